@@ -346,10 +346,12 @@ void plot_new() {
   if (s_currentplotter != nullptr && s_currentplotter->isrunning()) s_currentplotter->reset();
 }
 
+// The programs are stopped, and waited for, before their data files go: a
+// plot sent just before may still be reading them.
 void plot_reset() {
-  plot_clean(true);
   GraceQuitApplication();
   GnuplotQuitApplication();
+  plot_clean(true);
 }
 
 void zlk_plot_init() {
