@@ -156,6 +156,7 @@ bool ocas_startlocal_record(int quiet, t_eOcasSession kind, t_ocas_table* record
   // with a Maple path set, no other Maple program is tried
   if (maplepath) programs = pathlist;
   int code = ENOENT;
+  int silence = ETIMEDOUT;  // why the last program started did not answer
   const char* tried = k.name;
   for (int i = 0; i < 3 && programs[i]; ++i) {
     tried = programs[i];
@@ -172,9 +173,12 @@ bool ocas_startlocal_record(int quiet, t_eOcasSession kind, t_ocas_table* record
     // the output is waited on at its descriptor: no bytes may wait in a buffer
     setvbuf(out, nullptr, _IONBF, 0);
     fillfunctions(record, kind);
-    if (!ocas_sendcmdfile(in, k.start, "\n", k.syncrequest, nullptr) ||
-        !ocas_synchronizefile(out, k.syncreply, OCAS_STARTWAIT_MS)) {
+    bool ended = false;
+    const bool sent = ocas_sendcmdfile(in, k.start, "\n", k.syncrequest, nullptr);
+    if (!sent || !readtoreply(out, k.syncreply, OCAS_STARTWAIT_MS, nullptr, &ended)) {
       zlk_stopchild(child, in, out, nullptr);
+      // the program's own end, or the wait that ran out
+      silence = !sent || ended ? EPIPE : ETIMEDOUT;
       code = 1;
       continue;
     }
@@ -186,11 +190,14 @@ bool ocas_startlocal_record(int quiet, t_eOcasSession kind, t_ocas_table* record
     record->kind = kind;
     return true;
   }
+  const bool shown = !quiet && zlk_errorflag() == 0;
   if (code == 1) {
     s_ocas_notavailable[kind] = true;
     if (!quiet) zlk_runerror(394, k.name);
   }
-  if (!quiet) zlk_runerror(106, tried, code == 1 ? systemtext(ETIMEDOUT) : systemtext(code));
+  // the reason follows the refusal as an error of its own, shown too
+  if (shown && code == 1) zlk_seterrorflag(0);
+  if (!quiet) zlk_runerror(106, tried, systemtext(code == 1 ? silence : code));
   return false;
 }
 

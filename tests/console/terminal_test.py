@@ -29,7 +29,8 @@ DIR = object()  # the history file is a directory: it can be neither read nor wr
 NEVER = [b"^[", b"^L", b"erreur de syntaxe", b"syntax error"]
 
 # name, history file before, steps, texts shown in this order, history file after
-# (None: not looked at); a sixth field names variables the environment lacks
+# (None: not looked at); a sixth field names variables the environment lacks,
+# a seventh gives variables their own values
 CASES = [
     ("Up runs the line before again",
      None,
@@ -78,13 +79,21 @@ CASES = [
      ['s = "\u00e9t\u00e9"$' + ENTER, UP + LEFT + LEFT + "\u00e0" + ENTER, "s;" + ENTER, "quit;" + ENTER],
      ['s = "\u00e9t\u00e9\u00e0"\r\n'.encode()],
      's = "\u00e9t\u00e9"$\ns = "\u00e9t\u00e9\u00e0"$\ns;\n'.encode()),
+    ("The lines of a block whose program cannot start are the program's: none runs",
+     None,
+     ["maple;" + ENTER, "k = 42;" + ENTER, "% k = 43;" + ENTER, "end;" + ENTER, "k;" + ENTER,
+      "gnuplot;" + ENTER, "% g = 1;" + ENTER, "end;" + ENTER, "g;" + ENTER, "quit;" + ENTER],
+     [b"cmaple ne peut pas etre lance : No such file or directory", b"maple> ", b"maple> ", b"maple> ",
+      b"k : identificateur inconnu", b"gnuplot ne peut pas etre lance", b"gnuplot> ", b"gnuplot> ",
+      b"g : identificateur inconnu"],
+     None, [], {"PATH": "/nonexistent"}),
 ]
 
 GUARD = 300  # seconds without any output before a run counts as hung
 
 
 class Terminal:
-    def __init__(self, zelk, home, unset):
+    def __init__(self, zelk, home, unset, setenv):
         self.master, slave = os.openpty()
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 24, 80, 0, 0))
         env = {"LANG": "fr", "HOME": home, "TERM": "xterm", "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -92,6 +101,7 @@ class Terminal:
                "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=1")}
         for name in unset:
             del env[name]
+        env.update(setenv)
         self.proc = subprocess.Popen([os.path.abspath(zelk)], stdin=slave, stdout=slave, stderr=slave, env=env, cwd=home,
                                      start_new_session=True)
         os.close(slave)
@@ -136,6 +146,7 @@ class Terminal:
 def run(zelk, case):
     name, before, steps, shown, after = case[:5]
     unset = case[5] if len(case) > 5 else []
+    setenv = case[6] if len(case) > 6 else {}
     home = tempfile.mkdtemp()
     history = os.path.join(home, "history.zelk")
     if before is DIR:
@@ -143,7 +154,7 @@ def run(zelk, case):
     elif before is not None:
         with open(history, "wb") as f:
             f.write(before)
-    term = Terminal(zelk, home, unset)
+    term = Terminal(zelk, home, unset, setenv)
     try:
         term.wait_prompt(0)
         for keys in steps:

@@ -66,6 +66,9 @@ int yy_startparse() {
   const bool interactive = zlk_readchar_interactive(stdin);
   bool failed = false;
   int status = 0;
+  // The scanner depth inside a block whose program could not start, 0 when
+  // there is none: the block's lines are the program's, so none of them runs.
+  int deadblock = 0;
   do {
     tree_initparse_common(parse);
     parse.stream = stdin;
@@ -73,9 +76,11 @@ int yy_startparse() {
     setprompt(default_prompt(&parse));
     flush3();
     const int depth = treeyylex_depth(&parse);
+    if (deadblock > 0 && (depth < deadblock || !treeisyylex_in_passthroughstate(&parse))) deadblock = 0;
+    const bool discarded = deadblock > 0;
     treebisonparse(&parse);
     const bool syntaxerror = !parse.root || zlk_errorflag();
-    if (!syntaxerror) {
+    if (!syntaxerror && !discarded) {
       tree_run_setsharedcode(pile, parse.code);
       status = tree_int(cctx, 0, parse.root);
       tree_run_setsharedcode(pile, nullptr);
@@ -104,9 +109,10 @@ int yy_startparse() {
         clearerr(parse.stream);
       }
       tree_yylex_onerror(&parse);
-      // A block start that failed opened no block: the next lines are statements.
-      while (treeyylex_depth(&parse) > depth && treeisyylex_in_passthroughstate(&parse))
-        treeyylex_set_popstate(&parse);
+      // A block start that failed leaves its lines to be read up to its end
+      // and dropped.
+      if (treeyylex_depth(&parse) > depth && treeisyylex_in_passthroughstate(&parse))
+        deadblock = treeyylex_depth(&parse);
       tree_delete(treeyylex_set_commentaire(&parse, nullptr));
       if (!skipped) {
         treesharedcode_detach(parse.code);

@@ -12,6 +12,7 @@ m = mathematica;
 6+7
 end;
 maple(m);
+end;
 maple_put(m, r)$
 m;
 delete(s);
