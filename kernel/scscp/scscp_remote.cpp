@@ -29,13 +29,27 @@ struct t_status {
   const char* text() const { return SCSCP_status_strerror(&s); }
 };
 
+// The bounds of every client's waits, in milliseconds.
+int32_t s_greetingbound_ms = SCSCP_SC_GREETING_BOUND_MS;
+int32_t s_answerbound_ms = SCSCP_SC_ANSWER_BOUND_MS;
+
+// A wait on the server at host and port that ran out: error 501 with the bound.
+void timedout(const char* host, int port, int32_t bound_ms) { zlk_runerror(501, port, host, bound_ms / 1000.0); }
+
 // A stream connected to host and port with the given versions, or null after
-// error 498 (the half-made stream released).
+// error 498, or 501 when the server did not greet or agree in time (the
+// half-made stream released).
 SCSCP_stFileclient* open_stream(const char* host, int port, const char* const* versions, size_t count) {
   t_status st;
   SCSCP_stFileclient* stream = nullptr;
-  if (SCSCP_sc_initv(&stream, &st.s, versions, count) && SCSCP_sc_connect(&stream, host, port, &st.s)) return stream;
-  zlk_runerror(498, port, host, st.text());
+  if (SCSCP_sc_initv(&stream, &st.s, versions, count) &&
+      SCSCP_sc_set_waitbounds(&stream, s_greetingbound_ms, s_answerbound_ms, &st.s) &&
+      SCSCP_sc_connect(&stream, host, port, &st.s))
+    return stream;
+  if (SCSCP_status_istimeout(&st.s))
+    timedout(host, port, s_greetingbound_ms);
+  else
+    zlk_runerror(498, port, host, st.text());
   if (stream) SCSCP_sc_clear(&stream, nullptr);
   return nullptr;
 }
@@ -61,14 +75,26 @@ int write_arguments(SCSCP_stFileclient** stream, void* data, SCSCP_status* statu
   return 1;
 }
 
-// The library's failure as error 505.
-void callfailed(const t_status& st) {
-  const char* why = st.text();
-  zlk_runerror(505, (std::string(": ") + (why ? why : "")).c_str());
-}
-
 }  // namespace remoteimpl
 }  // namespace
+
+void zlk_scscp_setclientwaits(int32_t greeting_ms, int32_t answer_ms) {
+  remoteimpl::s_greetingbound_ms = greeting_ms > 0 ? greeting_ms : SCSCP_SC_GREETING_BOUND_MS;
+  remoteimpl::s_answerbound_ms = answer_ms > 0 ? answer_ms : SCSCP_SC_ANSWER_BOUND_MS;
+}
+
+// The library's failure as error 505; an answer that did not come in time is
+// error 501, and the connection, which the library closed, is dropped.
+void t_scscp_client::CallFailed(const SCSCP_status& st) {
+  if (SCSCP_status_istimeout(&st)) {
+    remoteimpl::timedout(getServername(), m_port, remoteimpl::s_answerbound_ms);
+    if (m_stream) SCSCP_sc_clear(&m_stream, nullptr);
+    m_stream = nullptr;
+    return;
+  }
+  const char* why = SCSCP_status_strerror(&st);
+  zlk_runerror(505, (std::string(": ") + (why ? why : "")).c_str());
+}
 
 
 // ---------------------------------------------------------------- the connection
@@ -156,7 +182,7 @@ t_remoteobject* t_scscp_client::Put(t_cctx* cctx, const t_idcommon* value, const
   if (!ok || !reference) {
     // an answer that is no reference fails without a code of its own
     if (SCSCP_status_isclear(&st.s)) SCSCP_status_seterror(&st.s, SCSCP_STATUS_OPENMATHNOTVALID);
-    remoteimpl::callfailed(st);
+    CallFailed(st.s);
     free(reference);
     return nullptr;
   }
@@ -169,7 +195,7 @@ t_idcommon* t_scscp_client::Get(t_cctx* cctx, const char* remotename) {
   remoteimpl::t_status st;
   SCSCP_omnode_t* node = nullptr;
   if (!SCSCP_sc_remoteobjectretrievexmlnode(&m_stream, remotename, &node, &st.s)) {
-    remoteimpl::callfailed(st);
+    CallFailed(st.s);
     return nullptr;
   }
   return ReadAnswer(cctx, node, false);
@@ -178,7 +204,7 @@ t_idcommon* t_scscp_client::Get(t_cctx* cctx, const char* remotename) {
 bool t_scscp_client::Unbind(const char* remotename) {
   remoteimpl::t_status st;
   if (SCSCP_sc_remoteobjectunbind(&m_stream, remotename, &st.s)) return true;
-  remoteimpl::callfailed(st);
+  CallFailed(st.s);
   return false;
 }
 
@@ -191,7 +217,7 @@ t_idcommon* t_scscp_client::Execute(t_cctx* cctx, const char* returntype, const 
   remoteimpl::t_writerdata data{cctx, nullptr, args};
   SCSCP_omnode_t* node = nullptr;
   if (!SCSCP_sc_executehookxmlnode(&m_stream, type, cd, symbol, remoteimpl::write_arguments, &data, &node, &st.s)) {
-    remoteimpl::callfailed(st);
+    CallFailed(st.s);
     return nullptr;
   }
   if (type == SCSCP_option_return_nothing) return nullptr;

@@ -52,6 +52,9 @@ class t_scscp_client {
                       const t_vectorptr<t_macroarg*>* args);
 
  private:
+  // Error 505 with the library's text, or 501 for an answer that did not
+  // come in time (the connection is then dropped).
+  void CallFailed(const SCSCP_status& st);
   std::atomic<int32_t> m_count{0};
   SCSCP_stFileclient* m_stream;
   char* m_host;
@@ -140,3 +143,7 @@ bool zlk_scscp_unbind(t_idcommon* remote);
 t_idcommon* zlk_scscp_execute(t_cctx* cctx, t_idcommon* client, const char* returntype, const char* cd,
                               const char* symbol, const t_vectorptr<t_macroarg*>* args);
 bool zlk_scscp_close(t_idcommon* client);
+// The bounds of the client's waits, in milliseconds (0: the library's: ten
+// seconds to connect and agree on a version, an hour of a server's silence
+// during an answer); tests shorten them.
+void zlk_scscp_setclientwaits(int32_t greeting_ms, int32_t answer_ms);

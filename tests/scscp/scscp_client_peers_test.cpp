@@ -213,6 +213,32 @@ TEST(ScscpRemoteGap, BinaryServer) {
   });
 }
 
+// GAP's server serves one client at a time: a second one is let in and never
+// greeted. Its wait ends in error 501 naming GAP's port, and the first client
+// and the session go on.
+int busy_server() {
+  const int port = free_port();
+  t_gap gap(gap_server(port, 0));
+  if (!listening(port)) return failed(2, gap.output());
+  const std::string P = std::to_string(port);
+  CHECK_RUN("_modenum = NUMRATMP$ c = scscp_connect(\"localhost\", " + P + ")$", 3);
+  zlk_scscp_setclientwaits(2000, 0);
+  const std::string second = ran("c2 = scscp_connect(\"localhost\", " + P + ")$", port);
+  zlk_scscp_setclientwaits(0, 0);
+  if (!has_error(second, 501) || second.find(" " + P + " ") == std::string::npos ||
+      second.find("localhost") == std::string::npos) return failed(4, second);
+  CHECK_RAN(kCall + "\"Factorial\", 25);", port, kFact25, 5);
+  return 0;
+}
+
+TEST(ScscpRemoteGap, BusyServer) {
+  SKIP_WITHOUT_GAP();
+  expect_child_passes([](const char* home) {
+    child_started_cctx(home);
+    exit(busy_server());
+  });
+}
+
 // Against the kernel's own server.
 TEST(ScscpRemoteZelk, ZelkServer) {
   expect_child_passes([](const char* home) {

@@ -28,9 +28,11 @@ TEST(ScscpStatus, TextsOfTheCodes) {
     SCSCP_status_seterror(&st, c.code);
     EXPECT_STREQ(SCSCP_status_strerror(&st), c.text) << c.code;
   }
+  // errno's reason is the one of the moment of the failure
   SCSCP_status st = SCSCP_status_getinitializer();
-  SCSCP_status_seterror(&st, SCSCP_STATUS_ERRNO);
   errno = ENOENT;
+  SCSCP_status_seterror(&st, SCSCP_STATUS_ERRNO);
+  errno = 0;
   EXPECT_STREQ(SCSCP_status_strerror(&st), strerror(ENOENT));
   EXPECT_STREQ(SCSCP_status_strerror(nullptr), "");
 }

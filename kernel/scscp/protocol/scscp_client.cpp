@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include "scscp/protocol/scscp_io.h"
@@ -66,6 +68,57 @@ int SCSCP_sc_readCIMVersion(SCSCP_stFileclient* stream, SCSCP_status* status) {
   return 0;
 }
 
+namespace {
+
+// connect() within the bound: started without blocking, waited for by poll.
+bool connectbounded(int fd, const sockaddr* address, socklen_t length, int64_t deadline_ms) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) != 0) return false;
+  if (connect(fd, address, length) != 0) {
+    if (errno != EINPROGRESS && errno != EINTR) return false;
+    pollfd p{fd, POLLOUT, 0};
+    for (;;) {
+      const int wait = SCSCP_readwait_ms(0, deadline_ms);
+      if (wait < 0) {
+        errno = ETIMEDOUT;
+        return false;
+      }
+      const int r = poll(&p, 1, wait);
+      if (r > 0) break;
+      if (r < 0 && errno != EINTR) return false;
+    }
+    int error = 0;
+    socklen_t n = sizeof error;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &n) != 0) return false;
+    if (error != 0) {
+      errno = error;
+      return false;
+    }
+  }
+  return fcntl(fd, F_SETFL, flags) == 0;
+}
+
+// An answer that did not come in time may still come: the stream is closed
+// so that it is never read as the answer to a later call.
+void closeontimeout(SCSCP_stFileclient* stream, const SCSCP_status* status) {
+  if (status ? SCSCP_status_istimeout(status) : errno == ETIMEDOUT) SCSCP_sc_closesocket(stream);
+}
+
+}  // namespace
+
+int SCSCP_sc_set_waitbounds(SCSCP_stFileclient** stream, int32_t greeting_ms, int32_t answer_ms,
+                            SCSCP_status* status) {
+  if (!SCSCP_sc_checkNULL(stream, status)) return 0;
+  if (greeting_ms < 1 || answer_ms < 1) {
+    errno = EINVAL;
+    SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+    return 0;
+  }
+  (*stream)->greetingbound_ms = greeting_ms;
+  (*stream)->answerbound_ms = answer_ms;
+  return 1;
+}
+
 int SCSCP_sc_connectsocket(SCSCP_stFileclient* stream, const char* host, int port, SCSCP_status* status) {
   stream->quitreceived = 0;
   stream->readaheadlength = 0;
@@ -81,30 +134,33 @@ int SCSCP_sc_connectsocket(SCSCP_stFileclient* stream, const char* host, int por
   hints.ai_family = AF_INET;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (getaddrinfo(host, service, &hints, &found) != 0 || !found) {
+  const int resolved = getaddrinfo(host, service, &hints, &found);
+  if (resolved != 0 || !found) {
     SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+    if (found) freeaddrinfo(found);
     return 0;
   }
+  // the connection and the negotiation share one deadline
+  const int64_t deadline = SCSCP_monotonic_ms() + stream->greetingbound_ms;
   int ok = 0;
   const int fd = socket(found->ai_family, found->ai_socktype, found->ai_protocol);
   if (fd < 0) {
     SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+  } else if (!connectbounded(fd, found->ai_addr, found->ai_addrlen, deadline)) {
+    SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+    close(fd);
   } else {
-    int r;
-    do r = connect(fd, found->ai_addr, found->ai_addrlen);
-    while (r != 0 && errno == EINTR);
-    if (r != 0) {
-      SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
-      close(fd);
+    SCSCP_sc_setsocket(stream, fd);
+    stream->read.readdeadline_ms = deadline;
+    const char* version = nullptr;
+    ok = SCSCP_sc_readCIM(stream, &version, status) && SCSCP_sc_writeCIMVersion(stream, version) &&
+         SCSCP_sc_readCIMVersion(stream, status);
+    if (!ok) {
+      if (SCSCP_status_isclear(status)) SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+      SCSCP_sc_closesocket(stream);
     } else {
-      SCSCP_sc_setsocket(stream, fd);
-      const char* version = nullptr;
-      ok = SCSCP_sc_readCIM(stream, &version, status) && SCSCP_sc_writeCIMVersion(stream, version) &&
-           SCSCP_sc_readCIMVersion(stream, status);
-      if (!ok) {
-        if (SCSCP_status_isclear(status)) SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
-        SCSCP_sc_closesocket(stream);
-      }
+      stream->read.readdeadline_ms = 0;
+      stream->read.readtimeout_ms = stream->answerbound_ms;
     }
   }
   freeaddrinfo(found);
@@ -152,11 +208,14 @@ int SCSCP_sc_callrecvheader(SCSCP_stFileclient** stream, SCSCP_returnoptions** o
   SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
   if (!SCSCP_io_ReadPI(stream, &kind, line.text, status)) {
     if (status && status->code == SCSCP_STATUS_RECVQUIT) SCSCP_sc_setrecvquit(*stream);
+    closeontimeout(*stream, status);
     return 0;
   }
   *msgtype = kind;
   if (kind != SCSCP_msgtype_ProcedureCall) return 1;
-  return SCSCP_ro_read(stream, options ? *options : nullptr, &(*stream)->currentnode, msgtype, status);
+  const int ok = SCSCP_ro_read(stream, options ? *options : nullptr, &(*stream)->currentnode, msgtype, status);
+  if (!ok) closeontimeout(*stream, status);
+  return ok;
 }
 
 int SCSCP_sc_callrecvstr(SCSCP_stFileclient** stream, SCSCP_returnoptions** options, SCSCP_msgtype* msgtype,

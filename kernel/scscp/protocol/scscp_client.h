@@ -1,6 +1,8 @@
 // The client side: a stream connected to an SCSCP server over TCP, the version
-// negotiated, procedure calls sent and their answers read. Waiting for an
-// answer has no time limit: a remote computation may run for hours.
+// negotiated, procedure calls sent and their answers read. Every wait is
+// bounded (the stream's bounds): a wait that runs out fails with errno
+// ETIMEDOUT, and the stream is then closed, since a late answer would be
+// taken for the next call's.
 #pragma once
 #include "scscp/protocol/scscp_msg.h"
 #include "scscp/protocol/scscp_stream.h"
@@ -14,6 +16,10 @@ struct SCSCP_sc_callrecord {
 };
 
 int SCSCP_sc_connect(SCSCP_stFileclient** stream, const char* host, int port, SCSCP_status* status);
+// The bounds of the stream's waits, in milliseconds, each from 1: the
+// connection with the negotiation, and the server's silence during an answer.
+int SCSCP_sc_set_waitbounds(SCSCP_stFileclient** stream, int32_t greeting_ms, int32_t answer_ms,
+                            SCSCP_status* status);
 int SCSCP_sc_connectsocket(SCSCP_stFileclient* stream, const char* host, int port, SCSCP_status* status);
 // The negotiation: the greeting read and a version chosen (one of the
 // stream's own texts), the choice sent, the server's confirmation read.

@@ -46,7 +46,7 @@ char* copy(const char* s) {
 
 }  // namespace
 
-SCSCP_status SCSCP_status_getinitializer() { return SCSCP_status{0, nullptr, nullptr, nullptr, nullptr}; }
+SCSCP_status SCSCP_status_getinitializer() { return SCSCP_status{0, nullptr, nullptr, nullptr, nullptr, 0, nullptr}; }
 
 void SCSCP_status_clear(SCSCP_status* status) {
   if (!status) return;
@@ -61,8 +61,20 @@ void SCSCP_status_clear(SCSCP_status* status) {
 
 void SCSCP_status_seterror(SCSCP_status* status, int code) {
   if (!status) return;
+  // errno is read before anything else can change it
+  const int errnum = errno;
   SCSCP_status_clear(status);
   status->code = code;
+  if (code == SCSCP_STATUS_ERRNO) status->errnum = errnum;
+}
+
+void SCSCP_status_setreason(SCSCP_status* status, const char* reason) {
+  SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+  if (status) status->reason = reason;
+}
+
+bool SCSCP_status_istimeout(const SCSCP_status* status) {
+  return status && status->code == SCSCP_STATUS_ERRNO && !status->reason && status->errnum == ETIMEDOUT;
 }
 
 void SCSCP_status_setexecfailed(SCSCP_status* status, const char* cd, const char* symbol, const char* message) {
@@ -88,6 +100,8 @@ void SCSCP_status_copy(SCSCP_status* destination, const SCSCP_status* source) {
   SCSCP_status_clear(destination);
   if (source->code != SCSCP_STATUS_EXECFAILED) {
     destination->code = source->code;
+    destination->errnum = source->errnum;
+    destination->reason = source->reason;
     return;
   }
   SCSCP_status_setexecfailed(destination, source->cd, source->symbol, source->message);
@@ -96,7 +110,7 @@ void SCSCP_status_copy(SCSCP_status* destination, const SCSCP_status* source) {
 const char* SCSCP_status_strerror(const SCSCP_status* status) {
   if (!status) return "";
   if (status->code == SCSCP_STATUS_EXECFAILED) return status->text ? status->text : "";
-  if (status->code == SCSCP_STATUS_ERRNO) return strerror(errno);
+  if (status->code == SCSCP_STATUS_ERRNO) return status->reason ? status->reason : strerror(status->errnum);
   for (const auto& t : s_texts)
     if (t.code == status->code) return t.text;
   return "";

@@ -36,12 +36,21 @@ struct SCSCP_status {
   char* symbol;
   char* message;
   char* text;  // the full message
+  // only while the code is SCSCP_STATUS_ERRNO: errno when the failure was
+  // met, or a text of the failure's own (static, such as the resolver's)
+  int32_t errnum;
+  const char* reason;
 };
 
 SCSCP_status SCSCP_status_getinitializer();
 // Releases the texts of a remote failure and resets the record.
 void SCSCP_status_clear(SCSCP_status* status);
+// With code -3 the current errno is kept as the reason.
 void SCSCP_status_seterror(SCSCP_status* status, int code);
+// Code -3 with a static text as the reason instead of errno's.
+void SCSCP_status_setreason(SCSCP_status* status, const char* reason);
+// Whether the failure is a wait that ran out (code -3, ETIMEDOUT).
+bool SCSCP_status_istimeout(const SCSCP_status* status);
 // Code -31 with copies of the remote error; code -3 when a copy cannot be made.
 void SCSCP_status_setexecfailed(SCSCP_status* status, const char* cd, const char* symbol, const char* message);
 // The destination becomes an independent copy of the source.

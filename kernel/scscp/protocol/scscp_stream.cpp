@@ -123,6 +123,8 @@ int SCSCP_sc_initv(SCSCP_stFileclient** stream, SCSCP_status* status, const char
   if (!s) return 0;
   memset(s, 0, sizeof *s);
   s->messagebound = SCSCP_SS_MESSAGE_BOUND;
+  s->greetingbound_ms = SCSCP_SC_GREETING_BOUND_MS;
+  s->answerbound_ms = SCSCP_SC_ANSWER_BOUND_MS;
   SCSCP_fileio_setfile(&s->write, -1, 1);
   SCSCP_fileio_setfile(&s->read, -1, 1);
   s->readahead = static_cast<char*>(SCSCP_malloc(SCSCP_READAHEAD_SIZE + 1, status));

@@ -28,6 +28,12 @@ struct SCSCP_fileio {
 
 enum SCSCP_encodingtype : int32_t { SCSCP_encodingtype_XML = 0, SCSCP_encodingtype_Binary = 1 };
 
+// A client's bounds unless set otherwise: ten seconds for a server to accept
+// the connection and agree on a version, an hour of silence from it while an
+// answer is awaited.
+inline constexpr int32_t SCSCP_SC_GREETING_BOUND_MS = 10000;
+inline constexpr int32_t SCSCP_SC_ANSWER_BOUND_MS = 3600000;
+
 struct SCSCP_stFileclient {
   SCSCP_fileio write;
   SCSCP_fileio read;
@@ -50,6 +56,11 @@ struct SCSCP_stFileclient {
   // one holds of it until it is freed.
   SCSCP_pool* messagepool;
   uint64_t messagepooltaken;
+  // Bounds of a client's waits, in milliseconds: the connection and the
+  // negotiation as a whole, and the silence of a server while an answer is
+  // awaited.
+  int32_t greetingbound_ms;
+  int32_t answerbound_ms;
 };
 
 // Channel.
