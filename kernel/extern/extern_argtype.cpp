@@ -31,9 +31,16 @@ int32_t merged_code(int32_t a, int32_t b) {
       return a == EXTERN_UINT ? b + 1 : b;
     case EXTERN_DOUBLE:
       return a == EXTERN_LONG ? EXTERN_LONGDOUBLE : a == EXTERN_SHORT ? EXTERN_FLOAT : a;
+    case EXTERN_CHAR:
+      return a == EXTERN_UINT ? EXTERN_UCHAR : b;
+    case EXTERN_UINT:
+      // "char unsigned", "short unsigned": the sign word after the size
+      return a == EXTERN_CHAR ? EXTERN_UCHAR
+             : a == EXTERN_INT16 || a == EXTERN_INT32 || a == EXTERN_INT64 || a == EXTERN_LONG || a == EXTERN_SHORT
+                 ? a + 1
+                 : a;
     case EXTERN_FLOAT:
     case EXTERN_LONGDOUBLE:
-    case EXTERN_CHAR:
     case EXTERN_VOID:
       return b;
     case EXTERN_COMPLEX:
@@ -121,6 +128,7 @@ constexpr t_codetext s_texts[] = {
     {EXTERN_BUILTIN, "BUILTIN"},
     {EXTERN_BUILTIN_IDS, "BUILTIN IDS"},
     {EXTERN_CHAR, "char"},
+    {EXTERN_UCHAR, "unsigned char"},
     {EXTERN_SHORT, "short"},
     {EXTERN_USHORT, "unsigned short"},
     {EXTERN_VOID, "void"},

@@ -38,6 +38,7 @@ ffi_type* zlk_externfunc_valuetype(const t_externfunc_argtype& r) {
     case EXTERN_FLOAT: return &ffi_type_float;
     case EXTERN_LONGDOUBLE: return &ffi_type_longdouble;
     case EXTERN_CHAR: return &ffi_type_sint8;
+    case EXTERN_UCHAR: return &ffi_type_uint8;
     case EXTERN_DOUBLE_COMPLEX: return &ffi_type_complex_double;
     case EXTERN_OPAQUE:
     case EXTERN_BUILTIN:
@@ -54,7 +55,8 @@ int64_t zlk_externfunc_elementsize(const t_externfunc_argtype& r) {
     case EXTERN_OPAQUE:
     case EXTERN_BUILTIN:
     case EXTERN_BUILTIN_IDS: return 0;
-    case EXTERN_CHAR: return 1;
+    case EXTERN_CHAR:
+    case EXTERN_UCHAR: return 1;
     case EXTERN_INT16:
     case EXTERN_UINT16:
     case EXTERN_SHORT:

@@ -11,6 +11,7 @@
 #include <utility>
 #include "extern/extern_ffitype.h"
 #include "extern/extern_startup.h"
+#include "extern/externfunc_call.h"
 #include "extern/langc.h"
 #include "language/interp/idclass.h"
 #include "runtime/idcommon.h"
@@ -185,6 +186,7 @@ bool t_extern_struct_type::getFrom_mem(absrun_enum& tag, absrun_data& data, cons
   if (field.isref()) return false;
   switch (field.code) {
     case EXTERN_CHAR: data.i = readfield<int8_t>(value, field); tag = kr_entier; return true;
+    case EXTERN_UCHAR: data.i = readfield<uint8_t>(value, field); tag = kr_entier; return true;
     case EXTERN_SHORT:
     case EXTERN_INT16: data.i = readfield<int16_t>(value, field); tag = kr_entier; return true;
     case EXTERN_USHORT:
@@ -197,7 +199,7 @@ bool t_extern_struct_type::getFrom_mem(absrun_enum& tag, absrun_data& data, cons
     case EXTERN_INT64: data.l = readfield<int64_t>(value, field); tag = kr_entierlong; return true;
     case EXTERN_ULONG:
     case EXTERN_UINT64:
-    case EXTERN_SIZE_T: data.d = double(readfield<uint64_t>(value, field)); tag = kr_double; return true;
+    case EXTERN_SIZE_T: zlk_externfunc_uint64tozelk(readfield<uint64_t>(value, field), tag, data); return true;
     case EXTERN_DOUBLE: data.d = readfield<double>(value, field); tag = kr_double; return true;
     case EXTERN_FLOAT: data.d = readfield<float>(value, field); tag = kr_double; return true;
     default: return false;
@@ -215,12 +217,23 @@ bool t_extern_struct_type::setTo_mem(void* object, const t_idcommon* value, cons
     case EXTERN_UINT16:
     case EXTERN_SHORT:
     case EXTERN_USHORT: writefield<int16_t>(object, field, int16_t(value->Vgetinteger())); return true;
-    case EXTERN_CHAR: writefield<int8_t>(object, field, int8_t(value->Vgetinteger())); return true;
-    case EXTERN_LONG:
+    case EXTERN_CHAR:
+    case EXTERN_UCHAR: writefield<int8_t>(object, field, int8_t(value->Vgetinteger())); return true;
     case EXTERN_ULONG:
-    case EXTERN_INT64:
     case EXTERN_UINT64:
-    case EXTERN_SIZE_T: writefield<int64_t>(object, field, int64_t(value->Vgetlonginteger())); return true;
+    case EXTERN_SIZE_T: {
+      absrun_data data{};
+      data.obj = const_cast<t_idcommon*>(value);
+      uint64_t bits;
+      if (zlk_externfunc_bigunsigned(kr_nd_opaque, data, bits)) {
+        writefield<uint64_t>(object, field, bits);
+        return true;
+      }
+      writefield<int64_t>(object, field, int64_t(value->Vgetlonginteger()));
+      return true;
+    }
+    case EXTERN_LONG:
+    case EXTERN_INT64: writefield<int64_t>(object, field, int64_t(value->Vgetlonginteger())); return true;
     case EXTERN_DOUBLE: writefield<double>(object, field, value->Vgetdbl()); return true;
     case EXTERN_FLOAT: writefield<float>(object, field, float(value->Vgetdbl())); return true;
     default: return false;
@@ -264,6 +277,11 @@ bool t_extern_struct_type::display_valfield(FILE* f, const void* value, const t_
     case EXTERN_LONGDOUBLE: fprintf(f, " %23.16LE ", readfield<long double>(value, field)); return true;
     case EXTERN_CHAR: {
       const int c = readfield<int8_t>(value, field);
+      fprintf(f, isprint(c) ? " '%c' " : " %d ", c);
+      return true;
+    }
+    case EXTERN_UCHAR: {
+      const int c = readfield<uint8_t>(value, field);
       fprintf(f, isprint(c) ? " '%c' " : " %d ", c);
       return true;
     }

@@ -42,7 +42,8 @@ bool arraylike(const t_externfunc_argtype& a) {
 // A char pointer given a value is a text: its value crosses as a copy of the
 // text, as an array of unspecified size does.
 bool textpointer(const t_externfunc_argtype& a) {
-  return a.isref() && a.code == EXTERN_CHAR && a.depth == 1 && a.count >= 0 && a.count <= 1;
+  return a.isref() && (a.code == EXTERN_CHAR || a.code == EXTERN_UCHAR) && a.depth == 1 && a.count >= 0 &&
+         a.count <= 1;
 }
 
 bool runinit(t_cctx* cctx, t_externfunc_run* run) {

@@ -61,6 +61,13 @@ bool zlk_externfunc_zelk2ffi(t_cctx* cctx, ffi_type* type, void* dst, absrun_enu
 bool zlk_externfunc_zelk2ffi_array(t_cctx* cctx, int32_t code, void* dst, absrun_enum& tag, absrun_data& value,
                                    int64_t& length, const t_tree_loc& loc, const t_extern_type* xtype,
                                    void** owned);
+// An integer from 2^63 to 2^64 - 1 (a double, or an exact integer, alone or in
+// a numeric constant), which no signed 64-bit value holds: its bits, or false.
+bool zlk_externfunc_bigunsigned(absrun_enum tag, const absrun_data& value, uint64_t& bits);
+// An unsigned 64-bit C value as a script value: an integer, and above the
+// signed range the number its digits give as a literal (exact in an exact
+// numeric mode).
+void zlk_externfunc_uint64tozelk(uint64_t v, absrun_enum& tag, absrun_data& value);
 // One C value, or a C array of n elements, back into a script value.
 void zlk_externfunc_ffi2zelk(t_cctx* cctx, ffi_type* type, const void* src, absrun_enum& tag, absrun_data& value,
                              const t_extern_type* xtype, bool copy);

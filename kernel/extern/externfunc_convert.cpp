@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include <gmp.h>
+#include <string>
 #include "coef/coef_numtypes.h"
+#include "coef/coefcree.h"
 #include "extern/extern_ffitype.h"
 #include "extern/extern_type.h"
 #include "extern/extern_value.h"
@@ -12,6 +15,8 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
 #include "language/interp/tree_run_operands.h"
+#include "numbers/dblcoef.h"
+#include "numbers/intmpcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/quadcoef.h"
 #include "numeric/tableau.h"
@@ -21,6 +26,7 @@
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "series/constante.h"
 
 namespace {
 
@@ -38,6 +44,14 @@ T get(const void* src) {
 }
 
 bool isobject(absrun_enum tag) { return tag == kr_opaque || tag == kr_nd_opaque; }
+
+// The coefficient of a number value, or null.
+const coef* numbercoef(absrun_enum tag, const absrun_data& value) {
+  if (tag == kr_coef || tag == kr_nd_coef) return &value.c;
+  if (isobject(tag) && value.obj && value.obj->getFlag() == IDF_CONSTANTE)
+    return static_cast<const t_constante*>(value.obj)->getpcoef();
+  return nullptr;
+}
 
 // The value of a structure parameter: a structure value of the declared type.
 const t_extern_idstruct* structvalue(t_cctx* cctx, absrun_enum& tag, absrun_data& value, const t_tree_loc& loc,
@@ -202,6 +216,38 @@ void c2vector(t_vecnum* v, int32_t code, const void* src, uint64_t n) {
 
 }  // namespace
 
+bool zlk_externfunc_bigunsigned(absrun_enum tag, const absrun_data& value, uint64_t& bits) {
+  constexpr double TWO63 = 9223372036854775808.0, TWO64 = 18446744073709551616.0;
+  double d = 0;
+  if (tag == kr_double) {
+    d = value.d;
+  } else if (const coef* c = numbercoef(tag, value)) {
+    if (c->flag == BH_INTMP) {
+      const __mpz_struct* z = intmpof(*c);
+      if (mpz_sgn(z) <= 0 || !mpz_fits_ulong_p(z) || mpz_sizeinbase(z, 2) < 64) return false;
+      bits = mpz_get_ui(z);
+      return true;
+    }
+    if (!iscoefadbl(*c)) return false;
+    d = coef2dbl(*c);
+  } else {
+    return false;
+  }
+  if (!(d >= TWO63 && d < TWO64) || d != double(uint64_t(d))) return false;
+  bits = uint64_t(d);
+  return true;
+}
+
+void zlk_externfunc_uint64tozelk(uint64_t v, absrun_enum& tag, absrun_data& value) {
+  if (v <= uint64_t(INT64_MAX)) {
+    value.l = int64_t(v);
+    tag = kr_entierlong;
+    return;
+  }
+  value.obj = new t_constante(nullptr, strentierlong2coef(std::to_string(v).c_str()));
+  tag = kr_opaque;
+}
+
 bool zlk_externfunc_zelk2ffi(t_cctx* cctx, ffi_type* type, void* dst, absrun_enum& tag, absrun_data& value,
                              const t_tree_loc& loc, const t_extern_type* xtype) {
   if (type == &ffi_type_pointer) {
@@ -209,16 +255,27 @@ bool zlk_externfunc_zelk2ffi(t_cctx* cctx, ffi_type* type, void* dst, absrun_enu
     return !pending();
   }
   if (type == &ffi_type_void) return true;
-  if (type == &ffi_type_sint8 || type == &ffi_type_sint16 || type == &ffi_type_uint16 || type == &ffi_type_sint32) {
+  if (type == &ffi_type_sint8 || type == &ffi_type_uint8 || type == &ffi_type_sint16 || type == &ffi_type_uint16 ||
+      type == &ffi_type_sint32) {
     tree_check_entier_locrun(cctx, &tag, &value, &loc);
     if (pending()) return false;
     if (type == &ffi_type_sint8) put<int8_t>(dst, int8_t(value.i));
+    else if (type == &ffi_type_uint8) put<uint8_t>(dst, uint8_t(value.i));
     else if (type == &ffi_type_sint16) put<int16_t>(dst, int16_t(value.i));
     else if (type == &ffi_type_uint16) put<uint16_t>(dst, uint16_t(value.i));
     else put<int32_t>(dst, value.i);
     return true;
   }
   if (type == &ffi_type_uint32 || type == &ffi_type_sint64 || type == &ffi_type_uint64) {
+    uint64_t bits;
+    // the upper half of the unsigned range, which no signed value holds
+    if (type == &ffi_type_uint64 && zlk_externfunc_bigunsigned(tag, value, bits)) {
+      if (tag == kr_coef) annulcoef(&value.c);
+      else if (tag == kr_opaque) value.obj->Vdelete();
+      absrun_setend(tag, value);
+      put<uint64_t>(dst, bits);
+      return true;
+    }
     tree_check_entierlong_locrun(cctx, &tag, &value, &loc);
     if (pending()) return false;
     if (type == &ffi_type_uint32) put<uint32_t>(dst, uint32_t(value.l));
@@ -251,7 +308,8 @@ bool zlk_externfunc_zelk2ffi_array(t_cctx* cctx, int32_t code, void* dst, absrun
     case EXTERN_BUILTIN_IDS: return true;  // arrays of pointers are not filled
     case EXTERN_VOID:
     case EXTERN_UNKNOWN: zlk_runlocerror(cctx, loc, 531); return false;
-    case EXTERN_CHAR: {
+    case EXTERN_CHAR:
+    case EXTERN_UCHAR: {
       tree_operation_chaine_locrun(cctx, &tag, &value, &loc);
       if (pending()) return false;
       const t_chaine* s = t_chaine::cast_const(value.obj);
@@ -357,6 +415,9 @@ void zlk_externfunc_ffi2zelk(t_cctx*, ffi_type* type, const void* src, absrun_en
   } else if (type == &ffi_type_sint8) {
     value.i = get<int8_t>(src);
     tag = kr_entier;
+  } else if (type == &ffi_type_uint8) {
+    value.i = get<uint8_t>(src);
+    tag = kr_entier;
   } else if (type == &ffi_type_double) {
     value.d = get<double>(src);
     tag = kr_double;
@@ -386,8 +447,7 @@ void zlk_externfunc_ffi2zelk(t_cctx*, ffi_type* type, const void* src, absrun_en
     value.l = get<int64_t>(src);
     tag = kr_entierlong;
   } else if (type == &ffi_type_uint64) {
-    value.d = double(get<uint64_t>(src));
-    tag = kr_double;
+    zlk_externfunc_uint64tozelk(get<uint64_t>(src), tag, value);
   } else if (type == &ffi_type_longdouble) {
     value.c = quadstack2coef(double(get<long double>(src)));
     tag = kr_coef;
@@ -408,7 +468,8 @@ bool zlk_externfunc_ffi2zelk_array(t_cctx* cctx, int32_t code, const void* src, 
     case EXTERN_BUILTIN_IDS: return true;
     case EXTERN_VOID:
     case EXTERN_UNKNOWN: zlk_runerror(cctx, 531); return false;
-    case EXTERN_CHAR: {
+    case EXTERN_CHAR:
+    case EXTERN_UCHAR: {
       char* text = static_cast<char*>(zlk_malloc(size_t(n) + 1));
       if (src) memcpy(text, src, size_t(n));
       text[n] = '\0';

@@ -147,9 +147,11 @@ TEST_F(ExternLayout, FieldsAreReadAndWrittenByTheirSignAndSize) {
   EXPECT_EQ(data.l, big);
   const uint64_t ubig = 18000000000000000000ULL;
   memcpy(mem.data() + field("ul").gap, &ubig, 8);
+  // above the signed range: the number its digits give as a literal
   ASSERT_TRUE(s->getFrom_mem(tag, data, mem.data(), field("ul")));
-  EXPECT_EQ(tag, kr_double);
-  EXPECT_EQ(data.d, 18000000000000000000.0);
+  ASSERT_EQ(tag, kr_opaque);
+  EXPECT_EQ(data.obj->Vgetdbl(), 18000000000000000000.0);
+  data.obj->Vdelete();
   const float f = 1.5f;
   memcpy(mem.data() + field("f").gap, &f, 4);
   ASSERT_TRUE(s->getFrom_mem(tag, data, mem.data(), field("f")));

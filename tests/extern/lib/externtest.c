@@ -150,3 +150,64 @@ void* h_open(int v) {
 }
 int h_get(void* h) { return ((struct handle*)h)->value; }
 int h_other(void* h) { return h != 0; }
+
+/* ---- the extreme values of every outside integer and floating type ----
+   For each type: its least and greatest values as results, a test of each
+   as an argument (1 when the value is it), and a structure holding a field
+   of each type, filled with the least or greatest values or tested for them. */
+#include <float.h>
+#include <limits.h>
+#include <stdint.h>
+#define EXTREMES(T, LO, HI, lo_name, hi_name, islo_name, ishi_name) \
+  T lo_name(void) { return LO; }                                    \
+  T hi_name(void) { return HI; }                                    \
+  int islo_name(T v) { return v == LO; }                            \
+  int ishi_name(T v) { return v == HI; }
+EXTREMES(char, SCHAR_MIN, SCHAR_MAX, char_lo, char_hi, char_islo, char_ishi)
+EXTREMES(unsigned char, 0, UCHAR_MAX, uchar_lo, uchar_hi, uchar_islo, uchar_ishi)
+EXTREMES(short, SHRT_MIN, SHRT_MAX, short_lo, short_hi, short_islo, short_ishi)
+EXTREMES(unsigned short, 0, USHRT_MAX, ushort_lo, ushort_hi, ushort_islo, ushort_ishi)
+EXTREMES(int, INT_MIN, INT_MAX, int_lo, int_hi, int_islo, int_ishi)
+EXTREMES(unsigned int, 0, UINT_MAX, uint_lo, uint_hi, uint_islo, uint_ishi)
+EXTREMES(long, LONG_MIN, LONG_MAX, long_lo, long_hi, long_islo, long_ishi)
+EXTREMES(unsigned long, 0, ULONG_MAX, ulong_lo, ulong_hi, ulong_islo, ulong_ishi)
+EXTREMES(size_t, 0, SIZE_MAX, size_lo, size_hi, size_islo, size_ishi)
+EXTREMES(float, -FLT_MAX, FLT_MAX, float_lo, float_hi, float_islo, float_ishi)
+EXTREMES(double, -DBL_MAX, DBL_MAX, double_lo, double_hi, double_islo, double_ishi)
+
+struct ext {
+  char c;
+  unsigned char uc;
+  short s;
+  unsigned short us;
+  int k;
+  unsigned int u;
+  long l;
+  unsigned long ul;
+  size_t z;
+  float f;
+  double d;
+};
+struct ext ext_lo(void) {
+  struct ext v = {SCHAR_MIN, 0, SHRT_MIN, 0, INT_MIN, 0, LONG_MIN, 0, 0, -FLT_MAX, -DBL_MAX};
+  return v;
+}
+struct ext ext_hi(void) {
+  struct ext v = {SCHAR_MAX, UCHAR_MAX, SHRT_MAX, USHRT_MAX, INT_MAX, UINT_MAX, LONG_MAX, ULONG_MAX, SIZE_MAX,
+                  FLT_MAX, DBL_MAX};
+  return v;
+}
+/* the fields that do not hold their least (or greatest) value, one bit each
+   in the order of the structure: 0 when all do */
+int ext_notlo(struct ext v) {
+  const struct ext w = ext_lo();
+  return (v.c != w.c) | (v.uc != w.uc) << 1 | (v.s != w.s) << 2 | (v.us != w.us) << 3 | (v.k != w.k) << 4 |
+         (v.u != w.u) << 5 | (v.l != w.l) << 6 | (v.ul != w.ul) << 7 | (v.z != w.z) << 8 | (v.f != w.f) << 9 |
+         (v.d != w.d) << 10;
+}
+int ext_nothi(struct ext v) {
+  const struct ext w = ext_hi();
+  return (v.c != w.c) | (v.uc != w.uc) << 1 | (v.s != w.s) << 2 | (v.us != w.us) << 3 | (v.k != w.k) << 4 |
+         (v.u != w.u) << 5 | (v.l != w.l) << 6 | (v.ul != w.ul) << 7 | (v.z != w.z) << 8 | (v.f != w.f) << 9 |
+         (v.d != w.d) << 10;
+}
