@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sched.h>
+#include <string>
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #endif
@@ -59,11 +61,114 @@ int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t
 
 // ---------------------------------------------------------------- start-up
 
-// Asked once: the system reads a file for it, and each worker record asks.
+namespace {
+
+// The whole numbers of the file's first line, at most two; how many were read.
+int readnumbers(const std::string& path, long long v[2]) {
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return 0;
+  char line[256];
+  int n = 0;
+  if (fgets(line, sizeof line, f)) {
+    char* p = line;
+    for (; n < 2; ++n) {
+      char* end = nullptr;
+      errno = 0;
+      const long long x = strtoll(p, &end, 10);
+      if (end == p || errno != 0) break;
+      v[n] = x;
+      p = end;
+    }
+  }
+  fclose(f);
+  return n;
+}
+
+// The processors a quota of quota microseconds every period allows, rounded
+// up; 0 for no quota.
+int quotacpus(long long quota, long long period) {
+  if (quota <= 0 || period <= 0) return 0;
+  const long long n = (quota + period - 1) / period;
+  return n > INT_MAX ? INT_MAX : (int)n;
+}
+
+// The smallest of a and b that is set (0: not set).
+int tighter(int a, int b) { return a == 0 ? b : b == 0 ? a : std::min(a, b); }
+
+}  // namespace
+
+int VELTA_cgroupcpus(const char* cgroupfile, const char* mount) {
+  FILE* f = fopen(cgroupfile, "r");
+  if (!f) return 0;
+  int cpus = 0;
+  char line[4096];
+  while (fgets(line, sizeof line, f)) {
+    line[strcspn(line, "\n")] = 0;
+    // "hierarchy:controllers:path"
+    char* c1 = strchr(line, ':');
+    char* c2 = c1 ? strchr(c1 + 1, ':') : nullptr;
+    if (!c2) continue;
+    const std::string controllers(c1 + 1, c2), path(c2 + 1);
+    bool v1 = false;
+    for (size_t k = 0; k <= controllers.size();) {
+      const size_t e = std::min(controllers.find(',', k), controllers.size());
+      v1 = v1 || controllers.compare(k, e - k, "cpu") == 0;
+      k = e + 1;
+    }
+    if (!controllers.empty() && !v1) continue;
+    // the limit of the group and of each group that holds it
+    std::string at = path;
+    for (;;) {
+      long long v[2];
+      if (controllers.empty()) {
+        // cgroup v2: "max PERIOD" or "QUOTA PERIOD"
+        const std::string file = std::string(mount) + at + "/cpu.max";
+        FILE* m = fopen(file.c_str(), "r");
+        long long quota = 0, period = 0;
+        char first[32] = "";
+        if (m) {
+          if (fscanf(m, "%31s %lld", first, &period) == 2 && strcmp(first, "max") != 0) quota = atoll(first);
+          fclose(m);
+        }
+        cpus = tighter(cpus, quotacpus(quota, period));
+      } else {
+        for (const char* dir : {"/cpu", "/cpu,cpuacct"}) {
+          const std::string base = std::string(mount) + dir + at;
+          long long period[2];
+          if (readnumbers(base + "/cpu.cfs_quota_us", v) == 1 && readnumbers(base + "/cpu.cfs_period_us", period) == 1)
+            cpus = tighter(cpus, quotacpus(v[0], period[0]));
+        }
+      }
+      if (at.empty() || at == "/") break;
+      const size_t slash = at.find_last_of('/');
+      at = slash == 0 || slash == std::string::npos ? "/" : at.substr(0, slash);
+    }
+  }
+  fclose(f);
+  return cpus;
+}
+
+int VELTA_allowedcpus(int online, int affinity, int quota) {
+  int n = online > 0 ? online : 1;
+  if (affinity > 0) n = std::min(n, affinity);
+  if (quota > 0) n = std::min(n, quota);
+  return n;
+}
+
+// Asked once: the system reads files for it, and each worker record asks.
 int VELTA_getncpu() {
   static const int s_ncpu = [] {
-    const long n = sysconf(_SC_NPROCESSORS_ONLN);
-    return n <= 0 ? 1 : (int)n;
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    int affinity = 0;
+    const long configured = sysconf(_SC_NPROCESSORS_CONF);
+    const int slots = configured > 0 && configured < 65536 ? (int)configured : 1024;
+    if (cpu_set_t* set = CPU_ALLOC(slots)) {
+      const size_t size = CPU_ALLOC_SIZE(slots);
+      if (sched_getaffinity(0, size, set) == 0) affinity = CPU_COUNT_S(size, set);
+      CPU_FREE(set);
+    }
+    const int quota = VELTA_cgroupcpus("/proc/self/cgroup", "/sys/fs/cgroup");
+    return VELTA_allowedcpus(online > INT_MAX ? INT_MAX : (int)online, affinity, quota);
   }();
   return s_ncpu;
 }

@@ -47,7 +47,15 @@ int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t
                                            const struct timespec* reltime);
 
 // Start-up helpers, visible for the tests.
+// The processors the process may use: those online, as few as its affinity
+// mask holds and as its cgroup's CPU quota allows, rounded up.
 int VELTA_getncpu();
+// The processors the CPU quotas allow to the groups of a /proc/self/cgroup
+// file (v2's cpu.max, v1's cfs quota and period), under the mount point,
+// the group's own and every enclosing group's; 0 when none is set.
+int VELTA_cgroupcpus(const char* cgroupfile, const char* mount);
+// The count from its parts (affinity and quota 0: not known, not set).
+int VELTA_allowedcpus(int online, int affinity, int quota);
 bool VELTA_haveCAS2();
 bool VELTA_haveCAS2_file(const char* cpuinfo);
 bool VELTA_cpuishyperthread(int n);

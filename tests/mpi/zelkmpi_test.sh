@@ -96,8 +96,9 @@ $out"
   left "$ranks ranks"
 done
 
-# mpirun started directly: each process one rank, the same output
-run mpirun --oversubscribe -np 2 "$ZELKMPI" good.t
+# mpirun started directly: each process one rank, the same output (unbound,
+# so that a rank may take the two workers the script asks for)
+run mpirun --oversubscribe --bind-to none -np 2 "$ZELKMPI" good.t
 [ "$out" = "$want" ] || fail "under mpirun directly:
 $out"
 

@@ -1,6 +1,8 @@
 // Scheduler start-up, workers, task slots, join counters and fork/join groups.
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <dirent.h>
+#include <sched.h>
 #include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -38,7 +40,8 @@ void write_file(const std::string& path, const std::string& text) {
 
 // Runs in a fresh process: the scheduler starts once per process. Exit code 0
 // when start-up returned 1, made this thread worker 0, counted the online
-// processors and opened nothing under the installation directory.
+// processors it may run on and opened nothing under the installation
+// directory.
 int init_in_child(const std::string& dir) {
   int fd = inotify_init1(IN_NONBLOCK);
   if (fd < 0) return 10;
@@ -50,7 +53,11 @@ int init_in_child(const std::string& dir) {
   if (VELTA_init(dir.c_str(), "etc/numa.cfg") != 1) return 2;
   if (VELTA_getindexcpu() != 0) return 3;
   long online = sysconf(_SC_NPROCESSORS_ONLN);
-  if (VELTA_getmaxavailablecpu() != (online > 0 ? online : 1)) return 4;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  const int pinned = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  const int quota = VELTA_cgroupcpus("/proc/self/cgroup", "/sys/fs/cgroup");
+  if (VELTA_getmaxavailablecpu() != VELTA_allowedcpus(int(online), pinned, quota)) return 4;
   char events[4096];
   if (read(fd, events, sizeof events) > 0) return 5;
   return 0;
@@ -132,6 +139,53 @@ TEST(VeltaInit, HyperthreadingFromCpuinfo) {
   unlink(path.c_str());
   EXPECT_FALSE(VELTA_cpuishyperthread_file(2, path.c_str()));
   rmdir(dir.c_str());
+}
+
+// The processors a group may use come from its CPU quota and from those of
+// the groups that hold it, rounded up; no quota leaves the count alone.
+TEST(VeltaInit, ProcessorsFromTheCgroupQuota) {
+  const std::string dir = make_tempdir();
+  const struct {
+    const char* what;
+    std::string cgroup;                                    // /proc/self/cgroup
+    std::vector<std::pair<std::string, std::string>> files;  // under the mount point
+    int cpus;
+  } cases[] = {
+      {"v2, one and a half processors", "0::/box\n", {{"/box/cpu.max", "150000 100000\n"}}, 2},
+      {"v2, no quota", "0::/box\n", {{"/box/cpu.max", "max 100000\n"}}, 0},
+      {"v2, the enclosing group's quota", "0::/a/b\n",
+       {{"/a/b/cpu.max", "max 100000\n"}, {"/a/cpu.max", "300000 100000\n"}, {"/cpu.max", "max 100000\n"}}, 3},
+      {"v2, the tighter of two", "0::/a/b\n", {{"/a/b/cpu.max", "100000 100000\n"}, {"/a/cpu.max", "400000 100000\n"}},
+       1},
+      {"v2, the root group", "0::/\n", {{"/cpu.max", "200000 50000\n"}}, 4},
+      {"v1, cpu with cpuacct", "12:cpu,cpuacct:/box\n3:memory:/box\n",
+       {{"/cpu,cpuacct/box/cpu.cfs_quota_us", "250000\n"}, {"/cpu,cpuacct/box/cpu.cfs_period_us", "100000\n"}}, 3},
+      {"v1, no quota", "4:cpu:/box\n", {{"/cpu/box/cpu.cfs_quota_us", "-1\n"}, {"/cpu/box/cpu.cfs_period_us", "100000\n"}},
+       0},
+      {"v1, a controller named like it is not it", "5:cpuset:/box\n",
+       {{"/cpuset/box/cpu.cfs_quota_us", "100000\n"}, {"/cpuset/box/cpu.cfs_period_us", "100000\n"}}, 0},
+      {"no files", "0::/box\n", {}, 0},
+      {"garbage", "0::/box\n", {{"/box/cpu.max", "lots\n"}}, 0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string root = dir + "/case" + std::to_string(n++);
+    std::filesystem::create_directories(root + "/mount");
+    write_file(root + "/cgroup", c.cgroup);
+    for (const auto& f : c.files) {
+      const std::string path = root + "/mount" + f.first;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      write_file(path, f.second);
+    }
+    EXPECT_EQ(VELTA_cgroupcpus((root + "/cgroup").c_str(), (root + "/mount").c_str()), c.cpus) << c.what;
+  }
+  EXPECT_EQ(VELTA_cgroupcpus((dir + "/none").c_str(), dir.c_str()), 0);
+  std::filesystem::remove_all(dir);
+  const struct {
+    int online, affinity, quota, n;
+  } counts[] = {{15, 2, 0, 2}, {15, 0, 0, 15}, {15, 15, 3, 3}, {15, 4, 8, 4}, {0, 0, 0, 1}, {8, 2, 1, 1}};
+  for (const auto& c : counts)
+    EXPECT_EQ(VELTA_allowedcpus(c.online, c.affinity, c.quota), c.n) << c.online << " " << c.affinity << " " << c.quota;
 }
 
 TEST(VeltaInit, AvailabilityOrder) {

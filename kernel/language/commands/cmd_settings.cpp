@@ -95,6 +95,8 @@ void setcpu(t_cctx* c, int i, treeabs* n) {
   if (!int_arg(c, i, n, ZLK_RANGE_cpu, "_cpu", v)) return;
   g_cpu = v;
   VELTA_setavailablecpu(v);
+  // workers the user asked for are not cut to the machine's idle processors
+  VELTA_setloadaware(false);
 }
 
 void setaffdist(t_cctx* c, int i, treeabs* n) {
