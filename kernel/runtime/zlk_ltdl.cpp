@@ -1,5 +1,7 @@
 // One lock around every use of the module loader.
 #include "runtime/zlk_ltdl.h"
+#include <dlfcn.h>
+#include <sys/stat.h>
 #include <cstring>
 #include <mutex>
 
@@ -31,6 +33,15 @@ lt_dlhandle zlk_ltdl_open(const char* name, const std::vector<std::string>& dirs
   if (!h) {
     const char* m = lt_dlerror();
     error = m ? m : "";
+    // a file of that name that is no library: the loader says "file not
+    // found" for it; the system's own loader says why it is refused
+    struct stat st;
+    if (plainfirst && stat(name, &st) == 0) {
+      if (void* d = dlopen(name, RTLD_LAZY | RTLD_LOCAL))
+        dlclose(d);
+      else if (const char* why = dlerror())
+        error = why;
+    }
   }
   lt_dlsetsearchpath(saved.empty() ? nullptr : saved.c_str());
   return h;

@@ -21,7 +21,8 @@ struct t_zlkcatalog;     // a message catalogue
 
 extern "C" {
 // Starts the kernel on the calling thread (which becomes the master thread) and
-// returns the global context. mode 0 prints the banner, 10000 serves SCSCP clients
+// returns the global context. mode 0 prints the banner and the help hint, 10000
+// serves SCSCP clients
 // before returning; render chooses the renderer (see zlk_setrender).
 t_cctx* zelk_init(int mode, int render);
 // zelk_init(0, 0).

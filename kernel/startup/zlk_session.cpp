@@ -90,13 +90,14 @@ t_cctx* zelk_init(int mode, int render) {
   s_render = render;
   zlk_run_startsteps(ZLK_START_SIMODP, ZLK_START_HOST);
 
+  // the hint is for a person at the console: it goes with the banner
   if (mode == 0) {
     printf("\n              **** BIENVENUE SUR ZELK v%s", g_VERSION);
     if (const char* who = getenv("LOGNAME")) printf(", %s", who);
     printf(" ****\n\n");
+    printf("Taper 'help;' ou '?;' pour obtenir de l'aide\n");
+    printf("\n");
   }
-  printf("Taper 'help;' ou '?;' pour obtenir de l'aide\n");
-  printf("\n");
 
   zlk_run_startsteps(ZLK_START_HOST, ZLK_START_NPOSITION);
   fflush(g_stdout);

@@ -2,12 +2,14 @@
 // nothing, a server that greets and never confirms a version, and one that
 // agrees and never answers each fail the wait with ETIMEDOUT, the stream
 // closed, instead of holding the session for ever; in a session each is
-// error 501 naming the server, and the session goes on.
+// error 501 naming the server, and the session goes on. A host that does not
+// resolve says the resolver's reason.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <string>
@@ -122,6 +124,26 @@ TEST(ScscpClientWaits, AnAnswerThatNeverComesClosesTheStream) {
   EXPECT_TRUE(SCSCP_status_istimeout(&st)) << SCSCP_status_strerror(&st);
   EXPECT_EQ(text, nullptr);
   EXPECT_EQ(SCSCP_sc_getsocket(cl), -1);
+  SCSCP_sc_clear(&cl, nullptr);
+}
+
+// A host the resolver does not know: its own reason, not errno's "Success".
+TEST(ScscpClientWaits, AnUnknownHostGivesTheResolversReason) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int rc = getaddrinfo("no-such-host.invalid", "26133", &hints, &found);
+  if (found) freeaddrinfo(found);
+  ASSERT_NE(rc, 0);
+  SCSCP_stFileclient* cl = nullptr;
+  ASSERT_EQ(SCSCP_sc_init(&cl, nullptr, "1.3", nullptr), 1);
+  SCSCP_status st = SCSCP_status_getinitializer();
+  errno = 0;
+  EXPECT_EQ(SCSCP_sc_connect(&cl, "no-such-host.invalid", 26133, &st), 0);
+  EXPECT_STREQ(SCSCP_status_strerror(&st), rc == EAI_SYSTEM ? strerror(errno) : gai_strerror(rc));
+  EXPECT_STRNE(SCSCP_status_strerror(&st), "Success");
+  EXPECT_FALSE(SCSCP_status_istimeout(&st));
   SCSCP_sc_clear(&cl, nullptr);
 }
 

@@ -61,7 +61,8 @@ std::string deepdir(const std::string& base, size_t length) {
 }  // namespace
 
 // Start-up prints the banner in mode 0 (with the user's name when LOGNAME is set)
-// and the help hint in every mode, replaces OMP_THREAD_LIMIT and creates the history
+// and the help hint with it, nothing in another mode (a server, a program that
+// embeds the kernel), replaces OMP_THREAD_LIMIT and creates the history
 // file. Run in a child: start-up is once per process.
 TEST(StartupDeathTest, BannerAndHint) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -73,7 +74,7 @@ TEST(StartupDeathTest, BannerAndHint) {
   } cases[] = {
       {0, "ana", "^\n              \\*\\*\\*\\* BIENVENUE SUR ZELK v1\\.4\\.62, ana \\*\\*\\*\\*\n\n" + hint + "$"},
       {0, nullptr, "^\n              \\*\\*\\*\\* BIENVENUE SUR ZELK v1\\.4\\.62 \\*\\*\\*\\*\n\n" + hint + "$"},
-      {1, "ana", "^" + hint + "$"},
+      {1, "ana", "^$"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(

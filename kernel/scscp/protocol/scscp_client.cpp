@@ -136,7 +136,11 @@ int SCSCP_sc_connectsocket(SCSCP_stFileclient* stream, const char* host, int por
   addrinfo* found = nullptr;
   const int resolved = getaddrinfo(host, service, &hints, &found);
   if (resolved != 0 || !found) {
-    SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+    // the resolver says why in its own words; errno only for a system failure
+    if (resolved == EAI_SYSTEM)
+      SCSCP_status_seterror(status, SCSCP_STATUS_ERRNO);
+    else
+      SCSCP_status_setreason(status, gai_strerror(resolved != 0 ? resolved : EAI_NONAME));
     if (found) freeaddrinfo(found);
     return 0;
   }

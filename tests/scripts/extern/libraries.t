@@ -4,6 +4,9 @@ extern_lib("libzelkexterntest")$
 extern_lib("libzelkexterntest")$
 extern_lib("libno_such.so");
 "marker 1";
+// a file that is there and is no library: the loader's reason, not "not found"
+extern_lib("./notalib.so");
+"marker 1b";
 extern_function("libzelkexterntest", "double twice(double);")$
 extern_function("libzelkexterntest", "int foo(int n);")$
 extern_function("libzelkexterntest", "int BAR(int n);")$
