@@ -11,6 +11,7 @@
 #include "extern/extern_startup.h"
 #include "extern/extern_type.h"
 #include "extern/langc.h"
+#include "language/frontend/keywords.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_ltdl.h"
@@ -218,6 +219,11 @@ t_externfunc* zlk_externfunc_getfundeclaration(s_funcdescrpt* d, t_directdeclare
       if (!zlk_errorflag()) zlk_runerror(373, name);
       return nullptr;
     }
+  // a call of it would read as the word: the built-in or a syntax error
+  if (zlk_isword(name)) {
+    zlk_runerror(502, name);
+    return nullptr;
+  }
   const int count = static_cast<int>(params.size());
   t_externfunc* f = t_externfunc::Create(name, std::move(params), std::move(decl->rec), ellipsis, count);
   if (!f) {

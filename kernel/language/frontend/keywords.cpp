@@ -17,17 +17,28 @@ ZLK_HOOKSLOT("zlk_keyword_settypelookup", s_istype);
 
 void zlk_keyword_settypelookup(bool (*istype)(const char* name)) { s_istype = istype; }
 
-int rec_id(const char* text) {
+namespace {
+// The keyword's row, or -1.
+int findword(const char* text) {
   int lo = 0, hi = ZLK_NB_MOTS_CLES - 1;
   while (lo <= hi) {
     int mid = lo + (hi - lo) / 2;
     int r = strcmp(text, tab_mots_cles[mid].mot);
-    if (r == 0) return int32_t(tab_mots_cles[mid].code);
+    if (r == 0) return mid;
     if (r < 0) hi = mid - 1;
     else lo = mid + 1;
   }
+  return -1;
+}
+}  // namespace
+
+int rec_id(const char* text) {
+  const int row = findword(text);
+  if (row >= 0) return int32_t(tab_mots_cles[row].code);
   return s_istype && s_istype(text) ? TK_NOMTYPE : TK_SYMBOLE;
 }
+
+bool zlk_isword(const char* text) { return text && findword(text) >= 0; }
 
 int zlk_findkeyword(int code) {
   for (int i = 0; i < ZLK_NB_MOTS_CLES; ++i)

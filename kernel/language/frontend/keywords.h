@@ -19,6 +19,9 @@ int rec_id(const char* text);
 // name through this lookup, which the interpreter registers when the kernel
 // library loads. Without one no name is a type name.
 void zlk_keyword_settypelookup(bool (*istype)(const char* name));
+// Whether the name is a word of the language: a script reads it as the word,
+// never as a name it defines.
+bool zlk_isword(const char* text);
 // Row of the first keyword with that token code, or -1.
 int zlk_findkeyword(int code);
 extern "C" const t_mot_cle* zlk_get_keywords();

@@ -23,6 +23,8 @@ float fhalf(void) { return 0.5f; }
 long double ldthird(void) { return 1.0L / 3; }
 size_t szbig(void) { return (size_t)1 << 40; }
 long lneg(long v) { return -v; }
+/* named like a word of the script language */
+int reverse(int v) { return -v; }
 char* noname(void) { return "text"; }
 
 double sum3(double x[3]) { return x[0] + x[1] + x[2]; }

@@ -13,8 +13,8 @@ extern_function("libm.so.6", "double modf(double x, double *ip);", "in,out")$
 modf(2.5, ip);
 ip;
 extern_lib("libc.so.6")$
-extern_function("libc.so.6", "int abs(int);")$
-abs(-7);
+extern_function("libc.so.6", "int toupper(int c);")$
+toupper(97);
 extern_function("libc.so.6", "unsigned long strlen(char *s);")$
 strlen("hello, zelk");
 extern_function("libc.so.6", "long labs(long v);")$

@@ -7,6 +7,11 @@ extern_lib("libno_such.so");
 // a file that is there and is no library: the loader's reason, not "not found"
 extern_lib("./notalib.so");
 "marker 1b";
+// names of words of the language: refused, the words keep their meaning
+extern_function("libc.so.6", "int abs(int);");
+abs(-2);
+extern_function("libzelkexterntest", "int reverse(int v);");
+"marker 1c";
 extern_function("libzelkexterntest", "double twice(double);")$
 extern_function("libzelkexterntest", "int foo(int n);")$
 extern_function("libzelkexterntest", "int BAR(int n);")$
