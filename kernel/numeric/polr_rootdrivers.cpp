@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <vector>
+#include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "numbers/intfpmp_ops.h"
 #include "numeric/tableau.h"
@@ -263,8 +264,13 @@ int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answ
         if (mpfr_zero_p(b.lo.inf) && mpfr_zero_p(b.hi.sup)) return 2;
         return mpfr_sgn(b.hi.sup) <= 0 ? 0 : 1;
       });
-  t_idcommon* a = answer_of(r, [](const t_intfpmp& x, int row) {
-    return copy2coef(row ? static_cast<const __mpfr_struct*>(x.sup) : static_cast<const __mpfr_struct*>(x.inf));
+  // a double bound rounded to nearest could leave the root outside: the lower
+  // bound goes down, the upper one up
+  const t_eModeNum m = ctx->getModenum();
+  const bool dbl = m == NUMDBL || m == NUMQUAD;
+  t_idcommon* a = answer_of(r, [dbl](const t_intfpmp& x, int row) {
+    const __mpfr_struct* b = row ? static_cast<const __mpfr_struct*>(x.sup) : static_cast<const __mpfr_struct*>(x.inf);
+    return dbl ? doublcoef(mpfr_get_d(b, row ? MPFR_RNDU : MPFR_RNDD)) : copy2coef(b);
   });
   release(list, r);
   answer = a && !r.empty() ? a->Vupdatevalue(ctx, false) : a;

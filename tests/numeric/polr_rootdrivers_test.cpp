@@ -2,7 +2,8 @@
 // order of the columns with and without parallel work (the same array on
 // every run), random square-free polynomials with known rational roots, each
 // in exactly one interval of the requested width, and the interval driver
-// against the exact one, with its retries when a sign never decides. Run in
+// against the exact one (in the double modes too, on irrational roots), with
+// its retries when a sign never decides. Run in
 // a child of a started kernel: the halves run on its scheduler.
 #include <gtest/gtest.h>
 #include <gmpxx.h>
@@ -166,6 +167,68 @@ void drivers(const char* home) {
     check_columns(columns(a, nf), roots, w, 50);
     drop(a);
     child_run("_modenum=NUMRATMP;", 6);
+    f.clear();
+    p.clear();
+  }
+  // double bounds enclose irrational and non-dyadic roots: each column has
+  // a sign change of p (read exactly) and meets the exact column of its rank
+  std::uniform_int_distribution<int> small(-9, 9), square(2, 30);
+  for (int round = 0; round < 16; ++round) {
+    // (a x^2 - b) with b/a no square, (3x + 7), and a few integer roots
+    std::vector<mpz_class> c{1};
+    auto times = [&](std::vector<mpz_class> f) {
+      std::vector<mpz_class> n(c.size() + f.size() - 1, 0);
+      for (size_t i = 0; i < c.size(); ++i)
+        for (size_t j = 0; j < f.size(); ++j) n[i + j] += c[i] * f[j];
+      c = n;
+    };
+    std::vector<int> used;
+    for (int k = 1 + round % 2; k > 0; --k) {
+      int b = square(g);
+      while (std::find(used.begin(), used.end(), b) != used.end() || (int)std::sqrt(b) * (int)std::sqrt(b) == b)
+        b = square(g);
+      used.push_back(b);
+      times({-b, 0, 1});
+    }
+    times({7, 3});
+    std::vector<int> ints;
+    for (int k = round % 3; k > 0; --k) {
+      const int r = small(g);
+      if (r == 0 || std::find(ints.begin(), ints.end(), r) != ints.end()) continue;
+      ints.push_back(r);
+      times({-r, 1});
+    }
+    t_polrdintmp p;
+    p.init_set0(&x, 0, (int)c.size() - 1);
+    for (size_t i = 0; i < c.size(); ++i) mpz_set(*p.getcoef((int)i), c[i].get_mpz_t());
+    auto at = [&](const mpq_class& t) {
+      mpq_class v = 0;
+      for (size_t i = c.size(); i-- > 0;) v = v * t + c[i];
+      return sgn(v);
+    };
+    const double w = round % 4 == 3 ? 1e-3 : 0;
+    int ne;
+    child_run("_modenum=NUMRATMP;", 7);
+    const t_cols ex = exact(ctx, p, w, ne);
+    t_polrdintfpmp f;
+    f.init_set0(&x, 0, p.getdegreemax());
+    for (int d = 0; d <= p.getdegreemax(); ++d) {
+      mpfr_set_z(f.getcoef(d)->inf, *p.getcoef(d), MPFR_RNDD);
+      mpfr_set_z(f.getcoef(d)->sup, *p.getcoef(d), MPFR_RNDU);
+    }
+    for (const char* mode : {"_modenum=NUMDBL;", "_modenum=NUMQUAD;", "_modenum=NUMFPMP;"}) {
+      child_run(mode, 8);
+      t_idcommon* a = nullptr;
+      const int nf = polrd_realroot_float(ctx, f, a, w);
+      const t_cols fl = columns(a, nf);
+      drop(a);
+      child_check(nf == ne && fl.size() == ex.size(), 70);
+      for (size_t j = 0; j < fl.size(); ++j) {
+        child_check(at(fl[j].first) * at(fl[j].second) <= 0, 71);
+        child_check(fl[j].first <= ex[j].second && ex[j].first <= fl[j].second, 72);
+      }
+    }
+    child_run("_modenum=NUMRATMP;", 9);
     f.clear();
     p.clear();
   }

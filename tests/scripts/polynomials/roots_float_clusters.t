@@ -1,5 +1,6 @@
 /* Real roots of floating polynomials: a repeated root that is no binary
-   fraction ends as one cluster interval instead of halving for ever, a NaN or
+   fraction ends as one cluster interval instead of halving for ever, an
+   irrational root gets bounds on both sides of it, a NaN or
    an infinite coefficient is refused, and a monomial needs no isolation; in
    every floating mode and representation, with and without workers. */
 n = log(-1.0)$ f = -log(0.0)$
@@ -25,6 +26,14 @@ _modenum = NUMQUAD$ %modes;
 _modenum = NUMDBLINT$ %modes;
 _cpu = 1$
 _modenum = NUMDBL$ %modes;
+// a double bound on each side of an irrational or non-binary root
+macro e {
+  roots_interval((x^2-7)*(x+3)*(x-1)*(9*x+2), REAL, 0, R)$
+  if (R[1,2] < R[2,2] && R[1,3] < R[2,3] && R[1,4] < R[2,4]) then { "apart"; } else { "one point"; };
+};
+macro e4 { _mode = POLPV$ %e; _mode = POLYV$ %e; _mode = POLY$ %e; _mode = POLP$ %e; };
+_modenum = NUMDBL$ %e4;
+_modenum = NUMQUAD$ %e4;
 // the exact isolation sets the factor x^m apart as well
 _modenum = NUMRATMP$
 roots_interval(x^100000, REAL, 0, R)$ R[1,1]; R[2,1];
