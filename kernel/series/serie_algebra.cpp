@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 #include <mpfr.h>
+#include "coef/coefkind.h"
 #include "coef/division.h"
 #include "numbers/intmpcoef.h"
 #include "runtime/couple.h"
@@ -17,6 +18,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/exponents.h"
+#include "series/fraction.h"
 #include "series/serie.h"
 #include "series/serie_gcdmodp.h"
 #include "series/serie_subst.h"
@@ -284,8 +286,36 @@ ZLK_HOOKSLOT("zlk_serie_setgcdZ", s_gcdZ);
 
 void zlk_serie_setgcdZ(t_serie_gcdmodp_fn f) { s_gcdZ = f; }
 
+namespace {
+// A fraction over a number: a polynomial of the fraction variables, which is
+// how the session holds the polynomials it builds from them.
+bool polynomial_fraction(const t_idcommon* o) {
+  const coef& c = static_cast<const t_serie*>(o)->getcoef();
+  return coef_hasdiv(&c) && coefkind_isnumber(cdiv_den(coef2div(c)).flag);
+}
+// Its numerator as a series: up to a unit, the same gcd.
+t_idcommon* numerator_serie(t_idcommon* o, int& t) {
+  t_idcommon* s = new t_serie(nullptr, copycoef(cdiv_num(coef2div(static_cast<t_serie*>(o)->getcoef()))), 1, 1);
+  if (t) o->Vdelete();
+  t = 1;
+  return s;
+}
+}  // namespace
+
 // In the dense representation, over the integers or modulo a prime only.
+// Polynomial fractions take the gcd of their numerators, given back over 1
+// as they came.
 t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
+  const bool fa = polynomial_fraction(a), fb = polynomial_fraction(b);
+  if (fa) a = numerator_serie(a, ta);
+  if (fb) b = numerator_serie(b, tb);
+  if (fa || fb) {
+    t_idcommon* r = serie_gcd_serie(cctx, a, ta, b, tb);
+    if (!r || r->getFlag() != IDF_SERIE) return r;
+    coef g = static_cast<t_serie*>(r)->movecoef(1);
+    r->Vdelete();
+    return new t_constante(nullptr, cdiv_creefromfrac(cctx, g, 0, *cctx->get1(), 1));
+  }
   t_cctx local;
   local.pushandcopyLocalCctx(cctx);
   local.setMode(3);

@@ -2,6 +2,7 @@
 #include "language/commands/cmd_funcptr.h"
 #include "series/fraction.h"
 #include "series/polyarith.h"
+#include "coef/coefkind.h"
 #include "coef/coefvtable.h"
 #include "numbers/modenum_convert.h"
 #include "language/commands/cmd_bind.h"
@@ -30,7 +31,8 @@ const char* slot_typename(absrun_enum tag, const absrun_data* value) {
 }
 }  // namespace
 
-void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f, const char* name) {
+namespace {
+void coef_func_1_arg(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f, const char* name, bool part) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
@@ -39,9 +41,23 @@ void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_fun
     zlk_runerror(cctx, 516, name, slot_typename(*tag, value));
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
   const int handover = *tag == kr_coef ? 1 : 0;
+  const bool fraction = coef_hasdiv(&value->c);
   coef r = f(value->c, handover);
+  // a polynomial part of a fraction is in the bare fraction variables, which
+  // the session knows only as v/1: given back in that form, it combines with
+  // the values the script builds from those variables (a block part stays)
+  const bool polynomial = r.flag == BH_POLY || r.flag == BH_POLP || coefkind_isnumpoly(r.flag);
+  if (part && fraction && polynomial) r = cdiv_creefromfrac(cctx, r, 0, *cctx->get1(), 1);
   value->c = r;
   *tag = kr_coef;
+}
+}  // namespace
+
+void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f, const char* name) {
+  coef_func_1_arg(cctx, index, node, f, name, false);
+}
+void tree_coef_part_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f, const char* name) {
+  coef_func_1_arg(cctx, index, node, f, name, true);
 }
 
 // The list of values is freed after the worker: the worker's result is a copy.

@@ -25,6 +25,9 @@ typedef void (*t_id_msg_to_void_func)(t_cctx* cctx, t_id_elt* ref, const char* f
 // The worker on the operand's coefficient; any other value is error 516 with the
 // command's name.
 void tree_coef_func_1_arg_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f, const char* name);
+// The same for numer and denom: a fraction's polynomial part comes back as
+// the fraction part/1, the form the session gives its fraction variables.
+void tree_coef_part_int(t_cctx* cctx, int index, treeabs* node, t_coef_func_1_arg f, const char* name);
 void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_coef_reel_func f);
 void tree_list_tabnum_to_tabnum_func_int(t_cctx* cctx, int index, treeabs* node, t_list_tabnum_to_tabnum_func f);
 void tree_func_int_to_void_int(t_cctx* cctx, int index, treeabs* node, t_int_to_void_func f);

@@ -157,13 +157,13 @@ void tree_random_int(t_cctx* cctx, int index, treeabs* node) {
   tree_coef_func_1_arg_int(cctx, index, node, zlk_random_coef, "random");
 }
 
-// numer(x), denom(x): the parts of a fraction; any other value is its own
-// numerator over the context's 1.
+// numer(x), denom(x): the parts of a fraction, as fractions over 1; any
+// other value is its own numerator over the context's 1.
 void tree_numer_int(t_cctx* cctx, int index, treeabs* node) {
-  tree_coef_func_1_arg_int(cctx, index, node, coef_numer, "numer");
+  tree_coef_part_int(cctx, index, node, coef_numer, "numer");
 }
 void tree_denom_int(t_cctx* cctx, int index, treeabs* node) {
-  tree_coef_func_1_arg_int(cctx, index, node, coef_denom, "denom");
+  tree_coef_part_int(cctx, index, node, coef_denom, "denom");
 }
 
 // inf(x), sup(x): the point interval at the lower or upper end of an interval;

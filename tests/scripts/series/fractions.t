@@ -46,3 +46,9 @@ macro f { private loc; loc = r + 2$ fracvar(r)$ return 1/loc; };
 %f;
 1/T[1];
 T[2];
+// the parts are fractions over 1, as the session's own x is
+f = (x-1)/(x+1)$
+numer(f) - (x-1);
+numer(f)*y;
+denom(f)*x - x^2;
+numer(f)/denom(f) - f;
