@@ -105,6 +105,10 @@ coef cdiv_mulctr_cst(t_cctx* ctx, divisor d, int keepd, coef c, int keepc, t_tro
 coef cdiv_der_partielle(t_cctx* ctx, divisor d, int keep, t_variable* x);
 coef cdiv_der_partielle_rec(t_cctx* ctx, divisor& d, int keep, t_variable* x);
 
+// a / b in place, a or b a fraction: fractions are a field, so the quotient
+// is exact whatever the two are.
+void cdiv_division_exact(t_cctx* ctx, coef* a, coef const* b);
+
 // The entries through which a number meets a fraction.
 #define ZLK_COEFNUM_FRACTION_ENTRIES(A, M, MON, D, E)                                              \
   A(cdiv_Padd_cstdiv) A(cdiv_Padd_divcst) A(cdiv_mulnotr_cstdiv) A(cdiv_mulnotr_divcst)            \

@@ -302,6 +302,8 @@ coef cdiv_div_cstdiv(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   return r;
 }
 
+void cdiv_division_exact(t_cctx* ctx, coef* a, coef const* b) { *a = division(ctx, *a, 0, *b, 1); }
+
 coef cdiv_division_euclid(t_cctx* ctx, coef const*, coef const*, coef* remainder) {
   if (remainder) *remainder = coef_zero();
   zlk_runerror(ctx, 272);

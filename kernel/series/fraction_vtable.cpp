@@ -221,6 +221,7 @@ void fraction_row(t_coef_vtable& r, int k) {
   r.multr[k] = cdiv_multr_divcoef;
   r.division[k] = cdiv_div_cdiv_coef_coef;
   r.multrmon[k] = cdiv_multrmon_refuse;
+  r.division_exact[k] = cdiv_division_exact;
   if (k != BH_DIVISOR) r.cmpeq[k] = cmpeq_divother;
 }
 void fraction_column(t_coef_vtable& r) {
@@ -228,6 +229,7 @@ void fraction_column(t_coef_vtable& r) {
   r.multr[BH_DIVISOR] = cdiv_multr_coefdiv;
   r.division[BH_DIVISOR] = cdiv_div_coef_cdiv_coef;
   r.multrmon[BH_DIVISOR] = cdiv_multrmon_refuse;
+  r.division_exact[BH_DIVISOR] = cdiv_division_exact;
   r.cmpeq[BH_DIVISOR] = cmpeq_otherdiv;
 }
 // A number kind meets fractions in both directions; a fraction's Euclidean
@@ -241,6 +243,8 @@ void fraction_number(int a, t_coefnum_nature) {
                           .multrmon = {cdiv_multrmon_cstdiv, cdiv_multrmon_divcst},
                           .division = {cdiv_div_cstdiv, cdiv_div_divcst}});
   for (auto& cell : coef_kindrec(BH_DIVISOR).division_euclid) cell = cdiv_division_euclid;
+  coef_kindrec(BH_DIVISOR).division_exact[a] = cdiv_division_exact;
+  coef_kindrec(a).division_exact[BH_DIVISOR] = cdiv_division_exact;
 }
 }  // namespace
 
