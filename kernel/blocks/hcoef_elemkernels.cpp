@@ -101,12 +101,28 @@ void hcoef_elemkernels_numbercells(int a) {
       promote<BH_DBL, BH_INTMP, BH_DBL>(r);
       promote<BH_DBL, BH_ZRATMP, BH_ZDBL>(r);
       promote<BH_DBL, BH_ZINTMP, BH_ZDBL>(r);
+      promote<BH_DBL, BH_RAT, BH_DBL>(r);
+      promote<BH_DBL, BH_ZRAT, BH_ZDBL>(r);
       break;
     case BH_ZDBL:
       promote<BH_ZDBL, BH_RATMP, BH_ZDBL>(r);
       promote<BH_ZDBL, BH_ZRATMP, BH_ZDBL>(r);
       promote<BH_ZDBL, BH_INTMP, BH_ZDBL>(r);
       promote<BH_ZDBL, BH_ZINTMP, BH_ZDBL>(r);
+      promote<BH_ZDBL, BH_RAT, BH_ZDBL>(r);
+      promote<BH_ZDBL, BH_ZRAT, BH_ZDBL>(r);
+      break;
+    case BH_RAT:
+      // machine rationals with doubles, as the GMP rationals
+      promote<BH_RAT, BH_DBL, BH_DBL>(r);
+      promote<BH_RAT, BH_ZDBL, BH_ZDBL>(r);
+      convert<BH_RAT, BH_DBL>(r);
+      convert<BH_RAT, BH_ZDBL>(r);
+      break;
+    case BH_ZRAT:
+      promote<BH_ZRAT, BH_DBL, BH_ZDBL>(r);
+      promote<BH_ZRAT, BH_ZDBL, BH_ZDBL>(r);
+      convert<BH_ZRAT, BH_ZDBL>(r);
       break;
     case BH_FPMP:
       r.Hcoef_div_int_indice[BH_FPMP] = zlk_Hcoef_div_int_indice_Hcoef<t_hcoef_elem<BH_FPMP>, t_hcoef_elem<BH_FPMP>>;

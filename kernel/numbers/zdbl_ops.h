@@ -146,6 +146,7 @@ inline void mul(complexe& r, const zrat& x, const double& y) { mul(r, tozdbl(x),
 inline void mul(complexe& r, const zrat& x, const complexe& y) { mul(r, tozdbl(x), y); }
 inline void assign(complexe& r, const rationnel& x) { r = tozdbl(x); }
 inline void assign(complexe& r, const zrat& z) { r = tozdbl(z); }
+inline void add(complexe& r, const complexe& x, const zrat& y) { add(r, x, tozdbl(y)); }
 inline void mul(complexe& r, const complexe& x, const ratovf& y) { mul(r, x, ratovf2dbl(y)); }
 inline void fminc(complexe& r, const double& x, const zratovf& y) { fminc(r, x, zratovf2zdbl(y)); }
 inline void fminc(complexe& r, const complexe& x, const ratovf& y) { fminc(r, x, ratovf2dbl(y)); }

@@ -42,7 +42,9 @@ const std::vector<t_addcell> s_addcells = {
     // the GMP mode's other kinds with doubles and complex doubles, and a
     // Gaussian integer added to a GMP rational
     {2, 22, 2}, {22, 2, 2}, {2, 19, 3}, {2, 23, 3}, {3, 19, 3}, {3, 22, 3}, {3, 23, 3}, {19, 2, 3}, {19, 3, 3},
-    {22, 3, 3}, {23, 2, 3}, {23, 3, 3}, {18, 23, 19}};
+    {22, 3, 3}, {23, 2, 3}, {23, 3, 3}, {18, 23, 19},
+    // machine rationals with doubles, as the GMP rationals
+    {2, 7, 2}, {2, 8, 3}, {3, 7, 3}, {3, 8, 3}, {7, 2, 2}, {7, 3, 3}, {8, 2, 3}, {8, 3, 3}};
 
 struct t_mulcell {
   int a, b, r;
@@ -115,15 +117,14 @@ TEST(HcoefElemKernels, AddingTheNegationLeavesAStoredZero) {
   }
 }
 
-// A pair that no kind fills is reachable from scripts (under NUMRAT an inexact
-// root is a double, and a machine-rational block keeps its kind): run-time
-// error 473 naming the routine, the block as it was. A direct call of the
-// default keeps its internal error.
+// A pair that no kind fills (a machine-rational block and a GMP rational):
+// run-time error 473 naming the routine, the block as it was. A direct call
+// of the default keeps its internal error.
 TEST(HcoefElemKernels, AnUnfilledPairIsARunTimeError) {
   hcoef_test_tables();
   Hcoef b = hcoef_test_block(BH_RAT, {{1, 0}, {2, 0}});
   static_cast<ratovf*>(b.data)[0] = {1, 2};
-  coef root = coef_test_dbl(std::sqrt(2.0));
+  coef root = hcoef_test_cst(BH_RATMP, 3, -2);
   bool done = true;
   EXPECT_TRUE(raises(473, [&] { done = Haddbloccst(&b, 0, &root); }));
   EXPECT_NE(last_error_text().find("Haddbloccst"), std::string::npos) << last_error_text();
@@ -135,9 +136,10 @@ TEST(HcoefElemKernels, AnUnfilledPairIsARunTimeError) {
   const coef zero = coef_zero();
   EXPECT_TRUE(quiet([&] { EXPECT_TRUE(Haddbloccst(&b, 1, &zero)); }));
   EXPECT_TRUE(e[1].num == 2 && e[1].den == 1);
-  t_test_ice ice = coef_test_ice([&] { coef_kindrec(BH_RAT).Hcoef_add_cst_indice[BH_DBL](&b, 0, &root); });
+  t_test_ice ice = coef_test_ice([&] { coef_kindrec(BH_RAT).Hcoef_add_cst_indice[BH_RATMP](&b, 0, &root); });
   EXPECT_EQ(ice.n, 1091);
   EXPECT_NE(ice.text.find("coefvtable_default_Hcoef_add_cst_indice"), std::string::npos) << ice.text;
+  hcoef_test_drop(root);
   Hcoef_free(&b);
 }
 
