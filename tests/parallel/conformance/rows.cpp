@@ -73,6 +73,28 @@ const std::vector<t_row> g_conformance_rows = {
     {"det_interpol_modular", t_agree::exact,
      k_vandermonde6,
      "d2 = det(V, \"interpol_modular\")$", "d2 - P;"},
+    {"det_minor_series", t_agree::exact,
+     k_vandermonde6,
+     "d3 = det(V, \"minor\")$", "d3 - P;"},
+    // gcds of series over the integers (multimodular) and modulo a prime
+    {"gcd_multimodular", t_agree::exact,
+     "_modenum = NUMRATMP$ g = (1+x+2*y+z)^5$ a = g*(3+x-y+z^2)^4$ b = g*(x*y-2+z)^4$",
+     "h = gcd(a, b)$", "coef_ext(h, (x, 2), (y, 1), (z, 2)); coef_ext(h, (x, 1), (y, 3)); puismax(h, z);"},
+    {"gcd_modular", t_agree::exact,
+     "_modenum = NUMRATMP$ g = (1+x+2*y+z)^5$ a = g*(3+x-y+z^2)^4$ b = g*(x*y-2+z)^4$",
+     "h = gcd(Mod(a, 1000003), Mod(b, 1000003))$", "h;"},
+    // factors over the integers in one variable
+    {"factor_univariate", t_agree::exact,
+     "_modenum = NUMRATMP$ p = (x^3-2)*(x^5+x+1)*(x^2+3)^2*(x^7-x-1)*(x^4+x^3-5)$",
+     "coef_factor(p, F, E)$", "F; E;"},
+    // the resultant of two series in three variables
+    {"resultant_series", t_agree::exact,
+     "_modenum = NUMRATMP$ a = (1+x+y+z)^8 - z$ b = (x-y+2*z)^7 + 1$",
+     "r = resultant(a, b, x)$", "coef_ext(r, (y, 3), (z, 5)); coef_ext(r, (y, 20)); puismax(r, z);"},
+    // a polynomial system solved in proved boxes
+    {"solve_nonlinear", t_agree::exact,
+     "_modenum = NUMRATMP$ dim S[1:2]$ S[1] = x^2+y^2-1$ S[2] = x^3-y-x/3$",
+     "n = roots_interval(S, REAL, 0, B, x, y)$", "n; B;"},
     // the simultaneous root finder
     {"roots_complex", t_agree::inclusion, "p = sum k = 0 to 120 { return (k+1)*x^k; }$",
      "n = roots_numeric(p, COMPLEX, 0, Z, E, F)$",
