@@ -1,5 +1,6 @@
 // The old-style current-file commands (ecriture, lecture, print, read, close),
-// messages and errors raised by scripts, and conversions to strings.
+// the full name of a file, messages and errors raised by scripts, and
+// conversions to strings.
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -100,6 +101,17 @@ bool exactdouble(const coef& c, double& x) {
     }
     default: return false;
   }
+}
+
+// file_fullname(text): the text names the file itself, never joined to _path.
+void tree_absolutefilename_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
+  auto* name = new t_filename(nullptr, tree_getchar_run(*tag, value), true);
+  tree_run_ncleanres(tag, value, 1);
+  value->obj = name;
+  *tag = kr_opaque;
 }
 
 void tree_print_int(t_cctx* cctx, int index, treeabs* node) {

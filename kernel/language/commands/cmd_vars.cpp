@@ -17,6 +17,7 @@
 #include "language/interp/tree_run_names.h"
 #include "runtime/chaine.h"
 #include "runtime/detidcommon.h"
+#include "runtime/filename.h"
 #include "runtime/id_elt.h"
 #include "runtime/idvectordetidc.h"
 #include "runtime/listvar.h"
@@ -26,8 +27,11 @@
 #include "runtime/zlk_os.h"
 
 const char* tree_getchar_run(absrun_enum tag, absrun_data* value) {
-  if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj)
+  if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj) {
     if (const auto* s = dynamic_cast<const t_chaine*>(value->obj)) return s->getBuffer();
+    // a file name passes the text check as well: its text is its path
+    if (const auto* f = dynamic_cast<const t_filename*>(value->obj)) return f->getfilenameaschar();
+  }
   tree_runiceerror(1, "tree_getchar_run", "eparam[0]", tag);
 }
 

@@ -3,6 +3,5 @@
 x = vnumR(0, 1, 0.25)$
 z = vnumC[1 : 2 : 3]$
 m = [1, 2 : 3, 4]$
-file_fullname(x);
 size(x);
 typeof(A);
