@@ -1,4 +1,5 @@
 #include "desk_commands.h"
+#include <algorithm>
 #include <wx/filename.h>
 
 wxString idequote(const wxString& text) {
@@ -36,4 +37,25 @@ bool idesplitlines(const wxString& text, wxArrayString& pending) {
   }
   if (start < n) pending.Add(text.Mid(start));
   return sawend;
+}
+
+wxString idelineat(const wxString& text, long pos) {
+  const long n = long(text.Len());
+  if (pos < 0 || pos > n) return wxString();
+  long start = pos;
+  while (start > 0 && text[size_t(start - 1)] != '\n') --start;
+  long end = pos;
+  while (end < n && text[size_t(end)] != '\n') ++end;
+  if (end < n) ++end;
+  return text.Mid(size_t(start), size_t(end - start));
+}
+
+wxString idealignedpart(const wxString& text, long from, long to) {
+  const long n = long(text.Len());
+  from = std::clamp(from, 0L, n);
+  to = std::clamp(to, from, n);
+  wxString out;
+  for (long i = 0; i < from; ++i)
+    if (text[size_t(i)] == '\n') out += '\n';
+  return out + text.Mid(size_t(from), size_t(to - from));
 }

@@ -17,3 +17,11 @@ wxString ideexecutepath_command(const wxString& dir);
 // remainder without line end is a last line when not empty). True when a line
 // end was seen.
 bool idesplitlines(const wxString& text, wxArrayString& pending);
+// The line of the text (lines end with "\n") that holds position pos, with its
+// line end: from its start to the start of the next line, or to the end of the
+// text on the last line. Empty when pos lies outside the text.
+wxString idelineat(const wxString& text, long pos);
+// The part [from, to) of the text preceded by one empty line for every line
+// of the text before it, so that a file holding it numbers its lines as the
+// whole text does.
+wxString idealignedpart(const wxString& text, long from, long to);

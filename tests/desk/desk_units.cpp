@@ -9,7 +9,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <wx/dir.h>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/sstream.h>
 #include "desk_commands.h"
@@ -21,6 +23,7 @@
 #include "desk_runner.h"
 #include "desk_search.h"
 #include "desk_syntax.h"
+#include "desk_textfile.h"
 #include "runtime/zlk_path.h"
 
 namespace {
@@ -407,6 +410,107 @@ TEST(DeskCommands, PastedTextSplitsAtEveryLineEnd) {
     ASSERT_EQ(p.size(), k.lines.size()) << k.text;
     for (size_t i = 0; i < p.size(); ++i) EXPECT_EQ(p[i], k.lines[i]) << k.text;
   }
+}
+
+TEST(DeskCommands, LineAtACaretAndAlignedSelection) {
+  const wxString t = "a = 1;\nb = 2;\nc = 3;";
+  struct t_line {
+    long pos;
+    const char* line;
+  } lines[] = {{0, "a = 1;\n"}, {3, "a = 1;\n"}, {6, "a = 1;\n"}, {7, "b = 2;\n"},
+               {15, "c = 3;"},  {20, "c = 3;"},  {21, ""},        {-1, ""}};
+  for (const t_line& k : lines) EXPECT_EQ(idelineat(t, k.pos), k.line) << k.pos;
+  EXPECT_EQ(idelineat("", 0), "");
+  EXPECT_EQ(idelineat("x\n", 2), "");
+  // the part keeps its lines' numbers: two lines before "= 3"
+  EXPECT_EQ(idealignedpart(t, 16, 21), "\n\n= 3;");
+  EXPECT_EQ(idealignedpart(t, 0, 6), "a = 1;");
+  EXPECT_EQ(idealignedpart(t, 7, 100), "\nb = 2;\nc = 3;");
+  EXPECT_EQ(idealignedpart(t, 9, 3), "\n");
+}
+
+}  // namespace
+
+// ---- script files of the editor ----
+
+namespace {
+
+TEST(DeskTextFile, EncodingAndLineEndsComeBackAsTheyWere) {
+  struct t_case {
+    std::string bytes;
+    const char* text;  // UTF-8
+    idetextencoding encoding;
+    const char* lineend;
+  } cases[] = {
+      {"a\nb\n", "a\nb\n", idetextencoding::utf8, "\n"},
+      {"a\r\nb\r\n", "a\nb\n", idetextencoding::utf8, "\r\n"},
+      {"a\rb", "a\nb", idetextencoding::utf8, "\r"},
+      {"x = \"\xC3\xA9t\xC3\xA9\";\r\n", "x = \"\xC3\xA9t\xC3\xA9\";\n", idetextencoding::utf8, "\r\n"},
+      {"\xEF\xBB\xBFy;\n", "y;\n", idetextencoding::utf8bom, "\n"},
+      {"s = \"\xE9\xFF\";\n", "s = \"\xC3\xA9\xC3\xBF\";\n", idetextencoding::latin1, "\n"},
+      {"\xFF", "\xC3\xBF", idetextencoding::latin1, "\n"},
+      {"", "", idetextencoding::utf8, "\n"},
+      {"no end", "no end", idetextencoding::utf8, "\n"},
+  };
+  for (const t_case& k : cases) {
+    idetextformat f;
+    const wxString text = idedecodetext(k.bytes, &f);
+    EXPECT_EQ(text, wxString::FromUTF8(k.text)) << k.bytes;
+    EXPECT_EQ(int(f.encoding), int(k.encoding)) << k.bytes;
+    EXPECT_EQ(f.lineend, k.lineend) << k.bytes;
+    std::string back;
+    ASSERT_TRUE(ideencodetext(text, f, &back)) << k.bytes;
+    EXPECT_EQ(back, k.bytes);
+  }
+  // mixed line ends: the first one is the file's, every line takes it
+  idetextformat f;
+  EXPECT_EQ(idedecodetext("a\r\nb\nc\rd", &f), "a\nb\nc\nd");
+  std::string b;
+  ASSERT_TRUE(ideencodetext("a\nb\nc\nd", f, &b));
+  EXPECT_EQ(b, "a\r\nb\r\nc\r\nd");
+  // an 8-bit file cannot take a character beyond its 256
+  idetextformat latin;
+  latin.encoding = idetextencoding::latin1;
+  EXPECT_FALSE(ideencodetext(wxString::FromUTF8("\xE2\x82\xAC"), latin, &b));
+}
+
+TEST(DeskTextFile, LoadAndSaveAreCheckedAndWhole) {
+  const std::string dir = tempdir();
+  ASSERT_FALSE(dir.empty());
+  const wxString path = dir + "/s.t";
+  {
+    std::ofstream o(path.ToStdString(), std::ios::binary);
+    o << "a = 1;\r\n\xE9;\r\n";
+  }
+  chmod(path.fn_str(), 0640);
+  wxString text;
+  idetextformat f;
+  ASSERT_EQ(ideloadtextfile(path, &text, &f), idetextstatus::ok);
+  EXPECT_EQ(text, wxString::FromUTF8("a = 1;\n\xC3\xA9;\n"));
+  ASSERT_EQ(idesavetextfile(path, text + "b;\n", f), idetextstatus::ok);
+  EXPECT_EQ(readfile(path.ToStdString()), "a = 1;\r\n\xE9;\r\nb;\r\n");
+  struct stat st;
+  ASSERT_EQ(stat(path.fn_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  // a text the file's encoding cannot hold leaves the file as it was
+  EXPECT_EQ(idesavetextfile(path, wxString::FromUTF8("\xE2\x82\xAC"), f), idetextstatus::notencodable);
+  EXPECT_EQ(readfile(path.ToStdString()), "a = 1;\r\n\xE9;\r\nb;\r\n");
+  // no directory to write into; no file to read
+  EXPECT_EQ(idesavetextfile(dir + "/none/s.t", "x", f), idetextstatus::cannotwrite);
+  EXPECT_EQ(ideloadtextfile(dir + "/none.t", &text, &f), idetextstatus::cannotread);
+  EXPECT_EQ(ideloadtextfile(dir, &text, &f), idetextstatus::cannotread);
+  // a file too large is refused from its size, nothing is read (sparse)
+  const std::string big = dir + "/big.t";
+  { std::ofstream o(big, std::ios::binary); }
+  ASSERT_EQ(truncate(big.c_str(), off_t(IDE_TEXTFILE_MAX) + 1), 0);
+  text = "kept";
+  EXPECT_EQ(ideloadtextfile(big, &text, &f), idetextstatus::toolarge);
+  EXPECT_EQ(text, "kept");
+  // only the files it wrote are left: no temporary file beside them
+  wxArrayString left;
+  wxDir::GetAllFiles(dir, &left);
+  EXPECT_EQ(left.size(), 2u);
+  wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
 }
 
 }  // namespace
