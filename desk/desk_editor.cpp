@@ -1,10 +1,13 @@
 #include "desk_editor.h"
 #include <set>
+#include <wx/aui/auibook.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/file.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/msgdlg.h>
 #include <wx/numdlg.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -19,17 +22,6 @@ wxDEFINE_EVENT(wxEVT_CHANGEPOSITION, wxCommandEvent);
 wxIMPLEMENT_DYNAMIC_CLASS(ideeditordoc, wxDocument);
 
 namespace {
-enum e_editorcmd : int {
-  IDE_CMD_RUN = 6012,
-  IDE_CMD_DEBUG = 6013,
-  IDE_CMD_STEP = 6014,
-  IDE_CMD_STOPDEBUG = 6015,
-  IDE_CMD_BREAKPOINT = 6016,
-  IDE_CMD_GOTOLINE = 6017,
-  IDE_ID_TEXT = 6099,
-  IDE_ID_FUNCTIONS = 6102,
-  IDE_CMD_FINDNEXT = 6108,
-};
 
 // The keys of the editor, read before the text control sees them.
 struct t_key {
@@ -41,6 +33,8 @@ const t_key s_keys[] = {
     {wxMOD_CONTROL, WXK_F5, IDE_CMD_RUN},  {wxMOD_NONE, WXK_F5, IDE_CMD_DEBUG},
     {wxMOD_NONE, WXK_F11, IDE_CMD_STEP},   {wxMOD_SHIFT, WXK_F5, IDE_CMD_STOPDEBUG},
     {wxMOD_NONE, WXK_F9, IDE_CMD_BREAKPOINT}, {wxMOD_CONTROL, 'F', wxID_FIND},
+    {wxMOD_NONE, WXK_F6, IDE_CMD_RUNSELECTION}, {wxMOD_NONE, WXK_F7, IDE_CMD_RUNLINE},
+    {wxMOD_SHIFT, WXK_F6, IDE_CMD_DEBUGSELECTION},
     {wxMOD_CONTROL, 'H', wxID_REPLACE},    {wxMOD_CONTROL, 'G', IDE_CMD_GOTOLINE},
     {wxMOD_CONTROL, 'Z', wxID_UNDO},       {wxMOD_CONTROL, 'Y', wxID_REDO},
     {wxMOD_CONTROL, 'X', wxID_CUT},        {wxMOD_CONTROL, 'C', wxID_COPY},
@@ -100,16 +94,8 @@ bool ideeditordoc::FindBreakpoint(long line, size_t* index) const {
   return false;
 }
 
-bool ideeditordoc::SaveTo(const wxString& path) const {
-  wxFile f;
-  if (!f.Create(path, true)) return false;
-  const wxCharBuffer b = m_buffer.mb_str(wxConvLocal);
-  // a text that the local encoding cannot hold is not written half
-  if (!b.data() && !m_buffer.empty()) return false;
-  const size_t n = b.length();
-  const bool written = n == 0 || f.Write(b.data(), n) == n;
-  const bool closed = f.Close();
-  return written && closed;
+idetextstatus ideeditordoc::SaveTo(const wxString& path) const {
+  return idesavetextfile(path, m_buffer, m_format);
 }
 
 // ---- text control ----
@@ -285,6 +271,7 @@ ideeditorframe::~ideeditorframe() {
   if (m_finddialog) m_finddialog->Destroy();
   if (m_replacedialog) m_replacedialog->Destroy();
   if (!m_tempfile.empty()) wxRemoveFile(m_tempfile);
+  if (!m_selectionfile.empty()) wxRemoveFile(m_selectionfile);
   delete m_doc;
 }
 
@@ -307,10 +294,16 @@ void ideeditorframe::OnTextUpdate(wxCommandEvent&) {
   });
 }
 
-void ideeditorframe::TextUpdated() {
+void ideeditorframe::SyncBuffer() {
   const wxString text = m_text->GetValue();
   if (text != m_doc->GetBuffer()) m_doc->Modify(true);
   m_doc->SetBuffer(text);
+  RefreshTitle();
+}
+
+void ideeditorframe::TextUpdated() {
+  SyncBuffer();
+  const wxString text = m_text->GetValue();
   SyntaxColor();
   ScanFunctions();
   RefreshFunctionSelection();
@@ -403,14 +396,104 @@ void ideeditorframe::ToggleBreakpoint(long line) {
   m_margin->Refresh();
 }
 
-void ideeditorframe::OnChangeFilename(const wxString& name) { m_doc->SetFilename(name); }
+void ideeditorframe::OnChangeFilename(const wxString& name) {
+  m_doc->SetFilename(name);
+  RefreshTitle();
+}
+
+// ---- files ----
+
+namespace {
+void ide_fileerror(wxWindow* parent, idetextstatus status, const wxString& path) {
+  const int msg = status == idetextstatus::toolarge      ? 144
+                  : status == idetextstatus::cannotread   ? 143
+                  : status == idetextstatus::notencodable ? 146
+                                                          : 145;
+  wxMessageBox(wxString::Format(idegetmsg(msg), path), idegetmsg(56), wxOK | wxICON_ERROR, parent);
+}
+}  // namespace
+
+bool ideeditorframe::LoadFile(const wxString& path) {
+  wxString text;
+  idetextformat format;
+  const idetextstatus status = ideloadtextfile(path, &text, &format);
+  if (status != idetextstatus::ok) {
+    ide_fileerror(this, status, path);
+    return false;
+  }
+  m_doc->SetFormat(format);
+  m_doc->SetFilename(wxFileName(path).GetFullPath());
+  m_text->SetValue(text);
+  // the text as the control holds it: the page is not modified by its loading
+  m_doc->SetBuffer(m_text->GetValue());
+  m_doc->Modify(false);
+  m_text->SetInsertionPoint(0);
+  RefreshTitle();
+  return true;
+}
+
+bool ideeditorframe::SaveToFile(const wxString& path) {
+  SyncBuffer();
+  const idetextstatus status = m_doc->SaveTo(path);
+  if (status != idetextstatus::ok) {
+    ide_fileerror(this, status, path);
+    return false;
+  }
+  m_doc->Modify(false);
+  RefreshTitle();
+  return true;
+}
+
+bool ideeditorframe::Save() {
+  if (m_doc->GetFilename().empty()) return SaveAs();
+  return SaveToFile(m_doc->GetFilename());
+}
+
+bool ideeditorframe::SaveAs() {
+  const wxFileName current(m_doc->GetFilename());
+  wxFileDialog dlg(this, idegetmsg(140), current.GetPath(), current.GetFullName(), idegetmsg(147),
+                   wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+  if (dlg.ShowModal() != wxID_OK) return false;
+  const wxString path = dlg.GetPath();
+  if (!SaveToFile(path)) return false;
+  m_doc->SetFilename(path);
+  RefreshTitle();
+  ide_addrecentscript(path);
+  return true;
+}
+
+bool ideeditorframe::CanClose() {
+  // keys typed just before may not have reached the buffer yet
+  SyncBuffer();
+  if (!m_doc->IsModified()) return true;
+  const wxString name = m_doc->GetFilename().empty() ? idegetmsg(149) : m_doc->GetFilename();
+  const int answer = wxMessageBox(wxString::Format(idegetmsg(141), name), idegetmsg(142),
+                                  wxYES_NO | wxCANCEL | wxICON_QUESTION, this);
+  if (answer == wxYES) return Save();
+  return answer == wxNO;
+}
+
+wxString ideeditorframe::Title() const {
+  const wxString name = m_doc->GetFilename().empty() ? idegetmsg(149) : wxFileName(m_doc->GetFilename()).GetFullName();
+  return m_doc->IsModified() ? name + " *" : name;
+}
+
+void ideeditorframe::RefreshTitle() {
+  auto* book = dynamic_cast<wxAuiNotebook*>(GetParent());
+  if (!book) return;
+  const int i = book->GetPageIndex(this);
+  if (i != wxNOT_FOUND && book->GetPageText(size_t(i)) != Title()) book->SetPageText(size_t(i), Title());
+}
 
 // ---- commands ----
 
 void ideeditorframe::OnCommand(wxCommandEvent& e) {
   switch (e.GetId()) {
     case IDE_CMD_RUN: Run(false); break;
+    case IDE_CMD_RUNSELECTION: OnRunSelection(); break;
+    case IDE_CMD_RUNLINE: OnRunLine(); break;
     case IDE_CMD_DEBUG: OnDebug(); break;
+    case IDE_CMD_DEBUGSELECTION: OnDebugSelection(); break;
     case IDE_CMD_STEP: OnStep(); break;
     case IDE_CMD_STOPDEBUG: OnStopDebug(); break;
     case IDE_CMD_BREAKPOINT: {
@@ -433,6 +516,7 @@ void ideeditorframe::OnCommand(wxCommandEvent& e) {
 }
 
 bool ideeditorframe::SaveForRun() {
+  SyncBuffer();
   wxString path = m_doc->GetFilename();
   if (path.empty()) {
     if (m_tempfile.empty()) m_tempfile = wxFileName::CreateTempFileName("zelkedit");
@@ -441,8 +525,11 @@ bool ideeditorframe::SaveForRun() {
   } else if (!m_doc->IsModified()) {
     return true;
   }
-  if (!m_doc->SaveTo(path)) return false;
-  m_doc->Modify(false);
+  if (m_doc->SaveTo(path) != idetextstatus::ok) return false;
+  if (!m_doc->GetFilename().empty()) {
+    m_doc->Modify(false);
+    RefreshTitle();
+  }
   return true;
 }
 
@@ -456,6 +543,38 @@ void ideeditorframe::Run(bool reset) {
   if (!console || !console->ZelkIsWaitingCmd() || !SaveForRun()) return;
   console->ExecuteCmd(ideincludefile_command(ide_runfile(m_doc, m_tempfile), reset));
   m_runstate = 1;
+}
+
+void ideeditorframe::OnRunSelection() {
+  ideworkspace* console = ide_findconsole();
+  const wxString text = m_text->GetStringSelection();
+  if (!console || !console->ZelkIsWaitingCmd() || text.empty()) return;
+  console->ExecuteCmd(text);
+}
+
+void ideeditorframe::OnRunLine() {
+  ideworkspace* console = ide_findconsole();
+  if (!console || !console->ZelkIsWaitingCmd()) return;
+  const wxString line = idelineat(m_text->GetValue(), m_text->GetInsertionPoint());
+  if (!line.empty()) console->ExecuteCmd(line);
+}
+
+void ideeditorframe::OnDebugSelection() {
+  if (iderun_getdebugwin()) return;  // a debug run is on
+  ideworkspace* console = ide_findconsole();
+  long from = 0, to = 0;
+  m_text->GetSelection(&from, &to);
+  if (!console || !console->ZelkIsWaitingCmd() || to <= from) return;
+  // A statement typed at the console has no file to stop in: the selection
+  // runs from a private file whose lines are numbered as the page's.
+  if (m_selectionfile.empty()) m_selectionfile = wxFileName::CreateTempFileName("zelksel");
+  idetextformat plain;
+  if (m_selectionfile.empty() ||
+      idesavetextfile(m_selectionfile, idealignedpart(m_text->GetValue(), from, to), plain) != idetextstatus::ok)
+    return;
+  iderun_startdebug(m_doc, this, wxFileName(m_selectionfile).GetFullPath(), m_doc->Breakpoints());
+  console->ExecuteCmd(ideincludefile_command(m_selectionfile, false));
+  m_runstate = 2;
 }
 
 void ideeditorframe::OnDebug() {

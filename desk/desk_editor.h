@@ -12,10 +12,28 @@
 #include <wx/statusbr.h>
 #include "desk_search.h"
 #include "desk_syntax.h"
+#include "desk_textfile.h"
 
 wxDECLARE_EVENT(wxEVT_CHANGEPOSITION, wxCommandEvent);
 
 class ideeditorframe;
+
+// The commands of an editor page: its keys send them, and the main window's
+// script menu hands them to the page in front.
+enum e_editorcmd : int {
+  IDE_CMD_RUN = 6012,
+  IDE_CMD_DEBUG = 6013,
+  IDE_CMD_STEP = 6014,
+  IDE_CMD_STOPDEBUG = 6015,
+  IDE_CMD_BREAKPOINT = 6016,
+  IDE_CMD_GOTOLINE = 6017,
+  IDE_CMD_RUNSELECTION = 6018,
+  IDE_CMD_RUNLINE = 6019,
+  IDE_CMD_DEBUGSELECTION = 6020,
+  IDE_ID_TEXT = 6099,
+  IDE_ID_FUNCTIONS = 6102,
+  IDE_CMD_FINDNEXT = 6108,
+};
 
 typedef std::vector<long> arraybreakpoint;
 
@@ -32,11 +50,15 @@ class ideeditordoc : public wxDocument {
   long GetBreakpoint(size_t index) const { return m_breakpoints[index]; }
   size_t GetCountBreakpoint() const { return m_breakpoints.size(); }
   const arraybreakpoint& Breakpoints() const { return m_breakpoints; }
-  // The text in the local 8-bit encoding, every write and the close checked.
-  bool SaveTo(const wxString& path) const;
+  // The text in the document's encoding and line ends, every write and the
+  // close checked, the old file replaced only by a whole new one.
+  idetextstatus SaveTo(const wxString& path) const;
+  const idetextformat& GetFormat() const { return m_format; }
+  void SetFormat(const idetextformat& f) { m_format = f; }
 
  private:
   wxString m_buffer;
+  idetextformat m_format;
   arraybreakpoint m_breakpoints;
 };
 
@@ -101,11 +123,26 @@ class ideeditorframe : public wxPanel {
   long PendingStop() const { return m_stop; }
 
   void Run(bool reset);
+  // The selected text, or the caret's line, typed into the console.
+  void OnRunSelection();
+  void OnRunLine();
   void OnDebug();
+  // The selection run under the debugger, its stops shown on the page's lines.
+  void OnDebugSelection();
   void OnStep();
   void OnStopDebug();
   void ToggleBreakpoint(long line);
   void OnChangeFilename(const wxString& name);
+  // Loads the file into this page; false (and the page unchanged) with the
+  // reason shown when it cannot be read.
+  bool LoadFile(const wxString& path);
+  // Saves to the page's file, or asks for one; false when not saved.
+  bool Save();
+  bool SaveAs();
+  // Asks whether to save a modified page before it closes: false to keep it.
+  bool CanClose();
+  // The page's tab text: its file name, marked while modified.
+  wxString Title() const;
   void UpdatePreference();
   void SyntaxColor();
   void ScanFunctions();
@@ -120,6 +157,8 @@ class ideeditorframe : public wxPanel {
   friend class wxZelkTextCtrl;
   void OnTextUpdate(wxCommandEvent& e);
   void TextUpdated();
+  // The buffer takes the control's text now, marked modified when it differs.
+  void SyncBuffer();
   void OnCommand(wxCommandEvent& e);
   void OnFind(wxCommandEvent& e);
   void OnReplace(wxCommandEvent& e);
@@ -135,6 +174,8 @@ class ideeditorframe : public wxPanel {
   // a name; false when that fails.
   bool SaveForRun();
   void EndDebugView();
+  bool SaveToFile(const wxString& path);
+  void RefreshTitle();
 
   ideeditordoc* m_doc;
   linebreakwindow* m_margin = nullptr;
@@ -149,6 +190,7 @@ class ideeditorframe : public wxPanel {
   std::vector<const char*> m_keywords;
   std::vector<idefunctionentry> m_entries;
   wxString m_tempfile;  // the file a page without a name runs from
+  wxString m_selectionfile;  // the file a debugged selection runs from
   long m_stop = 0;
   bool m_colouring = false;
   bool m_updatepending = false;

@@ -41,15 +41,33 @@ enum e_deskcmd : int {
   IDC_PROFILE = 6009,
   IDC_NEWEDITOR = 6010,
   IDC_CHANGEDIR = 6011,
+  IDC_OPENSCRIPT = 6021,
+  IDC_SAVESCRIPT = 6022,
+  IDC_SAVESCRIPTAS = 6023,
+  IDC_CLOSESCRIPT = 6024,
+  IDC_RECENTSCRIPTS = 6025,
+  // the recent scripts of the File menu, the most recent first
+  IDC_RECENT_FIRST = IDE_RECENT_FIRST,
+  IDC_RECENT_LAST = IDE_RECENT_FIRST + IDE_RECENT_MAX - 1,
 };
 
 struct t_menuitem {
   int id;
   int msg;
 };
-const t_menuitem s_filemenu[] = {{IDC_RUNFILE, 70}, {IDC_PROFILE, 117}, {wxID_SAVEAS, 42}, {IDC_CHANGEDIR, 120},
-                                 {wxID_PRINT, 7},   {wxID_PREVIEW, 5},  {0, 0},            {0, 0},
+const t_menuitem s_filemenu[] = {{IDC_RUNFILE, 70},      {IDC_PROFILE, 117},    {0, 0},
+                                 {IDC_NEWEDITOR, 122},   {IDC_OPENSCRIPT, 123}, {IDC_SAVESCRIPT, 124},
+                                 {IDC_SAVESCRIPTAS, 125}, {IDC_CLOSESCRIPT, 126}, {0, 0},
+                                 {wxID_SAVEAS, 42},      {IDC_CHANGEDIR, 120},  {wxID_PRINT, 7},
+                                 {wxID_PREVIEW, 5},      {0, 0},                {0, 0},
                                  {wxID_EXIT, 8}};
+// where the recent scripts' submenu goes: after "Close the script"
+constexpr size_t IDE_RECENT_POSITION = 8;
+// The script menu: commands of the editor page in front.
+const t_menuitem s_scriptmenu[] = {{IDE_CMD_RUN, 128},        {IDE_CMD_RUNSELECTION, 129}, {IDE_CMD_RUNLINE, 130},
+                                   {0, 0},                    {IDE_CMD_DEBUG, 131},        {IDE_CMD_DEBUGSELECTION, 132},
+                                   {IDE_CMD_STEP, 133},       {IDE_CMD_STOPDEBUG, 134},    {IDE_CMD_BREAKPOINT, 135},
+                                   {0, 0},                    {IDE_CMD_GOTOLINE, 136}};
 const t_menuitem s_helpmenu[] = {{wxID_HELP, 9},      {IDC_PDF_VECTOR, 94}, {IDC_PDF_MATRIX, 114},
                                  {IDC_PDF_PROG, 99},  {IDC_PDF_SCSCP, 98},  {IDC_PDF_SUMMARY, 97},
                                  {0, 0},              {wxID_ABOUT, 10}};
@@ -66,6 +84,12 @@ wxMenu* ide_makemenu(const t_menuitem (&items)[N]) {
     else
       m->AppendSeparator();
   return m;
+}
+
+size_t ide_recentindex(const wxFileHistory& h, const wxString& path) {
+  for (size_t i = 0; i < h.GetCount(); ++i)
+    if (h.GetHistoryFile(i) == path) return i;
+  return h.GetCount();
 }
 
 template <size_t N>
@@ -119,6 +143,12 @@ wxBEGIN_EVENT_TABLE(ideframe, wxDocParentFrame)
   EVT_MENU(IDC_HISTORY, ideframe::OnHistoryCmd)
   EVT_MENU(IDC_MACROS, ideframe::OnMacros)
   EVT_MENU(IDC_NEWEDITOR, ideframe::OnNew)
+  EVT_MENU(IDC_OPENSCRIPT, ideframe::OnOpenScript)
+  EVT_MENU(IDC_SAVESCRIPT, ideframe::OnSaveScript)
+  EVT_MENU(IDC_SAVESCRIPTAS, ideframe::OnSaveScript)
+  EVT_MENU(IDC_CLOSESCRIPT, ideframe::OnCloseScript)
+  EVT_MENU_RANGE(IDC_RECENT_FIRST, IDC_RECENT_LAST, ideframe::OnRecentScript)
+  EVT_MENU_RANGE(IDE_CMD_RUN, IDE_CMD_DEBUGSELECTION, ideframe::OnScriptCommand)
   EVT_MENU_RANGE(IDC_PDF_VECTOR, IDC_PDF_MATRIX, ideframe::OnPDF)
   EVT_LISTBOX_DCLICK(IDE_ID_HISTORYLIST, ideframe::OnHistoryCmdSelect)
   EVT_COMMAND(wxID_ANY, wxEVT_ZELK_HELP, ideframe::OnHelp2)
@@ -141,6 +171,9 @@ ideframe::ideframe(wxDocManager* manager, const wxString& title, const char* scr
   idesetpreferencesource(&m_pref);
   CreateMenu();
   wxFileConfig* config = ide_openconfig();
+  config->SetPath("/RecentScripts");
+  m_recent.Load(*config);
+  config->SetPath("/");
   m_pref.Read(config);
   ideapplyprogrampaths(m_pref);
   wxSize size;
@@ -195,11 +228,14 @@ ideframe::ideframe(wxDocManager* manager, const wxString& title, const char* scr
     zelk_help();
   }
   // the shortcuts hold whichever pane has the keyboard
-  wxAcceleratorEntry keys[3];
+  wxAcceleratorEntry keys[6];
   keys[0].Set(wxACCEL_CTRL, 'Q', wxID_EXIT);
   keys[1].Set(wxACCEL_CTRL, 'V', wxID_PASTE);
   keys[2].Set(wxACCEL_CTRL, 'E', IDC_NEWEDITOR);
-  wxAcceleratorTable table(3, keys);
+  keys[3].Set(wxACCEL_CTRL, 'O', IDC_OPENSCRIPT);
+  keys[4].Set(wxACCEL_CTRL, 'S', IDC_SAVESCRIPT);
+  keys[5].Set(wxACCEL_CTRL, 'W', IDC_CLOSESCRIPT);
+  wxAcceleratorTable table(6, keys);
   SetAcceleratorTable(table);
   m_workspace->SetAcceleratorTable(table);
   m_aui.Update();
@@ -219,10 +255,16 @@ void ideframe::CreateMenu() {
   m_file = ide_makemenu(s_filemenu);
   m_edit = ide_makemenu(s_editmenu);
   m_panes = ide_makemenu(s_panesmenu);
+  m_script = ide_makemenu(s_scriptmenu);
   m_help = ide_makemenu(s_helpmenu);
+  m_recentmenu = new wxMenu;
+  m_file->Insert(IDE_RECENT_POSITION, IDC_RECENTSCRIPTS, idegetmsg(127), m_recentmenu);
+  m_recent.UseMenu(m_recentmenu);
+  m_recent.AddFilesToMenu(m_recentmenu);
   m_menubar->Append(m_file, idegetmsg(15));
   m_menubar->Append(m_edit, idegetmsg(16));
   m_menubar->Append(m_panes, idegetmsg(61));
+  m_menubar->Append(m_script, idegetmsg(121));
   m_menubar->Append(m_help, idegetmsg(17));
   SetMenuBar(m_menubar);
 }
@@ -231,9 +273,11 @@ void ideframe::RebuildMenu() {
   ide_relabel(m_file, s_filemenu);
   ide_relabel(m_edit, s_editmenu);
   ide_relabel(m_panes, s_panesmenu);
+  ide_relabel(m_script, s_scriptmenu);
   ide_relabel(m_help, s_helpmenu);
-  const int titles[4] = {15, 16, 61, 17};
-  for (int i = 0; i < 4; ++i) m_menubar->SetMenuLabel(i, idegetmsg(titles[i]));
+  m_file->SetLabel(IDC_RECENTSCRIPTS, idegetmsg(127));
+  const int titles[5] = {15, 16, 61, 121, 17};
+  for (size_t i = 0; i < 5; ++i) m_menubar->SetMenuLabel(i, idegetmsg(titles[i]));
 }
 
 void ideframe::CreateMyToolBar() {
@@ -253,14 +297,14 @@ void ideframe::CreateMyToolBar() {
 void ideframe::OnRunFile(wxCommandEvent&) {
   t_cctx* cctx = ZelkThread::getcctx();
   const wxString dir = zelk_currentdir(cctx) ? wxString(zelk_currentdir(cctx), wxConvLocal) : wxString();
-  wxFileDialog dlg(this, "Select a file", dir, wxString(), "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog dlg(this, idegetmsg(139), dir, wxString(), idegetmsg(147), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dlg.ShowModal() == wxID_OK) m_workspace->ExecuteFile(dlg.GetPath(), false, wxString());
 }
 
 void ideframe::OnProfilingFile(wxCommandEvent&) {
   t_cctx* cctx = ZelkThread::getcctx();
   const wxString dir = zelk_currentdir(cctx) ? wxString(zelk_currentdir(cctx), wxConvLocal) : wxString();
-  wxFileDialog dlg(this, "Select a file", dir, wxString(), "*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  wxFileDialog dlg(this, idegetmsg(139), dir, wxString(), idegetmsg(147), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
   if (dlg.ShowModal() != wxID_OK) return;
   m_profiledscript = dlg.GetPath();
   if (m_profiledscript.empty() || !m_workspace->ZelkIsWaitingCmd()) return;
@@ -271,7 +315,7 @@ void ideframe::OnProfilingFile(wxCommandEvent&) {
 void ideframe::OnChangeDir(wxCommandEvent&) {
   t_cctx* cctx = ZelkThread::getcctx();
   const wxString dir = zelk_currentdir(cctx) ? wxString(zelk_currentdir(cctx), wxConvLocal) : wxString();
-  wxDirDialog dlg(this, "Select a directory", dir);
+  wxDirDialog dlg(this, idegetmsg(148), dir);
   if (dlg.ShowModal() == wxID_OK) m_workspace->ExecutePathOnly(dlg.GetPath());
 }
 
@@ -381,18 +425,107 @@ void ideframe::OnPanesRefresh(wxCommandEvent&) {
 }
 
 // A new script editor page, in the notebook docked at the bottom.
-void ideframe::OnNew(wxCommandEvent&) {
+ideeditorframe* ideframe::NewPage() {
   if (!m_editors) {
     m_editors = new wxAuiNotebook(this, wxID_ANY);
+    m_editors->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &ideframe::OnPageClose, this);
     wxAuiPaneInfo p;
     p.Bottom().CloseButton().Caption(idegetmsg(56)).Name("editors").BestSize(600, 400).MinSize(200, 150);
     m_aui.AddPane(m_editors, p.Show());
   }
   m_aui.GetPane(m_editors).Show();
   ideeditorframe* page = new ideeditorframe(m_editors, wxString());
-  m_editors->AddPage(page, "*", true);
+  m_editors->AddPage(page, page->Title(), true);
   m_aui.Update();
   page->GetTextCtrl()->SetFocus();
+  return page;
+}
+
+void ideframe::OnNew(wxCommandEvent&) { NewPage(); }
+
+ideeditorframe* ideframe::CurrentPage() {
+  if (!m_editors || !m_aui.GetPane(m_editors).IsShown()) return nullptr;
+  return dynamic_cast<ideeditorframe*>(m_editors->GetCurrentPage());
+}
+
+void ideframe::OpenScript(const wxString& path) {
+  const wxString full = wxFileName(path).GetFullPath();
+  // a file open already comes to the front rather than twice
+  for (size_t i = 0; m_editors && i < m_editors->GetPageCount(); ++i) {
+    auto* page = dynamic_cast<ideeditorframe*>(m_editors->GetPage(i));
+    if (page && page->GetDocument()->GetFilename() == full) {
+      m_aui.GetPane(m_editors).Show();
+      m_aui.Update();
+      m_editors->SetSelection(i);
+      AddRecentScript(full);
+      return;
+    }
+  }
+  ideeditorframe* page = NewPage();
+  if (!page->LoadFile(full)) {
+    m_editors->DeletePage(m_editors->GetPageIndex(page));
+    // a recent script that is gone leaves the list
+    const size_t i = ide_recentindex(m_recent, full);
+    if (i < m_recent.GetCount()) m_recent.RemoveFileFromHistory(i);
+    return;
+  }
+  AddRecentScript(full);
+}
+
+void ideframe::OnOpenScript(wxCommandEvent&) {
+  t_cctx* cctx = ZelkThread::getcctx();
+  const wxString dir = zelk_currentdir(cctx) ? wxString(zelk_currentdir(cctx), wxConvLocal) : wxString();
+  wxFileDialog dlg(this, idegetmsg(139), dir, wxString(), idegetmsg(147), wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+  if (dlg.ShowModal() == wxID_OK) OpenScript(dlg.GetPath());
+}
+
+void ideframe::OnRecentScript(wxCommandEvent& e) {
+  const size_t i = size_t(e.GetId() - IDC_RECENT_FIRST);
+  if (i < m_recent.GetCount()) OpenScript(m_recent.GetHistoryFile(i));
+}
+
+void ideframe::OnSaveScript(wxCommandEvent& e) {
+  if (ideeditorframe* page = CurrentPage()) {
+    if (e.GetId() == IDC_SAVESCRIPTAS)
+      page->SaveAs();
+    else
+      page->Save();
+  }
+}
+
+void ideframe::OnCloseScript(wxCommandEvent&) {
+  ideeditorframe* page = CurrentPage();
+  if (page && page->CanClose()) m_editors->DeletePage(m_editors->GetPageIndex(page));
+}
+
+void ideframe::OnPageClose(wxAuiNotebookEvent& e) {
+  auto* page = dynamic_cast<ideeditorframe*>(m_editors->GetPage(size_t(e.GetSelection())));
+  if (page && !page->CanClose()) e.Veto();
+}
+
+bool ideframe::CloseScripts(bool force) {
+  for (size_t i = 0; m_editors && i < m_editors->GetPageCount(); ++i) {
+    auto* page = dynamic_cast<ideeditorframe*>(m_editors->GetPage(i));
+    if (!page || force) continue;
+    m_editors->SetSelection(i);
+    if (!page->CanClose()) return false;
+  }
+  return true;
+}
+
+void ideframe::OnScriptCommand(wxCommandEvent& e) {
+  ideeditorframe* page = CurrentPage();
+  if (!page) return;
+  wxCommandEvent c(wxEVT_MENU, e.GetId());
+  c.SetEventObject(page);
+  page->GetEventHandler()->ProcessEvent(c);
+}
+
+void ideframe::AddRecentScript(const wxString& path) { m_recent.AddFileToHistory(wxFileName(path).GetFullPath()); }
+
+void ide_addrecentscript(const wxString& path) {
+  ideframe* f = wxTheApp ? wxDynamicCast(wxTheApp->GetTopWindow(), ideframe) : nullptr;
+  if (f) f->AddRecentScript(path);
 }
 
 void ideframe::OnHistoryCmdRefresh(wxCommandEvent&) {
@@ -535,6 +668,10 @@ void ideframe::OnClose(wxCloseEvent& e) {
       return;
     }
   }
+  if (e.CanVeto() && !CloseScripts(false)) {
+    e.Veto();
+    return;
+  }
   if (!GetDocumentManager()->Clear(!e.CanVeto())) {
     e.Veto();
     return;
@@ -563,6 +700,10 @@ void ideframe::OnClose(wxCloseEvent& e) {
   writepane(m_macros, "ShowLISTMACRO_frame", "LISTMACRO_frame_data", "WIDTH_LISTMACRO_frame",
             "HEIGHT_LISTMACRO_frame", true);
   writepane(m_helpwindow, "ShowHELP_frame", "HELP_frame_data", "WIDTH_HELP_frame", "HEIGHT_HELP_frame", true);
+  c->DeleteGroup("/RecentScripts");
+  c->SetPath("/RecentScripts");
+  m_recent.Save(*c);
+  c->SetPath("/");
   m_pref.Write(c);
   c->Flush();
   delete c;

@@ -44,12 +44,17 @@ wxString idedecodetext(const std::string& bytes, idetextformat* format) {
     if (crlf) ++i;
     out += '\n';
   }
+  if (!out.empty() && out.Last() == '\n') {
+    f.finalend = true;
+    out.RemoveLast();
+  }
   if (format) *format = f;
   return out;
 }
 
 bool ideencodetext(const wxString& text, const idetextformat& format, std::string* bytes) {
   wxString t = text;
+  if (format.finalend) t += '\n';
   if (format.lineend != "\n") t.Replace("\n", format.lineend);
   bytes->clear();
   if (format.encoding == idetextencoding::latin1) {

@@ -11,13 +11,17 @@ struct idetextformat {
   idetextencoding encoding = idetextencoding::utf8;
   // the line end of the file's first line: "\n", "\r\n" or "\r"
   wxString lineend = "\n";
+  // the file's last line ends with a line end: a text control shows no line
+  // after it, so the text leaves it out and the file gets it back
+  bool finalend = false;
 };
 
 // The largest script the editor opens: a text control holding more is no
 // longer an editor.
 constexpr size_t IDE_TEXTFILE_MAX = 16u << 20;
 
-// The text of the bytes with its line ends made "\n", and the format they had:
+// The text of the bytes with its line ends made "\n" (the last line's left
+// out), and the format they had:
 // UTF-8 (with or without its mark) when the bytes are valid UTF-8, else one
 // character per byte (ISO 8859-1), which keeps every byte.
 wxString idedecodetext(const std::string& bytes, idetextformat* format);

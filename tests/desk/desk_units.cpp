@@ -200,7 +200,9 @@ TEST(DeskCatalogue, BothLanguagesHoldEveryMessage) {
   const int used[] = {1,  2,  3,  4,  5,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21,
                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 39, 40, 41,
                       42, 43, 45, 46, 56, 61, 62, 64, 65, 66, 67, 68, 69, 70, 71, 94, 97, 98, 99,
-                      100, 101, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120};
+                      100, 101, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120,
+                      121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136,
+                      139, 140, 141, 142, 143, 144, 145, 146, 147, 148, 149};
   for (const char* lang : {"en", "fr"}) {
     wxString path;
     ASSERT_TRUE(idechangelocale(lang, &path)) << path;
@@ -442,15 +444,17 @@ TEST(DeskTextFile, EncodingAndLineEndsComeBackAsTheyWere) {
     idetextencoding encoding;
     const char* lineend;
   } cases[] = {
-      {"a\nb\n", "a\nb\n", idetextencoding::utf8, "\n"},
-      {"a\r\nb\r\n", "a\nb\n", idetextencoding::utf8, "\r\n"},
+      {"a\nb\n", "a\nb", idetextencoding::utf8, "\n"},
+      {"a\r\nb\r\n", "a\nb", idetextencoding::utf8, "\r\n"},
       {"a\rb", "a\nb", idetextencoding::utf8, "\r"},
-      {"x = \"\xC3\xA9t\xC3\xA9\";\r\n", "x = \"\xC3\xA9t\xC3\xA9\";\n", idetextencoding::utf8, "\r\n"},
-      {"\xEF\xBB\xBFy;\n", "y;\n", idetextencoding::utf8bom, "\n"},
-      {"s = \"\xE9\xFF\";\n", "s = \"\xC3\xA9\xC3\xBF\";\n", idetextencoding::latin1, "\n"},
+      {"x = \"\xC3\xA9t\xC3\xA9\";\r\n", "x = \"\xC3\xA9t\xC3\xA9\";", idetextencoding::utf8, "\r\n"},
+      {"\xEF\xBB\xBFy;\n", "y;", idetextencoding::utf8bom, "\n"},
+      {"s = \"\xE9\xFF\";\n", "s = \"\xC3\xA9\xC3\xBF\";", idetextencoding::latin1, "\n"},
       {"\xFF", "\xC3\xBF", idetextencoding::latin1, "\n"},
       {"", "", idetextencoding::utf8, "\n"},
       {"no end", "no end", idetextencoding::utf8, "\n"},
+      {"a\n\n", "a\n", idetextencoding::utf8, "\n"},
+      {"\n", "", idetextencoding::utf8, "\n"},
   };
   for (const t_case& k : cases) {
     idetextformat f;
@@ -486,8 +490,9 @@ TEST(DeskTextFile, LoadAndSaveAreCheckedAndWhole) {
   wxString text;
   idetextformat f;
   ASSERT_EQ(ideloadtextfile(path, &text, &f), idetextstatus::ok);
-  EXPECT_EQ(text, wxString::FromUTF8("a = 1;\n\xC3\xA9;\n"));
-  ASSERT_EQ(idesavetextfile(path, text + "b;\n", f), idetextstatus::ok);
+  EXPECT_EQ(text, wxString::FromUTF8("a = 1;\n\xC3\xA9;"));
+  // a line added at the end as an editor adds it: after a line end it types
+  ASSERT_EQ(idesavetextfile(path, text + "\nb;", f), idetextstatus::ok);
   EXPECT_EQ(readfile(path.ToStdString()), "a = 1;\r\n\xE9;\r\nb;\r\n");
   struct stat st;
   ASSERT_EQ(stat(path.fn_str(), &st), 0);

@@ -257,11 +257,11 @@ profile() {
   local try
   for try in 1 2 3; do
     xdotool key F10 Down Down Return
-    if ! wait_for 30 has_window '^Select a file$'; then
+    if ! wait_for 30 has_window '^Choisir un fichier$'; then
       fail "no file chooser from File, profile"
       return 1
     fi
-    xdotool windowactivate --sync "$(window '^Select a file$')"
+    xdotool windowactivate --sync "$(window '^Choisir un fichier$')"
     # a leading / opens the chooser's location field
     xdotool type --delay 20 "$PWD/prof.t"
     xdotool key Return

@@ -2,7 +2,8 @@
 # zelkdesk's script editor under a virtual display: a page opened with Ctrl+E
 # colours what is typed, F9 sets and removes the margin's breakpoint, and the
 # step debugger stops, steps, continues and stops the run with its line
-# marked; after a debug run neither the editor's run nor the console stops.
+# marked; after a debug run neither the editor's run nor the console stops;
+# quitting asks whether to save the typed page.
 # Every wait is bounded; the screen is compared with itself, never timed.
 # Usage: window_editor_test.sh <zelkdesk> <build tree>
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -106,9 +107,20 @@ run_line after 'z = 2;' || fail "a console line stopped after the debug run"
 no_band || fail "the console's line stopped in the debugger"
 
 xdotool key ctrl+q
-if wait_for 30 has_window '^Quitter$'; then
+if wait_for 30 has_window "^(Quitter|Fermer le script)$" && has_window "^Quitter$"; then
   fail "the kernel was still busy at the end"
   xdotool windowactivate --sync "$(window '^Quitter$')" key Return
+fi
+# the typed page was never saved: the question whether to save it, No (two
+# buttons before the default Yes; again while the question stays, since keys
+# that come before it has the focus are lost)
+if wait_for 30 has_window '^Fermer le script$'; then
+  for try in 1 2 3; do
+    xdotool windowactivate --sync "$(window '^Fermer le script$')" key shift+Tab shift+Tab space
+    wait_for 10 exited $pid && break
+  done
+else
+  fail "quitting does not ask whether to save the typed page"
 fi
 wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
 kill -9 $pid 2>/dev/null

@@ -1,0 +1,195 @@
+#!/bin/bash
+# zelkdesk's script files under a virtual display: File, open a script (an
+# 8-bit file with CR LF line ends), edit it, save it (its bytes keep their
+# encoding and line ends), run it and profile it from the File menu and see
+# its output in the console; run the caret's line (F7), the selection (F6,
+# and from the Script menu) and debug the selection (Shift+F6); a modified
+# page asks before it closes and on the way out, where a new page is saved
+# under a name; the recent scripts open it again after a restart.
+# Every wait is bounded; nothing is timed.
+# Usage: window_files_test.sh <zelkdesk> <build tree>
+source "$(dirname "$0")/xvfb_lib.sh"
+export TMPDIR=$work/tmp ZELKDIR=$tree/
+mkdir -p "$TMPDIR" "$work/scripts"
+cd "$work"
+s=$work/scripts/s.t
+printf '/* caf\xe9 */\r\nmsg "from_the_file";\r\n! "touch line.mark";\r\n! "touch sel.mark";\r\n' > "$s"
+
+clipboard() { xclip -o -selection clipboard 2>/dev/null; }
+# the console's whole text: Edit, Select all, then Edit, Copy
+console_has() {
+  xdotool mousemove --window "$win" 450 150 click 1
+  printf 'none' | xclip -selection clipboard
+  xdotool key F10 Right Down Down Down Return
+  xdotool key F10 Right Down Return
+  wait_for 10 clipboard_changed || return 1
+  [[ "$(clipboard)" == *"$1"* ]]
+}
+clipboard_changed() { [ "$(clipboard)" != none ]; }
+start_desk() {
+  "$desk" >"$work/$1" 2>&1 &
+  pid=$!
+  if ! wait_for 120 has_window '^ZELK DESK$'; then
+    fail "the main window does not appear ($1)"
+    cat "$work/$1"
+    exit 1
+  fi
+  win=$(window '^ZELK DESK$')
+  xdotool windowactivate --sync "$win"
+  xdotool mousemove --window "$win" 450 150 click 1
+  step "$1"
+}
+step() {
+  xdotool mousemove --window "$win" 450 150 click 1
+  run_line "$1" "" || fail "the marker line $1 did not run"
+}
+# choose <caption> <path>: the file chooser with that caption takes the path.
+# Keys that come before its field is ready are lost (under load): while it
+# stays open, its field's text is replaced by the path again.
+choose() {
+  if ! wait_for 30 has_window "^$1\$"; then
+    fail "no window '$1'"
+    return 1
+  fi
+  local try
+  for try in 1 2 3; do
+    xdotool windowactivate --sync "$(window "^$1\$")"
+    [ $try -gt 1 ] && xdotool key ctrl+a
+    # a leading / opens the open chooser's location field
+    xdotool type --delay 20 "$2"
+    xdotool key Return
+    wait_for 20 no_window "^$1\$" && return 0
+  done
+  fail "the window '$1' stays open"
+}
+no_window() { ! has_window "$1"; }
+# menu <n> [<menu>]: the nth item of the nth menu (File by default), from
+# the console (F10 opens no menu from the editor's text, which takes it)
+menu() {
+  xdotool mousemove --window "$win" 450 150 click 1
+  local k=(F10)
+  for i in $(seq 2 "${2:-1}"); do k+=(Right); done
+  for i in $(seq "$1"); do k+=(Down); done
+  xdotool key "${k[@]}" Return
+}
+# menu_to <n> <menu> <command...>: the menu's item, again while the command
+# does not come true (keys sent while a menu opens under load are lost)
+menu_to() {
+  local n=$1 m=$2 try
+  shift 2
+  for try in 1 2 3; do
+    xdotool key Escape
+    menu "$n" "$m"
+    wait_for 20 "$@" && return 0
+  done
+  return 1
+}
+# the debugger's cyan band on the screen
+has_band() {
+  import -window root band.png
+  [ "$(pixels band.png '0,255,255')" -gt 100 ]
+}
+no_band() { ! has_band; }
+same_bytes() { cmp -s "$1" "$2"; }
+
+start_desk k1.log
+
+# ---- File, open a script (4th item); edit it; File, save (5th item) ----
+menu_to 4 1 has_window '^Choisir un fichier$' || fail "File, open a script shows no chooser"
+choose 'Choisir un fichier' "$s"
+xdotool key ctrl+End Return
+xdotool type --delay 20 'msg "edited_line";'
+printf '/* caf\xe9 */\r\nmsg "from_the_file";\r\n! "touch line.mark";\r\n! "touch sel.mark";\r\nmsg "edited_line";\r\n' > want.t
+menu_to 5 1 same_bytes "$s" want.t || fail "the saved file is not its bytes plus the edit: $(od -c "$s" | head -5)"
+
+# ---- File, run a script (1st item): its output in the console ----
+menu_to 1 1 has_window '^Choisir un fichier$' || fail "File, run a script shows no chooser"
+choose 'Choisir un fichier' "$s"
+wait_for 60 console_has "edited_line" || fail "the script run from the File menu shows no output in the console"
+console_has "from_the_file" || fail "the first lines of the script did not run"
+
+# ---- File, profile (2nd item): the report pane names the script ----
+step before_profile
+menu_to 2 1 has_window '^Choisir un fichier$' || fail "File, profile shows no chooser"
+choose 'Choisir un fichier' "$s"
+wait_for 60 has_window "^Profil : $s\$" || fail "no profile report of the script"
+xdotool windowactivate --sync "$win"
+
+# ---- F7 runs the caret's line, F6 and the Script menu the selection ----
+step before_keys
+rm -f line.mark sel.mark
+xdotool mousemove --window "$win" 200 560 click 1
+xdotool key ctrl+Home Down Down
+xdotool key F7
+wait_for 60 test -e line.mark || fail "F7 did not run the caret's line"
+step after_line
+xdotool mousemove --window "$win" 200 560 click 1
+xdotool key ctrl+Home Down Down Down Home shift+End
+xdotool key F6
+wait_for 60 test -e sel.mark || fail "F6 did not run the selection"
+test -e line.mark || fail "line.mark went"
+step after_selection
+rm -f sel.mark
+xdotool mousemove --window "$win" 200 560 click 1
+xdotool key ctrl+Home Down Down Down Home shift+End
+# the Script menu is the fourth; Run the selection its second item
+menu_to 2 4 test -e sel.mark || fail "the Script menu did not run the selection"
+step after_menu_selection
+
+# ---- Shift+F6: the selection stops before its statement, F5 goes on ----
+rm -f sel.mark
+xdotool mousemove --window "$win" 200 560 click 1
+xdotool key ctrl+Home Down Down Down Home shift+End
+xdotool key shift+F6
+wait_for 60 has_band || fail "Shift+F6 did not stop on the selection's line"
+test -e sel.mark && fail "the debugged selection ran past its stop"
+xdotool key F5
+wait_for 60 test -e sel.mark || fail "F5 did not continue the debugged selection"
+wait_for 30 no_band || fail "the band stays after the debugged selection"
+
+# ---- a modified page asks before it closes: Cancel keeps it, Yes saves ----
+step before_close
+xdotool mousemove --window "$win" 200 560 click 1
+xdotool key ctrl+End Return
+xdotool type --delay 20 'z = 1;'
+xdotool key ctrl+w
+wait_for 30 has_window '^Fermer le script$' || fail "closing a modified page does not ask"
+xdotool windowactivate --sync "$(window '^Fermer le script$')" key Escape
+wait_for 30 no_window '^Fermer le script$' || fail "Cancel does not close the question"
+grep -q 'z = 1;' "$s" && fail "Cancel saved the page"
+xdotool mousemove --window "$win" 200 560 click 1
+xdotool key ctrl+w
+wait_for 30 has_window '^Fermer le script$' || fail "the page kept by Cancel does not ask again"
+xdotool windowactivate --sync "$(window '^Fermer le script$')" key Return
+wait_for 30 grep -q 'z = 1;' "$s" || fail "Yes did not save the page"
+tail -c 8 "$s" | od -c | grep -q '\\r' || fail "the saved page lost its CR LF line ends"
+
+# ---- a new modified page on the way out: Yes asks for its name ----
+step before_new
+xdotool key ctrl+e
+xdotool type --delay 20 '! "touch new.mark";'
+xdotool key ctrl+q
+wait_for 30 has_window '^Fermer le script$' || fail "quitting with a modified page does not ask"
+xdotool windowactivate --sync "$(window '^Fermer le script$')" key Return
+choose 'Enregistrer le script sous' "$work/scripts/new.t"
+wait_for 60 exited $pid || fail "the program did not end after the page was saved"
+kill -9 $pid 2>/dev/null
+grep -q 'touch new.mark' "$work/scripts/new.t" 2>/dev/null || fail "Save as did not write the new page"
+config=$HOME/.ZELKDESK
+grep -q "^\[RecentScripts\]" "$config" || fail "no recent scripts in $config"
+grep -q "^file1=$work/scripts/new.t" "$config" || fail "the last script saved is not the first recent one"
+grep -q "=$s\$" "$config" || fail "the opened script is not among the recent ones"
+
+# ---- after a restart: File, recent scripts (8th item), the first ----
+start_desk k2.log
+rm -f new.mark
+xdotool key F10 Down Down Down Down Down Down Down Down Right Return
+xdotool key F7
+wait_for 60 test -e new.mark || fail "the recent script did not open in a page that runs its line"
+# the prompt is back: the program asks nothing on its way out
+step before_quit
+xdotool key ctrl+q
+wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
+kill -9 $pid 2>/dev/null
+
+finish "zelkdesk script file checks passed"
