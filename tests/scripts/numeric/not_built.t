@@ -1,5 +1,5 @@
-// Commands whose workers are not built yet answer error 701 without touching
-// their arguments; the session and its values live on.
+// The values these commands once left untouched (every one is built now):
+// a vector keeps its size and an unknown name has no type.
 x = vnumR(0, 1, 0.25)$
 z = vnumC[1 : 2 : 3]$
 m = [1, 2 : 3, 4]$
