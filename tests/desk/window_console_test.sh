@@ -25,17 +25,7 @@ clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 clipboard_is_not() { [ "$(clipboard)" != "$1" ]; }
 
 # start_desk <log>: zelkdesk in the current directory; sets pid and win
-start_desk() {
-  "$desk" >"$work/$1" 2>&1 &
-  pid=$!
-  if ! wait_for 120 has_window '^ZELK DESK$'; then
-    fail "the main window does not appear ($1)"
-    cat "$work/$1"
-    exit 1
-  fi
-  win=$(window '^ZELK DESK$')
-  xdotool windowactivate --sync "$win"
-}
+start_desk() { desk_start "$1"; }
 # step <name>: a marker line. Once it ran, the kernel may still be ending the
 # line: the prompt can come a little later.
 step() { run_line "$1" "" || fail "the marker line $1 did not run"; }

@@ -36,15 +36,7 @@ band_below() {
   [ -n "$t" ] && [ "$t" -gt "$1" ]
 }
 
-"$desk" >"$work/k1.log" 2>&1 &
-pid=$!
-if ! wait_for 120 has_window '^ZELK DESK$'; then
-  fail "the main window does not appear"
-  cat "$work/k1.log"
-  exit 1
-fi
-win=$(window '^ZELK DESK$')
-xdotool windowactivate --sync "$win"
+desk_start k1.log
 xdotool mousemove --window "$win" 450 150 click 1
 run_line up "" || fail "the console does not run a line"
 

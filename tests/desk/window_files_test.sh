@@ -27,15 +27,7 @@ console_has() {
 }
 clipboard_changed() { [ "$(clipboard)" != none ]; }
 start_desk() {
-  "$desk" >"$work/$1" 2>&1 &
-  pid=$!
-  if ! wait_for 120 has_window '^ZELK DESK$'; then
-    fail "the main window does not appear ($1)"
-    cat "$work/$1"
-    exit 1
-  fi
-  win=$(window '^ZELK DESK$')
-  xdotool windowactivate --sync "$win"
+  desk_start "$1"
   xdotool mousemove --window "$win" 450 150 click 1
   step "$1"
 }

@@ -26,15 +26,7 @@ a = (1+x)^2;
 ! "touch start.mark";
 b = 1/0;
 T
-"$desk" start.t >"$work/k3.log" 2>&1 &
-pid=$!
-if ! wait_for 120 has_window '^ZELK DESK$'; then
-  fail "the main window does not appear"
-  cat "$work/k3.log"
-  exit 1
-fi
-win=$(window '^ZELK DESK$')
-xdotool windowactivate --sync "$win"
+desk_start k3.log start.t
 wait_for 60 test -e start.mark || fail "the start script did not run"
 # the error of the start script comes after the marker: give it its prompt
 typeline '! "touch ready.mark";'

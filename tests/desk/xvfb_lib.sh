@@ -45,6 +45,22 @@ wait_for() {
 window() { xdotool search --onlyvisible --name "$1" | head -1; }
 has_window() { [ -n "$(window "$1")" ]; }
 exited() { ! kill -0 "$1" 2>/dev/null; }
+# desk_start <log> [argument...]: zelkdesk in the current directory, its
+# output in $work/<log>; sets pid and win once the main window is up and
+# active, else ends the test
+desk_start() {
+  local log=$1
+  shift
+  "$desk" "$@" >"$work/$log" 2>&1 &
+  pid=$!
+  if ! wait_for 120 has_window '^ZELK DESK$'; then
+    fail "the main window does not appear ($log)"
+    cat "$work/$log"
+    exit 1
+  fi
+  win=$(window '^ZELK DESK$')
+  xdotool windowactivate --sync "$win"
+}
 # the count of pixels of one colour in a screenshot
 pixels() {
   convert "$1" -format %c histogram:info:- | awk -v c="($2)" '$2 == c || $2 == c"," { gsub(":", "", $1); n += $1 } END { print n + 0 }'
