@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include "loopback.h"
 #include "runtime/capture.h"
 #include "scscp/protocol/scscp_client.h"
 #include "scscp/protocol/scscp_xmllib.h"
@@ -33,13 +34,7 @@ namespace {
 class t_silent {
  public:
   explicit t_silent(int steps) : m_steps(steps) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (bind(m_fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(m_fd, 4) == 0 &&
-        getsockname(m_fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-      m_port = ntohs(a.sin_port);
+    m_port = loopback_listen(m_fd, 4);
     if (steps > 0) m_thread = std::thread([this] { serve(); });
   }
   ~t_silent() {

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include "loopback.h"
 #include "scscp/protocol/scscp_client.h"
 #include "scscp/protocol/scscp_omi.h"
 #include "scscp/protocol/scscp_server.h"
@@ -24,15 +25,7 @@ namespace {
 struct t_listener {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   int port = 0;
-  t_listener() {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(fd, 5) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-      port = ntohs(a.sin_port);
-  }
+  t_listener() { port = loopback_listen(fd, 5); }
   ~t_listener() { close(fd); }
 };
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "loopback.h"
 
 class t_fakeserver {
  public:
@@ -27,13 +28,7 @@ class t_fakeserver {
   explicit t_fakeserver(t_answer answer, std::string offered = "1.2 1.3")
       : m_answer(std::move(answer)), m_offered(std::move(offered)) {
     m_listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof a;
-    if (bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(m_listen, 8) == 0 &&
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-      m_port = ntohs(a.sin_port);
+    m_port = loopback_listen(m_listen, 8);
     m_acceptor = std::thread([this] { accept_loop(); });
   }
   ~t_fakeserver() {

@@ -14,6 +14,7 @@
 #include <regex>
 #include <string>
 #include <vector>
+#include "loopback.h"
 #include "scscp/gap_peer.h"
 #include "scscp/zelkscscp_peer.h"  // runs the build's zelkscscp
 #include "scscp/om_capture.h"
@@ -365,16 +366,11 @@ TEST(ScscpServerMode, ListenAddressAndFailure) {
   }
   // a port already taken: error 532, status 1
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-  ASSERT_EQ(listen(fd, 1), 0);
-  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n), 0);
-  t_zelkscscp busy({std::to_string(ntohs(a.sin_port))});
+  const int taken = loopback_listen(fd, 1);
+  ASSERT_NE(taken, 0);
+  t_zelkscscp busy({std::to_string(taken)});
   EXPECT_EQ(busy.wait(60), 1);
-  EXPECT_NE(busy.errors().find("cannot listen on port " + std::to_string(ntohs(a.sin_port))), std::string::npos)
+  EXPECT_NE(busy.errors().find("cannot listen on port " + std::to_string(taken)), std::string::npos)
       << busy.errors();
   close(fd);
   for (const char* bad : {"70000", "x1", "--listen"}) {
