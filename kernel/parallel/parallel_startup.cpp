@@ -17,10 +17,12 @@ void zlk_cleanidle(int) {}
 void parallel_start_scheduler() { VELTA_init(zlk_getzelkdir(), "etc/numa.cfg"); }
 
 void parallel_start_cpu() {
-  g_cpu = VELTA_getmaxavailablecpu();
-  table_varglobal_int[ZLK_RANGE_cpu][1] = g_cpu;
+  // the default: what the process is allowed; the bound: every worker
+  g_cpu = VELTA_getncpu();
+  const int most = VELTA_getmaxavailablecpu();
+  table_varglobal_int[ZLK_RANGE_cpu][1] = most;
   char cpus[16];
-  snprintf(cpus, sizeof cpus, "%d", g_cpu);
+  snprintf(cpus, sizeof cpus, "%d", most);
   setenv("OMP_THREAD_LIMIT", cpus, 1);
   VELTA_setidlefunc(zlk_cleanidle);
 }

@@ -228,8 +228,12 @@ int VELTA_init(const char* dir, const char* cfgfile) {
   // The manager is process-wide and never destroyed: a second call keeps it.
   if (VELTA_LocalThreadManager::getlocalmanager()) return 1;
   g_have_runtimecas2 = VELTA_haveCAS2() ? 1 : 0;
-  int n = VELTA_getncpu();
-  VELTA_LocalThreadManager::setlocalmanager(new VELTA_LocalThreadManager(n));
+  // Workers for every processor online, so that an explicit _cpu may ask for
+  // more than the process is allowed; those it is allowed are the default.
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  const int n = VELTA_getncpu();
+  const int most = std::max(n, online > INT_MAX ? INT_MAX : (int)online);
+  VELTA_LocalThreadManager::setlocalmanager(new VELTA_LocalThreadManager(most));
   VELTA_LocalThreadManager::getlocalmanager()->setsteal_withnumaaffinity(dir, cfgfile);
   VELTA_setavailablecpu(n);
   return 1;

@@ -57,7 +57,10 @@ int init_in_child(const std::string& dir) {
   CPU_ZERO(&set);
   const int pinned = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
   const int quota = VELTA_cgroupcpus("/proc/self/cgroup", "/sys/fs/cgroup");
-  if (VELTA_getmaxavailablecpu() != VELTA_allowedcpus(int(online), pinned, quota)) return 4;
+  // the default is what the process is allowed; workers exist for every
+  // processor online, for an explicit _cpu above it
+  const int allowed = VELTA_allowedcpus(int(online), pinned, quota);
+  if (VELTA_getncpu() != allowed || VELTA_getmaxavailablecpu() != std::max<int>(allowed, int(online))) return 4;
   char events[4096];
   if (read(fd, events, sizeof events) > 0) return 5;
   return 0;

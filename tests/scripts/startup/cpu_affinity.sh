@@ -29,9 +29,12 @@ out=$(runpinned "$two" '_cpu;')
 grep -Eq '_cpu += +2$' <<< "$out" || bad "pinned to $two, _cpu is not 2: $out"
 out=$(runpinned "${allowed[0]}" '_cpu;')
 grep -Eq '_cpu += +1$' <<< "$out" || bad "pinned to ${allowed[0]}, _cpu is not 1: $out"
-# the processors allowed bound what _cpu may be set to; within them it is kept
+# an explicit _cpu is kept, also above the processors allowed (up to those
+# online): scripts written for more workers still run where fewer are allowed
 out=$(runpinned "$two" '_cpu = 1$' '_cpu;' '_cpu = 2$' '_cpu;')
 [[ $(grep -Ec '_cpu += +[12]$' <<< "$out") == 2 ]] || bad "an explicit _cpu was not kept: $out"
-out=$(runpinned "$two" '_cpu = 3$' '_cpu;')
-grep -Eq '_cpu += +2$' <<< "$out" || bad "pinned to two, _cpu = 3 changed it: $out"
+if [ "$(nproc --all)" -ge 3 ]; then
+  out=$(runpinned "$two" '_cpu = 3$' '_cpu;')
+  grep -Eq '_cpu += +3$' <<< "$out" || bad "pinned to two, _cpu = 3 was not kept: $out"
+fi
 exit $((fails > 0))
