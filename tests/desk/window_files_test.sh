@@ -83,6 +83,77 @@ has_band() {
 }
 no_band() { ! has_band; }
 same_bytes() { cmp -s "$1" "$2"; }
+# on_line <caret keys> <key> <command...>: in the editor's page, the caret
+# moved from the top, then the key; again while the command does not come
+# true (a click or key sent while the frame is busy is lost)
+on_line() {
+  local caret=$1 key=$2 try
+  shift 2
+  for try in 1 2 3; do
+    xdotool mousemove --window "$win" 200 560 click 1
+    xdotool key ctrl+Home $caret
+    xdotool key "$key"
+    wait_for 30 "$@" && return 0
+  done
+  return 1
+}
+# the selection of the script's fourth line, the one that touches sel.mark
+sel_line="Down Down Down Home shift+End"
+# the focused page's whole text (Select all, Copy) holds <text>; "exact"
+# as a second argument asks for nothing else
+page_holds() {
+  printf 'none' | xclip -selection clipboard
+  xdotool key ctrl+a ctrl+c
+  wait_for 5 clipboard_changed || return 1
+  if [ "${2:-}" = exact ]; then [ "$(clipboard)" = "$1" ]; else [[ "$(clipboard)" == *"$1"* ]]; fi
+}
+# append_line <text>: a new last line in the editor's page, typed again
+# while the page does not hold it (keys are lost under load)
+append_line() {
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove --window "$win" 200 560 click 1
+    xdotool key ctrl+End Return
+    xdotool type --delay 20 "$1"
+    page_holds "$1" && return 0
+  done
+  return 1
+}
+# new_page <text>: a new page (Ctrl+E) holding the text alone; keys typed
+# before the page takes the keyboard go elsewhere, so while it does not
+# hold the text, the text replaces what it holds
+new_page() {
+  local try
+  xdotool key ctrl+e
+  for try in 1 2 3; do
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    page_holds "$1" exact && return 0
+  done
+  return 1
+}
+# ask <key> <caption>: the key, again while the question with that caption
+# does not come (a key sent while the frame is busy is lost)
+ask() {
+  local try
+  for try in 1 2 3; do
+    xdotool key "$1"
+    wait_for 30 has_window "^$2\$" && return 0
+  done
+  return 1
+}
+# answer <caption> <key> <command...>: the question takes the key, again
+# while it stays open and the command does not come true
+answer() {
+  local caption=$1 key=$2 try w
+  shift 2
+  for try in 1 2 3; do
+    w=$(window "^$caption\$")
+    [ -n "$w" ] && xdotool windowactivate --sync "$w" key "$key"
+    wait_for 20 "$@" && return 0
+  done
+  return 1
+}
 
 start_desk k1.log
 
@@ -110,30 +181,21 @@ xdotool windowactivate --sync "$win"
 # ---- F7 runs the caret's line, F6 and the Script menu the selection ----
 step before_keys
 rm -f line.mark sel.mark
-xdotool mousemove --window "$win" 200 560 click 1
-xdotool key ctrl+Home Down Down
-xdotool key F7
-wait_for 60 test -e line.mark || fail "F7 did not run the caret's line"
+on_line "Down Down" F7 test -e line.mark || fail "F7 did not run the caret's line"
 step after_line
-xdotool mousemove --window "$win" 200 560 click 1
-xdotool key ctrl+Home Down Down Down Home shift+End
-xdotool key F6
-wait_for 60 test -e sel.mark || fail "F6 did not run the selection"
+on_line "$sel_line" F6 test -e sel.mark || fail "F6 did not run the selection"
 test -e line.mark || fail "line.mark went"
 step after_selection
 rm -f sel.mark
 xdotool mousemove --window "$win" 200 560 click 1
-xdotool key ctrl+Home Down Down Down Home shift+End
+xdotool key ctrl+Home $sel_line
 # the Script menu is the fourth; Run the selection its second item
 menu_to 2 4 test -e sel.mark || fail "the Script menu did not run the selection"
 step after_menu_selection
 
 # ---- Shift+F6: the selection stops before its statement, F5 goes on ----
 rm -f sel.mark
-xdotool mousemove --window "$win" 200 560 click 1
-xdotool key ctrl+Home Down Down Down Home shift+End
-xdotool key shift+F6
-wait_for 60 has_band || fail "Shift+F6 did not stop on the selection's line"
+on_line "$sel_line" shift+F6 has_band || fail "Shift+F6 did not stop on the selection's line"
 test -e sel.mark && fail "the debugged selection ran past its stop"
 xdotool key F5
 wait_for 60 test -e sel.mark || fail "F5 did not continue the debugged selection"
@@ -141,28 +203,20 @@ wait_for 30 no_band || fail "the band stays after the debugged selection"
 
 # ---- a modified page asks before it closes: Cancel keeps it, Yes saves ----
 step before_close
-xdotool mousemove --window "$win" 200 560 click 1
-xdotool key ctrl+End Return
-xdotool type --delay 20 'z = 1;'
-xdotool key ctrl+w
-wait_for 30 has_window '^Fermer le script$' || fail "closing a modified page does not ask"
-xdotool windowactivate --sync "$(window '^Fermer le script$')" key Escape
-wait_for 30 no_window '^Fermer le script$' || fail "Cancel does not close the question"
+append_line 'z = 1;' || fail "the page does not take the typed line"
+ask ctrl+w 'Fermer le script' || fail "closing a modified page does not ask"
+answer 'Fermer le script' Escape no_window '^Fermer le script$' || fail "Cancel does not close the question"
 grep -q 'z = 1;' "$s" && fail "Cancel saved the page"
 xdotool mousemove --window "$win" 200 560 click 1
-xdotool key ctrl+w
-wait_for 30 has_window '^Fermer le script$' || fail "the page kept by Cancel does not ask again"
-xdotool windowactivate --sync "$(window '^Fermer le script$')" key Return
-wait_for 30 grep -q 'z = 1;' "$s" || fail "Yes did not save the page"
+ask ctrl+w 'Fermer le script' || fail "the page kept by Cancel does not ask again"
+answer 'Fermer le script' Return grep -q 'z = 1;' "$s" || fail "Yes did not save the page"
 tail -c 8 "$s" | od -c | grep -q '\\r' || fail "the saved page lost its CR LF line ends"
 
 # ---- a new modified page on the way out: Yes asks for its name ----
 step before_new
-xdotool key ctrl+e
-xdotool type --delay 20 '! "touch new.mark";'
-xdotool key ctrl+q
-wait_for 30 has_window '^Fermer le script$' || fail "quitting with a modified page does not ask"
-xdotool windowactivate --sync "$(window '^Fermer le script$')" key Return
+new_page '! "touch new.mark";' || fail "a new page does not take the typed line"
+ask ctrl+q 'Fermer le script' || fail "quitting with a modified page does not ask"
+answer 'Fermer le script' Return has_window '^Enregistrer le script sous$' || fail "Yes asks for no name"
 choose 'Enregistrer le script sous' "$work/scripts/new.t"
 wait_for 60 exited $pid || fail "the program did not end after the page was saved"
 kill -9 $pid 2>/dev/null
