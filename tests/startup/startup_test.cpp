@@ -86,7 +86,7 @@ TEST(StartupDeathTest, BannerAndHint) {
             setenv("LOGNAME", c.logname, 1);
           else
             unsetenv("LOGNAME");
-          setenv("OMP_THREAD_LIMIT", "999", 1);  // replaced by the processor count
+          setenv("OMP_THREAD_LIMIT", "999", 1);  // replaced by the processors online
           fflush(stdout);
           dup2(fileno(stderr), fileno(stdout));
           t_cctx* global = zelk_init(c.mode, 0);
@@ -102,7 +102,11 @@ TEST(StartupDeathTest, BannerAndHint) {
             exit(5);
           const bool history = remove((home + "/history.zelk").c_str()) == 0;
           rmdir(home.c_str());
-          exit(!history ? 3 : std::to_string(g_cpu) == getenv("OMP_THREAD_LIMIT") ? 0 : 2);
+          // OpenMP may use as many threads as an explicit _cpu may ask for, and
+          // the default asks for no more
+          const int most = VELTA_getmaxavailablecpu();
+          const bool cpus = std::to_string(most) == getenv("OMP_THREAD_LIMIT") && g_cpu >= 1 && g_cpu <= most;
+          exit(!history ? 3 : cpus ? 0 : 2);
         },
         testing::ExitedWithCode(0), c.want);
   }
