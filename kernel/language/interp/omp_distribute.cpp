@@ -34,10 +34,11 @@ constexpr const char* kSymbol = "loop_for1";
 // Read globals of one message, at most: the count comes from another process.
 constexpr int kMaxGlobals = 1 << 16;
 
-// Shown once per task, by whichever runner sees the failure first.
+// Shown once per task, by whichever runner sees the failure first. The
+// others stop on the task's mark, not on the error flag: a flag raised while
+// the first one is still writing would hide its message.
 void report_failure(t_cctx* cctx, std::atomic<bool>& reported) {
   if (!reported.exchange(true)) zlk_runerror(cctx, 505, "");
-  else zlk_seterrorflag(1);
 }
 
 bool is(const SCSCP_omnode_t* n, const char* name) {
@@ -129,7 +130,7 @@ void t_partask_omp_parallel_for_distribute::run_local() {
     int64_t d = m_counter->load(std::memory_order_acquire);
     if (omp_iteration_left(d, m_end, m_step)) {
       t_omp_loopframe frame(c, m_name);
-      while (!zlk_errorflag() && omp_iteration_left(d, m_end, m_step)) {
+      while (!zlk_errorflag() && !HaveError() && omp_iteration_left(d, m_end, m_step)) {
         if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
           continue;
         frame.run(d, m_body);
@@ -149,7 +150,7 @@ bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) 
     t_cctx* c = &priv.get();
     if (HaveError()) report_failure(c, m_reported);
     int64_t d = m_counter->load(std::memory_order_acquire);
-    while (!zlk_errorflag() && omp_iteration_left(d, m_end, m_step)) {
+    while (!zlk_errorflag() && !HaveError() && omp_iteration_left(d, m_end, m_step)) {
       if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
         continue;
       auto* stream = static_cast<SCSCP_stFileclient*>(channel);
@@ -172,7 +173,7 @@ bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) 
       d = m_counter->load(std::memory_order_acquire);
       break;
     }
-    done = zlk_errorflag() || !omp_iteration_left(d, m_end, m_step);
+    done = zlk_errorflag() || HaveError() || !omp_iteration_left(d, m_end, m_step);
   }
   removejoin();
   return sent;
