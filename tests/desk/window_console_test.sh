@@ -29,30 +29,6 @@ start_desk() { desk_start "$1"; }
 # step <name>: a marker line. Once it ran, the kernel may still be ending the
 # line: the prompt can come a little later.
 step() { run_line "$1" "" || fail "the marker line $1 did not run"; }
-# the question whether to quit while the kernel runs, in French or English
-asked() { has_window '^(Quitter|Exit)$'; }
-exited_or_asked() { exited $pid || asked; }
-# quit_desk: Ctrl+Q. When it comes while the kernel still ends a marker line,
-# the program asks whether to quit: No, and Ctrl+Q again at the prompt.
-quit_desk() {
-  local try
-  for try in 1 2 3; do
-    xdotool key ctrl+q
-    wait_for 60 exited_or_asked || break
-    exited $pid && return 0
-    say_no
-    sleep 2
-    xdotool windowactivate --sync "$win"
-  done
-  fail "Ctrl+Q did not end the program"
-  kill $pid 2>/dev/null
-}
-asked_no_more() { ! asked; }
-say_no() {
-  xdotool windowactivate --sync "$(window '^(Quitter|Exit)$')"
-  xdotool key Escape
-  wait_for 10 asked_no_more || fail "the question whether to quit stays open"
-}
 # menu_item <n>: the nth item of the console's right-click menu
 menu_item() {
   wait_for 10 no_more_popups "$base" || fail "a pop-up stays open"

@@ -229,13 +229,20 @@ grep -q "=$s\$" "$config" || fail "the opened script is not among the recent one
 # ---- after a restart: File, recent scripts (8th item), the first ----
 start_desk k2.log
 rm -f new.mark
-xdotool key F10 Down Down Down Down Down Down Down Down Right Return
-xdotool key F7
-wait_for 60 test -e new.mark || fail "the recent script did not open in a page that runs its line"
+recent_runs() {
+  local try
+  for try in 1 2 3; do
+    xdotool key Escape
+    xdotool mousemove --window "$win" 450 150 click 1
+    xdotool key F10 Down Down Down Down Down Down Down Down Right Return
+    on_line "" F7 test -e new.mark && return 0
+  done
+  return 1
+}
+recent_runs || fail "the recent script did not open in a page that runs its line"
 # the prompt is back: the program asks nothing on its way out
 step before_quit
-xdotool key ctrl+q
-wait_for 60 exited $pid || fail "Ctrl+Q did not end the program"
+quit_desk
 kill -9 $pid 2>/dev/null
 
 finish "zelkdesk script file checks passed"

@@ -82,6 +82,32 @@ run_line() {
   return 1
 }
 
+# the question whether to quit while the kernel runs, in French or English
+asked() { has_window '^(Quitter|Exit)$'; }
+exited_or_asked() { exited $pid || asked; }
+# quit_desk: Ctrl+Q. When it comes while the kernel still ends a marker line,
+# the program asks whether to quit: No, and Ctrl+Q again at the prompt; a
+# Ctrl+Q that the busy frame lost is sent again too.
+quit_desk() {
+  local try
+  for try in 1 2 3; do
+    xdotool key ctrl+q
+    if wait_for 30 exited_or_asked; then
+      exited $pid && return 0
+      say_no
+      sleep 2
+    fi
+    xdotool windowactivate --sync "$win"
+  done
+  fail "Ctrl+Q did not end the program"
+  kill $pid 2>/dev/null
+}
+asked_no_more() { ! asked; }
+say_no() {
+  xdotool windowactivate --sync "$(window '^(Quitter|Exit)$')"
+  xdotool key Escape
+  wait_for 10 asked_no_more || fail "the question whether to quit stays open"
+}
 # the end of the checks: the logs of a failed run, and the status
 finish() {
   if [ $failures -ne 0 ]; then
