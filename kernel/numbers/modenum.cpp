@@ -46,7 +46,7 @@ void modenum_register_modularkind(eBHTypeCoef (*kind)(t_cctx*)) { s_modularkind 
 bool modenum_isavailable(t_eModeNum m) { return m != NUMQUAD && m != NUMQUADINT; }
 
 bool modenum_set(t_cctx* ctx, t_eModeNum m) {
-  if ((uint32_t)m > 6) zlk_iceerror(1042, "modenum_set", (int)m);
+  if (!modenum_isscriptmode(m)) zlk_iceerror(1042, "modenum_set", (int)m);
   t_eModeNum stored = m;
   bool taken = true;
   if (m == NUMQUAD || m == NUMQUADINT) {

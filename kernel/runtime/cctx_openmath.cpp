@@ -40,8 +40,9 @@ bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx) {
     return false;
   // The peer's numbers select tables and printers here: one out of range is
   // refused before anything changes (a mode must fit the mode table's 10 slots;
-  // whether it is registered is checked where it is used).
-  if (modenum < NUMDBL || modenum > NUMINTMOD || mode < 0 || mode >= 10 || (endian != 1 && endian != 2) ||
+  // whether it is registered is checked where it is used). The modular mode
+  // belongs to the modular algorithms' own contexts: no script runs in it.
+  if (!modenum_isscriptmode(modenum) || mode < 0 || mode >= 10 || (endian != 1 && endian != 2) ||
       !zlk_affdist_valid(affdist))
     return false;
   cctx->setModenum(t_eModeNum(modenum));

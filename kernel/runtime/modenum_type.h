@@ -12,3 +12,6 @@ enum t_eModeNum : int32_t {
   NUMQUADINT = 6,
   NUMINTMOD = 7,  // set only by the modular algorithms; has no script name
 };
+
+// A mode a script can name: what a tree or a context read from outside may hold.
+inline bool modenum_isscriptmode(int32_t m) { return m >= NUMDBL && m < NUMINTMOD; }

@@ -254,14 +254,14 @@ TEST(CctxOpenMath, FailedReadChangesNothing) {
   }
 }
 
-// Numbers out of the settings' ranges (numeric mode, representation mode,
-// byte order, display style) are refused like broken items.
+// Numbers out of the settings' ranges (numeric mode, the modular one included,
+// representation mode, byte order, display style) are refused like broken items.
 TEST(CctxOpenMath, OutOfRangeSettingsAreRefused) {
   t_cctx a;
   const struct {
     size_t item;
     const char* text;
-  } cases[] = {{0, "-1"}, {0, "99"}, {2, "-1"}, {2, "10"}, {8, "0"}, {8, "3"}, {14, "-1"}, {14, "9"}};
+  } cases[] = {{0, "-1"}, {0, "7"}, {0, "99"}, {2, "-1"}, {2, "10"}, {8, "0"}, {8, "3"}, {14, "-1"}, {14, "9"}};
   for (auto& k : cases) {
     t_sent sent(a);
     ASSERT_NE(sent.items[k.item]->children, nullptr);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
+#include "runtime/modenum_type.h"
 #include "runtime/zlk_error.h"
 #include "scscp/protocol/scscp_omi.h"
 
@@ -98,6 +99,8 @@ static bool read_item(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*
     case ep_graph:
     case ep_interpol:
       if (!get(cursor, v)) break;
+      // the setting of the mode takes only a mode a script can name
+      if (tag == ep_modenum && !modenum_isscriptmode(v)) break;
       p->tag = eparaabs(tag), p->u.i = v;
       out = p;
       return true;

@@ -236,6 +236,7 @@ treeabs* random_tree(std::mt19937& g, int depth) {
     p->tag = tag;
     p->u.raw = 0;
     if (tag == ep_tree) p->u.tree = g() % 5 ? random_tree(g, depth - 1) : nullptr;
+    else if (tag == ep_modenum) p->u.i = int32_t(g() % NUMINTMOD);
     else p->u.i = int32_t(g());
     if (!block) t->children = lpara_add(t->children, p);
   }
@@ -333,6 +334,9 @@ TEST(TreeOpenMath, MalformedInputIsRefused) {
       {"empty tag", omi({48, et_cmd, 0, 0, 0, 1, ep_empty, 5})},
       {"statement object", omi({48, et_cmd, 0, 0, 0, 1, ep_stmt, et_last_kind + 3, -1})},
       {"object item", omi({48, et_cmd, 0, 0, 0, 1, ep_char, 12})},
+      {"modular mode", omi({48, et_setmodenum, 0, 0, 0, 1, ep_modenum, NUMINTMOD})},
+      {"negative mode", omi({48, et_setmodenum, 0, 0, 0, 1, ep_modenum, -1})},
+      {"mode past the table", omi({48, et_setmodenum, 0, 0, 0, 1, ep_modenum, 99})},
       {"unused kind", omi({48, 0x400001a5, 0, 0, 0, 0})},
       {"kind out of range", omi({48, 0x40000300, 0, 0, 0, 0})},
       {"class number", omi({48, et_last_kind + 1, 0, 0, 0, 0})},
