@@ -396,6 +396,9 @@ void register_kind(int k, int kr, const char* name, void* zero, coef (*zint2coef
   interval_fmacc_cells<TC, TR>(k, kr);
   for (t_eModeNum m : {NUMDBL, NUMRAT, NUMRATMP}) interval_regconv<tozdbl<TC>>(k, m);
   interval_regconv<tozquad<TC>>(k, NUMQUAD);
+  r.egal = egal_zinterval<TC>;
+  r.egal_other = egal_other_heldzero;
+  r.heldzero = heldzero_zinterval<TC>;
 }
 
 }  // namespace
@@ -407,9 +410,6 @@ void coefzintdbl_vtable_init() {
   g_zlk_coef_vtable[BH_ZINTDBL].MLConcept_write = zintdbl_MLConcept_write;
   t_coef_vtable& r = g_zlk_coef_vtable[BH_ZINTDBL];
   r.clean_eps = r.clean_rateps = clean_eps_zintdbl;
-  r.egal = egal_zinterval<t_dcbiasinterval>;
-  r.egal_other = egal_other_heldzero;
-  r.heldzero = heldzero_zinterval<t_dcbiasinterval>;
 }
 
 void coefzintquad_vtable_init() {
@@ -419,9 +419,6 @@ void coefzintquad_vtable_init() {
   g_zlk_coef_vtable[BH_ZINTQUAD].MLConcept_write = zintquad_MLConcept_write;
   t_coef_vtable& r = g_zlk_coef_vtable[BH_ZINTQUAD];
   r.clean_eps = r.clean_rateps = clean_eps_zintquad;
-  r.egal = egal_zinterval<t_ldcbiasinterval>;
-  r.egal_other = egal_other_heldzero;
-  r.heldzero = heldzero_zinterval<t_ldcbiasinterval>;
   interval_regconv<zintquad_tozintdbl>(BH_ZINTQUAD, NUMDBLINT);
   for (int kind : {BH_ZDBL, BH_ZRAT, BH_ZQUAD, BH_ZINTDBL}) interval_regconv<zintquad_fromcplx>(kind, NUMQUADINT);
 }

@@ -1,6 +1,5 @@
 #include "numbers/intdblcoef.h"
 #include "coef/clean.h"
-#include "coef/bool_struct.h"
 #include "runtime/zlk_hook.h"
 #include "numbers/interval_register.h"
 #include <cctype>
@@ -267,10 +266,6 @@ void coefintdbl_vtable_init() {
   const int k = BH_INTDBL;
   t_coef_vtable& r = interval_vtable_init_reel<t_dbiasinterval>(k, "INTDBL");
   r.clean_eps = r.clean_rateps = clean_eps_intdbl;
-  r.egal = egal_interval<t_dbiasinterval>;
-  r.egal_other = egal_other_heldzero;
-  r.heldzero = heldzero_interval<t_dbiasinterval>;
-  r.egal_1 = egal1_interval<t_dbiasinterval>;
   r.pi2coef = intdbl_pi2coef;
   r.aff_fact_coef = sortie_fact_intreel_file_coef;
   r.MLConcept_write = intdbl_MLConcept_write;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include "coef/bool_struct.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefnum_pairarith.h"
 #include "coef/coefnum_register.h"
@@ -96,5 +97,9 @@ t_coef_vtable& interval_vtable_init_reel(int k, const char* name) {
   r.coef2entier = coef2entier<T>;
   r.pleintocreu = copycoef<T>;
   r.creutoplein = copycoef<T>;
+  r.egal = egal_interval<T>;
+  r.egal_other = egal_other_heldzero;
+  r.heldzero = heldzero_interval<T>;
+  r.egal_1 = egal1_interval<T>;
   return r;
 }

@@ -1,6 +1,5 @@
 #include "numbers/intquadcoef.h"
 #include "coef/clean.h"
-#include "coef/bool_struct.h"
 #include "numbers/interval_register.h"
 #include <cmath>
 #include <cstdlib>
@@ -125,10 +124,6 @@ void coefintquad_vtable_init() {
   const int k = BH_INTQUAD;
   t_coef_vtable& r = interval_vtable_init_reel<t_ldbiasinterval>(k, "INTQUAD");
   r.clean_eps = r.clean_rateps = clean_eps_intquad;
-  r.egal = egal_interval<t_ldbiasinterval>;
-  r.egal_other = egal_other_heldzero;
-  r.heldzero = heldzero_interval<t_ldbiasinterval>;
-  r.egal_1 = egal1_interval<t_ldbiasinterval>;
   g_BHSize[k] = sizeof(t_ldbiasinterval);
   g_BHZero[k] = gc_intquadzero;
   gc_BHUn[k] = gc_intquad1;
