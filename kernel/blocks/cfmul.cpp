@@ -68,17 +68,10 @@ void mixed() {
 }  // namespace
 
 void cf_mul2bloc_numbercells(int a) {
-  switch (a) {
-#define ZLK_CF_REAL(K, Z, E, C) \
-  case K: zlk_cf_init_overload_reel<K>(); break;
-#define ZLK_CF_COMPLEX(Z, K, E, C) \
-  case Z: zlk_cf_init_overload_cplx<Z, K>(); break;
-    ZLK_COEF_REALNUMBERS(ZLK_CF_REAL)
-    ZLK_COEF_COMPLEXNUMBERS(ZLK_CF_COMPLEX)
-#undef ZLK_CF_REAL
-#undef ZLK_CF_COMPLEX
-    default: return;
-  }
+  if (!coefkind_numberpair(
+          a, []<int K, int Z>() { zlk_cf_init_overload_reel<K>(); },
+          []<int Z, int K>() { zlk_cf_init_overload_cplx<Z, K>(); }))
+    return;
   switch (a) {
     case BH_INTMP:
       cfmul2bloc_register(BH_INTMP, BH_INTMP, BH_INTMP, cf_mul2bloc_intmp);

@@ -22,20 +22,13 @@ void merge(t_coef_vtable& r) {
 void hcoef_addcompact_numbercells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
   // every kind with itself, a complex kind with its real kind
-  switch (a) {
-#define ZLK_HCOEF_REAL(K, Z, E, C) \
-  case K: merge<K, K, K>(r); break;
-#define ZLK_HCOEF_COMPLEX(Z, K, E, C) \
-  case Z:                          \
-    merge<Z, K, Z>(r);             \
-    merge<Z, Z, Z>(r);             \
-    break;
-    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REAL)
-    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEX)
-#undef ZLK_HCOEF_REAL
-#undef ZLK_HCOEF_COMPLEX
-    default: return;
-  }
+  if (!coefkind_numberpair(
+          a, [&]<int K, int Z>() { merge<K, K, K>(r); },
+          [&]<int Z, int K>() {
+            merge<Z, K, Z>(r);
+            merge<Z, Z, Z>(r);
+          }))
+    return;
   switch (a) {
     case BH_DBL:
       merge<BH_DBL, BH_RAT, BH_DBL>(r);

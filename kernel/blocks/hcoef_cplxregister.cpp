@@ -352,17 +352,10 @@ void mp_owncells(t_coef_vtable& r, const t_mpcells& c) {
 void hcoef_cplxkernels_numbercells(int a) {
   // The one-element reads of kinds held inline in a coefficient (a quad through
   // its double) are copies: no reader of the slot gets a pointer into such a block.
-  switch (a) {
-#define ZLK_HCOEF_REALCELLS(K, Z, E, C) \
-  case K: hcoef_cplxkernels_reelcells<K>(); break;
-#define ZLK_HCOEF_COMPLEXCELLS(Z, K, E, C) \
-  case Z: zlk_Hcoef_init_overload_cplx<Z, K>(); break;
-    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REALCELLS)
-    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEXCELLS)
-#undef ZLK_HCOEF_REALCELLS
-#undef ZLK_HCOEF_COMPLEXCELLS
-    default: return;
-  }
+  if (!coefkind_numberpair(
+          a, []<int K, int Z>() { hcoef_cplxkernels_reelcells<K>(); },
+          []<int Z, int K>() { zlk_Hcoef_init_overload_cplx<Z, K>(); }))
+    return;
   switch (a) {
     case BH_DBL:
       coef_kindrec(BH_DBL).Hcoef_extract = zlk_Hcoef_extractcopy_cplx<double*>;

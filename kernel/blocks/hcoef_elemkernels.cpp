@@ -81,17 +81,9 @@ void realcells(t_coef_vtable& r) {
 void hcoef_elemkernels_numbercells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
   // every real kind with its complex kind, every complex kind with its real one
-  switch (a) {
-#define ZLK_HCOEF_REALCELLS(K, Z, E, C) \
-  case K: realcells<Z, K>(r); break;
-#define ZLK_HCOEF_COMPLEXCELLS(Z, K, E, C) \
-  case Z: complexcells<Z, K>(r); break;
-    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REALCELLS)
-    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEXCELLS)
-#undef ZLK_HCOEF_REALCELLS
-#undef ZLK_HCOEF_COMPLEXCELLS
-    default: return;
-  }
+  if (!coefkind_numberpair(
+          a, [&]<int K, int Z>() { realcells<Z, K>(r); }, [&]<int Z, int K>() { complexcells<Z, K>(r); }))
+    return;
   // and the cells of a kind with the others
   switch (a) {
     case BH_DBL:

@@ -118,17 +118,9 @@ void resultcells(int a) {
 }
 
 void register_number(int a, t_coefnum_nature) {
-  switch (a) {
-#define ZLK_HCOEF_REAL(K, Z, E, C) \
-  case K: real<K>(); break;
-#define ZLK_HCOEF_COMPLEX(Z, K, E, C) \
-  case Z: hcoef_register_complex<Z, K>(); break;
-    ZLK_COEF_REALNUMBERS(ZLK_HCOEF_REAL)
-    ZLK_COEF_COMPLEXNUMBERS(ZLK_HCOEF_COMPLEX)
-#undef ZLK_HCOEF_REAL
-#undef ZLK_HCOEF_COMPLEX
-    default: return;
-  }
+  if (!coefkind_numberpair(
+          a, []<int K, int Z>() { real<K>(); }, []<int Z, int K>() { hcoef_register_complex<Z, K>(); }))
+    return;
   // derivation and integration in a homogeneous variable, after the kind's
   // other cells (a GMP integer block integrates through its conversion cell)
   hcoef_calculus_numbercells(a);

@@ -82,6 +82,24 @@ constexpr const t_coefkind_row* coefkind_row(int k) {
 // element of its blocks, VALUE the type a constant of the kind is read as.
 #include "coefkind_lists.inc"
 
+// Runs real.template operator()<K, Z>() when a is the real kind K of a number
+// pair (K, Z), complex.template operator()<Z, K>() when it is the pair's
+// complex kind Z; for any other kind runs neither and answers false.
+template <class R, class C>
+bool coefkind_numberpair(int a, R&& real, C&& complex) {
+  switch (a) {
+#define ZLK_COEF_PAIR_REAL(K, Z, E, V) \
+  case K: real.template operator()<K, Z>(); return true;
+#define ZLK_COEF_PAIR_COMPLEX(Z, K, E, V) \
+  case Z: complex.template operator()<Z, K>(); return true;
+    ZLK_COEF_REALNUMBERS(ZLK_COEF_PAIR_REAL)
+    ZLK_COEF_COMPLEXNUMBERS(ZLK_COEF_PAIR_COMPLEX)
+#undef ZLK_COEF_PAIR_REAL
+#undef ZLK_COEF_PAIR_COMPLEX
+    default: return false;
+  }
+}
+
 namespace coefkind_detail {
 // Whether kind k has a row of family f, looked up in a table made once.
 struct t_families {
