@@ -6,16 +6,8 @@
 # script runs both as a file and from standard input.
 # Exit 77 (skipped) when gnuplot or gracebat is missing.
 set -u
-zelk=$(realpath "$1")
-for p in gnuplot gracebat; do
-  command -v "$p" > /dev/null || { echo "$p is not installed: the plots are not looked at"; exit 77; }
-done
-work=$(mktemp -d); home=$(mktemp -d)
-trap 'rm -rf "$work" "$home"' EXIT
-cd "$work"
-fails=0
-bad() { echo "FAIL: $*"; fails=$((fails + 1)); }
-for i in 1 2 3 4 5 6; do echo "$i $((i * i))"; done > data.txt
+source "$(dirname "${BASH_SOURCE[0]}")/plot_lib.sh"
+plot_open "$1" gnuplot gracebat
 mkdir tmpd bin
 # xmgrace's place on the search path taken by gracebat, which needs no display
 printf '#!/bin/sh\nexec gracebat "$@"\n' > bin/xmgrace

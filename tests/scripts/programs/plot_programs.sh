@@ -11,16 +11,8 @@
 #   reading the same lines from its pipe, and not an empty graph.
 # Exit 77 (skipped) when gnuplot, xmgrace, xvfb-run or ImageMagick is missing.
 set -u
-zelk=$(realpath "$1")
-for p in gnuplot xmgrace xvfb-run convert compare; do
-  command -v "$p" > /dev/null || { echo "$p is not installed: the plots are not looked at"; exit 77; }
-done
-work=$(mktemp -d); home=$(mktemp -d)
-trap 'rm -rf "$work" "$home"' EXIT
-cd "$work"
-fails=0
-bad() { echo "FAIL: $*"; fails=$((fails + 1)); }
-for i in 1 2 3 4 5 6; do echo "$i $((i * i))"; done > data.txt
+source "$(dirname "${BASH_SOURCE[0]}")/plot_lib.sh"
+plot_open "$1" gnuplot xmgrace xvfb-run convert compare
 cp data.txt "it's.txt"
 mkdir tmpd rec
 
