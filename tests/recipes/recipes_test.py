@@ -204,26 +204,29 @@ def free_word_numbers(text):
     return max(tokens) + 1, max(values) + 1
 
 
-def needs_command(tmp):
+# A new word taking the next free numbers: rows(token, value) gives its rows.
+def free_word_addition(tmp, rows, word, help_row):
     c = Copies(tmp)
     base, err = c.words(os.path.join(tmp, "base"))
     if base is None:
         return None, f"words.py refused the kernel's table: {err}"
     token, value = free_word_numbers(read(c.path(WORDS)))
-    rows = f"word zlkprobe {token} help\n  kind zlkprobe {value:#x} handler=series:tree_zlkprobe_int\n"
-    return word_addition(c, rows, "zlkprobe", "zlkprobe\ta probe\tune sonde\n", base, tmp)
+    return word_addition(c, rows(token, value), word, help_row, base, tmp)
+
+
+def needs_command(tmp):
+    return free_word_addition(
+        tmp, lambda token, value: f"word zlkprobe {token} help\n  kind zlkprobe {value:#x} handler=series:tree_zlkprobe_int\n",
+        "zlkprobe", "zlkprobe\ta probe\tune sonde\n")
 
 
 def needs_setting(tmp):
-    c = Copies(tmp)
-    base, err = c.words(os.path.join(tmp, "base"))
-    if base is None:
-        return None, f"words.py refused the kernel's table: {err}"
-    token, value = free_word_numbers(read(c.path(WORDS)))
-    rows = (f"word _zlkprobe {token} help\n  kind show_zlkprobe {value:#x} show\n"
-            f"  kind set_zlkprobe {value + 1:#x} set omp=refused\n  kind get_zlkprobe {value + 2:#x} get\n"
-            f"  setting zlkprobe int start=0 range=0..9\n")
-    return word_addition(c, rows, "_zlkprobe", "_zlkprobe\ta probe\tune sonde\n", base, tmp)
+    return free_word_addition(
+        tmp, lambda token, value: (f"word _zlkprobe {token} help\n  kind show_zlkprobe {value:#x} show\n"
+                                   f"  kind set_zlkprobe {value + 1:#x} set omp=refused\n"
+                                   f"  kind get_zlkprobe {value + 2:#x} get\n"
+                                   f"  setting zlkprobe int start=0 range=0..9\n"),
+        "_zlkprobe", "_zlkprobe\ta probe\tune sonde\n")
 
 
 def needs_kind(tmp):
