@@ -79,7 +79,7 @@ int layer_of(const std::vector<std::string>& order, const std::string& rel) {
 }
 
 struct t_include {
-  std::string file;  // relative to kernel/
+  std::string file;  // relative to the folder read (kernel/)
   int line;
   std::string header;
   bool angle = false;  // <header> rather than "header"
@@ -126,11 +126,12 @@ bool is_source(const fs::path& p) {
   return exts.count(p.extension().string()) > 0;
 }
 
-std::vector<t_include> kernel_includes(const fs::path& kernel) {
+// Every include of the sources under folder, in file and line order.
+std::vector<t_include> source_includes(const fs::path& folder) {
   std::vector<t_include> all;
-  for (const auto& e : fs::recursive_directory_iterator(kernel)) {
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
     if (!e.is_regular_file() || !is_source(e.path())) continue;
-    const std::string rel = fs::relative(e.path(), kernel).generic_string();
+    const std::string rel = fs::relative(e.path(), folder).generic_string();
     std::ifstream in(e.path());
     std::string text;
     int n = 0;
@@ -172,7 +173,7 @@ std::string resolved_include(const fs::path& kernel, const t_include& i) {
 std::string upward_includes(const t_layers& l, const fs::path& kernel) {
   std::set<std::pair<std::string, std::string>> used;
   std::ostringstream bad;
-  for (const t_include& i : kernel_includes(kernel)) {
+  for (const t_include& i : source_includes(kernel)) {
     const int from = layer_of(l.order, i.file);
     if (from < 0) {
       bad << "kernel/" << i.file << " lies in no listed layer\n";
@@ -283,32 +284,24 @@ std::string embedding_includes(const fs::path& root, const std::vector<std::stri
   const fs::path embedding = kernel / "startup" / "zelk.h";
   std::vector<std::pair<std::string, std::string>> bad;  // (file:line, complaint)
   for (const std::string& program : programs) {
-    for (const auto& e : fs::recursive_directory_iterator(root / program)) {
-      if (!e.is_regular_file() || !is_source(e.path())) continue;
-      const std::string rel = fs::relative(e.path(), root).generic_string();
-      std::ifstream in(e.path());
-      std::string text;
-      int n = 0;
-      while (std::getline(in, text)) {
-        ++n;
-        const std::string where = rel + ":" + std::to_string(n);
-        const std::string m = include_macro(text);
-        if (!m.empty()) bad.push_back({where, "#include " + m + " names its header through a macro: name it"});
-        bool angle = false;
-        const std::string h = included_header(text, &angle);
-        if (h.empty()) continue;
-        std::vector<fs::path> tries;
-        if (!angle) tries.push_back(e.path().parent_path() / h);
-        tries.push_back(kernel / h);
-        for (const fs::path& t : tries) {
-          if (fs::path(h).is_absolute() || !fs::is_regular_file(t)) continue;
-          const fs::path target = t.lexically_normal();
-          const fs::path inside = target.lexically_relative(kernel);
-          if (!inside.empty() && inside.begin()->string() != ".." && target != embedding)
-            bad.push_back({where, "includes kernel/" + inside.generic_string() + ": a program outside the kernel "
-                                  "includes startup/zelk.h alone"});
-          break;
-        }
+    const fs::path folder = root / program;
+    for (const t_include& i : source_includes(folder)) {
+      const std::string where = program + "/" + i.file + ":" + std::to_string(i.line);
+      if (i.macro) {
+        bad.push_back({where, "#include " + i.header + " names its header through a macro: name it"});
+        continue;
+      }
+      std::vector<fs::path> tries;
+      if (!i.angle) tries.push_back((folder / i.file).parent_path() / i.header);
+      tries.push_back(kernel / i.header);
+      for (const fs::path& t : tries) {
+        if (fs::path(i.header).is_absolute() || !fs::is_regular_file(t)) continue;
+        const fs::path target = t.lexically_normal();
+        const fs::path inside = target.lexically_relative(kernel);
+        if (!inside.empty() && inside.begin()->string() != ".." && target != embedding)
+          bad.push_back({where, "includes kernel/" + inside.generic_string() + ": a program outside the kernel "
+                                "includes startup/zelk.h alone"});
+        break;
       }
     }
   }
