@@ -1,6 +1,7 @@
 // The settings a remote kernel needs, sent and received as OpenMath objects.
 #include "runtime/cctx.h"
 #include <cstring>
+#include "runtime/setting_ranges.h"
 #include "scscp/protocol/scscp_omi.h"
 
 int zlk_cctx_export_openmath(SCSCP_stFileclient** stream, t_cctx* cctx, SCSCP_status* status) {
@@ -40,10 +41,14 @@ bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx) {
     return false;
   // The peer's numbers select tables and printers here: one out of range is
   // refused before anything changes (a mode must fit the mode table's 10 slots;
-  // whether it is registered is checked where it is used). The modular mode
-  // belongs to the modular algorithms' own contexts: no script runs in it.
+  // whether it is registered is checked where it is used), and so is one a
+  // script could not set (the digits shown pick a printer's format). The
+  // modular mode belongs to the modular algorithms' own contexts: no script
+  // runs in it.
   if (!modenum_isscriptmode(modenum) || mode < 0 || mode >= 10 || (endian != 1 && endian != 2) ||
-      !zlk_affdist_valid(affdist))
+      !zlk_affdist_valid(affdist) || !set_check_varglobale(ZLK_RANGE_affc, affc) ||
+      !set_check_varglobale(ZLK_RANGE_cleanflag, cleanflag) ||
+      !set_check_varglobale(ZLK_RANGE_homog_compact, compact))
     return false;
   cctx->setModenum(t_eModeNum(modenum));
   cctx->setModenumPrec(prec);

@@ -17,3 +17,11 @@ enum : int {
 };
 extern int32_t table_varglobal_int[ZLK_RANGES_INT][2];
 extern uint64_t table_varglobal_sizet[ZLK_RANGES_SIZE][2];
+
+// Whether value lies in the limits of row (a ZLK_RANGE_<tag>).
+inline bool set_check_varglobale(int row, int32_t value) {
+  return table_varglobal_int[row][0] <= value && value <= table_varglobal_int[row][1];
+}
+inline bool set_check_varglobale_sizet(int row, uint64_t value) {
+  return table_varglobal_sizet[row][0] <= value && value <= table_varglobal_sizet[row][1];
+}

@@ -195,7 +195,7 @@ TEST(CctxOpenMath, SettingsRoundTrip) {
   a.setMpfrBitPrecision(128);  // apart from the decimal precision
   a.setMode(4);
   a.setCleanflag(1);
-  a.setHomog_Compact(2);
+  a.setHomog_Compact(1);
   a.setCleanrateps(3.0000000000000004e-7);
   a.setCleaneps(1e-300);
   a.setIntegNum(5);
@@ -255,13 +255,15 @@ TEST(CctxOpenMath, FailedReadChangesNothing) {
 }
 
 // Numbers out of the settings' ranges (numeric mode, the modular one included,
-// representation mode, byte order, display style) are refused like broken items.
+// representation mode, cleaning, block compaction, byte order, digits shown,
+// display style) are refused like broken items.
 TEST(CctxOpenMath, OutOfRangeSettingsAreRefused) {
   t_cctx a;
   const struct {
     size_t item;
     const char* text;
-  } cases[] = {{0, "-1"}, {0, "7"}, {0, "99"}, {2, "-1"}, {2, "10"}, {8, "0"}, {8, "3"}, {14, "-1"}, {14, "9"}};
+  } cases[] = {{0, "-1"}, {0, "7"},  {0, "99"}, {2, "-1"},  {2, "10"}, {3, "-1"}, {3, "4"},   {4, "-1"},
+               {4, "2"},  {8, "0"},  {8, "3"},  {13, "0"},  {13, "10"}, {14, "-1"}, {14, "9"}};
   for (auto& k : cases) {
     t_sent sent(a);
     ASSERT_NE(sent.items[k.item]->children, nullptr);

@@ -29,14 +29,6 @@
 #include "language/interp/tree_run_numbers.h"
 #include "runtime/zlk_os.h"
 
-bool set_check_varglobale(int row, int32_t value) {
-  return table_varglobal_int[row][0] <= value && value <= table_varglobal_int[row][1];
-}
-
-bool set_check_varglobale_sizet(int row, uint64_t value) {
-  return table_varglobal_sizet[row][0] <= value && value <= table_varglobal_sizet[row][1];
-}
-
 namespace {
 
 bool eval_args(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {

@@ -1,14 +1,10 @@
-// The settings words: their write and read handlers and the limits of the
-// integer and size settings.
+// The settings words: their write and read handlers (the limits they hold
+// values to are in runtime/setting_ranges.h).
 #pragma once
 #include <cstdint>
 #include "language/frontend/treeabs.h"
 
 class t_cctx;
-
-// Against the rows of table_varglobal_int and table_varglobal_sizet, bounds included.
-bool set_check_varglobale(int row, int32_t value);
-bool set_check_varglobale_sizet(int row, uint64_t value);
 
 // Write handlers: row -1 means no limit; a refused value is run-time error 4 with
 // the setting's name and leaves the destination unchanged.
