@@ -2,7 +2,10 @@
 // square-free part split off, a small prime that keeps the polynomial
 // square-free, the factors modulo that prime lifted to p^L on a factor tree,
 // and the lifted factors regrouped into the true factors; multiplicities by
-// repeated exact division.
+// repeated exact division. Where FLINT is built in, the true factors come
+// from its factorization (lattice reduction when the factors modulo p are
+// many) and are put in the order the search over subsets finds them, so
+// both routes give one answer; without it the search does all.
 //
 // Every acceptance is proven: p^L > 2B + 1 with B bounding |G|_1 |K|_1 for
 // any true factor and its cofactor (scaled by the leading coefficient), so a
@@ -417,73 +420,319 @@ void recombination(std::list<t_upoldintmp>& list, const t_intmp2& B, const std::
 }
 
 // ---- the factorization ----
+namespace {
+// The start both routes share: the bound B, the first prime of the table
+// that keeps f's degree and square-freeness, f modulo that prime and the
+// exponent l with p^l > 2B + 1. False after error 667.
+struct t_modularstart {
+  t_intmp2 B;
+  unsigned short p = 0;
+  t_upolymodp16 fp;
+  uint32_t l = 0;
+};
+// sqrt(n + 1) 2^n |f|_inf b, rounded up: b |g|_1 |f / g|_1 stays below it for
+// every factor g of f (Mignotte), and so for every factor of what is left
+t_intmp2 factor_bound(const t_upoldintmp& f) {
+  const int n = f.getdegree();
+  t_intmp2 two_n;
+  mpz_setbit(two_n.get_ref(), (mp_bitcnt_t)n);
+  return sqrt_upper(t_intmp2(n + 1)) * two_n * f.norm_infinity() * f.get_leadingcoef2();
+}
+bool modular_start(const t_upoldintmp& f, t_modularstart& st) {
+  const t_intmp2 b = f.get_leadingcoef2();
+  st.B = factor_bound(f);
+  unsigned long long cursor = 0;
+  for (unsigned long long q; (q = simodp::getnextprime_ith(cursor)) != 0;) {
+    if (mpz_divisible_ui_p(b.get_value(), (unsigned long)q)) continue;
+    st.fp = coef_Z_to_Zp(f, (unsigned short)q);
+    if (st.fp.gcd(st.fp.deriv_modp()).getdegree() == 0) {
+      st.p = (unsigned short)q;
+      break;
+    }
+  }
+  if (!st.p) {
+    zlk_runerror(667);
+    return false;
+  }
+  t_intmp2 twoB1 = st.B + st.B;
+  ++twoB1;
+  st.l = (uint32_t)get_ulong_p(ceil_log_p(twoB1, st.p));
+  return true;
+}
+// The factors modulo p in the order of the tree's leaves: the list of the
+// factorization modulo p, every other one of the first half exchanged with
+// its mirror in the second, so that the tree's subtrees balance.
+std::vector<t_upolymodp16> modular_factors(const t_upolymodp16& fp) {
+  std::list<t_upolymodp16> fl;
+  std::list<int> ml;
+  fp.factor(fl, ml);
+  std::vector<t_upolymodp16> v;
+  for (auto& g : fl)
+    if (g.getdegree() > 0) v.push_back(g);
+  const size_t r = v.size();
+  for (size_t i = 0; i + 1 < r / 2; i += 2) std::swap(v[i], v[r - 1 - i]);
+  return v;
+}
+// the exponent the lifting ends at: the smallest power of two >= l, at
+// least 2 for the pipelined driver
+uint32_t lifted_exponent(uint32_t l) {
+  uint32_t L = 1;
+  while (L < l) L *= 2;
+  if (L < 2 && t_cctx::getLocalCctx()->couldbeparallel()) L = 2;
+  return L;
+}
+}  // namespace
+
+bool factor_modular_start(const t_upoldintmp& f, unsigned short& p, uint32_t& l,
+                          std::vector<t_upolymodp16>& leaves) {
+  t_modularstart st;
+  if (!modular_start(f, st)) return false;
+  p = st.p;
+  l = st.l;
+  leaves = modular_factors(st.fp);
+  return true;
+}
+
+std::list<t_upoldintmp> factorize_squarefree_zassenhaus(const t_upoldintmp& f, unsigned short p, uint32_t l,
+                                                        const std::vector<t_upolymodp16>& leaves) {
+  std::list<t_upoldintmp> result;
+  const size_t r = leaves.size();
+  if (f.getdegree() <= 1 || r <= 1) {
+    result.push_back(f);
+    return result;
+  }
+  const t_intmp2 B = factor_bound(f);
+  std::vector<t_upoldmodpl> v;
+  for (const t_upolymodp16& g : leaves) v.push_back(t_upoldmodpl::coef_Zp_to_Zpl(1, g));
+  const t_intmp2 b = f.get_leadingcoef2();
+  std::vector<t_upoldmodpl> nodes, bezout;
+  factor_tree_build(v, nodes, bezout);
+  const t_intmodpl u(p, 1, invert(b, t_intmp2((int)p)));
+  nodes[0] = monic_image(f, u, 1);
+  if (t_cctx::getLocalCctx()->couldbeparallel()) lift_tree_mg(nodes, bezout, f, l, u);
+  else lift_tree_shoup(nodes, bezout, f, l, u);
+  std::vector<t_upoldmodpl> lifted(r);
+  for (size_t k = 0; k < r; ++k) lifted[k].swap(nodes[2 * r - 2 - k]);
+  std::vector<int> H(r);
+  for (size_t k = 0; k < r; ++k) H[k] = (int)k;
+  uint64_t count = r;
+  t_upoldintmp F(f);
+  recombination_d_1_test(result, B, lifted, H, count, F);
+  recombination_eval(result, B, lifted, H, count, F);
+  recombination(result, B, lifted, H, count, F);
+  result.push_back(std::move(F));
+  return result;
+}
+
+// ---- the true factors in the order of the subset search ----
+namespace {
+// A true factor and the leaves of the tree it is the product of.
+struct t_group {
+  t_upoldintmp g;
+  std::vector<int> leaves;  // increasing
+  t_intmp2 c;               // the leading coefficient
+  t_intmp2 a;               // the coefficient of degree deg g - 1
+  t_intmp2 x;               // b c^-1 a, b the leading coefficient of F
+};
+
+// The first recombination pass on known factors. A subset of leaves passes
+// the norm test exactly when it is a union of groups (a true factor
+// multiplies to b F and both norms stay below B, which bounds
+// b |g|_1 |f / g|_1 for every factor g; anything else fails), and such a
+// union passes the value filter too, since G(1) K(1) = b F(1). Its trace
+// filter reads x = b c_U^-1 a_U = the sum of the groups' x, exact because
+// |x| <= |G|_1 < p^L / 2. The search is a walk over unions in the order the
+// subsets come (decreasing indicators: groups by their first leaf, taken
+// before left out), bounded by the reach of the remaining x: a walk that
+// grows past the budget leaves the rest to the later passes.
+class t_tracepass {
+ public:
+  t_tracepass(std::vector<t_group>& groups, std::vector<size_t>& alive, const t_intmp2& e)
+      : m_groups(groups), m_alive(alive), m_e(e) {}
+  // the first union of total size s whose trace passes, or false
+  bool find(size_t s, std::vector<size_t>& chosen) {
+    // no trace is below a bound of 0
+    if (mpz_sgn(m_e.get_value()) <= 0) return false;
+    const size_t k = m_alive.size();
+    m_sizes.assign(k + 1, 0);
+    m_neg.assign(k + 1, t_intmp2());
+    m_pos.assign(k + 1, t_intmp2());
+    for (size_t j = k; j-- > 0;) {
+      const t_group& G = m_groups[m_alive[j]];
+      m_sizes[j] = m_sizes[j + 1] + G.leaves.size();
+      m_neg[j] = m_neg[j + 1];
+      m_pos[j] = m_pos[j + 1];
+      t_intmp2& side = mpz_sgn(G.x.get_value()) < 0 ? m_neg[j] : m_pos[j];
+      mpz_add(side.get_ref(), side.get_value(), G.x.get_value());
+    }
+    chosen.clear();
+    t_intmp2 sum;
+    return walk(0, s, sum, chosen);
+  }
+  bool exhausted() const { return m_budget == 0; }
+
+ private:
+  bool passes(const t_intmp2& x) const { return !x.zero_p() && mpz_cmpabs(x.get_value(), m_e.get_value()) < 0; }
+  bool walk(size_t j, size_t need, t_intmp2& sum, std::vector<size_t>& chosen) {
+    if (need == 0) return passes(sum);
+    if (j == m_alive.size() || m_sizes[j] < need || m_budget == 0) return false;
+    --m_budget;
+    // every sum still reachable lies in [sum + neg, sum + pos]
+    t_intmp2 lo, hi;
+    mpz_add(lo.get_ref(), sum.get_value(), m_neg[j].get_value());
+    mpz_add(hi.get_ref(), sum.get_value(), m_pos[j].get_value());
+    if (mpz_cmp(lo.get_value(), m_e.get_value()) >= 0) return false;
+    if (mpz_sgn(hi.get_value()) < 0 && mpz_cmpabs(hi.get_value(), m_e.get_value()) >= 0) return false;
+    if (lo.zero_p() && hi.zero_p()) return false;
+    const t_group& G = m_groups[m_alive[j]];
+    if (G.leaves.size() <= need) {
+      chosen.push_back(j);
+      mpz_add(sum.get_ref(), sum.get_value(), G.x.get_value());
+      if (walk(j + 1, need - G.leaves.size(), sum, chosen)) return true;
+      mpz_sub(sum.get_ref(), sum.get_value(), G.x.get_value());
+      chosen.pop_back();
+    }
+    return walk(j + 1, need, sum, chosen);
+  }
+
+  std::vector<t_group>& m_groups;
+  std::vector<size_t>& m_alive;
+  const t_intmp2& m_e;
+  std::vector<size_t> m_sizes;
+  std::vector<t_intmp2> m_neg, m_pos;
+  uint64_t m_budget = 1u << 20;
+};
+
+// x of every group still in F, for the leading coefficient b of F
+void set_traces(std::vector<t_group>& groups, const std::vector<size_t>& alive, const t_intmp2& b) {
+  for (size_t j : alive) {
+    t_group& G = groups[j];
+    mpz_divexact(G.x.get_ref(), b.get_value(), G.c.get_value());
+    mpz_mul(G.x.get_ref(), G.x.get_value(), G.a.get_value());
+  }
+}
+t_intmp2 product_lc(const std::vector<t_group>& groups, const std::vector<size_t>& alive) {
+  t_intmp2 b(1);
+  for (size_t j : alive) mpz_mul(b.get_ref(), b.get_value(), groups[j].c.get_value());
+  return b;
+}
+size_t total_leaves(const std::vector<t_group>& groups, const std::vector<size_t>& alive) {
+  size_t r = 0;
+  for (size_t j : alive) r += groups[j].leaves.size();
+  return r;
+}
+}  // namespace
+
+std::list<t_upoldintmp> order_as_subset_search(const t_upoldintmp& f, const std::vector<t_upoldintmp>& factors,
+                                               unsigned short p, uint32_t l,
+                                               const std::vector<t_upolymodp16>& leaves) {
+  std::list<t_upoldintmp> result;
+  // every leaf divides exactly one true factor modulo p
+  std::vector<t_group> groups(factors.size());
+  std::vector<t_upolymodp16> images;
+  for (size_t i = 0; i < factors.size(); ++i) {
+    t_group& G = groups[i];
+    G.g = factors[i];
+    G.c = G.g.get_leadingcoef2();
+    const int d = G.g.getdegree();
+    if (d - 1 >= G.g.getdegreemin()) G.a = G.g.get_coef2(d - 1);
+    images.push_back(coef_Z_to_Zp(G.g, p));
+  }
+  for (size_t k = 0; k < leaves.size(); ++k) {
+    size_t i = 0;
+    for (; i < images.size(); ++i) {
+      t_upolymodp16 q = images[i];
+      q.mod_inplace(leaves[k]);
+      if (q.zero_p()) break;
+    }
+    if (i == images.size()) {
+      // only a wrong factorization gets here: the factors as they came
+      for (const t_upoldintmp& g : factors) result.push_back(g);
+      return result;
+    }
+    groups[i].leaves.push_back((int)k);
+  }
+  // groups by their first leaf: the subsets' order compares first leaves
+  std::sort(groups.begin(), groups.end(), [](const t_group& a, const t_group& b) {
+    return a.leaves.empty() ? false : b.leaves.empty() ? true : a.leaves[0] < b.leaves[0];
+  });
+  std::vector<size_t> alive;
+  for (size_t i = 0; i < groups.size(); ++i)
+    if (!groups[i].leaves.empty()) alive.push_back(i);
+  auto take = [&](const std::vector<size_t>& chosen) {
+    // positions in alive, increasing; a union of several groups gives each
+    for (size_t j : chosen) result.push_back(groups[alive[j]].g);
+    for (size_t j = chosen.size(); j-- > 0;) alive.erase(alive.begin() + (ptrdiff_t)chosen[j]);
+  };
+  // the trace pass, its bound e from F as it starts (that is f)
+  {
+    const uint32_t L = lifted_exponent(l);
+    t_upoldmodpl m(p, L, f, false);
+    m.set_monic();
+    t_intmp2 b1, b2;
+    m.compute_rootbound(b1, b2);
+    const t_intmp2 e = t_intmp2(m.getdegree()) * (b2 < b1 ? b2 : b1) * abs(f.get_leadingcoef2());
+    t_tracepass pass(groups, alive, e);
+    std::vector<size_t> chosen;
+    set_traces(groups, alive, product_lc(groups, alive));
+    for (size_t s = 1; 2 * s <= total_leaves(groups, alive) && !pass.exhausted();) {
+      if (pass.find(s, chosen)) {
+        take(chosen);
+        set_traces(groups, alive, product_lc(groups, alive));
+      } else {
+        ++s;
+      }
+    }
+  }
+  // the value and plain passes accept every union: the smallest group
+  // first, the one with the first leaf among equals, while its size is at
+  // most half of the leaves left
+  for (;;) {
+    const size_t r = total_leaves(groups, alive);
+    size_t best = alive.size();
+    for (size_t j = 0; j < alive.size(); ++j)
+      if (best == alive.size() || groups[alive[j]].leaves.size() < groups[alive[best]].leaves.size()) best = j;
+    if (best == alive.size() || 2 * groups[alive[best]].leaves.size() > r) break;
+    take(std::vector<size_t>{best});
+  }
+  for (size_t j : alive) result.push_back(groups[j].g);
+  return result;
+}
+
 std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree() const {
   unsigned short p;
   return factorize_squarefree(p);
 }
 
 std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree(unsigned short& prime) const {
+#ifdef ZELK_HAVE_FLINT
   prime = 0;
   std::list<t_upoldintmp> result;
-  const int n = getdegree();
-  if (n <= 1) {
+  if (getdegree() <= 1) {
     result.push_back(*this);
     return result;
   }
-  const t_intmp2 b = get_leadingcoef2();
-  const t_intmp2 A = norm_infinity();
-  t_intmp2 two_n;
-  mpz_setbit(two_n.get_ref(), (mp_bitcnt_t)n);
-  const t_intmp2 B = sqrt_upper(t_intmp2(n + 1)) * two_n * A * b;
-  // the first prime of the table that keeps f's degree and square-freeness
-  unsigned long long cursor = 0;
-  unsigned short p = 0;
-  t_upolymodp16 fp;
-  for (unsigned long long q; (q = simodp::getnextprime_ith(cursor)) != 0;) {
-    if (mpz_divisible_ui_p(b.get_value(), (unsigned long)q)) continue;
-    fp = coef_Z_to_Zp(*this, (unsigned short)q);
-    if (fp.gcd(fp.deriv_modp()).getdegree() == 0) {
-      p = (unsigned short)q;
-      break;
-    }
-  }
-  if (!p) {
-    zlk_runerror(667);
-    return result;
-  }
-  prime = p;
-  t_intmp2 twoB1 = B + B;
-  ++twoB1;
-  const uint32_t l = (uint32_t)get_ulong_p(ceil_log_p(twoB1, p));
-  std::list<t_upolymodp16> fl;
-  std::list<int> ml;
-  fp.factor(fl, ml);
-  std::vector<t_upoldmodpl> v;
-  for (auto& g : fl)
-    if (g.getdegree() > 0) v.push_back(t_upoldmodpl::coef_Zp_to_Zpl(1, g));
-  const size_t r = v.size();
-  if (r <= 1) {
+  t_modularstart st;
+  if (!modular_start(*this, st)) return result;
+  prime = st.p;
+  const std::vector<t_upoldintmp> factors = true_factors_lattice(*this);
+  if (factors.size() <= 1) {
     result.push_back(*this);
     return result;
   }
-  for (size_t i = 0; i + 1 < r / 2; i += 2) v[i].swap(v[r - 1 - i]);
-  std::vector<t_upoldmodpl> nodes, bezout;
-  factor_tree_build(v, nodes, bezout);
-  const t_intmodpl u(p, 1, invert(b, t_intmp2((int)p)));
-  nodes[0] = monic_image(*this, u, 1);
-  if (t_cctx::getLocalCctx()->couldbeparallel()) lift_tree_mg(nodes, bezout, *this, l, u);
-  else lift_tree_shoup(nodes, bezout, *this, l, u);
-  std::vector<t_upoldmodpl> lifted(r);
-  for (size_t k = 0; k < r; ++k) lifted[k].swap(nodes[2 * r - 2 - k]);
-  std::vector<int> H(r);
-  for (size_t k = 0; k < r; ++k) H[k] = (int)k;
-  uint64_t count = r;
-  t_upoldintmp F(*this);
-  recombination_d_1_test(result, B, lifted, H, count, F);
-  recombination_eval(result, B, lifted, H, count, F);
-  recombination(result, B, lifted, H, count, F);
-  result.push_back(std::move(F));
-  return result;
+  return order_as_subset_search(*this, factors, st.p, st.l, modular_factors(st.fp));
+#else
+  prime = 0;
+  std::list<t_upoldintmp> result;
+  if (getdegree() <= 1) {
+    result.push_back(*this);
+    return result;
+  }
+  t_modularstart st;
+  if (!modular_start(*this, st)) return result;
+  prime = st.p;
+  return factorize_squarefree_zassenhaus(*this, st.p, st.l, modular_factors(st.fp));
+#endif
 }
 
 namespace {

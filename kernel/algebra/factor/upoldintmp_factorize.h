@@ -71,3 +71,26 @@ void recombination(std::list<t_upoldintmp>& list, const t_intmp2& B, const std::
 // drivers above: nodes and Bezout vector, the root u f modulo p.
 void factor_tree_build(const std::vector<t_upoldmodpl>& v, std::vector<t_upoldmodpl>& nodes,
                        std::vector<t_upoldmodpl>& bezout);
+
+// The search over subsets whole, from f's factors modulo p in the order of
+// the tree's leaves (factor_modular_start) and the exponent l: the leaves
+// lifted on the tree and the three recombination passes. Its cost grows
+// exponentially with the number of leaves.
+std::list<t_upoldintmp> factorize_squarefree_zassenhaus(const t_upoldintmp& f, unsigned short p, uint32_t l,
+                                                        const std::vector<t_upolymodp16>& leaves);
+// The irreducible factors of f (primitive, square-free, of positive leading
+// coefficient) found by lattice reduction, in no set order; with FLINT only
+// (built in when factor_lattice_built() says so).
+std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f);
+bool factor_lattice_built();
+// The factors of f in the order the recombination passes would find them:
+// leaves are f's factors modulo p in the order of the tree's leaves, l the
+// exponent of the lifting, factors the irreducible factors over the
+// integers (in any order).
+std::list<t_upoldintmp> order_as_subset_search(const t_upoldintmp& f, const std::vector<t_upoldintmp>& factors,
+                                               unsigned short p, uint32_t l,
+                                               const std::vector<t_upolymodp16>& leaves);
+// The prime and the exponent l both routes start from, and f's factors
+// modulo p in the order of the tree's leaves (false after error 667).
+bool factor_modular_start(const t_upoldintmp& f, unsigned short& p, uint32_t& l,
+                          std::vector<t_upolymodp16>& leaves);

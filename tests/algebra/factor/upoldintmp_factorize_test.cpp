@@ -342,4 +342,157 @@ TEST_F(HenselTest, SquareFreeFactorizationsAgainstGp) {
   for (size_t k = 0; k < lines; ++k) EXPECT_EQ(got[k], "1") << text(inputs[k]) << ", seed " << seed;
 }
 
+// The Swinnerton-Dyer polynomial of the square roots of qs, shifted by
+// x -> x + shift: the product of x + shift + (+-sqrt q1) + (+-sqrt q2) + ...,
+// built as SD(x + s) SD(x - s) = A^2 - q B^2 for SD(x + s) = A + s B, one
+// root at a time (coefficients from degree 0 up).
+t_upoldintmp swinnerton_dyer(const std::vector<long>& qs, long shift = 0) {
+  typedef std::vector<t_intmp2> t_c;
+  auto mul = [](const t_c& u, const t_c& v) {
+    t_c w(u.size() + v.size() - 1);
+    for (size_t i = 0; i < u.size(); ++i)
+      for (size_t j = 0; j < v.size(); ++j) mpz_addmul(w[i + j].get_ref(), u[i].get_value(), v[j].get_value());
+    return w;
+  };
+  t_c sd = {t_intmp2((int)shift), t_intmp2(1)};
+  for (long q : qs) {
+    // Horner in x + s: (A + s B)(x + s) + c = (A x + q B + c) + s (A + B x)
+    t_c A(sd.size() + 1), B(sd.size() + 1);
+    for (size_t i = sd.size(); i-- > 0;) {
+      t_c A2(A.size()), B2(B.size());
+      for (size_t j = 0; j + 1 < A.size(); ++j) {
+        mpz_add(A2[j + 1].get_ref(), A2[j + 1].get_value(), A[j].get_value());
+        mpz_add(B2[j + 1].get_ref(), B2[j + 1].get_value(), B[j].get_value());
+      }
+      for (size_t j = 0; j < A.size(); ++j) {
+        mpz_addmul_ui(A2[j].get_ref(), B[j].get_value(), (unsigned long)q);
+        mpz_add(B2[j].get_ref(), B2[j].get_value(), A[j].get_value());
+      }
+      mpz_add(A2[0].get_ref(), A2[0].get_value(), sd[i].get_value());
+      A.swap(A2);
+      B.swap(B2);
+    }
+    t_c a2 = mul(A, A), b2 = mul(B, B);
+    sd.assign(2 * sd.size() - 1, t_intmp2());
+    for (size_t j = 0; j < sd.size(); ++j) {
+      mpz_set(sd[j].get_ref(), a2[j].get_value());
+      mpz_submul_ui(sd[j].get_ref(), b2[j].get_value(), (unsigned long)q);
+    }
+  }
+  std::vector<std::string> c;
+  for (const t_intmp2& x : sd) c.push_back(mpz_text(x.get_value()));
+  return poly(c);
+}
+std::vector<std::string> texts(const std::list<t_upoldintmp>& l) {
+  std::vector<std::string> v;
+  for (const t_upoldintmp& g : l) v.push_back(text(g));
+  return v;
+}
+// the primitive square-free part, leading coefficient made positive
+t_upoldintmp squarefree_input(const t_upoldintmp& f0) {
+  t_upoldintmp f = f0.primitive().square_free().primitive();
+  if (mpz_sgn(f.get_leadingcoef()) < 0) f.negate();
+  return f;
+}
+
+// The default route (factors by lattice reduction where it is built in, put
+// in the order of the subset search) against the subset search itself, on
+// random products from families that steer the passes differently: random
+// dense factors with leading coefficients, linear factors (many groups of
+// one leaf), factors whose coefficient of degree d - 1 is 0 (the trace pass
+// skips them), cyclotomic and Swinnerton-Dyer polynomials (many leaves per
+// factor). From the same factors modulo p, the ordering gives the search's
+// list back, fed the search's factors shuffled or those of the lattice
+// route; and the default route finds the same prime and the same factors.
+TEST_F(HenselTest, DefaultRouteKeepsTheSubsetSearchAnswer) {
+  std::mt19937_64 rng(std::random_device{}());
+  const uint64_t seed = rng();
+  rng.seed(seed);
+  auto random_factor = [&](int family) {
+    switch (family) {
+      case 0: return random_poly(rng, 1 + (int)(rng() % 8), 60);
+      case 1: return poly(std::vector<long>{(long)(rng() % 41) - 20, 1 + (long)(rng() % 4)});
+      case 2: {
+        const int d = 2 * (1 + (int)(rng() % 2));
+        std::vector<long> c((size_t)d + 1, 0);
+        c[0] = (long)(rng() % 31) - 15;
+        if (!c[0]) c[0] = 7;
+        c[1] = (long)(rng() % 3) - 1;
+        c[(size_t)d] = 1 + (long)(rng() % 3);
+        return poly(c);
+      }
+      case 3: {
+        const int n = 2 + (int)(rng() % 10);
+        std::vector<long> c((size_t)n + 1, 0);
+        c[0] = -1, c[(size_t)n] = 1;
+        return poly(c);
+      }
+      default: {
+        static const std::vector<std::vector<long>> sets = {{2}, {3}, {2, 3}, {2, 5}, {3, 5}, {2, 3, 5}};
+        // shifted by a small integer, so that two of them differ
+        return swinnerton_dyer(sets[rng() % sets.size()], (long)(rng() % 5) - 2);
+      }
+    }
+  };
+  for (int k = 0; k < 60; ++k) {
+    const int family = k % 5;
+    t_upoldintmp f0 = poly(std::vector<long>{1});
+    const int nf = 1 + (int)(rng() % (family == 4 ? 2 : 5));
+    for (int j = 0; j < nf; ++j) f0 = f0 * random_factor(rng() % 3 ? family : (int)(rng() % 5));
+    const t_upoldintmp f = squarefree_input(f0);
+    if (f.getdegree() < 2 || f.getdegree() > 40) continue;
+    // the leaves come from a randomised split: both routes get the same
+    unsigned short p = 0;
+    uint32_t l = 0;
+    std::vector<t_upolymodp16> leaves;
+    ASSERT_TRUE(factor_modular_start(f, p, l, leaves));
+    const std::list<t_upoldintmp> old_route = factorize_squarefree_zassenhaus(f, p, l, leaves);
+    std::vector<t_upoldintmp> shuffled(old_route.begin(), old_route.end());
+    std::shuffle(shuffled.begin(), shuffled.end(), rng);
+    EXPECT_EQ(texts(order_as_subset_search(f, shuffled, p, l, leaves)), texts(old_route))
+        << text(f) << ", seed " << seed;
+    if (factor_lattice_built())
+      EXPECT_EQ(texts(order_as_subset_search(f, true_factors_lattice(f), p, l, leaves)), texts(old_route))
+          << text(f) << ", seed " << seed;
+    // the default route whole: the same prime and the same factors
+    unsigned short p_new = 0;
+    std::vector<std::string> got = texts(f.factorize_squarefree(p_new)), want = texts(old_route);
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(p_new, p) << text(f) << ", seed " << seed;
+    EXPECT_EQ(got, want) << text(f) << ", seed " << seed;
+  }
+}
+
+// Inputs whose factors modulo every prime are many, out of reach of a search
+// over subsets: Swinnerton-Dyer polynomials alone (irreducible, 2^(k-1)
+// quadratic factors modulo p) and products of three. The factors are known:
+// the list is exactly them, so they multiply back and are irreducible.
+TEST_F(HenselTest, ManyFactorsModuloPRecombineWithoutSearch) {
+  if (!factor_lattice_built()) GTEST_SKIP() << "no lattice route in this build";
+  struct Case {
+    std::vector<std::vector<long>> factors;  // the square roots of each
+  };
+  const Case cases[] = {
+      {{{2, 3, 5, 7, 11}}},
+      {{{2, 3, 5, 7}, {2, 3, 5, 11}, {2, 3, 7, 11}}},
+      {{{2, 3, 5}, {2, 3, 7}, {5, 7, 11}, {2}}},
+  };
+  for (const Case& c : cases) {
+    t_upoldintmp f = poly(std::vector<long>{1});
+    std::vector<std::string> want;
+    for (const auto& qs : c.factors) {
+      const t_upoldintmp g = swinnerton_dyer(qs);
+      f = f * g;
+      want.push_back(text(g));
+    }
+    unsigned short p = 0;
+    std::vector<std::string> got = texts(f.factorize_squarefree(p));
+    EXPECT_NE(p, 0);
+    std::sort(want.begin(), want.end());
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want) << text(f);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,42 @@
+// The true factors of a square-free integer polynomial by FLINT, whose
+// factorization recombines the lifted factors by lattice reduction when they
+// are many, so that no search over subsets explodes.
+#include "algebra/factor/upoldintmp_factorize.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/flint.h>
+#include <flint/fmpz.h>
+#include <flint/fmpz_poly.h>
+#include <flint/fmpz_poly_factor.h>
+
+std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f) {
+  fmpz_poly_t a;
+  fmpz_poly_init2(a, f.getdegree() + 1);
+  for (int i = f.getdegreemin(); i <= f.getdegree(); ++i) fmpz_poly_set_coeff_mpz(a, i, f.get_coef(i));
+  fmpz_poly_factor_t fac;
+  fmpz_poly_factor_init(fac);
+  fmpz_poly_factor(fac, a);
+  std::vector<t_upoldintmp> out;
+  bool squarefree = true;
+  for (slong k = 0; k < fac->num; ++k) {
+    const fmpz_poly_struct* g = fac->p + k;
+    const slong d = fmpz_poly_degree(g);
+    if (fac->exp[k] != 1) squarefree = false;
+    t_upoldintmp h((int)d);
+    for (slong i = 0; i <= d; ++i) fmpz_poly_get_coeff_mpz(h.get_coef_ref((int)i), g, i);
+    h.remove0();
+    if (mpz_sgn(h.get_leadingcoef()) < 0) h.negate();
+    out.push_back(std::move(h));
+  }
+  fmpz_poly_factor_clear(fac);
+  fmpz_poly_clear(a);
+  // FLINT keeps integers and tables per thread for the next call; workers
+  // end without telling it, so nothing is kept
+  flint_cleanup();
+  // the input was square-free and primitive: anything else is no answer
+  if (!squarefree) out.clear();
+  return out;
+}
+bool factor_lattice_built() { return true; }
+#else
+bool factor_lattice_built() { return false; }
+#endif
