@@ -7,19 +7,26 @@
 //   cyclo500    x^500 - 1 (12 cyclotomic factors)
 //   sd32        the Swinnerton-Dyer polynomial of sqrt 2, 3, 5, 7, 11 (degree
 //               32; 16 quadratic factors modulo every prime)
+//   sd64        the same with sqrt 13 too (degree 64)
+//   irr200      a random dense polynomial of degree 200 (irreducible)
+//   prod200     4 random dense factors of degree 50
+//   sd16x3      the product of the Swinnerton-Dyer polynomials of sqrt
+//               {2, 3, 5, 7}, {2, 3, 5, 11} and {2, 3, 7, 11} (degree 48)
 // zelk goes through the factorization entry of kind 27, as a script's
 // factorization will: arrays made and freed inside the timing. Each run of a
-// row times zelk's first call, then zelk repeated on one worker and on every
-// core, then FLINT, then gp (a process of its own with one thread, timing
-// its own calls over at least 200 ms: its clock counts milliseconds); the
-// ratios zelk/FLINT and zelk/gp are taken per run and given as least, median
-// and largest. zelk's factors are checked against FLINT's (as multisets of
-// factor and multiplicity) and their count against gp's.
+// row times zelk's first call and FLINT's (zelk calls FLINT's factorization
+// itself, so FLINT's first call in the same process is no longer cold: the
+// -side runs below give cold whole processes), then zelk repeated on one
+// worker and on every core, then FLINT, then gp (a process of its own with
+// one thread, timing its own calls over at least 200 ms: its clock counts
+// milliseconds); the ratios zelk/FLINT and zelk/gp are taken per run (paired)
+// and given as least, median and largest. zelk's factors are checked against
+// FLINT's (as multisets of factor and multiplicity) and their count against
+// gp's.
 //
 // With -side zelk, -side flint or -side gp each row is computed once by that
 // side alone, nothing timed inside, for an outside timer's whole-process time
-// and peak memory. -rows names the rows (sd64 too: the Swinnerton-Dyer
-// polynomial of degree 64, which only a time limit stops).
+// and peak memory. -rows names the rows.
 //
 // Usage: factor_bench [-n runs] [-side zelk|flint|gp] [-rows prod100,...]
 #include <algorithm>
@@ -84,18 +91,21 @@ void shift(const t_c& p, long q, t_c& A, t_c& B) {
   }
 }
 // the product over the signs of (x - sum of +-sqrt(q_i))
-t_c swinnerton_dyer(int k) {
-  const long primes[] = {2, 3, 5, 7, 11, 13};
+t_c swinnerton_dyer(const std::vector<long>& qs) {
   t_c p = {0, 1};
-  for (int i = 0; i < k; ++i) {
+  for (long q : qs) {
     t_c A, B;
-    shift(p, primes[i], A, B);
+    shift(p, q, A, B);
     t_c a2 = mul(A, A), b2 = mul(B, B);
-    for (size_t j = 0; j < a2.size(); ++j) a2[j] -= primes[i] * (j < b2.size() ? b2[j] : 0);
+    for (size_t j = 0; j < a2.size(); ++j) a2[j] -= q * (j < b2.size() ? b2[j] : 0);
     while (a2.size() > 1 && a2.back() == 0) a2.pop_back();
     p = a2;
   }
   return p;
+}
+t_c swinnerton_dyer(int k) {
+  const long primes[] = {2, 3, 5, 7, 11, 13};
+  return swinnerton_dyer(std::vector<long>(primes, primes + k));
 }
 
 struct t_row {
@@ -123,6 +133,17 @@ std::vector<t_row> rows_of(const std::string& wanted) {
   }
   if (want("sd32")) rows.push_back({"sd32", swinnerton_dyer(5)});
   if (want("sd64")) rows.push_back({"sd64", swinnerton_dyer(6)});
+  // the rows of the exact-algebra comparison: dense of degree 200, four
+  // factors of degree 50, three Swinnerton-Dyer polynomials of degree 16
+  if (want("irr200")) rows.push_back({"irr200", dense(g, 200, 1000)});
+  {
+    t_c f = {1};
+    for (int i = 0; i < 4; ++i) f = mul(f, dense(g, 50, 1000));
+    if (want("prod200")) rows.push_back({"prod200", f});
+  }
+  if (want("sd16x3"))
+    rows.push_back({"sd16x3", mul(mul(swinnerton_dyer({2, 3, 5, 7}), swinnerton_dyer({2, 3, 5, 11})),
+                                  swinnerton_dyer({2, 3, 7, 11}))});
   return rows;
 }
 
@@ -282,7 +303,7 @@ int oneside(const char* side, const std::string& rows) {
 int main(int argc, char** argv) {
   int runs = 7;
   const char* side = "all";
-  std::string rows = "prod100,prod250,prod500,irr500,cyclo500,sd32";
+  std::string rows = "irr200,prod200,sd32,sd16x3,sd64,prod100,prod250,prod500,irr500,cyclo500";
   for (int i = 1; i < argc; ++i)
     if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
     else if (!strcmp(argv[i], "-side") && i + 1 < argc) side = argv[++i];
@@ -296,12 +317,12 @@ int main(int argc, char** argv) {
   const int all = VELTA_getmaxavailablecpu(), cpu = g_cpu;
   printf("# factorization of integer polynomials: zelk (1 worker, %d workers), FLINT and gp (1 thread), %d runs\n",
          all, runs);
-  printf("  %-9s %9s %9s %9s %9s %9s  %-25s  %-25s %6s %s\n", "row", "first", "zelk(ms)", "zelk/all", "flint", "gp",
-         "zelk/flint min med max", "zelk/gp min med max", "load", "check");
+  printf("  %-9s %9s %9s %9s %9s %9s %9s  %-25s  %-25s %6s %s\n", "row", "first", "zelk(ms)", "zelk/all",
+         "flint1st", "flint", "gp", "zelk/flint min med max", "zelk/gp min med max", "load", "check");
   for (const t_row& r : rows_of(rows)) {
     coef c = zelkcoef(var, r.f);
     std::vector<double> tz, tza, tf, tg;
-    double first = 0;
+    double first = 0, ffirst = 0;
     bool ok = true;
 #ifdef ZELK_HAVE_FLINT
     fmpz_poly_t ff;
@@ -314,6 +335,14 @@ int main(int argc, char** argv) {
         const double t0 = bench_now();
         zelk_factors(ctx, c, false);
         first = bench_now() - t0;
+#ifdef ZELK_HAVE_FLINT
+        const double t1 = bench_now();
+        fmpz_poly_factor_t fac;
+        fmpz_poly_factor_init(fac);
+        fmpz_poly_factor(fac, ff);
+        fmpz_poly_factor_clear(fac);
+        ffirst = bench_now() - t1;
+#endif
       }
       tz.push_back(bench_timeit([&] { zelk_factors(ctx, c, false); }));
       g_cpu = all;
@@ -344,8 +373,8 @@ int main(int argc, char** argv) {
     fmpz_poly_clear(ff);
 #endif
     annulcoef(&c);
-    printf("  %-9s %9.2f %9.2f %9.2f %9.2f %9.2f  %-25s  %-25s %6.1f %s\n", r.name.c_str(), 1e3 * first,
-           1e3 * bench_median(tz), 1e3 * bench_median(tza), tf.empty() ? 0.0 : 1e3 * bench_median(tf),
+    printf("  %-9s %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f  %-25s  %-25s %6.1f %s\n", r.name.c_str(), 1e3 * first,
+           1e3 * bench_median(tz), 1e3 * bench_median(tza), 1e3 * ffirst, tf.empty() ? 0.0 : 1e3 * bench_median(tf),
            1e3 * bench_median(tg), bench_ratios(tz, tf).c_str(), bench_ratios(tz, tg).c_str(), bench_loadavg(),
            ok ? "equal" : "DIFFERENT");
     fflush(stdout);
