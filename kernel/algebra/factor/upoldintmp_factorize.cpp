@@ -716,7 +716,8 @@ std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree(unsigned short& prime
   if (!modular_start(*this, st)) return result;
   prime = st.p;
   const std::vector<t_upoldintmp> factors = true_factors_lattice(*this);
-  if (factors.size() <= 1) {
+  if (factors.empty()) return factorize_squarefree_zassenhaus(*this, st.p, st.l, modular_factors(st.fp));
+  if (factors.size() == 1) {
     result.push_back(*this);
     return result;
   }

@@ -79,7 +79,8 @@ void factor_tree_build(const std::vector<t_upoldmodpl>& v, std::vector<t_upoldmo
 std::list<t_upoldintmp> factorize_squarefree_zassenhaus(const t_upoldintmp& f, unsigned short p, uint32_t l,
                                                         const std::vector<t_upolymodp16>& leaves);
 // The irreducible factors of f (primitive, square-free, of positive leading
-// coefficient) found by lattice reduction, in no set order; with FLINT only
+// coefficient) found by lattice reduction, in no set order, none for an
+// answer that is not a square-free factorization; with FLINT only
 // (built in when factor_lattice_built() says so).
 std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f);
 bool factor_lattice_built();
