@@ -704,36 +704,35 @@ std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree() const {
   return factorize_squarefree(p);
 }
 
-std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree(unsigned short& prime) const {
+namespace {
+// The factorization of a square-free S (primitive, positive leading
+// coefficient) from its irreducible factors when they are known already
+// (known not empty), else found here.
+std::list<t_upoldintmp> factorize_squarefree_from(const t_upoldintmp& S, std::vector<t_upoldintmp> known,
+                                                  unsigned short& prime) {
+  prime = 0;
+  std::list<t_upoldintmp> result;
+  if (S.getdegree() <= 1) {
+    result.push_back(S);
+    return result;
+  }
+  t_modularstart st;
+  if (!modular_start(S, st)) return result;
+  prime = st.p;
 #ifdef ZELK_HAVE_FLINT
-  prime = 0;
-  std::list<t_upoldintmp> result;
-  if (getdegree() <= 1) {
-    result.push_back(*this);
-    return result;
-  }
-  t_modularstart st;
-  if (!modular_start(*this, st)) return result;
-  prime = st.p;
-  const std::vector<t_upoldintmp> factors = true_factors_lattice(*this);
-  if (factors.empty()) return factorize_squarefree_zassenhaus(*this, st.p, st.l, modular_factors(st.fp));
-  if (factors.size() == 1) {
-    result.push_back(*this);
-    return result;
-  }
-  return order_as_subset_search(*this, factors, st.p, st.l, modular_factors(st.fp));
-#else
-  prime = 0;
-  std::list<t_upoldintmp> result;
-  if (getdegree() <= 1) {
-    result.push_back(*this);
-    return result;
-  }
-  t_modularstart st;
-  if (!modular_start(*this, st)) return result;
-  prime = st.p;
-  return factorize_squarefree_zassenhaus(*this, st.p, st.l, modular_factors(st.fp));
+  if (known.empty()) known = true_factors_lattice(S);
 #endif
+  if (known.empty()) return factorize_squarefree_zassenhaus(S, st.p, st.l, modular_factors(st.fp));
+  if (known.size() == 1) {
+    result.push_back(S);
+    return result;
+  }
+  return order_as_subset_search(S, known, st.p, st.l, modular_factors(st.fp));
+}
+}  // namespace
+
+std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree(unsigned short& prime) const {
+  return factorize_squarefree_from(*this, {}, prime);
 }
 
 namespace {
@@ -758,13 +757,25 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
   } else {
     t_upoldintmp P, S;
     f.primitive_cont(P, c);
-    S = P.square_free();
-    const bool squarefree = S == P;
+    // FLINT's factors of P say whether it is square-free, and are those of
+    // its square-free part
+    bool squarefree = false;
+    std::vector<t_upoldintmp> known;
+#ifdef ZELK_HAVE_FLINT
+    known = true_factors_lattice(P, &squarefree);
+#endif
+    if (squarefree) {
+      S = P;
+    } else {
+      S = P.square_free();
+      squarefree = S == P;
+    }
     if (mpz_sgn(S.get_leadingcoef()) < 0) {
       S.negate();
       mpz_neg(c.get_ref(), c.get_value());
     }
-    std::list<t_upoldintmp> L = S.factorize_squarefree();
+    unsigned short prime;
+    std::list<t_upoldintmp> L = factorize_squarefree_from(S, std::move(known), prime);
     if (L.empty()) return;
     for (t_upoldintmp& g : L) {
       int e = 1;

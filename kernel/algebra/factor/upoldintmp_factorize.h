@@ -78,11 +78,12 @@ void factor_tree_build(const std::vector<t_upoldmodpl>& v, std::vector<t_upoldmo
 // exponentially with the number of leaves.
 std::list<t_upoldintmp> factorize_squarefree_zassenhaus(const t_upoldintmp& f, unsigned short p, uint32_t l,
                                                         const std::vector<t_upolymodp16>& leaves);
-// The irreducible factors of f (primitive, square-free, of positive leading
-// coefficient) found by lattice reduction, in no set order, none for an
-// answer that is not a square-free factorization; with FLINT only
-// (built in when factor_lattice_built() says so).
-std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f);
+// The distinct irreducible factors of a primitive f, of positive leading
+// coefficients, found by lattice reduction, in no set order; with FLINT only
+// (built in when factor_lattice_built() says so). Without squarefree, f must
+// be square-free and an answer that says otherwise gives none; with it, the
+// answer says whether f is square-free.
+std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree = nullptr);
 bool factor_lattice_built();
 // The factors of f in the order the recombination passes would find them:
 // leaves are f's factors modulo p in the order of the tree's leaves, l the

@@ -8,7 +8,17 @@
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
 
-std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f) {
+namespace {
+// FLINT keeps integers and tables per thread for the next call: they go
+// when the thread that made them ends.
+struct t_flintcaches {
+  ~t_flintcaches() { flint_cleanup(); }
+};
+thread_local t_flintcaches g_flintcaches;
+}  // namespace
+
+std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree_out) {
+  (void)&g_flintcaches;
   fmpz_poly_t a;
   fmpz_poly_init2(a, f.getdegree() + 1);
   for (int i = f.getdegreemin(); i <= f.getdegree(); ++i) fmpz_poly_set_coeff_mpz(a, i, f.get_coef(i));
@@ -29,11 +39,8 @@ std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f) {
   }
   fmpz_poly_factor_clear(fac);
   fmpz_poly_clear(a);
-  // FLINT keeps integers and tables per thread for the next call; workers
-  // end without telling it, so nothing is kept
-  flint_cleanup();
-  // the input was square-free and primitive: anything else is no answer
-  if (!squarefree) out.clear();
+  if (squarefree_out) *squarefree_out = squarefree;
+  else if (!squarefree) out.clear();
   return out;
 }
 bool factor_lattice_built() { return true; }
