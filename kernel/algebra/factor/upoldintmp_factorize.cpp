@@ -459,9 +459,15 @@ bool modular_start(const t_upoldintmp& f, t_modularstart& st) {
   st.l = (uint32_t)get_ulong_p(ceil_log_p(twoB1, st.p));
   return true;
 }
-// The factors modulo p in the order of the tree's leaves: the list of the
-// factorization modulo p, every other one of the first half exchanged with
-// its mirror in the second, so that the tree's subtrees balance.
+// The tree's order of the leaves from the list of the factorization modulo
+// p: every other one of the first half exchanged with its mirror in the
+// second, so that the tree's subtrees balance (the exchanges undo themselves).
+template <class V>
+void exchange_for_tree(std::vector<V>& v) {
+  const size_t r = v.size();
+  for (size_t i = 0; i + 1 < r / 2; i += 2) std::swap(v[i], v[r - 1 - i]);
+}
+// The factors modulo p in the order of the tree's leaves.
 std::vector<t_upolymodp16> modular_factors(const t_upolymodp16& fp) {
   std::list<t_upolymodp16> fl;
   std::list<int> ml;
@@ -469,8 +475,7 @@ std::vector<t_upolymodp16> modular_factors(const t_upolymodp16& fp) {
   std::vector<t_upolymodp16> v;
   for (auto& g : fl)
     if (g.getdegree() > 0) v.push_back(g);
-  const size_t r = v.size();
-  for (size_t i = 0; i + 1 < r / 2; i += 2) std::swap(v[i], v[r - 1 - i]);
+  exchange_for_tree(v);
   return v;
 }
 // the exponent the lifting ends at: the smallest power of two >= l, at
@@ -623,34 +628,72 @@ size_t total_leaves(const std::vector<t_group>& groups, const std::vector<size_t
 }
 }  // namespace
 
-std::list<t_upoldintmp> order_as_subset_search(const t_upoldintmp& f, const std::vector<t_upoldintmp>& factors,
-                                               unsigned short p, uint32_t l,
-                                               const std::vector<t_upolymodp16>& leaves) {
-  std::list<t_upoldintmp> result;
-  // every leaf divides exactly one true factor modulo p
-  std::vector<t_group> groups(factors.size());
+std::vector<int> leaf_groups_of(const std::vector<t_upoldintmp>& factors, unsigned short p,
+                                const std::vector<t_upolymodp16>& leaves) {
   std::vector<t_upolymodp16> images;
+  for (const t_upoldintmp& g : factors) images.push_back(coef_Z_to_Zp(g, p));
+  std::vector<int> out;
+  for (const t_upolymodp16& leaf : leaves) {
+    size_t i = 0;
+    for (; i < images.size(); ++i) {
+      t_upolymodp16 q = images[i];
+      q.mod_inplace(leaf);
+      if (q.zero_p()) break;
+    }
+    if (i == images.size()) return {};
+    out.push_back((int)i);
+  }
+  return out;
+}
+
+std::vector<int> leaf_groups_by_degree(const std::vector<t_upoldintmp>& factors, unsigned short p) {
+  // the distinct-degree parts of each factor modulo p: count[i][d], the
+  // number of its irreducible factors of degree d
+  std::vector<std::vector<int>> count(factors.size());
+  int top = 0;
+  for (size_t i = 0; i < factors.size(); ++i) {
+    const t_upolymodp16 gp = coef_Z_to_Zp(factors[i], p);
+    std::list<t_upolymodp16> parts;
+    std::list<int> degrees;
+    gp.factor_dff(parts, degrees);
+    auto d = degrees.begin();
+    for (auto part = parts.begin(); part != parts.end(); ++part, ++d) {
+      // a leading coefficient other than 1 is left as a part of degree 0
+      if (*d <= 0 || part->getdegree() <= 0) continue;
+      if ((int)count[i].size() <= *d) count[i].resize((size_t)*d + 1, 0);
+      count[i][(size_t)*d] += part->getdegree() / *d;
+      top = std::max(top, *d);
+    }
+  }
+  // the list of the factorization modulo p: by increasing degree, in any
+  // order within one degree (its split is random); here factor by factor
+  std::vector<int> out;
+  for (int d = 1; d <= top; ++d)
+    for (size_t i = 0; i < factors.size(); ++i)
+      if ((int)count[i].size() > d)
+        for (int k = 0; k < count[i][(size_t)d]; ++k) out.push_back((int)i);
+  exchange_for_tree(out);
+  return out;
+}
+
+std::list<t_upoldintmp> order_as_subset_search(const t_upoldintmp& f, const std::vector<t_upoldintmp>& factors,
+                                               unsigned short p, uint32_t l, const std::vector<int>& leaf_group) {
+  std::list<t_upoldintmp> result;
+  std::vector<t_group> groups(factors.size());
   for (size_t i = 0; i < factors.size(); ++i) {
     t_group& G = groups[i];
     G.g = factors[i];
     G.c = G.g.get_leadingcoef2();
     const int d = G.g.getdegree();
     if (d - 1 >= G.g.getdegreemin()) G.a = G.g.get_coef2(d - 1);
-    images.push_back(coef_Z_to_Zp(G.g, p));
   }
-  for (size_t k = 0; k < leaves.size(); ++k) {
-    size_t i = 0;
-    for (; i < images.size(); ++i) {
-      t_upolymodp16 q = images[i];
-      q.mod_inplace(leaves[k]);
-      if (q.zero_p()) break;
-    }
-    if (i == images.size()) {
+  for (size_t k = 0; k < leaf_group.size(); ++k) {
+    if (leaf_group[k] < 0 || (size_t)leaf_group[k] >= groups.size()) {
       // only a wrong factorization gets here: the factors as they came
       for (const t_upoldintmp& g : factors) result.push_back(g);
       return result;
     }
-    groups[i].leaves.push_back((int)k);
+    groups[(size_t)leaf_group[k]].leaves.push_back((int)k);
   }
   // groups by their first leaf: the subsets' order compares first leaves
   std::sort(groups.begin(), groups.end(), [](const t_group& a, const t_group& b) {
@@ -727,7 +770,7 @@ std::list<t_upoldintmp> factorize_squarefree_from(const t_upoldintmp& S, std::ve
     result.push_back(S);
     return result;
   }
-  return order_as_subset_search(S, known, st.p, st.l, modular_factors(st.fp));
+  return order_as_subset_search(S, known, st.p, st.l, leaf_groups_by_degree(known, st.p));
 }
 }  // namespace
 

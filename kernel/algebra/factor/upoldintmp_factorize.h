@@ -86,12 +86,20 @@ std::list<t_upoldintmp> factorize_squarefree_zassenhaus(const t_upoldintmp& f, u
 std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree = nullptr);
 bool factor_lattice_built();
 // The factors of f in the order the recombination passes would find them:
-// leaves are f's factors modulo p in the order of the tree's leaves, l the
-// exponent of the lifting, factors the irreducible factors over the
-// integers (in any order).
+// factors are the irreducible factors over the integers (in any order),
+// leaf_group gives for each leaf of the tree (f's factors modulo p in the
+// tree's order) the factor it divides, l is the exponent of the lifting.
 std::list<t_upoldintmp> order_as_subset_search(const t_upoldintmp& f, const std::vector<t_upoldintmp>& factors,
-                                               unsigned short p, uint32_t l,
-                                               const std::vector<t_upolymodp16>& leaves);
+                                               unsigned short p, uint32_t l, const std::vector<int>& leaf_group);
+// The factor each leaf divides, from the leaves themselves; none when a leaf
+// divides no factor.
+std::vector<int> leaf_groups_of(const std::vector<t_upoldintmp>& factors, unsigned short p,
+                                const std::vector<t_upolymodp16>& leaves);
+// The same from the distinct-degree parts of each factor modulo p alone, for
+// leaves in an order the factorization modulo p may give (by increasing
+// degree, and within one degree in the order of its random split, here
+// factor by factor), without splitting the parts.
+std::vector<int> leaf_groups_by_degree(const std::vector<t_upoldintmp>& factors, unsigned short p);
 // The prime and the exponent l both routes start from, and f's factors
 // modulo p in the order of the tree's leaves (false after error 667).
 bool factor_modular_start(const t_upoldintmp& f, unsigned short& p, uint32_t& l,

@@ -403,7 +403,8 @@ t_upoldintmp squarefree_input(const t_upoldintmp& f0) {
 // skips them), cyclotomic and Swinnerton-Dyer polynomials (many leaves per
 // factor). From the same factors modulo p, the ordering gives the search's
 // list back, fed the search's factors shuffled or those of the lattice
-// route; and the default route finds the same prime and the same factors.
+// route; and the default route finds the same prime and the list the search
+// gives for one outcome of the random split modulo p.
 TEST_F(HenselTest, DefaultRouteKeepsTheSubsetSearchAnswer) {
   std::mt19937_64 rng(std::random_device{}());
   const uint64_t seed = rng();
@@ -447,20 +448,52 @@ TEST_F(HenselTest, DefaultRouteKeepsTheSubsetSearchAnswer) {
     std::vector<t_upolymodp16> leaves;
     ASSERT_TRUE(factor_modular_start(f, p, l, leaves));
     const std::list<t_upoldintmp> old_route = factorize_squarefree_zassenhaus(f, p, l, leaves);
-    std::vector<t_upoldintmp> shuffled(old_route.begin(), old_route.end());
-    std::shuffle(shuffled.begin(), shuffled.end(), rng);
-    EXPECT_EQ(texts(order_as_subset_search(f, shuffled, p, l, leaves)), texts(old_route))
+    std::vector<t_upoldintmp> known(old_route.begin(), old_route.end());
+    std::shuffle(known.begin(), known.end(), rng);
+    EXPECT_EQ(texts(order_as_subset_search(f, known, p, l, leaf_groups_of(known, p, leaves))), texts(old_route))
         << text(f) << ", seed " << seed;
-    if (factor_lattice_built())
-      EXPECT_EQ(texts(order_as_subset_search(f, true_factors_lattice(f), p, l, leaves)), texts(old_route))
+    if (factor_lattice_built()) {
+      known = true_factors_lattice(f);
+      EXPECT_EQ(texts(order_as_subset_search(f, known, p, l, leaf_groups_of(known, p, leaves))), texts(old_route))
           << text(f) << ", seed " << seed;
-    // the default route whole: the same prime and the same factors
+    }
+    // The default route orders the leaves by the factors' distinct-degree
+    // parts alone: the true leaves put in that order (same degree at every
+    // place of the list, same factor) are one outcome of the random split,
+    // and the search from them gives the default route's list.
+    const std::vector<int> by_degree = leaf_groups_by_degree(known, p), truth = leaf_groups_of(known, p, leaves);
+    ASSERT_EQ(by_degree.size(), leaves.size()) << text(f) << ", seed " << seed;
+    std::vector<t_upolymodp16> listed = leaves, arranged;
+    std::vector<int> listed_group = truth, wanted = by_degree;
+    auto untree = [](auto& v) {
+      for (size_t i = 0; i + 1 < v.size() / 2; i += 2) std::swap(v[i], v[v.size() - 1 - i]);
+    };
+    untree(listed);
+    untree(listed_group);
+    untree(wanted);
+    std::vector<bool> used(listed.size(), false);
+    for (size_t j = 0; j < wanted.size(); ++j) {
+      size_t k = 0;
+      while (k < listed.size() &&
+             (used[k] || listed_group[k] != wanted[j] || listed[k].getdegree() != listed[j].getdegree()))
+        ++k;
+      ASSERT_LT(k, listed.size()) << "no leaf for place " << j << ": " << text(f) << ", seed " << seed;
+      used[k] = true;
+      arranged.push_back(listed[k]);
+    }
+    untree(arranged);
+    const std::list<t_upoldintmp> from_arranged = factorize_squarefree_zassenhaus(f, p, l, arranged);
     unsigned short p_new = 0;
-    std::vector<std::string> got = texts(f.factorize_squarefree(p_new)), want = texts(old_route);
-    std::sort(got.begin(), got.end());
-    std::sort(want.begin(), want.end());
+    const std::list<t_upoldintmp> new_route = f.factorize_squarefree(p_new);
     EXPECT_EQ(p_new, p) << text(f) << ", seed " << seed;
-    EXPECT_EQ(got, want) << text(f) << ", seed " << seed;
+    if (factor_lattice_built()) {
+      EXPECT_EQ(texts(new_route), texts(from_arranged)) << text(f) << ", seed " << seed;
+    } else {
+      std::vector<std::string> got = texts(new_route), want = texts(old_route);
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+      EXPECT_EQ(got, want) << text(f) << ", seed " << seed;
+    }
   }
 }
 
