@@ -3,6 +3,8 @@
 # (gfortran: the test that compiles the Fortran export; lld: the linker of the
 # checked programs; python3-numpy: the reference of the vector benchmark;
 # pari-gp: the reference of the modular products and Chinese remaindering;
+# libflint-dev: the integer factorization's lattice recombination (the kernel
+# falls back to its search over subsets without it) and the benchmarks' peer;
 # libedit-dev: the console's line editing;
 # libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers;
 # gap, gap-scscp: the SCSCP peer of the protocol tests; libwxgtk3.2-dev: the
