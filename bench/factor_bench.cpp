@@ -29,6 +29,7 @@
 // and peak memory. -rows names the rows.
 //
 // Usage: factor_bench [-n runs] [-side zelk|flint|gp] [-rows prod100,...]
+// Pin it to one core (taskset -c 2 factor_bench): every side runs there.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
