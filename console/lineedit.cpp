@@ -19,6 +19,8 @@ constexpr int HISTORYSIZE = 501;
 
 EditLine* s_el = nullptr;
 History* s_history = nullptr;
+// The line being typed was discarded by Ctrl-C: it is not given to the kernel.
+bool s_discarded = false;
 
 char* prompt(EditLine*) { return const_cast<char*>(zlk_getprompt()); }
 
@@ -65,14 +67,32 @@ unsigned char clear_key(EditLine*, int) {
   return CC_REDISPLAY;
 }
 
+// Ctrl-C while a line is typed: the line is dropped, shown as "^C", and a new
+// prompt waits, as in the shells' editors.
+unsigned char discard_key(EditLine* el, int) {
+  const LineInfo* li = el_line(el);
+  el_cursor(el, static_cast<int>(li->lastchar - li->cursor));
+  el_deletestr(el, static_cast<int>(li->lastchar - li->buffer));
+  // an empty buffer would read as the end of input
+  el_insertstr(el, "\n");
+  fputs("^C\n", stdout);
+  s_discarded = true;
+  return CC_NEWLINE;
+}
+
 // Read-line hook: the next line with its line feed, null at end of input.
-// Every line read goes into the history, empty ones too.
+// Every line read goes into the history, empty ones too; a discarded one is
+// neither read nor kept.
 const char* read_line(FILE*) {
   fflush(g_stdout);
   fflush(g_stderr);
   fflush(g_stdwarn);
   int count = 0;
   const char* line = el_gets(s_el, &count);
+  while (line && s_discarded) {
+    s_discarded = false;
+    line = el_gets(s_el, &count);
+  }
   if (!line || count <= 0) return nullptr;
   std::string entry(line);
   if (!entry.empty() && entry.back() == '\n') entry.pop_back();
@@ -104,6 +124,12 @@ bool console_lineedit_start() {
   // the wide form keeps the texts as given (the narrow one copies them for good)
   el_wset(s_el, EL_ADDFN, L"zelk-clear-screen", L"Clear the screen", clear_key);
   el_set(s_el, EL_BIND, "^L", "zelk-clear-screen", nullptr);
+  // While a line is typed the terminal hands Ctrl-C over as a key instead of
+  // the interrupt; while a statement runs the terminal is as it was, and the
+  // kernel ignores the interrupt, so that a computation runs to its end.
+  el_set(s_el, EL_SETTY, "-d", "-isig", nullptr);
+  el_wset(s_el, EL_ADDFN, L"zelk-discard-line", L"Discard the line", discard_key);
+  el_set(s_el, EL_BIND, "^C", "zelk-discard-line", nullptr);
   load_history();
   zlk_setfunchook_iochar(read_line, clear_screen, nullptr);
   return true;

@@ -6,8 +6,11 @@ history file holds afterwards.
 Usage: terminal_test.py ZELK
 
 Each case starts zelk afresh in an empty HOME, its working folder (LANG=fr, TERM=xterm, a terminal
-of 24 by 80). A step that ends with Enter waits for the next prompt before the
-following step is typed, as a person would; other keys are typed at once.
+of 24 by 80, which is zelk's controlling terminal, so that Ctrl-C sends the
+interrupt as it would to a person's program). A step that ends with Enter (or
+Ctrl-C) waits for the next prompt before the following step is typed, as a person would;
+other keys are typed at once; a step that is a function is called with the
+terminal and the working folder.
 """
 import fcntl
 import os
@@ -20,9 +23,24 @@ import tempfile
 import termios
 
 UP, DOWN, LEFT = "\x1b[A", "\x1b[B", "\x1b[D"
-CTRL_L, CTRL_D = "\x0c", "\x04"
+CTRL_C, CTRL_L, CTRL_D = "\x03", "\x0c", "\x04"
 ENTER = "\r"
 DIR = object()  # the history file is a directory: it can be neither read nor written
+
+
+# Ctrl-C typed while a statement runs: the statement waits for the file "go",
+# made only once the key was typed, so the key surely reached it running.
+# The statement fits the line, so that the editor draws it without wrapping.
+def interrupt_running(term, home):
+    term.type('k=0$ while (k==0) do { try { f=file_open("go",read)$ k=1$ } catch { }; };' + ENTER)
+    term.wait_running()
+    term.type(CTRL_C)
+    mark = len(term.out)
+    open(os.path.join(home, "go"), "w").close()
+    # the next prompt comes only once the statement has ended
+    while not term.closed and not term.out[mark:].endswith(b"> "):
+        term.read()
+
 
 # What a key typed plainly into the line, or a line that reached the scanner
 # broken, would show.
@@ -74,6 +92,18 @@ CASES = [
      ["c = 5$" + ENTER, "c;" + ENTER, CTRL_D],
      [b"c =" + b" " * 26 + b"5\r\n"],
      b"c = 5$\nc;\n"),
+    ("Ctrl-C discards the line being typed, alone or continuing a statement, and keeps the session",
+     None,
+     ["abc + 1" + CTRL_C, "2+3;" + ENTER, CTRL_C, "a = 1 +" + ENTER, "5" + CTRL_C, "2;" + ENTER,
+      "a;" + ENTER, "quit;" + ENTER],
+     [b"> abc + 1^C\r\n> 2+3;\r\n" + b" " * 25 + b"5\r\n", b"> ^C\r\n> a = 1 +\r\n> 5^C\r\n> 2;\r\n",
+      b"a =" + b" " * 26 + b"3\r\n"],
+     b"2+3;\na = 1 +\n2;\na;\n"),
+    ("Ctrl-C while a statement runs is ignored: it runs to its end and the session goes on",
+     None,
+     ["_info off$" + ENTER, interrupt_running, "k + 1;" + ENTER, "quit;" + ENTER],
+     [b" " * 25 + b"2\r\n"],
+     None),
     ("Text outside ASCII is typed and recalled whole",
      None,
      ['s = "\u00e9t\u00e9"$' + ENTER, UP + LEFT + LEFT + "\u00e0" + ENTER, "s;" + ENTER, "quit;" + ENTER],
@@ -103,7 +133,8 @@ class Terminal:
             del env[name]
         env.update(setenv)
         self.proc = subprocess.Popen([os.path.abspath(zelk)], stdin=slave, stdout=slave, stderr=slave, env=env, cwd=home,
-                                     start_new_session=True)
+                                     start_new_session=True,
+                                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
         os.close(slave)
         self.out = b""
         self.closed = False
@@ -134,6 +165,16 @@ class Terminal:
                 self.read()
             waited += 0.01
 
+    # A statement runs: the editor has given the terminal back its line mode.
+    def wait_running(self):
+        waited = 0.0
+        while not self.closed and not termios.tcgetattr(self.master)[3] & termios.ICANON:
+            if waited > GUARD:
+                raise RuntimeError("the terminal never leaves the editor's mode")
+            if select.select([self.master], [], [], 0.01)[0]:
+                self.read()
+            waited += 0.01
+
     def type(self, keys):
         os.write(self.master, keys.encode())
 
@@ -158,9 +199,12 @@ def run(zelk, case):
     try:
         term.wait_prompt(0)
         for keys in steps:
+            if callable(keys):
+                keys(term, home)
+                continue
             mark = len(term.out)
             term.type(keys)
-            if keys.endswith(ENTER):
+            if keys.endswith(ENTER) or keys.endswith(CTRL_C):
                 term.wait_prompt(mark)
         status = term.finish()
     finally:
