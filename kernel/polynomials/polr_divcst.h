@@ -22,6 +22,7 @@
 #include "runtime/zlk_error.h"
 #include "series/exponents.h"
 #include "series/troncwork.h"
+#include "series/troncature.h"
 
 // res (raw) = c / p in res's class R, p dense and trimmed. After error 172
 // res is left empty.
@@ -54,7 +55,7 @@ void polrdimm_div_cst_polr(t_cctx* ctx, R& res, const X& c, const P& p) {
   }
   const t_troncwork* w = ctx->getTroncwork();
   if (!w || !ctx->isTruncatedVariable(v)) {
-    zlk_runerror(ctx, 172, v->getDisplayName());
+    runerror_nottruncated(ctx, v);
     clear(cc);
     clear(q);
     return;

@@ -28,6 +28,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/troncwork.h"
+#include "series/troncature.h"
 
 // ---- exp of a number, into a live cell ----
 inline void polr_expelem(double& r, const double& x) { r = std::exp(x); }
@@ -50,7 +51,7 @@ void polrdimm_exp(t_cctx& ctx, Dst& f, const Src& g, const T& c0) {
   t_variable* x = g.getvar();
   const t_troncwork* w = ctx.getTroncwork();
   if (!ctx.isTruncatedVariable(x) || !w) {
-    zlk_runerror(&ctx, 172, x->getDisplayName());
+    runerror_nottruncated(&ctx, x);
     return;
   }
   const int dmin = g.getdegreemin(), dmax = g.getdegreemax();

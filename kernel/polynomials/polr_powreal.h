@@ -39,6 +39,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/troncwork.h"
+#include "series/troncature.h"
 
 // ---- numbers of the result's type ----
 inline void polr_setint(double& r, long v) { r = (double)v; }
@@ -163,7 +164,7 @@ void polrdimm_power_real(R& res, const B& base, const X& e) {
   int lo = 0, hi = 0;
   const bool nat = exponent_isnatural(e);
   if (dmin != dmax && !nat && !ctx->isTruncatedVariable(x)) {
-    zlk_runerror(ctx, 172, x->getDisplayName());
+    runerror_nottruncated(ctx, x);
     clear(h);
     return;
   }

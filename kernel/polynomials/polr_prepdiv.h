@@ -14,6 +14,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/troncature.h"
 
 // p's degrees all lowered by m; the cells or nodes stay as they are.
 template <class P>
@@ -37,7 +38,7 @@ int polr_prepare_division_coef(t_cctx* ctx, coef& num_out, coef& den_out, coef& 
   t_variable* v = p.getvar();
   const int m = p.getdegreemin();
   if (!p.ismonomial() && !(ctx->getTroncwork() && ctx->isTruncatedVariable(v))) {
-    zlk_runerror(ctx, 172, v->getDisplayName());
+    runerror_nottruncated(ctx, v);
     dropcoef(&num, keep_num);
     dropcoef(&den, keep_den);
     coef_setzero(num_out);

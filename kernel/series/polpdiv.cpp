@@ -15,6 +15,7 @@
 #include "series/polpdiv.h"
 #include "series/troncwork.h"
 #include "series/series_startup.h"
+#include "series/troncature.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     return r;
   }
   if (!ctx->getTroncwork() || !ctx->isTruncatedVariable(x)) {
-    zlk_runerror(ctx, 172, x->getDisplayName());
+    runerror_nottruncated(ctx, x);
     annulcoef(&A);
     annulcoef(&B);
     return coef_zero();

@@ -14,6 +14,7 @@
 #include "series/serie_power.h"
 #include "series/series_startup.h"
 #include "series/troncwork.h"
+#include "series/troncature.h"
 
 namespace {
 coef exponentiel_polynome(t_cctx* ctx, const coef& s);
@@ -23,7 +24,7 @@ coef dense_exp(t_cctx* ctx, const polplein& p) {
   t_variable* x = p.var;
   const t_troncwork* w = ctx->getTroncwork();
   if (!ctx->isTruncatedVariable(x) || !w) {
-    zlk_runerror(ctx, 172, x->getDisplayName());
+    runerror_nottruncated(ctx, x);
     return coef_zero();
   }
   const int C = p.degreemin, B = p.degreemax;

@@ -40,6 +40,7 @@
 #include "runtime/list_variable.h"
 #include "runtime/tronclist.h"
 #include "runtime/zlk_hook.h"
+#include "series/troncature.h"
 
 namespace {
 // x^n by squaring; x is consumed. A small exact polynomial, untruncated,
@@ -263,7 +264,7 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
   }
   const bool nonneg = natural_exponent(alpha, a);
   if (!nonneg && !ctx->isTruncatedVariable(x)) {
-    zlk_runerror(ctx, 172, x->getDisplayName());
+    runerror_nottruncated(ctx, x);
     return coef_zero();
   }
   int lo = 0, hi = 0;
@@ -273,7 +274,7 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
   } else {
     const t_troncwork* w = ctx->getTroncwork();
     if (!w) {
-      zlk_runerror(ctx, 172, x->getDisplayName());
+      runerror_nottruncated(ctx, x);
       return coef_zero();
     }
     hi = w->getnivh(x);

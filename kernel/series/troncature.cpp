@@ -133,3 +133,8 @@ troncature* addtronc(const couple* list, int order) {
   }
   return t;
 }
+
+void runerror_nottruncated(t_cctx* ctx, const t_variable* v) {
+  const char* name = v->getDisplayName();
+  zlk_runerror(ctx, 172, name, name);
+}

@@ -23,6 +23,10 @@ void deltronc(troncature* t);
 int sizetronc(const troncature* t);
 int var_in_tronc(const t_variable* v, const troncature* t);
 void usetronc(t_cctx* ctx, troncature* t);
+// Run-time error 172: an operation that needs v truncated (a division by a
+// series of several terms, a power to a negative or fractional exponent, exp)
+// found it is not; the text shows how to declare a truncation in v.
+void runerror_nottruncated(t_cctx* ctx, const t_variable* v);
 // Plain-text display of a non-empty list, with "\n<name> = " before it when named.
 void aff_tronc(FILE* f, const char* name, const troncature* t);
 // The display without name and final line feeds, as a new text (free()).
