@@ -788,6 +788,24 @@ t_idcommon* factor_value(const t_upoldintmp& g, t_variable* v) {
 }
 }  // namespace
 
+namespace {
+// The order factors are given in: by degree, then by coefficients from the
+// highest degree down, so that a factorization reads the same in every run
+// whatever order the search met its factors in.
+bool factor_before(const t_upoldintmp& a, const t_upoldintmp& b) {
+  if (a.getdegree() != b.getdegree()) return a.getdegree() < b.getdegree();
+  const int low = std::min(a.getdegreemin(), b.getdegreemin());
+  for (int i = a.getdegree(); i >= low; --i) {
+    const bool ina = i >= a.getdegreemin(), inb = i >= b.getdegreemin();
+    const int s = ina && inb ? mpz_cmp(a.get_coef(i), b.get_coef(i))
+                  : ina      ? mpz_sgn(a.get_coef(i))
+                             : -mpz_sgn(b.get_coef(i));
+    if (s) return s < 0;
+  }
+  return false;
+}
+}  // namespace
+
 void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v) const {
   factors = multiplicities = nullptr;
   std::vector<std::pair<t_upoldintmp, int>> out;
@@ -832,8 +850,14 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
           q = std::move(q2);
         }
       }
+      // a positive leading coefficient, the sign going to the content
+      if (mpz_sgn(g.get_leadingcoef()) < 0) {
+        g.negate();
+        if (e % 2) mpz_neg(c.get_ref(), c.get_value());
+      }
       out.emplace_back(std::move(g), e);
     }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return factor_before(a.first, b.first); });
   }
   const bool content = mpz_cmp_ui(c.get_value(), 1) != 0;
   const int32_t m = (int32_t)out.size() + (content ? 1 : 0);

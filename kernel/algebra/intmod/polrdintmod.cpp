@@ -4,7 +4,9 @@
 // registration of the generic dense-polynomial cells on each width.
 // the residue steps before any polynomial template
 #include "algebra/intmod/polrdintmod.h"
+#include <algorithm>
 #include <list>
+#include <vector>
 #include "algebra/modular_startup.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
@@ -321,6 +323,24 @@ void polrdintmod_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_i
   std::list<simodp::t_upolymodp<T>> fl;
   std::list<int> ml;
   p.to_upoldintmod(ctx).factor(fl, ml);
+  // by degree, then by residues from the highest degree down, so that a
+  // factorization reads the same in every run whatever order the search met
+  // its factors in
+  std::vector<std::pair<simodp::t_upolymodp<T>, int>> sorted;
+  auto m = ml.begin();
+  for (auto& f : fl) sorted.emplace_back(std::move(f), *m++);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    if (a.first.degree != b.first.degree) return a.first.degree < b.first.degree;
+    for (int i = a.first.degree; i >= 0; --i)
+      if (a.first.get_to_ext(i) != b.first.get_to_ext(i)) return a.first.get_to_ext(i) < b.first.get_to_ext(i);
+    return false;
+  });
+  fl.clear();
+  ml.clear();
+  for (auto& [f, e] : sorted) {
+    fl.push_back(std::move(f));
+    ml.push_back(e);
+  }
   const int32_t n = (int32_t)fl.size();
   t_tableau* fa = creeinit_tab(n);
   t_tableau* mu = fa ? creeinit_tab(n) : nullptr;

@@ -276,7 +276,7 @@ TEST(PolrdIntModDeathTest, GcdGcdextFactorizeAndRefusals) {
       annulcoef(&neg), annulcoef(&five);
       annulcoef(&s), annulcoef(&sx), annulcoef(&h), annulcoef(&a), annulcoef(&b);
     }
-    // (x+1)^2 (x+2) mod 5: x+2 then x+1, with the GMP integers 1 and 2
+    // (x+1)^2 (x+2) mod 5: x+1 then x+2 (by residue), with the GMP integers 2 and 1
     {
       const M<unsigned short> m5 = modulus<unsigned short>(5);
       t_idpolintmod_switchcctx<M<unsigned short>> s5(m5, c);
@@ -286,8 +286,8 @@ TEST(PolrdIntModDeathTest, GcdGcdextFactorizeAndRefusals) {
       auto* tf = dynamic_cast<t_tableau*>(fa);
       auto* tm = dynamic_cast<t_tableau*>(mu);
       CHILD_EXPECT(!zlk_errorflag() && tf && tm && tf->getSize() == 2 && tm->getSize() == 2, "two arrays of 2");
-      const std::vector<long> want[2] = {{2, 1}, {1, 1}};
-      const int mult[2] = {1, 2};
+      const std::vector<long> want[2] = {{1, 1}, {2, 1}};
+      const int mult[2] = {2, 1};
       for (int k = 0; k < 2; ++k) {
         auto* fk = dynamic_cast<t_idcoef*>(tf->getid(k));
         auto* mk = dynamic_cast<t_constante*>(tm->getid(k));

@@ -1,8 +1,9 @@
 // coef_factor(f, F, E): the factors of a polynomial in one variable with
 // integer coefficients and their multiplicities through the two names; the
 // integer content comes last, unsplit when it divides every factor's content.
-// The order of the other factors depends on the random choices of the modular
-// factorization: they are compared as a set.
+// The other factors come by degree, then by coefficients from the highest
+// degree down, each with a positive leading coefficient, whatever order the
+// random choices of the modular factorization met them in.
 _modenum = NUMRATMP$
 macro pair[F, E, a, ea, b, eb] {
   if ((F[1] == a && E[1] == ea && F[2] == b && E[2] == eb) || (F[1] == b && E[1] == eb && F[2] == a && E[2] == ea)) then {
@@ -23,6 +24,12 @@ coef_factor(2*x+4, F, E)$ F[1]; E[1]; F;
 coef_factor(x^4+1, F, E)$ F[1]; E[1]; F;
 "Swinnerton-Dyer of degree 8: irreducible";
 coef_factor(x^8-40*x^6+352*x^4-960*x^2+576, F, E)$ F[1]; E[1]; F;
+"x^12-1: the six cyclotomic factors, by degree then by coefficients";
+coef_factor(x^12-1, F, E)$ for j = 1 to size(F, 1) { F[j]; E[j]; };
+"-3(x-2)^3(x+5)(2x-1)^2: signs into the content";
+coef_factor(-3*(x-2)^3*(x+5)*(2*x-1)^2, F, E)$ for j = 1 to size(F, 1) { F[j]; E[j]; };
+"modulo 7, x^6-1: the six x - a, by residue";
+coef_factor(Mod(x^6-1, 7), F, E)$ for j = 1 to size(F, 1) { F[j]; E[j]; };
 "refused: two variables (669), a constant (516: no variable to factor in), the same name twice (265)";
 F = 1$ E = 2$
 coef_factor(x*y-1, F, E);
