@@ -98,6 +98,12 @@ const char* modenum_getname(t_eModeNum m) {
   return g_modes[m].name;
 }
 
+void modenum_runerror_exact(t_cctx* ctx, int n) {
+  const t_eModeNum m = ctx->getModenum();
+  if (m == NUMRATMP || m == NUMINTMOD) zlk_runerror(ctx, n);
+  else zlk_runerror(ctx, 1032, zlk_getmsgerror(n), modenum_getname(m));
+}
+
 // Literals are made in the kind of the mode from start-up on.
 
 void modenum_init(t_cctx* ctx) {

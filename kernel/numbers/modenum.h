@@ -23,6 +23,10 @@ void modenum_register_modularkind(eBHTypeCoef (*kind)(t_cctx*));
 int16_t modenum_gettabnumreel(t_cctx* ctx);
 int16_t modenum_gettabnumcompl(t_cctx* ctx);
 const char* modenum_getname(t_eModeNum m);
+// Run-time error n (a text without conversions) of a command that needs exact
+// coefficients: in a mode that makes none (any but NUMRATMP and the modular
+// one) the text goes on to name the mode in force and the setting that works.
+void modenum_runerror_exact(t_cctx* ctx, int n);
 
 void modenum_init(t_cctx* ctx);
 

@@ -8,6 +8,7 @@
 #include "coef/coefkind.h"
 #include "coef/division.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/modenum.h"
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
@@ -329,7 +330,7 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
     sa->Vdelete();
     sb->Vdelete();
   } else if (local.getModenum() != 7 && !(zlk_coef_isringZ(&sa->getcoef()) && zlk_coef_isringZ(&sb->getcoef()))) {
-    zlk_runerror(cctx, 668);
+    modenum_runerror_exact(cctx, 668);
     sa->Vdelete();
     sb->Vdelete();
   } else if (zlk_iszero(sa->getcoef()) || zlk_iszero(sb->getcoef())) {

@@ -101,13 +101,26 @@ t_reported reported_while(F f) {
   return r;
 }
 
+// Whether a reported text is run-time error n: catalogue message n with any
+// arguments, or (an error of exact algebra in a mode without exact numbers)
+// that message followed by the hint of message 1032.
+inline bool is_error_text(const std::string& text, int n) {
+  const std::string own = zlk_getmsgerror(n);
+  if (matches_catalogue_format(text, own)) return true;
+  std::string hinted = zlk_getmsgerror(1032);
+  const size_t at = hinted.find("%s");
+  if (at == std::string::npos || own.find('%') != std::string::npos) return false;
+  hinted.replace(at, 2, own);
+  return matches_catalogue_format(text, hinted);
+}
+
 // Whether running f reports run-time error n: the flag is set and the last text
-// is catalogue message n with any arguments.
+// is error n's.
 template <class F>
 bool raises(int n, F f) {
   const t_reported r = reported_while(f);
   last_error_text() = r.texts.empty() ? "\x01none" : r.texts.back();
-  return r.flagged && !r.texts.empty() && matches_catalogue_format(r.texts.back(), zlk_getmsgerror(n));
+  return r.flagged && !r.texts.empty() && is_error_text(r.texts.back(), n);
 }
 
 // Whether running f reports no run-time error.

@@ -5,6 +5,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "algebra/modular_startup.h"
+#include "numbers/modenum.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"
@@ -23,6 +24,12 @@ void polrintmp_factorize(t_cctx*, const coef* a, t_idcommon*& factors, t_idcommo
 
 void polrdimm_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idcommon*& multiplicities) {
   factors = multiplicities = nullptr;
+  // the factorization runs on GMP integers or on residues: the other modes'
+  // coefficients are refused before they are converted
+  if (ctx->getModenum() != NUMRATMP && ctx->getModenum() != NUMINTMOD) {
+    modenum_runerror_exact(ctx, 135);
+    return;
+  }
   {
     t_switchcctx2POLPV s(ctx);
     t_cctx* local = s.getcctx();
