@@ -17,6 +17,8 @@
 #                  run under `ulimit -v`; a sanitized build (ZELK_SANITIZED=1), whose
 #                  shadow memory needs a huge address space, has its allocator
 #                  refuse larger requests and return no memory past that size
+#   <name>.needs   programs the script runs, one a line: without one of them on
+#                  PATH the test is skipped (status 77)
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
 #                  from the file; "pipe": the same through a pipe; any other word is
 #                  the argument given to zelk instead of the script's name
@@ -25,6 +27,12 @@ zelk="$1"; script="$2"; version="${3:-}"
 [[ -n "$version" ]] || { echo "run_script_test.sh: no version given"; exit 2; }
 base="${script%.t}"
 expected="$base.out"
+if [[ -f "$base.needs" ]]; then
+  while IFS= read -r program; do
+    [[ -z "$program" ]] || command -v "$program" > /dev/null ||
+      { echo "$program is not installed: $(basename "$script") is not run"; exit 77; }
+  done < "$base.needs"
+fi
 work=$(mktemp -d); home=$(mktemp -d); inst=""
 trap 'rm -rf "$work" "$home" "$home.actual" ${inst:+"$inst"}' EXIT
 export ZELK_BUILD="$(dirname "$zelk")"
