@@ -137,14 +137,27 @@ fi
 # ---- a colour chosen in the preference dialog ----
 # Edit, then its fifth item (the separator is skipped)
 xdotool key F10 Right Down Down Down Down Return
+# swatch: the centre of the command colour's swatch on its button, in x, y
+swatch() {
+  import -window "$dlg" dlg.png
+  read -r x y < <(convert dlg.png txt:- | awk -F'[,: ]+' '/#0000FF/ { sx += $1; sy += $2; n++ } END { if (n) print int(sx / n), int(sy / n) }')
+  [ -n "${x:-}" ]
+}
+# chooser_opens: a click on the swatch, again while no chooser comes (the
+# dialog may still be drawing, or busy, under load)
+chooser_opens() {
+  local try
+  for try in 1 2 3; do
+    xdotool mousemove --window "$dlg" "$x" "$y" click 1
+    wait_for 20 has_window '^Choose colour$' && return 0
+  done
+  return 1
+}
 if wait_for 30 has_window '^Preferences$'; then
   dlg=$(window '^Preferences$')
-  import -window "$dlg" dlg.png
-  # the button of the command colour carries a swatch of it
-  read -r x y < <(convert dlg.png txt:- | awk -F'[,: ]+' '/#0000FF/ { sx += $1; sy += $2; n++ } END { if (n) print int(sx / n), int(sy / n) }')
-  if [ -n "${x:-}" ]; then
-    xdotool mousemove --window "$dlg" "$x" "$y" click 1
-    if wait_for 30 has_window '^Choose colour$'; then
+  x=
+  if wait_for 20 swatch; then
+    if chooser_opens; then
       chooser=$(window '^Choose colour$')
       # the chooser's colour name field, then its Select button
       for i in $(seq 9); do xdotool key Tab; done
