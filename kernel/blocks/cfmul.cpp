@@ -77,8 +77,10 @@ void cf_mul2bloc_numbercells(int a) {
       cfmul2bloc_register(BH_INTMP, BH_INTMP, BH_INTMP, cf_mul2bloc_intmp);
       break;
     case BH_RATMP:
-      mixed<BH_RATMP, BH_INTMP, BH_RATMP>();
-      mixed<BH_INTMP, BH_RATMP, BH_RATMP>();
+      // over a common denominator per block, reduced once per element
+      cfmul2bloc_register(BH_RATMP, BH_RATMP, BH_RATMP, cf_mul2bloc_ratmp);
+      cfmul2bloc_register(BH_RATMP, BH_INTMP, BH_RATMP, cf_mul2bloc_ratmp);
+      cfmul2bloc_register(BH_INTMP, BH_RATMP, BH_RATMP, cf_mul2bloc_ratmp);
       break;
     case BH_ZRATMP:
       mixed<BH_ZRATMP, BH_INTMP, BH_ZRATMP>();

@@ -16,6 +16,10 @@ void cf_mul2bloc_numbercells(int a);
 // The kernel of GMP integers by GMP integers, its sums in machine words while
 // they fit.
 void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par);
+// The kernel of GMP rationals by GMP rationals or integers (either first): the
+// numerators over a common denominator per block through the kernel above,
+// each result element reduced once.
+void cf_mul2bloc_ratmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par);
 
 // f times any coefficient; each operand consumed unless kept. Refusals are
 // run-time error 473 and the double NaN.

@@ -1,9 +1,11 @@
 #include "blocks/hmul.h"
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
 #include "blocks/hcoef_cplxkernels.h"
 #include "blocks/intmp_acc.h"
+#include "blocks/ratmp_cd.h"
 #include "blocks/hadd.h"
 #include "blocks/hmul2bloc.h"
 #include "blocks/htabmulcache.h"
@@ -196,6 +198,124 @@ bool has_intmp(const Hterme* s) {
     if (s->tab[k].kind == BH_INTMP) return true;
   return false;
 }
+
+// Whether every block of s in degrees [lo, hi] is empty or of GMP integers or
+// rationals; *rational set when one is of rationals.
+bool exact_blocks(const Hterme* s, int lo, int hi, bool* rational) {
+  for (int n = std::max(lo, s->degmin); n <= std::min(hi, s->degmax); ++n) {
+    const Hcoef& x = s->tab[n - s->degmin];
+    if (x.kind == BH_RATMP) *rational = true;
+    else if (x.kind != 0 && x.kind != BH_INTMP) return false;
+  }
+  return true;
+}
+
+// An operand of GMP rationals and integers as GMP integers over one common
+// denominator (blocks/ratmp_cd.h): blocks of numerators with the operand's
+// positions (its index arrays lent, not copied).
+struct t_numerators {
+  Hterme* s;
+  mpz_t den;
+  explicit t_numerators(const Hterme* a) : s(Hterme_create(a->degmin, a->degmax)) {
+    mpz_init_set_ui(den, 1);
+    for (int k = 0; k < a->getlen(); ++k)
+      if (a->tab[k].kind == BH_RATMP)
+        ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
+    for (int k = 0; k < a->getlen(); ++k) {
+      const Hcoef& x = a->tab[k];
+      if (x.kind == 0 || x.count <= 0) continue;
+      Hcoef& y = s->tab[k];
+      y = Hcoef_cree(x.count, BH_INTMP, eBHTypeCompact_NO);
+      __mpz_struct* out = static_cast<__mpz_struct*>(y.data);
+      if (x.kind == BH_RATMP) ratmp_cd::scale(out, static_cast<const __mpq_struct*>(x.data), x.count, den);
+      else ratmp_cd::scale(out, static_cast<const __mpz_struct*>(x.data), x.count, den);
+      y.index = x.index;
+      y.compact = x.compact;
+    }
+  }
+  ~t_numerators() {
+    for (int k = 0; k < s->getlen(); ++k) {
+      s->tab[k].index = nullptr;
+      s->tab[k].compact = eBHTypeCompact_NO;
+    }
+    hfree_terme(s);
+    mpz_clear(den);
+  }
+  t_numerators(const t_numerators&) = delete;
+  t_numerators& operator=(const t_numerators&) = delete;
+};
+
+// The kind the product's pairs of degree n give d's block, as the per-pair
+// walk settles it (t_Hterme_fmaccnotr_par::degree); -1 on a refusal.
+int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
+  int k = dn.kind;
+  const int lo = std::max(a->degmin, n - b->degmax), hi = std::min(a->degmax, n - b->degmin);
+  for (int i = lo; i <= hi; ++i) {
+    const Hcoef &x = a->tab[i - a->degmin], &y = b->tab[n - i - b->degmin];
+    if (x.kind == 0 || y.kind == 0) continue;
+    k = Hgetmultype(k, x.kind, y.kind);
+    if (k < 0) return -1;
+  }
+  return k;
+}
+
+// d += a*b over degrees [lo, hi] for operands of GMP rationals and integers
+// and a destination of the same kinds (dense): the numerators' product in
+// GMP integers by the tasks of the integer blocks, each result element then
+// divided by the two denominators and reduced once. The result's kinds are
+// those the per-pair walk gives. false after an error (d left as it is, to be
+// dropped by the caller).
+bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
+  t_numerators na(a);
+  std::unique_ptr<t_numerators> nb = a == b ? nullptr : std::make_unique<t_numerators>(b);
+  const Hterme* A = na.s;
+  const Hterme* B = nb ? nb->s : na.s;
+  Hterme* sums = Hterme_create(lo, hi);
+  std::atomic<bool> failed{false};
+  {
+    t_words wa(A);
+    std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
+    parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                  t_Hterme_fmaccnotr_par(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa));
+  }
+  bool ok = !failed.load() && !t_cctx::haveError();
+  mpz_t den, t;
+  mpz_init(den);
+  mpz_init(t);
+  mpz_mul(den, na.den, nb ? nb->den : na.den);
+  mpq_t q;
+  mpq_init(q);
+  for (int n = lo; ok && n <= hi; ++n) {
+    const Hcoef& s = sums->tab[n - lo];
+    if (s.kind == 0) continue;
+    Hcoef& dn = Hterme_at(d, n);
+    const int k = product_kind(dn, a, b, n);
+    if (k != BH_RATMP && k != BH_INTMP) {
+      ok = false;
+      break;
+    }
+    if (dn.kind == 0) {
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(s.count, k, eBHTypeCompact_NO);
+    } else if (dn.kind != k && !changtype_coef(&dn, k)) {
+      ok = false;
+      break;
+    }
+    const __mpz_struct* v = static_cast<const __mpz_struct*>(s.data);
+    if (k == BH_RATMP) {
+      __mpq_struct* r = static_cast<__mpq_struct*>(dn.data);
+      for (int e = 0; e < s.count; ++e) ratmp_cd::add_over(&r[e], &v[e], den, q);
+    } else {
+      __mpz_struct* r = static_cast<__mpz_struct*>(dn.data);
+      for (int e = 0; e < s.count; ++e) ratmp_cd::add_exact(&r[e], &v[e], den, t);
+    }
+  }
+  mpq_clear(q);
+  mpz_clear(t);
+  mpz_clear(den);
+  hfree_terme(sums);
+  return ok;
+}
 }  // namespace
 
 bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
@@ -203,7 +323,11 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
   // earlier setting is expanded whatever the setting is now.
   Hcompact_uncompressterme(cctx, d);
   std::atomic<bool> failed{false};
-  if (lo <= hi) {
+  bool rational = false;
+  if (lo <= hi && exact_blocks(a, a->degmin, a->degmax, &rational) &&
+      exact_blocks(b, b->degmin, b->degmax, &rational) && exact_blocks(d, lo, hi, &rational) && rational) {
+    if (!fmacc_rational(cctx, d, a, b, cb, lo, hi)) failed.store(true);
+  } else if (lo <= hi) {
     std::unique_ptr<t_words> wa, wb;
     if (has_intmp(a) && has_intmp(b)) {
       wa = std::make_unique<t_words>(a);
