@@ -34,6 +34,18 @@ void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const four
   const fourcoef va{a.descr, &ha}, vb{b.descr, &hb};
   fourcoef vr{res->descr, &hr};
   __mpz_struct* r = static_cast<__mpz_struct*>(res->block->data);
+  if (fits53(abits, bbits, std::min(na, nb))) {
+    // every sum an integer a double holds: the loops of double blocks
+    std::vector<double> da((size_t)na), db((size_t)nb), acc((size_t)nr, 0.0);
+    to_doubles(wa.data(), (size_t)na, da.data());
+    to_doubles(wb.data(), (size_t)nb, db.data());
+    ha.data = da.data();
+    hb.data = db.data();
+    hr.data = acc.data();
+    zlk_cf_mul2bloc<double*, double*, double*>(ctx, &vr, va, vb, par);
+    for (int e = 0; e < nr; ++e) add64(&r[e], (int64_t)acc[(size_t)e]);
+    return;
+  }
   if (fits64(abits, bbits, std::min(na, nb))) {
     std::vector<int64_t> acc((size_t)nr, 0);
     hr.data = acc.data();

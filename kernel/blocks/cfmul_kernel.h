@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 #include "blocks/cf.h"
 #include "blocks/hcoef_storage.h"
@@ -24,6 +25,11 @@
 #include "numbers/zquad_ops.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
+
+// r[k] = r[k] + x * b[k] for k < n: a product then a sum, never fused, so
+// the numbers are those of the element step; four at a time where the
+// processor has AVX2.
+void cf_axpy_run(double* r, double x, const double* b, int64_t n);
 
 namespace cfmul_detail {
 
@@ -96,7 +102,10 @@ inline void runs(const fourcoef& a, int ia, const int32_t* eA, const fourcoef& b
   }
   for (;;) {
     const int ib = fvd_indice(b.descr, eB), ir = fvd_indice(r->descr, eR);
-    for (int64_t k = 0; k < run; ++k) fminc(R[ir + k], x, B[ib + k]);
+    if constexpr (std::is_same_v<P1, double*> && std::is_same_v<P2, double*> && std::is_same_v<PR, double*>)
+      cf_axpy_run(R + ir, x, B + ib, run);
+    else
+      for (int64_t k = 0; k < run; ++k) fminc(R[ir + k], x, B[ib + k]);
     if (n < 2) return;
     int v = n - 2;
     ++eB[v];
@@ -207,7 +216,11 @@ void zlk_cf_mul2bloc(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourco
     const int64_t jhi = std::min<int64_t>(db->upper[0], dr->upper[0] - i);
     const auto& x = A[i - da->lower[0]];
     if (skip && cfmul_detail::zero(x)) continue;
-    for (int64_t j = jlo, ib = jlo - db->lower[0], ir = jlo + i - dr->lower[0]; j <= jhi; ++j, ++ib, ++ir)
-      fminc(R[ir], x, B[ib]);
+    if constexpr (std::is_same_v<P1, double*> && std::is_same_v<P2, double*> && std::is_same_v<PR, double*>) {
+      if (jhi >= jlo) cf_axpy_run(R + (jlo + i - dr->lower[0]), x, B + (jlo - db->lower[0]), jhi - jlo + 1);
+    } else {
+      for (int64_t j = jlo, ib = jlo - db->lower[0], ir = jlo + i - dr->lower[0]; j <= jhi; ++j, ++ib, ++ir)
+        fminc(R[ir], x, B[ib]);
+    }
   }
 }

@@ -184,6 +184,11 @@ void intmp_hdalmul2bloc_words(__int128* acc, int rcount, const int64_t* x, int x
 void intmp_hdalmul2bloc_words(int64_t* acc, int rcount, const int64_t* x, int xcount, const void* xindex,
                                int xcompact, const int64_t* y, int ycount, const void* yindex, int ycompact,
                                const HMulTable* table);
+// The same over the factors as doubles, into sums the caller has bounded to
+// integers a double holds exactly (the loops of double blocks).
+void intmp_hdalmul2bloc_words(double* acc, int rcount, const double* x, int xcount, const void* xindex,
+                               int xcompact, const double* y, int ycount, const void* yindex, int ycompact,
+                               const HMulTable* table);
 void fpmp_setall_1Hcoef(Hcoef* b);
 t_eModeNum* intmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);
 t_eModeNum* fpmp_modenum_descript_Hcoef(Hcoef const* b, t_eModeNum* m);

@@ -38,6 +38,7 @@ struct t_words {
   std::vector<int> bits;         // per block: bits of its largest number, -1 when not read as words
   std::vector<size_t> first;     // per block: where its words start
   std::vector<int64_t> all;      // the words of every block read
+  std::vector<double> dbl;       // the same words as doubles (exact where the sums allow doubles)
   explicit t_words(const Hterme* s) : bits((size_t)s->getlen(), -1), first((size_t)s->getlen(), 0) {
     size_t n = 0;
     for (int k = 0; k < s->getlen(); ++k) {
@@ -52,9 +53,15 @@ struct t_words {
     for (int k = 0; k < s->getlen(); ++k)
       if (bits[(size_t)k] >= 0)
         intmp_acc::to_words(static_cast<const __mpz_struct*>(s->tab[k].data), s->tab[k].count, words(k));
+    dbl.resize(n);
+    intmp_acc::to_doubles(all.data(), n, dbl.data());
   }
   int64_t* words(int k) { return all.data() + first[(size_t)k]; }
   const int64_t* words(int k) const { return all.data() + first[(size_t)k]; }
+  const double* doubles(int k) const { return dbl.data() + first[(size_t)k]; }
+  const int64_t* factors(int k, const int64_t*) const { return words(k); }
+  const int64_t* factors(int k, const __int128*) const { return words(k); }
+  const double* factors(int k, const double*) const { return doubles(k); }
 };
 
 // The task of one result degree n: every pair of operand degrees adding up to
@@ -102,7 +109,11 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
     if (size < 0) return -1;
     if (dn.kind != 0 && dn.count != size) return 0;
     // the task's own sums: a table built meanwhile may run tasks on this thread
-    if (intmp_acc::fits64(bits, 0, meets)) {
+    if (intmp_acc::fits53(bits, 0, meets)) {
+      std::vector<double> sums((size_t)size, 0.0);
+      if (!accumulate(n, lo, hi, sums.data(), size)) return -1;
+      flush(dn, n, size, sums.data());
+    } else if (intmp_acc::fits64(bits, 0, meets)) {
       std::vector<int64_t> sums((size_t)size, 0);
       if (!accumulate(n, lo, hi, sums.data(), size)) return -1;
       flush(dn, n, size, sums.data());
@@ -120,7 +131,9 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
       const int j = n - i;
       const Hcoef &x = m_a->tab[i - m_a->degmin], &y = m_b->tab[j - m_b->degmin];
       if (x.kind == 0 || y.kind == 0) continue;
-      const int64_t *xw = m_wa->words(i - m_a->degmin), *yw = m_wb->words(j - m_b->degmin);
+      // the factors as the sums' type: words, or doubles for sums in doubles
+      const auto *xw = m_wa->factors(i - m_a->degmin, (const A*)nullptr),
+                 *yw = m_wb->factors(j - m_b->degmin, (const A*)nullptr);
       int swap = 0;
       HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
       if (!table) return false;

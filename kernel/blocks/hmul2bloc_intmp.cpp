@@ -43,6 +43,14 @@ void intmp_hdalmul2bloc_words(int64_t* acc, int rcount, const int64_t* x, int xc
   walk(acc, rcount, x, xcount, xindex, xcompact, y, ycount, yindex, ycompact, table, 0);
 }
 
+void intmp_hdalmul2bloc_words(double* acc, int rcount, const double* x, int xcount, const void* xindex,
+                               int xcompact, const double* y, int ycount, const void* yindex, int ycompact,
+                               const HMulTable* table) {
+  void* r = acc;
+  zlk_Hcoef_hdalmul2bloc<double*, double*, double*>(&r, rcount, nullptr, x, xcount, xindex, xcompact, y, ycount,
+                                                     yindex, ycompact, table, 0);
+}
+
 void intmp_hdalmul2bloc_intmpintmpintmp(void** rdata, int rcount, int* rkind, const void* xdata, int xcount,
                                         const void* xindex, int xcompact, const void* ydata, int ycount,
                                         const void* yindex, int ycompact, const HMulTable* table, int exchanged) {

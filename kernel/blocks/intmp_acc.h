@@ -40,6 +40,12 @@ inline bool fits128(int abits, int bbits, int64_t count) {
 inline bool fits64(int abits, int bbits, int64_t count) {
   return abits >= 0 && bbits >= 0 && sumbits(abits, bbits, count) <= 62;
 }
+// Whether every product and every partial sum (each bounded by the sum of
+// the products' magnitudes) is an integer a double holds exactly: the sums
+// may then run in doubles, whose loops the processor runs several at a time.
+inline bool fits53(int abits, int bbits, int64_t count) {
+  return abits >= 0 && bbits >= 0 && sumbits(abits, bbits, count) <= 53;
+}
 
 // The n integers at v (each of at most 63 bits) as machine words.
 inline void to_words(const __mpz_struct* v, int n, int64_t* out) {
@@ -61,6 +67,17 @@ inline void add128(__mpz_struct* r, __int128 a) {
   mpz_add(r, r, t);
 }
 
+// The n integers at v (each of at most 53 bits) as doubles.
+inline void to_doubles(const __mpz_struct* v, int n, double* out) {
+  for (int i = 0; i < n; ++i) {
+    const int s = v[i]._mp_size;
+    out[i] = s == 0 ? 0.0 : s > 0 ? (double)v[i]._mp_d[0] : -(double)v[i]._mp_d[0];
+  }
+}
+inline void to_doubles(const int64_t* v, size_t n, double* out) {
+  for (size_t i = 0; i < n; ++i) out[i] = (double)v[i];
+}
+
 // r += a, a a sum of one word.
 inline void add64(__mpz_struct* r, int64_t a) {
   if (a > 0) mpz_add_ui(r, r, (unsigned long)a);
@@ -68,6 +85,8 @@ inline void add64(__mpz_struct* r, int64_t a) {
 }
 inline void add(__mpz_struct* r, __int128 a) { add128(r, a); }
 inline void add(__mpz_struct* r, int64_t a) { add64(r, a); }
+// a a sum kept exactly in a double
+inline void add(__mpz_struct* r, double a) { add64(r, (int64_t)a); }
 
 // Per-thread work arrays, kept from one product to the next so that a product
 // of many small blocks allocates nothing.
