@@ -15,6 +15,12 @@
 //                (one class, every monomial of the degree present)
 //   cf2          p*p, p = (1+x+y)^2*((1+X+1/X)*(1+Y+1/Y))^6 in Fourier blocks
 //                over X, Y in [-6,6]^2: every element of the box is used
+//   cf4          the same with (1+x+y)^4*(...)^10 over [-10,10]^2 (in doubles
+//                its sums pass 2^53: checked exact only, as the rows below)
+//   h2q, h3q     h2 and h3 of degrees 60 and 20 whose coefficients are
+//                fractions c/d, d in {1, 2, 3, 4, 6, 12}: the rows of rational
+//                coefficients (in doubles the same as h2, h3)
+//   cf2q         cf2 with p = (1/3+x/5+y)^2*((1/2+X/3+1/X)*(1+Y/5+1/(7*Y)))^6
 // Every run of a row is a pair of fresh child processes, the recursive form
 // then the blocks, so that both see the same machine load: "cold" is the
 // first product of the process (for the blocks, the building of the
@@ -79,6 +85,8 @@ struct t_case {
   const char* to;    // statement that converts a name in place (%s)
   const char* back;  // statement that brings the name back in place (%s)
   const char* cut;   // expression of the recursive product cut as the blocks keep it (%s)
+  bool fractions = false;  // the dense operand's coefficients c/d
+  bool rounds = false;     // in doubles the two forms round differently: checked exact only
 };
 const char* const kAngles = "X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ ";
 const t_case kCases[] = {
@@ -91,7 +99,7 @@ const t_case kCases[] = {
     {"h2a2", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x+y+X+1/X+Y+1/Y)^9", "a", "homogene(%s)$",
      "invhomogene(%s)$", "%s"},
     {"poisson16", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x+y+X+1/X+Y+1/Y)^16", "a", "homogene(%s)$",
-     "invhomogene(%s)$", "%s"},
+     "invhomogene(%s)$", "%s", false, true},
     {"sparse", 0, 0, "inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x^3*y+x*y^5+X+1/X)^7", "a", "homogene(%s)$",
      "invhomogene(%s)$", "%s"},
     {"sparsec", 0, 0, "_homog_compact = 1$ inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x^3*y+x*y^5+X+1/X)^7", "a", "homogene(%s)$",
@@ -100,6 +108,14 @@ const t_case kCases[] = {
      "(1+z*zb+w*wb+z*wb+zb*w)^9", "a + 1", "hdal(%s)$", "invhdal(%s)$", "%s"},
     {"cf2", 0, 0, "initcf((X, -6, 6), (Y, -6, 6))$", "(1+x+y)^2*((1+X+1/X)*(1+Y+1/Y))^6", "a", "%s = convcf(%s)$",
      "%s = invcf(%s)$", "invcf(convcf(%s))"},
+    {"cf4", 0, 0, "initcf((X, -10, 10), (Y, -10, 10))$", "(1+x+y)^4*((1+X+1/X)*(1+Y+1/Y))^10", "a",
+     "%s = convcf(%s)$", "%s = invcf(%s)$", "invcf(convcf(%s))", false, true},
+    {"h2q", 2, 60, "inithomogene(2, 200)$ varhomogene(x, y)$", "", "a + 1/5", "homogene(%s)$", "invhomogene(%s)$",
+     "%s", true, true},
+    {"h3q", 3, 20, "inithomogene(3, 50)$ varhomogene(x, y, z)$", "", "a + 1/5", "homogene(%s)$",
+     "invhomogene(%s)$", "%s", true, true},
+    {"cf2q", 0, 0, "initcf((X, -6, 6), (Y, -6, 6))$", "(1/3+x/5+y)^2*((1/2+X/3+1/X)*(1+Y/5+1/(7*Y)))^6", "a",
+     "%s = convcf(%s)$", "%s = invcf(%s)$", "invcf(convcf(%s))", false, true},
 };
 
 struct t_row {
@@ -109,8 +125,8 @@ struct t_row {
 };
 
 // Every monomial of total degree at most d in the first n of x, y, z, t, with
-// coefficients 1..9.
-std::string dense(int n, int d) {
+// coefficients 1..9 (over 1, 2, 3, 4, 6 or 12 with fractions).
+std::string dense(int n, int d, bool fractions = false) {
   const char* names[] = {"x", "y", "z", "t"};
   std::string s = "0";
   std::vector<int> e((size_t)n, 0);
@@ -119,6 +135,11 @@ std::string dense(int n, int d) {
     if (k == n) {
       seed = seed * 1103515245u + 12345u;
       s += " + " + std::to_string(1 + (seed >> 16) % 9);
+      static const int dens[] = {1, 2, 3, 4, 6, 12};
+      if (fractions) {
+        s += '/';
+        s += std::to_string(dens[(seed >> 8) % 6]);
+      }
       for (int i = 0; i < n; ++i)
         if (e[(size_t)i]) s += std::string("*") + names[i] + "^" + std::to_string(e[(size_t)i]);
       return;
@@ -159,7 +180,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   FILE* sink = fopen("/dev/null", "w");
   zlk_setstdout(sink);
   std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
-                      (exact ? "NUMRATMP" : "NUMDBL") + "$ " + kAngles + k.setup + " a = " + (k.nvar ? dense(k.nvar, k.degree) : k.a) + "$ b = " + k.b +
+                      (exact ? "NUMRATMP" : "NUMDBL") + "$ " + kAngles + k.setup + " a = " + (k.nvar ? dense(k.nvar, k.degree, k.fractions) : k.a) + "$ b = " + k.b +
                       "$ a0 = a$ b0 = b$";
   if (!run(setup)) return row;
   row.terms = (long)coeffs_count(&adrser(t_cctx::getLocalCctx(), "a", 0)->getcoef());
@@ -180,7 +201,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   row.warm = warm.empty() ? row.cold : warm[warm.size() / 2];
   row.warmcpu = warmcpu.empty() ? 0 : warmcpu[warmcpu.size() / 2];
   row.peak = peak_mb();
-  if (blocks && (exact || strcmp(k.name, "poisson16") != 0)) {
+  if (blocks && (exact || !k.rounds)) {
     // the check, outside the timing
     row.checked = run("rb = r$ " + fill(k.back, "rb") + " q = a0*b0$ d = rb - " + fill(k.cut, "q") + "$");
     row.checked = row.checked && is_zero("d");
@@ -258,7 +279,7 @@ int main(int argc, char** argv) {
         }
         bool checked = ok;
         for (const t_row& b : bs) checked = checked && b.checked;
-        all = all && (checked || (ok && !exact && !strcmp(k->name, "poisson16")));
+        all = all && (checked || (ok && !exact && k->rounds));
         printf("%-10s %-5s %2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %-18s | %7.0f %7.0f %-18s | %6ld %s\n",
                k->name, exact ? "ratmp" : "dbl", w, l, 1e3 * bench_median_of(bs, &t_row::cold),
                1e3 * bench_median_of(ps, &t_row::cold), bench_spread_of(bs, ps, &t_row::cold).c_str(),
@@ -266,7 +287,7 @@ int main(int argc, char** argv) {
                bench_spread_of(bs, ps, &t_row::warm).c_str(), bench_spread_of(bs, ps, &t_row::warmcpu).c_str(),
                bench_median_of(bs, &t_row::peak), bench_median_of(ps, &t_row::peak),
                bench_spread_of(bs, ps, &t_row::peak).c_str(), ps.empty() ? 0 : ps[0].terms,
-               !ok ? "failed" : checked ? "equal" : !exact && !strcmp(k->name, "poisson16") ? "-" : "DIFFERENT");
+               !ok ? "failed" : checked ? "equal" : !exact && k->rounds ? "-" : "DIFFERENT");
         fflush(stdout);
       }
   return all ? 0 : 1;
