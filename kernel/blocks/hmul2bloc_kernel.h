@@ -116,6 +116,42 @@ inline void double_rows(double* r, int rcount, const W* const* rows, const doubl
   if (j < nr && !zlk_errorflag()) plain(j);
 }
 
+// Dense operands over a table whose columns fall into runs (HMulTable::runs):
+// one entry read per row and run, the run's products added into consecutive
+// result elements. Rows are walked in order as in the plain walk, so each
+// result element receives its products in the same order.
+template <class W, class T1, class T2, class Tres, class Step>
+inline bool run_rows(Tres r, T1 x, int nx, T2 y, int ny, const HMulTable* t, int exchanged, Step& step) {
+  if (!t->runs || t->nruns >= t->ncols || (uint64_t)(exchanged ? nx : ny) != t->ncols) return false;
+  const W* const* rows = reinterpret_cast<const W* const*>(t->rows);
+  const uint32_t* runs = t->runs;
+  const uint32_t nruns = t->nruns;
+  if (!exchanged) {
+    for (int j = 0; j < nx && !zlk_errorflag(); ++j) {
+      if (passed_row(x[j])) continue;
+      const W* row = rows[j];
+      const auto xj = x[j];
+      for (uint32_t k = 0; k < nruns; ++k) {
+        const uint32_t c0 = runs[k], n = runs[k + 1] - c0;
+        auto* __restrict o = &r[row[c0]];
+        for (uint32_t m = 0; m < n; ++m) step(o[m], xj, y[c0 + m]);
+      }
+    }
+  } else {
+    for (int i = 0; i < ny && !zlk_errorflag(); ++i) {
+      if (passed_row(y[i])) continue;
+      const W* row = rows[i];
+      const auto yi = y[i];
+      for (uint32_t k = 0; k < nruns; ++k) {
+        const uint32_t c0 = runs[k], n = runs[k + 1] - c0;
+        auto* __restrict o = &r[row[c0]];
+        for (uint32_t m = 0; m < n; ++m) step(o[m], x[c0 + m], yi);
+      }
+    }
+  }
+  return true;
+}
+
 // The loop nest of one combination; W the table's entry type.
 template <class W, class T1, class T2, class Tres, class P1, class P2, class Step>
 inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, const HMulTable* t, int exchanged,
@@ -126,9 +162,14 @@ inline void loops(Tres r, int rcount, T1 x, int nx, P1 px, T2 y, int ny, P2 py, 
   // writes a result block of its own.
   assert((const void*)r != (const void*)x && (const void*)r != (const void*)y);
   (void)rcount;
-  if constexpr (std::is_same_v<Tres, double*> && std::is_same_v<T1, const double*> &&
-                std::is_same_v<T2, const double*> && std::is_same_v<P1, t_dense> && std::is_same_v<P2, t_dense> &&
-                std::is_same_v<Step, t_fminc>) {
+  constexpr bool doubles = std::is_same_v<Tres, double*> && std::is_same_v<T1, const double*> &&
+                           std::is_same_v<T2, const double*> && std::is_same_v<P1, t_dense> &&
+                           std::is_same_v<P2, t_dense> && std::is_same_v<Step, t_fminc>;
+  // whole rows of one run: the double rows' loop takes two rows at a time
+  if constexpr (std::is_same_v<P1, t_dense> && std::is_same_v<P2, t_dense> && std::is_pointer_v<Tres>) {
+    if ((!doubles || t->nruns > 1) && run_rows<W>(r, x, nx, y, ny, t, exchanged, step)) return;
+  }
+  if constexpr (doubles) {
     if (!exchanged) double_rows(r, rcount, rows, x, nx, y, ny, t);
     else double_rows(r, rcount, rows, y, ny, x, nx, t);
     return;

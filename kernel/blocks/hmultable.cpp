@@ -30,6 +30,9 @@ HMulTable* t_homoginfo::Hgettabmul(int d1, int d2, int& swap) {
     if (nrows < 0 || ncols < 0) built = false;
     else v = cretab_adr((uint64_t)nrows, (uint64_t)ncols, i, j);
     if (built && v.rows) {
+      HMulTable_findruns(&v);
+      t->runs = v.runs;
+      t->nruns = v.nruns;
       t->rows = v.rows;
       t->len = v.len;
       t->nrows = v.nrows;
@@ -42,6 +45,45 @@ HMulTable* t_homoginfo::Hgettabmul(int d1, int d2, int& swap) {
   }
   zlk_threadarrayunlock(m_tabmul_locks, slot);
   return built ? t : nullptr;
+}
+
+namespace {
+template <class W>
+void findruns(HMulTable* t) {
+  const uint64_t nc = t->ncols;
+  if (nc < 2 || t->nrows == 0 || nc > UINT32_MAX) return;
+  // the boundaries still joined: column c continues column c - 1's run
+  std::vector<uint32_t> joined;
+  for (uint32_t c = 1; c < nc; ++c) joined.push_back(c);
+  const W* const* rows = reinterpret_cast<const W* const*>(t->rows);
+  for (uint64_t r = 0; r < t->nrows && !joined.empty(); ++r) {
+    const W* row = rows[r];
+    size_t kept = 0;
+    for (uint32_t c : joined)
+      if (row[c] == row[c - 1] + 1) joined[kept++] = c;
+    joined.resize(kept);
+  }
+  const uint64_t nruns = nc - joined.size();
+  uint32_t* runs = static_cast<uint32_t*>(zlk_malloc((nruns + 1) * sizeof(uint32_t), "HMulTable_findruns"));
+  uint64_t k = 0;
+  size_t q = 0;
+  for (uint32_t c = 0; c < nc; ++c) {
+    if (q < joined.size() && joined[q] == c) {
+      ++q;
+      continue;
+    }
+    runs[k++] = c;
+  }
+  runs[k] = (uint32_t)nc;
+  t->runs = runs;
+  t->nruns = (uint32_t)nruns;
+}
+}  // namespace
+
+void HMulTable_findruns(HMulTable* t) {
+  if (!t->rows) return;
+  if (t->width == 0) findruns<uint16_t>(t);
+  else findruns<uint32_t>(t);
 }
 
 HMulTable* Hgettabmul(int d1, int d2, void*, int* swap) { return g_homoginfo.Hgettabmul(d1, d2, *swap); }

@@ -113,6 +113,7 @@ void t_homoginfo::free_tabmul_entries() {
         free(t.rows[0]);
         free(t.rows);
       }
+      free(t.runs);
       t = HMulTable{};
     }
   }

@@ -128,7 +128,14 @@ struct HMulTable {
   uint64_t len;           // bytes of the entry block
   uint64_t nrows, ncols;
   uint32_t width;  // 0: 16-bit entries, 1: 32-bit entries
+  // The columns cut into runs along which every row's entries step by one:
+  // run k is columns runs[k] .. runs[k + 1] - 1 (nruns + 1 boundaries, kept in
+  // memory while the entries are spilled); null when not found.
+  uint32_t nruns;
+  uint32_t* runs;
 };
+// Finds the table's column runs (its entries in memory).
+void HMulTable_findruns(HMulTable* t);
 inline HDALcache_list* HMulTable_cache(const HMulTable* t) { return __atomic_load_n(&t->cache, __ATOMIC_ACQUIRE); }
 inline void HMulTable_setcache(HMulTable* t, HDALcache_list* l) { __atomic_store_n(&t->cache, l, __ATOMIC_RELEASE); }
 
