@@ -30,6 +30,19 @@
 // the numbers are those of the element step; four at a time where the
 // processor has AVX2.
 void cf_axpy_run(double* r, double x, const double* b, int64_t n);
+// A product of double blocks over two variables: the operands' and the
+// result's elements and boxes (lower and upper bounds per variable); skip:
+// zero elements of a add nothing.
+struct t_cf_dbl2 {
+  const double *a, *b;
+  double* r;
+  int64_t la[2], ua[2], lb[2], ub[2], lr[2], ur[2];
+  bool skip;
+};
+// Every product term inside the result's box added in, a's elements in
+// increasing index for each result element as the element walk adds them;
+// one: only those of the result's degree d in the first variable.
+void cf_dbl2_rows(const t_cf_dbl2& p, bool one, int64_t d);
 
 namespace cfmul_detail {
 
@@ -132,10 +145,28 @@ inline bool contributes(const fourvardeg* b, const fourvardeg* r, const int32_t*
 
 }  // namespace cfmul_detail
 
+namespace cfmul_detail {
+template <class P1, class P2, class PR>
+constexpr bool all_doubles = std::is_same_v<P1, double*> && std::is_same_v<P2, double*> && std::is_same_v<PR, double*>;
+inline t_cf_dbl2 dbl2(const fourcoef* res, const fourcoef& a, const fourcoef& b, bool skip) {
+  t_cf_dbl2 p{static_cast<const double*>(a.block->data), static_cast<const double*>(b.block->data),
+              static_cast<double*>(res->block->data), {}, {}, {}, {}, {}, {}, skip};
+  for (int v = 0; v < 2; ++v) {
+    p.la[v] = a.descr->lower[v], p.ua[v] = a.descr->upper[v];
+    p.lb[v] = b.descr->lower[v], p.ub[v] = b.descr->upper[v];
+    p.lr[v] = res->descr->lower[v], p.ur[v] = res->descr->upper[v];
+  }
+  return p;
+}
+}  // namespace cfmul_detail
+
 template <class P1, class P2, class PR>
 void zlk_cf_mul2bloc_multivar_seq(t_cctx*, fourcoef* res, const fourcoef a, const fourcoef b) {
   using namespace cfmul_detail;
   const bool skip = skips_zeros<P1, P2>(b);
+  if constexpr (all_doubles<P1, P2, PR>) {
+    if (res->descr->count == 2) return cf_dbl2_rows(dbl2(res, a, b, skip), false, 0);
+  }
   const int n = (int)res->descr->count;
   int32_t* eA = fvd_initexpo(a.descr);
   t_work<int64_t> jlo(n), jhi(n);
@@ -163,6 +194,9 @@ class t_f_mul2bloc_multivar_par : public t_parallelloop<t_f_mul2bloc_multivar_pa
     using namespace cfmul_detail;
     const fourvardeg *A = m_a->descr, *B = m_b->descr, *R = m_res->descr;
     const int n = (int)R->count;
+    if constexpr (all_doubles<P1, P2, PR>) {
+      if (n == 2) return cf_dbl2_rows(dbl2(m_res, *m_a, *m_b, m_skip), true, d);
+    }
     t_work<int32_t> eA(n), eB(n), eR(n);
     t_work<int64_t> jlo(n), jhi(n);
     for (int32_t i = A->lower[0];; ++i) {
