@@ -63,6 +63,48 @@ static bool get(SCSCP_omnode_t*& cursor, int& v) {
 constexpr int MAX_IMPORT_DEPTH = 10000;
 
 static bool read_tree(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*&, treeabs*&, int depth);
+static bool read_items(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, int count,
+                       lparaabs*& out, int depth);
+
+// A member access (indexing, fields) travels as its class number and child
+// list; its mode is the node's kind, set again once the node is read.
+static bool read_stmt(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, t_tree_stmt*& out,
+                      int depth) {
+  out = nullptr;
+  int number = 0, count = 0;
+  if (!get(cursor, number) || number != t_extract_symbole::getregisterflag() || number < 0) return false;
+  // the object's name and at least one selector, as the grammar builds it
+  if (!get(cursor, count) || count < 2) return false;
+  t_tree_loc loc;
+  loc.tl_last_offset = 0;
+  auto* s = new t_extract_symbole(loc);
+  bool ok = read_items(cctx, stream, cursor, count, s->gettree_ref(), depth + 1);
+  int k = 0;
+  for (const lparaabs* l = s->gettree(); ok && l; l = l->next, ++k)
+    ok = l->item && (l->item->tag == ep_tree ? l->item->u.tree != nullptr : k > 0 && l->item->tag == ep_char);
+  if (!ok) {
+    s->Vdelete();
+    return false;
+  }
+  out = s;
+  return true;
+}
+
+// The mode of a member access follows its node's kind; a statement object
+// under any other kind is refused.
+static bool set_stmt_mode(treeabs* t) {
+  bool has = false;
+  for (const lparaabs* l = t->children; l; l = l->next) has = has || (l->item && l->item->tag == ep_stmt);
+  if (!has) return true;
+  // exactly one item, the member access itself, as the builders make it
+  if (lpara_getcount(t->children) != 1) return false;
+  switch (t->kind) {
+    case et_extractsymbole_adr: tree_extractsymbole_adr_new(t); return true;
+    case et_extractsymbole_adr_readonly: tree_extractsymbole_adr_readonly_new(t); return true;
+    case et_extractsymbole_val: tree_extractsymbole_val_new(t); return true;
+    default: return false;
+  }
+}
 
 static bool read_item(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, paraabs*& out,
                       int depth) {
@@ -89,6 +131,13 @@ static bool read_item(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*
       out = p;
       return true;
     }
+    case ep_stmt: {
+      t_tree_stmt* o = nullptr;
+      if (!read_stmt(cctx, stream, cursor, o, depth)) break;
+      p->tag = ep_stmt, p->u.stmt = o;
+      out = p;
+      return true;
+    }
     case ep_BOOL:
       if (!get(cursor, v)) break;
       p->tag = ep_BOOL, p->u.i = v == 1 ? 1 : 0;
@@ -104,17 +153,16 @@ static bool read_item(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*
       p->tag = eparaabs(tag), p->u.i = v;
       out = p;
       return true;
-    default: break;  // statement objects and unknown tags are refused
+    default: break;  // unknown tags are refused
   }
   free(p);
   return false;
 }
 
-static bool read_list(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, lparaabs*& out,
-                      int depth) {
+static bool read_items(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, int count,
+                       lparaabs*& out, int depth) {
   out = nullptr;
-  int count = 0;
-  if (!get(cursor, count) || count < 0) return false;
+  if (depth > MAX_IMPORT_DEPTH) return false;
   for (int i = 0; i < count; ++i) {
     paraabs* p = nullptr;
     lparaabs* r = nullptr;
@@ -127,6 +175,14 @@ static bool read_list(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*
     out = r;
   }
   return true;
+}
+
+static bool read_list(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, lparaabs*& out,
+                      int depth) {
+  out = nullptr;
+  int count = 0;
+  if (!get(cursor, count) || count < 0) return false;
+  return read_items(cctx, stream, cursor, count, out, depth);
 }
 
 static bool read_tree(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, treeabs*& out,
@@ -143,7 +199,7 @@ static bool read_tree(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*
   treeabs* t = tree_newplist(loc, etreeabs(kind), nullptr);
   if (!t) return false;
   t->flags = uint8_t(((bit1 & 1) ? TREE_OPTFLAG1 : 0) | ((bit2 & 1) ? TREE_OPTFLAG2 : 0));
-  if (!read_list(cctx, stream, cursor, t->children, depth + 1)) {
+  if (!read_list(cctx, stream, cursor, t->children, depth + 1) || !set_stmt_mode(t)) {
     tree_delete(t);
     return false;
   }

@@ -6,10 +6,13 @@
 #include <vector>
 #include "language/tree_dump.h"
 #include "language/frontend/tree_match.h"
+#include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treeabs_openmath.h"
+#include "language/frontend/treeparse.h"
 #include "language/frontend/treesharedcode.h"
 #include "runtime/cctx.h"
+#include "runtime/chaine.h"
 #include "runtime/id_vtable.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
@@ -322,10 +325,109 @@ TEST(TreeOpenMath, RandomTreesRoundTrip) {
   }
 }
 
+namespace {
+
+// The modes of the member accesses below a tree, in the order met:
+// 'a' address, 'r' read-only address, 'v' value, 'n' borrowed value.
+void access_modes(const treeabs* t, std::string& modes);
+void access_modes(const lparaabs* l, std::string& modes) {
+  for (; l; l = l->next) {
+    if (!l->item) continue;
+    if (l->item->tag == ep_tree && l->item->u.tree) access_modes(l->item->u.tree, modes);
+    if (l->item->tag != ep_stmt || !l->item->u.stmt) continue;
+    const t_tree_stmt* s = l->item->u.stmt;
+    if (t_tree_stmt_tmpl<t_extract_symbole>::match(*s)) {
+      const auto* e = static_cast<const t_extract_symbole*>(s);
+      modes += !e->getval() ? 'a' : e->getval_nd() ? 'n' : 'v';
+    }
+    access_modes(s->gettree(), modes);
+  }
+}
+void access_modes(const treeabs* t, std::string& modes) {
+  if (t) access_modes(t->children, modes);
+}
+
+// The value accesses of a tree made borrowed, as the optimiser does.
+void borrow_values(treeabs* t) {
+  if (!t) return;
+  if (t->kind == et_extractsymbole_val) tree_extractsymbole_val_nd_new(t);
+  for (lparaabs* l = t->children; l; l = l->next) {
+    if (!l->item) continue;
+    if (l->item->tag == ep_tree) borrow_values(l->item->u.tree);
+    if (l->item->tag == ep_stmt && l->item->u.stmt)
+      for (lparaabs* m = l->item->u.stmt->gettree(); m; m = m->next)
+        if (m->item && m->item->tag == ep_tree) borrow_values(m->item->u.tree);
+  }
+}
+
+}  // namespace
+
+// Indexing and fields travel: the tree read back is the one sent, each access
+// in the mode its node kind gives (a borrowed value comes back as a value,
+// copied on use).
+TEST(TreeOpenMath, MemberAccessRoundTrips) {
+  tree_stmt_init();
+  t_id_vtable* saved = g_zlk_id_vtable;
+  g_zlk_id_vtable = nullptr;
+  id_vtable_init();
+  chaine_vtable_init();
+  struct {
+    const char* text;
+    const char* modes;
+  } cases[] = {
+      {"A[1] = 2$", "a"},
+      {"y = A[i, j+1] + B[2][3]$", "vv"},
+      {"y = f(A[k]) + s@f + s@g[2]$", "vvv"},
+      {"A[1:2] = B[3]$", "av"},
+      {"for k = 1 to 3 { C[k] = C[k] + k$ }$", "av"},
+  };
+  for (auto& c : cases)
+    for (bool borrowed : {false, true}) {
+      zlk_seterrorflag(0);
+      sttreeparse p{};
+      EXPECT_EQ(tree_parse_text(p, c.text, nullptr), 0) << c.text;
+      if (borrowed) borrow_values(p.root);
+      std::string before, after;
+      access_modes(p.root, before);
+      int error = 1;
+      treeabs* back = import_tree(export_tree(p.root), &error);
+      EXPECT_EQ(error, 0) << c.text;
+      access_modes(back, after);
+      EXPECT_EQ(tree_dump(back), tree_dump(p.root)) << c.text;
+      std::string sent = c.modes;
+      if (borrowed)
+        for (char& m : sent) m = m == 'v' ? 'n' : m;
+      EXPECT_EQ(before, sent) << c.text;
+      EXPECT_EQ(after, c.modes) << c.text;
+      tree_delete(back);
+      tree_parse_release(p);
+    }
+  id_vtable_free(g_zlk_id_vtable);
+  g_zlk_id_vtable = saved;
+  zlk_seterrorflag(0);
+}
+
 // Trees from outside are refused with a numbered error, never by ending the process.
 TEST(TreeOpenMath, MalformedInputIsRefused) {
   std::string deep;
   for (int i = 0; i < 20000; ++i) deep += omi({48, et_cmd, 0, 0, 0, 1, ep_tree});
+  // a member access: its class number, then its name and one selector
+  tree_stmt_init();
+  const long long access = t_tree_stmt_tmpl<t_extract_symbole>::getregisterflag();
+  const std::string name = omi({ep_tree, 48, et_symbole, 0, 0, 0, 0});
+  const std::string selector = omi({ep_tree, 48, et_liste_borne, 0, 0, 0, 0});
+  auto node = [&](long long kind, const std::string& items, int count = 1) {
+    return omi({48, kind, 0, 0, 0, count}) + items;
+  };
+  const std::string member = omi({ep_stmt, access, 2}) + name + selector;
+  {
+    // the well-formed one is taken
+    int error = 1;
+    treeabs* t = import_tree(node(et_extractsymbole_val, member), &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(tree_dump(t), "extractsymbole_val(stmt{symbole, liste_borne})");
+    tree_delete(t);
+  }
   struct {
     const char* what;
     std::string xml;
@@ -333,6 +435,16 @@ TEST(TreeOpenMath, MalformedInputIsRefused) {
       {"unknown tag", omi({48, et_cmd, 0, 0, 0, 1, 0x4000000a, 5})},
       {"empty tag", omi({48, et_cmd, 0, 0, 0, 1, ep_empty, 5})},
       {"statement object", omi({48, et_cmd, 0, 0, 0, 1, ep_stmt, et_last_kind + 3, -1})},
+      {"member access under another kind", node(et_cmd, member)},
+      {"member access of an unmoded node", node(et_extractsymbole, member)},
+      {"member access beside another item", node(et_extractsymbole_val, member + omi({ep_int, 1}), 2)},
+      {"member access without list", node(et_extractsymbole_val, omi({ep_stmt, access, -1}))},
+      {"member access without selector", node(et_extractsymbole_val, omi({ep_stmt, access, 1}) + name)},
+      {"member access named by a number",
+       node(et_extractsymbole_val, omi({ep_stmt, access, 2, ep_int, 3}) + selector)},
+      {"member access with an empty selector",
+       node(et_extractsymbole_val, omi({ep_stmt, access, 2}) + name + omi({ep_tree, -1}))},
+      {"member access cut short", node(et_extractsymbole_val, omi({ep_stmt, access, 3}) + name + selector)},
       {"object item", omi({48, et_cmd, 0, 0, 0, 1, ep_char, 12})},
       {"modular mode", omi({48, et_setmodenum, 0, 0, 0, 1, ep_modenum, NUMINTMOD})},
       {"negative mode", omi({48, et_setmodenum, 0, 0, 0, 1, ep_modenum, -1})},
