@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 #include "runtime/list_elt_tab.h"
 #include "runtime/list_tabnum_borne.h"
 #include "runtime/coef.h"
@@ -278,6 +279,33 @@ t_tableau* creeinit_tab(int32_t first, int32_t last);
 // A new two-dimensional array [first1..last1, first2..last2] of empty elements.
 t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2);
 t_tableau* tableau_copy(const t_tableau* array);
+// One dimension as the files and messages carry it: bounds and index count.
+struct t_tableau_dimrecord {
+  int64_t first, last, count;
+};
+// The dimension list of the records, or null when they describe no array
+// this system can hold: 1 to TABLEAU_MAXDIM dimensions, each with last >=
+// first and a count that gives a whole step of at least 1 (a single index
+// when the count is 1), and nelts elements in all.
+list_dim_tab* tableau_dims_fromrecords(const std::vector<t_tableau_dimrecord>& recs, int64_t nelts);
+
+// The array with its shape, for a peer that rebuilds it as it was: an
+// application of zelk_kernel "array" holding the dimension count, each
+// dimension's first index, last index and index count, then per element in
+// storage order its type flag and, unless it is empty, its value written by
+// write (the same form for nested arrays is the writer's). 0 on a failed
+// write.
+using t_tableau_omwriter = int (*)(t_cctx* cctx, SCSCP_stFileclient** stream, const t_idcommon* value);
+int tableau_export_openmath_shape(t_cctx* cctx, SCSCP_stFileclient** stream, const t_tableau* array,
+                                  t_tableau_omwriter write);
+// Reads that form at the cursor (moving it past the application): each
+// element value through read (type flag, stream, cursor; null after an
+// error). A new array, or null after run-time error 516 for a form that is
+// not one, or after read's own error; nothing is kept then.
+using t_tableau_omreader = t_idcommon* (*)(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
+                                           SCSCP_omnode_t*& cursor);
+t_tableau* tableau_import_openmath_shape(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                                         t_tableau_omreader read);
 void delete_tab(t_tableau* array);
 // Releases a non-empty old value through the array type's reset entry, then
 // stores value, which takes the array's name.

@@ -1,14 +1,17 @@
 // What the console shows of an array: its one-line summary, its elements one
 // by one, the statistics listing and the memory report; its MathML and
 // OpenMath forms.
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include "numeric/tableau.h"
 #include "output/export_ser.h"
 #include "scscp/protocol/scscp_omi.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
+#include "runtime/idflag.h"
 #include "runtime/list_indice.h"
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
@@ -195,4 +198,93 @@ int t_tableau::Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const
   if (matrix) SCSCP_io_writeendOMA(client, nullptr);
   if (!SCSCP_io_writeendOMA(client, nullptr)) r = 0;
   return r;
+}
+
+namespace {
+constexpr const char* kShapeCD = "zelk_kernel";
+constexpr const char* kShapeSymbol = "array";
+
+bool shape_is(const SCSCP_omnode_t* n, const char* name) {
+  const char* m = n ? SCSCP_omnode_getname(n) : nullptr;
+  return m && strcmp(m, name) == 0;
+}
+bool shape_int(SCSCP_omnode_t*& cursor, int& v) {
+  return shape_is(cursor, "OMI") && SCSCP_xmlnode_readOMIint(&cursor, &v);
+}
+}  // namespace
+
+int tableau_export_openmath_shape(t_cctx* cctx, SCSCP_stFileclient** stream, const t_tableau* array,
+                                  t_tableau_omwriter write) {
+  if (!SCSCP_io_writebeginOMA(stream, nullptr, nullptr) ||
+      !SCSCP_io_writeOMS(stream, kShapeCD, kShapeSymbol, nullptr, nullptr) ||
+      !SCSCP_io_writeOMIint(stream, array->getnbdim(), nullptr, nullptr))
+    return 0;
+  for (const list_dim_tab* d = array->getdims(); d; d = d->next)
+    if (!SCSCP_io_writeOMIint(stream, d->first, nullptr, nullptr) ||
+        !SCSCP_io_writeOMIint(stream, d->last, nullptr, nullptr) ||
+        !SCSCP_io_writeOMIint(stream, int(d->count), nullptr, nullptr))
+      return 0;
+  for (const list_elt_tab* e = array->getelts(); e; e = e->next) {
+    const t_idcommon* v = e->data;
+    const int flag = v ? v->getFlag() : IDF_EMPTY;
+    if (!SCSCP_io_writeOMIint(stream, flag, nullptr, nullptr) || (flag != IDF_EMPTY && !write(cctx, stream, v)))
+      return 0;
+  }
+  return SCSCP_io_writeendOMA(stream, nullptr);
+}
+
+t_tableau* tableau_import_openmath_shape(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                                         t_tableau_omreader read) {
+  SCSCP_omnode_t* at = cursor;
+  auto refuse = [&] {
+    zlk_runerror(cctx, 516, "import_openmath", "TAB");
+    return nullptr;
+  };
+  if (!shape_is(at, "OMA")) return refuse();
+  cursor = SCSCP_xmlnode_getnext(at);
+  SCSCP_omnode_t* in = SCSCP_xmlnode_getchild(at);
+  const char* cd = nullptr;
+  const char* symbol = nullptr;
+  int ndim = 0;
+  if (!shape_is(in, "OMS") || !SCSCP_xmlnode_readOMS(&in, &cd, &symbol) || !cd || !symbol ||
+      strcmp(cd, kShapeCD) != 0 || strcmp(symbol, kShapeSymbol) != 0 || !shape_int(in, ndim) || ndim < 1 ||
+      ndim > TABLEAU_MAXDIM)
+    return refuse();
+  std::vector<t_tableau_dimrecord> recs(size_t(ndim), t_tableau_dimrecord{0, 0, 0});
+  int64_t nelts = 1;
+  for (t_tableau_dimrecord& r : recs) {
+    int first, last, count;
+    if (!shape_int(in, first) || !shape_int(in, last) || !shape_int(in, count) || count < 1) return refuse();
+    r = {first, last, count};
+    nelts *= count;
+    if (nelts > INT32_MAX) return refuse();
+  }
+  // every element is at least its flag: a count the message cannot hold is
+  // refused before anything is allocated
+  int64_t nodes = 0;
+  for (const SCSCP_omnode_t* n = in; n && nodes < nelts; n = SCSCP_xmlnode_getnext(n)) ++nodes;
+  if (nodes < nelts) return refuse();
+  list_dim_tab* dims = tableau_dims_fromrecords(recs, nelts);
+  if (!dims) return refuse();
+  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, ndim, dims);
+  if (!t) return nullptr;
+  for (list_elt_tab* e = t->getelts(); e; e = e->next) {
+    int flag = 0;
+    if (!shape_int(in, flag) || flag < INT16_MIN || flag > INT16_MAX) {
+      t->Vdelete();
+      return refuse();
+    }
+    if (flag == IDF_EMPTY) continue;
+    t_idcommon* v = read(cctx, flag, stream, in);
+    if (!v) {
+      t->Vdelete();
+      return nullptr;
+    }
+    init_elt_tab_idc(t, v, e);
+  }
+  if (in) {
+    t->Vdelete();
+    return refuse();
+  }
+  return t;
 }

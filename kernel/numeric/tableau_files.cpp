@@ -19,20 +19,10 @@
 #include "runtime/zlk_error.h"
 #include "series/serie_textline.h"
 
-namespace {
-
-struct t_dimrecord {
-  int64_t first, last, count;
-};
-
-// The dimension list of the records, or null when they describe no array
-// this system can hold: 1 to TABLEAU_MAXDIM dimensions, each with last >=
-// first and a count that gives a whole step of at least 1 (a single index
-// when the count is 1), and as many elements as the file announces.
-list_dim_tab* dims_fromrecords(const std::vector<t_dimrecord>& recs, int64_t nelts) {
+list_dim_tab* tableau_dims_fromrecords(const std::vector<t_tableau_dimrecord>& recs, int64_t nelts) {
   if (recs.empty() || recs.size() > TABLEAU_MAXDIM) return nullptr;
   int64_t product = 1;
-  for (const t_dimrecord& r : recs) {
+  for (const t_tableau_dimrecord& r : recs) {
     if (r.first < INT32_MIN || r.last > INT32_MAX || r.last < r.first || r.count < 1) return nullptr;
     if (r.count == 1 && r.first != r.last) return nullptr;
     if (r.count > 1 && ((r.last - r.first) % (r.count - 1) != 0 || r.last == r.first)) return nullptr;
@@ -42,12 +32,14 @@ list_dim_tab* dims_fromrecords(const std::vector<t_dimrecord>& recs, int64_t nel
   if (product != nelts) return nullptr;
   list_dim_tab* head = nullptr;
   for (size_t k = recs.size(); k-- > 0;) {
-    const t_dimrecord& r = recs[k];
+    const t_tableau_dimrecord& r = recs[k];
     const int64_t step = r.count > 1 ? (r.last - r.first) / (r.count - 1) : 1;
     head = cree_dim_tab((int32_t)r.first, (int32_t)r.last, (int32_t)step, head);
   }
   return head;
 }
+
+namespace {
 
 std::string element_path(const char* path, const list_elt_tab* e) {
   char* idx = buildname_elttabindice("", e->indices);
@@ -73,14 +65,14 @@ template <class I, class S, class N, class E>
 t_idcommon* load_array(t_cctx* cctx, FILE* f, const char* filename, I ints, S status, N end, E element) {
   int64_t ndim = 0, nelts = 0;
   if (!ints(1, &ndim) || ndim < 1 || ndim > TABLEAU_MAXDIM) return refuse(cctx, f, filename);
-  std::vector<t_dimrecord> recs((size_t)ndim);
-  for (t_dimrecord& r : recs) {
+  std::vector<t_tableau_dimrecord> recs((size_t)ndim);
+  for (t_tableau_dimrecord& r : recs) {
     int64_t v[3];
     if (!ints(3, v)) return refuse(cctx, f, filename);
     r = {v[0], v[1], v[2]};
   }
   if (!ints(1, &nelts)) return refuse(cctx, f, filename);
-  list_dim_tab* dims = dims_fromrecords(recs, nelts);
+  list_dim_tab* dims = tableau_dims_fromrecords(recs, nelts);
   if (!dims) return refuse(cctx, f, filename);
   std::vector<bool> saved;
   for (int64_t k = 0; k < nelts; ++k) {

@@ -182,9 +182,9 @@ void zelk_dist_setlost(int32_t node);
 // A node died holding portions of this node's tasks: error 781 is shown when
 // no error is, and the error flag is left as it was.
 void zelk_dist_reportdeath(t_cctx* cctx, int32_t node);
-// A task's portion as the bytes of its iteration message; done is set when no
-// work is left, sent when a portion was taken. False when the message could
-// not be written.
+// A task's portion as the bytes of its iteration message (the task writes it
+// on the t_omp_channel it is given); done is set when no work is left, sent
+// when a portion was taken. False when the message could not be written.
 bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message);
 // Reads one iteration message and runs it in a private copy of parent; before
 // (when given) sees the iteration value first and may refuse it. False when

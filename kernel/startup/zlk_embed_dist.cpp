@@ -10,6 +10,7 @@
 #include "coef/coefutil.h"
 #include "language/frontend/tree_object.h"
 #include "language/interp/omp_distribute.h"
+#include "numeric/tableau.h"
 #include "parallel/velta.h"
 #include "parallel/veltadist.h"
 #include "runtime/idflag.h"
@@ -56,10 +57,12 @@ class t_embed_portion : public VELTA_dist_task {
   zelk_dist_runner m_runner;
 };
 
-// The values of the read globals of an iteration message, by type flag:
-// numbers and series through the kernel's OpenMath readers, the rest through
-// their type's own reader. A new object, or null after a numbered error.
+// The values of the read globals of an iteration message (and the elements
+// of arrays), by type flag: arrays with their shape, numbers and series
+// through the kernel's OpenMath readers, the rest through their type's own
+// reader. A new object, or null after a numbered error.
 t_idcommon* embed_readvalue(t_cctx* cctx, int flag, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor) {
+  if (flag == IDF_TABLEAU) return tableau_import_openmath_shape(cctx, stream, cursor, embed_readvalue);
   if (flag != IDF_SERIE && flag != IDF_CONSTANTE) return tree_object_import_openmath(cctx, flag, stream, cursor);
   coef c = coef_zero();
   bool ok = zlk_coef_import_openmath(cctx, stream, cursor, c);
@@ -72,6 +75,13 @@ t_idcommon* embed_readvalue(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
   }
   if (flag == IDF_CONSTANTE) return new t_constante(nullptr, c);
   return new t_serie(nullptr, c, 0, 0);
+}
+
+// Their writer: arrays keep their shape, every other value its own form.
+int embed_writevalue(t_cctx* cctx, SCSCP_stFileclient** stream, const t_idcommon* value) {
+  if (value->getFlag() == IDF_TABLEAU)
+    return tableau_export_openmath_shape(cctx, stream, static_cast<const t_tableau*>(value), embed_writevalue);
+  return value->Vexport_openmath(cctx, stream);
 }
 
 }  // namespace
@@ -96,7 +106,8 @@ bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::
   bool ok = SCSCP_sc_init(&stream, &status, "1.3", nullptr) != 0;
   if (ok) {
     SCSCP_fileio_setfile(&stream->write, fd, 0);
-    sent = task->run_dist(stream, done);
+    t_omp_channel channel{stream, embed_writevalue};
+    sent = task->run_dist(&channel, done);
     SCSCP_fileio_setfile(&stream->write, -1, 0);
     SCSCP_sc_clear(&stream, nullptr);
   }

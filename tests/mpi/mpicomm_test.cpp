@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 #include "../../mpi/mpicomm.h"
+#include "language/interp/omp_distribute.h"
 #include "parallel/veltadist.h"
 #include "scscp/protocol/scscp_io.h"
 
@@ -74,7 +75,8 @@ class t_portions_task : public VELTA_dist_task {
   bool run_dist(void* channel, bool& done) override {
     bool sent = false;
     if (m_left > 0) {
-      auto* stream = static_cast<SCSCP_stFileclient*>(channel);
+      // the channel of a distributed loop's portion, as the host writes one
+      SCSCP_stFileclient* stream = static_cast<t_omp_channel*>(channel)->stream;
       sent = SCSCP_io_write(&stream, "<OMI>7</OMI>", nullptr) && SCSCP_io_flush(&stream, nullptr);
       if (sent) --m_left;
     }

@@ -8,6 +8,7 @@
 #include "numeric/tableau.h"
 #include "output/export_ser.h"
 #include "runtime/capture.h"
+#include "runtime/standin.h"
 #include "scscp/om_capture.h"
 
 namespace {
@@ -119,6 +120,126 @@ TEST_F(TableauDisplay, MemoryReportNamesEachElementByItsIndices) {
   EXPECT_EQ(titles, (std::vector<std::string>{"t[ 1]", "t[ 2]"}));
   EXPECT_EQ(count, 2u);
   t->Vdelete();
+}
+
+
+// ---------------------------------------------------------------- the shape form
+
+// The elements of the tests: fake numbers (an OMI) and nested arrays.
+int shape_write(t_cctx* cctx, SCSCP_stFileclient** s, const t_idcommon* v) {
+  if (v->getFlag() == IDF_TABLEAU)
+    return tableau_export_openmath_shape(cctx, s, static_cast<const t_tableau*>(v), shape_write);
+  return v->Vexport_openmath(cctx, s);
+}
+t_idcommon* shape_read(t_cctx* cctx, int flag, SCSCP_stFileclient** s, SCSCP_omnode_t*& cursor) {
+  if (flag == IDF_TABLEAU) return tableau_import_openmath_shape(cctx, s, cursor, shape_read);
+  int v = 0;
+  const char* kind = cursor ? SCSCP_omnode_getname(cursor) : nullptr;
+  if (flag != IDF_VECDBL || !kind || std::string(kind) != "OMI" || !SCSCP_xmlnode_readOMIint(&cursor, &v))
+    return nullptr;
+  return new t_fakenum(v);
+}
+
+std::string shape_of(const t_tableau* t) {
+  std::string s = std::to_string(t->getnbdim()) + ":";
+  for (const list_dim_tab* d = t->getdims(); d; d = d->next)
+    s += " " + std::to_string(d->first) + ".." + std::to_string(d->last) + "/" + std::to_string(d->step);
+  return s;
+}
+
+std::string shape_form(t_cctx* ctx, const t_tableau* t) {
+  return om_written([&](SCSCP_stFileclient** s) { EXPECT_EQ(tableau_export_openmath_shape(ctx, s, t, shape_write), 1); });
+}
+
+// The array read back from the form written inside one application.
+t_tableau* shape_import(t_cctx* ctx, const std::string& xml, bool& atend) {
+  t_omdecoded d("<OMOBJ><OMA>" + xml + "</OMA></OMOBJ>");
+  EXPECT_TRUE(d.ok()) << xml;
+  SCSCP_omnode_t* cursor = d.inside();
+  SCSCP_stFileclient* stream = d.stream();
+  t_tableau* t = tableau_import_openmath_shape(ctx, &stream, cursor, shape_read);
+  atend = cursor == nullptr;
+  return t;
+}
+
+// Bounds, steps, dimensions, empty elements and nested arrays come back as
+// they were sent.
+TEST_F(TableauDisplay, ShapeFormKeepsBoundsStepsAndEveryElement) {
+  t_tableau* nested = filled(creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(-1, 0, 1, nullptr)));
+  t_tableau* holes = filled(creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(5, 9, 1, nullptr)));
+  holes->getelt(1)->data->Vdelete();
+  holes->getelt(1)->data = zlk_emptyid_get();
+  holes->getelt(4)->data->Vdelete();
+  holes->getelt(4)->data = nested;
+  t_tableau* cases[] = {
+      filled(creeinit_tab(3)),
+      filled(creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(0, 8, 4, nullptr))),
+      filled(creeinit_tab2D(-2, 0, 3, 4)),
+      filled(creeinit_tab(IDF_TABLEAU, nullptr, 3,
+                          cree_dim_tab(1, 2, 1, cree_dim_tab(0, 6, 3, cree_dim_tab(7, 7, 1, nullptr))))),
+      creeinit_tab(2),  // every element empty
+      holes,
+  };
+  for (t_tableau* t : cases) {
+    const std::string sent = shape_form(&ctx, t);
+    bool atend = false;
+    t_tableau* back = nullptr;
+    EXPECT_TRUE(quiet([&] { back = shape_import(&ctx, sent, atend); })) << sent;
+    ASSERT_NE(back, nullptr) << sent;
+    EXPECT_TRUE(atend);
+    EXPECT_EQ(shape_of(back), shape_of(t)) << sent;
+    EXPECT_EQ(back->getSize(), t->getSize());
+    EXPECT_EQ(shape_form(&ctx, back), sent);
+    back->Vdelete();
+    t->Vdelete();
+  }
+  // the form itself: dimension count, each dimension, each element's flag and value
+  t_tableau* stepped = filled(creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(0, 2, 2, nullptr)));
+  EXPECT_EQ(shape_form(&ctx, stepped),
+            "<OMA><OMS cd=\"zelk_kernel\" name=\"array\" /><OMI>1</OMI><OMI>0</OMI><OMI>2</OMI><OMI>2</OMI>"
+            "<OMI>9</OMI><OMI>1</OMI><OMI>9</OMI><OMI>2</OMI></OMA>");
+  stepped->Vdelete();
+}
+
+// A form from a peer is checked before anything is built: what no array can
+// be is error 516 and no array; an element its reader refuses fails the array.
+TEST_F(TableauDisplay, ShapeFormFromAPeerIsChecked) {
+  auto omi = [](std::initializer_list<long long> values) {
+    std::string s;
+    for (long long v : values) s += "<OMI>" + std::to_string(v) + "</OMI>";
+    return s;
+  };
+  const std::string head = "<OMS cd=\"zelk_kernel\" name=\"array\" />";
+  auto form = [&](const std::string& inside) { return "<OMA>" + head + inside + "</OMA>"; };
+  const std::string one = omi({IDF_VECDBL, 4});
+  const struct {
+    const char* what;
+    std::string xml;
+    bool numbered;  // 516 (otherwise the element reader's refusal)
+  } cases[] = {
+      {"not an application", omi({1}), true},
+      {"another symbol", "<OMA><OMS cd=\"list1\" name=\"list\" />" + omi({1, 1, 1, 1}) + one + "</OMA>", true},
+      {"no dimension", form(omi({0})), true},
+      {"too many dimensions", form(omi({11})), true},
+      {"no index", form(omi({1, 1, 1, 0})), true},
+      {"bounds beside the count", form(omi({1, 1, 4, 3}) + one + one + one), true},
+      {"last before first", form(omi({1, 3, 1, 1}) + one), true},
+      {"more elements than sent", form(omi({1, 1, 1000000, 1000000}) + one), true},
+      {"more elements than an array holds", form(omi({2, 1, 65536, 65536, 1, 65536, 65536}) + one), true},
+      {"a flag out of range", form(omi({1, 1, 1, 1, 70000})), true},
+      {"a node after the elements", form(omi({1, 1, 1, 1}) + one + omi({5})), true},
+      {"an element its reader refuses", form(omi({1, 1, 2, 2}) + one + omi({IDF_SERIE, 3})), false},
+      {"a nested array that is no array", form(omi({1, 1, 1, 1, IDF_TABLEAU}) + one), true},
+  };
+  for (const auto& c : cases) {
+    t_tableau* t = reinterpret_cast<t_tableau*>(1);
+    bool atend = false;
+    if (c.numbered)
+      EXPECT_TRUE(raises(516, [&] { t = shape_import(&ctx, c.xml, atend); })) << c.what << ": " << last_error_text();
+    else
+      t = shape_import(&ctx, c.xml, atend);
+    EXPECT_EQ(t, nullptr) << c.what;
+  }
 }
 
 }  // namespace

@@ -153,10 +153,11 @@ bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) 
     while (!zlk_errorflag() && !HaveError() && omp_iteration_left(d, m_end, m_step)) {
       if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
         continue;
-      auto* stream = static_cast<SCSCP_stFileclient*>(channel);
+      auto* to = static_cast<t_omp_channel*>(channel);
+      SCSCP_stFileclient* stream = to->stream;
       SCSCP_status status = SCSCP_status_getinitializer();
       SCSCP_returnoptions* options = nullptr;
-      t_omp_iteration_args args{c, this, d};
+      t_omp_iteration_args args{c, this, d, to->writevalue};
       // an answer carries a call id, and a reader refuses an empty one
       if (SCSCP_ro_init(&options, &status) && SCSCP_ro_set_callid(&options, kSymbol, &status) &&
           SCSCP_ss_sendcompletedhook(&stream, &options, &write_callback_args, &args, &status)) {
@@ -207,7 +208,8 @@ int t_partask_omp_parallel_for_distribute::write_callback_args(SCSCP_stFileclien
       for (int hops = 0; obj && obj->getFlag() == IDF_MACROARG && hops < 64; ++hops)
         obj = static_cast<const t_macroarg*>(obj)->getidc();
       if (!obj || !SCSCP_io_writeOMIint(stream, int(obj->getFlag()), nullptr, status) ||
-          !SCSCP_io_writeOMSTR(stream, name, nullptr, status) || !obj->Vexport_openmath(a->cctx, stream))
+          !SCSCP_io_writeOMSTR(stream, name, nullptr, status) ||
+          !(a->writevalue ? a->writevalue(a->cctx, stream, obj) : obj->Vexport_openmath(a->cctx, stream)))
         return 0;
     }
   return SCSCP_io_writeendOMA(stream, status);

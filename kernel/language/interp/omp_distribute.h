@@ -21,7 +21,7 @@ class t_partask_omp_parallel_for_distribute : public VELTA_dist_task {
   // Iterations on a local worker, in a private copy of the loop's context.
   void run_local() override;
   // One iteration sent as an SCSCP procedure-completed message on the channel,
-  // a SCSCP_stFileclient*.
+  // a t_omp_channel*.
   bool run_dist(void* channel, bool& done) override;
   // What a requesting node runs is the host's to read: nothing runs here.
   bool run_remote(void*) override { return false; }
@@ -47,10 +47,22 @@ class t_partask_omp_parallel_for_distribute : public VELTA_dist_task {
   std::atomic<bool> m_reported{false};  // 505 shown for this task
 };
 
+// Writes one read global's value (after its type flag and name); 0 on a
+// failed write. The host gives the forms of the kinds it knows above this
+// layer (arrays with their shape).
+using t_omp_valuewriter = int (*)(t_cctx* cctx, SCSCP_stFileclient** stream, const t_idcommon* value);
+
+// Where an iteration message is written.
+struct t_omp_channel {
+  SCSCP_stFileclient* stream;
+  t_omp_valuewriter writevalue;
+};
+
 struct t_omp_iteration_args {
   t_cctx* cctx;
   t_partask_omp_parallel_for_distribute* task;
   int64_t value;
+  t_omp_valuewriter writevalue;
 };
 
 // The receiving side. The content node is the object of a procedure-completed

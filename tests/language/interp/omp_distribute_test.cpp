@@ -144,23 +144,23 @@ void distributed_loops(const char* home) {
   std::string out = shared("%kinds[200, 3];");
   if (zlk_errorflag() || out.find("200") == std::string::npos) child_fail(25, out);
   if (s_comm->m_seen.empty()) child_fail(26, "no iteration ran on the other node");
-  // An element of a global array does not travel (neither the array, whose
-  // form keeps no bounds, nor the body's indexing): a loop reading one fails
-  // with a numbered error once it sends an iteration away (505 on this node;
-  // here the other node's own error shows first, in the same process), never
-  // with a wrong value.
+  // Arrays travel with their bounds and every element (numbers, series,
+  // texts, empty ones), and the body's indexing with them: each iteration
+  // reads global arrays, fills an array of its own and checks both.
   child_run(
       "dim A[0:2]$ A[0] = 4$ A[1] = 5$ A[2] = 6$"
+      "dim M[1:2, 0:1]$ M[1, 0] = (1+x)^2$ M[2, 1] = \"t\"$ M[1, 1] = 1/3$"
       "macro arr[n] { for m = 1 to 1 {"
       "  /*!zelk omp parallel for distribute */"
-      "  for j = 1 to n { private s; s = A[1]*j$"
-      "    if (s != 5*j) then { s = 1/0$ }; }; }; return n; };",
+      "  for j = 1 to n { private s, k, B; dim B[1:3]$"
+      "    for k = 0 to 2 { B[k+1] = A[k]*j$ };"
+      "    s = B[1] + B[2] + B[3]$"
+      "    if (s != 15*j || M[1, 0] - (1+x)^2 != 0 || M[2, 1] != \"t\" || M[1, 1] != 1/3) then { s = 1/0$ };"
+      "  }; }; return n; };",
       6);
-  s_comm->m_seen.clear();
-  out = output("%arr[3000];");
-  if (!s_comm->m_seen.empty() && (!zlk_errorflag() || (!has(out, failed, failedfr) && out.find("ZELK[") == std::string::npos)))
-    child_fail(27, out);
-  if (has(out, "division by zero", "division par zero")) child_fail(28, out);
+  out = shared("%arr[300];");
+  if (zlk_errorflag() || out.find("300") == std::string::npos) child_fail(27, out);
+  if (s_comm->m_seen.empty()) child_fail(28, "no iteration ran on the other node");
   // A wrong constant fails the iterations, local (division by zero) or
   // remote (the failed portion: 505); the statement fails.
   out = output("%work[300, 1];");
