@@ -177,7 +177,14 @@ int t_chaine::Vexport_openmath(t_cctx*, SCSCP_stFileclient** stream) const {
 t_idcommon* t_chaine::Vimport_openmath(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*& node) {
   const char* name = node ? SCSCP_omnode_getname(node) : nullptr;
   const char* text = nullptr;
-  if (!name || strcmp(name, "OMSTR") != 0 || !SCSCP_xmlnode_readOMSTR(&node, &text)) return nullptr;
+  if (!name || strcmp(name, "OMSTR") != 0) return nullptr;
+  // the reader takes no empty text: an element without one is the empty string
+  if (!SCSCP_xmlnode_readOMSTR(&node, &text)) {
+    const SCSCP_omnode_t* inside = SCSCP_xmlnode_getchild(node);
+    const char* content = inside ? SCSCP_xmlnode_getcontent(inside) : nullptr;
+    if (content && *content) return nullptr;
+    node = SCSCP_xmlnode_getnext(node);
+  }
   char* copy = zlk_strdup(text ? text : "");
   Empty();
   m_buffer = copy;

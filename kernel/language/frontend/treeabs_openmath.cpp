@@ -35,6 +35,9 @@ int paraabs_export_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, const par
     case ep_moveableopaque:
       // an object taken by the evaluator leaves nothing to send
       if (!item->u.obj) return 0;
+      // an absent text (a construct's optional name) is no empty one: it
+      // travels as the type number -1 alone
+      if (item->tag == ep_char && !tree_object_text(item->u.obj)) return put(stream, -1);
       return put(stream, tree_object_flag(item->u.obj)) && tree_object_export_openmath(cctx, stream, item->u.obj);
     case ep_BOOL: return put(stream, item->u.i ? 1 : 0);
     case ep_int:
@@ -125,7 +128,8 @@ static bool read_item(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_omnode_t*
     case ep_opaque:
     case ep_moveableopaque: {
       if (!get(cursor, v)) break;
-      t_idcommon* o = tree_object_import_openmath(cctx, v, stream, cursor);
+      t_idcommon* o = tag == ep_char && v == -1 ? tree_object_newtext(nullptr)
+                                                : tree_object_import_openmath(cctx, v, stream, cursor);
       if (!o) break;
       p->tag = eparaabs(tag), p->u.obj = o;
       out = p;

@@ -362,10 +362,11 @@ void borrow_values(treeabs* t) {
 
 }  // namespace
 
-// Indexing and fields travel: the tree read back is the one sent, each access
-// in the mode its node kind gives (a borrowed value comes back as a value,
-// copied on use).
-TEST(TreeOpenMath, MemberAccessRoundTrips) {
+// Parsed statements travel: the tree read back is the one sent, with its
+// indexing and fields, each access in the mode its node kind gives (a
+// borrowed value comes back as a value, copied on use), and its texts, an
+// absent one (a constructor's optional type name) staying absent.
+TEST(TreeOpenMath, ParsedStatementsRoundTrip) {
   tree_stmt_init();
   t_id_vtable* saved = g_zlk_id_vtable;
   g_zlk_id_vtable = nullptr;
@@ -380,6 +381,8 @@ TEST(TreeOpenMath, MemberAccessRoundTrips) {
       {"y = f(A[k]) + s@f + s@g[2]$", "vvv"},
       {"A[1:2] = B[3]$", "av"},
       {"for k = 1 to 3 { C[k] = C[k] + k$ }$", "av"},
+      {"v = 1, 4, 1$ w = vnumR(0, 1)$", ""},
+      {"t = \"\"$ u = \"a b\"$", ""},
   };
   for (auto& c : cases)
     for (bool borrowed : {false, true}) {

@@ -132,14 +132,15 @@ void distributed_loops(const char* home) {
       if (v < 1 || v > 300 || s_comm->m_seen.count(v) != 1) child_fail(21, "value " + std::to_string(v));
   }
   // Every kind of value that travels: a series in one variable, a rational,
-  // a machine number, a text, a procedure's argument; each is read back on
-  // the other node and checked against its own value there.
+  // a machine number, a text (an empty one too), a procedure's argument;
+  // each is read back on the other node and checked against its own value
+  // there.
   child_run(
-      "U = (1+x)^5$ K = 3/7$ F = 2.5$ T = \"abc\"$"
+      "U = (1+x)^5$ K = 3/7$ F = 2.5$ T = \"abc\"$ E = \"\"$"
       "macro kinds[n, c] { for m = 1 to 1 {"
       "  /*!zelk omp parallel for distribute */"
       "  for j = 1 to n { private s; s = U*K*F*c$"
-      "    if (s - (1+x)^5*(3/7)*2.5*c != 0 || T != \"abc\") then { s = 1/0$ }; }; }; return n; };",
+      "    if (s - (1+x)^5*(3/7)*2.5*c != 0 || T != \"abc\" || E != \"\") then { s = 1/0$ }; }; }; return n; };",
       5);
   std::string out = shared("%kinds[200, 3];");
   if (zlk_errorflag() || out.find("200") == std::string::npos) child_fail(25, out);
