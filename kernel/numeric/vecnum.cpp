@@ -1,5 +1,7 @@
 #include "numeric/vecnum.h"
 #include <cassert>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <vector>
 #include "numbers/modenum.h"
@@ -17,6 +19,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hugepages.h"
 #include "runtime/zlk_os.h"
+#include "scscp/protocol/scscp_omi.h"
 #include "series/constante.h"
 
 bool zlk_vecnum_countok(uint64_t n) {
@@ -517,3 +520,104 @@ ZLK_VECNUM_CREAL_TYPES(ZLK_VECNUM_COPYCOL_STUB)
 int zlk_vecnum_indexmin(const t_vecnum* v) { return v->Vimin(); }
 int zlk_vecnum_indexmax(const t_vecnum* v) { return v->Vimax(); }
 coef zlk_vecnum_prod(const t_vecnum* v) { return g_zlk_vecnum_vtable[v->getFlag()].prod(v); }
+
+// ---------------------------------------------------------------- values for a peer
+
+namespace {
+constexpr const char* kValuesCD = "zelk_kernel";
+constexpr const char* kValuesSymbol = "vector";
+
+// The machine kinds and whether they are complex.
+bool values_kind(int flag, bool& complex) {
+  complex = flag == IDF_VECZDBL || flag == IDF_VECZQUAD;
+  return flag == IDF_VECDBL || flag == IDF_VECQUAD || complex;
+}
+bool values_is(const SCSCP_omnode_t* n, const char* name) {
+  const char* m = n ? SCSCP_omnode_getname(n) : nullptr;
+  return m && strcmp(m, name) == 0;
+}
+}  // namespace
+
+int vecnum_export_openmath_values(t_cctx* cctx, SCSCP_stFileclient** stream, const t_vecnum* v) {
+  bool complex = false;
+  if (!values_kind(v->getFlag(), complex)) {
+    zlk_runerror(cctx, 516, "export_openmath", v->Vgettypename());
+    return 0;
+  }
+  const uint64_t n = v->getSize();
+  std::vector<double> parts(complex ? 2 * n : n);
+  if (n) {
+    switch (v->getFlag()) {
+      case IDF_VECDBL: v->Vcopyto_double(parts.data(), n); break;
+      case IDF_VECQUAD: v->Vcopyto_float128(parts.data(), n); break;
+      case IDF_VECZDBL: v->Vcopyto_doubleComplex(reinterpret_cast<complexe*>(parts.data()), n); break;
+      default: v->Vcopyto_float128Complex(reinterpret_cast<zquad*>(parts.data()), n); break;
+    }
+  }
+  if (!SCSCP_io_writebeginOMA(stream, nullptr, nullptr) ||
+      !SCSCP_io_writeOMS(stream, kValuesCD, kValuesSymbol, nullptr, nullptr) ||
+      !SCSCP_io_writeOMIlonglong(stream, (long long)n, nullptr, nullptr))
+    return 0;
+  for (double x : parts)
+    if (!SCSCP_io_writeOMFdouble(stream, x, nullptr, nullptr)) return 0;
+  return SCSCP_io_writeendOMA(stream, nullptr);
+}
+
+t_vecnum* vecnum_import_openmath_values(t_cctx* cctx, int flag, SCSCP_stFileclient**, SCSCP_omnode_t*& cursor) {
+  auto refuse = [&] {
+    zlk_runerror(cctx, 516, "import_openmath", "VNUM");
+    return nullptr;
+  };
+  bool complex = false;
+  if (!values_kind(flag, complex) || !zlk_id_vtable_cancreate(flag) || !values_is(cursor, "OMA")) return refuse();
+  SCSCP_omnode_t* in = SCSCP_xmlnode_getchild(cursor);
+  cursor = SCSCP_xmlnode_getnext(cursor);
+  const char* cd = nullptr;
+  const char* symbol = nullptr;
+  const char* digits = nullptr;
+  if (!values_is(in, "OMS") || !SCSCP_xmlnode_readOMS(&in, &cd, &symbol) || !cd || !symbol ||
+      strcmp(cd, kValuesCD) != 0 || strcmp(symbol, kValuesSymbol) != 0 || !values_is(in, "OMI"))
+    return refuse();
+  // the count in either encoding: a 32-bit node or its digits
+  SCSCP_omnode_t* at = in;
+  uint64_t n = 0;
+  int small = 0;
+  if (SCSCP_xmlnode_readOMIstr(&in, &digits) && digits) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long u = strtoull(digits, &end, 10);
+    if (errno || !end || *end || digits[0] == '-') return refuse();
+    n = u;
+  } else {
+    in = at;
+    if (!SCSCP_xmlnode_readOMIint(&in, &small) || small < 0) return refuse();
+    n = uint64_t(small);
+  }
+  // every part is one node: a count the message cannot hold is refused
+  // before anything is allocated
+  if (n > ZLK_VECNUM_MAXCOUNT) return refuse();
+  const uint64_t count = complex ? 2 * n : n;
+  std::vector<double> parts;
+  for (uint64_t k = 0; k < count; ++k) {
+    double x = 0;
+    if (!values_is(in, "OMF") || !SCSCP_xmlnode_readOMFdouble(&in, &x)) return refuse();
+    parts.push_back(x);
+  }
+  if (in) return refuse();
+  t_idcommon* o = g_zlk_id_vtable[flag].create(nullptr, short(flag));
+  auto* v = static_cast<t_vecnum*>(o);
+  if (!v) return refuse();
+  if (!v->Vreset(n, 0, 0, true)) {
+    v->Vdelete();
+    return nullptr;
+  }
+  if (n) {
+    switch (flag) {
+      case IDF_VECDBL: v->Vcopyfrom_double(parts.data(), n); break;
+      case IDF_VECQUAD: v->Vcopyfrom_float128(parts.data(), n); break;
+      case IDF_VECZDBL: v->Vcopyfrom_doubleComplex(reinterpret_cast<const complexe*>(parts.data()), n); break;
+      default: v->Vcopyfrom_float128Complex(reinterpret_cast<const zquad*>(parts.data()), n); break;
+    }
+  }
+  return v;
+}

@@ -179,6 +179,17 @@ bool zlk_vecnum_valuefits(const t_vecnum* target, const t_idcommon* value, int64
 int zlk_vecnum_indexmin(const t_vecnum* v);
 int zlk_vecnum_indexmax(const t_vecnum* v);
 // The product of the elements, 0 for an empty vector.
+// The machine vectors (real and complex, double and quad kinds) with every
+// element exact, for a peer that rebuilds them: an application of
+// zelk_kernel "vector" holding the count, then each element's real part and,
+// for a complex kind, its imaginary part, as floats. 0 after a failed write,
+// or after run-time error 516 for a vector of another kind.
+int vecnum_export_openmath_values(t_cctx* cctx, SCSCP_stFileclient** stream, const t_vecnum* v);
+// Reads that form at the cursor (moving it past the application) into a new
+// vector of kind flag; null after run-time error 516 for a form or a kind it
+// does not hold, nothing kept.
+t_vecnum* vecnum_import_openmath_values(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
+                                        SCSCP_omnode_t*& cursor);
 coef zlk_vecnum_prod(const t_vecnum* v);
 
 // A new double vector converted from v; null after a run-time error.

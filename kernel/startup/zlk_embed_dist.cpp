@@ -11,6 +11,7 @@
 #include "language/frontend/tree_object.h"
 #include "language/interp/omp_distribute.h"
 #include "numeric/tableau.h"
+#include "numeric/vecnum.h"
 #include "parallel/velta.h"
 #include "parallel/veltadist.h"
 #include "runtime/idflag.h"
@@ -57,12 +58,19 @@ class t_embed_portion : public VELTA_dist_task {
   zelk_dist_runner m_runner;
 };
 
+// Vectors of these kinds travel with every element exact.
+bool embed_isvector(int flag) {
+  return flag == IDF_VECDBL || flag == IDF_VECZDBL || flag == IDF_VECQUAD || flag == IDF_VECZQUAD;
+}
+
 // The values of the read globals of an iteration message (and the elements
-// of arrays), by type flag: arrays with their shape, numbers and series
-// through the kernel's OpenMath readers, the rest through their type's own
-// reader. A new object, or null after a numbered error.
+// of arrays), by type flag: arrays with their shape, machine vectors with
+// their values, numbers and series through the kernel's OpenMath readers,
+// the rest through their type's own reader. A new object, or null after a
+// numbered error.
 t_idcommon* embed_readvalue(t_cctx* cctx, int flag, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor) {
   if (flag == IDF_TABLEAU) return tableau_import_openmath_shape(cctx, stream, cursor, embed_readvalue);
+  if (embed_isvector(flag)) return vecnum_import_openmath_values(cctx, flag, stream, cursor);
   if (flag != IDF_SERIE && flag != IDF_CONSTANTE) return tree_object_import_openmath(cctx, flag, stream, cursor);
   coef c = coef_zero();
   bool ok = zlk_coef_import_openmath(cctx, stream, cursor, c);
@@ -77,10 +85,13 @@ t_idcommon* embed_readvalue(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
   return new t_serie(nullptr, c, 0, 0);
 }
 
-// Their writer: arrays keep their shape, every other value its own form.
+// Their writer: arrays keep their shape, vectors their values, every other
+// value its own form.
 int embed_writevalue(t_cctx* cctx, SCSCP_stFileclient** stream, const t_idcommon* value) {
   if (value->getFlag() == IDF_TABLEAU)
     return tableau_export_openmath_shape(cctx, stream, static_cast<const t_tableau*>(value), embed_writevalue);
+  if (embed_isvector(value->getFlag()))
+    return vecnum_export_openmath_values(cctx, stream, static_cast<const t_vecnum*>(value));
   return value->Vexport_openmath(cctx, stream);
 }
 

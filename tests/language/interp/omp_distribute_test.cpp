@@ -146,17 +146,20 @@ void distributed_loops(const char* home) {
   if (zlk_errorflag() || out.find("200") == std::string::npos) child_fail(25, out);
   if (s_comm->m_seen.empty()) child_fail(26, "no iteration ran on the other node");
   // Arrays travel with their bounds and every element (numbers, series,
-  // texts, empty ones), and the body's indexing with them: each iteration
-  // reads global arrays, fills an array of its own and checks both.
+  // texts, vectors, empty ones), machine vectors with their values, and the
+  // body's indexing with them: each iteration reads global arrays and
+  // vectors, fills an array of its own and checks them all.
   child_run(
       "dim A[0:2]$ A[0] = 4$ A[1] = 5$ A[2] = 6$"
-      "dim M[1:2, 0:1]$ M[1, 0] = (1+x)^2$ M[2, 1] = \"t\"$ M[1, 1] = 1/3$"
+      "vnumR G([1:4])$ G = 1,4,1$ G = G/4$ vnumC H([1:2])$ H = 1,2,1$ H = H*(1+2*i)/8$"
+      "dim M[1:2, 0:1]$ M[1, 0] = (1+x)^2$ M[2, 1] = \"t\"$ M[1, 1] = 1/3$ M[2, 0] = H$"
       "macro arr[n] { for m = 1 to 1 {"
       "  /*!zelk omp parallel for distribute */"
       "  for j = 1 to n { private s, k, B; dim B[1:3]$"
       "    for k = 0 to 2 { B[k+1] = A[k]*j$ };"
       "    s = B[1] + B[2] + B[3]$"
       "    if (s != 15*j || M[1, 0] - (1+x)^2 != 0 || M[2, 1] != \"t\" || M[1, 1] != 1/3) then { s = 1/0$ };"
+      "    if (sum(G) != 2.5 || G[3]*j != 0.75*j || H[2] != (1+2*i)/4 || M[2, 0][1] != (1+2*i)/8) then { s = 1/0$ };"
       "  }; }; return n; };",
       6);
   out = shared("%arr[300];");
