@@ -1,6 +1,7 @@
 // Variable arrays: registration of type flag 8, naming of the elements after
 // the array, extraction through a reference and merging.
 #include "numeric/tabvar.h"
+#include <cstring>
 #include <string>
 #include <vector>
 #include "language/interp/arbreid.h"
@@ -239,6 +240,48 @@ int t_tabvar::Vexport_openmath(t_cctx*, SCSCP_stFileclient** client) const {
   for (const list_elt_tab* e = m_elts; e && r; e = e->next)
     r = e->data->getFlag() == IDF_VARIABLE && SCSCP_io_writeOMV(client, e->data->getName(), nullptr, nullptr);
   return SCSCP_io_writeendOMA(client, nullptr) && r ? 1 : 0;
+}
+
+t_idcommon* t_tabvar::Vimport_openmath(t_cctx* cctx, SCSCP_stFileclient**, SCSCP_omnode_t*& node) {
+  auto is = [](const SCSCP_omnode_t* n, const char* name) {
+    const char* m = n ? SCSCP_omnode_getname(n) : nullptr;
+    return m && strcmp(m, name) == 0;
+  };
+  auto refuse = [&]() -> t_idcommon* {
+    zlk_runerror(cctx, 516, "import_openmath", Vgettypename());
+    return nullptr;
+  };
+  if (getelts() || !is(node, "OMA")) return refuse();
+  SCSCP_omnode_t* in = SCSCP_xmlnode_getchild(node);
+  node = SCSCP_xmlnode_getnext(node);
+  // both bounds 0 when absent
+  int first = 0, last = 0;
+  if (is(in, "OMI") && SCSCP_xmlnode_readOMIint(&in, &first) && is(in, "OMI")) SCSCP_xmlnode_readOMIint(&in, &last);
+  const char* cd = nullptr;
+  const char* symbol = nullptr;
+  if (!is(in, "OMS") || !SCSCP_xmlnode_readOMS(&in, &cd, &symbol) || !cd || !symbol || strcmp(cd, "list1") != 0 ||
+      strcmp(symbol, "list") != 0 || last < first)
+    return refuse();
+  // exactly one variable per index, each checked before the array is made:
+  // no element beyond the bounds, none left without its variable
+  const int64_t count = int64_t(last) - first + 1;
+  std::vector<t_variable*> vars;
+  while (in && int64_t(vars.size()) < count) {
+    const char* name = nullptr;
+    if (!is(in, "OMV") || !SCSCP_xmlnode_readOMV(&in, &name)) return refuse();
+    t_variable* v = name && *name ? adrvar(cctx, name, 1) : nullptr;
+    if (!v) return refuse();
+    vars.push_back(v);
+  }
+  if (in || int64_t(vars.size()) != count) return refuse();
+  setdims(1, cree_dim_tab(first, last, 1, nullptr));
+  if (!init(true)) {
+    delete_dim_tab(getdims_owned());
+    setdims(0, nullptr);
+    return nullptr;
+  }
+  for (int32_t k = 0; k < getSize(); ++k) getelt(k)->data = vars[size_t(k)];
+  return this;
 }
 
 t_tabvar* tabvar_merge(t_tabvar* a, t_tabvar* b) {

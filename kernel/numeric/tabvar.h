@@ -42,6 +42,10 @@ class t_tabvar : public t_tableau {
   // The bounds of dimension 1, the list symbol and one OMV per element; 0
   // when an element holds no variable (deleted).
   int Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const override;
+  // Reads that form into this empty array (one dimension, each named
+  // variable made when missing) and moves the cursor past it: this, or null
+  // after run-time error 516 for a form whose bounds and variables disagree.
+  t_idcommon* Vimport_openmath(t_cctx* cctx, SCSCP_stFileclient** client, SCSCP_omnode_t*& node) override;
   t_idcommon* Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, int n) override {
     return extract(cctx, acc, n);
   }

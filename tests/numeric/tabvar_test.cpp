@@ -2,6 +2,7 @@
 // repeats.
 #include <string>
 #include <vector>
+#include "language/interp/arbreid.h"
 #include "language/interp_testing.h"
 #include "numeric/numeric_startup.h"
 #include "numeric/tabvar.h"
@@ -112,6 +113,80 @@ TEST_F(TabVar, OpenMathHoldsTheBoundsAndTheVariables) {
   }
   t->Vdelete();
   for (t_variable* v : {x, y}) v->destroy();
+}
+
+
+// Read back, the form gives a one-dimensional array of the same variables
+// (made when missing); a form whose bounds and variables disagree, or that
+// names a value of another kind, is error 516 and no array.
+TEST_F(TabVar, OpenMathReadsBackTheVariablesOfItsBounds) {
+  auto read = [&](const std::string& inside, bool& atend) -> t_idcommon* {
+    t_omdecoded d("<OMOBJ><OMA>" + inside + "</OMA></OMOBJ>");
+    EXPECT_TRUE(d.ok()) << inside;
+    SCSCP_omnode_t* cursor = d.inside();
+    SCSCP_stFileclient* stream = d.stream();
+    t_idcommon* t = t_tabvar::Create(nullptr);
+    t_idcommon* r = t->Vimport_openmath(&ctx, &stream, cursor);
+    if (r != t) t->Vdelete();
+    atend = cursor == nullptr;
+    return r;
+  };
+  t_variable* u = adrvar(&ctx, "u", 1);
+  t_variable* w = adrvar(&ctx, "w", 1);
+  ASSERT_TRUE(u && w);
+  t_tabvar* sent = of({u, w, u});
+  sent->getdims_owned()->first = -1;
+  sent->getdims_owned()->last = 1;
+  t_omcapture cap;
+  ASSERT_EQ(sent->Vexport_openmath(&ctx, cap.handle()), 1);
+  bool atend = false;
+  t_idcommon* back = nullptr;
+  EXPECT_TRUE(quiet([&] { back = read(cap.text(), atend); }));
+  ASSERT_NE(back, nullptr);
+  EXPECT_TRUE(atend);
+  const auto* t = static_cast<const t_tabvar*>(back);
+  EXPECT_EQ(t->getnbdim(), 1);
+  EXPECT_EQ(t->getlowerbound1(), -1);
+  EXPECT_EQ(t->getupperbound1(), 1);
+  for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(t->getid(k), sent->getid(k));
+  back->Vdelete();
+  sent->Vdelete();
+  // without bounds the array is 0..0
+  EXPECT_TRUE(quiet([&] { back = read("<OMA><OMS cd=\"list1\" name=\"list\" /><OMV name=\"w\" /></OMA>", atend); }));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(static_cast<const t_tabvar*>(back)->getlowerbound1(), 0);
+  EXPECT_EQ(static_cast<const t_tabvar*>(back)->getupperbound1(), 0);
+  EXPECT_EQ(static_cast<const t_tabvar*>(back)->getid(0), w);
+  back->Vdelete();
+  // a name not known yet becomes a variable
+  EXPECT_TRUE(quiet([&] {
+    back = read("<OMA><OMI>1</OMI><OMI>1</OMI><OMS cd=\"list1\" name=\"list\" /><OMV name=\"fresh\" /></OMA>", atend);
+  }));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(static_cast<const t_tabvar*>(back)->getid(0), adrvar(&ctx, "fresh", 0));
+  back->Vdelete();
+
+  ASSERT_NE(insere_symbole(&ctx, "c", IDF_CONSTANTE, nullptr), nullptr);  // a name of another kind
+  const std::string list = "<OMS cd=\"list1\" name=\"list\" />";
+  const struct {
+    const char* what;
+    std::string inside;
+  } cases[] = {
+      {"not an application", "<OMI>1</OMI>"},
+      {"no bounds, two variables", "<OMA>" + list + "<OMV name=\"u\" /><OMV name=\"w\" /></OMA>"},
+      {"last before first", "<OMA><OMI>2</OMI><OMI>1</OMI>" + list + "</OMA>"},
+      {"fewer variables than indices", "<OMA><OMI>1</OMI><OMI>3</OMI>" + list + "<OMV name=\"u\" /></OMA>"},
+      {"more variables than indices",
+       "<OMA><OMI>1</OMI><OMI>1</OMI>" + list + "<OMV name=\"u\" /><OMV name=\"w\" /></OMA>"},
+      {"a node that is no variable", "<OMA><OMI>1</OMI><OMI>1</OMI>" + list + "<OMI>4</OMI></OMA>"},
+      {"a name of another kind", "<OMA><OMI>1</OMI><OMI>1</OMI>" + list + "<OMV name=\"c\" /></OMA>"},
+      {"another symbol", "<OMA><OMI>1</OMI><OMI>1</OMI><OMS cd=\"set1\" name=\"set\" /><OMV name=\"u\" /></OMA>"},
+  };
+  for (const auto& c : cases) {
+    back = reinterpret_cast<t_idcommon*>(1);
+    EXPECT_TRUE(raises(516, [&] { back = read(c.inside, atend); })) << c.what << ": " << last_error_text();
+    EXPECT_EQ(back, nullptr) << c.what;
+  }
 }
 
 }  // namespace
