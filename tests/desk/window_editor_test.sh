@@ -11,17 +11,7 @@ export TMPDIR=$work/tmp ZELKDIR=$tree/
 mkdir -p "$TMPDIR"
 cd "$work"
 
-shot() { import -window root "$1"; }
 count() { pixels "$1" "$2"; }
-# the screen has more pixels of that colour than before
-more_of() {
-  shot more.png
-  [ "$(count more.png "$1")" -gt "$2" ]
-}
-no_more_than() {
-  shot fewer.png
-  [ "$(count fewer.png "$1")" -le "$2" ]
-}
 # the top of the debugger's cyan band, or nothing without one
 band_top() {
   shot band.png

@@ -65,6 +65,17 @@ desk_start() {
 pixels() {
   convert "$1" -format %c histogram:info:- | awk -v c="($2)" '$2 == c || $2 == c"," { gsub(":", "", $1); n += $1 } END { print n + 0 }'
 }
+shot() { import -window root "$1"; }
+# more_of <colour> <n>, no_more_than <colour> <n>: the screen has more than n
+# pixels of that colour, or n at most
+more_of() {
+  shot more.png
+  [ "$(pixels more.png "$1")" -gt "$2" ]
+}
+no_more_than() {
+  shot fewer.png
+  [ "$(pixels fewer.png "$1")" -le "$2" ]
+}
 typeline() {
   xdotool type --delay 20 "$1"
   xdotool key Return
