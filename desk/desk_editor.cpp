@@ -9,6 +9,7 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 #include <wx/numdlg.h>
+#include <wx/print.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include "desk_commands.h"
@@ -39,6 +40,7 @@ const t_key s_keys[] = {
     {wxMOD_CONTROL, 'Z', wxID_UNDO},       {wxMOD_CONTROL, 'Y', wxID_REDO},
     {wxMOD_CONTROL, 'X', wxID_CUT},        {wxMOD_CONTROL, 'C', wxID_COPY},
     {wxMOD_CONTROL, 'V', wxID_PASTE},      {wxMOD_CONTROL, 'A', wxID_SELECTALL},
+    {wxMOD_CONTROL, 'P', IDE_CMD_PRINT},
 };
 
 std::set<ideeditorframe*>& ide_editors() {
@@ -96,6 +98,38 @@ bool ideeditordoc::FindBreakpoint(long line, size_t* index) const {
 
 idetextstatus ideeditordoc::SaveTo(const wxString& path) const {
   return idesavetextfile(path, m_buffer, m_format);
+}
+
+// ---- printing ----
+
+ideeditorprinting::ideeditorprinting() : wxRichTextPrinting(wxEmptyString, nullptr) {
+  SetFooterText("@TIME@", wxRICHTEXT_PAGE_ALL, wxRICHTEXT_PAGE_LEFT);
+  SetFooterText("@TITLE@", wxRICHTEXT_PAGE_ALL, wxRICHTEXT_PAGE_CENTRE);
+  SetFooterText("Page @PAGENUM@/@PAGESCNT@", wxRICHTEXT_PAGE_ALL, wxRICHTEXT_PAGE_RIGHT);
+}
+
+ideeditorprinting::~ideeditorprinting() { ClosePreview(); }
+
+void ideeditorprinting::ClosePreview() {
+  // the frame's own close gives the other windows back their input
+  if (m_preview) m_preview->Close(true);
+  m_preview = nullptr;
+}
+
+bool ideeditorprinting::DoPreview(wxRichTextPrintout* first, wxRichTextPrintout* second) {
+  wxPrintDialogData data(*GetPrintData());
+  wxPrintPreview* preview = new wxPrintPreview(first, second, &data);
+  if (!preview->IsOk()) {
+    delete preview;  // and its printouts
+    return false;
+  }
+  const wxString title = GetTitle().empty() ? idegetmsg(5) : idegetmsg(5) + " - " + GetTitle();
+  wxPreviewFrame* frame = new wxPreviewFrame(preview, nullptr, title, wxDefaultPosition, wxSize(700, 800));
+  frame->Centre(wxBOTH);
+  frame->Initialize();
+  frame->Show();
+  m_preview = frame;
+  return true;
 }
 
 // ---- text control ----
@@ -230,8 +264,8 @@ wxEND_EVENT_TABLE()
 
 ideeditorframe::ideeditorframe(wxWindow* parent, const wxString& filename)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "panel"),
-      m_doc(new ideeditordoc), m_finddata(wxFR_DOWN) {
-  m_doc->SetFilename(filename);
+      m_doc(new ideeditordoc), m_printing(new ideeditorprinting), m_finddata(wxFR_DOWN) {
+  OnChangeFilename(filename);
   wxBoxSizer* column = new wxBoxSizer(wxVERTICAL);
   wxBoxSizer* top = new wxBoxSizer(wxHORIZONTAL);
   m_functions = new wxChoice(this, IDE_ID_FUNCTIONS);
@@ -398,7 +432,24 @@ void ideeditorframe::ToggleBreakpoint(long line) {
 
 void ideeditorframe::OnChangeFilename(const wxString& name) {
   m_doc->SetFilename(name);
+  m_printing->SetTitle(name.empty() ? wxString() : wxFileName(name).GetFullName());
   RefreshTitle();
+}
+
+// ---- printing ----
+
+void ideeditorframe::OnPrint() {
+  SyncBuffer();
+  m_printing->PrintBuffer(m_text->GetBuffer(), true);
+  m_text->SetFocus();
+}
+
+void ideeditorframe::OnPrintPreview() {
+  if (wxPreviewFrame* open = m_printing->GetPreview()) {
+    open->Raise();
+    return;
+  }
+  m_printing->PreviewBuffer(m_text->GetBuffer());
 }
 
 // ---- files ----
@@ -422,13 +473,12 @@ bool ideeditorframe::LoadFile(const wxString& path) {
     return false;
   }
   m_doc->SetFormat(format);
-  m_doc->SetFilename(wxFileName(path).GetFullPath());
   m_text->SetValue(text);
   // the text as the control holds it: the page is not modified by its loading
   m_doc->SetBuffer(m_text->GetValue());
   m_doc->Modify(false);
   m_text->SetInsertionPoint(0);
-  RefreshTitle();
+  OnChangeFilename(wxFileName(path).GetFullPath());
   return true;
 }
 
@@ -456,8 +506,7 @@ bool ideeditorframe::SaveAs() {
   if (dlg.ShowModal() != wxID_OK) return false;
   const wxString path = dlg.GetPath();
   if (!SaveToFile(path)) return false;
-  m_doc->SetFilename(path);
-  RefreshTitle();
+  OnChangeFilename(path);
   ide_addrecentscript(path);
   return true;
 }
@@ -504,6 +553,8 @@ void ideeditorframe::OnCommand(wxCommandEvent& e) {
     case IDE_CMD_GOTOLINE: OnGotoLine(); break;
     case wxID_UNDO: m_text->Undo(); break;
     case wxID_REDO: m_text->Redo(); break;
+    case IDE_CMD_PRINT: OnPrint(); break;
+    case IDE_CMD_PREVIEW: OnPrintPreview(); break;
     case wxID_CUT: m_text->Cut(); break;
     case wxID_COPY: m_text->Copy(); break;
     case wxID_PASTE: m_text->Paste(); break;

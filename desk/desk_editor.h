@@ -3,13 +3,16 @@
 // numbers and breakpoints, find and replace, and the hand-over of the script
 // to the console, with or without the step debugger.
 #pragma once
+#include <memory>
 #include <vector>
 #include <wx/choice.h>
 #include <wx/docview.h>
 #include <wx/fdrepdlg.h>
 #include <wx/panel.h>
 #include <wx/richtext/richtextctrl.h>
+#include <wx/richtext/richtextprint.h>
 #include <wx/statusbr.h>
+#include <wx/weakref.h>
 #include "desk_search.h"
 #include "desk_syntax.h"
 #include "desk_textfile.h"
@@ -17,9 +20,11 @@
 wxDECLARE_EVENT(wxEVT_CHANGEPOSITION, wxCommandEvent);
 
 class ideeditorframe;
+class wxPreviewFrame;
 
-// The commands of an editor page: its keys send them, and the main window's
-// script menu hands them to the page in front.
+// The commands of an editor page: its keys send them, and
+// the main window's script menu hands them to the page in front. They share
+// the main window's command numbers (its own take 6000-6011 and 6021-6025).
 enum e_editorcmd : int {
   IDE_CMD_RUN = 6012,
   IDE_CMD_DEBUG = 6013,
@@ -30,6 +35,8 @@ enum e_editorcmd : int {
   IDE_CMD_RUNSELECTION = 6018,
   IDE_CMD_RUNLINE = 6019,
   IDE_CMD_DEBUGSELECTION = 6020,
+  IDE_CMD_PRINT = 6026,
+  IDE_CMD_PREVIEW = 6027,
   IDE_ID_TEXT = 6099,
   IDE_ID_FUNCTIONS = 6102,
   IDE_CMD_FINDNEXT = 6108,
@@ -108,6 +115,24 @@ class linebreakwindow : public wxWindow {
   wxDECLARE_EVENT_TABLE();
 };
 
+// The page's text on paper, with the file's name and the page numbers at the
+// foot of every page. The preview shows in a frame of its own, which reads the
+// printing object's copy of the text: the frame closes before that copy goes.
+class ideeditorprinting : public wxRichTextPrinting {
+ public:
+  ideeditorprinting();
+  ~ideeditorprinting() override;
+  // The open preview, or null.
+  wxPreviewFrame* GetPreview() const { return m_preview; }
+  void ClosePreview();
+
+ protected:
+  bool DoPreview(wxRichTextPrintout* first, wxRichTextPrintout* second) override;
+
+ private:
+  wxWeakRef<wxPreviewFrame> m_preview;
+};
+
 class ideeditorframe : public wxPanel {
  public:
   ideeditorframe(wxWindow* parent, const wxString& filename);
@@ -118,6 +143,7 @@ class ideeditorframe : public wxPanel {
   wxChoice* GetFunctionList() const { return m_functions; }
   wxStatusBar* GetStatusBar() const { return m_status; }
   linebreakwindow* GetMargin() const { return m_margin; }
+  ideeditorprinting* GetPrinting() const { return m_printing.get(); }
   int GetRunState() const { return m_runstate; }
   // The number of a stop waiting for its answer, 0 for none.
   long PendingStop() const { return m_stop; }
@@ -133,6 +159,9 @@ class ideeditorframe : public wxPanel {
   void OnStopDebug();
   void ToggleBreakpoint(long line);
   void OnChangeFilename(const wxString& name);
+  // The text through the print dialog; its preview (one at a time).
+  void OnPrint();
+  void OnPrintPreview();
   // Loads the file into this page; false (and the page unchanged) with the
   // reason shown when it cannot be read.
   bool LoadFile(const wxString& path);
@@ -182,6 +211,7 @@ class ideeditorframe : public wxPanel {
   wxStatusBar* m_status = nullptr;
   wxZelkTextCtrl* m_text = nullptr;
   wxChoice* m_functions = nullptr;
+  std::unique_ptr<ideeditorprinting> m_printing;
   idedebugger m_debugger;
   wxFindReplaceData m_finddata;
   wxFindReplaceDialog* m_finddialog = nullptr;

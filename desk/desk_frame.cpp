@@ -67,7 +67,8 @@ constexpr size_t IDE_RECENT_POSITION = 8;
 const t_menuitem s_scriptmenu[] = {{IDE_CMD_RUN, 128},        {IDE_CMD_RUNSELECTION, 129}, {IDE_CMD_RUNLINE, 130},
                                    {0, 0},                    {IDE_CMD_DEBUG, 131},        {IDE_CMD_DEBUGSELECTION, 132},
                                    {IDE_CMD_STEP, 133},       {IDE_CMD_STOPDEBUG, 134},    {IDE_CMD_BREAKPOINT, 135},
-                                   {0, 0},                    {IDE_CMD_GOTOLINE, 136}};
+                                   {0, 0},                    {IDE_CMD_GOTOLINE, 136},     {0, 0},
+                                   {IDE_CMD_PRINT, 154},      {IDE_CMD_PREVIEW, 155}};
 const t_menuitem s_helpmenu[] = {{wxID_HELP, 9},      {IDC_PDF_VECTOR, 94}, {IDC_PDF_MATRIX, 114},
                                  {IDC_PDF_PROG, 99},  {IDC_PDF_SCSCP, 98},  {IDC_PDF_SUMMARY, 97},
                                  {0, 0},              {wxID_ABOUT, 10}};
@@ -149,6 +150,7 @@ wxBEGIN_EVENT_TABLE(ideframe, wxDocParentFrame)
   EVT_MENU(IDC_CLOSESCRIPT, ideframe::OnCloseScript)
   EVT_MENU_RANGE(IDC_RECENT_FIRST, IDC_RECENT_LAST, ideframe::OnRecentScript)
   EVT_MENU_RANGE(IDE_CMD_RUN, IDE_CMD_DEBUGSELECTION, ideframe::OnScriptCommand)
+  EVT_MENU_RANGE(IDE_CMD_PRINT, IDE_CMD_PREVIEW, ideframe::OnScriptCommand)
   EVT_MENU_RANGE(IDC_PDF_VECTOR, IDC_PDF_MATRIX, ideframe::OnPDF)
   EVT_LISTBOX_DCLICK(IDE_ID_HISTORYLIST, ideframe::OnHistoryCmdSelect)
   EVT_COMMAND(wxID_ANY, wxEVT_ZELK_HELP, ideframe::OnHelp2)

@@ -9,7 +9,8 @@
 # libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers;
 # gap, gap-scscp: the SCSCP peer of the protocol tests; libwxgtk3.2-dev: the
 # desktop front end; xvfb, xdotool, xclip, x11-utils, imagemagick, openbox, fonts and
-# locales: its window tests, in French and English; openmpi-bin, libopenmpi-dev: the
+# locales: its window tests, in French and English (ghostscript: the text of the
+# printed pages); openmpi-bin, libopenmpi-dev: the
 # MPI host zelkmpi and its tests).
 # Safe to run again: apt-get skips what is already there.
 set -e
@@ -17,7 +18,7 @@ PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 c
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
   libflint-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
-  gnuplot-nox grace xvfb imagemagick
+  gnuplot-nox grace xvfb imagemagick ghostscript
   libwxgtk3.2-dev xdotool xclip x11-utils openbox fonts-dejavu-core locales
   openmpi-bin libopenmpi-dev"
 missing=""

@@ -4,13 +4,16 @@
 #include <functional>
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/print.h>
 #include <wx/spinctrl.h>
 #include "desk_editor.h"
 #include "desk_history.h"
+#include "desk_msg.h"
 #include "desk_panes.h"
 #include "desk_prefdialog.h"
 #include "desk_preference.h"
 #include "desk_runner.h"
+#include "startup/zelk.h"
 
 namespace {
 
@@ -103,6 +106,9 @@ class DeskEditor : public DeskWindow {
  protected:
   void SetUp() override {
     DeskWindow::SetUp();
+    // the page's texts come from the catalogue
+    zelk_finddir(nullptr);
+    ASSERT_TRUE(idechangelocale("fr", nullptr));
     m_page = new ideeditorframe(m_frame, wxString());
     m_frame->SetSize(800, 600);
     m_frame->Show();
@@ -203,6 +209,31 @@ TEST_F(DeskEditor, FindDialogEventsEditTheText) {
   dialog(wxEVT_FIND_NEXT, 0, "one", "");
   t->GetSelection(&from, &to);
   EXPECT_EQ(from, 0);
+}
+
+// One preview at a time; closing the page closes its preview (which reads
+// the page's copy of the text) and gives the other windows their input back.
+TEST_F(DeskEditor, PreviewClosesWithItsPage) {
+  type("a;\nb;\n");
+  m_page->OnChangeFilename("/tmp/s.t");
+  m_page->OnPrintPreview();
+  wxPreviewFrame* preview = m_page->GetPrinting()->GetPreview();
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(preview->IsShown());
+  EXPECT_EQ(preview->GetTitle(), idegetmsg(5) + " - s.t");
+  EXPECT_FALSE(m_frame->IsEnabled()) << "the preview holds the input";
+  m_page->OnPrintPreview();
+  EXPECT_EQ(m_page->GetPrinting()->GetPreview(), preview);
+  int shown = 0;
+  for (wxWindow* w : wxTopLevelWindows)
+    if (dynamic_cast<wxPreviewFrame*>(w) && w->IsShown()) ++shown;
+  EXPECT_EQ(shown, 1);
+  m_page->Destroy();
+  m_page = nullptr;
+  wxTheApp->ProcessIdle();
+  for (wxWindow* w : wxTopLevelWindows)
+    EXPECT_FALSE(dynamic_cast<wxPreviewFrame*>(w) && w->IsShown());
+  EXPECT_TRUE(m_frame->IsEnabled());
 }
 
 // A stop shows its line's band; the console's next prompt takes it away.
