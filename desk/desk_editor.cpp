@@ -1,5 +1,6 @@
 #include "desk_editor.h"
 #include <set>
+#include <wx/artprov.h>
 #include <wx/aui/auibook.h>
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
@@ -43,6 +44,37 @@ const t_key s_keys[] = {
     {wxMOD_CONTROL, 'P', IDE_CMD_PRINT},
 };
 
+// The page's tool bar: its tips are the texts of the menu items and keys
+// of the same commands; id 0 is a separator, art null the breakpoint marker.
+struct t_tool {
+  int id;
+  int msg;
+  const char* art;
+};
+const t_tool s_tools[] = {{wxID_SAVE, 124, wxART_FILE_SAVE},
+                          {0, 0, nullptr},
+                          {IDE_CMD_RUN, 128, wxART_EXECUTABLE_FILE},
+                          {IDE_CMD_DEBUG, 131, wxART_GO_FORWARD},
+                          {IDE_CMD_STEP, 133, wxART_GO_DOWN},
+                          {IDE_CMD_STOPDEBUG, 134, wxART_CROSS_MARK},
+                          {IDE_CMD_BREAKPOINT, 135, nullptr},
+                          {0, 0, nullptr},
+                          {wxID_UNDO, 150, wxART_UNDO},
+                          {wxID_REDO, 151, wxART_REDO},
+                          {0, 0, nullptr},
+                          {wxID_FIND, 152, wxART_FIND},
+                          {wxID_REPLACE, 153, wxART_FIND_AND_REPLACE},
+                          {0, 0, nullptr},
+                          {IDE_CMD_PRINT, 154, wxART_PRINT},
+                          {IDE_CMD_PREVIEW, 155, wxART_NORMAL_FILE}};
+
+// "Run\tCtrl+F5" as a tip: "Run (Ctrl+F5)".
+wxString ide_tooltip(int msg) {
+  const wxString text = wxStripMenuCodes(idegetmsg(msg), wxStrip_Mnemonics);
+  const wxString label = text.BeforeFirst('\t'), key = text.AfterFirst('\t');
+  return key.empty() ? label : label + " (" + key + ")";
+}
+
 std::set<ideeditorframe*>& ide_editors() {
   static std::set<ideeditorframe*> editors;
   return editors;
@@ -81,7 +113,14 @@ wxBitmap ide_breakpointmarker() {
   dc.SetPen(wxPen(wxColour(255, 0, 0)));
   dc.DrawEllipse(0, 0, 16, 16);
   dc.SelectObject(wxNullBitmap);
+  // the tool bar shows the disc alone; the margin draws it without the mask
+  b.SetMask(new wxMask(b, wxSystemSettings::GetColour(wxSYS_COLOUR_MENUBAR)));
   return b;
+}
+
+void ide_foreacheditor(void (ideeditorframe::*f)()) {
+  const std::set<ideeditorframe*> editors = ide_editors();
+  for (ideeditorframe* e : editors) (e->*f)();
 }
 }  // namespace
 
@@ -273,8 +312,12 @@ ideeditorframe::ideeditorframe(wxWindow* parent, const wxString& filename)
   m_status->SetFieldsCount(2);
   const int widths[2] = {-1, 100};
   m_status->SetStatusWidths(2, widths);
+  // the tool bar leads the top row, so the text keeps the page's height;
+  // the caret's line and column keep their room beside it
+  CreateMyToolBar();
+  top->Add(m_toolbar, 0, wxEXPAND);
   top->Add(m_functions, 1, wxEXPAND);
-  top->Add(m_status, 1, wxEXPAND);
+  top->Add(m_status, 2, wxEXPAND);
   wxBoxSizer* row = new wxBoxSizer(wxHORIZONTAL);
   m_margin = new linebreakwindow(this, m_doc);
   m_text = new wxZelkTextCtrl(this, IDE_ID_TEXT);
@@ -307,6 +350,46 @@ ideeditorframe::~ideeditorframe() {
   if (!m_tempfile.empty()) wxRemoveFile(m_tempfile);
   if (!m_selectionfile.empty()) wxRemoveFile(m_selectionfile);
   delete m_doc;
+}
+
+void ideeditorframe::CreateMyToolBar() {
+  m_toolbar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
+  // the theme's images are looked up once, not for every page
+  static const std::vector<wxBitmap> images = [] {
+    std::vector<wxBitmap> v;
+    for (const t_tool& t : s_tools)
+      v.push_back(!t.id ? wxBitmap()
+                  : t.art ? wxArtProvider::GetBitmap(t.art, wxART_TOOLBAR, wxSize(16, 16))
+                          : ide_breakpointmarker());
+    return v;
+  }();
+  for (size_t i = 0; i < std::size(s_tools); ++i) {
+    const t_tool& t = s_tools[i];
+    if (t.id)
+      m_toolbar->AddTool(t.id, ide_tooltip(t.msg), images[i], ide_tooltip(t.msg));
+    else
+      m_toolbar->AddSeparator();
+  }
+  m_toolbar->Realize();
+  m_toolbar->Show(GetPreference().showtoolbar);
+  UpdateToolBar();
+  UpdateRedoUndo();
+}
+
+void ideeditorframe::UpdateLanguage() {
+  for (const t_tool& t : s_tools)
+    if (t.id) m_toolbar->SetToolShortHelp(t.id, ide_tooltip(t.msg));
+}
+
+void ideeditorframe::UpdateToolBar() {
+  m_toolbar->EnableTool(IDE_CMD_STEP, m_stop != 0);
+  m_toolbar->EnableTool(IDE_CMD_STOPDEBUG, iderun_getdebugwin() == this);
+}
+
+void ideeditorframe::UpdateRedoUndo() {
+  m_toolbar->EnableTool(wxID_UNDO, m_text && m_text->CanUndo());
+  m_toolbar->EnableTool(wxID_REDO, m_text && m_text->CanRedo());
 }
 
 void ideeditorframe::SetDefaultFont() {
@@ -342,6 +425,7 @@ void ideeditorframe::TextUpdated() {
   ScanFunctions();
   RefreshFunctionSelection();
   UpdateStatusBarPos();
+  UpdateRedoUndo();
   m_margin->Refresh();
 }
 
@@ -402,6 +486,10 @@ void ideeditorframe::OnChangePosition(wxCommandEvent&) {
 }
 
 void ideeditorframe::UpdatePreference() {
+  if (m_toolbar->IsShown() != GetPreference().showtoolbar) {
+    m_toolbar->Show(GetPreference().showtoolbar);
+    Layout();
+  }
   SetDefaultFont();
   m_margin->Refresh();
   SyntaxColor();
@@ -551,8 +639,9 @@ void ideeditorframe::OnCommand(wxCommandEvent& e) {
       break;
     }
     case IDE_CMD_GOTOLINE: OnGotoLine(); break;
-    case wxID_UNDO: m_text->Undo(); break;
-    case wxID_REDO: m_text->Redo(); break;
+    case wxID_UNDO: m_text->Undo(); UpdateRedoUndo(); break;
+    case wxID_REDO: m_text->Redo(); UpdateRedoUndo(); break;
+    case wxID_SAVE: Save(); break;
     case IDE_CMD_PRINT: OnPrint(); break;
     case IDE_CMD_PREVIEW: OnPrintPreview(); break;
     case wxID_CUT: m_text->Cut(); break;
@@ -594,6 +683,7 @@ void ideeditorframe::Run(bool reset) {
   if (!console || !console->ZelkIsWaitingCmd() || !SaveForRun()) return;
   console->ExecuteCmd(ideincludefile_command(ide_runfile(m_doc, m_tempfile), reset));
   m_runstate = 1;
+  UpdateToolBar();
 }
 
 void ideeditorframe::OnRunSelection() {
@@ -626,6 +716,7 @@ void ideeditorframe::OnDebugSelection() {
   iderun_startdebug(m_doc, this, wxFileName(m_selectionfile).GetFullPath(), m_doc->Breakpoints());
   console->ExecuteCmd(ideincludefile_command(m_selectionfile, false));
   m_runstate = 2;
+  UpdateToolBar();
 }
 
 void ideeditorframe::OnDebug() {
@@ -641,6 +732,7 @@ void ideeditorframe::OnDebug() {
   iderun_startdebug(m_doc, this, wxFileName(file).GetFullPath(), m_doc->Breakpoints());
   console->ExecuteCmd(ideincludefile_command(file, false));
   m_runstate = 2;
+  UpdateToolBar();
 }
 
 void ideeditorframe::OnStep() {
@@ -658,6 +750,7 @@ void ideeditorframe::EndDebugView() {
   m_stop = 0;
   m_debugger.clear();
   m_status->SetStatusText(wxString(), 1);
+  UpdateToolBar();
   m_text->Refresh();
 }
 
@@ -668,6 +761,7 @@ void ideeditorframe::OnDebugStop(wxCommandEvent& e) {
   m_stop = e.GetExtraLong();
   m_debugger.show(line);
   m_status->SetStatusText(idegetmsg(920), 1);
+  UpdateToolBar();
   const long pos = m_text->XYToPosition(0, line - 1);
   if (pos >= 0) m_text->ShowPosition(pos);
   m_text->Refresh();
@@ -678,12 +772,12 @@ void ideeditorframe::OnDebugStop(wxCommandEvent& e) {
 void ideeditorframe::KernelReady() {
   if (iderun_getdebugwin() == this) iderun_stopdebug();
   if (m_stop || m_debugger.isdebugging()) EndDebugView();
+  UpdateToolBar();
 }
 
-void ideeditors_notifyready() {
-  const std::set<ideeditorframe*> editors = ide_editors();
-  for (ideeditorframe* e : editors) e->KernelReady();
-}
+void ideeditors_notifyready() { ide_foreacheditor(&ideeditorframe::KernelReady); }
+void ideeditors_updatepreference() { ide_foreacheditor(&ideeditorframe::UpdatePreference); }
+void ideeditors_updatelanguage() { ide_foreacheditor(&ideeditorframe::UpdateLanguage); }
 
 // ---- go to a line ----
 

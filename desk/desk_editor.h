@@ -12,6 +12,7 @@
 #include <wx/richtext/richtextctrl.h>
 #include <wx/richtext/richtextprint.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/weakref.h>
 #include "desk_search.h"
 #include "desk_syntax.h"
@@ -22,7 +23,7 @@ wxDECLARE_EVENT(wxEVT_CHANGEPOSITION, wxCommandEvent);
 class ideeditorframe;
 class wxPreviewFrame;
 
-// The commands of an editor page: its keys send them, and
+// The commands of an editor page: its keys and its tool bar send them, and
 // the main window's script menu hands them to the page in front. They share
 // the main window's command numbers (its own take 6000-6011 and 6021-6025).
 enum e_editorcmd : int {
@@ -143,6 +144,7 @@ class ideeditorframe : public wxPanel {
   wxChoice* GetFunctionList() const { return m_functions; }
   wxStatusBar* GetStatusBar() const { return m_status; }
   linebreakwindow* GetMargin() const { return m_margin; }
+  wxToolBar* GetToolBar() const { return m_toolbar; }
   ideeditorprinting* GetPrinting() const { return m_printing.get(); }
   int GetRunState() const { return m_runstate; }
   // The number of a stop waiting for its answer, 0 for none.
@@ -173,6 +175,8 @@ class ideeditorframe : public wxPanel {
   // The page's tab text: its file name, marked while modified.
   wxString Title() const;
   void UpdatePreference();
+  // The tool bar's texts in the language of the catalogue.
+  void UpdateLanguage();
   void SyntaxColor();
   void ScanFunctions();
   void RefreshFunctionSelection();
@@ -197,6 +201,10 @@ class ideeditorframe : public wxPanel {
   void OnChangePosition(wxCommandEvent& e);
   void OnDebugStop(wxCommandEvent& e);
   void OnGotoLine();
+  void CreateMyToolBar();
+  // The tools that act on a stop only while this page's run is stopped.
+  void UpdateToolBar();
+  void UpdateRedoUndo();
   void SetDefaultFont();
   void SetColor(size_t first, size_t end, const wxColour& colour, const wxFont& font);
   // Saves a modified text: to its file, or a private one for a page without
@@ -211,6 +219,7 @@ class ideeditorframe : public wxPanel {
   wxStatusBar* m_status = nullptr;
   wxZelkTextCtrl* m_text = nullptr;
   wxChoice* m_functions = nullptr;
+  wxToolBar* m_toolbar = nullptr;
   std::unique_ptr<ideeditorprinting> m_printing;
   idedebugger m_debugger;
   wxFindReplaceData m_finddata;
@@ -227,5 +236,8 @@ class ideeditorframe : public wxPanel {
   wxDECLARE_EVENT_TABLE();
 };
 
-// Every open editor page hears that the console is back at its prompt.
+// Every open editor page hears that the console is back at its prompt, that
+// the preferences changed, that the language changed.
 void ideeditors_notifyready();
+void ideeditors_updatepreference();
+void ideeditors_updatelanguage();

@@ -326,6 +326,7 @@ void ideframe::OnPreference(wxCommandEvent&) {
   if (dlg.ShowModal() != wxID_OK) return;
   m_pref = dlg.GetPreference();
   m_workspace->UpdatePreference();
+  ideeditors_updatepreference();
   set_plot_path();
   if (m_toolbar) m_toolbar->Show(m_pref.showtoolbar);
   Layout();
@@ -647,6 +648,7 @@ void ideframe::OnChangeLanguage(wxCommandEvent& e) {
   // a language whose catalogue cannot be opened changes nothing
   if (!idechangelocale(c.utf8_str(), nullptr)) return;
   RebuildMenu();
+  ideeditors_updatelanguage();
   if (m_stack && m_aui.GetPane(m_stack).IsOk()) m_aui.GetPane(m_stack).Caption(idegetmsg(65));
   if (m_history) m_aui.GetPane(m_history).Caption(idegetmsg(115));
   if (m_macros) m_aui.GetPane(m_macros).Caption(idegetmsg(116));

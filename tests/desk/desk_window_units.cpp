@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <wx/app.h>
+#include <wx/fdrepdlg.h>
+#include <wx/file.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/print.h>
 #include <wx/spinctrl.h>
@@ -125,6 +128,14 @@ class DeskEditor : public DeskWindow {
     m_page->GetTextCtrl()->GetStyle(pos, a);
     return a.GetTextColour();
   }
+  // A click on the page's tool: the event goes from the tool bar up to the page.
+  void click(int tool) {
+    wxCommandEvent e(wxEVT_TOOL, tool);
+    e.SetEventObject(m_page->GetToolBar());
+    m_page->GetToolBar()->GetEventHandler()->ProcessEvent(e);
+    wxTheApp->ProcessPendingEvents();
+  }
+  bool enabled(int tool) { return m_page->GetToolBar()->GetToolEnabled(tool); }
   ideeditorframe* m_page = nullptr;
 };
 
@@ -211,6 +222,90 @@ TEST_F(DeskEditor, FindDialogEventsEditTheText) {
   EXPECT_EQ(from, 0);
 }
 
+// The tools act on the page's text; undo and redo are offered when the text
+// has a step to undo or redo.
+TEST_F(DeskEditor, ToolBarCommandsEditThePage) {
+  wxRichTextCtrl* t = m_page->GetTextCtrl();
+  EXPECT_FALSE(enabled(wxID_UNDO));
+  EXPECT_FALSE(enabled(wxID_REDO));
+  type("a;\nb;\n");
+  EXPECT_TRUE(enabled(wxID_UNDO));
+  click(wxID_UNDO);
+  EXPECT_NE(t->GetValue(), "a;\nb;\n");
+  EXPECT_TRUE(enabled(wxID_REDO));
+  click(wxID_REDO);
+  EXPECT_EQ(t->GetValue(), "a;\nb;\n");
+  EXPECT_FALSE(enabled(wxID_REDO));
+
+  t->SetInsertionPoint(4);
+  size_t index;
+  for (bool set : {true, false}) {
+    click(IDE_CMD_BREAKPOINT);
+    EXPECT_EQ(m_page->GetDocument()->FindBreakpoint(1, &index), set);
+  }
+  auto dialogs = [&] {
+    int n = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (dynamic_cast<wxFindReplaceDialog*>(w) && w->IsShown() && w->GetParent() == m_frame) ++n;
+    return n;
+  };
+  click(wxID_FIND);
+  EXPECT_EQ(dialogs(), 1);
+  click(wxID_FIND);
+  EXPECT_EQ(dialogs(), 1) << "the open dialog is raised, not made twice";
+  click(wxID_REPLACE);
+  EXPECT_EQ(dialogs(), 2);
+
+  // a loaded file is where the page's changes start
+  const wxString file = wxFileName::CreateTempFileName("zelkundo");
+  ASSERT_FALSE(file.empty());
+  ASSERT_TRUE(wxFile(file, wxFile::write).Write(wxString("x;\n")));
+  ASSERT_TRUE(m_page->LoadFile(file));
+  wxTheApp->ProcessPendingEvents();
+  wxRemoveFile(file);
+  EXPECT_FALSE(enabled(wxID_UNDO));
+  EXPECT_FALSE(enabled(wxID_REDO));
+}
+
+// The tips say the command and its key in the language of the catalogue.
+TEST_F(DeskEditor, ToolTipsFollowTheLanguage) {
+  struct t_case {
+    const char* lang;
+    int tool;
+    const char* tip;
+  } cases[] = {{"en", IDE_CMD_PRINT, "Print the script... (Ctrl+P)"},
+               {"en", IDE_CMD_PREVIEW, "Print preview of the script"},
+               {"en", IDE_CMD_RUN, "Run (Ctrl+F5)"},
+               {"fr", IDE_CMD_PRINT, "Imprimer le script... (Ctrl+P)"},
+               {"fr", wxID_UNDO, "Annuler (Ctrl+Z)"}};
+  for (const t_case& c : cases) {
+    wxString path;
+    ASSERT_TRUE(idechangelocale(c.lang, &path)) << path;
+    ideeditors_updatelanguage();
+    EXPECT_EQ(m_page->GetToolBar()->GetToolShortHelp(c.tool).utf8_string(), c.tip) << c.lang;
+  }
+  ASSERT_TRUE(idechangelocale("fr", nullptr));
+}
+
+// The preference that hides the main tool bar hides the pages' too, the
+// open ones and the new ones.
+TEST_F(DeskEditor, ToolBarFollowsThePreference) {
+  idepreference p;
+  EXPECT_TRUE(m_page->GetToolBar()->IsShown());
+  p.showtoolbar = false;
+  idesetpreferencesource(&p);
+  ideeditors_updatepreference();
+  EXPECT_FALSE(m_page->GetToolBar()->IsShown());
+  ideeditorframe* other = new ideeditorframe(m_frame, wxString());
+  EXPECT_FALSE(other->GetToolBar()->IsShown());
+  p.showtoolbar = true;
+  ideeditors_updatepreference();
+  EXPECT_TRUE(m_page->GetToolBar()->IsShown());
+  EXPECT_TRUE(other->GetToolBar()->IsShown());
+  idesetpreferencesource(nullptr);
+  other->Destroy();
+}
+
 // One preview at a time; closing the page closes its preview (which reads
 // the page's copy of the text) and gives the other windows their input back.
 TEST_F(DeskEditor, PreviewClosesWithItsPage) {
@@ -239,6 +334,7 @@ TEST_F(DeskEditor, PreviewClosesWithItsPage) {
 // A stop shows its line's band; the console's next prompt takes it away.
 TEST_F(DeskEditor, DebugStopShowsItsLineUntilTheKernelIsBack) {
   type("a;\nb;\nc;\n");
+  EXPECT_FALSE(enabled(IDE_CMD_STEP)) << "no stop to step from";
   wxCommandEvent stop(wxEVT_ZELK_DEBUGSTOP, 0);
   stop.SetClientData(new ZelkLocation(nullptr, 1, 3, 4));
   stop.SetExtraLong(7);
@@ -246,9 +342,11 @@ TEST_F(DeskEditor, DebugStopShowsItsLineUntilTheKernelIsBack) {
   EXPECT_TRUE(m_page->getdebug().isdebugging());
   EXPECT_EQ(m_page->getdebug().getline(), 2);
   EXPECT_EQ(m_page->PendingStop(), 7);
+  EXPECT_TRUE(enabled(IDE_CMD_STEP));
   ideeditors_notifyready();
   EXPECT_FALSE(m_page->getdebug().isdebugging());
   EXPECT_EQ(m_page->PendingStop(), 0);
+  EXPECT_FALSE(enabled(IDE_CMD_STEP));
 }
 
 }  // namespace

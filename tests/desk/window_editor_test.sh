@@ -34,11 +34,16 @@ run_line up "" || fail "the console does not run a line"
 xdotool key ctrl+e
 sleep 2
 # the empty page: the console's lines are blue, nothing else has the colours
+# but the tool bar's breakpoint
 shot before.png
 green0=$(count before.png '0,255,0')
 red0=$(count before.png '255,0,0')
 blue0=$(count before.png '0,0,255')
-[ "$green0" -eq 0 ] && [ "$red0" -eq 0 ] || fail "green or red before anything was typed"
+[ "$green0" -eq 0 ] || fail "green before anything was typed"
+# the one red thing is the page's breakpoint tool, a disc of 16 pixels
+convert before.png -fill black +opaque 'rgb(255,0,0)' -format '%@' info: 2>/dev/null |
+  awk -F'[x+]' '{ exit !($1 > 0 && $1 <= 16 && $2 > 0 && $2 <= 16) }' ||
+  fail "red other than the breakpoint tool before anything was typed"
 xdotool type --delay 30 'x = sin(y); /* note */ s = "txt";'
 xdotool key Return
 xdotool type --delay 30 '! "touch ran.mark";'

@@ -3,7 +3,8 @@
 # several pages opened from the recent scripts prints through the print
 # dialog to a file that holds every line, the file's name and the page
 # numbers; the Script menu previews it and the main window takes keys again
-# once the preview closes.
+# once the preview closes; the page's tool bar sets and removes the caret
+# line's breakpoint.
 # Every wait is bounded; nothing is timed.
 # Usage: window_print_test.sh <zelkdesk> <build tree>
 if ! command -v gs >/dev/null; then
@@ -16,10 +17,17 @@ mkdir -p "$TMPDIR" "$work/scripts"
 cd "$work"
 s=$work/scripts/p.t
 lines=150
+# strings only: the one red thing on the screen is the tool bar's breakpoint
 for i in $(seq -f %03g $lines); do echo "s$i = \"line_$i\";"; done > "$s"
 printf '[RecentScripts]\nfile1=%s\n' "$s" > "$HOME/.ZELKDESK"
 
 console() { xdotool mousemove --window "$win" 450 150 click 1; }
+# the centre of the pure red pixels of the screen, as "x y"
+red_centre() {
+  shot red.png
+  convert red.png -fill black +opaque 'rgb(255,0,0)' -format '%@' info: 2>/dev/null |
+    awk -F'[x+]' '$1 > 0 && $2 > 0 { print $3 + int($1 / 2), $4 + int($2 / 2) }'
+}
 print_dialog='^(Imprimer|Print)$'
 printed() { find "$work" -maxdepth 1 -name '*.pdf' | head -1; }
 pdf_text() { gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- "$(printed)" 2>/dev/null; }
@@ -38,6 +46,19 @@ for try in 1 2 3; do
   wait_for 30 more_of '0,255,0' 10 && break
 done
 more_of '0,255,0' 10 || fail "the recent script did not open in a page"
+
+# ---- the tool bar's breakpoint: a marker in the margin, then none ----
+shot tools.png
+red0=$(pixels tools.png '255,0,0')
+centre=$(red_centre)
+if [ "$red0" -gt 20 ] && [ -n "$centre" ]; then
+  xdotool mousemove $centre click 1
+  wait_for 20 more_of '255,0,0' $((red0 + 100)) || fail "the breakpoint tool put no marker in the margin"
+  xdotool mousemove $centre click 1
+  wait_for 20 no_more_than '255,0,0' $((red0 + 20)) || fail "the breakpoint tool again left the marker"
+else
+  fail "no breakpoint tool on the page's tool bar"
+fi
 
 # ---- Ctrl+P: the print dialog; its one printer, a file ----
 # Tab takes the printer list and selects its printer, space prints there;
