@@ -544,7 +544,9 @@ TEST(VeltaPostedCount, CountsWhatEachLoopHandsTheScheduler) {
     std::function<void()> run;
     long posted;
   } cases[] = {
-      {"split for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(0, 99, body); }, n - 1},
+      // helpers for the processors the process is allowed, whatever is online
+      {"split for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(0, 99, body); },
+       VELTA_getncpu() - 1},
       {"sequential for-loop",
        [&] { VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int>(0, 99, body); }, 0},
       {"one-index for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(7, 7, body); }, 0},
