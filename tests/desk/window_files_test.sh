@@ -133,12 +133,18 @@ new_page() {
   return 1
 }
 # ask <key> <caption>: the key, again while the question with that caption
-# does not come (a key sent while the frame is busy is lost)
+# does not come (a key sent while the frame is busy is lost). A key that
+# comes while the kernel still ends a marker line may ask whether to quit
+# instead: No, and the key again.
 ask() {
   local try
   for try in 1 2 3; do
     xdotool key "$1"
-    wait_for 30 has_window "^$2\$" && return 0
+    wait_for 30 has_window "^($2|Quitter|Exit)\$" || continue
+    has_window "^$2\$" && return 0
+    say_no
+    sleep 2
+    xdotool windowactivate --sync "$win"
   done
   return 1
 }
