@@ -286,6 +286,20 @@ std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int d) const {
     }
   }
   mpz_clear(m);
+  // The draws decide the order of the block and which factor takes the
+  // leading coefficient: one order whatever was drawn, so that a script
+  // prints the same factors in the same order on every run.
+  const T lc = h.coeffs[h.degree];
+  for (t_upolymodp& f : result)
+    if (!f.ismonic()) f.divexact(f.coeffs[f.degree]);
+  result.sort([](const t_upolymodp& a, const t_upolymodp& b) {
+    for (int i = a.degree; i >= 0; --i) {
+      const T x = a.modp.to_ext(a.coeffs[i]), y = b.modp.to_ext(b.coeffs[i]);
+      if (x != y) return x < y;
+    }
+    return false;
+  });
+  if (lc != modp.one()) result.front().mul(lc);
   return result;
 }
 

@@ -1,7 +1,8 @@
 // Factorization modulo a prime: the derivative and p-th root, operands whose
 // factors are known (x^p - x, powers of x + 1, non-monic operands with and
-// without a simple factor), memory that does not grow with p, and random
-// products against GP's factormod, compared as multisets.
+// without a simple factor), memory that does not grow with p, one order of the
+// factors whatever the split draws, and random products against GP's factormod,
+// compared as multisets.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <string>
@@ -126,6 +127,41 @@ TEST(UpolyModpFactor, LeadingCoefficientAndConstants) {
   EXPECT_EQ(l.back(), modpoly(m, {9}));
   EXPECT_EQ(mult.back(), 42);
   EXPECT_EQ(l.size(), mult.size());
+}
+
+// The split draws random polynomials: the lists must come out the same, in
+// the same order and with the leading coefficient on the same factor,
+// whatever was drawn.
+TEST(UpolyModpFactor, OneOrderWhateverIsDrawn) {
+  const auto m = modulus<unsigned short>(13);
+  t_coefs roots(14, 0);  // x^13 - x: thirteen linear factors in one block
+  roots[1] = 12;
+  roots[13] = 1;
+  const t_upolymodp<unsigned short> x13 = modpoly(m, roots);
+  // x^2 + 2 and x^2 + 5 are irreducible modulo 13 (-2 and -5 are not squares)
+  const t_upolymodp<unsigned short> quads = modpoly(m, {2, 0, 1}) * modpoly(m, {5, 0, 1}) * modpoly(m, {6, 0, 1});
+  const struct {
+    const char* name;
+    t_upolymodp<unsigned short> f;
+  } cases[] = {
+      {"linear block", x13},
+      {"non-monic linear block", x13 * modpoly(m, {5})},
+      {"quadratic block", quads},
+      {"two blocks, one non-monic", quads * x13 * modpoly(m, {7})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::list<t_upolymodp<unsigned short>> first;
+    std::list<int> firstm;
+    c.f.factor(first, firstm);
+    for (int run = 0; run < 20; ++run) {
+      std::list<t_upolymodp<unsigned short>> l;
+      std::list<int> mult;
+      c.f.factor(l, mult);
+      ASSERT_EQ(l, first) << "run " << run;
+      ASSERT_EQ(mult, firstm) << "run " << run;
+    }
+  }
 }
 
 // The library blocks in use at the peak, through a counting pair around the
