@@ -87,6 +87,11 @@ const std::vector<t_row> g_conformance_rows = {
     {"factor_univariate", t_agree::exact,
      "_modenum = NUMRATMP$ p = (x^3-2)*(x^5+x+1)*(x^2+3)^2*(x^7-x-1)*(x^4+x^3-5)$",
      "coef_factor(p, F, E)$", "F; E;"},
+    // factors modulo a prime in two variables: the factor tree lifted a level
+    // at a time, the nodes of a level in parallel
+    {"factor_bivariate_modular", t_agree::exact,
+     "_modenum = NUMRATMP$ p = 1$ for k = 1 to 5 { p = p*(x + k*y + y^3 + k^2)$ };",
+     "coef_factor(Mod(p, 1000003), F, E)$", "F; E;"},
     // the resultant of two series in three variables
     {"resultant_series", t_agree::exact,
      "_modenum = NUMRATMP$ a = (1+x+y+z)^8 - z$ b = (x-y+2*z)^7 + 1$",
