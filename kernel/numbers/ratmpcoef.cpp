@@ -443,6 +443,22 @@ int ratmp_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, boo
   return sortie_fact_reel_file<const __mpq_struct*>(cctx, f, ratmpof(*c), printone, first, inproduct, layout,
                                                      numberwritten);
 }
+
+// A double's exact value (GMP's conversion is exact): an integral one is a
+// GMP integer. A NaN or an infinity has no fraction, and GMP would raise a
+// signal on it; only the root and system solvers ask for this conversion.
+void dbl_float2rat_coef(coef* c) {
+  double x = 0;
+  coef2data(x, *c);
+  if (!std::isfinite(x)) return zlk_runerror(792, "roots");
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_d(q, x);
+  *c = move2coef(q);
+  mpq_clear(q);
+}
+// An exact number is its own rational.
+void intmp_float2rat_coef(coef*) {}
 }  // namespace
 
 void coefratmp_vtable_init() {
@@ -519,4 +535,6 @@ void coefratmp_vtable_init() {
                                         ratmp_copycoef>(r);
   t[BH_RAT].convertmodenumcopy[NUMRATMP] = rat_convertcopy_ratmp;
   t[BH_RAT].convertmodenum[NUMRATMP] = rat_convert_ratmp;
+  r.float2rat = i.float2rat = intmp_float2rat_coef;
+  t[BH_DBL].float2rat = dbl_float2rat_coef;
 }
