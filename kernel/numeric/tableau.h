@@ -351,6 +351,11 @@ t_idcommon* cree_tab_from(t_vectorptr<t_detidcommon*>* values);
 // The matrix whose column i holds the numbers of vector i of a one-dimensional
 // array of vectors of one length; null after errors 256 to 259.
 t_tableau* vnum2dimn(t_cctx* cctx, const t_tableau* array);
+// A copy of an array of equations (series and constants) whose floating
+// numbers are exact rationals; when every element is then rational, each is
+// multiplied by the least common multiple of its own denominators, which
+// keeps the solutions. Always an array, the error flag set after an error.
+t_tableau* tableau_float2intmp(t_cctx* cctx, const t_tableau* array);
 
 // The coefficients of c in the listed variables and their monomials, as two
 // new arrays 1..n, the last monomial of the walk first; a zero c gives (0) and

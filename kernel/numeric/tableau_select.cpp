@@ -1,7 +1,9 @@
-// Whole-array conversions: an array of vectors to a matrix of numbers, and the
+// Whole-array conversions: an array of vectors to a matrix of numbers, the
 // selection of the elements of a one-dimensional array whose condition element
-// is 1, in their order.
+// is 1, in their order, and equations made exact with integer coefficients.
 #include "numeric/tableau.h"
+#include "coef/coefarithm.h"
+#include "coef/coefvtable.h"
 #include "numbers/modenum.h"
 #include "numeric/tableau_literal.h"
 #include "numeric/vecnum.h"
@@ -13,6 +15,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vectorptr.h"
 #include "series/constante.h"
+#include "series/idcoef.h"
 
 bool tableau_check_size(const t_tableau* a, const t_tableau* b, bool& samebounds) {
   samebounds = false;
@@ -119,5 +122,27 @@ t_idcommon* cree_tab_from(t_vectorptr<t_detidcommon*>* values) {
     init_elt_tab_idc(r, v, (int32_t)k);
   }
   delete values;
+  return r;
+}
+
+namespace {
+coef* equation_coef(t_idcommon* e) {
+  const short f = e ? e->getFlag() : 0;
+  return f == IDF_SERIE || f == IDF_CONSTANTE ? static_cast<t_idcoef*>(e)->getpcoef() : nullptr;
+}
+}  // namespace
+
+t_tableau* tableau_float2intmp(t_cctx* cctx, const t_tableau* array) {
+  t_tableau* r = new t_tableau(*array);
+  for (int32_t i = 0; i < r->getSize() && !zlk_errorflag(); ++i)
+    if (coef* c = equation_coef(r->getid(i))) coef_rec(*c).float2rat(c);
+  if (zlk_errorflag() || !r->isringQ()) return r;
+  for (int32_t i = 0; i < r->getSize() && !zlk_errorflag(); ++i) {
+    coef* c = equation_coef(r->getid(i));
+    if (!c) continue;
+    coef lcm = copycoef(*cctx->get1());
+    coef_rec(*c).ppcm_denominateur(cctx, &lcm, c);
+    *c = zlk_mulcoef(cctx, *c, 0, lcm, 0);
+  }
   return r;
 }

@@ -1,11 +1,6 @@
 // The collectors' helpers and the workspace of the floating-point adapter.
-#include <cmath>
-#include <gmp.h>
 #include <string>
 #include "algebra/syspoly/syspoly_answers.h"
-#include "coef/coefvalue.h"
-#include "coef/coefvtable.h"
-#include "numbers/intmpcoef.h"
 #include "numeric/tableau.h"
 #include "numeric/tableau_coeftabexp.h"
 #include "runtime/coefhooks.h"
@@ -57,76 +52,11 @@ t_tableau* join_columns(t_tableau* a, t_tableau* b) {
 
 }  // namespace syspoly_detail
 
-namespace {
-
-// An exact number for a floating one: doubles exactly as GMP rationals, the
-// other floating kinds through their own conversion.
-void exactcoef(coef& c) {
-  if (zlk_coef_isringQ(&c)) return;
-  if (c.flag == BH_DBL) {
-    double d = 0;
-    coef2data(d, c);
-    // a NaN or an infinity has no fraction (GMP would raise a signal)
-    if (!std::isfinite(d)) {
-      zlk_runerror(792, "roots");
-      return;
-    }
-    mpq_t q;
-    mpq_init(q);
-    mpq_set_d(q, d);
-    coef_rec(c).deletecoef(&c);
-    c = move2coef(q);
-    mpq_clear(q);
-    return;
-  }
-  coef_rec(c).float2rat(&c);
-}
-
-// The equation with exact coefficients, built again from its terms in the
-// series' own variables; null after an error.
-t_idcommon* exactequation(t_cctx* ctx, const t_idcommon* e) {
-  if (e->getFlag() != IDF_SERIE) {
-    t_idcommon* c = e->Vcopy();
-    if (c->getFlag() == IDF_CONSTANTE) exactcoef(static_cast<t_constante*>(c)->getcoef());
-    return c;
-  }
-  t_serie* s = const_cast<t_serie*>(static_cast<const t_serie*>(e));
-  couple* own = nullptr;
-  for (int i = s->getcountvar() - 1; i >= 0; --i)
-    own = cree_couple_adr(s->getvar(i + 1), nullptr, nullptr, nullptr, own);
-  t_tableau *coefs = nullptr, *exps = nullptr;
-  t_idcommon* r = nullptr;
-  if (coeffs_tabexp(ctx, s, own, &coefs, &exps)) {
-    for (int32_t k = 0; k < coefs->getSize(); ++k) {
-      t_idcommon* v = coefs->getid(k);
-      if (v && v->getFlag() == IDF_CONSTANTE) exactcoef(static_cast<t_constante*>(v)->getcoef());
-    }
-    if (!zlk_errorflag()) {
-      coef c = invcoef_tabexp(ctx, coefs, exps, own);
-      if (!zlk_errorflag())
-        r = zlk_idcoef_createid(c);
-      else
-        zlk_coef_free(&c);
-    }
-    coefs->Vdelete();
-    exps->Vdelete();
-  }
-  efface_liste_t_couple(own);
-  return r;
-}
-
-}  // namespace
-
 bool solver_multivariate_float2rat::init(t_cctx* from, const t_tableau* eq, const couple* vars) {
   pushandcopyLocalCctx(from);
   m_active = true;
   setModenum(NUMRATMP);
-  const int32_t n = eq->getSize();
-  t_tableau* exact = creeinit_tab(n);
-  for (int32_t i = 0; i < n && !zlk_errorflag(); ++i) {
-    t_idcommon* e = exactequation(this, eq->getid(i));
-    if (e) syspoly_detail::put(exact, i, e);
-  }
+  t_tableau* exact = tableau_float2intmp(this, eq);
   if (zlk_errorflag()) {
     exact->Vdelete();
     return false;

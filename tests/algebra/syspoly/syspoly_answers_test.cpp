@@ -1,8 +1,8 @@
 // The collectors that turn an engine's boxes into the script's arrays, and the
 // adapter of floating coefficients, driven by a stand-in engine: the engine
-// sees exact equations in fresh variables and the asked width, and the boxes
-// come back in the caller's numeric kinds with no variable left behind. Each
-// case runs in a child of a started kernel.
+// sees exact equations with integer coefficients in fresh variables and the
+// asked width, and the boxes come back in the caller's numeric kinds with no
+// variable left behind. Each case runs in a child of a started kernel.
 #include <gtest/gtest.h>
 #include <gmpxx.h>
 #include <string>
@@ -12,6 +12,8 @@
 #include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "series/constante.h"
+#include "series/idcoef.h"
+#include "numbers/intmpcoef.h"
 #include "numbers/mpq_testing.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
@@ -119,7 +121,7 @@ void check_collectors(const char* home) {
 
 // What the stand-in engine was given.
 struct t_seen {
-  bool called = false, exact = false;
+  bool called = false, exact = false, integral = true;
   double eps = -1;
   std::string vars;
   int variables = -1;
@@ -132,6 +134,8 @@ class standin_engine : public solver_syspoly {
   int solve(t_cctx* ctx, double eps, const t_tableau* system, const couple* vars, answer_syspoly& answer) {
     g_seen.called = true;
     g_seen.exact = system->isringQ();
+    for (int32_t i = 0; i < system->getSize(); ++i)
+      g_seen.integral = g_seen.integral && zlk_coef_isringZ(&static_cast<const t_idcoef*>(system->getid(i))->getcoef());
     g_seen.eps = eps;
     for (const couple* c = vars; c; c = c->next) g_seen.vars += std::string(c->var1->getName()) + ";";
     g_seen.variables = ctx->getVariableCount();
@@ -156,6 +160,7 @@ void check_floating_adapter(const char* home) {
   const int n = solver.Vsolve(ctx, S, xy, answer);
   if (n != 1 || zlk_errorflag() || !g_seen.called) child_fail(10, "not solved");
   if (!g_seen.exact) child_fail(11, "the engine got floating coefficients");
+  if (!g_seen.integral) child_fail(19, "the engine's equations were not scaled to integers");
   if (g_seen.vars != "local_Xb_0;local_Xb_1;") child_fail(12, "the engine's variables: " + g_seen.vars);
   if (g_seen.eps != 1e-17) child_fail(13, "width");
   if (g_seen.variables != before + 2) child_fail(14, "the workspace's variables");
