@@ -265,6 +265,26 @@ coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
 
 }  // namespace
 
+void intmp_gcd_allcoef(const coef* c, coef* acc, bool& started) {
+  if (!started) {
+    annulcoef(acc);
+    *acc = copycoef(*c);
+    started = true;
+    return;
+  }
+  coef g = coef_rec(*c).gcd[coef_col(*acc)](t_cctx::getLocalCctx(), c, acc);
+  annulcoef(acc);
+  *acc = g;
+}
+
+coef intmp_gcd_polrcoef(t_cctx*, const coef* a, const coef* b) {
+  coef r = coef_zero();
+  bool started = false;
+  coef_rec(*a).gcd_allcoef(a, &r, started);
+  if (!zlk_errorflag()) coef_rec(*b).gcd_allcoef(b, &r, started);
+  return r;
+}
+
 coef intmp_int2coef(int v) { return intmp_ll2coef(v); }
 coef intmp_ll2coef(long long v) {
   coef c;
@@ -602,6 +622,8 @@ void coefintmp_vtable_init() {
   r.gcd[k] = intmp_gcd_entry;
   r.gcd[BH_ZERO] = intmp_gcd_entry;
   t[BH_ZERO].gcd[k] = intmp_gcd_entry;
+  r.gcd_allcoef = intmp_gcd_allcoef;
+  for (const int s : {BH_POLY, BH_POLP}) r.gcd[s] = t[s].gcd[k] = intmp_gcd_polrcoef;
   r.gcdext[k] = intmp_gcdext_entry;
   r.gcdext[BH_ZERO] = intmp_gcdext_entry;
   t[BH_ZERO].gcdext[k] = intmp_gcdext_entry;

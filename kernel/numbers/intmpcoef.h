@@ -58,6 +58,14 @@ bool intmp_modulus_ok(const coef* m);
 void intmp_modulo_coefnum_coef(coef* c, const coef* m);
 // Extended gcd g = s*a + t*b of two coefficients of kinds 0 or 22, normalised.
 void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t);
+// One step of a running gcd of numbers: the first number met (started false)
+// is taken as it is, each further one folded in by the gcd entry of the pair
+// (its kind, the running value's kind). The gcd_allcoef entry of the kinds
+// whose numbers fold this way: GMP integers and residues.
+void intmp_gcd_allcoef(const coef* c, coef* acc, bool& started);
+// The gcd of a number and a series polynomial, in either order: the running
+// gcd of every number met in a, then in b, through their kinds' gcd_allcoef.
+coef intmp_gcd_polrcoef(t_cctx* ctx, const coef* a, const coef* b);
 // Raw GMP form written and read from a stream; the read is bounded by the bytes
 // left in the file and refuses anything malformed.
 int intmp_file_out_raw(FILE* f, const __mpz_struct* x);

@@ -292,6 +292,8 @@ void register_kind() {
   r.ord = ordcoef;
   r.abs = abs_coef;
   r.gcd[k] = gcd<T>;
+  r.gcd_allcoef = intmp_gcd_allcoef;
+  for (const int s : {BH_POLY, BH_POLP}) r.gcd[s] = g_zlk_coef_vtable[s].gcd[k] = intmp_gcd_polrcoef;
   r.gcdext[k] = gcdext<T>;
   r.cmpeq[k] = cmpeq<T>;
   r.cmpeq[BH_ZERO] = cmpeq0<T>;

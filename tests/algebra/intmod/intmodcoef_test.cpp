@@ -274,6 +274,89 @@ TEST(ResidueKindsDeathTest, SmallCasesWithSeven) {
 
 // A zero divisor is run-time error 302 and a mix without a cell the table's
 // run-time error 516: flag set, no value, the session going on.
+// The gcd of a number and a series polynomial folds every number met through
+// the numbers' gcd: over the integers the content's gcd with the number, over
+// Z/pZ a unit. One table per ring, both orders, both recursive forms.
+TEST(ResidueKindsDeathTest, GcdOfANumberAndAPolynomialFoldsTheNumbers) {
+  expect_child_passes([](const char* home) {
+    start_kernel(home);
+    t_cctx* root = t_cctx::getLocalCctx();
+    t_variable* x = adrvar(root, "x", 1);
+    t_variable* y = adrvar(root, "y", 1);
+    // c0 + c1 x + c2 y in the form of kind, with numbers made by num
+    auto poly = [&](int kind, auto num, long long c0, long long c1, long long c2) {
+      auto term = [&](long long c, t_variable* v) {
+        return zlk_mulcoef(num(c), 0, coef_kindrec(kind).crecoef((char)kind, v, 1), 0);
+      };
+      coef p = zlk_addcoef(num(c0), 0, term(c1, x), 0);
+      return c2 ? zlk_addcoef(p, 0, term(c2, y), 0) : p;
+    };
+    struct t_case {
+      const char* what;
+      bool number_first;
+      int kind;
+      long long n, c0, c1, c2, want;
+    };
+    auto run = [&](const t_case& c, auto num, int resultkind, auto value) {
+      coef n = num(c.n), p = poly(c.kind, num, c.c0, c.c1, c.c2);
+      const coef &a = c.number_first ? n : p, &b = c.number_first ? p : n;
+      coef g = coef_rec(a).gcd[coef_col(b)](t_cctx::getLocalCctx(), &a, &b);
+      CHILD_EXPECT(!zlk_errorflag(), c.what);
+      CHILD_EXPECT(g.flag == resultkind && value(g) == c.want, c.what);
+      annulcoef(&n), annulcoef(&p), annulcoef(&g);
+    };
+    {
+      t_cctx q;
+      q.pushandcopyLocalCctx(root);
+      q.setModenum(NUMRATMP);
+      auto num = [](long long v) { return intmp_ll2coef(v); };
+      auto value = [](coef& g) { return coef_rec(g).coef2ll(&g); };
+      const t_case cases[] = {
+          {"12 and 4 + 6x", true, BH_POLY, 12, 4, 6, 0, 2},
+          {"4 + 6x and 12", false, BH_POLY, 12, 4, 6, 0, 2},
+          {"9 and 15 + 6x, dense", true, BH_POLP, 9, 15, 6, 0, 3},
+          {"15 + 6x and 9, dense", false, BH_POLP, 9, 15, 6, 0, 3},
+          {"-4 and -6 - 6x: a gcd is not negative", true, BH_POLY, -4, -6, -6, 0, 2},
+          {"8 and 10 + 4x + 6y: every level is walked", true, BH_POLY, 8, 10, 4, 6, 2},
+          {"10 + 4x + 6y and 8, dense", false, BH_POLP, 8, 10, 4, 6, 2},
+          {"5 and 4 + 6x", true, BH_POLY, 5, 4, 6, 0, 1},
+      };
+      for (const t_case& c : cases) run(c, num, BH_INTMP, value);
+      // one step of the fold: the first number as it is, then the pair's gcd
+      coef acc = coef_zero(), six = intmp_ll2coef(-6), four = intmp_ll2coef(4);
+      bool started = false;
+      coef_kindrec(BH_INTMP).gcd_allcoef(&six, &acc, started);
+      CHILD_EXPECT(started && coef_rec(acc).coef2ll(&acc) == -6, "the first number is taken as it is");
+      coef_kindrec(BH_INTMP).gcd_allcoef(&four, &acc, started);
+      CHILD_EXPECT(coef_rec(acc).coef2ll(&acc) == 2, "then folded in");
+      annulcoef(&acc), annulcoef(&six), annulcoef(&four);
+      q.popLocalCctx();
+    }
+    {
+      typedef unsigned short T;
+      t_mode7 m(7);
+      const int k = t_intmodcoef<T>::getFlag();
+      auto num = [](long long v) { return make<T>(v); };
+      auto value = [](coef& g) { return ordinary<T>(g); };
+      const t_case cases[] = {
+          {"3 and 4 + 2x mod 7", true, BH_POLY, 3, 4, 2, 0, 1},
+          {"4 + 2x and 3 mod 7", false, BH_POLY, 3, 4, 2, 0, 1},
+          {"3 and 1 + 5x + 6y mod 7, dense", true, BH_POLP, 3, 1, 5, 6, 1},
+          {"1 + 5x + 6y and 3 mod 7, dense", false, BH_POLP, 3, 1, 5, 6, 1},
+      };
+      for (const t_case& c : cases) run(c, num, k, value);
+      coef acc = coef_zero(), three = make<T>(3), five = make<T>(5);
+      bool started = false;
+      coef_kindrec(k).gcd_allcoef(&three, &acc, started);
+      CHILD_EXPECT(started && acc.flag == k && ordinary<T>(acc) == 3, "the first residue is taken as it is");
+      coef_kindrec(k).gcd_allcoef(&five, &acc, started);
+      CHILD_EXPECT(acc.flag == k && ordinary<T>(acc) == 1, "two residues fold to 1");
+      annulcoef(&acc), annulcoef(&three), annulcoef(&five);
+    }
+    exit(0);
+  });
+}
+
 TEST(ResidueKindsDeathTest, ZeroDivisorAndMixesAreRunTimeErrors) {
   expect_child_passes([](const char* home) {
     start_kernel(home);
