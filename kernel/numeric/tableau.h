@@ -97,6 +97,9 @@ class t_tableau : public t_idcommon {
   // QI); false when no element has a coefficient.
   bool isringQ() const;
   bool isringQI() const;
+  // Whether every element is a polynomial modulo the prime, and in the residue
+  // width, of the first element (through the solvers' hook; false without it).
+  bool isringZp() const;
   bool find(const t_idcommon* value, int32_t& position) const;
   bool isdim_compatible(const t_tableau* other) const;
   bool musthavestep1() const;
@@ -239,6 +242,8 @@ struct t_tableau_solvehooks {
                          t_idcommon*& radii, t_idcommon*& flags, const couple* vars);
   t_idcommon* (*interval)(t_cctx* cctx, const t_tableau* system, bool realonly, t_idcommon*& boxes, double width,
                           const couple* vars);
+  // whether b is a polynomial modulo a prime of the same width and prime as a
+  bool (*samemodulus)(const t_idcommon* a, const t_idcommon* b);
 };
 t_tableau_solvehooks& tableau_solvehooks();
 

@@ -3,7 +3,7 @@
 #include "numeric/tableau.h"
 
 namespace {
-t_tableau_solvehooks s_solvehooks{nullptr, nullptr};
+t_tableau_solvehooks s_solvehooks{nullptr, nullptr, nullptr};
 }  // namespace
 
 t_tableau_solvehooks& tableau_solvehooks() { return s_solvehooks; }
@@ -20,4 +20,14 @@ t_idcommon* t_tableau::Vsolve_interval(t_cctx* cctx, bool realonly, t_idcommon*&
   boxes = nullptr;
   if (!s_solvehooks.interval) return t_idcommon::Vsolve_interval(cctx, realonly, boxes, width, vars);
   return s_solvehooks.interval(cctx, this, realonly, boxes, width, vars);
+}
+
+bool t_tableau::isringZp() const {
+  if (!s_solvehooks.samemodulus) return false;
+  const t_idcommon* first = getSize() ? getid(0) : nullptr;
+  bool ok = true;
+  applyall_elt_tab(nullptr, [&](t_cctx*, const t_tableau*, const list_elt_tab* e) {
+    if (ok) ok = s_solvehooks.samemodulus(first, e->data);
+  });
+  return ok;
 }

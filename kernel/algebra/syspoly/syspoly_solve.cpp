@@ -81,20 +81,13 @@ void solve_check_linear_serie(t_cctx* ctx, const t_idcommon* e, const t_idcommon
   check_variables(ctx, s, vars, command);
 }
 
-bool isringZp(const t_tableau* a) {
-  const t_idcommon* first = element(a, 0);
-  for (int32_t i = 0; i < a->getSize(); ++i)
-    if (!zlk_id_polintmod_iscompatible(first, element(a, i))) return false;
-  return true;
-}
-
 }  // namespace
 
 bool tableau_solve_check(t_cctx* ctx, const t_tableau* system, const couple* vars, const char* command, bool& linear) {
   linear = true;
   const int32_t n = system->getSize();
   if (n > 1 && !strcmp(command, "roots_num") && zlk_id_ispolintmod(element(system, 0))) {
-    if (!isringZp(system)) {
+    if (!system->isringZp()) {
       zlk_runerror(ctx, 934, command);
       return false;
     }
@@ -260,4 +253,5 @@ t_idcommon* roots_interval(t_cctx* ctx, const t_idcommon* object, bool realonly,
 void syspoly_register() {
   tableau_solvehooks().numeric = solve_numeric;
   tableau_solvehooks().interval = solve_interval;
+  tableau_solvehooks().samemodulus = zlk_id_polintmod_iscompatible;
 }
