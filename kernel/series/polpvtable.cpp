@@ -317,6 +317,8 @@ void coefpolp_vtable_init() {
   if (s_aff_fact_coef) r.aff_fact_coef = s_aff_fact_coef;
   if (s_sortie_dist) r.sortie_dist = s_sortie_dist;
   r.crecoef = polp_crecoef;
+  // a power of a d'Alembert block variable is a dense recursive polynomial
+  g_zlk_coef_vtable[BH_HDAL].crecoef = polp_crecoef;
   r.creedescript = polp_creedescript;
   r.ord = polp_ord;
   r.ordvar = polp_ordvar;

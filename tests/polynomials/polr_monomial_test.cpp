@@ -110,19 +110,23 @@ TEST_F(PolrMonomial, DegreeZeroIsTheContextsOne) {
   for (auto [mode, kind] : modes) {
     ctx.setModenum(mode);
     for (coef c : {polr_crecoef<t_polrsfpmp>((char)BH_POLRSFPMP, x, 0), polr_crecoef<t_polrdintmp>((char)BH_POLRDINTMP, x, 0),
-                   coef_kindrec(BH_POLY).crecoef((char)BH_POLY, x, 0), coef_kindrec(BH_POLP).crecoef((char)BH_POLP, x, 0)}) {
+                   coef_kindrec(BH_POLY).crecoef((char)BH_POLY, x, 0), coef_kindrec(BH_POLP).crecoef((char)BH_POLP, x, 0),
+                   coef_kindrec(BH_HDAL).crecoef((char)BH_HDAL, x, 0)}) {
       EXPECT_EQ((int)c.flag, (int)kind) << (int)mode;
       EXPECT_TRUE(egal_t_coef(c, coef_cctx_get1(&ctx))) << (int)mode;
       annulcoef(&c);
     }
   }
   ctx.setModenum(NUMDBL);
-  // the dense series row gives the dense monomial (the block kinds use it too)
-  coef m = coef_kindrec(BH_POLP).crecoef((char)BH_POLP, x, 3);
-  ASSERT_EQ(m.flag, BH_POLP);
-  EXPECT_EQ(coef2polp(m).degreemin, 3);
-  EXPECT_EQ(coef2polp(m).degreemax, 3);
-  annulcoef(&m);
+  // the dense series row gives the dense monomial, and so does the row of the
+  // d'Alembert blocks
+  for (const int row : {BH_POLP, BH_HDAL}) {
+    coef m = coef_kindrec(row).crecoef((char)row, x, 3);
+    ASSERT_EQ(m.flag, BH_POLP) << row;
+    EXPECT_EQ(coef2polp(m).degreemin, 3) << row;
+    EXPECT_EQ(coef2polp(m).degreemax, 3) << row;
+    annulcoef(&m);
+  }
 }
 
 double dbl(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
