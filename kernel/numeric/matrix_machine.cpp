@@ -424,13 +424,14 @@ t_tableau* matrix_multiplication_machine(t_cctx* cctx, const t_tableau* a, const
     // numbers alone: the machine's product where the coefficient arithmetic
     // would compute in doubles and clean nothing
     if (t_cctx::modenumof(cctx) != NUMDBL || cctx->getCleanflag() || oa.cols != ob.rows) return nullptr;
+    // m . m reads its elements once
     t_machmatrix A, B;
-    if (!matrix_machine_read(cctx, a, A, false) || !matrix_machine_read(cctx, b, B, false)) {
+    if (!matrix_machine_read(cctx, a, A, false) || (a != b && !matrix_machine_read(cctx, b, B, false))) {
       if (zlk_errorflag()) done = true;
       return nullptr;
     }
     done = true;
-    return blasproduct(cctx, oa, ob, A, B);
+    return blasproduct(cctx, oa, ob, A, a == b ? A : B);
   }
   done = true;
   if (oa.cols != ob.rows) {
@@ -441,8 +442,8 @@ t_tableau* matrix_multiplication_machine(t_cctx* cctx, const t_tableau* a, const
   const bool machine = (!oa.vectors || machinevectors(oa)) && (!ob.vectors || machinevectors(ob));
   if (machine) {
     t_machmatrix A, B;
-    if (matrix_machine_read(cctx, a, A, false) && matrix_machine_read(cctx, b, B, false))
-      return blasproduct(cctx, oa, ob, A, B);
+    if (matrix_machine_read(cctx, a, A, false) && (a == b || matrix_machine_read(cctx, b, B, false)))
+      return blasproduct(cctx, oa, ob, A, a == b ? A : B);
     if (zlk_errorflag()) return nullptr;
     // numbers of another kind beside vectors of doubles: on coefficients
   }

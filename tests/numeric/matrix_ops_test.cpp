@@ -227,6 +227,20 @@ void machine_products(const char* home) {
   r = matrix_multiplication(ctx(), columns_of(A, IDF_VECDBL), 1, columns_of(B, IDF_VECDBL), 1);
   child_check(r && all_near(columns_back(r), want, 1e-13), 14);
   r->Vdelete();
+  // m . m with one array on both sides (read once), numbers and vectors, real
+  // and complex, small and large enough for blocks
+  for (const int n : {3, 190})
+    for (const bool z : {false, true}) {
+      const zmatrix S = quarters(rng, n, n, z), square = product_of(S, S);
+      for (const bool vectors : {false, true}) {
+        t_tableau* t = vectors ? columns_of(S, z ? IDF_VECZDBL : IDF_VECDBL) : matrix_of(S);
+        t_tableau* q = matrix_multiplication(ctx(), t, 0, t, 0);
+        child_check(q && (vectors ? columns_back(q) : numbers_of(q)) == square, 18);
+        child_check(vectors || (q->getdim1() == n && q->getdim2() == n), 19);
+        q->Vdelete();
+        t->Vdelete();
+      }
+    }
   // refusals: shapes that do not match, vectors of different lengths, of
   // kinds with no common one
   t_tableau* uneven = columns_of({{1, 2}, {3, 4}}, IDF_VECDBL);
