@@ -117,6 +117,13 @@ template <class OP>
 class t_tree_bin2op : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    // an operation that only reads its operands (OP::borrows) takes a named
+    // variable's value as it is rather than a copy of it
+    if constexpr (requires { OP::borrows; }) {
+      if (OP::borrows)
+        for (int k = 0; k < 2; ++k)
+          if (tag[k] == kr_id_elt_tab) tag[k] = kr_id_elt_tab_val_nd;
+    }
     tree_preprocess_bin1op_run(cctx, tag, value);
     if (!zlk_errorflag()) tree_preprocess_bin1op_run(cctx, tag + 1, value + 1);
     if (!zlk_errorflag()) {

@@ -81,8 +81,11 @@ struct t_tree_typeof {
 
 // ---- products ----
 
-#define ZLK_TREE_PRODUCT(NAME)                                                                          \
+// BORROWS: the operation only reads its operands, which it then takes as
+// they are rather than copied
+#define ZLK_TREE_PRODUCT(NAME, BORROWS)                                                                 \
   struct t_tree_##NAME {                                                                                \
+    static constexpr bool borrows = BORROWS;                                                            \
     void interp(t_cctx* cctx, t_idcommon*& r, t_idcommon* a, bool at, t_idcommon* b, bool bt) {         \
       if (zlk_id_vtable_hasrows(a, b)) {                                                                             \
         r = zlk_id_##NAME(cctx, a, at, b, bt);                                                          \
@@ -92,13 +95,13 @@ struct t_tree_typeof {
       }                                                                                                 \
     }                                                                                                   \
   };
-ZLK_TREE_PRODUCT(dotmul)
-ZLK_TREE_PRODUCT(extmul)
-ZLK_TREE_PRODUCT(matrixmul)
-ZLK_TREE_PRODUCT(liemul)
-ZLK_TREE_PRODUCT(mod)
-ZLK_TREE_PRODUCT(atan2)
-ZLK_TREE_PRODUCT(modp)
+ZLK_TREE_PRODUCT(dotmul, false)
+ZLK_TREE_PRODUCT(extmul, false)
+ZLK_TREE_PRODUCT(matrixmul, true)
+ZLK_TREE_PRODUCT(liemul, false)
+ZLK_TREE_PRODUCT(mod, false)
+ZLK_TREE_PRODUCT(atan2, false)
+ZLK_TREE_PRODUCT(modp, false)
 #undef ZLK_TREE_PRODUCT
 
 // ---- comparisons ----
