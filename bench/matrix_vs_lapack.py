@@ -35,8 +35,11 @@ import time
 
 OPS = ("det", "inv", "eig", "mul", "mulvec", "zmul", "zmulvec", "detvec", "invvec", "eigvec")
 # processor counts of the rows: 1 and all, or the list ZELK_BENCH_CORES gives
-# ("1,8"), the first processors of the machine
+# ("1,8")
 CORES = tuple(int(c) for c in os.environ.get("ZELK_BENCH_CORES", f"1,{os.cpu_count()}").split(","))
+# the first processor of a row (ZELK_BENCH_FIRST_CORE, 0 by default): a row of
+# c cores runs on FIRST .. FIRST + c - 1, leaving the processors below free
+FIRST = int(os.environ.get("ZELK_BENCH_FIRST_CORE", "0"))
 
 
 def inputs(n):
@@ -95,7 +98,7 @@ def numpy_blas():
 def run(cmd, cores):
     env = dict(os.environ, OPENBLAS_NUM_THREADS=str(cores), ZELK_CPUS=str(cores))
     if cores < os.cpu_count():
-        cmd = ["taskset", "-c", f"0-{cores - 1}"] + cmd
+        cmd = ["taskset", "-c", f"{FIRST}-{FIRST + cores - 1}"] + cmd
     out = subprocess.run(cmd, env=env, check=True, capture_output=True, text=True).stdout
     # the started kernel may print before the report: the report is the last {...}
     return json.loads(out[out.rindex("{"):])
