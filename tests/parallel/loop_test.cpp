@@ -536,6 +536,9 @@ struct t_job : VELTA_task<t_job> {
 TEST(VeltaPostedCount, CountsWhatEachLoopHandsTheScheduler) {
   const int n = zlk_test_scheduler();
   if (n < 2) GTEST_SKIP() << "one processor: nothing is ever posted";
+  // every worker, whatever the process is allowed by default or an earlier
+  // test left
+  t_test_availablecpu all(n);
   t_test_grain always(0);
   std::vector<std::atomic<int> > hits(5000);
   t_countbody body{{}, 0, &hits, nullptr};
@@ -544,9 +547,7 @@ TEST(VeltaPostedCount, CountsWhatEachLoopHandsTheScheduler) {
     std::function<void()> run;
     long posted;
   } cases[] = {
-      // helpers for the processors the process is allowed, whatever is online
-      {"split for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(0, 99, body); },
-       VELTA_getncpu() - 1},
+      {"split for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(0, 99, body); }, n - 1},
       {"sequential for-loop",
        [&] { VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int>(0, 99, body); }, 0},
       {"one-index for-loop", [&] { VELTA_loop_for<VELTADispatcherLocal, VELTALargeGrain, int>(7, 7, body); }, 0},
