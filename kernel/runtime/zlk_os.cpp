@@ -615,11 +615,17 @@ long long zlk_file_remaining(FILE* f) {
   return (long long)st.st_size - pos;
 }
 
-int zlk_runprogram(const char* program, const char* argument, int* exitstatus) {
+int zlk_runprogram(const char* program, const char* argument, int* exitstatus, bool quiet) {
   std::string p = program, a = argument ? argument : "";
   char* argv[] = {p.data(), a.data(), nullptr};
   pid_t pid;
-  const int rc = spawnargv(argv, nullptr, &pid);
+  posix_spawn_file_actions_t fa;
+  if (quiet) {
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  const int rc = spawnargv(argv, quiet ? &fa : nullptr, &pid);
+  if (quiet) posix_spawn_file_actions_destroy(&fa);
   if (rc != 0) return rc;
   int st = 0;
   while (waitpid(pid, &st, 0) < 0)

@@ -160,8 +160,9 @@ void zlk_stopchild(t_zlk_child* child, FILE* in, FILE* out, FILE* err);
 bool zlk_childisrunning(const t_zlk_child* child);
 // Runs a program (searched in PATH) with one argument, without a shell, and
 // waits for it. 0 with its exit status (128 + the signal that ended it) in
-// *exitstatus, or the error number when it could not start.
-int zlk_runprogram(const char* program, const char* argument, int* exitstatus);
+// *exitstatus, or the error number when it could not start. Quiet: its error
+// messages go to /dev/null (its output stays: a text browser draws there).
+int zlk_runprogram(const char* program, const char* argument, int* exitstatus, bool quiet = false);
 // Starts a program (searched in PATH) with one argument, without a shell and
 // without waiting for it; the child is reaped in the background. 0 or an error number.
 int zlk_startdetached(const char* program, const char* argument);
