@@ -401,7 +401,12 @@ def grammar(table, source):
         found = len(marker.findall(source))
         if found > 1 or (found == 0 and (lines or name == "TOKENS")):
             raise TableError(f"the grammar holds no single line @{name}@ where its rows go")
-        source = marker.sub(lambda _: "\n".join(lines), source)
+        # right after the rule's name the first row opens the rule: no "|"
+        opening = re.compile(f":\\n@{name}@$", re.M)
+        if lines and opening.search(source):
+            source = opening.sub(lambda _: ":\n    " + "\n".join(lines)[4:], source)
+        else:
+            source = marker.sub(lambda _: "\n".join(lines), source)
     return source
 
 

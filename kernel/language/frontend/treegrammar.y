@@ -605,13 +605,13 @@ aide:
   | '?' { $$ = glnode(@$, et_help, I(-1)); }
   | "help" sujet_aide { $$ = glnode(@$, et_help, I($2)); }
   | '?' sujet_aide { $$ = glnode(@$, et_help, I($2)); }
+  | "help" SYMBOLE { $$ = glnode(@$, et_helpunknown, S($2)); }
+  | "help" NOMTYPE { $$ = glnode(@$, et_helpunknown, S($2)); }
   | '?' SYMBOLE { $$ = glnode(@$, et_helpunknown, S($2)); }
   | '?' NOMTYPE { $$ = glnode(@$, et_helpunknown, S($2)); }
   ;
 
 sujet_aide:
-    "case" { $$ = 565; }
-  | "catch" { $$ = 576; }
 @HELP_WORDS@
   ;
 

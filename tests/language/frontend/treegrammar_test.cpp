@@ -212,13 +212,15 @@ TEST(Grammar, HelpTopics) {
   check({
       {"help;", "help(-1)"},
       {"?;", "help(-1)"},
-      {"help case;", "help(565)"},
-      {"? catch;", "help(576)"},
+      {"help case;", "help(307)"},
+      {"? catch;", "help(308)"},
       {"help sin;", "help(545)"},
+      // every word is a subject, the words of other statements too
+      {"help do;", "help(343)"},
+      {"? NUMDBLINT;", "help(475)"},
       {"? foo;", "helpunknown(\"foo\")"},
+      {"help foo;", "helpunknown(\"foo\")"},
   });
-  EXPECT_EQ(parse_text("help do;").result, 1);
-  EXPECT_EQ(parse_text("help NUMDBLINT;").result, 1);
 }
 
 TEST(Grammar, Settings) {

@@ -1,3 +1,5 @@
-// Help on a word that names no procedure, library or type opens nothing.
+// Help on a word that names no word, procedure, library or type opens
+// nothing and says so, asked by ? or by help.
 ? nosuch;
+help nosuchword;
 "after";
