@@ -44,6 +44,7 @@ Blank lines and lines starting with # are comments.
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
            [--settings OUT] [--ranges OUT] [--cells OUT] [--keywords OUT]
            [--listing OUT] [--handlers DIR GROUP,...] [--keeps FILE]
+           [--help FILE OUT]
 
 --grammar writes IN with its line @TOKENS@ replaced by the %token rows, and
 @HELP_WORDS@, @SETTING_RULES@, @SETTING_READS@ by the rules that name a word
@@ -60,6 +61,10 @@ settings listing in their order (ZLK_LIST_...);
 {et_NAME, EXPR}, of the kinds whose handler that group binds: the group's
 bind function includes it in its table, where EXPR is declared;
 --keeps fails when a name=number pair of FILE is no longer in the table.
+--help reads the help of the words (help/keywords.txt, described at its top),
+fails on a word of the table without its call forms, what it gives and an
+example in both languages, or on help for no word, and writes OUT, the rows of
+the kernel's help texts (ZLK_HELP_TEXT).
 A file is rewritten only when it changes, so that an edit of the table
 rebuilds no more than what it changes. Any fault of the table stops with
 "TABLE:LINE: what".
@@ -579,6 +584,87 @@ def keeps(table, path):
     return lost
 
 
+HELP_LANGS = ("en", "fr")
+
+
+class Help:
+    """The help of one word: a summary, call forms, arguments, what it gives and
+    an example, each text in English and French."""
+
+    def __init__(self, word, summary, line):
+        self.word, self.summary, self.line = word, summary, line
+        self.calls, self.args, self.gives, self.example = [], [], None, []
+
+
+def read_help(path, table):
+    """The help of every word of the table, by word, from path."""
+    def fail(n, what):
+        raise TableError(f"{path}:{n}: {what}")
+
+    helps, cur = {}, None
+    with open(path, encoding="utf-8") as f:
+        for n, line in enumerate(f, 1):
+            line = line.rstrip("\n")
+            if not line.strip() or line.startswith("#"):
+                continue
+            cells = line.split("\t")
+            if cells[0]:
+                if len(cells) != 3 or not all(c.strip() for c in cells):
+                    fail(n, f"the word {cells[0]} needs one line of help in each language")
+                if cells[0] in helps:
+                    fail(n, f"{cells[0]} has a second help")
+                cur = helps[cells[0]] = Help(cells[0], tuple(cells[1:]), n)
+                continue
+            if cur is None:
+                fail(n, "a line of help before any word")
+            what, rest = cells[1], cells[2:]
+            if what == "call" and len(rest) == 1 and rest[0].strip():
+                cur.calls.append(rest[0])
+            elif what == "arg" and len(rest) == 3 and all(c.strip() for c in rest):
+                if not any(re.search(r"(?<![\w])" + re.escape(rest[0]) + r"(?![\w])", c) for c in cur.calls):
+                    fail(n, f"the argument {rest[0]} of {cur.word} is in none of its call forms")
+                cur.args.append(tuple(rest))
+            elif what == "gives" and len(rest) == 2 and all(c.strip() for c in rest) and cur.gives is None:
+                cur.gives = tuple(rest)
+            elif what == "example" and len(rest) == 1 and rest[0].strip():
+                cur.example.append(rest[0])
+            else:
+                fail(n, f"'{what}' is not a line of help of {cur.word} (call, arg, gives once, example)")
+    words = {s for w in table.words for s in [w.word] + w.also}
+    for h in helps.values():
+        if h.word not in words:
+            fail(h.line, f"{h.word} is not a word of the language")
+        if not h.calls:
+            fail(h.line, f"the word {h.word} has no call form")
+        if h.gives is None:
+            fail(h.line, f"the word {h.word} does not say what it gives")
+        if not h.example:
+            fail(h.line, f"the word {h.word} has no example")
+    for w in sorted(words - set(helps)):
+        raise TableError(f"{path}: the word {w} has no help")
+    return helps
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
+
+
+def help_rows(table, helps, source):
+    """ZLK_HELP_TEXT(word, spelling of, summary en, fr, calls, args en, fr, gives en, fr,
+    example) in the order of the words' bytes: spelling of is the word that an
+    also= spelling stands for, else empty; the lines of calls and of the example
+    end with a line feed, an argument is its name, a tab and its text."""
+    spells = {a: w.word for w in table.words for a in w.also}
+    out = [f"// Made from {source} when the kernel is built: do not edit."]
+    for word in sorted(helps, key=lambda w: w.encode()):
+        h = helps[word]
+        args = ["".join(f"{a[0]}\t{a[1 + k]}\n" for a in h.args) for k in range(len(HELP_LANGS))]
+        cells = [word, spells.get(word, ""), *h.summary, "".join(c + "\n" for c in h.calls), *args, *h.gives,
+                 "".join(e + "\n" for e in h.example)]
+        out.append("ZLK_HELP_TEXT(" + ", ".join(c_string(c) for c in cells) + ")")
+    return "\n".join(out) + "\n"
+
+
 def main(argv):
     if not argv:
         sys.exit(__doc__)
@@ -614,6 +700,9 @@ def main(argv):
                 write_if_changed(args.pop(0), keywords(table, source))
             elif opt == "--listing":
                 write_if_changed(args.pop(0), listing(table, source))
+            elif opt == "--help":
+                src, out = args.pop(0), args.pop(0)
+                write_if_changed(out, help_rows(table, read_help(src, table), src.rsplit("/", 1)[-1]))
             elif opt == "--keeps":
                 lost = keeps(table, args.pop(0))
                 if lost:

@@ -1,14 +1,13 @@
-// Makes the help pages of an installation from the kernel's keyword table: an
-// index page per language listing every word of the language with its line of
-// help, anchored where help opens it, and the README as a page of its own.
-// helpgen <output folder> <keywords.txt> <README.md>
+// Makes the help pages of an installation from the kernel's help of its words:
+// an index page per language giving every word of the language with its call
+// forms, arguments, what it gives and an example, anchored where help opens
+// it, and the README as a page of its own.
+// helpgen <output folder> <README.md>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
-#include <map>
-#include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 #include "language/commands/cmd_help.h"
 #include "language/frontend/keywords.h"
 
@@ -42,39 +41,44 @@ bool write_file(const std::string& path, const std::string& text) {
 struct t_language {
   const char* suffix;  // as in the page name zelk<suffix>.html
   const char* lang;
-  int column;          // of the line of help in keywords.txt, after the word
+  int column;          // of the help texts: 0 English, 1 French
   const char* title;
   const char* intro;
   const char* readme;
+  const char* gives;
+  const char* example;
 };
 
 const t_language k_languages[] = {
-    {"", "fr", 1, "zelk : les mots du langage", "Chaque mot du langage de zelk, avec une ligne d'aide.",
-     "Le fichier README (en anglais)"},
-    {"_en", "en", 0, "zelk: the words of the language", "Every word of the zelk language, with one line of help.",
-     "The README"},
+    {"", "fr", 1, "zelk : les mots du langage",
+     "Chaque mot du langage de zelk : ses formes d'appel, ses arguments, ce qu'il donne et un exemple.",
+     "Le fichier README (en anglais)", "Donne : ", "Exemple :"},
+    {"_en", "en", 0, "zelk: the words of the language",
+     "Every word of the zelk language: its call forms, its arguments, what it gives and an example.", "The README",
+     "Gives: ", "Example:"},
 };
-constexpr int k_columns = 2;
 
-typedef std::map<std::string, std::vector<std::string>> t_help;
-
-std::vector<std::string> split_tabs(const std::string& s) {
-  std::vector<std::string> r;
-  size_t from = 0;
-  for (size_t tab; (tab = s.find('\t', from)) != std::string::npos; from = tab + 1) r.push_back(s.substr(from, tab - from));
-  r.push_back(s.substr(from));
-  return r;
-}
-
-std::string index_page(const t_language& l, const t_help& help) {
+std::string index_page(const t_language& l) {
   std::ostringstream o;
   o << "<!DOCTYPE html>\n<html lang=\"" << l.lang << "\">\n<head>\n<meta charset=\"utf-8\">\n<title>" << l.title
     << "</title>\n</head>\n<body>\n<h1>" << l.title << "</h1>\n<p>" << l.intro << "</p>\n<p><a href=\"README.html\">"
     << l.readme << "</a></p>\n<dl>\n";
   for (int k = 0; k < ZLK_NB_MOTS_CLES; ++k) {
-    const std::string word = tab_mots_cles[k].mot;
-    o << "<dt id=\"" << escape(help_exception(word.c_str())) << "\"><code>" << escape(word) << "</code></dt><dd>"
-      << escape(help.at(word)[l.column]) << "</dd>\n";
+    const char* word = tab_mots_cles[k].mot;
+    const t_help_text& h = *help_text(word);
+    o << "<dt id=\"" << escape(help_exception(word)) << "\"><code>" << escape(word) << "</code></dt>\n<dd>"
+      << escape(h.summary[l.column]) << "\n<pre class=\"calls\">" << escape(h.calls) << "</pre>\n";
+    if (*h.args[l.column]) {
+      o << "<dl class=\"args\">\n";
+      for (const char* p = h.args[l.column]; *p; p = strchr(p, '\n') + 1) {
+        const size_t name = strcspn(p, "\t");
+        o << "<dt><code>" << escape(std::string(p, name)) << "</code></dt><dd>"
+          << escape(std::string(p + name + 1, strcspn(p + name + 1, "\n"))) << "</dd>\n";
+      }
+      o << "</dl>\n";
+    }
+    o << "<p class=\"gives\">" << l.gives << escape(h.gives[l.column]) << "</p>\n<p>" << l.example
+      << "</p>\n<pre class=\"example\">" << escape(h.example) << "</pre></dd>\n";
   }
   o << "</dl>\n</body>\n</html>\n";
   return o.str();
@@ -83,50 +87,20 @@ std::string index_page(const t_language& l, const t_help& help) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: helpgen <output folder> <keywords.txt> <README.md>\n");
+  if (argc != 3) {
+    fprintf(stderr, "usage: helpgen <output folder> <README.md>\n");
     return 2;
   }
   const std::string dir = argv[1];
-  std::ifstream in(argv[2]);
-  if (!in) {
-    fprintf(stderr, "helpgen: cannot read %s\n", argv[2]);
-    return 1;
-  }
-  std::set<std::string> words;
-  for (int k = 0; k < ZLK_NB_MOTS_CLES; ++k) words.insert(tab_mots_cles[k].mot);
-  t_help help;
-  bool ok = true;
-  int n = 0;
-  for (std::string line; std::getline(in, line);) {
-    ++n;
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> cells = split_tabs(line);
-    const std::string word = cells[0];
-    cells.erase(cells.begin());
-    bool filled = cells.size() == k_columns;
-    for (const std::string& c : cells) filled = filled && !c.empty();
-    if (!filled) {
-      fprintf(stderr, "%s:%d: the word %s needs one line of help in each language\n", argv[2], n, word.c_str());
-      ok = false;
-    } else if (!words.count(word)) {
-      fprintf(stderr, "%s:%d: %s is not a word of the language\n", argv[2], n, word.c_str());
-      ok = false;
-    } else if (!help.emplace(word, cells).second) {
-      fprintf(stderr, "%s:%d: %s has a second line\n", argv[2], n, word.c_str());
-      ok = false;
+  // the build of the kernel refuses a word without help: this is its last guard
+  for (int k = 0; k < ZLK_NB_MOTS_CLES; ++k)
+    if (!help_text(tab_mots_cles[k].mot)) {
+      fprintf(stderr, "helpgen: the word %s has no help\n", tab_mots_cles[k].mot);
+      return 1;
     }
-  }
-  for (const std::string& w : words)
-    if (!help.count(w)) {
-      fprintf(stderr, "%s: the word %s has no line of help\n", argv[2], w.c_str());
-      ok = false;
-    }
-  if (!ok) return 1;
-
-  std::ifstream readme(argv[3]);
+  std::ifstream readme(argv[2]);
   if (!readme) {
-    fprintf(stderr, "helpgen: cannot read %s\n", argv[3]);
+    fprintf(stderr, "helpgen: cannot read %s\n", argv[2]);
     return 1;
   }
   std::ostringstream text;
@@ -136,6 +110,6 @@ int main(int argc, char** argv) {
                            escape(text.str()) + "</pre>\n</body>\n</html>\n";
   if (!write_file(dir + "/README.html", page)) return 1;
   for (const t_language& l : k_languages)
-    if (!write_file(dir + "/zelk" + l.suffix + ".html", index_page(l, help))) return 1;
+    if (!write_file(dir + "/zelk" + l.suffix + ".html", index_page(l))) return 1;
   return 0;
 }

@@ -14,8 +14,8 @@ made to be served:
 - the table itself (words.txt, kinds.txt), which gets the row;
 - the grammar, when words.py stops on a word no rule names (then a rule is
   added to the copy beside one of the same shape and bison must take it);
-- the lines of help, when a word of the keyword table made has no line there
-  (the rule that stops the help build, help/helpgen.cpp);
+- the help of the words, when words.py stops on a word without its help (as
+  the build does);
 - the file that includes a handler file made anew, when the handler its new
   row names is not in it;
 - the owner's folder, when the list of initialisers made names one no source
@@ -106,7 +106,8 @@ class Copies:
                             "--rows", o("words_rows.inc"), "--settings", o("words_settings.inc"),
                             "--ranges", o("words_ranges.inc"), "--cells", o("words_cells.inc"),
                             "--keywords", o("treegrammar_keywords.inc"), "--listing", o("words_listing.inc"),
-                            "--handlers", into, GROUPS], capture_output=True, text=True)
+                            "--handlers", into, GROUPS, "--help", self.path(HELP), o("words_help.inc")],
+                           capture_output=True, text=True)
         if r.returncode:
             return None, r.stderr.strip()
         return {n: read(o(n)) for n in os.listdir(into)}, ""
@@ -138,26 +139,17 @@ def includer(name):
     return None
 
 
-def help_faults(keywords_inc, help_text):
-    """The help build's refusals: a word of the keyword table without a line, a line naming no word."""
-    words = set(re.findall(r'^\{"([^"]+)", ', keywords_inc, re.M))
-    lines = {l.split("\t", 1)[0] for l in help_text.splitlines() if l and not l.startswith("#")}
-    return sorted(words - lines), sorted(lines - words)
-
-
 def new_lines(before, after):
     old = set(before.splitlines())
     return [l for l in after.splitlines() if l not in old]
 
 
-def word_addition(c, rows, word, help_line, base, tmp):
+def word_addition(c, rows, word, help_entry, base, tmp):
     """Appends ROWS to the words table and does by hand what the build then asks; the files it needed."""
     needed = {WORDS}
     c.append(WORDS, rows)
     made, err = c.words(os.path.join(tmp, "w"))
-    if made is None:
-        if f"the word {word} is named by no rule" not in err:
-            return needed, f"words.py refused the addition: {err}"
+    if made is None and f"the word {word} is named by no rule" in err:
         needed.add(GRAMMAR)
         # The rule beside a command of the same shape: deriv(expression, variable).
         g = read(c.path(GRAMMAR))
@@ -167,21 +159,17 @@ def word_addition(c, rows, word, help_line, base, tmp):
         write(c.path(GRAMMAR), g.replace(line, line + "\n" + line.replace('"deriv"', f'"{word}"')
                                         .replace("et_deriv", f"et_{word}"), 1))
         made, err = c.words(os.path.join(tmp, "w"))
-        if made is None:
-            return needed, f"words.py refused the addition with its rule: {err}"
+    if made is None and f"the word {word} has no help" in err:
+        needed.add(HELP)
+        c.append(HELP, help_entry)
+        made, err = c.words(os.path.join(tmp, "w"))
+    if made is None:
+        return needed, f"words.py refused the addition: {err}"
+    if GRAMMAR in needed:
         r = subprocess.run([bison, "--defines=g.tab.h", "-o", "g.tab.cpp", "treegrammar.y"], cwd=os.path.join(tmp, "w"),
                            capture_output=True, text=True)
         if r.returncode:
             return needed, f"bison refused the grammar with the new rule: {r.stderr.strip()}"
-    missing, stray = help_faults(made["treegrammar_keywords.inc"], read(c.path(HELP)))
-    if missing:
-        if missing != [word]:
-            return needed, f"the help build asks lines for {missing}"
-        needed.add(HELP)
-        c.append(HELP, help_line)
-        missing, stray = help_faults(made["treegrammar_keywords.inc"], read(c.path(HELP)))
-    if missing or stray:
-        return needed, f"the help build refuses the lines: without {missing}, naming no word {stray}"
     for name in sorted(made):
         if not name.startswith("words_handlers_") or made[name] == base.get(name):
             continue
@@ -205,19 +193,20 @@ def free_word_numbers(text):
 
 
 # A new word taking the next free numbers: rows(token, value) gives its rows.
-def free_word_addition(tmp, rows, word, help_row):
+def free_word_addition(tmp, rows, word, help_entry):
     c = Copies(tmp)
     base, err = c.words(os.path.join(tmp, "base"))
     if base is None:
         return None, f"words.py refused the kernel's table: {err}"
     token, value = free_word_numbers(read(c.path(WORDS)))
-    return word_addition(c, rows(token, value), word, help_row, base, tmp)
+    return word_addition(c, rows(token, value), word, help_entry, base, tmp)
 
 
 def needs_command(tmp):
     return free_word_addition(
         tmp, lambda token, value: f"word zlkprobe {token} help\n  kind zlkprobe {value:#x} handler=series:tree_zlkprobe_int\n",
-        "zlkprobe", "zlkprobe\ta probe\tune sonde\n")
+        "zlkprobe", "zlkprobe\ta probe\tune sonde\n\tcall\tzlkprobe(p, x)\n"
+                    "\tgives\ta probe\tune sonde\n\texample\tzlkprobe(1, x);\n")
 
 
 def needs_setting(tmp):
@@ -226,7 +215,8 @@ def needs_setting(tmp):
                                    f"  kind set_zlkprobe {value + 1:#x} set omp=refused\n"
                                    f"  kind get_zlkprobe {value + 2:#x} get\n"
                                    f"  setting zlkprobe int start=0 range=0..9\n"),
-        "_zlkprobe", "_zlkprobe\ta probe\tune sonde\n")
+        "_zlkprobe", "_zlkprobe\ta probe\tune sonde\n\tcall\t_zlkprobe = n;\n"
+                     "\tgives\tsets the probe\trègle la sonde\n\texample\t_zlkprobe = 1$\n")
 
 
 def needs_kind(tmp):

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The table of words and what the build makes from it.
 
-  words_test.py WORDS_PY FIXTURES TABLE GRAMMAR BUILT
+  words_test.py WORDS_PY FIXTURES TABLE GRAMMAR BUILT HELP
 
-BUILT is the kernel's binary folder, where the build made its files.
+BUILT is the kernel's binary folder, where the build made its files; HELP the
+help of the kernel's words (help/keywords.txt).
 
 - the small table of FIXTURES gives the expected grammar, kinds, keywords,
   rows, list of settings, ranges, context cells, settings listing and handler
@@ -15,6 +16,10 @@ BUILT is the kernel's binary folder, where the build made its files.
   kind's setting, a group that binds nothing, a kind with neither a handler
   nor the reason it has none; grammar_*.txt against the small
   grammar: a word no rule names);
+- the help of the words (FIXTURES/help.txt for the small table) gives the
+  expected rows, and a help is refused when a word has no call form, no
+  "gives", no example, no line in one language, an argument in none of its
+  call forms, or when a word has no help or a help names no word;
 - a number that moved or went away is caught against a list of kept numbers;
 - the kernel's table keeps every number of FIXTURES/keeps.txt;
 - the files of the build agree with the kernel's table;
@@ -28,7 +33,7 @@ import subprocess
 import sys
 import tempfile
 
-words_py, fixtures, table, grammar, built = sys.argv[1:6]
+words_py, fixtures, table, grammar, built, help_file = sys.argv[1:7]
 faults = []
 
 
@@ -45,7 +50,7 @@ def same(expected, made, what):
 
 with tempfile.TemporaryDirectory() as tmp:
     out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "s.inc", "ra.inc", "c.inc", "w.inc",
-                                             "l.inc")}
+                                             "l.inc", "h.inc")}
     made_rows = ["--rows", out["r.inc"], "--settings", out["s.inc"], "--ranges", out["ra.inc"], "--cells", out["c.inc"]]
     small = os.path.join(fixtures, "table.txt")
     rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
@@ -81,6 +86,37 @@ with tempfile.TemporaryDirectory() as tmp:
             faults.append(f"{path} was accepted")
         elif not err.endswith(message):
             faults.append(f"{path}: expected '...{message}', got '{err}'")
+
+    # The help: each fault made in a copy of the small table's help, and the message.
+    with open(os.path.join(fixtures, "help.txt"), encoding="utf-8") as f:
+        good_help = f.read()
+    help_faults = [
+        ("\tcall\tab;\n", "", "the word ab has no call form"),
+        ("\tgives\twhat abc gives\tce que donne abc\n", "", "the word abc does not say what it gives"),
+        ("\texample\tabc;\n", "", "the word abc has no example"),
+        ("abc\tanother word\tun autre mot\n", "abc\tanother word\n", "the word abc needs one line of help in each language"),
+        ("\targ\tx\ta value", "\targ\ty\ta value", "the argument y of a is in none of its call forms"),
+        ("\tgives\twhat ab gives", "\tgive\twhat ab gives", "'give' is not a line of help of ab (call, arg, gives once, example)"),
+        ("_big\t", "_small\t", "_small is not a word of the language"),
+        ("Zeta\t", "zeta\t", "zeta has a second help"),
+    ]
+    for old, new, message in help_faults:
+        broken = os.path.join(tmp, "help_broken.txt")
+        with open(broken, "w", encoding="utf-8") as f:
+            f.write(good_help.replace(old, new, 1))
+        rc, err = run(small, "--help", broken, out["h.inc"])
+        if rc == 0 or not err.endswith(message):
+            faults.append(f"a help where {message!r} was not refused so: '{err}'")
+    rc, err = run(small, "--help", os.path.join(fixtures, "help.txt"), out["h.inc"])
+    if rc:
+        faults.append(f"the small table's help was refused: {err}")
+    else:
+        same(os.path.join(fixtures, "help.expected.inc"), out["h.inc"], "help texts")
+    rc, err = run(table, "--help", help_file, out["h.inc"])
+    if rc:
+        faults.append(f"the kernel's help was refused: {err}")
+    else:
+        same(out["h.inc"], os.path.join(built, "words_help.inc"), "built help texts")
 
     rc, err = run(small, "--keeps", os.path.join(fixtures, "keeps_changed.txt"))
     if rc == 0 or "K_ab was 299, is 302" not in err or "et_gone was 0x40000005, is gone" not in err \

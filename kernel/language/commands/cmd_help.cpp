@@ -1,7 +1,12 @@
 // Help viewer. The viewer program is started without a shell, the URL or file
-// as one argument, so that no topic text can change the command.
+// as one argument, so that no topic text can change the command. Where no
+// browser can show the page, the help of the word is printed instead.
 #include "language/commands/cmd_help.h"
+#include <unistd.h>
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_funcptr.h"
 #include "language/commands/cmd_generic.h"
@@ -13,8 +18,36 @@
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
 
 namespace {
+
+const t_help_text k_help_texts[] = {
+#define ZLK_HELP_TEXT(word, of, sen, sfr, calls, aen, afr, gen, gfr, example) \
+  {word, of, {sen, sfr}, calls, {aen, afr}, {gen, gfr}, example},
+#include "words_help.inc"
+#undef ZLK_HELP_TEXT
+};
+
+// The labels of the printed help, in English and French.
+struct t_help_labels {
+  const char* gives;
+  const char* example;
+  const char* index;
+  const char* none;
+};
+const t_help_labels k_help_labels[2] = {
+    {"Gives: ", "Example:", "help word; (or ? word;) shows the help of a word. The words:",
+     "%s has no help text here: its page is %s\n"},
+    {"Donne : ", "Exemple :", "help mot; (ou ? mot;) affiche l'aide d'un mot. Les mots :",
+     "%s n'a pas de texte d'aide ici : sa page est %s\n"},
+};
+
+// 0 for English, 1 for French: the languages of the help texts.
+int help_language() {
+  const char* ext = zlk_getlanguageext();
+  return ext && strcmp(ext, "en") == 0 ? 0 : 1;
+}
 
 struct t_helper {
   std::string prefix;
@@ -53,13 +86,78 @@ std::string language_part() {
 
 int help_chm(const char* topic) { return help_view(k_chmviewer, help_chm_target(topic)); }
 
+// Each line of text after the indent.
+void indent_lines(std::string& out, const char* text, const char* indent) {
+  for (const char* p = text; *p;) {
+    const char* e = strchr(p, '\n');
+    const size_t n = e ? static_cast<size_t>(e - p) : strlen(p);
+    out.append(indent).append(p, n).append("\n");
+    p += n + (e ? 1 : 0);
+  }
+}
+
+// The help of a word as the terminal shows it, in language 0 (English) or 1.
+std::string help_text_render(const t_help_text& h, int lang) {
+  const t_help_labels& l = k_help_labels[lang];
+  std::string out = std::string(h.word) + " - " + h.summary[lang] + "\n";
+  indent_lines(out, h.calls, "    ");
+  size_t width = 0;
+  for (const char* p = h.args[lang]; *p; p = strchr(p, '\n') + 1) width = std::max(width, strcspn(p, "\t"));
+  for (const char* p = h.args[lang]; *p; p = strchr(p, '\n') + 1) {
+    const size_t name = strcspn(p, "\t");
+    out.append("  ").append(p, name).append(width - name + 2, ' ');
+    out.append(p + name + 1, strcspn(p + name + 1, "\n")).append("\n");
+  }
+  out.append(l.gives).append(h.gives[lang]).append("\n").append(l.example).append("\n");
+  indent_lines(out, h.example, "    ");
+  return out;
+}
+
+// A browser can show a page only on a display, and the person who asked sees
+// it only when the output is a terminal (not a file or a pipe).
+bool browser_possible() {
+  const char* x = getenv("DISPLAY");
+  const char* w = getenv("WAYLAND_DISPLAY");
+  return ((x && *x) || (w && *w)) && isatty(fileno(g_stdout));
+}
+
+void help_print(const char* topic, const std::string& url) {
+  const int lang = help_language();
+  const t_help_labels& l = k_help_labels[lang];
+  std::string text;
+  if (!topic) {
+    text = l.index;
+    size_t column = text.size();
+    for (const t_help_text& h : k_help_texts) {
+      const size_t len = strlen(h.word) + 1;
+      if (column + len > 78) {
+        text += "\n ";
+        column = 1;
+      }
+      text += " ";
+      text += h.word;
+      column += len;
+    }
+    text += "\n";
+  } else if (const t_help_text* h = help_text(topic)) {
+    text = help_text_render(*h, lang);
+  } else {
+    fprintf(g_stdout, l.none, topic, url.c_str());
+    return;
+  }
+  fputs(text.c_str(), g_stdout);
+}
+
 int help_html(const char* topic) {
   const std::string url = help_html_url(topic);
   if (s_helper.viewer) {
     s_helper.viewer(url.c_str());
     return 0;
   }
-  return help_view(k_htmlviewer, url);
+  int status = 0;
+  if (browser_possible() && zlk_runprogram(k_htmlviewer, url.c_str(), &status, true) == 0 && status == 0) return 0;
+  help_print(topic, url);
+  return 0;
 }
 
 // The HTML pages are the help of this platform, also when no kind was chosen;
@@ -75,6 +173,14 @@ void help_int(int32_t token) { help(token); }
 void helpunknown_int(t_cctx* cctx, int, treeabs* node) { help(cctx, lpara_getachar(node->children, 1)); }
 
 }  // namespace
+
+const t_help_text* help_text(const char* word) {
+  const t_help_text* end = std::end(k_help_texts);
+  const t_help_text* h = std::lower_bound(k_help_texts, end, word, [](const t_help_text& t, const char* w) {
+    return strcmp(t.word, w) < 0;
+  });
+  return h != end && strcmp(h->word, word) == 0 ? h : nullptr;
+}
 
 const char* help_exception(const char* topic) {
   static const char* const pages[][2] = {
@@ -111,6 +217,8 @@ int help(int token) {
   if (token >= 0) {
     const int row = zlk_findkeyword(token);
     if (row >= 0) topic = tab_mots_cles[row].mot;
+    // the scanner gives the word, not how it was spelt: the help of the word
+    if (const t_help_text* h = topic ? help_text(topic) : nullptr; h && *h->spelling_of) topic = h->spelling_of;
   }
   return help_open(topic);
 }

@@ -16,6 +16,21 @@ int help(t_cctx* cctx, const char* name);
 // "html", or empty for the compiled file).
 void help_sethelper(t_help_viewer viewer, const char* kind);
 
+// The help of a word of the language, made from help/keywords.txt: texts in
+// English [0] and French [1]; calls and example are lines ending in a line feed,
+// args lines "name<tab>text".
+struct t_help_text {
+  const char* word;
+  const char* spelling_of;  // the word an other spelling stands for, else ""
+  const char* summary[2];
+  const char* calls;
+  const char* args[2];
+  const char* gives[2];
+  const char* example;
+};
+// The help of a word, or null.
+const t_help_text* help_text(const char* word);
+
 // The page name of a topic: a few words share their page with another.
 const char* help_exception(const char* topic);
 // What the viewers receive: the compiled file with the topic's page appended, or

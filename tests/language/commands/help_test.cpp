@@ -2,6 +2,7 @@
 // the start of a viewer without a shell.
 #include <unistd.h>
 #include <cerrno>
+#include <cstring>
 #include <string>
 #include "language/commands/cmd_help.h"
 #include "language/interp_testing.h"
@@ -23,6 +24,23 @@ TEST(Help, TopicPages) {
   } const cases[] = {{"cos", "costabnum"}, {"MIN", "MINterme"}, {"Exp", "EExp"}, {"max", "maxelt"},
                      {"coef_num", "coef_num"}, {"cosh", "cosh"}};
   for (const auto& c : cases) EXPECT_STREQ(help_exception(c.topic), c.page);
+}
+
+// Every word has its help, and a spelling of a word given by also= says which
+// word it spells, so that "help MACRO;" shows the help of macro.
+TEST(Help, TextsOfWords) {
+  struct {
+    const char* word;
+    const char* spelling_of;
+  } const cases[] = {{"macro", ""}, {"MACRO", "macro"}, {"I", "i"}, {"exit", "quit"}, {"naftab", ""}};
+  for (const auto& c : cases) {
+    const t_help_text* h = help_text(c.word);
+    ASSERT_NE(h, nullptr) << c.word;
+    EXPECT_STREQ(h->spelling_of, c.spelling_of) << c.word;
+  }
+  EXPECT_EQ(help_text("nosuchword"), nullptr);
+  EXPECT_EQ(help_text(""), nullptr);
+  EXPECT_NE(strstr(help_text("naftab")->calls, "naftab(x, y, A, F, n, step, t0, k)\n"), nullptr);
 }
 
 TEST(Help, ViewerTargets) {

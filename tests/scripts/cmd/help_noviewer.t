@@ -1,5 +1,3 @@
-// No opener to run, or one that cannot show the page (no display): an error
-// says so and names the page.
-help;
+// No opener to run: the help of the word is printed and the session goes on.
 help subst;
 "the session goes on";

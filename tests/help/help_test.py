@@ -1,0 +1,237 @@
+#!/usr/bin/env python3
+"""The help of the words, as a user meets it.
+
+  help_test.py examples ZELK WORDS_PY TABLE HELP [WORD ...]
+  help_test.py terminal ZELK
+
+examples: one console runs the example of every word (or of the words given),
+each after a line of its own that marks where its output starts and a reset
+(so that each example starts from a new session's state), and no example's
+output holds an error that no try block caught; the session-ending words run last, each in a
+console of its own, which they end. The same console then asks "help WORD;" of
+every word: with no display and its output a pipe it prints the word's call
+forms and example. Last, the help pages made by the build (beside ZELK) give
+every word of the table its call forms, arguments, what it gives and example
+in both languages.
+
+terminal: under a pseudo-terminal with a display, help hands the page, at the
+word's anchor (which the page holds), to the desktop's opener (a stand-in that
+writes down what it was given) and prints no text; an opener that fails (with
+its noise on its standard error) leaves the texts printed and none of the
+noise.
+"""
+import html
+import importlib.util
+import os
+import pty
+import re
+import select
+import subprocess
+import sys
+import tempfile
+import time
+
+# Their example ends the session.
+SESSION_ENDERS = ("quit", "exit")
+MARK = '"@@ %s";'
+ERROR = "ZELK["
+CAUGHT = " Information : an error occurred in the try block"
+
+
+def uncaught(out):
+    """Whether the output holds an error that no try block caught: the lines of
+    an error (its message and the statement's place, indented) are followed by
+    the line of a catch block that runs."""
+    lines = out.split("\n")
+    for k, line in enumerate(lines):
+        if ERROR not in line:
+            continue
+        j = k + 1
+        while j < len(lines) and lines[j].startswith("\t"):
+            j += 1
+        if j == len(lines) or not lines[j].startswith(CAUGHT):
+            return True
+    return False
+
+
+def load_words(words_py):
+    sys.path.insert(0, os.path.dirname(words_py))
+    spec = importlib.util.spec_from_file_location("words", words_py)
+    words = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(words)
+    return words
+
+
+def console_env(work, build):
+    bin_dir = os.path.join(work, "bin")
+    os.makedirs(bin_dir, exist_ok=True)
+    # the outside programs of the maple and mathematica examples
+    for name in ("maple", "MathKernel"):
+        link = os.path.join(bin_dir, name)
+        if not os.path.exists(link):
+            os.symlink(os.path.join(build, "tests", "ocas_standin.py"), link)
+    return {"PATH": bin_dir + ":/usr/bin:/bin", "HOME": work, "LANG": "en", "ZELKDIR": build,
+            "ASAN_OPTIONS": "detect_leaks=0"}
+
+
+def run_console(zelk, text, work, env):
+    r = subprocess.run([zelk], input=text.encode(), cwd=work, env=env, stdout=subprocess.PIPE,
+                       stderr=subprocess.STDOUT, timeout=300)
+    return r.stdout.decode("utf-8", "replace")
+
+
+def segments(out, names):
+    """The output of each marked part, by name; a part whose mark is missing is absent."""
+    found, order = {}, []
+    for name in names:
+        mark = '"@@ %s"' % name
+        at = out.find(mark)
+        if at >= 0:
+            order.append((at, name, len(mark)))
+    order.sort()
+    for k, (at, name, n) in enumerate(order):
+        end = order[k + 1][0] if k + 1 < len(order) else len(out)
+        found[name] = out[at + n:end]
+    return found
+
+
+def check_examples(zelk, words_py, table_path, help_path, only):
+    words = load_words(words_py)
+    table = words.Table(table_path)
+    helps = words.read_help(help_path, table)
+    build = os.path.dirname(os.path.abspath(zelk))
+    names = [w for w in helps if not only or w in only]
+    spells = {a: w.word for w in table.words for a in w.also}
+    faults = []
+    with tempfile.TemporaryDirectory() as work:
+        env = console_env(work, build)
+        main = [w for w in names if w not in SESSION_ENDERS]
+        text = "".join(MARK % w + "\nreset$\n" + "\n".join(helps[w].example) + "\n" for w in main)
+        # the terminal's help of each word, after every example
+        text += "".join(MARK % ("help " + w) + "\nhelp %s;\n" % w for w in main)
+        out = run_console(zelk, text, work, env)
+        parts = segments(out, main + ["help " + w for w in main])
+        for w in main:
+            if w not in parts:
+                faults.append(f"{w}: its example did not run to its end (the next mark is missing)")
+            elif uncaught(parts[w]):
+                faults.append(f"{w}: its example gives an error:{parts[w]}")
+            shown = parts.get("help " + w, "")
+            # a spelling given by also= shows the help of the word it spells
+            h = helps[spells.get(w, w)]
+            if any(c not in shown for c in h.calls + h.example) or ERROR in shown:
+                faults.append(f"{w}: help {w}; does not print its call forms and example:{shown}")
+        for w in [w for w in names if w in SESSION_ENDERS]:
+            out = run_console(zelk, MARK % w + "\n" + "\n".join(helps[w].example) + '\n"still running";\n', work, env)
+            if ERROR in out or "still running" in out:
+                faults.append(f"{w}: its example does not end the session:{out}")
+    if not only:
+        faults += check_pages(build, helps)
+    return faults
+
+
+def escape(text):
+    """As the pages escape their texts."""
+    return html.escape(text, quote=False).replace('"', "&quot;")
+
+
+def check_pages(build, helps):
+    faults = []
+    for page, lang in (("zelk_en.html", 0), ("zelk.html", 1)):
+        with open(os.path.join(build, page), encoding="utf-8") as f:
+            text = f.read()
+        for w, h in helps.items():
+            # a word's entry, not an argument of the same name in another one
+            found = re.search('<dt id="[^"]*"><code>%s</code></dt>' % re.escape(escape(w)), text)
+            end = text.find("</pre></dd>", found.end()) if found else -1
+            entry = text[found.start():end] if end >= 0 else ""
+            wanted = [h.summary[lang], h.gives[lang], *h.calls, *h.example]
+            for name, *texts in h.args:
+                wanted += [name, texts[lang]]
+            missing = [t for t in wanted if escape(t) not in entry]
+            if missing:
+                faults.append(f"{page}: the entry of {w} lacks {missing}")
+    return faults
+
+
+def run_pty(zelk, env, lines):
+    """zelk under a pseudo-terminal: types each line at a prompt, then quit; what
+    the terminal showed."""
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execve(zelk, [zelk], env)
+    shown, typed, deadline = b"", 0, time.monotonic() + 60
+    steps = [line + "\r" for line in lines] + ["quit;\r"]
+    while time.monotonic() < deadline:
+        if typed < len(steps) and shown.count(b"> ") > typed:
+            os.write(fd, steps[typed].encode())
+            typed += 1
+        ready, _, _ = select.select([fd], [], [], 0.2)
+        if not ready:
+            continue
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(fd)
+    os.waitpid(pid, 0)
+    return shown.decode("utf-8", "replace")
+
+
+# What is typed, and the page and anchor the opener must be given.
+OPENED = [("help;", "zelk_en.html", None), ("help subst;", "zelk_en.html", "subst"),
+          ("? cos;", "zelk_en.html", "costabnum"), ("? _modenum;", "zelk_en.html", "_modenum"),
+          ("help MACRO;", "zelk_en.html", "macro")]
+
+
+def check_terminal(zelk):
+    build = os.path.dirname(os.path.abspath(zelk))
+    faults = []
+    with tempfile.TemporaryDirectory() as work:
+        env = console_env(work, build)
+        env.update({"DISPLAY": ":99", "TERM": "xterm"})
+        record = os.path.join(work, "opened")
+        opener = os.path.join(work, "bin", "xdg-open")
+        for status, noise in ((0, ""), (3, "xdg-open: no method available")):
+            if os.path.exists(record):
+                os.remove(record)
+            with open(opener, "w") as f:
+                f.write(f'#!/bin/sh\necho "$1" >> "{record}"\necho "{noise}" >&2\nexit {status}\n')
+            os.chmod(opener, 0o755)
+            shown = run_pty(zelk, env, [typed for typed, _, _ in OPENED])
+            opened = open(record).read().split("\n")[:-1] if os.path.exists(record) else []
+            want = ["file://%s/zelk_en.html%s" % (build, "#" + a if a else "") for _, _, a in OPENED]
+            if opened != want:
+                faults.append(f"opener exiting {status}: it was given {opened}, not {want}")
+            printed = shown.count("Example:")
+            if printed != (0 if status == 0 else len(OPENED) - 1) or (status != 0) != ("The words:" in shown):
+                faults.append(f"opener exiting {status}: the help texts printed are not those expected:{shown}")
+            if noise and noise in shown:
+                faults.append(f"the opener's noise reached the terminal:{shown}")
+            if ERROR in shown:
+                faults.append(f"opener exiting {status}: an error was shown:{shown}")
+        with open(os.path.join(build, "zelk_en.html"), encoding="utf-8") as f:
+            page = f.read()
+        faults += [f"the page has no anchor {a}" for _, _, a in OPENED if a and f'id="{a}"' not in page]
+    return faults
+
+
+def main(argv):
+    if len(argv) >= 2:
+        argv[1] = os.path.abspath(argv[1])
+    if argv[:1] == ["examples"] and len(argv) >= 5:
+        faults = check_examples(argv[1], argv[2], argv[3], argv[4], set(argv[5:]))
+    elif argv[:1] == ["terminal"] and len(argv) == 2:
+        faults = check_terminal(argv[1])
+    else:
+        sys.exit(__doc__)
+    for f in faults:
+        print(f)
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
