@@ -108,18 +108,25 @@ t_scscp_client* t_scscp_client::Connect(const char* host, int port, bool skippro
   static const char* const versions[] = {"1.2", "1.3"};
   SCSCP_stFileclient* stream = remoteimpl::open_stream(host, port, versions, 2);
   if (!stream) return nullptr;
-  auto* client = new t_scscp_client(stream, host, port);
   if (!skipprobe) {
     // a server that cannot answer the probe leaves the stream in XML
     remoteimpl::t_status st;
     char* text = nullptr;
-    if (SCSCP_sc_executehookstr(&client->m_stream, SCSCP_option_return_object, "scscp_transient_1",
-                                "serversupportbinary", nullptr, nullptr, &text, &st.s) &&
-        text && (strcmp(text, "<OMI>1</OMI>") == 0 || strcmp(text, "<OMF dec=\"+1.0000000000000000E+00\"/>") == 0))
-      SCSCP_sc_set_encodingtype(&client->m_stream, SCSCP_encodingtype_Binary, nullptr);
+    const bool answered = SCSCP_sc_executehookstr(&stream, SCSCP_option_return_object, "scscp_transient_1",
+                                                  "serversupportbinary", nullptr, nullptr, &text, &st.s);
+    if (answered && text &&
+        (strcmp(text, "<OMI>1</OMI>") == 0 || strcmp(text, "<OMF dec=\"+1.0000000000000000E+00\"/>") == 0))
+      SCSCP_sc_set_encodingtype(&stream, SCSCP_encodingtype_Binary, nullptr);
     free(text);
+    if (!answered) {
+      // A server without the probe may end the session on it (GAP's does):
+      // the calls go on in a new session, in XML.
+      SCSCP_sc_clear(&stream, nullptr);
+      stream = remoteimpl::open_stream(host, port, versions, 2);
+      if (!stream) return nullptr;
+    }
   }
-  return client;
+  return new t_scscp_client(stream, host, port);
 }
 
 bool t_scscp_client::Close() {

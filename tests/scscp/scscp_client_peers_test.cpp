@@ -57,7 +57,7 @@ bool ran_as(const std::string& text, int port, const std::string& expected) {
 }
 
 // GAP serving Factorial, Identity and procedures whose values zelk does not
-// take, with the probe answering probe.
+// take, with the probe answering probe (no probe at all when probe < 0).
 std::string gap_server(int port, int probe) {
   return "LoadPackage(\"scscp\");\nSuppressOpenMathReferences := true;\n"
          "InstallSCSCPprocedure(\"Factorial\", Factorial, 1, 1);\n"
@@ -66,8 +66,10 @@ std::string gap_server(int port, int probe) {
          "InstallSCSCPprocedure(\"Pair\", x -> [x, x], 1, 1);\n"
          "InstallSCSCPprocedure(\"IsZeroNumber\", x -> x = 0, 1, 1);\n"
          "InstallSCSCPprocedure(\"TimesI\", x -> x * E(4), 1, 1);\n"
-         "InstallSCSCPprocedure(\"serversupportbinary\", function() return " +
-         std::to_string(probe) + "; end, 0, 0);\nRunSCSCPserver(\"localhost\", " + std::to_string(port) + ");\n";
+         + (probe < 0 ? std::string()
+                    : "InstallSCSCPprocedure(\"serversupportbinary\", function() return " + std::to_string(probe) +
+                          "; end, 0, 0);\n") +
+         "RunSCSCPserver(\"localhost\", " + std::to_string(port) + ");\n";
 }
 
 // The port answers a connection (GAP is ready), within the bound.
@@ -169,6 +171,22 @@ int binary_server() {
   return 0;
 }
 
+// A plain GAP server knows no probe and ends the session on it: the client
+// starts a new one, in XML, and its calls are answered.
+int server_without_probe() {
+  const int port = free_port();
+  t_gap gap(gap_server(port, -1));
+  if (!listening(port)) return failed(2, gap.output());
+  const std::string P = std::to_string(port);
+  CHECK_RUN("_modenum = NUMRATMP$ c = scscp_connect(\"localhost\", " + P + ")$", 3);
+  CHECK_RAN(kCall + "\"Factorial\", 25);", port, kFact25, 4);
+  CHECK_RAN("p = (1+x)^3$ q = " + kCall + "\"Identity\", p)$ q - p;", port, "0", 5);
+  const t_idcommon* c = recherche_symbole_global(t_cctx::getLocalCctx(), "c")->getData();
+  if (!t_idscscpclient::issametype(c) || t_idscscpclient::cast_const(c)->getEncoding() != SCSCP_encodingtype_XML)
+    return failed(6, "not an XML client");
+  return 0;
+}
+
 int zelk_server() {
   t_zelkscscp server;
   if (server.port() <= 0) return failed(2, server.output() + server.errors());
@@ -202,6 +220,14 @@ TEST(ScscpRemoteGap, XmlServer) {
   expect_child_passes([](const char* home) {
     child_started_cctx(home);
     exit(xml_server());
+  });
+}
+
+TEST(ScscpRemoteGap, ServerWithoutProbe) {
+  SKIP_WITHOUT_GAP();
+  expect_child_passes([](const char* home) {
+    child_started_cctx(home);
+    exit(server_without_probe());
   });
 }
 
