@@ -3,6 +3,8 @@
 // and the two script values. Answers are read by the value reader: a server's
 // answer is data, never a statement of the session.
 #include "scscp/scscp_remote.h"
+#include <poll.h>
+#include <sys/socket.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +106,21 @@ t_scscp_client::t_scscp_client(SCSCP_stFileclient* stream, const char* host, int
 
 t_scscp_client::~t_scscp_client() { Close(); }
 
+namespace {
+// Whether the server has closed the session: its end of the socket reads as
+// ended within a short wait (a server that refused the probe and goes on
+// stays silent, and its session is kept).
+bool session_ended(SCSCP_stFileclient* stream) {
+  const int fd = SCSCP_sc_getsocket(stream);
+  if (fd < 0) return true;
+  pollfd p{fd, POLLIN, 0};
+  if (poll(&p, 1, 500) <= 0) return false;
+  if (p.revents & (POLLHUP | POLLERR)) return true;
+  char c;
+  return recv(fd, &c, 1, MSG_PEEK | MSG_DONTWAIT) == 0;
+}
+}  // namespace
+
 t_scscp_client* t_scscp_client::Connect(const char* host, int port, bool skipprobe) {
   static const char* const versions[] = {"1.2", "1.3"};
   SCSCP_stFileclient* stream = remoteimpl::open_stream(host, port, versions, 2);
@@ -118,7 +135,7 @@ t_scscp_client* t_scscp_client::Connect(const char* host, int port, bool skippro
         (strcmp(text, "<OMI>1</OMI>") == 0 || strcmp(text, "<OMF dec=\"+1.0000000000000000E+00\"/>") == 0))
       SCSCP_sc_set_encodingtype(&stream, SCSCP_encodingtype_Binary, nullptr);
     free(text);
-    if (!answered) {
+    if (!answered && session_ended(stream)) {
       // A server without the probe may end the session on it (GAP's does):
       // the calls go on in a new session, in XML.
       SCSCP_sc_clear(&stream, nullptr);
