@@ -6,26 +6,7 @@
 # travel stops the loop with a numbered error. Each job runs once, under a
 # time bound.
 # Usage: zelkmpi_arrays_test.sh ZELK ZELKMPI
-set -u
-ZELK=$1
-ZELKMPI=$2
-if ! command -v mpirun >/dev/null 2>&1; then
-  echo "SKIP: mpirun is not installed (Debian: openmpi-bin)"
-  exit 77
-fi
-export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
-# Open MPI keeps what it allocates until the end: not the kernel's leaks.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-# shared memory without the kernel's cross-process copy, which containers refuse
-export OMPI_MCA_btl_vader_single_copy_mechanism=none
-WORK=$(mktemp -d /tmp/zelkmpi_arraysXXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-fails=0
-fail() {
-  echo "FAIL: $*"
-  fails=$((fails + 1))
-}
+source "$(dirname "$0")/mpi_lib.sh"
 
 # The globals a case sets, the names its body makes private and the body,
 # which leaves the iteration's result in s. The body runs first in a plain

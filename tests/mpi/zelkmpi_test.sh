@@ -5,26 +5,7 @@
 # portion, a rank killed mid-loop) end the job with a numbered error and leave
 # no process behind. Each job runs once, under a time bound.
 # Usage: zelkmpi_test.sh ZELK ZELKMPI
-set -u
-ZELK=$1
-ZELKMPI=$2
-if ! command -v mpirun >/dev/null 2>&1; then
-  echo "SKIP: mpirun is not installed (Debian: openmpi-bin)"
-  exit 77
-fi
-export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
-# Open MPI keeps what it allocates until the end: not the kernel's leaks.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
-# shared memory without the kernel's cross-process copy, which containers refuse
-export OMPI_MCA_btl_vader_single_copy_mechanism=none
-WORK=$(mktemp -d /tmp/zelkmpi_testXXXXXX)
-trap 'rm -rf "$WORK"' EXIT
-cd "$WORK" || exit 1
-fails=0
-fail() {
-  echo "FAIL: $*"
-  fails=$((fails + 1))
-}
+source "$(dirname "$0")/mpi_lib.sh"
 
 # n iterations, each a product of the globals checked against S; a wrong S
 # fails every iteration. The line after the loop shows that the script went on.

@@ -1,0 +1,23 @@
+# Shared by the MPI tests: sourced with "$@" = <zelk> <zelkmpi>. Skips (77)
+# without mpirun, sets Open MPI up for a container run as root, and works in
+# a temporary folder; fail counts the failed checks.
+set -u
+ZELK=$1
+ZELKMPI=$2
+if ! command -v mpirun >/dev/null 2>&1; then
+  echo "SKIP: mpirun is not installed (Debian: openmpi-bin)"
+  exit 77
+fi
+export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
+# Open MPI keeps what it allocates until the end: not the kernel's leaks.
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# shared memory without the kernel's cross-process copy, which containers refuse
+export OMPI_MCA_btl_vader_single_copy_mechanism=none
+WORK=$(mktemp -d /tmp/zelkmpi_testXXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+fails=0
+fail() {
+  echo "FAIL: $*"
+  fails=$((fails + 1))
+}
