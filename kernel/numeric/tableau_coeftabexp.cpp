@@ -2,11 +2,14 @@
 // listed variables (coefficient array) with one vector of doubles per listed
 // variable holding each row's power (exponent array), and back. The walk works
 // on a private copy of the value, so the series keeps its value and its order.
+#include <climits>
 #include <cmath>
 #include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "runtime/cctx.h"
 #include "language/interp/arbreid.h"
 #include "numbers/modenum.h"
 #include "numeric/numeric_startup.h"
@@ -45,7 +48,13 @@ bool exponent(const coef& m, const t_variable* x, int& e) {
     return true;
   }
   // the monomial's own number: 1 of the mode's kind, a residue modulo p too
-  return m.flag == BH_ZERO || coef_rec(m).isrealorcplx(&m) || coef_idflag(m) == IDF_CONSTANTE;
+  if (m.flag == BH_ZERO || coef_rec(m).isrealorcplx(&m) || coef_idflag(m) == IDF_CONSTANTE) return true;
+  // a numeric polynomial leaf (the vector modes): one power of its variable,
+  // which is x or not
+  int lo = INT_MAX, hi = INT_MIN;
+  if (coef_rec(m).puisminmax == coefvtable_default_puisminmax) return false;
+  if (!coef_rec(m).puisminmax(t_cctx::getLocalCctx(), &m, x, lo, hi)) return true;
+  return lo == hi ? (e = lo, true) : false;
 }
 
 // A vector of n doubles for an array element.
