@@ -21,8 +21,6 @@ trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
 export HOME=$work/home GTK_THEME=Adwaita NO_AT_BRIDGE=1 LANG=fr_FR.UTF-8
 unset XDG_DATA_HOME
 mkdir -p "$HOME"
-openbox >/dev/null 2>&1 &
-wm=$!
 failures=0
 
 fail() {
@@ -41,6 +39,18 @@ wait_for() {
   done
   return 1
 }
+
+# the window manager answers for the active window once it manages the
+# screen; under load it can take long to start, and a key sent before then
+# goes nowhere
+wm_ready() { kill -0 "$wm" && xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW; }
+for try in 1 2 3; do
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  wait_for 60 wm_ready && break
+  kill "$wm" 2>/dev/null
+done
+wm_ready || { echo "FAILED: the window manager does not start"; exit 1; }
 
 window() { xdotool search --onlyvisible --name "$1" | head -1; }
 has_window() { [ -n "$(window "$1")" ]; }
