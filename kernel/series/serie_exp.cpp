@@ -11,6 +11,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/polplein.h"
+#include "series/serie_flatrecur.h"
 #include "series/serie_power.h"
 #include "series/series_startup.h"
 #include "series/troncwork.h"
@@ -81,6 +82,12 @@ coef exponentiel_coef(t_cctx*, coef* c, int keep) { return exponentiel(takecoef(
 coef exponentiel(coef s) {
   if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO || s.flag == BH_DIVISOR) {
     coef r = exponentiel_polynome(t_cctx::getLocalCctx(), s);
+    annulcoef(&s);
+    return r;
+  }
+  // the whole series at once where its shape allows
+  coef r;
+  if (zlk_flatrecur_exp(t_cctx::getLocalCctx(), s, &r)) {
     annulcoef(&s);
     return r;
   }

@@ -34,6 +34,7 @@
 #include "series/polynome.h"
 #include "series/polypow_exact.h"
 #include "series/series_calculus.h"
+#include "series/serie_flatrecur.h"
 #include "series/series_startup.h"
 #include "series/troncwork.h"
 #include "series/exponents.h"
@@ -431,6 +432,11 @@ coef puissance_alpha(coef s, coef alpha) {
   t_cctx* caller = t_cctx::getLocalCctx();
   if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
     coef r = puissance_polynome(caller, s, alpha);
+    annulcoef(&s);
+    return r;
+  }
+  coef r;
+  if (zlk_flatrecur_power(caller, s, alpha, &r)) {
     annulcoef(&s);
     return r;
   }
