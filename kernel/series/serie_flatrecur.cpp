@@ -39,6 +39,7 @@
 #include "series/troncwork.h"
 
 bool g_zlk_flatrecur = true;
+long g_zlk_flatrecur_runs = 0;
 
 namespace {
 
@@ -46,6 +47,8 @@ constexpr int kVars = zlk_flat::kMaxVars;
 // Accumulators indexed directly while the packed exponents take at most this
 // many bits; a hash table beyond.
 constexpr int kDenseBits = 20;
+// More steps than any memory holds cells for.
+constexpr int kMaxSteps = 1 << 28;
 
 // The operand flattened.
 struct t_flatin {
@@ -493,7 +496,9 @@ bool run(t_cctx* ctx, const t_flatin& F, int xslot, const t_recur& R, coef* out)
   t_pack P;
   if (!make_pack(ctx, F, xslot, R.C, R.M, R.xlo, R.xlo + R.M, P)) return false;
   if (!fits_memory(F.deg.size() * (size_t)(R.M + 1), P.ibits)) return false;
-  return F.exact ? run_exact(ctx, F, P, R, out) : run_double(ctx, F, P, R, out);
+  const bool done = F.exact ? run_exact(ctx, F, P, R, out) : run_double(ctx, F, P, R, out);
+  if (done) ++g_zlk_flatrecur_runs;
+  return done;
 }
 
 }  // namespace
@@ -504,7 +509,8 @@ bool zlk_flatrecur_exp(t_cctx* ctx, const coef& s, coef* out) {
   int xslot;
   if (!flatten(ctx, s, F, xslot)) return false;
   const int N = ctx->getTroncwork()->getnivh(F.v[xslot]);
-  if (N < 1) return false;
+  // (a budget past any memory is the cell form's to refuse)
+  if (N < 1 || N > kMaxSteps) return false;
   t_recur R;
   R.C = *std::min_element(F.deg.begin(), F.deg.end());
   R.K = *std::max_element(F.deg.begin(), F.deg.end());
@@ -554,7 +560,7 @@ bool zlk_flatrecur_power(t_cctx* ctx, const coef& s, const coef& alpha, coef* ou
     if (!exponent_times(C, R.alphad, lo) || (natural && !exponent_times(B, R.alphad, hi))) return false;
   }
   if (!natural) hi = ctx->getTroncwork()->getnivh(F.v[xslot]);
-  if (lo >= hi) return false;
+  if (lo >= hi || (int64_t)hi - lo > kMaxSteps) return false;
   // a_C^alpha, of the mode's kind or the cell form's
   coef b0 = puissance_polynome(ctx, *R.aC, alpha);
   const bool kindok = F.exact ? (b0.flag == BH_INTMP || b0.flag == BH_RATMP) : b0.flag == BH_DBL;

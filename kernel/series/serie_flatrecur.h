@@ -23,3 +23,5 @@ bool zlk_flatrecur_power(t_cctx* ctx, const coef& s, const coef& alpha, coef* ou
 
 // Whether the entries above are tried (tests compare with the cell form).
 extern bool g_zlk_flatrecur;
+// How many results the entries above gave (tests see which path ran).
+extern long g_zlk_flatrecur_runs;
