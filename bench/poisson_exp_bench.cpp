@@ -7,7 +7,8 @@
 // exponentials X, Y, Z (fmpq_mpoly, lexicographic, e first): cos(a) is
 // (X + 1/X)/2, and a term e^d X^i Y^j Z^k is kept as e^d X^(i+d) Y^(j+d)
 // Z^(k+d), which no product or sum of these series takes below zero; exp(p)
-// is the sum of p^k/k! for k <= N, each power cut to e^N after its product.
+// is the sum of p^k/k! for k <= N, each power cut to e^N after its product
+// (the square root: binomial(1/2, k) for 1/k!).
 //
 // Every run of a row is a pair of fresh child processes, zelk then FLINT, so
 // that both see the same load: "cold" is the first exponential of the process
@@ -17,7 +18,7 @@
 // checked term by term against FLINT's, outside the timing: every coefficient
 // must be FLINT's.
 //
-// Usage: poisson_exp_bench [-w 1,15] [-n runs] [-r repeats] [-e order]
+// Usage: poisson_exp_bench [-w 1,15] [-n runs] [-r repeats] [-e order] [-s]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -42,6 +43,10 @@
 #endif
 
 namespace {
+
+// The square root of 1 + p rather than exp(p).
+bool g_sqrt = false;
+const char* statement() { return g_sqrt ? "r = (1 + p)^(1/2)$ r = 0$" : "r = exp(p)$ r = 0$"; }
 
 // What a child reports.
 struct t_row {
@@ -108,12 +113,21 @@ struct t_flint {
     fmpq_mpoly_init(t, ctx);
     fmpq_mpoly_one(t, ctx);
     fmpq_mpoly_one(s, ctx);
+    fmpq_t c;
+    fmpq_init(c);
     for (int k = 1; k <= order; ++k) {
       fmpq_mpoly_mul(t, t, p, ctx);
       cut(t);
-      fmpq_mpoly_scalar_div_si(t, t, k, ctx);
+      if (g_sqrt) {
+        // binomial(1/2, k) / binomial(1/2, k - 1) = (3/2 - k) / k
+        fmpq_set_si(c, 3 - 2 * k, 2 * k);
+        fmpq_mpoly_scalar_mul_fmpq(t, t, c, ctx);
+      } else {
+        fmpq_mpoly_scalar_div_si(t, t, k, ctx);
+      }
       fmpq_mpoly_add(s, s, t, ctx);
     }
+    fmpq_clear(c);
     fmpq_mpoly_clear(t, ctx);
   }
   t_terms terms(const fmpq_mpoly_t s) {
@@ -211,11 +225,12 @@ t_row run_zelk(int workers, int repeats, int order) {
   zelk(setup.c_str());
   auto once = [] {
     const double t0 = bench_now();
-    zelk("r = exp(p)$ r = 0$");
+    zelk(statement());
     return bench_now() - t0;
   };
   time_runs(row, repeats, once);
-  const std::string text = capture_stdout([] { zelk("r = exp(p)$ r;"); });
+  const std::string text =
+      capture_stdout([] { zelk(g_sqrt ? "r = (1 + p)^(1/2)$ r;" : "r = exp(p)$ r;"); });
   t_terms got = parse_zelk(text);
   row.terms = (long)got.size();
 #ifdef ZELK_HAVE_FLINT
@@ -263,16 +278,17 @@ t_row run_flint(int workers, int repeats, int order) {
 
 // One side in a fresh process (this program run again).
 bool in_child(const char* side, int workers, int repeats, int order, t_row& out) {
-  return bench_in_child(
-      {"poisson_exp_bench", "--child", side, std::to_string(workers), std::to_string(repeats), std::to_string(order)},
-      6, out);
+  return bench_in_child({"poisson_exp_bench", "--child", side, std::to_string(workers), std::to_string(repeats),
+                         std::to_string(order), g_sqrt ? "sqrt" : "exp"},
+                        6, out);
 }
 
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 7 && !strcmp(argv[1], "--child")) {
+  if (argc == 8 && !strcmp(argv[1], "--child")) {
+    g_sqrt = !strcmp(argv[7], "sqrt");
     const int workers = atoi(argv[3]), repeats = atoi(argv[4]), order = atoi(argv[5]);
     t_row r;
 #ifdef ZELK_HAVE_FLINT
@@ -291,12 +307,15 @@ int main(int argc, char** argv) {
       runs = std::max(1, atoi(argv[++i]));
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
+    } else if (!strcmp(argv[i], "-s")) {
+      g_sqrt = true;
     } else if (!strcmp(argv[i], "-e") && i + 1 < argc) {
       order = std::max(1, atoi(argv[++i]));
     }
   }
   if (workers.empty()) workers = {1, (int)std::thread::hardware_concurrency()};
-  printf("# exp(p) to e^%d, p = e cos(a) + e cos(b)/2 + e cos(c)/3 + e^2 cos(a-b+c)/5, exact\n", order);
+  printf("# %s to e^%d, p = e cos(a) + e cos(b)/2 + e cos(c)/3 + e^2 cos(a-b+c)/5, exact\n",
+         g_sqrt ? "(1 + p)^(1/2)" : "exp(p)", order);
   printf("# times in ms, medians of %d pairs of runs; ratios zelk/FLINT: median [least greatest]\n", runs);
   printf("%2s %5s | %8s %8s %-18s | %8s %8s %-18s | %7s %7s %-18s | %7s %s\n", "w", "load", "z cold", "F cold",
          "ratio", "z warm", "F warm", "ratio", "z peak", "F peak", "ratio", "terms", "check");
