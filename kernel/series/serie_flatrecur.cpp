@@ -441,6 +441,13 @@ bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R
     mpz_mul_ui(den, den, (unsigned long)i);
     mpz_mul(den, den, S);
     emit(i);
+    // no later step reads a cell more than K back
+    if (i >= R.K) {
+      t_cell<__mpz_struct>& done = G[(size_t)(i - R.K)];
+      for (auto& z : done.num) mpz_clear(&z);
+      std::vector<uint64_t>().swap(done.key);
+      std::vector<__mpz_struct>().swap(done.num);
+    }
   }
   mpq_clear(q);
   clear_cells(G);
