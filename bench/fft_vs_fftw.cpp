@@ -12,8 +12,9 @@
 // The ratios are zelk over FFTW per pair of runs: the median, with the least
 // and the greatest in brackets. Before the runs the two results of one signal
 // are compared: "err" is the largest difference over sum |x_j|, which bounds
-// every value of the transform. zelk's kernel runs on one core; FFTW runs
-// with the thread counts given (-t), one row each.
+// every value of the transform. Each row is one thread count (-t): FFTW
+// plans with that many threads, zelk starts its kernel with as many workers
+// (_cpu; on one worker without starting the kernel).
 //
 // Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6]
 #include <fftw3.h>
@@ -29,7 +30,11 @@
 #include <string>
 #include <vector>
 #include "bench_clock.h"
+#include "language/interp/parse_entry.h"
 #include "numeric/fft.h"
+#include "runtime/zlk_path.h"
+#include "runtime/zlk_state.h"
+#include "startup/zlk_startup.h"
 
 namespace {
 
@@ -50,7 +55,18 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-t_times run_zelk(const std::vector<double>& x, size_t n) {
+// The kernel with its scheduler and the given workers, from a fresh home.
+void start_kernel(int workers) {
+  static char home[] = "/tmp/zelk_fftbench.XXXXXX";
+  if (!mkdtemp(home)) abort();
+  setenv("HOME", home, 1);
+  zlk_findzelkdir(nullptr);
+  zelk_init(1, 0);
+  zelk(("_cpu = " + std::to_string(workers) + "$").c_str());
+}
+
+t_times run_zelk(const std::vector<double>& x, size_t n, int threads) {
+  if (threads > 1) start_kernel(threads);
   t_times t;
   double t0 = bench_now();
   {
@@ -113,7 +129,7 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
   if (pid == 0) {
     close(fd[0]);
     const std::vector<double> x = signal(n);
-    const t_times r = zelk ? run_zelk(x, n) : run_fftw(x, n, threads);
+    const t_times r = zelk ? run_zelk(x, n, threads) : run_fftw(x, n, threads);
     const bool ok = write(fd[1], &r, sizeof r) == (ssize_t)sizeof r;
     _exit(ok ? 0 : 1);
   }
@@ -127,8 +143,10 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
   return got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The largest difference of the two transforms over sum |x_j|.
-double compare(size_t n) {
+// The largest difference of the two transforms over sum |x_j|, in a child of
+// its own: zelk's transforms set FFTW's thread callback, which the FFTW runs
+// must not inherit.
+double compare_here(size_t n) {
   const std::vector<double> x = signal(n);
   std::vector<double> a = x;
   fft_dbl((int)n, a.data());
@@ -144,6 +162,25 @@ double compare(size_t n) {
   fftw_destroy_plan(p);
   fftw_free(b);
   return worst / l1;
+}
+
+double compare(size_t n) {
+  int fd[2];
+  if (pipe(fd) != 0) return INFINITY;
+  const pid_t pid = fork();
+  if (pid < 0) return INFINITY;
+  if (pid == 0) {
+    close(fd[0]);
+    const double e = compare_here(n);
+    _exit(write(fd[1], &e, sizeof e) == (ssize_t)sizeof e ? 0 : 1);
+  }
+  close(fd[1]);
+  double e = INFINITY;
+  if (read(fd[0], &e, sizeof e) != (ssize_t)sizeof e) e = INFINITY;
+  close(fd[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return e;
 }
 
 std::string ratios(const std::vector<double>& r) {
@@ -188,7 +225,7 @@ int main(int argc, char** argv) {
       double pz = 0, pf = 0;
       for (int r = 0; r < runs; ++r) {
         t_times a{}, b{};
-        if (!child(true, n, 1, a, pz) || !child(false, n, th, b, pf)) {
+        if (!child(true, n, th, a, pz) || !child(false, n, th, b, pf)) {
           std::printf("a child failed\n");
           return 1;
         }

@@ -5,6 +5,8 @@
 # pari-gp: the reference of the modular products and Chinese remaindering;
 # libflint-dev: the integer factorization's lattice recombination (the kernel
 # falls back to its search over subsets without it) and the benchmarks' peer;
+# libfftw3-dev: the double Fourier transforms (the kernel falls back to its
+# radix-2 kernels without it) and the FFT benchmark's peer;
 # libedit-dev: the console's line editing;
 # libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers;
 # gap, gap-scscp: the SCSCP peer of the protocol tests; libwxgtk3.2-dev: the
@@ -17,7 +19,7 @@ set -e
 PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
-  libflint-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
+  libflint-dev libfftw3-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
   gnuplot-nox grace xvfb imagemagick ghostscript
   libwxgtk3.2-dev xdotool xclip x11-utils openbox fonts-dejavu-core locales
   openmpi-bin libopenmpi-dev"

@@ -2,11 +2,26 @@
 // stages with twiddles from the trigonometric recurrence. One routine serves
 // every dimension: the data is seen as q outer blocks of d groups of p complex
 // values, and the transform runs along d (1-D is p = q = 1).
+//
+// Built with FFTW, the double entries of 2^16 values and more run on its plans
+// instead: the same unnormalised transforms, within the rounding of the
+// radix-2 kernels (which take 2 pi from a recurrence and a fixed constant;
+// FFTW's twiddles are closer). The radix-2 kernels stay the path for smaller
+// sizes and for a shape FFTW cannot plan.
 #include "numeric/fft.h"
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
+#ifdef ZELK_HAVE_FFTW
+#include <fftw3.h>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+#include "parallel/zlk_parallel.h"
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -102,11 +117,11 @@ void radix2_dbl(double* x, size_t d, size_t p, size_t q, int sign, double twopi)
   }
 }
 
-void four1(double* x, int n, int sign, double twopi) {
+void radix2_four1(double* x, int n, int sign, double twopi) {
   if (n > 1) radix2_dbl(x, (size_t)n, 1, 1, sign, twopi);
 }
 
-void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
+void radix2_fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
   size_t total = 1;
   for (int k = 0; k < ndim; ++k) total *= (size_t)nn[k];
   size_t p = 1;
@@ -115,6 +130,125 @@ void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
     if (d > 1) radix2_dbl(x, d, p, total / (d * p), sign, twopi);
     p *= d;
   }
+}
+
+#ifdef ZELK_HAVE_FFTW
+// From this many complex values a transform runs on FFTW, over the workers
+// when it may: below, the radix-2 kernels are as quick as a plan lookup allows
+// and keep the bits that series sampled at those sizes were always shown with.
+constexpr size_t FFTW_MIN = size_t(1) << 16;
+// Plans are kept for the life of the process (a later call executes one on its
+// own array); past this many shapes new ones go to the radix-2 kernels, since
+// a plan another thread may be executing is never freed.
+constexpr size_t FFTW_MAXPLANS = 512;
+
+struct t_plankey {
+  std::vector<int> dims;
+  int sign, threads;
+  bool operator<(const t_plankey& o) const {
+    if (dims != o.dims) return dims < o.dims;
+    if (sign != o.sign) return sign < o.sign;
+    return threads < o.threads;
+  }
+};
+
+// FFTW's parallel loops run as pieces of the scheduler's workers, or in turn
+// when the calling thread may not run in parallel.
+struct t_fftwjobs : VELTA_info {
+  void* (*work)(char*);
+  char* jobdata;
+  size_t elsize;
+  void run(uint64_t first, uint64_t last) {
+    for (uint64_t i = first; i <= last; ++i) work(jobdata + i * elsize);
+  }
+};
+
+std::atomic<uint64_t> g_parallelruns{0};
+
+void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
+  if (njobs <= 0) return;
+  t_fftwjobs body;
+  body.work = work;
+  body.jobdata = jobdata;
+  body.elsize = elsize;
+  t_cctx* c = t_cctx::getLocalCctx();
+  if (njobs > 1 && c && c->couldbeparallel()) {
+    g_parallelruns.fetch_add(1, std::memory_order_relaxed);
+    VELTA_loop_for_rangedyn<VELTADispatcherLocal, uint64_t, t_fftwjobs>(1, 0, (uint64_t)njobs - 1, body);
+  } else
+    body.run(0, (uint64_t)njobs - 1);
+}
+
+std::mutex g_planmutex;  // FFTW's planner is not reentrant; the map is shared
+std::map<t_plankey, fftw_plan>* g_plans = nullptr;
+
+// The workers a transform may use: 1 when the calling thread's context may
+// not run in parallel.
+int fftw_threads_for(size_t total) {
+  if (g_cpu <= 1) return 1;
+  t_cctx* c = t_cctx::getLocalCctx();
+  return c && c->couldbeparallel() ? g_cpu : 1;
+}
+
+// The cached plan of an in-place transform of x (aligned) with these sizes, made on
+// first use with FFTW_ESTIMATE (which leaves the array untouched); null when
+// FFTW refuses it or the cache is full.
+fftw_plan fftw_plan_for(double* x, const int* nn, int ndim, int sign, size_t total) {
+  t_plankey key{std::vector<int>(nn, nn + ndim), sign, fftw_threads_for(total)};
+  std::lock_guard<std::mutex> lock(g_planmutex);
+  if (!g_plans) {
+    fftw_init_threads();
+    fftw_threads_set_callback(fftw_loop, nullptr);
+    g_plans = new std::map<t_plankey, fftw_plan>();
+  }
+  auto it = g_plans->find(key);
+  if (it != g_plans->end()) return it->second;
+  if (g_plans->size() >= FFTW_MAXPLANS) return nullptr;
+  fftw_plan_with_nthreads(key.threads);
+  auto* c = reinterpret_cast<fftw_complex*>(x);
+  fftw_plan p = fftw_plan_dft(ndim, nn, c, c, sign, FFTW_ESTIMATE);
+  if (p) (*g_plans)[key] = p;
+  return p;
+}
+
+// An array off FFTW's alignment is transformed in an aligned copy: FFTW's
+// plans differ by alignment, and a transform's bits must not depend on where
+// the caller's array lies.
+bool fftw_transform(double* x, const int* nn, int ndim, int sign) {
+  size_t total = 1;
+  for (int k = 0; k < ndim; ++k) total *= (size_t)nn[k];
+  if (total < FFTW_MIN) return false;
+  double* a = x;
+  if (fftw_alignment_of(x) != 0) {
+    a = fftw_alloc_real(2 * total);
+    if (!a) return false;
+    std::memcpy(a, x, 2 * total * sizeof(double));
+  }
+  fftw_plan p = fftw_plan_for(a, nn, ndim, sign, total);
+  if (p) {
+    auto* c = reinterpret_cast<fftw_complex*>(a);
+    fftw_execute_dft(p, c, c);
+  }
+  if (a != x) {
+    if (p) std::memcpy(x, a, 2 * total * sizeof(double));
+    fftw_free(a);
+  }
+  return p != nullptr;
+}
+#endif
+
+void four1(double* x, int n, int sign, double twopi) {
+#ifdef ZELK_HAVE_FFTW
+  if (fftw_transform(x, &n, 1, sign)) return;
+#endif
+  radix2_four1(x, n, sign, twopi);
+}
+
+void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
+#ifdef ZELK_HAVE_FFTW
+  if (fftw_transform(x, nn, ndim, sign)) return;
+#endif
+  radix2_fourn(x, nn, ndim, sign, twopi);
 }
 
 double quad_twopi() { return 2.0 * *gc_quadpi; }
@@ -235,6 +369,27 @@ void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi) {
 
 template void fft_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, int, int, const __mpfr_struct&);
 template void fftn_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, const int*, int, int, const __mpfr_struct&);
+
+void fft_radix2(double* x, int n, int sign, double twopi) { radix2_four1(x, n, sign, twopi); }
+void fftn_radix2(double* x, const int* sizes, int ndim, int sign, double twopi) {
+  radix2_fourn(x, sizes, ndim, sign, twopi);
+}
+
+bool fft_on_fftw() {
+#ifdef ZELK_HAVE_FFTW
+  return true;
+#else
+  return false;
+#endif
+}
+
+uint64_t fft_parallel_runs() {
+#ifdef ZELK_HAVE_FFTW
+  return g_parallelruns.load(std::memory_order_relaxed);
+#else
+  return 0;
+#endif
+}
 
 void fft_reset() {}
 

@@ -3,12 +3,16 @@
 // and, in several dimensions, in row-major order (the last dimension varies
 // fastest). Sign -1 is the forward transform X_k = sum_j x_j e^(-2 pi i jk/n),
 // sign +1 the inverse; neither is normalised, so forward then inverse gives n
-// times the input. The kernels keep no plans or tables: the twiddle factors
-// come from a recurrence, two sines per stage. No size is checked: callers
-// pass powers of two (n = 1, a size 1 and ndim = 0 leave the data unchanged).
+// times the input. The radix-2 kernels keep no plans or tables: the twiddle
+// factors come from a recurrence, two sines per stage. Built with FFTW, the
+// double entries of 2^16 values and more run on its plans (made once per
+// shape and kept; over the workers when the calling context may run in
+// parallel) and agree with the radix-2 kernels to rounding. No size is checked: callers pass
+// powers of two (n = 1, a size 1 and ndim = 0 leave the data unchanged).
 // Every entry touches only the caller's array and may run on any thread.
 #pragma once
 #include <mpfr.h>
+#include <cstdint>
 
 // 0-based entries over doubles. The quad kind has double precision, so the
 // quad forms take the same arrays; they differ from the double ones only in
@@ -39,6 +43,14 @@ template <class T, class P>
 void fft_tmpl(P x, int n, int sign, const T& pi);
 template <class T, class P>
 void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi);
+
+// The radix-2 kernels alone, as built without FFTW (0-based, twopi the value
+// of 2 pi the twiddles start from), and whether the entries above use FFTW.
+void fft_radix2(double* x, int n, int sign, double twopi);
+void fftn_radix2(double* x, const int* sizes, int ndim, int sign, double twopi);
+bool fft_on_fftw();
+// How many parallel loops of the transforms have gone to the workers so far.
+uint64_t fft_parallel_runs();
 
 // The reset of the FFT layer: it keeps nothing between calls, so nothing to do.
 void fft_reset();

@@ -10,6 +10,7 @@
 #include "coef/coefnum_testing.h"
 #include "numbers/machine_testing.h"
 #include "numeric/fft.h"
+#include "parallel/sched_fixture.h"
 
 namespace {
 
@@ -20,7 +21,13 @@ struct t_entrycase {
   const char* name;
   t_entry forward, inverse;
 };
-const t_entrycase ENTRIES[] = {{"dbl", fft_dbl, ifft_dbl}, {"quad", fft_quad, ifft_quad}};
+constexpr double NAF_TWOPI = 6.28318530717959;
+constexpr double DBL_TWOPI = 2 * 3.141592653589793;
+void radix2_forward(int n, double* x) { fft_radix2(x, n, -1, NAF_TWOPI); }
+void radix2_inverse(int n, double* x) { fft_radix2(x, n, +1, NAF_TWOPI); }
+// The entries (on FFTW when it is built in) and the radix-2 kernel alone.
+const t_entrycase ENTRIES[] = {
+    {"dbl", fft_dbl, ifft_dbl}, {"quad", fft_quad, ifft_quad}, {"radix2", radix2_forward, radix2_inverse}};
 
 rvec random_signal(size_t n, std::mt19937_64& g) {
   std::uniform_real_distribution<double> u(-1.0, 1.0);
@@ -144,12 +151,12 @@ TEST_F(FftKernels, WithinTheBoundOfANaiveDft) {
     }
 }
 
-// Sizes past the cached blocks of the first stages, at sampled bins, in both
-// directions.
+// Sizes past the cached blocks of the first stages and from the size where
+// the entries go to FFTW, at sampled bins, in both directions.
 TEST_F(FftKernels, LargeSizesAtSampledBins) {
   std::mt19937_64 g(17);
   const long double twopi = 6.283185307179586476925286766559L;
-  for (int lg : {14, 16}) {
+  for (int lg : {14, 16, 17}) {
     const size_t n = (size_t)1 << lg;
     std::vector<long double> wr(n), wi(n);
     for (size_t m = 0; m < n; ++m) {
@@ -208,18 +215,29 @@ TEST_F(FftKernels, OneBasedKernelsMatchTheEntries) {
   }
 }
 
-// The double several-dimension kernel takes 2 pi as the quad kernels do, so
-// its lines agree bit for bit with the quad 1-D kernel.
+void radix2n_forward(int ndim, const int* sizes, double* x) { fftn_radix2(x, sizes, ndim, -1, DBL_TWOPI); }
+void radix2n_inverse(int ndim, const int* sizes, double* x) { fftn_radix2(x, sizes, ndim, +1, DBL_TWOPI); }
+void radix2_lines(int n, double* x, int sign) { fft_radix2(x, n, sign, DBL_TWOPI); }
+void quad_lines(int n, double* x, int sign) { (sign < 0 ? fft_quad : ifft_quad)(n, x); }
+
+// The radix-2 several-dimension kernel, given the 2 pi of the quad kernels,
+// agrees bit for bit with its 1-D kernel along every line; the entries (on
+// FFTW when built in) agree with the quad 1-D entries to rounding.
 TEST_F(FftKernels, SeveralDimensionsAreLinesOfTheOneDimensionalKernel) {
   std::mt19937_64 g(11);
   struct {
     void (*fn)(int, const int*, double*);
     int sign;
-  } const entries[] = {{fftn_dbl, -1}, {ifftn_dbl, +1}, {fftn_quad, -1}, {ifftn_quad, +1}};
+    void (*line1d)(int, double*, int);
+    bool exact;
+  } const entries[] = {{fftn_dbl, -1, quad_lines, false},          {ifftn_dbl, +1, quad_lines, false},
+                       {fftn_quad, -1, quad_lines, false},         {ifftn_quad, +1, quad_lines, false},
+                       {radix2n_forward, -1, radix2_lines, true}, {radix2n_inverse, +1, radix2_lines, true}};
   const std::vector<std::vector<int> > shapes = {{16, 1}, {1, 16}, {8, 32}, {64, 2}, {4, 8, 16}, {2, 2, 2, 2}};
   for (const auto& e : entries)
     for (const auto& shape : shapes) {
-      SCOPED_TRACE(testing::Message() << "sign " << e.sign << " ndim " << shape.size() << " first " << shape[0]);
+      SCOPED_TRACE(testing::Message() << "sign " << e.sign << " ndim " << shape.size() << " first " << shape[0]
+                                      << (e.exact ? " radix-2" : " entry"));
       size_t total = 1;
       for (int d : shape) total *= (size_t)d;
       const rvec x = random_signal(total, g);
@@ -239,7 +257,7 @@ TEST_F(FftKernels, SeveralDimensionsAreLinesOfTheOneDimensionalKernel) {
               line[2 * i] = z[2 * (base + i * p)];
               line[2 * i + 1] = z[2 * (base + i * p) + 1];
             }
-            (e.sign < 0 ? fft_quad : ifft_quad)((int)d, line.data());
+            e.line1d((int)d, line.data(), e.sign);
             for (size_t i = 0; i < d; ++i) {
               z[2 * (base + i * p)] = line[2 * i];
               z[2 * (base + i * p) + 1] = line[2 * i + 1];
@@ -247,7 +265,12 @@ TEST_F(FftKernels, SeveralDimensionsAreLinesOfTheOneDimensionalKernel) {
           }
         p *= d;
       }
-      EXPECT_EQ(y, z);
+      if (e.exact) {
+        EXPECT_EQ(y, z);
+      } else {
+        const double bound = 1e-15 * std::log2((double)total) * l1(x);
+        for (size_t k = 0; k < y.size(); ++k) EXPECT_NEAR(y[k], z[k], bound) << k;
+      }
     }
   // no dimension, or only sizes 1: unchanged
   rvec x = random_signal(1, g);
@@ -268,6 +291,96 @@ TEST_F(FftKernels, ReentrantOnThreads) {
   for (auto& x : par) threads.emplace_back([&x] { fft_dbl((int)(x.size() / 2), x.data()); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(seq, par);
+}
+
+// The entries against the radix-2 kernel on random signals, from one value to
+// past the size where the entries go to FFTW, and in several dimensions: the
+// two paths agree within the rounding bound of either against the exact
+// transform, and an array off the usual alignment gives the same bits.
+TEST_F(FftKernels, EntriesAgreeWithTheRadix2Kernel) {
+  std::mt19937_64 g(29);
+  std::vector<std::vector<int> > shapes;
+  for (int lg = 0; lg <= 17; ++lg) shapes.push_back({1 << lg});
+  for (const auto& s : std::vector<std::vector<int> >{{2, 4}, {32, 64}, {512, 256}, {8, 4, 2}, {2, 1, 128, 2}})
+    shapes.push_back(s);
+  for (const auto& shape : shapes) {
+    size_t total = 1;
+    for (int d : shape) total *= (size_t)d;
+    const rvec x = random_signal(total, g);
+    const double bound = 2e-15 * std::max(1.0, std::log2((double)total)) * l1(x);
+    for (int sign : {-1, +1}) {
+      SCOPED_TRACE(testing::Message() << "ndim " << shape.size() << " total " << total << " sign " << sign);
+      rvec a = x, b = x, c = x;
+      if (shape.size() == 1) {
+        (sign < 0 ? fft_dbl : ifft_dbl)((int)total, a.data());
+        fft_radix2(b.data(), (int)total, sign, NAF_TWOPI);
+        (sign < 0 ? fft_quad : ifft_quad)((int)total, c.data());
+      } else {
+        (sign < 0 ? fftn_dbl : ifftn_dbl)((int)shape.size(), shape.data(), a.data());
+        fftn_radix2(b.data(), shape.data(), (int)shape.size(), sign, DBL_TWOPI);
+        (sign < 0 ? fftn_quad : ifftn_quad)((int)shape.size(), shape.data(), c.data());
+      }
+      double worst = 0;
+      for (size_t k = 0; k < a.size(); ++k)
+        worst = std::max({worst, std::fabs(a[k] - b[k]), std::fabs(c[k] - b[k])});
+      EXPECT_LE(worst, bound);
+      // off the usual alignment (the 1-based kernels' callers) the same bits
+      rvec off(1 + x.size());
+      std::copy(x.begin(), x.end(), off.begin() + 1);
+      if (shape.size() == 1)
+        (sign < 0 ? fft_dbl : ifft_dbl)((int)total, off.data() + 1);
+      else
+        (sign < 0 ? fftn_dbl : ifftn_dbl)((int)shape.size(), shape.data(), off.data() + 1);
+      EXPECT_EQ(rvec(off.begin() + 1, off.end()), a);
+    }
+  }
+}
+
+// From 2^16 values the entries go over the workers (on FFTW) when the calling
+// context may run in parallel: the results agree with the same transforms on one
+// worker and with the radix-2 kernel, and the workers were used.
+TEST_F(FftKernels, SequentialAgainstParallel) {
+  zlk_test_scheduler();
+  t_test_cctx tc;
+  std::mt19937_64 g(31);
+  const std::vector<std::vector<int> > shapes = {{1 << 16}, {1 << 18}, {256, 512}, {64, 32, 64}};
+  for (const auto& shape : shapes) {
+    size_t total = 1;
+    for (int d : shape) total *= (size_t)d;
+    const rvec x = random_signal(total, g);
+    const double bound = 2e-15 * std::log2((double)total) * l1(x);
+    for (int sign : {-1, +1}) {
+      SCOPED_TRACE(testing::Message() << "ndim " << shape.size() << " total " << total << " sign " << sign);
+      auto run = [&](rvec& y) {
+        if (shape.size() == 1)
+          (sign < 0 ? fft_dbl : ifft_dbl)((int)total, y.data());
+        else
+          (sign < 0 ? fftn_dbl : ifftn_dbl)((int)shape.size(), shape.data(), y.data());
+      };
+      rvec seq = x, par = x, ref = x;
+      {
+        t_test_gcpu one(1);
+        const uint64_t before = fft_parallel_runs();
+        run(seq);
+        EXPECT_EQ(fft_parallel_runs(), before);
+      }
+      {
+        t_test_gcpu four(4);
+        ASSERT_TRUE(tc.ctx.couldbeparallel());
+        const uint64_t before = fft_parallel_runs();
+        run(par);
+        if (fft_on_fftw()) EXPECT_GT(fft_parallel_runs(), before);
+      }
+      fftn_radix2(ref.data(), shape.data(), (int)shape.size(), sign, DBL_TWOPI);
+      double worst = 0, worstref = 0;
+      for (size_t k = 0; k < seq.size(); ++k) {
+        worst = std::max(worst, std::fabs(seq[k] - par[k]));
+        worstref = std::max(worstref, std::fabs(par[k] - ref[k]));
+      }
+      EXPECT_LE(worst, bound);
+      EXPECT_LE(worstref, bound);
+    }
+  }
 }
 
 // ---- the multiprecision kernels ----
