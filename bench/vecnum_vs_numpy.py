@@ -208,11 +208,15 @@ def repeat_and_report(once, reps):
     print(json.dumps({"first_ms": first, "times_ms": times, "check": check, "peak_kb": peak}))
 
 
+# the first processor of the pinned rows (ZELK_BENCH_FIRSTCORE, 0 without it)
+FIRST_CORE = int(os.environ.get("ZELK_BENCH_FIRSTCORE", "0"))
+
+
 def run_process(cmd, cores):
-    """cmd on the first cores processors (all: no pinning), zelk with as many
-    workers."""
-    if cores < os.cpu_count():
-        cmd = ["taskset", "-c", f"0-{cores - 1}"] + cmd
+    """cmd on cores processors from FIRST_CORE (all: no pinning), zelk with as
+    many workers."""
+    if cores + FIRST_CORE <= os.cpu_count() and (cores < os.cpu_count()):
+        cmd = ["taskset", "-c", f"{FIRST_CORE}-{FIRST_CORE + cores - 1}"] + cmd
     env = dict(os.environ, OMP_NUM_THREADS=str(cores), ZELK_CPUS=str(cores))
     out = subprocess.run(cmd, check=True, capture_output=True, text=True, env=env).stdout
     return json.loads(out.strip().splitlines()[-1])
