@@ -500,13 +500,15 @@ int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
   const int32_t size = (int32_t)(((uint32_t)head[0] << 24) | ((uint32_t)head[1] << 16) | ((uint32_t)head[2] << 8) |
                                  (uint32_t)head[3]);
   const unsigned long long n = size < 0 ? 0ULL - (unsigned long long)(long long)size : (unsigned long long)size;
-  if (n > bytesleft(f)) return 0;
   if (n == 0) {
     mpz_set_ui(x, 0);
     return 1;
   }
-  // the numbers of a file are mostly short: those read through the stack
+  // the numbers of a file are mostly short: those read through the stack,
+  // where a length past the file's end costs nothing but the failed read (no
+  // position asked per number); a longer one is checked before its buffer
   unsigned char local[256];
+  if (n > sizeof local && n > bytesleft(f)) return 0;
   unsigned char* buf = n <= sizeof local ? local : static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   const bool ok = zlk_fread(buf, n, f) == n;
   if (ok) {

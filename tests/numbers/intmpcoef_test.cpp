@@ -277,6 +277,29 @@ TEST(IntmpCoef, RawFormRoundTripsAndRefusesOversizedCounts) {
   EXPECT_EQ(y.flag, BH_ZERO);
   fclose(f);
   unlink(path);
+  // records cut short, lengths read through the stack and past it, in a
+  // regular file: refused, nothing left behind
+  const struct {
+    int32_t size;
+    int body;
+  } cut[] = {{1, 0}, {8, 7}, {-200, 0}, {256, 255}, {257, 256}, {-4000, 100}};
+  for (const auto& c : cut) {
+    std::string rec = {(char)((uint32_t)c.size >> 24), (char)((uint32_t)c.size >> 16), (char)((uint32_t)c.size >> 8),
+                       (char)c.size};
+    rec.append((size_t)c.body, '\x5a');
+    char cpath[] = "/tmp/zlkintmpXXXXXX";
+    const int cfd = mkstemp(cpath);
+    ASSERT_GE(cfd, 0);
+    FILE* cf = fdopen(cfd, "w+");
+    fwrite(rec.data(), 1, rec.size(), cf);
+    rewind(cf);
+    coef z = coef_zero();
+    z.flag = BH_INTMP;
+    EXPECT_EQ(intmp_loadcoef(&z, cf), 0) << c.size << " with " << c.body << " bytes";
+    EXPECT_EQ(z.flag, BH_ZERO);
+    fclose(cf);
+    unlink(cpath);
+  }
 }
 
 // Raw records of every length, on the stack and beyond it, signs and leading
