@@ -165,6 +165,7 @@ double compare_here(size_t n) {
 }
 
 double compare(size_t n) {
+  std::fflush(stdout);  // the child must not print what the parent has buffered
   int fd[2];
   if (pipe(fd) != 0) return INFINITY;
   const pid_t pid = fork();

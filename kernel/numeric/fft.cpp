@@ -152,31 +152,24 @@ struct t_plankey {
   }
 };
 
-// FFTW's parallel loops run as pieces of the scheduler's workers, or in turn
-// when the calling thread may not run in parallel.
-struct t_fftwjobs : VELTA_info {
-  void* (*work)(char*);
-  char* jobdata;
-  size_t elsize;
-  void run(uint64_t first, uint64_t last) {
-    for (uint64_t i = first; i <= last; ++i) work(jobdata + i * elsize);
-  }
-};
-
+// FFTW's parallel loops run on the scheduler's workers, every job posted at
+// once (each is a large share of one transform), or in turn when the calling
+// thread may not run in parallel.
 std::atomic<uint64_t> g_parallelruns{0};
 
 void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
   if (njobs <= 0) return;
-  t_fftwjobs body;
-  body.work = work;
-  body.jobdata = jobdata;
-  body.elsize = elsize;
   t_cctx* c = t_cctx::getLocalCctx();
   if (njobs > 1 && c && c->couldbeparallel()) {
     g_parallelruns.fetch_add(1, std::memory_order_relaxed);
-    VELTA_loop_for_rangedyn<VELTADispatcherLocal, uint64_t, t_fftwjobs>(1, 0, (uint64_t)njobs - 1, body);
-  } else
-    body.run(0, (uint64_t)njobs - 1);
+    auto job = [work, jobdata, elsize](int i, t_cctx*) {
+      work(jobdata + (size_t)i * elsize);
+      return true;
+    };
+    parallel_loop_for_fast3(*c, 0, njobs - 1, job);
+    return;
+  }
+  for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
 }
 
 std::mutex g_planmutex;  // FFTW's planner is not reentrant; the map is shared
