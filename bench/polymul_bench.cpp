@@ -61,6 +61,7 @@
 #include "numbers/dblcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "parallel/velta_grain.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_os.h"
@@ -570,6 +571,9 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   setkeyshift(k);
   zlk_polytask_setworkers(workers);
   g_cpu = workers;  // the session's worker count, which the console's power asks
+  // as `_cpu = n` does: the workers asked for are not cut to the processors
+  // the machine's load leaves idle
+  VELTA_setloadaware(false);
   const bool par = workers > 1;
   coef a = k.power ? z.parse(k.a) : z.squarings(z.parse(k.a), k.na, false);
   coef b = coef_zero();
@@ -745,6 +749,7 @@ t_row run_zelk_leaves(const t_case& k, t_kind kind, bool densemode, int workers,
   t_leafzelk z(kind, densemode);
   zlk_polytask_setworkers(workers);
   g_cpu = workers;
+  VELTA_setloadaware(false);
   const bool par = workers > 1;
   coef a = k.power ? z.build(k.a) : z.squarings(z.build(k.a), k.na, false);
   coef b = coef_zero();
