@@ -2,6 +2,7 @@
 #include "runtime/zlk_error.h"
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sched.h>
 #include <time.h>
 #include <unistd.h>
 #include <cstdlib>
@@ -22,7 +23,7 @@ static constexpr int64_t kSkip = 8;
 // power of two).
 static constexpr int64_t kLookPool = 64;
 // The nodes of a run handed back at most.
-static constexpr int64_t kRun = 256;
+static constexpr int64_t kRun = 1024;
 // The windows of a thread's first block: from 4 KB to 16 KB. Every worker
 // has a first block of each slab it uses, and holds what its last window
 // faulted in beyond its nodes.
@@ -69,8 +70,23 @@ static int64_t now_ms() {
   return (int64_t)ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
 }
 
+// The waiters read the flag until it is clear, and only then try to take it
+// (a waiter that wrote the line on every try took it from the holder); one
+// that has waited a while gives its processor up, since on a loaded machine
+// the holder may be the thread that waits for it. Eight workers taking freed
+// nodes spent a quarter of a product spinning here.
 static inline void lock(std::atomic_flag& f) {
-  while (f.test_and_set(std::memory_order_acquire)) {
+  for (int spins = 0; f.test_and_set(std::memory_order_acquire);) {
+    while (f.test(std::memory_order_relaxed)) {
+      if (++spins < 256) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+      } else {
+        sched_yield();
+        spins = 0;
+      }
+    }
   }
 }
 static inline void unlock(std::atomic_flag& f) { f.clear(std::memory_order_release); }
