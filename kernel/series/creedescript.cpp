@@ -13,8 +13,23 @@
 
 namespace {
 
-// The walk goes parallel only once this many terms are counted on entry.
+// The walk goes parallel only once this many terms are counted on entry, or,
+// at its start, when the first two levels hold this many nodes (the levels
+// below hold at least as many): a product made by the workers is spread over
+// their memory, and one thread walking it waits on a node at a time.
 constexpr uint32_t kParallelAfter = 10000;
+constexpr uint32_t kParallelNodes = 1024;
+
+// The nodes of the first two levels of p, counted up to most.
+uint32_t two_levels(const polynome& p, uint32_t most) {
+  uint32_t n = 0;
+  for (const terme* t = p.getrootterm(); t && n < most; t = t->next) {
+    ++n;
+    if (t->c.flag == BH_POLY)
+      for (const terme* u = coef2poly(t->c).getrootterm(); u && n < most; u = u->next) ++n;
+  }
+  return n;
+}
 
 void walk_coef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count) {
   coef_rec(*c).creedescript(ctx, c, p, q, count, 0);
@@ -27,7 +42,7 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
   const int32_t start = *count;
   list_variable* node = descript_insertvar(*ctx, p, poly.getvar());
   list_variable** after = &node->next;
-  if (parallel && (uint32_t)start > kParallelAfter) {
+  if (parallel && ((uint32_t)start > kParallelAfter || two_levels(poly, kParallelNodes) >= kParallelNodes)) {
     std::atomic<int32_t> shared{0};
     std::vector<terme*> terms;
     for (terme* t = poly.getrootterm(); t; t = t->next) terms.push_back(t);

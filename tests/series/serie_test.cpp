@@ -84,19 +84,29 @@ TEST_F(SerieTest, SummaryLine) {
 
 TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   std::mt19937 g(3);
-  coef c = make(random_terms(g, 300, 5, 0, 6));
-  for (int parallel : {0, 1}) {
-    list_variable* l = nullptr;
-    list_variable* h = nullptr;
-    // More than 10000 terms already counted: the permission takes effect.
-    int32_t count = 10001;
-    polynome_creedescript(&ctx, &c, &l, &h, &count, parallel);
-    EXPECT_EQ(count - 10001, (int32_t)terms(c).size()) << parallel;
-    EXPECT_EQ(vars_of(l), (std::vector<t_variable*>{x, y, z, t, u})) << parallel;
-    EXPECT_EQ(coef2poly(c).gettotalterm(), terms(c).size());
-    list_var_delete(l);
+  // The walk may go parallel below a count already made (more than 10000
+  // terms), or at its start when the first two levels hold many nodes (3000
+  // terms in two variables); it stays on the caller for a small series and
+  // for one whose first two levels are small (five variables of degree 8).
+  const struct {
+    int n, nv, dmax;
+    int32_t start;
+  } cases[] = {{300, 5, 6, 10001}, {300, 5, 6, 0}, {3000, 2, 80, 0}, {4000, 5, 8, 0}, {40, 2, 9, 0}};
+  const std::vector<t_variable*> all = {x, y, z, t, u};
+  for (const auto& k : cases) {
+    coef c = make(random_terms(g, k.n, k.nv, 0, k.dmax));
+    for (int parallel : {0, 1}) {
+      list_variable* l = nullptr;
+      list_variable* h = nullptr;
+      int32_t count = k.start;
+      polynome_creedescript(&ctx, &c, &l, &h, &count, parallel);
+      EXPECT_EQ(count - k.start, (int32_t)terms(c).size()) << k.n << " " << parallel;
+      EXPECT_EQ(vars_of(l), std::vector<t_variable*>(all.begin(), all.begin() + k.nv)) << k.n << " " << parallel;
+      EXPECT_EQ(coef2poly(c).gettotalterm(), terms(c).size()) << k.n << " " << parallel;
+      list_var_delete(l);
+    }
+    annulcoef(&c);
   }
-  annulcoef(&c);
 }
 
 TEST_F(SerieTest, ConcurrentInsertionsKeepOneAscendingList) {
