@@ -34,34 +34,85 @@ namespace {
 // the degrees whose sums all stay in 128 bits: the pairs of such a degree are
 // added into one array of 128-bit sums, which is added to the result block
 // once, instead of once per pair (blocks/intmp_acc.h). The value is the same.
+// The arrays are the thread's, kept from one product to the next: a series
+// under outer variables multiplies its cells pair by pair, a few numbers
+// each, and four allocations per operand cost more than the products.
 struct t_words {
-  std::vector<int> bits;         // per block: bits of its largest number, -1 when not read as words
-  std::vector<size_t> first;     // per block: where its words start
-  std::vector<int64_t> all;      // the words of every block read
-  std::vector<double> dbl;       // the same words as doubles (exact where the sums allow doubles)
-  explicit t_words(const Hterme* s) : bits((size_t)s->getlen(), -1), first((size_t)s->getlen(), 0) {
+  struct t_store {
+    std::vector<int> bits;      // per block: bits of its largest number, -1 when not read as words
+    std::vector<size_t> first;  // per block: where its words start
+    std::vector<int64_t> all;   // the words of every block read
+    std::vector<double> dbl;    // the same words as doubles (exact where the sums allow doubles)
+  };
+  // the stores not in use on this thread (a product run meanwhile on the
+  // thread, by a table built there, takes its own)
+  static std::vector<std::unique_ptr<t_store>>& spares() {
+    static thread_local std::vector<std::unique_ptr<t_store>> s;
+    return s;
+  }
+  std::unique_ptr<t_store> m;
+  std::vector<int>& bits;
+  explicit t_words(const Hterme* s) : m(take()), bits(m->bits) {
+    const size_t len = (size_t)s->getlen();
+    bits.assign(len, -1);
+    m->first.assign(len, 0);
     size_t n = 0;
     for (int k = 0; k < s->getlen(); ++k) {
       const Hcoef& b = s->tab[k];
       if (b.kind != BH_INTMP || b.count <= 0) continue;
       bits[(size_t)k] = intmp_acc::maxbits(static_cast<const __mpz_struct*>(b.data), b.count);
       if (bits[(size_t)k] < 0) continue;
-      first[(size_t)k] = n;
+      m->first[(size_t)k] = n;
       n += (size_t)b.count;
     }
-    all.resize(n);
+    m->all.resize(n);
     for (int k = 0; k < s->getlen(); ++k)
       if (bits[(size_t)k] >= 0)
         intmp_acc::to_words(static_cast<const __mpz_struct*>(s->tab[k].data), s->tab[k].count, words(k));
-    dbl.resize(n);
-    intmp_acc::to_doubles(all.data(), n, dbl.data());
+    m->dbl.resize(n);
+    intmp_acc::to_doubles(m->all.data(), n, m->dbl.data());
   }
-  int64_t* words(int k) { return all.data() + first[(size_t)k]; }
-  const int64_t* words(int k) const { return all.data() + first[(size_t)k]; }
-  const double* doubles(int k) const { return dbl.data() + first[(size_t)k]; }
+  // (the words of a large operand are not kept: they would stay with the thread)
+  ~t_words() {
+    if (m->all.capacity() <= kKeep) spares().push_back(std::move(m));
+  }
+  static constexpr size_t kKeep = size_t(1) << 16;
+  t_words(const t_words&) = delete;
+  t_words& operator=(const t_words&) = delete;
+  static std::unique_ptr<t_store> take() {
+    auto& s = spares();
+    if (s.empty()) return std::make_unique<t_store>();
+    std::unique_ptr<t_store> r = std::move(s.back());
+    s.pop_back();
+    return r;
+  }
+  int64_t* words(int k) { return m->all.data() + m->first[(size_t)k]; }
+  const int64_t* words(int k) const { return m->all.data() + m->first[(size_t)k]; }
+  const double* doubles(int k) const { return m->dbl.data() + m->first[(size_t)k]; }
   const int64_t* factors(int k, const int64_t*) const { return words(k); }
   const int64_t* factors(int k, const __int128*) const { return words(k); }
   const double* factors(int k, const double*) const { return doubles(k); }
+};
+
+// The sums of one result block: on the stack for the small blocks of cells
+// under outer variables, else on the heap.
+template <class A>
+struct t_blocksums {
+  static constexpr int kSmall = 64;
+  A small[kSmall];
+  std::vector<A> big;
+  A* p;
+  explicit t_blocksums(int size) {
+    if (size <= kSmall) {
+      std::fill_n(small, size, A(0));
+      p = small;
+    } else {
+      big.assign((size_t)size, A(0));
+      p = big.data();
+    }
+  }
+  t_blocksums(const t_blocksums&) = delete;
+  t_blocksums& operator=(const t_blocksums&) = delete;
 };
 
 // The task of one result degree n: every pair of operand degrees adding up to
@@ -110,17 +161,17 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
     if (dn.kind != 0 && dn.count != size) return 0;
     // the task's own sums: a table built meanwhile may run tasks on this thread
     if (intmp_acc::fits53(bits, 0, meets)) {
-      std::vector<double> sums((size_t)size, 0.0);
-      if (!accumulate(n, lo, hi, sums.data(), size)) return -1;
-      flush(dn, n, size, sums.data());
+      t_blocksums<double> sums(size);
+      if (!accumulate(n, lo, hi, sums.p, size)) return -1;
+      flush(dn, n, size, sums.p);
     } else if (intmp_acc::fits64(bits, 0, meets)) {
-      std::vector<int64_t> sums((size_t)size, 0);
-      if (!accumulate(n, lo, hi, sums.data(), size)) return -1;
-      flush(dn, n, size, sums.data());
+      t_blocksums<int64_t> sums(size);
+      if (!accumulate(n, lo, hi, sums.p, size)) return -1;
+      flush(dn, n, size, sums.p);
     } else {
-      std::vector<__int128> sums((size_t)size, 0);
-      if (!accumulate(n, lo, hi, sums.data(), size)) return -1;
-      flush(dn, n, size, sums.data());
+      t_blocksums<__int128> sums(size);
+      if (!accumulate(n, lo, hi, sums.p, size)) return -1;
+      flush(dn, n, size, sums.p);
     }
     return 1;
   }
