@@ -78,10 +78,36 @@ inline void to_doubles(const int64_t* v, size_t n, double* out) {
   for (size_t i = 0; i < n; ++i) out[i] = (double)v[i];
 }
 
-// r += a, a a sum of one word.
+// r += a, a a sum of one word. A result of one word, as most elements of
+// small blocks are, is written in its limb (GMP's documented limb access);
+// a carry out of the word goes through GMP.
 inline void add64(__mpz_struct* r, int64_t a) {
+  if (a == 0) return;
+  const mp_limb_t m = a > 0 ? (mp_limb_t)a : (mp_limb_t)(-(uint64_t)a);
+  const int s = r->_mp_size;
+  if (s == 0) {
+    mpz_limbs_write(r, 1)[0] = m;
+    mpz_limbs_finish(r, a > 0 ? 1 : -1);
+    return;
+  }
+  if (s == 1 || s == -1) {
+    mp_limb_t* d = mpz_limbs_modify(r, 1);
+    const mp_limb_t x = d[0];
+    if ((s > 0) == (a > 0)) {
+      if (x + m >= x) {
+        d[0] = x + m;
+        return;
+      }
+      mpz_limbs_finish(r, s);  // unchanged: the carry goes through GMP
+    } else {
+      // opposite signs: the larger magnitude keeps its sign
+      d[0] = x >= m ? x - m : m - x;
+      mpz_limbs_finish(r, x > m ? s : x == m ? 0 : -s);
+      return;
+    }
+  }
   if (a > 0) mpz_add_ui(r, r, (unsigned long)a);
-  else if (a < 0) mpz_sub_ui(r, r, (unsigned long)(-(uint64_t)a));
+  else mpz_sub_ui(r, r, (unsigned long)(-(uint64_t)a));
 }
 inline void add(__mpz_struct* r, __int128 a) { add128(r, a); }
 inline void add(__mpz_struct* r, int64_t a) { add64(r, a); }
