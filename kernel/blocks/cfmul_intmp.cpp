@@ -13,6 +13,35 @@ static inline void fminc(int64_t& r, const int64_t& a, const int64_t& b) { r += 
 #include "blocks/cfmul_kernel.h"
 #include "blocks/intmp_acc.h"
 
+namespace {
+// Result row i0 + j0 += row i0 of a times row j0 of b, as a convolution of
+// the rows cut to the result's box.
+void rowpair_w2(const t_cf_w2& p, int64_t i0, int64_t j0) {
+  const int64_t wa = p.ua[1] - p.la[1] + 1, wb = p.ub[1] - p.lb[1] + 1, wr = p.ur[1] - p.lr[1] + 1;
+  const int64_t* arow = p.a + (i0 - p.la[0]) * wa;
+  const int64_t* brow = p.b + (j0 - p.lb[0]) * wb;
+  __int128* rrow = p.r + (i0 + j0 - p.lr[0]) * wr;
+  const int64_t k0 = std::max(p.lr[1], p.la[1] + p.lb[1]), k1 = std::min(p.ur[1], p.ua[1] + p.ub[1]);
+  for (int64_t k = k0; k <= k1; ++k) {
+    // a's exponent i1 and b's k - i1, both inside their rows
+    const int64_t lo = std::max(p.la[1], k - p.ub[1]), hi = std::min(p.ua[1], k - p.lb[1]);
+    const int64_t* x = arow + (lo - p.la[1]);
+    const int64_t* y = brow + (k - lo - p.lb[1]);
+    __int128 acc = 0;
+    for (int64_t t = 0; t <= hi - lo; ++t) acc += (__int128)x[t] * y[-t];
+    rrow[k - p.lr[1]] += acc;
+  }
+}
+}  // namespace
+
+void cf_w2_rows(const t_cf_w2& p, bool one, int64_t d) {
+  for (int64_t i0 = p.la[0]; i0 <= p.ua[0]; ++i0) {
+    int64_t lo = std::max<int64_t>(p.lb[0], p.lr[0] - i0), hi = std::min<int64_t>(p.ub[0], p.ur[0] - i0);
+    if (one) lo = std::max(lo, d - i0), hi = std::min(hi, d - i0);
+    for (int64_t j0 = lo; j0 <= hi; ++j0) rowpair_w2(p, i0, j0);
+  }
+}
+
 void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par) {
   using namespace intmp_acc;
   typedef __mpz_struct (*P)[1];

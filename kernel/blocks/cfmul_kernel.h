@@ -44,6 +44,20 @@ struct t_cf_dbl2 {
 // one: only those of the result's degree d in the first variable.
 void cf_dbl2_rows(const t_cf_dbl2& p, bool one, int64_t d);
 
+// A product of blocks of machine words into 128-bit sums over two variables
+// (the numerators of GMP blocks whose sums pass 53 bits): the operands' and
+// the result's elements and boxes.
+struct t_cf_w2 {
+  const int64_t *a, *b;
+  __int128* r;
+  int64_t la[2], ua[2], lb[2], ub[2], lr[2], ur[2];
+};
+// Every product term inside the result's box added in, or (one) those of the
+// result's degree d in the first variable. Each element of a result row is
+// one sum kept in registers over the pairs of rows that reach it, added to
+// the result once: the sums are exact, so their order is free.
+void cf_w2_rows(const t_cf_w2& p, bool one, int64_t d);
+
 namespace cfmul_detail {
 
 // n work entries on the stack (the heap past 32 variables).
@@ -148,6 +162,19 @@ inline bool contributes(const fourvardeg* b, const fourvardeg* r, const int32_t*
 namespace cfmul_detail {
 template <class P1, class P2, class PR>
 constexpr bool all_doubles = std::is_same_v<P1, double*> && std::is_same_v<P2, double*> && std::is_same_v<PR, double*>;
+template <class P1, class P2, class PR>
+constexpr bool words_128 =
+    std::is_same_v<P1, int64_t*> && std::is_same_v<P2, int64_t*> && std::is_same_v<PR, __int128*>;
+inline t_cf_w2 w2(const fourcoef* res, const fourcoef& a, const fourcoef& b) {
+  t_cf_w2 p{static_cast<const int64_t*>(a.block->data), static_cast<const int64_t*>(b.block->data),
+            static_cast<__int128*>(res->block->data), {}, {}, {}, {}, {}, {}};
+  for (int v = 0; v < 2; ++v) {
+    p.la[v] = a.descr->lower[v], p.ua[v] = a.descr->upper[v];
+    p.lb[v] = b.descr->lower[v], p.ub[v] = b.descr->upper[v];
+    p.lr[v] = res->descr->lower[v], p.ur[v] = res->descr->upper[v];
+  }
+  return p;
+}
 inline t_cf_dbl2 dbl2(const fourcoef* res, const fourcoef& a, const fourcoef& b, bool skip) {
   t_cf_dbl2 p{static_cast<const double*>(a.block->data), static_cast<const double*>(b.block->data),
               static_cast<double*>(res->block->data), {}, {}, {}, {}, {}, {}, skip};
@@ -166,6 +193,9 @@ void zlk_cf_mul2bloc_multivar_seq(t_cctx*, fourcoef* res, const fourcoef a, cons
   const bool skip = skips_zeros<P1, P2>(b);
   if constexpr (all_doubles<P1, P2, PR>) {
     if (res->descr->count == 2) return cf_dbl2_rows(dbl2(res, a, b, skip), false, 0);
+  }
+  if constexpr (words_128<P1, P2, PR>) {
+    if (res->descr->count == 2) return cf_w2_rows(w2(res, a, b), false, 0);
   }
   const int n = (int)res->descr->count;
   int32_t* eA = fvd_initexpo(a.descr);
@@ -196,6 +226,9 @@ class t_f_mul2bloc_multivar_par : public t_parallelloop<t_f_mul2bloc_multivar_pa
     const int n = (int)R->count;
     if constexpr (all_doubles<P1, P2, PR>) {
       if (n == 2) return cf_dbl2_rows(dbl2(m_res, *m_a, *m_b, m_skip), true, d);
+    }
+    if constexpr (words_128<P1, P2, PR>) {
+      if (n == 2) return cf_w2_rows(w2(m_res, *m_a, *m_b), true, d);
     }
     t_work<int32_t> eA(n), eB(n), eR(n);
     t_work<int64_t> jlo(n), jhi(n);
