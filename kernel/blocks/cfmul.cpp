@@ -149,6 +149,46 @@ coef cf_mul_samevar(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par
   return out;
 }
 
+namespace {
+// Whether d's box is the hull of a's and b's, over the same variables.
+bool box_is_hull(const fourvardeg* d, const fourvardeg* a, const fourvardeg* b) {
+  if (fvd_cmp(d, a) < 0 || fvd_cmp(a, b) < 0) return false;
+  for (uint32_t i = 0; i < d->count; ++i)
+    if (d->lower[i] != std::min(a->lower[i], b->lower[i]) || d->upper[i] != std::max(a->upper[i], b->upper[i]))
+      return false;
+  return true;
+}
+}  // namespace
+
+void cf_fmaccnotr_cfcfcf(t_cctx* ctx, coef* d, coef& a, int ka, coef& b, int kb, int par) {
+  // d += a*b straight into d's block, when the kernel of the pair adds into
+  // d's kind over d's box: the block a product would make and the sum of two
+  // blocks are saved. Exact kinds only: their sum is the same in any order,
+  // where doubles would round otherwise than the product added afterwards.
+  fourcoef D = coef_cf(*d);
+  const fourcoef A = coef_cf(a), B = coef_cf(b);
+  const bool swap = B.block->kind < A.block->kind;
+  const fourcoef &p = swap ? B : A, &q = swap ? A : B;
+  const int r = prodkind(p.block->kind, q.block->kind);
+  t_cfmul2bloc_fn kernel = r == BH_INTMP || r == BH_RATMP ? cfmul2bloc_get(p.block->kind, q.block->kind, r) : nullptr;
+  if (!kernel || D.block->kind != r || D.block == A.block || D.block == B.block ||
+      !box_is_hull(D.descr, p.descr, q.descr))
+    return fmaccnotr_default(ctx, d, a, ka, b, kb, par);
+  kernel(ctx, &D, p, q, par != 0);
+  if (!ka) {
+    cf_delete(A);
+    coef_setzero(a);
+  }
+  if (!kb && B.block != A.block) {
+    cf_delete(B);
+    coef_setzero(b);
+  } else if (!kb) {
+    coef_setzero(b);
+  }
+  // a sum that cancels to nothing is the zero coefficient, as a sum of blocks gives it
+  *d = cf_value(D);
+}
+
 coef cf_mul(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par) {
   if (fvd_cmp(a.descr, b.descr) >= 0) return cf_mul_samevar(ctx, a, ka, b, kb, par);
   zlk_runerror(473, "cf_mul");

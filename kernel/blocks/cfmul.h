@@ -21,6 +21,9 @@ void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const four
 // each result element reduced once.
 void cf_mul2bloc_ratmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par);
 
+// d += a*b for blocks d, a and b: of exact kinds, over d's box as the hull of
+// the operands' boxes, straight into d's block; otherwise the product added.
+void cf_fmaccnotr_cfcfcf(t_cctx* ctx, coef* d, coef& a, int ka, coef& b, int kb, int par);
 // f times any coefficient; each operand consumed unless kept. Refusals are
 // run-time error 473 and the double NaN.
 coef cf_mul_coef(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc, int par);

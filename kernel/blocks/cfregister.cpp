@@ -161,6 +161,7 @@ void fourier_own(t_coef_vtable& r) {
   r.ord = fourier_reorder;
   r.creedescript = cf_creedescriptcoef;
   r.cmpeq[BH_FOURIER] = fourier_cmpeq;
+  r.fmaccnotr.set(BH_FOURIER, BH_FOURIER, cf_fmaccnotr_cfcfcf);
   r.copycoef = fourier_copy;
   // a block is a leaf: its sparse or dense form is its copy
   r.pleintocreu = r.creutoplein = fourier_copy;

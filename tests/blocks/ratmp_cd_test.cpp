@@ -179,6 +179,94 @@ void fourier_kernels(const char* home) {
 }
 TEST(RatmpCommonDenominatorDeathTest, FourierKernelsMatchThePerTermKernels) { expect_child_passes(fourier_kernels); }
 
+// The fused product d += a*b of blocks (the cell a series under outer
+// variables adds its pairs through) against the product added to d: into
+// d's block when d's box is the operands' hull, else through the sum of
+// blocks; a sum that cancels is the zero coefficient; an operand that is
+// also d, or both operands one coefficient, sequential and parallel.
+void fused_products(const char* home) {
+  child_start_kernel(home, true);
+  child_run("_cpu = 4$ v0 = x + y$", 3);
+  t_variable *x = var("x"), *y = var("y");
+  std::mt19937 g(14013);
+  typedef std::vector<std::pair<int, int>> B;
+  const B ba = {{-2, 2}, {-3, 3}}, bb = {{-1, 3}, {-2, 2}}, hullbox = {{-2, 3}, {-3, 3}}, wide = {{-4, 4}, {-3, 5}};
+  const std::vector<const char*> dens = {"1", "2", "3", "35", "18446744073709551629"};
+  const std::vector<const char*> one = {"1"};
+  enum t_form { HULL, WIDER, CANCELS, SQUARE, ALIASED };
+  struct {
+    int ka, kb, kd;
+    t_form form;
+  } const cases[] = {
+      {BH_INTMP, BH_INTMP, BH_INTMP, HULL},    {BH_RATMP, BH_RATMP, BH_RATMP, HULL},
+      {BH_RATMP, BH_INTMP, BH_RATMP, HULL},    {BH_INTMP, BH_RATMP, BH_RATMP, HULL},
+      {BH_INTMP, BH_INTMP, BH_INTMP, WIDER},   {BH_RATMP, BH_RATMP, BH_RATMP, WIDER},
+      {BH_INTMP, BH_INTMP, BH_INTMP, CANCELS}, {BH_RATMP, BH_RATMP, BH_RATMP, CANCELS},
+      {BH_RATMP, BH_RATMP, BH_RATMP, SQUARE},  {BH_INTMP, BH_INTMP, BH_INTMP, SQUARE},
+      {BH_INTMP, BH_INTMP, BH_INTMP, ALIASED}, {BH_RATMP, BH_RATMP, BH_RATMP, ALIASED},
+      // a destination of integers meets a rational product: the sum of blocks
+      {BH_RATMP, BH_RATMP, BH_INTMP, HULL},
+  };
+  auto fused = coef_kindrec(BH_FOURIER).fmaccnotr[BH_FOURIER][BH_FOURIER];
+  int code = 10;
+  for (const auto& k : cases)
+    for (int par = 0; par <= 1; ++par, code += 2) {
+      for (int bits : {20, 90}) {
+        const fourcoef a = random_block(g, {x, y}, ba, k.ka, bits, k.ka == BH_RATMP ? dens : one);
+        const fourcoef b = k.form == SQUARE ? a : random_block(g, {x, y}, bb, k.kb, 30, k.kb == BH_RATMP ? dens : one);
+        const B& box = k.form == WIDER ? wide : k.form == SQUARE ? ba : hullbox;
+        coef ca = cf_coef(a), cb = cf_coef(b);
+        coef d;
+        if (k.form == CANCELS) {
+          // d = -a*b, made by the product
+          coef p = cf_mul(ctx(), a, 1, b, 1, 0), m = coef_kindrec(BH_INTMP).int2coef(-1);
+          d = coef_rec(p).mulnotr[m.flag](ctx(), &p, 0, &m, 0, 0);
+        } else if (k.form == ALIASED) {
+          d = copycoef(ca);
+        } else {
+          d = cf_coef(random_block(g, {x, y}, box, k.kd, 40, k.kd == BH_RATMP ? dens : one));
+        }
+        // the product added to a copy of d
+        coef want = copycoef(d);
+        coef* da = k.form == ALIASED ? &d : &ca;
+        {
+          coef p = cf_mul(ctx(), coef_cf(*da), 1, b, 1, 0);
+          want = g_zlk_coef_vtable[want.flag].add[p.flag](ctx(), &want, 0, &p, 0, 0);
+        }
+        fused(ctx(), &d, *da, 1, k.form == SQUARE ? *da : cb, 1, par);
+        if (k.form == CANCELS) {
+          child_check(d.flag == BH_ZERO && want.flag == BH_ZERO, code);
+        } else {
+          child_check(d.flag == BH_FOURIER && want.flag == BH_FOURIER, code);
+          child_check(fvd_cmp(coef_cf(d).descr, coef_cf(want).descr) == 1, code + 1);
+          child_check(same_elements(coef_cf(d), coef_cf(want)), code + 1);
+        }
+        annulcoef(&d);
+        annulcoef(&want);
+        cf_delete(a);
+        if (k.form != SQUARE) cf_delete(b);
+      }
+    }
+  // operands not kept are taken over (the leak checker sees any left)
+  for (int par = 0; par <= 1; ++par) {
+    coef ca = cf_coef(random_block(g, {x, y}, ba, BH_RATMP, 20, dens));
+    coef cb = cf_coef(random_block(g, {x, y}, bb, BH_RATMP, 20, dens));
+    coef d = cf_coef(random_block(g, {x, y}, hullbox, BH_RATMP, 20, dens));
+    coef want = copycoef(d);
+    {
+      coef p = cf_mul(ctx(), coef_cf(ca), 1, coef_cf(cb), 1, 0);
+      want = g_zlk_coef_vtable[want.flag].add[p.flag](ctx(), &want, 0, &p, 0, 0);
+    }
+    fused(ctx(), &d, ca, 0, cb, 0, par);
+    child_check(ca.flag == BH_ZERO && cb.flag == BH_ZERO, 900 + par);
+    child_check(d.flag == BH_FOURIER && same_elements(coef_cf(d), coef_cf(want)), 902 + par);
+    annulcoef(&d);
+    annulcoef(&want);
+  }
+  exit(0);
+}
+TEST(RatmpCommonDenominatorDeathTest, FusedBlockProductsEqualTheProductAdded) { expect_child_passes(fused_products); }
+
 // A random series text over the names, its coefficients rationals over
 // denominators of the table (a term in four an integer).
 std::string rational_series(std::mt19937& g, size_t blocks, size_t outer, int dmax, int count,
