@@ -135,7 +135,7 @@ bool bycolumns(const t_tableau* t) { return tableau_havetabnum(t) || t->Vwritefi
 
 int t_tableau::Vwritefile_getlinemax() const {
   int n = 0;
-  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+  for (const list_elt_tab* e = getelts(); e; e = e->next) {
     const int k = e->data->Vwritefile_getlinemax();
     if (k < 0) return -1;
     n = std::max(n, k);
@@ -145,7 +145,7 @@ int t_tableau::Vwritefile_getlinemax() const {
 
 int t_tableau::Vwritefile_getcolmax() const {
   int64_t n = 0;
-  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+  for (const list_elt_tab* e = getelts(); e; e = e->next) {
     const int k = e->data->Vwritefile_getcolmax();
     // a count past 32 bits cannot be written either
     if (k < 0 || (n += k) > INT32_MAX) return -1;
@@ -154,8 +154,8 @@ int t_tableau::Vwritefile_getcolmax() const {
 }
 
 int t_tableau::Vwritefile_line(FILE* f, unsigned long long line) const {
-  if (!bycolumns(this)) return line < (unsigned long long)m_size ? m_elts[line].data->Vwritefile_line(f, 0) : 1;
-  for (const list_elt_tab* e = m_elts; e; e = e->next)
+  if (!bycolumns(this)) return line < (unsigned long long)m_size ? getelts()[line].data->Vwritefile_line(f, 0) : 1;
+  for (const list_elt_tab* e = getelts(); e; e = e->next)
     if (e->data->Vwritefile_line(f, line) != 1) return 0;
   return 1;
 }
@@ -166,10 +166,10 @@ int t_tableau::Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned 
       zlk_runerror(545);
       return 0;
     }
-    return line < (unsigned long long)m_size ? m_elts[line].data->Vwritefmtfile_line(f, fmt, 0) : 1;
+    return line < (unsigned long long)m_size ? getelts()[line].data->Vwritefmtfile_line(f, fmt, 0) : 1;
   }
   int r = 1;
-  for (const list_elt_tab* e = m_elts; e && r == 1; e = e->next) {
+  for (const list_elt_tab* e = getelts(); e && r == 1; e = e->next) {
     if (!fmt) {
       zlk_runerror(545);
       return 0;

@@ -479,7 +479,7 @@ int t_tableau::compute_rank(t_cctx* cctx) const {
   t_tableau* B = creeinit_tab2D(0, K - 1, 0, K - 1);
   for (int i = 0; i < n && !zlk_errorflag(); ++i)
     for (int l = 0; l < m; ++l) {
-      t_idcommon* v = m_elts[(int64_t)i * m + l].data->Vneg(&scope, 0);
+      t_idcommon* v = getelts()[(int64_t)i * m + l].data->Vneg(&scope, 0);
       if (!v) break;
       init_elt_tab_idc(B, v, (int32_t)((int64_t)i * K + N + l));
     }

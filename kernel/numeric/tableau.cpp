@@ -5,7 +5,10 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include "coef/coef_reptypes.h"
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_control.h"
@@ -127,20 +130,108 @@ t_tableau::t_tableau(const char* name, short flag, int32_t ndim, list_dim_tab* d
 
 t_tableau::t_tableau(const t_tableau& other)
     : t_idcommon(other.getName(), other.getFlag()), m_nbdim(other.m_nbdim), m_dims(copy_dim_tab(other.m_dims)) {
+  if (const void* src = other.compactdata()) {
+    // a compact array copies its block; the copy holds the numbers as they
+    // are now even when the source is being expanded
+    const size_t bytes = (size_t)other.m_size * (other.m_compactcplx ? sizeof(complexe) : sizeof(double));
+    void* block = zlk_malloc(bytes ? bytes : 1, "SYSCHECKMALLOCSIZE");
+    std::memcpy(block, src, bytes);
+    adoptcompact(block, other.m_compactcplx);
+    return;
+  }
   init();
   t_cctx* cctx = t_cctx::getLocalCctx();
-  list_elt_tab* d = m_elts;
-  for (const list_elt_tab* s = other.m_elts; s && d; s = s->next, d = d->next) tableau_eltcopy(cctx, this, d, s);
+  list_elt_tab* d = m_block;
+  for (const list_elt_tab* s = other.getelts(); s && d; s = s->next, d = d->next) tableau_eltcopy(cctx, this, d, s);
 }
 
 t_tableau::~t_tableau() { annultab(this); }
+
+// ---- compact storage ----
+
+bool tableau_compactnumber(const coef& c, bool cplx, complexe& x) {
+  if (c.flag == BH_ZERO) {
+    x = complexe{0.0, 0.0};
+    return true;
+  }
+  if (c.flag == BH_DBL) {
+    x = complexe{coef2type<double>(c), 0.0};
+    return x.re != 0.0;
+  }
+  if (cplx && c.flag == BH_ZDBL) {
+    x = coef2type<complexe>(c);
+    return x.im != 0.0 || x.im != x.im;
+  }
+  return false;
+}
+
+coef tableau_compactcoef(const t_tableau* array, int64_t k) {
+  const void* b = array->compactdata();
+  return array->compactcplx() ? complcoef(static_cast<const complexe*>(b)[k])
+                              : doublcoef(static_cast<const double*>(b)[k]);
+}
+
+void t_tableau::adoptcompact(void* block, bool cplx) {
+  m_size = (int32_t)tableau_countelements(m_dims);
+  m_compactcplx = cplx;
+  m_compact.store(block, std::memory_order_release);
+}
+
+void t_tableau::releasecompact() {
+  std::free(m_compact.exchange(nullptr));
+  std::free(m_retired);
+  m_retired = nullptr;
+}
+
+void t_tableau::expand() const {
+  // one lock for every array: the records are made once, by the first
+  // thread that needs them, and made sequentially (a worker waiting here
+  // never runs other tasks)
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  const void* b = m_compact.load(std::memory_order_acquire);
+  if (!b) return;
+  auto* self = const_cast<t_tableau*>(this);
+  const int32_t n = m_size;
+  self->init();
+  for (int32_t k = 0; k < n; ++k) {
+    const coef c = m_compactcplx ? complcoef(static_cast<const complexe*>(b)[k])
+                                 : doublcoef(static_cast<const double*>(b)[k]);
+    init_elt_tab_idc(self, new t_constante(nullptr, c), &m_block[k]);
+  }
+  m_retired = const_cast<void*>(b);
+  m_compact.store(nullptr, std::memory_order_release);
+}
+
+t_tableau* tableau_newcompact(const char* name, int32_t ndim, list_dim_tab* dims, bool cplx) {
+  const int64_t n = tableau_countelements(dims);
+  if (n < 1) {
+    zlk_runerror(375, -1);
+    delete_dim_tab(dims);
+    return nullptr;
+  }
+  const uint64_t eltsize = cplx ? sizeof(complexe) : sizeof(double);
+  if (!zlk_requestok(zlk_requestbytes((uint64_t)n, eltsize))) {
+    delete_dim_tab(dims);
+    return nullptr;
+  }
+  void* block = zlk_requestmalloc((uint64_t)n, eltsize);
+  if (!block) {
+    delete_dim_tab(dims);
+    return nullptr;
+  }
+  t_tableau* t = cree_tab(name);
+  t->setdims(ndim, dims);
+  t->adoptcompact(block, cplx);
+  return t;
+}
 
 t_idcommon* t_tableau::Create(char* name) { return new t_tableau(name, IDF_TABLEAU); }
 
 bool t_tableau::init(bool checked) {
   if (!m_dims) {
     m_size = 0;
-    m_elts = nullptr;
+    m_block = nullptr;
     return true;
   }
   const int64_t n = tableau_countelements(m_dims);
@@ -157,10 +248,10 @@ bool t_tableau::init(bool checked) {
     block[k].next = k + 1 < n ? &block[k + 1] : nullptr;
   }
   m_size = (int32_t)n;
-  m_elts = block;
+  m_block = block;
   if (init_ldim_elts(this, checked)) return true;
   free(block);
-  m_elts = nullptr;
+  m_block = nullptr;
   m_size = 0;
   return false;
 }
@@ -178,7 +269,8 @@ const list_dim_tab* t_tableau::findim(int d) const {
 }
 
 void t_tableau::rebuildindices() {
-  for (list_elt_tab* e = m_elts; e; e = e->next) {
+  if (iscompact()) return;  // no records, no indices
+  for (list_elt_tab* e = m_block; e; e = e->next) {
     free_lind(e->indices);
     e->indices = nullptr;
   }
@@ -197,13 +289,13 @@ void t_tableau::copy_dim(const t_tableau* other) {
 }
 
 void t_tableau::increasesize(int32_t n) {
-  list_elt_tab* old = m_elts;
+  list_elt_tab* old = getelts();
   const int32_t oldcount = m_size;
   delete_dim_tab(m_dims);
   m_dims = nullptr;
-  m_elts = nullptr;
+  m_block = nullptr;
   init(oldcount + n);
-  list_elt_tab* e = m_elts;
+  list_elt_tab* e = m_block;
   for (list_elt_tab* o = old; o; o = o->next) {
     if (e) {
       e->data = tableau_movedata(o, true);
@@ -225,7 +317,8 @@ void t_tableau::realigntobinf1(bool keep) {
 }
 
 bool t_tableau::havechaine() const {
-  for (const list_elt_tab* e = m_elts; e; e = e->next)
+  if (iscompact()) return false;
+  for (const list_elt_tab* e = m_block; e; e = e->next)
     if (!t_chaine::issametype(e->data)) return false;
   return true;
 }
@@ -255,7 +348,8 @@ bool t_tableau::isringQI() const { return elements_ring(this, zlk_coef_isringQI)
 
 bool t_tableau::find(const t_idcommon* value, int32_t& position) const {
   int32_t k = 0;
-  for (const list_elt_tab* e = m_elts; e; e = e->next, ++k)
+  if (iscompact()) return false;  // no element value exists yet
+  for (const list_elt_tab* e = m_block; e; e = e->next, ++k)
     if (e->data == value) {
       position = k;
       return true;
@@ -409,9 +503,15 @@ void tableau_reset_elt(const t_tableau* array, list_elt_tab* elt) {
 t_idcommon* t_tableau::Vcopy() const { return new t_tableau(*this); }
 
 t_idcommon* t_tableau::getandcopyvalue(t_cctx* cctx) const {
+  // numbers are their own values
+  if (iscompact() && getFlag() == IDF_TABLEAU) {
+    t_tableau* r = new t_tableau(*this);
+    r->setName(nullptr);
+    return r;
+  }
   auto* r = new t_tableau(nullptr, IDF_TABLEAU, m_nbdim, copy_dim_tab(m_dims));
-  list_elt_tab* d = r->m_elts;
-  for (list_elt_tab* s = m_elts; s && d; s = s->next, d = d->next) {
+  list_elt_tab* d = r->m_block;
+  for (list_elt_tab* s = getelts(); s && d; s = s->next, d = d->next) {
     t_idcommon* v = s->getData();
     init_elt_tab_idc(r, v->Vgetandcopyvalue(cctx), d);
   }
@@ -422,7 +522,11 @@ t_idcommon* t_tableau::getvalue(t_cctx* cctx, absrun_enum& tag) {
   list_elt_tab* changed = nullptr;
   t_idcommon* first = nullptr;
   absrun_enum firsttag = kr_end;
-  for (list_elt_tab* e = m_elts; e && !changed; e = e->next) {
+  if (iscompact()) {
+    tag = Vgetconsttypeenum();
+    return this;
+  }
+  for (list_elt_tab* e = m_block; e && !changed; e = e->next) {
     t_idcommon* v = e->getData();
     absrun_enum t = kr_end;
     t_idcommon* r = v->Vgetvalue(cctx, t);
@@ -437,9 +541,9 @@ t_idcommon* t_tableau::getvalue(t_cctx* cctx, absrun_enum& tag) {
     return this;
   }
   auto* r = new t_tableau(nullptr, IDF_TABLEAU, m_nbdim, copy_dim_tab(m_dims));
-  list_elt_tab* d = r->m_elts;
+  list_elt_tab* d = r->m_block;
   bool after = false;
-  for (list_elt_tab* s = m_elts; s && d; s = s->next, d = d->next) {
+  for (list_elt_tab* s = m_block; s && d; s = s->next, d = d->next) {
     t_idcommon* v = s->getData();
     if (s == changed) after = true;
     t_idcommon* nv = after ? v->Vgetandcopyvalue(cctx) : v->Vcopy();
@@ -453,14 +557,16 @@ t_idcommon* t_tableau::getvalue(t_cctx* cctx, absrun_enum& tag) {
 
 void t_tableau::Vupdatename(const char* name) {
   t_idcommon::Vupdatename(name);
-  for (list_elt_tab* e = m_elts; e; e = e->next)
+  if (iscompact()) return;  // the records made later take the name then
+  for (list_elt_tab* e = m_block; e; e = e->next)
     if (e->data && e->data->getFlag() != IDF_VARIABLE) e->data->Vupdatename(name);
 }
 
 // Only the elements this worker wrote last are its to look at (all of them
 // outside parallel regions).
 int t_tableau::Vdeletevardep_check(const t_idcommon* v) const {
-  for (const list_elt_tab* e = m_elts; e; e = e->next)
+  if (iscompact()) return 0;  // numbers depend on nothing
+  for (const list_elt_tab* e = m_block; e; e = e->next)
     if (e->detector.iswriteowner() && (e->data == v || e->data->Vdeletevardep_check(v))) return 1;
   return 0;
 }
@@ -470,7 +576,8 @@ int t_tableau::Vdeletevardep_check(const t_idcommon* v) const {
 // element of an array of variables that is the deleted variable only leaves
 // its record: the variable was never the array's.
 int t_tableau::Vdeletevardep(const t_idcommon* v) {
-  for (list_elt_tab* e = m_elts; e; e = e->next) {
+  if (iscompact()) return 0;
+  for (list_elt_tab* e = m_block; e; e = e->next) {
     if (!e->detector.iswriteowner()) continue;
     t_idcommon* d = e->data;
     if (d == v) {
@@ -498,12 +605,12 @@ t_idcommon* t_tableau::Vcoef_tabvar(t_cctx* cctx) const {
 }
 
 t_idcommon* t_tableau::Vconvcf(t_cctx* cctx) {
-  for (list_elt_tab* e = m_elts; e && !zlk_errorflag(); e = e->next) e->data = e->getData()->Vconvcf(cctx);
+  for (list_elt_tab* e = getelts(); e && !zlk_errorflag(); e = e->next) e->data = e->getData()->Vconvcf(cctx);
   return this;
 }
 
 t_idcommon* t_tableau::Vinvconvcf(t_cctx* cctx) {
-  for (list_elt_tab* e = m_elts; e && !zlk_errorflag(); e = e->next) e->data = e->getData()->Vinvconvcf(cctx);
+  for (list_elt_tab* e = getelts(); e && !zlk_errorflag(); e = e->next) e->data = e->getData()->Vinvconvcf(cctx);
   return this;
 }
 

@@ -3,11 +3,13 @@
 // index, last index and step. The element records are one allocation in
 // row-major order (the last dimension varies fastest).
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 #include "runtime/list_elt_tab.h"
 #include "runtime/list_tabnum_borne.h"
+#include "coef/coef_numtypes.h"
 #include "runtime/coef.h"
 #include "runtime/idcommon.h"
 
@@ -57,7 +59,11 @@ class t_tableau : public t_idcommon {
   int32_t getnbdim() const { return m_nbdim; }
   int32_t getndim() const { return m_nbdim; }
   const list_dim_tab* getdims() const { return m_dims; }
-  list_elt_tab* getelts() const { return m_elts; }
+  // The element records; an array held compact gets them here, once.
+  list_elt_tab* getelts() const {
+    if (iscompact()) expand();
+    return m_block;
+  }
   list_dim_tab* getdims_owned() { return m_dims; }
   int32_t getSize() const { return m_size; }
   int32_t getdim1() const { return m_dims ? (int32_t)m_dims->count : 0; }
@@ -68,7 +74,7 @@ class t_tableau : public t_idcommon {
   // Forgets the dimensions and the element block (freed by the caller).
   void clearcontents() {
     m_dims = nullptr;
-    m_elts = nullptr;
+    m_block = nullptr;
     m_size = 0;
   }
   // Adopts the chain (no element block yet); init allocates.
@@ -84,9 +90,33 @@ class t_tableau : public t_idcommon {
   // Bounds of the other array (same shape); index lists rebuilt.
   void copy_dim(const t_tableau* other);
   // The value at storage position i (0-based, unchecked).
-  t_idcommon* getid(int32_t i) { return m_elts[i].getData(); }
-  const t_idcommon* getid(int32_t i) const { return m_elts[i].data; }
-  list_elt_tab* getelt(int32_t i) { return &m_elts[i]; }
+  t_idcommon* getid(int32_t i) { return getelts()[i].getData(); }
+  const t_idcommon* getid(int32_t i) const { return getelts()[i].data; }
+  list_elt_tab* getelt(int32_t i) { return &getelts()[i]; }
+
+  // ---- compact storage ----
+  // An array of machine numbers may hold them in one block in storage order
+  // instead of element records: doubles, or complex doubles. Element k stands
+  // for the constant doublcoef(x[k]) or complcoef(z[k]), so that 0.0 is the
+  // zero kind and a complex number with no imaginary part a real one, as the
+  // records would hold them. The records are made on the first call that
+  // needs them (getelts, getelt, getid) and the array stays general from
+  // then on; the block stays allocated, unused, until the array goes, so
+  // that a reader that took it keeps valid numbers.
+  bool iscompact() const { return m_compact.load(std::memory_order_acquire) != nullptr; }
+  // Whether the block holds complex doubles (meaningful when compact).
+  bool compactcplx() const { return m_compactcplx; }
+  // The block, null for a general array.
+  const void* compactdata() const { return m_compact.load(std::memory_order_acquire); }
+  void* compactdata() { return m_compact.load(std::memory_order_acquire); }
+  // Adopts a block of getSize() doubles or complex doubles (malloc'd) for an
+  // array of dimensions and no records yet.
+  void adoptcompact(void* block, bool cplx);
+  // Makes the element records of a compact array.
+  void expand() const;
+  // Frees the compact block, the current one or the one expand left (the
+  // array's end).
+  void releasecompact();
   // Becomes one-dimensional 1..(count + n), the old values first.
   void increasesize(int32_t n);
   // Unless keep, every dimension becomes 1..count step 1; values stay.
@@ -109,7 +139,7 @@ class t_tableau : public t_idcommon {
   void display_resume(char*& text) const;
   template <class F>
   void applyall_elt_tab(t_cctx* cctx, F&& f) const {
-    for (list_elt_tab* e = m_elts; e; e = e->next) f(cctx, this, e);
+    for (list_elt_tab* e = getelts(); e; e = e->next) f(cctx, this, e);
   }
 
   t_idcommon* Vcopy() const override;
@@ -228,11 +258,15 @@ class t_tableau : public t_idcommon {
  protected:
   int32_t m_nbdim = 0;
   list_dim_tab* m_dims = nullptr;
-  list_elt_tab* m_elts = nullptr;
   int32_t m_size = 0;
+  // The element records (null while compact: getelts makes them).
+  mutable list_elt_tab* m_block = nullptr;
 
  private:
   void rebuildindices();
+  mutable std::atomic<void*> m_compact{nullptr};
+  mutable void* m_retired = nullptr;
+  bool m_compactcplx = false;
 };
 
 // The solvers of polynomial systems, which the algebra above this layer owns
@@ -283,6 +317,16 @@ t_tableau* creeinit_tab(int32_t length);
 t_tableau* creeinit_tab(int32_t first, int32_t last);
 // A new two-dimensional array [first1..last1, first2..last2] of empty elements.
 t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2);
+// A compact array of the kind's numbers over the chain (adopted), its block
+// uninitialised; null after run-time error 375 or 436 (the chain freed).
+t_tableau* tableau_newcompact(const char* name, int32_t ndim, list_dim_tab* dims, bool cplx);
+// Whether the constant c can stand in a compact block of doubles (cplx
+// false) or complex doubles (true) and come back as the same coefficient:
+// the zero kind, a non-zero double, or for the complex block a complex
+// double with a non-zero imaginary part. The number in x.
+bool tableau_compactnumber(const coef& c, bool cplx, complexe& x);
+// The element value of compact element k: a new constant.
+coef tableau_compactcoef(const t_tableau* array, int64_t k);
 t_tableau* tableau_copy(const t_tableau* array);
 // One dimension as the files and messages carry it: bounds and index count.
 struct t_tableau_dimrecord {

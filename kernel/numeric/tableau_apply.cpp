@@ -96,7 +96,7 @@ t_idcommon* t_tableau::Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) {
 // In place and in storage order, stopping at the first failure.
 t_idcommon* t_tableau::Vcleancoef(t_cctx* cctx) {
   const bool take = getFlag() != IDF_TABVAR;
-  for (list_elt_tab* e = m_elts; e && !t_cctx::haveError(); e = e->next) {
+  for (list_elt_tab* e = getelts(); e && !t_cctx::haveError(); e = e->next) {
     t_idcommon* v = tableau_movedata(e, take);
     t_idcommon* r = v->Vcleancoef(cctx);
     if (take && r && !t_cctx::haveError()) init_elt_tab_idc(this, r, e);
@@ -238,7 +238,7 @@ bool t_tableau::Vdependontype(int flag) const {
 
 #define ZLK_TAB_COLCOPY(SUFFIX, T)                                                        \
   int t_tableau::Vcopytosinglecol_##SUFFIX(T* p, unsigned long long line, int col) const { \
-    for (const list_elt_tab* e = m_elts; e; e = e->next) {                                \
+    for (const list_elt_tab* e = getelts(); e; e = e->next) {                                \
       const int n = e->data->Vwritefile_getcolmax();                                      \
       if (n < 0) return 0; /* an element without columns ends them */                    \
       if (col < n) return e->data->Vcopytosinglecol_##SUFFIX(p, line, col);               \

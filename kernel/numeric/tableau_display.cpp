@@ -70,7 +70,7 @@ void t_tableau::afftab(t_cctx* cctx, FILE* f, const list_elt_tab& elt) const {
 }
 
 void t_tableau::Vafftab_std(t_cctx* cctx, FILE* f) const {
-  for (const list_elt_tab* e = m_elts; e; e = e->next) afftab(cctx, f, *e);
+  for (const list_elt_tab* e = getelts(); e; e = e->next) afftab(cctx, f, *e);
 }
 
 void t_tableau::Vstat(t_cctx* cctx, FILE* f) const { Vstatopt(cctx, f, estat_none); }
@@ -96,7 +96,7 @@ void t_tableau::statab(t_cctx* cctx, FILE* f, t_estatoption opt) const {
       if (d->step != 1) r->Vformat(":%d", d->step);
     }
     r->Vrender_unsafe(zlk_getmsginfo(18));
-    for (const list_elt_tab* e = m_elts; e; e = e->next) {
+    for (const list_elt_tab* e = getelts(); e; e = e->next) {
       r->Vespacesigne_phantom();
       r->Vrender_unsafe(name);
       r->Vespacesigne_phantom();
@@ -119,7 +119,7 @@ void t_tableau::statab(t_cctx* cctx, FILE* f, t_estatoption opt) const {
     if (d->step != 1) fprintf(f, ":%d", d->step);
   }
   fputs(zlk_getmsginfo(18), f);
-  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+  for (const list_elt_tab* e = getelts(); e; e = e->next) {
     fprintf(f, "\t%s [", name);
     for (const list_indice* i = e->indices; i; i = i->next) {
       if (i != e->indices) fputs(",", f);
@@ -132,7 +132,7 @@ void t_tableau::statab(t_cctx* cctx, FILE* f, t_estatoption opt) const {
 
 void t_tableau::Vbilan_mem(FILE* f, const char* title, unsigned long long& bytes, unsigned long& count) const {
   bytes += sizeof(t_tableau) + (unsigned long long)m_size * sizeof(list_elt_tab);
-  for (const list_elt_tab* e = m_elts; e; e = e->next) {
+  for (const list_elt_tab* e = getelts(); e; e = e->next) {
     std::string t = std::string(title ? title : "") + "[";
     for (const list_indice* i = e->indices; i; i = i->next) {
       if (i != e->indices) t += ",";
@@ -166,7 +166,7 @@ int t_tableau::Vexport_mlfile(t_cctx* cctx, FILE* f) const {
   fputs(export_mlgeteol(), f);
   int r = 1;
   int32_t k = 0;
-  for (const list_elt_tab* e = m_elts; e && r; e = e->next) {
+  for (const list_elt_tab* e = getelts(); e && r; e = e->next) {
     r = e->data->Vexport_mlfile(cctx, f);
     if (matrix && ++k % getdim2() == 0 && e->next) fputs("</matrixrow><matrixrow>", f);
   }
@@ -187,7 +187,7 @@ int t_tableau::Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const
   }
   int r = 1;
   int32_t k = 0;
-  for (const list_elt_tab* e = m_elts; e && r; e = e->next) {
+  for (const list_elt_tab* e = getelts(); e && r; e = e->next) {
     r = e->data->Vexport_openmath(cctx, client);
     if (matrix && ++k % getdim2() == 0 && e->next) {
       SCSCP_io_writeendOMA(client, nullptr);

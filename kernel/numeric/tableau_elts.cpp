@@ -61,6 +61,7 @@ void annultab(t_tableau* array) {
     free(d);
     d = n;
   }
+  array->releasecompact();
   list_elt_tab* first = array->getelts();
   for (list_elt_tab* e = first; e; e = e->next) tableau_delete_elt(array, e);
   free(first);

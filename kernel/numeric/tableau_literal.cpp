@@ -1,5 +1,6 @@
 // Array literals: items wrapped into small arrays and folded two at a time.
 #include "numeric/tableau_literal.h"
+#include <cstring>
 #include "coef/coefvtable.h"
 #include "numbers/modenum.h"
 #include "numeric/tableau.h"
@@ -59,6 +60,65 @@ t_idcommon* typed_item(t_idcommon* value, short kind) {
   return r;
 }
 
+// ---- literals of machine numbers: compact from the first item on ----
+
+// A compact side of at most two dimensions, as rows x cols.
+bool compactside(const t_tableau* t, int32_t& rows, int32_t& cols) {
+  if (!t || !t->iscompact() || t->getnbdim() > 2) return false;
+  rows = t->getdim1();
+  cols = t->getnbdim() == 2 ? t->getdim2() : 1;
+  return true;
+}
+
+// The compact array of rows x cols numbers (one dimension when cols is 1 and
+// onecolumn), or null after run-time error 375 or 436.
+t_tableau* newcompact(int32_t rows, int32_t cols, bool onecolumn, bool cplx) {
+  list_dim_tab* d = cols == 1 && onecolumn ? cree_dim_tab(1, rows, 1, nullptr)
+                                           : cree_dim_tab(1, rows, 1, cree_dim_tab(1, cols, 1, nullptr));
+  return tableau_newcompact(nullptr, cols == 1 && onecolumn ? 1 : 2, d, cplx);
+}
+
+// Copies the rows x cols numbers of src into dst (cols dcols wide) from row
+// r0 and column c0 on, widening doubles to complex doubles where dst holds
+// them.
+void copyblock(t_tableau* dst, int32_t dcols, int64_t r0, int64_t c0, const t_tableau* src, int32_t rows,
+               int32_t cols) {
+  const bool zd = dst->compactcplx(), zs = src->compactcplx();
+  for (int64_t i = 0; i < rows; ++i) {
+    const int64_t to = (r0 + i) * dcols + c0, from = i * cols;
+    if (zd == zs) {
+      const size_t w = zd ? sizeof(complexe) : sizeof(double);
+      std::memcpy(static_cast<char*>(dst->compactdata()) + to * w,
+                  static_cast<const char*>(src->compactdata()) + from * w, (size_t)cols * w);
+    } else {
+      complexe* z = static_cast<complexe*>(dst->compactdata()) + to;
+      const double* x = static_cast<const double*>(src->compactdata()) + from;
+      for (int32_t j = 0; j < cols; ++j) z[j] = complexe{x[j], 0.0};
+    }
+  }
+}
+
+void drop(dettableau& d);
+
+// b beside a (columns) or below it, when both are compact and fit; false
+// leaves the join to the general form, which says what is wrong.
+bool compactjoin(dettableau& a, dettableau& b, bool columns, dettableau& r) {
+  int32_t na, ma, nb, mb;
+  if (!compactside(a.tab, na, ma) || !compactside(b.tab, nb, mb)) return false;
+  if (columns ? na != nb || (int64_t)ma + mb > INT32_MAX : ma != mb || (int64_t)na + nb > INT32_MAX) return false;
+  const bool z = a.tab->compactcplx() || b.tab->compactcplx();
+  t_tableau* t = columns ? newcompact(na, ma + mb, false, z) : newcompact(na + nb, ma, true, z);
+  if (t) {
+    const int32_t cols = columns ? ma + mb : ma;
+    copyblock(t, cols, 0, 0, a.tab, na, ma);
+    copyblock(t, cols, columns ? 0 : na, columns ? ma : 0, b.tab, nb, mb);
+  }
+  r = dettableau{t, t ? 1 : 0};
+  drop(a);
+  drop(b);
+  return true;
+}
+
 }  // namespace
 
 dettableau cree_tab_elt(t_idcommon* value, short kind) {
@@ -71,6 +131,18 @@ dettableau cree_tab_elt(t_idcommon* value, short kind) {
     return dettableau{t, 1};
   }
   if (value->getFlag() == IDF_TABLEAU) return dettableau{static_cast<t_tableau*>(value), 1};
+  complexe x;
+  if (value->getFlag() == IDF_CONSTANTE &&
+      tableau_compactnumber(static_cast<const t_idcoef*>(value)->getcoef(), true, x)) {
+    t_tableau* t = newcompact(1, 1, true, x.im != 0.0 || x.im != x.im);
+    if (!t) return dettableau{nullptr, 0};
+    if (t->compactcplx())
+      *static_cast<complexe*>(t->compactdata()) = x;
+    else
+      *static_cast<double*>(t->compactdata()) = x.re;
+    value->Vdelete();
+    return dettableau{t, 1};
+  }
   if (zlk_id_isvecnum(value)) {
     // a vector is a column of its numbers; an empty one gives no array
     const auto* v = static_cast<const t_vecnum*>(value);
@@ -244,6 +316,7 @@ dettableau join_vectors_below(const dettableau& a, const dettableau& b, const t_
 
 dettableau cree_tab_colonne(dettableau a, dettableau b) {
   dettableau r;
+  if (compactjoin(a, b, true, r)) return r;
   t_join_shape sh;
   if (!join_prepare(a, b, true, r, sh)) return r;
   if (sh.vectors) {
@@ -277,6 +350,7 @@ dettableau cree_tab_colonne(dettableau a, dettableau b) {
 
 dettableau cree_tab_ligne(dettableau a, dettableau b) {
   dettableau r;
+  if (compactjoin(a, b, false, r)) return r;
   t_join_shape sh;
   if (!join_prepare(a, b, false, r, sh)) return r;
   if (sh.vectors) {
@@ -315,6 +389,27 @@ bool plainitems(const dettableau* items, int n) {
 
 dettableau cree_tab_lignes(dettableau* items, int n) {
   if (n <= 0) return dettableau{nullptr, 0};
+  if (n > 1) {
+    // compact items of one width: one compact result
+    int32_t rows, cols, c;
+    int64_t total = 0;
+    bool z = false, all = compactside(items[0].tab, rows, cols);
+    for (int i = 0; i < n && all; ++i) {
+      all = compactside(items[i].tab, rows, c) && c == cols;
+      total += rows;
+      z = z || (all && items[i].tab->compactcplx());
+    }
+    if (all && total <= INT32_MAX) {
+      t_tableau* t = newcompact((int32_t)total, cols, true, z);
+      int64_t r0 = 0;
+      for (int i = 0; i < n && t; ++i) {
+        copyblock(t, cols, r0, 0, items[i].tab, items[i].tab->getdim1(), cols);
+        r0 += items[i].tab->getdim1();
+      }
+      for (int i = 0; i < n; ++i) drop(items[i]);
+      return dettableau{t, t ? 1 : 0};
+    }
+  }
   if (!plainitems(items, n)) {
     dettableau acc = items[0];
     for (int i = 1; i < n; ++i) acc = cree_tab_ligne(acc, items[i]);

@@ -63,7 +63,7 @@ t_idcommon* t_tableau::Vselect(const t_idcommon* cond) const {
   if (count == 0) return new t_constante(nullptr, 0);
   t_tableau* r = creeinit_tab(count);
   list_elt_tab* d = r->getelts();
-  for (const list_elt_tab *e = c->getelts(), *v = m_elts; e && v && !zlk_errorflag(); e = e->next, v = v->next)
+  for (const list_elt_tab *e = c->getelts(), *v = getelts(); e && v && !zlk_errorflag(); e = e->next, v = v->next)
     if (e->data->Vislonginteger() && e->data->Vgetlonginteger() == 1) {
       init_elt_tab_idc(r, v->data->Vcopy(), d);
       d = d->next;

@@ -237,7 +237,7 @@ int t_tabvar::Vexport_openmath(t_cctx*, SCSCP_stFileclient** client) const {
   SCSCP_io_writeOMIint(client, m_dims->last, nullptr, nullptr);
   SCSCP_io_writeOMS(client, "list1", "list", nullptr, nullptr);
   int r = 1;
-  for (const list_elt_tab* e = m_elts; e && r; e = e->next)
+  for (const list_elt_tab* e = getelts(); e && r; e = e->next)
     r = e->data->getFlag() == IDF_VARIABLE && SCSCP_io_writeOMV(client, e->data->getName(), nullptr, nullptr);
   return SCSCP_io_writeendOMA(client, nullptr) && r ? 1 : 0;
 }

@@ -34,10 +34,10 @@ struct t_testarray : t_tableau {
     auto* block = static_cast<list_elt_tab*>(malloc(n * sizeof(list_elt_tab)));
     for (uint64_t k = 0; k < n; ++k) new (&block[k]) list_elt_tab();
     for (uint64_t k = 0; k + 1 < n; ++k) block[k].next = &block[k + 1];
-    m_elts = block;
+    m_block = block;
   }
   ~t_testarray() override {
-    for (list_elt_tab* e = m_elts; e; e = e->next) {
+    for (list_elt_tab* e = m_block; e; e = e->next) {
       free_lind(e->indices);
       e->indices = nullptr;
       if (e->data) e->data->destroy();  // with the name it was given
@@ -48,7 +48,7 @@ struct t_testarray : t_tableau {
   }
   std::vector<std::string> names() {
     std::vector<std::string> r;
-    for (list_elt_tab* e = m_elts; e; e = e->next) {
+    for (list_elt_tab* e = m_block; e; e = e->next) {
       char* s = buildname_elttab(getName(), e);
       r.push_back(s);
       free(s);
