@@ -41,8 +41,15 @@ struct t_machmatrix {
   int32_t rows = 0, cols = 0;
   bool cplx = false;
   bool rowmajor = false;
+  // data is a compact array's own block, read in place and never freed here
+  bool borrowed = false;
   t_machmatrix() = default;
-  ~t_machmatrix() { std::free(data); }
+  ~t_machmatrix() {
+    if (!borrowed) std::free(data);
+  }
+  // Owns its data from then on (a copy of a borrowed block); false when the
+  // memory could not be had (run-time error 375 or 436).
+  bool own();
   t_machmatrix(const t_machmatrix&) = delete;
   t_machmatrix& operator=(const t_machmatrix&) = delete;
 };
@@ -50,8 +57,8 @@ struct t_machmatrix {
 // (step 1) whose elements are all constants holding a double, a complex
 // double or zero (a one-dimensional array being one column), read without
 // converting them, or a one-dimensional array of vectors of doubles or
-// complex doubles of one length. cplx asks for complex doubles whatever the
-// elements. False otherwise, with nothing reported unless the block could
+// complex doubles of one length; a compact array lends its own block. cplx
+// asks for complex doubles whatever the elements. False otherwise, with nothing reported unless the block could
 // not be had (run-time error 375 or 436). The elements are read in blocks on
 // the scheduler.
 bool matrix_machine_read(t_cctx* cctx, const t_tableau* m, t_machmatrix& out, bool cplx);

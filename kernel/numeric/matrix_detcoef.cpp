@@ -44,7 +44,7 @@ coef matrix_det(t_cctx* cctx, t_tableau* m, int temp, const char* method) {
       coef det = coef_zero();
       if (A.rows != A.cols) {
         zlk_runerror(280);
-      } else {
+      } else if (A.own()) {
         void* buf = A.data;
         A.data = nullptr;
         det = matrix_det_block(buf, A.rows, A.cplx ? IDF_VECZDBL : IDF_VECDBL);

@@ -99,9 +99,13 @@ bool fill(t_cctx* cctx, const t_tableau* m, T* buf, int32_t rows, int32_t cols) 
   return true;
 }
 
+// The eigenvalues as a compact array of complex doubles, whose records are
+// complcoef's (real where the imaginary part is zero).
 t_tableau* eigenvalue_array(int n, const complexe* w) {
-  t_tableau* r = creeinit_tab(n);
-  for (int i = 0; i < n; ++i) init_elt_tab_coef(r, complcoef(w[i]), r->getelt(i));
+  t_tableau* r = tableau_newcompact(nullptr, 1, cree_dim_tab(1, n, 1, nullptr), true);
+  if (!r) return nullptr;
+  if (n) std::memcpy(r->compactdata(), static_cast<const void*>(w), (size_t)n * sizeof(complexe));
+  tableau_compactcanonical(r);
   return r;
 }
 
@@ -364,6 +368,7 @@ void* matrix_squareblock(t_cctx* cctx, const t_tableau* m, int& n, short& kind, 
       zlk_runerror(nonsquare);
       return nullptr;
     }
+    if (!A.own()) return nullptr;
     n = A.rows;
     kind = A.cplx ? IDF_VECZDBL : IDF_VECDBL;
     rowmajor = A.rowmajor;

@@ -51,6 +51,11 @@ struct t_operand {
 bool operand_of(const t_tableau* t, t_operand& op) {
   op.t = t;
   if (t->getnbdim() > 2 || !t->musthavestep1()) return false;
+  if (t->iscompact()) {
+    op.rows = t->getdim1();
+    op.cols = t->getnbdim() == 1 ? 1 : t->getdim2();
+    return true;
+  }
   const list_elt_tab* e = t->getelts();
   if (t->getnbdim() == 1 && e && e->data && zlk_id_isvecnum(e->data)) {
     const uint32_t len = static_cast<const t_vecnum*>(e->data)->getSize();
@@ -154,11 +159,58 @@ uint64_t countof(const t_operand& op) { return (uint64_t)op.rows * (uint64_t)op.
 
 }  // namespace
 
+bool t_machmatrix::own() {
+  if (!borrowed) return true;
+  const uint64_t n = (uint64_t)rows * (uint64_t)cols;
+  const uint64_t size = cplx ? sizeof(complexe) : sizeof(double);
+  if (!zlk_requestok(zlk_requestbytes(n ? n : 1, size))) return false;
+  void* copy = zlk_requestmalloc(n ? n : 1, size);
+  if (!copy) return false;
+  std::memcpy(copy, data, n * size);
+  data = copy;
+  borrowed = false;
+  return true;
+}
+
+namespace {
+// A compact array's block as the matrix: lent as it is, or converted where
+// its records would read otherwise (complex numbers that are all real read
+// as doubles) or where complex doubles are asked for.
+bool compact_read(const t_tableau* m, const t_operand& op, t_machmatrix& out, bool cplx) {
+  const uint64_t n = countof(op);
+  const void* block = m->compactdata();
+  out.rows = op.rows;
+  out.cols = op.cols;
+  out.rowmajor = true;
+  out.cplx = m->compactcplx();
+  if (m->compactcplx() && !cplx) {
+    const complexe* z = static_cast<const complexe*>(block);
+    bool real = true;
+    for (uint64_t i = 0; i < n && real; ++i) real = z[i].im == 0.0;
+    if (real) {
+      if (!zlk_requestok(zlk_requestbytes(n ? n : 1, sizeof(double)))) return false;
+      double* x = static_cast<double*>(zlk_requestmalloc(n ? n : 1, sizeof(double)));
+      if (!x) return false;
+      for (uint64_t i = 0; i < n; ++i) x[i] = z[i].re;
+      out.data = x;
+      out.cplx = false;
+      return true;
+    }
+  }
+  out.data = const_cast<void*>(block);
+  out.borrowed = true;
+  if (cplx && !out.cplx) matrix_machine_widen(out);
+  return true;
+}
+}  // namespace
+
 bool matrix_machine_read(t_cctx* cctx, const t_tableau* m, t_machmatrix& out, bool cplx) {
   t_operand op;
-  std::free(out.data);
+  if (!out.borrowed) std::free(out.data);
   out.data = nullptr;
+  out.borrowed = false;
   if (!operand_of(m, op) || (op.vectors && !machinevectors(op))) return false;
+  if (m->iscompact()) return compact_read(m, op, out, cplx);
   out.rows = op.rows;
   out.cols = op.cols;
   out.rowmajor = !op.vectors;
@@ -204,8 +256,9 @@ void matrix_machine_widen(t_machmatrix& m) {
   complexe* z = static_cast<complexe*>(zlk_malloc((n ? n : 1) * sizeof(complexe)));
   const double* x = static_cast<const double*>(m.data);
   for (uint64_t i = 0; i < n; ++i) z[i] = complexe{x[i], 0.0};
-  std::free(m.data);
+  if (!m.borrowed) std::free(m.data);
   m.data = z;
+  m.borrowed = false;
   m.cplx = true;
 }
 
@@ -347,8 +400,10 @@ t_tableau* blasproduct(t_cctx* cctx, const t_operand& a, const t_operand& b, t_m
     list_dim_tab* dims = b.t->getnbdim() == 2 ? columnrange(b) : nullptr;
     dims = a.vectors ? cree_dim_tab(1, A.rows, 1, dims)
                      : cree_dim_tab(a.t->getdims()->first, a.t->getdims()->last, 1, dims);
-    r = creeinit_tab(IDF_TABLEAU, nullptr, b.t->getnbdim() == 2 ? 2 : 1, dims);
-    if (r) matrix_machine_makenumbers(cctx, r, C, z);
+    // numbers: the product's block is the result's
+    r = tableau_newcompact(nullptr, b.t->getnbdim() == 2 ? 2 : 1, dims, z, C);
+    if (r) tableau_compactcanonical(r);
+    return r;
   }
   std::free(C);
   return r;

@@ -326,8 +326,10 @@ t_tableau* matrix_inverse_lapack(t_cctx* cctx, t_tableau* m, int temp) {
       if (info > 0) {
         zlk_runerror(305);
       } else if (rowmajor) {
-        r = creeinit_tab(IDF_TABLEAU, nullptr, m->getnbdim(), copy_dim_tab(m->getdims()));
-        if (r) matrix_machine_makenumbers(cctx, r, buf, kind == IDF_VECZDBL);
+        // numbers: the inverse's block is the result's
+        r = tableau_newcompact(nullptr, m->getnbdim(), copy_dim_tab(m->getdims()), kind == IDF_VECZDBL, buf);
+        buf = nullptr;
+        if (r) tableau_compactcanonical(r);
       } else {
         r = kind == IDF_VECDBL ? matrixlapackdbl2dim(static_cast<double*>(buf), n, n, m->getnbdim())
                                : matrixlapackzdbl2dim(static_cast<complexe*>(buf), n, n, m->getnbdim());

@@ -183,7 +183,14 @@ void t_tableau::releasecompact() {
   m_retired = nullptr;
 }
 
+namespace {
+// The array whose records this thread is making: the record services it
+// calls see them as they stand.
+thread_local const t_tableau* t_expanding = nullptr;
+}  // namespace
+
 void t_tableau::expand() const {
+  if (t_expanding == this) return;
   // one lock for every array: the records are made once, by the first
   // thread that needs them, and made sequentially (a worker waiting here
   // never runs other tasks)
@@ -192,6 +199,7 @@ void t_tableau::expand() const {
   const void* b = m_compact.load(std::memory_order_acquire);
   if (!b) return;
   auto* self = const_cast<t_tableau*>(this);
+  t_expanding = this;
   const int32_t n = m_size;
   self->init();
   for (int32_t k = 0; k < n; ++k) {
@@ -200,25 +208,29 @@ void t_tableau::expand() const {
     init_elt_tab_idc(self, new t_constante(nullptr, c), &m_block[k]);
   }
   m_retired = const_cast<void*>(b);
+  t_expanding = nullptr;
   m_compact.store(nullptr, std::memory_order_release);
 }
 
-t_tableau* tableau_newcompact(const char* name, int32_t ndim, list_dim_tab* dims, bool cplx) {
+t_tableau* tableau_newcompact(const char* name, int32_t ndim, list_dim_tab* dims, bool cplx, void* block) {
   const int64_t n = tableau_countelements(dims);
   if (n < 1) {
     zlk_runerror(375, -1);
     delete_dim_tab(dims);
+    std::free(block);
     return nullptr;
   }
   const uint64_t eltsize = cplx ? sizeof(complexe) : sizeof(double);
-  if (!zlk_requestok(zlk_requestbytes((uint64_t)n, eltsize))) {
-    delete_dim_tab(dims);
-    return nullptr;
-  }
-  void* block = zlk_requestmalloc((uint64_t)n, eltsize);
   if (!block) {
-    delete_dim_tab(dims);
-    return nullptr;
+    if (!zlk_requestok(zlk_requestbytes((uint64_t)n, eltsize))) {
+      delete_dim_tab(dims);
+      return nullptr;
+    }
+    block = zlk_requestmalloc((uint64_t)n, eltsize);
+    if (!block) {
+      delete_dim_tab(dims);
+      return nullptr;
+    }
   }
   t_tableau* t = cree_tab(name);
   t->setdims(ndim, dims);
@@ -363,6 +375,22 @@ bool t_tableau::musthavestep1() const {
   for (const list_dim_tab* d = m_dims; d; d = d->next)
     if (d->step != 1) return false;
   return true;
+}
+
+void tableau_compactcanonical(t_tableau* array) {
+  const int64_t n = array->getSize();
+  if (!array->compactcplx()) {
+    double* x = static_cast<double*>(array->compactdata());
+    for (int64_t k = 0; k < n; ++k)
+      if (x[k] == 0.0) x[k] = 0.0;
+    return;
+  }
+  complexe* z = static_cast<complexe*>(array->compactdata());
+  for (int64_t k = 0; k < n; ++k)
+    if (z[k].im == 0.0) {
+      z[k].im = 0.0;
+      if (z[k].re == 0.0) z[k].re = 0.0;
+    }
 }
 
 // ---- creators ----

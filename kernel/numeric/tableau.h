@@ -317,9 +317,15 @@ t_tableau* creeinit_tab(int32_t length);
 t_tableau* creeinit_tab(int32_t first, int32_t last);
 // A new two-dimensional array [first1..last1, first2..last2] of empty elements.
 t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2);
-// A compact array of the kind's numbers over the chain (adopted), its block
-// uninitialised; null after run-time error 375 or 436 (the chain freed).
-t_tableau* tableau_newcompact(const char* name, int32_t ndim, list_dim_tab* dims, bool cplx);
+// A compact array of doubles or complex doubles over the chain (adopted):
+// with block null a new uninitialised block, null after run-time error 375
+// or 436 (the chain freed); otherwise it adopts block (malloc'd, as many
+// numbers as the chain counts).
+t_tableau* tableau_newcompact(const char* name, int32_t ndim, list_dim_tab* dims, bool cplx, void* block = nullptr);
+// Makes each number of a compact block the one its element reads back: a
+// zero of either sign is +0.0, and a complex number with a zero imaginary
+// part has +0.0 there (and in its real part when that is zero).
+void tableau_compactcanonical(t_tableau* array);
 // Whether the constant c can stand in a compact block of doubles (cplx
 // false) or complex doubles (true) and come back as the same coefficient:
 // the zero kind, a non-zero double, or for the complex block a complex

@@ -2,47 +2,132 @@
 // own operation: mathematical functions, calculus, substitutions, coefficient
 // extraction, block conversions, reductions and column copies.
 #include "numeric/tableau_apply.h"
+#include <cstdlib>
+#include "numbers/modenum.h"
 #include "runtime/id_vtable.h"
+#include "runtime/zlk_os.h"
+#include "series/idcoef_ops.h"
 #include "runtime/listvar.h"
 #include "runtime/zlk_error.h"
 
 // ---- element transforms ----
+
+namespace {
+// A function of a compact array in the double mode, number by number through
+// the coefficient operation its element would run, without making the
+// elements; the result compact, of complex doubles from the first complex
+// value on. done false leaves the array to its records: not compact, another
+// mode, or a value a compact block cannot hold met before any error.
+template <class F>
+t_idcommon* compact_unary(t_cctx* cctx, t_tableau* a, int temporary, bool& done) {
+  done = false;
+  if (!a->iscompact() || a->getFlag() != IDF_TABLEAU || t_cctx::modenumof(cctx) != NUMDBL) return nullptr;
+  const int64_t n = a->getSize();
+  bool z = a->compactcplx();
+  void* out = zlk_requestok(zlk_requestbytes((uint64_t)n, z ? sizeof(complexe) : sizeof(double)))
+                  ? zlk_requestmalloc((uint64_t)n, z ? sizeof(complexe) : sizeof(double))
+                  : nullptr;
+  if (!out) {
+    done = true;
+    if (temporary) a->Vdelete();
+    return nullptr;
+  }
+  const bool errorbefore = zlk_errorflag();
+  bool failed = false;
+  for (int64_t k = 0; k < n; ++k) {
+    coef r = F()(cctx, tableau_compactcoef(a, k), 1);
+    // after a failure every index still runs, as on records
+    if (zlk_errorflag() != errorbefore) failed = true;
+    complexe v;
+    const bool fits = !failed && tableau_compactnumber(r, true, v);
+    annulcoef(&r);
+    if (failed) continue;
+    if (!fits) {
+      std::free(out);
+      return nullptr;
+    }
+    if (!z && v.im != 0.0) {
+      // the first complex value: the block widens
+      auto* w = static_cast<complexe*>(zlk_requestmalloc((uint64_t)n, sizeof(complexe)));
+      if (!w) {
+        failed = true;
+        continue;
+      }
+      const double* x = static_cast<const double*>(out);
+      for (int64_t j = 0; j < k; ++j) w[j] = complexe{x[j], 0.0};
+      std::free(out);
+      out = w;
+      z = true;
+    }
+    if (z)
+      static_cast<complexe*>(out)[k] = v;
+    else
+      static_cast<double*>(out)[k] = v.re;
+  }
+  done = true;
+  if (failed || zlk_errorflag()) {
+    std::free(out);
+    if (temporary) a->Vdelete();
+    return nullptr;
+  }
+  // a handed-over array takes the results in place, as its records would
+  t_tableau* r = a;
+  if (temporary) {
+    a->releasecompact();
+    a->adoptcompact(out, z);
+  } else {
+    r = tableau_newcompact(nullptr, a->getnbdim(), copy_dim_tab(a->getdims()), z, out);
+  }
+  if (r) tableau_compactcanonical(r);
+  return r;
+}
+}  // namespace
 
 #define ZLK_TAB_UNARY(NAME)                                                \
   t_idcommon* t_tableau::NAME(t_cctx* cctx, int temporary) {               \
     auto f = [](t_cctx* c, t_idcommon* v, int t) { return v->NAME(c, t); }; \
     return tableau_applyall_elt_id(cctx, this, f, temporary);              \
   }
-ZLK_TAB_UNARY(Vabs)
+// The functions of numbers, also on compact arrays.
+#define ZLK_TAB_UNARY_NUM(NAME, F)                                         \
+  t_idcommon* t_tableau::NAME(t_cctx* cctx, int temporary) {               \
+    bool done = false;                                                     \
+    t_idcommon* r = compact_unary<F<t_constante>>(cctx, this, temporary, done); \
+    if (done) return r;                                                    \
+    auto f = [](t_cctx* c, t_idcommon* v, int t) { return v->NAME(c, t); }; \
+    return tableau_applyall_elt_id(cctx, this, f, temporary);              \
+  }
+ZLK_TAB_UNARY_NUM(Vabs, idcoefabs)
 ZLK_TAB_UNARY(Vaccum)
-ZLK_TAB_UNARY(Vacos)
-ZLK_TAB_UNARY(Vasin)
-ZLK_TAB_UNARY(Vatan)
-ZLK_TAB_UNARY(Vcos)
-ZLK_TAB_UNARY(Vsin)
-ZLK_TAB_UNARY(Vtan)
-ZLK_TAB_UNARY(Vcosh)
-ZLK_TAB_UNARY(Vsinh)
-ZLK_TAB_UNARY(Vtanh)
-ZLK_TAB_UNARY(Vacosh)
-ZLK_TAB_UNARY(Vasinh)
-ZLK_TAB_UNARY(Vatanh)
-ZLK_TAB_UNARY(Varg)
-ZLK_TAB_UNARY(Vconj)
-ZLK_TAB_UNARY(Vexp)
+ZLK_TAB_UNARY_NUM(Vacos, idcoefacos)
+ZLK_TAB_UNARY_NUM(Vasin, idcoefasin)
+ZLK_TAB_UNARY_NUM(Vatan, idcoefatan)
+ZLK_TAB_UNARY_NUM(Vcos, idcoefcos)
+ZLK_TAB_UNARY_NUM(Vsin, idcoefsin)
+ZLK_TAB_UNARY_NUM(Vtan, idcoeftan)
+ZLK_TAB_UNARY_NUM(Vcosh, idcoefcosh)
+ZLK_TAB_UNARY_NUM(Vsinh, idcoefsinh)
+ZLK_TAB_UNARY_NUM(Vtanh, idcoeftanh)
+ZLK_TAB_UNARY_NUM(Vacosh, idcoefacosh)
+ZLK_TAB_UNARY_NUM(Vasinh, idcoefasinh)
+ZLK_TAB_UNARY_NUM(Vatanh, idcoefatanh)
+ZLK_TAB_UNARY_NUM(Varg, idcoefarg)
+ZLK_TAB_UNARY_NUM(Vconj, idcoefconj)
+ZLK_TAB_UNARY_NUM(Vexp, idcoefexp)
 ZLK_TAB_UNARY(Vfac)
-ZLK_TAB_UNARY(Vimag)
-ZLK_TAB_UNARY(Vlog)
-ZLK_TAB_UNARY(Vlog10)
+ZLK_TAB_UNARY_NUM(Vimag, idcoefimag)
+ZLK_TAB_UNARY_NUM(Vlog, idcoeflog)
+ZLK_TAB_UNARY_NUM(Vlog10, idcoeflog10)
 ZLK_TAB_UNARY(Vnint)
 ZLK_TAB_UNARY(Vpent)
-ZLK_TAB_UNARY(Vreal)
-ZLK_TAB_UNARY(Vsqrt)
-ZLK_TAB_UNARY(Verf)
-ZLK_TAB_UNARY(Verfc)
+ZLK_TAB_UNARY_NUM(Vreal, idcoefreal)
+ZLK_TAB_UNARY_NUM(Vsqrt, idcoefsqrt)
+ZLK_TAB_UNARY_NUM(Verf, idcoeferf)
+ZLK_TAB_UNARY_NUM(Verfc, idcoeferfc)
 ZLK_TAB_UNARY(Vsign)
-ZLK_TAB_UNARY(Vneg)
+ZLK_TAB_UNARY_NUM(Vneg, idcoefneg)
 ZLK_TAB_UNARY(Vreversevnum)
+#undef ZLK_TAB_UNARY_NUM
 #undef ZLK_TAB_UNARY
 
 t_idcommon* t_tableau::Vderiv(t_cctx* cctx, t_variable* x, int temporary) {
@@ -93,8 +178,10 @@ t_idcommon* t_tableau::Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) {
   return r;
 }
 
-// In place and in storage order, stopping at the first failure.
+// In place and in storage order, stopping at the first failure. Doubles
+// with no cleaning in the double mode stay as they are.
 t_idcommon* t_tableau::Vcleancoef(t_cctx* cctx) {
+  if (iscompact() && cctx->getCleanflag() == 0 && t_cctx::modenumof(cctx) == NUMDBL) return this;
   const bool take = getFlag() != IDF_TABVAR;
   for (list_elt_tab* e = getelts(); e && !t_cctx::haveError(); e = e->next) {
     t_idcommon* v = tableau_movedata(e, take);
@@ -223,12 +310,15 @@ t_idcommon* t_tableau::VMINTERME(t_idcommon*& best, int temporary) {
   return tableau_terme<false>(this, best, temporary);
 }
 
+// Numbers depend on nothing.
 bool t_tableau::Vdependon(const t_idcommon* x) const {
+  if (iscompact()) return false;
   auto f = [x](const t_idcommon* v) { return v->Vdependon(x); };
   return tableau_reduction_or_to_bool(this, f);
 }
 
 bool t_tableau::Vdependontype(int flag) const {
+  if (iscompact()) return false;
   auto f = [flag](const t_idcommon* v) { return v->Vdependontype(flag); };
   return tableau_reduction_or_to_bool(this, f);
 }

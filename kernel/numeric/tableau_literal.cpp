@@ -389,7 +389,8 @@ bool plainitems(const dettableau* items, int n) {
 
 dettableau cree_tab_lignes(dettableau* items, int n) {
   if (n <= 0) return dettableau{nullptr, 0};
-  if (n > 1) {
+  if (n == 1) return items[0];
+  {
     // compact items of one width: one compact result
     int32_t rows, cols, c;
     int64_t total = 0;
@@ -415,7 +416,6 @@ dettableau cree_tab_lignes(dettableau* items, int n) {
     for (int i = 1; i < n; ++i) acc = cree_tab_ligne(acc, items[i]);
     return acc;
   }
-  if (n == 1) return items[0];
   // One result for all items, each copied once: joining them two at a time
   // copies the rows built so far at every step.
   auto refuseall = [&](int err) {
