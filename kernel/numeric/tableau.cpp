@@ -206,6 +206,8 @@ void t_tableau::expand() const {
     const coef c = m_compactcplx ? complcoef(static_cast<const complexe*>(b)[k])
                                  : doublcoef(static_cast<const double*>(b)[k]);
     init_elt_tab_idc(self, new t_constante(nullptr, c), &m_block[k]);
+    // made for whoever reads them: no worker wrote them
+    m_block[k].detector.clearaccess();
   }
   m_retired = const_cast<void*>(b);
   t_expanding = nullptr;
