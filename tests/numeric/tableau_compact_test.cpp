@@ -81,10 +81,14 @@ const char* const OPS[] = {
     "X[1, 1] = \"s\"$ afftab(X);",
     "X[1, 1] = y + 1$ afftab(X);",
     "X[1, 1] = 1 + 2*I$ afftab(X); afftab(X . X);",
+    // the series files, binary and formatted
+    "saveidentificateur(X); W = load_filename(\"X\")$ afftab(W); afftab(W . X);",
+    "saveidentificateurF(X, \"fX\"); W = loadf_filename(\"fX\")$ afftab(W);",
 };
 
 void agree(const char* home) {
   child_start_kernel(home, false);
+  child_run(("_path = \"" + std::string(home) + "/\"$").c_str(), 70);
   child_run("macro sq[m] { return m . m; };", 70);
   std::mt19937 rng(141);
   const char* const reals[] = {"0", "1", "-2", "2.5", "-0.125", "3", "0.001", "7.75", "-1", "0.5"};
