@@ -12,7 +12,8 @@
 //   detvec, invvec, eigvec  det, inv and eig of the array of vectors
 // direct runs only det: a copy of the column-major block and dgetrf.
 // The kernel uses as many processors as ZELK_CPUS says (all by default), and
-// gives the BLAS as many threads.
+// gives the BLAS as many threads. With ZELK_RECORDS set the array of numbers
+// holds element records instead of its compact block.
 //
 // Both sides fill the same numbers from a formula, outside the clock: zelk an
 // array as a script holds it (numbers, or vectors as its columns), direct a
@@ -63,8 +64,22 @@ double now_ms() {
 }
 
 // The array of the script's numbers, made once: a script's statement starts
-// from it.
-t_tableau* make_array(int n, bool cplx) {
+// from it. A literal of numbers holds them compact (records: the array made
+// element by element, as before).
+t_tableau* make_array(int n, bool cplx, bool records) {
+  if (!records) {
+    t_tableau* m = tableau_newcompact(nullptr, 2, cree_dim_tab(1, n, 1, cree_dim_tab(1, n, 1, nullptr)), cplx);
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) {
+        const int64_t k = (int64_t)i * n + j;
+        if (cplx)
+          static_cast<complexe*>(m->compactdata())[k] = complexe{input(i, j, n), input(j, i, n)};
+        else
+          static_cast<double*>(m->compactdata())[k] = input(i, j, n);
+      }
+    tableau_compactcanonical(m);
+    return m;
+  }
   t_tableau* m = creeinit_tab2D(1, n, 1, n);
   for (int i = 0; i < n; ++i)
     for (int j = 0; j < n; ++j) {
@@ -96,6 +111,11 @@ t_tableau* make_vectors(int n, bool cplx) {
 // vectors.
 double total(const t_tableau* t) {
   double s = 0;
+  if (const void* b = t->compactdata()) {
+    for (int64_t k = 0; k < t->getSize(); ++k)
+      s += t->compactcplx() ? static_cast<const complexe*>(b)[k].re : static_cast<const double*>(b)[k];
+    return s;
+  }
   for (const list_elt_tab* e = t->getelts(); e; e = e->next) {
     const t_idcommon* o = e->data;
     if (o->getFlag() == IDF_CONSTANTE) {
@@ -179,7 +199,7 @@ int main(int argc, char** argv) {
     const char* cpus = getenv("ZELK_CPUS");
     zelk((std::string("_cpu = ") + (cpus ? cpus : std::to_string(g_cpu)) + "$").c_str());
     const bool cplx = op[0] == 'z';
-    m = op.find("vec") != std::string::npos ? make_vectors(n, cplx) : make_array(n, cplx);
+    m = op.find("vec") != std::string::npos ? make_vectors(n, cplx) : make_array(n, cplx, getenv("ZELK_RECORDS"));
   } else {
     src.resize((size_t)n * n);
     for (int i = 0; i < n; ++i)
