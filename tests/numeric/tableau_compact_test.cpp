@@ -3,6 +3,7 @@
 // element by element): every operation prints the same on both, on a random
 // table of shapes and numbers, in a started kernel.
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -87,8 +88,9 @@ const char* const OPS[] = {
 };
 
 void agree(const char* home) {
+  // the series files go to the child's own folder
+  if (chdir(home) != 0) exit(69);
   child_start_kernel(home, false);
-  child_run(("_path = \"" + std::string(home) + "/\"$").c_str(), 70);
   child_run("macro sq[m] { return m . m; };", 70);
   std::mt19937 rng(141);
   const char* const reals[] = {"0", "1", "-2", "2.5", "-0.125", "3", "0.001", "7.75", "-1", "0.5"};
