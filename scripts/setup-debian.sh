@@ -5,8 +5,9 @@
 # pari-gp: the reference of the modular products and Chinese remaindering;
 # libflint-dev: the integer factorization's lattice recombination (the kernel
 # falls back to its search over subsets without it) and the benchmarks' peer;
-# libfftw3-dev: the double Fourier transforms (the kernel falls back to its
-# radix-2 kernels without it) and the FFT benchmark's peer;
+# libfftw3-dev: the double Fourier transforms and the products of long
+# leaves of doubles (the kernel falls back to its radix-2 kernels and to the
+# rows without it) and the FFT benchmark's peer;
 # libedit-dev: the console's line editing;
 # libopenblas-dev: the BLAS and LAPACK of the matrix products and solvers;
 # gap, gap-scscp: the SCSCP peer of the protocol tests; libwxgtk3.2-dev: the

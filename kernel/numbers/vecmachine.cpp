@@ -1,10 +1,12 @@
 #include "numbers/vecmachine.h"
+#include "numbers/dbl_fftmul.h"
 #include <immintrin.h>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -169,9 +171,12 @@ __attribute__((target("avx2"))) void band_avx2(double* r, int64_t a, int64_t b, 
   tailrows(r, i0, rows, a, b, x, y, ny);
 }
 }  // namespace
-void vdbl_fmaccband(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny) {
+void vdbl_fmaccband_rows(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny) {
   static const bool avx2 = __builtin_cpu_supports("avx2");
   (avx2 ? band_avx2<kRows> : band_base<kRows>)(r, a, b, x, nx, y, ny);
+}
+void vdbl_fmaccband(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny) {
+  if (!zlk_dbl_fftband(r, a, b, x, nx, y, ny)) vdbl_fmaccband_rows(r, a, b, x, nx, y, ny);
 }
 // Schoolbook product added into r: i outer, j inner, no fused multiply-add.
 template <class R, class A, class B, class MUL>
@@ -201,7 +206,16 @@ static void acc_dq(zquad& r, double a, zquad b) { r = zquad{r.re + a * b.re, r.i
 void vfmaccnotr(double* r, const double* a, int na, const double* b, int nb) {
   if (na > 0 && nb > 0) vdbl_fmaccband(r, 0, (int64_t)na + nb - 2, a, na, b, nb);
 }
-void pvfmaccnotr(double* const* r, double* const* a, int na, double* const* b, int nb) { pfmacc(r, a, na, b, nb, acc_d); }
+// Long runs gathered into arrays, for the transform.
+void pvfmaccnotr(double* const* r, double* const* a, int na, double* const* b, int nb) {
+  if (na < kDblFftMinLen || nb < kDblFftMinLen) return pfmacc(r, a, na, b, nb, acc_d);
+  std::vector<double> x((size_t)na), y((size_t)nb), s((size_t)na + nb - 1);
+  for (int i = 0; i < na; ++i) x[i] = *a[i];
+  for (int i = 0; i < nb; ++i) y[i] = *b[i];
+  for (size_t k = 0; k < s.size(); ++k) s[k] = *r[k];
+  vdbl_fmaccband(s.data(), 0, (int64_t)na + nb - 2, x.data(), na, y.data(), nb);
+  for (size_t k = 0; k < s.size(); ++k) *r[k] = s[k];
+}
 void vfmaccnotr(complexe* r, const complexe* a, int na, const complexe* b, int nb) { fmacc(r, a, na, b, nb, acc_z); }
 void pvfmaccnotr(complexe* const* r, complexe* const* a, int na, complexe* const* b, int nb) {
   pfmacc(r, a, na, b, nb, acc_z);

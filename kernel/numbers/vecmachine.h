@@ -32,8 +32,12 @@ void vdbl_erf(double* r, const double* x, int n);
 void vdbl_erfc(double* r, const double* x, int n);
 void vdbl_sign(double* r, const double* x, int n);
 // r[i+j-a] += x[i]*y[j] for the index sums a <= i+j <= b (0 <= a), each cell
-// taking its products in ascending i, each product and sum rounded.
+// taking its products in ascending i, each product and sum rounded; long
+// operands through the transform of numbers/dbl_fftmul.h, within the same
+// error bound.
 void vdbl_fmaccband(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny);
+// The same by the rows alone, whatever the lengths.
+void vdbl_fmaccband_rows(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny);
 void vfmaccnotr(double* r, const double* a, int na, const double* b, int nb);
 void pvfmaccnotr(double* const* r, double* const* a, int na, double* const* b, int nb);
 

@@ -5,6 +5,8 @@
 // sparse against a schoolbook sum over integers; random powers against
 // repeated products.
 #include <gtest/gtest.h>
+#include <mpfr.h>
+#include <cmath>
 #include <map>
 #include <random>
 #include <vector>
@@ -300,6 +302,73 @@ TEST_F(PolrMul, RandomPairsOfTheFamilyAgreeWithTheSchoolbookSums) {
   random_pair<Rat, Zdbl, Zdbl>(x, g);
   random_pair<Zrat, Zint, Zrat>(x, g);
   random_pair<Dbl, Dbl, Dbl>(x, g);
+}
+
+// ---- long double leaves: the transform product within the rows' bound ----
+// Every cell of the dense and of the sparse product (consecutive degrees,
+// below and above the sparse dispatch's array limit) against its exact sum:
+// within m 2^-53 times its sum of magnitudes, m the shorter operand's length;
+// the range, the variable and the keep flags as for short leaves.
+TEST_F(PolrMul, LongDoubleLeavesStayWithinTheRowsBound) {
+  std::mt19937_64 g(140);
+  std::uniform_real_distribution<double> U(-1, 1);
+  const struct {
+    int na, nb, da, db;
+  } cases[] = {{700, 900, -5, 3}, {1200, 1200, 0, 0}, {800, 600, -300, -2}};
+  const double u = std::ldexp(1.0, -53);
+  for (const auto& c : cases) {
+    std::vector<double> va((size_t)c.na), vb((size_t)c.nb);
+    for (double& v : va) v = U(g);
+    for (double& v : vb) v = U(g) * std::pow(0.999, (double)(&v - vb.data()));
+    const int n = c.na + c.nb - 1;
+    std::vector<double> mag((size_t)n, 0.0);
+    std::vector<__mpfr_struct> exact((size_t)n);
+    mpfr_t t;
+    mpfr_init2(t, 512);
+    for (auto& e : exact) mpfr_init2(&e, 512), mpfr_set_zero(&e, 1);
+    for (int i = 0; i < c.na; ++i)
+      for (int j = 0; j < c.nb; ++j) {
+        mpfr_set_d(t, va[i], MPFR_RNDN);
+        mpfr_mul_d(t, t, vb[j], MPFR_RNDN);
+        mpfr_add(&exact[i + j], &exact[i + j], t, MPFR_RNDN);
+        mag[i + j] += std::fabs(va[i] * vb[j]);
+      }
+    const double m = std::min(c.na, c.nb);
+    auto within = [&](int k, double got) {
+      mpfr_sub_d(t, &exact[k], got, MPFR_RNDN);
+      return std::fabs(mpfr_get_d(t, MPFR_RNDN)) <= m * u * mag[k];
+    };
+    t_polrddbl a, b, r;
+    a.init_set(x, c.da, c.da + c.na - 1);
+    b.init_set(x, c.db, c.db + c.nb - 1);
+    for (int i = 0; i < c.na; ++i) *a.getcoef(c.da + i) = va[i];
+    for (int i = 0; i < c.nb; ++i) *b.getcoef(c.db + i) = vb[i];
+    polr_mul_polr_same(r, a, 1, b, 0, 1);
+    ASSERT_EQ(r.getvar(), x);
+    ASSERT_EQ(r.getdegreemin(), c.da + c.db);
+    ASSERT_EQ(r.getdegreemax(), c.da + c.db + n - 1);
+    for (int k = 0; k < n; ++k) EXPECT_TRUE(within(k, *r.getcoef(c.da + c.db + k))) << "dense cell " << k;
+    EXPECT_TRUE(empty_dense(b));
+    EXPECT_EQ(a.getlen(), c.na);
+    t_polrsdbl sa, sb, rs;
+    sa.init_set(x, c.da + c.na - 1, (uint32_t)c.na);
+    sb.init_set(x, c.db + c.nb - 1, (uint32_t)c.nb);
+    t_polrsdbl::node_t* last = nullptr;
+    for (int i = 0; i < c.na; ++i) (last = sa.insertnext(c.da + i, last))->c = va[i];
+    last = nullptr;
+    for (int i = 0; i < c.nb; ++i) (last = sb.insertnext(c.db + i, last))->c = vb[i];
+    polr_mul_polr_same(rs, sa, 0, sb, 0, 0);
+    int k = 0;
+    for (auto it = rs.getiter(); it.end(); it.next(), ++k) {
+      ASSERT_EQ(it.getdegree(), c.da + c.db + k);
+      EXPECT_TRUE(within(k, *it.getcoef())) << "sparse cell " << k;
+    }
+    EXPECT_EQ(k, n);
+    EXPECT_FALSE(sa.getvar() || sa.getrootterm());
+    a.clear(), r.clear(), rs.clear();
+    for (auto& e : exact) mpfr_clear(&e);
+    mpfr_clear(t);
+  }
 }
 
 // ---- powers by the recurrence against repeated products ----

@@ -1,0 +1,31 @@
+// Products of long rows of doubles by a real Fourier transform (FFTW), under
+// the error bound of the rows themselves: the sum of cell k formed by rows of
+// m products, each rounded, then the sum rounded, lies within
+// m * 2^-53 * sum |x[i] y[j]| of the exact sum. The transform's error has a
+// bound of its own, E = 16 log2(L) 2^-53 |x|_2 |y|_2 over the transform length
+// L, the same for every cell; a cell keeps the transform's value only when E
+// stays inside the rows' bound for it, which a lower bound of the cell's sum of
+// magnitudes tells (the value itself, else the transform of |x| by |y|). Every
+// other cell (the short cells at both ends, cells that cancel to nearly
+// nothing) is summed by the rows, in their order: those cells are the rows'
+// own, bit for bit, and a product never does more work than the rows would.
+// Operands whose numbers are multiples of one power of two (integers, say)
+// with sums below 2^52 of it and E below a quarter of it take every cell as
+// the nearest multiple: the exact sum, as the rows give it when they round
+// nothing.
+#pragma once
+#include <cstdint>
+
+// The shortest operands (in cells) from which a product goes through the
+// transform: below it, and when the rows would form fewer products than the
+// transform's work, every cell is summed by the rows.
+inline constexpr int64_t kDblFftMinLen = 512;
+
+// r[k - a] += sum over i + j = k of x[i]*y[j], for a <= k <= b (0 <= a), within
+// the bound above, when the transform pays. False, with r unchanged, when it
+// does not: short operands, a value that is not finite, magnitudes near the
+// ends of the double range, no FFTW in the build, or no memory for its arrays.
+bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny);
+
+// Whether the build multiplies long rows of doubles by the transform.
+bool zlk_dbl_fft_available();
