@@ -1,6 +1,11 @@
 #include "numbers/mp_kron.h"
 #include <algorithm>
 #include <cstring>
+#include <numeric>
+#ifdef ZELK_HAVE_FLINT
+#include <flint/fmpz.h>
+#include <flint/fmpz_poly.h>
+#endif
 
 namespace {
 
@@ -114,11 +119,87 @@ const __mpz_struct* t_mpz_kron::next() {
   return &view_;
 }
 
+#ifdef ZELK_HAVE_FLINT
+namespace {
+
+// The product by FLINT's polynomial product, whose packing and transforms
+// are faster than one GMP product of the packed integers: the degrees below
+// `len` of x*y (its square when x and y are one array).
+class t_flintprod {
+ public:
+  t_flintprod(const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y, int64_t ny, int64_t len) {
+    fmpz_poly_init(p_);
+    fmpz_poly_init(x_);
+    load(x_, x, nx);
+    const bool square = x == y && nx == ny;
+    if (!square) {
+      fmpz_poly_init(y_);
+      own_y_ = true;
+      load(y_, y, ny);
+    }
+    const fmpz_poly_struct* yy = square ? x_ : y_;
+    if (fmpz_poly_is_zero(x_) || fmpz_poly_is_zero(yy)) return;
+    if (len < nx + ny - 1) fmpz_poly_mullow(p_, x_, yy, (slong)len);
+    else if (square) fmpz_poly_sqr(p_, x_);
+    else fmpz_poly_mul(p_, x_, yy);
+  }
+  ~t_flintprod() {
+    fmpz_poly_clear(p_);
+    fmpz_poly_clear(x_);
+    if (own_y_) fmpz_poly_clear(y_);
+  }
+  t_flintprod(const t_flintprod&) = delete;
+  t_flintprod& operator=(const t_flintprod&) = delete;
+  int64_t size() const { return fmpz_poly_length(p_); }
+  const fmpz* coeff(int64_t d) const { return p_->coeffs + d; }
+
+ private:
+  static void load(fmpz_poly_struct* p, const __mpz_struct* const* v, int64_t n) {
+    fmpz_poly_fit_length(p, (slong)n);
+    for (int64_t i = 0; i < n; ++i)
+      if (v[i]) fmpz_set_mpz(p->coeffs + i, v[i]);
+      else fmpz_zero(p->coeffs + i);
+    _fmpz_poly_set_length(p, (slong)n);
+    _fmpz_poly_normalise(p);
+  }
+  fmpz_poly_t p_, x_, y_;
+  bool own_y_ = false;
+};
+
+}  // namespace
+#endif
+
 void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx,
                          const __mpz_struct* const* y, int64_t ny) {
   nx = std::min(nx, b + 1);
   ny = std::min(ny, b + 1);
   if (nx <= 0 || ny <= 0 || b < a) return;
+#ifdef ZELK_HAVE_FLINT
+  {
+    t_flintprod p(x, nx, y, ny, b + 1);
+    const int64_t hi = std::min(b, p.size() - 1);
+    mpz_t t;
+    mpz_init(t);
+    for (int64_t d = a; d <= hi; ++d) {
+      const fmpz* c = p.coeff(d);
+      if (fmpz_is_zero(c)) continue;
+      __mpz_struct* cell = r[d - a];
+      if (fmpz_fits_si(c)) {
+        const slong v = fmpz_get_si(c);
+        if (!mpz_sgn(cell)) mpz_set_si(cell, v);
+        else if (v > 0) mpz_add_ui(cell, cell, (unsigned long)v);
+        else mpz_sub_ui(cell, cell, -(unsigned long)v);
+      } else if (!mpz_sgn(cell)) {
+        fmpz_get_mpz(cell, c);
+      } else {
+        fmpz_get_mpz(t, c);
+        mpz_add(cell, cell, t);
+      }
+    }
+    mpz_clear(t);
+    return;
+  }
+#endif
   t_mpz_kron k(x, nx, y, ny);
   const int64_t hi = std::min(b, k.size() - 1);
   for (int64_t d = 0; d <= hi; ++d) {
@@ -179,12 +260,41 @@ bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __m
   t_scaled X, Y;
   if (!X.make(x, nx) || (!square && !Y.make(y, ny))) return false;
   const t_scaled& YY = square ? X : Y;
-  t_mpz_kron k(X.ptr.data(), nx, YY.ptr.data(), ny);
   mpq_t t;
   mpq_init(t);
   mpz_t den;
   mpz_init(den);
   mpz_mul(den, X.den, YY.den);
+#ifdef ZELK_HAVE_FLINT
+  if (mpz_fits_ulong_p(den)) {
+    // sums of one word reduced by a word gcd, straight into the cells
+    const unsigned long dw = mpz_get_ui(den);
+    t_flintprod p(X.ptr.data(), nx, YY.ptr.data(), ny, b + 1);
+    const int64_t hi = std::min(b, p.size() - 1);
+    for (int64_t d = a; d <= hi; ++d) {
+      const fmpz* c = p.coeff(d);
+      if (fmpz_is_zero(c)) continue;
+      if (fmpz_fits_si(c)) {
+        const slong v = fmpz_get_si(c);
+        const unsigned long mag = v < 0 ? -(unsigned long)v : (unsigned long)v, g = std::gcd(mag, dw);
+        mpz_set_ui(mpq_numref(t), mag / g);
+        if (v < 0) mpz_neg(mpq_numref(t), mpq_numref(t));
+        mpz_set_ui(mpq_denref(t), dw / g);
+      } else {
+        fmpz_get_mpz(mpq_numref(t), c);
+        const unsigned long g = mpz_gcd_ui(nullptr, mpq_numref(t), dw);
+        mpz_divexact_ui(mpq_numref(t), mpq_numref(t), g);
+        mpz_set_ui(mpq_denref(t), dw / g);
+      }
+      if (mpq_sgn(r[d - a])) mpq_add(r[d - a], r[d - a], t);
+      else mpq_swap(r[d - a], t);
+    }
+    mpz_clear(den);
+    mpq_clear(t);
+    return true;
+  }
+#endif
+  t_mpz_kron k(X.ptr.data(), nx, YY.ptr.data(), ny);
   const int64_t hi = std::min(b, k.size() - 1);
   for (int64_t d = 0; d <= hi; ++d) {
     const __mpz_struct* v = k.next();

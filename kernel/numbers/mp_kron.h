@@ -6,6 +6,11 @@
 // the exact sums: the results are those of the schoolbook rows, in a time of
 // the order of one product of integers of the operands' total size.
 //
+// With FLINT in the build, its polynomial product does the packing and the
+// big-integer product, faster than one GMP product at every length where
+// packing pays; rational sums over a denominator of one word are reduced by
+// a word gcd.
+//
 // Operands are arrays of pointers to numbers, a null entry standing for zero,
 // so that dense cells and the nodes of sparse runs (or sparse lists with small
 // gaps) are read in place.

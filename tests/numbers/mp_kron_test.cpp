@@ -1,7 +1,8 @@
 // The packed products of integer and rational polynomials against the rows of
 // products they replace, on random operands: signs, zeros, missing cells,
-// numbers of many words, squares, truncated bands and digit widths that fill
-// whole machine words.
+// numbers of many words, long operands, squares, truncated bands, digit widths
+// that fill whole machine words, and rational sums of one word and of many
+// over denominators of one word and of many.
 #include <gtest/gtest.h>
 #include <random>
 #include <vector>
@@ -61,7 +62,9 @@ TEST(MpKron, IntegerProductsEqualTheRows) {
   };
   const t_case cases[] = {{1, 1, 10, 10, 0},    {6, 6, 3, 3, 0},       {40, 37, 60, 60, 0},   {100, 7, 200, 5, 4},
                           {64, 64, 1, 1, 2},    {50, 50, 62, 62, 3},   {33, 90, 500, 64, 5},  {200, 200, 64, 64, 0},
-                          {17, 17, 127, 127, 0}, {300, 280, 30, 90, 7}, {9, 400, 1000, 2, 0}, {120, 120, 1, 300, 2}};
+                          {17, 17, 127, 127, 0}, {300, 280, 30, 90, 7}, {9, 400, 1000, 2, 0}, {120, 120, 1, 300, 2},
+                          // long operands, where the polynomial product splits differently
+                          {1500, 1400, 40, 12, 3}, {600, 500, 3000, 3000, 0}};
   for (const t_case& c : cases)
     for (int square = 0; square < 2; ++square) {
       if (square && c.nx != c.ny) continue;
@@ -123,8 +126,10 @@ TEST(MpKron, RationalRowsGiveTheSameSums) {
     for (auto* v : {&x, &y, &want, &got})
       for (auto& q : *v) mpq_init(&q);
     const unsigned long dens[] = {1, 2, 3, 4, 6, 9, 12, 1000003};
+    // small numerators: every sum over the common denominator fits a word
+    const long range = round % 4 == 1 ? 100 : 1000000;
     auto draw = [&](__mpq_struct& q, bool wild) {
-      mpz_set_si(mpq_numref(&q), (long)(g() % 2000001) - 1000000);
+      mpz_set_si(mpq_numref(&q), (long)(g() % (2 * range + 1)) - range);
       if (wild) {
         mpz_set_ui(mpq_denref(&q), g() | 1);
         mpz_mul_ui(mpq_denref(&q), mpq_denref(&q), g() | 1);
