@@ -18,8 +18,9 @@ of two at least 2N - 1, their product, irfft, cut to 2N - 1 cells.
 The ratio zelk / NumPy (below 1 zelk is faster) is taken pair by pair on the
 median repeated time and on the first run; the table gives the median ratio
 with the smallest and largest of the pairs, the median times, the peak memory
-of each side, the load average, and the largest relative difference of the
-check values (both sides round differently; integers must agree exactly).
+of each side, the load average, and the largest difference of the check
+values relative to the largest of them (both sides round differently;
+integers must agree exactly).
 """
 import json
 import os
@@ -104,8 +105,11 @@ def main():
                 zr.append(statistics.median(z["times_ms"])), nr.append(statistics.median(m["times_ms"]))
                 rf.append(zf[-1] / nf[-1]), rr.append(zr[-1] / nr[-1])
                 zp.append(z["peak_kb"] / 1024), npk.append(m["peak_kb"] / 1024)
+                # differences against the largest value reported: an exactly
+                # zero cell is noise of the size of the rounding on NumPy's side
+                scale = max(abs(v) for v in [m["check"]] + m["at"]) or 1.0
                 for u, v in zip([z["check"]] + z["at"], [m["check"]] + m["at"]):
-                    rel = max(rel, abs(u - v) / max(abs(v), 1e-300))
+                    rel = max(rel, abs(u - v) / scale)
             load = os.getloadavg()[0]
 
             def ratio(r):
