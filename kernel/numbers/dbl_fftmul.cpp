@@ -17,7 +17,9 @@ bool zlk_dbl_fft_available() { return false; }
 
 #else
 
-namespace {
+// Its own namespace, not a file-local one: builds that compile a folder's
+// sources as one unit meet no clash of names.
+namespace dbl_fftmul_detail {
 
 // The rows form at least this many products per unit of transform work
 // (L log2 L) before the transform is taken: measured where both take the same
@@ -164,11 +166,12 @@ bool scan(const double* v, int64_t n, double& most, int& low) {
   return most > 0;
 }
 
-}  // namespace
+}  // namespace dbl_fftmul_detail
 
 bool zlk_dbl_fft_available() { return true; }
 
 bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny) {
+  using namespace dbl_fftmul_detail;
   nx = std::min(nx, b + 1);
   ny = std::min(ny, b + 1);
   if (a < 0 || b < a || nx < kDblFftMinLen || ny < kDblFftMinLen) return false;
