@@ -10,6 +10,16 @@
 #include <mutex>
 #endif
 
+namespace {
+bool g_fftw_threads = false;  // under the planner lock
+}  // namespace
+
+std::mutex& zlk_fftw_planlock() {
+  static std::mutex m;
+  return m;
+}
+void zlk_fftw_threads_started() { g_fftw_threads = true; }
+
 #ifndef ZELK_HAVE_FFTW
 
 bool zlk_dbl_fftband(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) { return false; }
@@ -42,23 +52,18 @@ int64_t smooth_at_least(int64_t m) {
   return best;
 }
 
-// Plans of each length, made once under a lock (FFTW's planner is not
-// reentrant) and then run by every thread on arrays of its own; they live as
-// long as the process.
+// Plans of each length, made once under the planner lock and then run by
+// every thread on arrays of its own; they live as long as the process.
 struct t_plan {
   int64_t n;
   fftw_plan fwd, inv;
 };
-std::mutex& planlock() {
-  static std::mutex m;
-  return m;
-}
 std::vector<t_plan>& plans() {
   static std::vector<t_plan>* v = new std::vector<t_plan>;
   return *v;
 }
 bool plan_for(int64_t n, t_plan& out) {
-  std::lock_guard<std::mutex> hold(planlock());
+  std::lock_guard<std::mutex> hold(zlk_fftw_planlock());
   for (const t_plan& p : plans())
     if (p.n == n) {
       out = p;
@@ -67,6 +72,7 @@ bool plan_for(int64_t n, t_plan& out) {
   double* re = fftw_alloc_real((size_t)n);
   fftw_complex* c = fftw_alloc_complex((size_t)n / 2 + 1);
   t_plan p{n, nullptr, nullptr};
+  if (g_fftw_threads) fftw_plan_with_nthreads(1);
   if (re && c) {
     p.fwd = fftw_plan_dft_r2c_1d((int)n, re, c, FFTW_ESTIMATE);
     p.inv = fftw_plan_dft_c2r_1d((int)n, c, re, FFTW_ESTIMATE);

@@ -26,6 +26,7 @@
 #include <emmintrin.h>
 #endif
 #include "blocks/cfsubstf.h"
+#include "numbers/dbl_fftmul.h"
 #include "numbers/numlife.h"
 #include "numeric/numeric_startup.h"
 #include "numbers/quadcoef.h"
@@ -172,8 +173,7 @@ void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, vo
   for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
 }
 
-std::mutex g_planmutex;  // FFTW's planner is not reentrant; the map is shared
-std::map<t_plankey, fftw_plan>* g_plans = nullptr;
+std::map<t_plankey, fftw_plan>* g_plans = nullptr;  // under FFTW's planner lock
 
 // The workers a transform may use: 1 when the calling thread's context may
 // not run in parallel.
@@ -188,10 +188,11 @@ int fftw_threads_for(size_t total) {
 // FFTW refuses it or the cache is full.
 fftw_plan fftw_plan_for(double* x, const int* nn, int ndim, int sign, size_t total) {
   t_plankey key{std::vector<int>(nn, nn + ndim), sign, fftw_threads_for(total)};
-  std::lock_guard<std::mutex> lock(g_planmutex);
+  std::lock_guard<std::mutex> lock(zlk_fftw_planlock());
   if (!g_plans) {
     fftw_init_threads();
     fftw_threads_set_callback(fftw_loop, nullptr);
+    zlk_fftw_threads_started();
     g_plans = new std::map<t_plankey, fftw_plan>();
   }
   auto it = g_plans->find(key);
