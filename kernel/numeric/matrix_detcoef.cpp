@@ -206,7 +206,7 @@ coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method
     } else if (kind == IDF_SERIE) {
       det = det_series(cctx, m, A, method);
     } else if (allintegers(A.rows(), n) && s_detrecipes.integer(cctx, A.rows(), n, &det)) {
-      // exact integers: the algebra's multimodular value, the same as LU's
+      // exact integers: the algebra's exact value, the same as LU's
     } else {
       std::vector<int> indx((size_t)n + 1);
       coef d = coef_zero();

@@ -21,6 +21,12 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "series/exponents.h"
+#include <gmpxx.h>
+#include "algebra/simodp/flintcache.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/fmpz.h>
+#include <flint/fmpz_mat.h>
+#endif
 
 namespace {
 
@@ -156,13 +162,118 @@ bool det_from_words(t_cctx* cctx, const t_intmatrixview& m, const t_words& w, __
   return ok;
 }
 
+// Fraction-free elimination on GMP integers: after step k every entry below
+// and right of the pivot is a minor of order k + 1, so each division is exact.
+void det_bareiss(const t_intmatrixview& m, __mpz_struct* det) {
+  const int n = m.n;
+  std::vector<mpz_class> a((size_t)n * (size_t)n);
+  for (size_t k = 0; k < a.size(); ++k)
+    if (m.a[k]) mpz_set(a[k].get_mpz_t(), m.a[k]);
+  auto at = [&](int i, int j) -> mpz_class& { return a[(size_t)i * n + j]; };
+  mpz_class prev = 1, t;
+  bool negate = false;
+  for (int k = 0; k + 1 < n; ++k) {
+    if (sgn(at(k, k)) == 0) {
+      int r = k + 1;
+      while (r < n && sgn(at(r, k)) == 0) ++r;
+      if (r == n) {
+        mpz_set_ui(det, 0);
+        return;
+      }
+      for (int j = k; j < n; ++j) mpz_swap(at(k, j).get_mpz_t(), at(r, j).get_mpz_t());
+      negate = !negate;
+    }
+    for (int i = k + 1; i < n; ++i) {
+      for (int j = k + 1; j < n; ++j) {
+        mpz_mul(t.get_mpz_t(), at(i, j).get_mpz_t(), at(k, k).get_mpz_t());
+        mpz_submul(t.get_mpz_t(), at(i, k).get_mpz_t(), at(k, j).get_mpz_t());
+        mpz_divexact(at(i, j).get_mpz_t(), t.get_mpz_t(), prev.get_mpz_t());
+      }
+    }
+    prev = at(k, k);
+  }
+  mpz_set(det, at(n - 1, n - 1).get_mpz_t());
+  if (negate) mpz_neg(det, det);
+}
+
+#ifdef ZELK_HAVE_FLINT
+void det_flint(const t_intmatrixview& m, __mpz_struct* det) {
+  simodp::flint_mark_thread();
+  fmpz_mat_t A;
+  fmpz_mat_init(A, m.n, m.n);
+  for (int i = 0; i < m.n; ++i)
+    for (int j = 0; j < m.n; ++j)
+      if (const __mpz_struct* x = m.at(i, j)) fmpz_set_mpz(fmpz_mat_entry(A, i, j), x);
+  fmpz_t d;
+  fmpz_init(d);
+  fmpz_mat_det(d, A);
+  fmpz_get_mpz(det, d);
+  fmpz_clear(d);
+  fmpz_mat_clear(A);
+}
+#endif
+
+// Below this order elimination on the integers costs less than the primes
+// (whose count grows with the order) or the copy into FLINT; larger entries
+// move the limit down.
+int bareiss_order(const t_intmatrixview& m) {
+  size_t bits = 0;
+  for (size_t k = 0; k < (size_t)m.n * (size_t)m.n; ++k)
+    if (m.a[k]) bits = std::max(bits, mpz_sizeinbase(m.a[k], 2));
+#ifdef ZELK_HAVE_FLINT
+  (void)bits;
+  return 3;
+#else
+  return bits > 256 ? 6 : 10;
+#endif
+}
+
 }  // namespace
 
 void detmodular_integer_bound(const t_intmatrixview& m, __mpz_struct* B) { bound_from_words(m, t_words(m), B); }
 
-bool detmodular_integer(t_cctx* cctx, const t_intmatrixview& m, __mpz_struct* det) {
+bool detmodular_integer_flint_built() {
+#ifdef ZELK_HAVE_FLINT
+  return true;
+#else
+  return false;
+#endif
+}
+
+t_detinteger_route detmodular_integer_route(const t_intmatrixview& m) {
+  if (m.n <= bareiss_order(m)) return t_detinteger_route::bareiss;
+#ifdef ZELK_HAVE_FLINT
+  return t_detinteger_route::flint;
+#else
+  return t_detinteger_route::primes;
+#endif
+}
+
+bool detmodular_integer_by(t_cctx* cctx, const t_intmatrixview& m, t_detinteger_route route, __mpz_struct* det) {
   if (!cctx) cctx = t_cctx::getLocalCctx();
-  return det_from_words(cctx, m, t_words(m), det);
+  switch (route) {
+    case t_detinteger_route::bareiss:
+      det_bareiss(m, det);
+      return true;
+    case t_detinteger_route::flint:
+#ifdef ZELK_HAVE_FLINT
+      det_flint(m, det);
+      return true;
+#else
+      return false;
+#endif
+    default:
+      return det_from_words(cctx, m, t_words(m), det);
+  }
+}
+
+bool detmodular_integer(t_cctx* cctx, const t_intmatrixview& m, __mpz_struct* det) {
+  if (m.n <= 0) {
+    mpz_set_ui(det, 1);
+    return true;
+  }
+  const t_detinteger_route r = detmodular_integer_route(m);
+  return detmodular_integer_by(cctx, m, r, det) || detmodular_integer_by(cctx, m, t_detinteger_route::bareiss, det);
 }
 
 bool matrix_detinteger_modular(t_cctx* cctx, coef** a, int n, coef* det) {

@@ -1,7 +1,8 @@
-// Determinants of matrices of integers from their images modulo word-size
-// primes: a proven bound on the determinant fixes the primes, each prime's
-// determinant runs on its own worker, and signed Chinese remaindering gives
-// the integer.
+// Determinants of matrices of integers: fraction-free elimination for small
+// orders, FLINT's determinant when the kernel is built with it, otherwise the
+// images modulo word-size primes (a proven bound on the determinant fixes the
+// primes, each prime's determinant runs on its own worker, and signed Chinese
+// remaindering gives the integer).
 #pragma once
 #include <gmp.h>
 #include "runtime/coef.h"
@@ -23,9 +24,25 @@ struct t_intmatrixview {
 // the determinant is 0.
 void detmodular_integer_bound(const t_intmatrixview& m, __mpz_struct* B);
 
-// det := the determinant of m, from its images modulo the primes the bound
-// asks for, taken in parallel when the context may; false (det untouched)
-// when the bound is beyond the prime table.
+// The ways to the determinant of an integer matrix: fraction-free elimination
+// on the integers; images modulo the primes Hadamard's bound asks for, taken
+// in parallel when the context may, joined by Chinese remaindering; FLINT's
+// fmpz_mat_det (proven, as the others), when the kernel is built with it.
+enum class t_detinteger_route { bareiss, primes, flint };
+
+// Whether the kernel is built with FLINT: the route flint runs.
+bool detmodular_integer_flint_built();
+
+// The route the recipe takes for m, by its order and the size of its entries.
+t_detinteger_route detmodular_integer_route(const t_intmatrixview& m);
+
+// det := the determinant of m by the route asked; false (det untouched) when
+// that route cannot run: the primes' bound beyond the prime table, FLINT not
+// built in.
+bool detmodular_integer_by(t_cctx* cctx, const t_intmatrixview& m, t_detinteger_route route, __mpz_struct* det);
+
+// det := the determinant of m by the route chosen for it, falling back on
+// fraction-free elimination when the primes cannot serve the bound.
 bool detmodular_integer(t_cctx* cctx, const t_intmatrixview& m, __mpz_struct* det);
 
 // The determinant command's recipe for a 1-based matrix of order n of GMP

@@ -7,18 +7,10 @@
 #include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
-
-namespace {
-// FLINT keeps integers and tables per thread for the next call: they go
-// when the thread that made them ends.
-struct t_flintcaches {
-  ~t_flintcaches() { flint_cleanup(); }
-};
-thread_local t_flintcaches g_flintcaches;
-}  // namespace
+#include "algebra/simodp/flintcache.h"
 
 std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree_out) {
-  (void)&g_flintcaches;
+  simodp::flint_mark_thread();
   fmpz_poly_t a;
   fmpz_poly_init2(a, f.getdegree() + 1);
   for (int i = f.getdegreemin(); i <= f.getdegree(); ++i) fmpz_poly_set_coeff_mpz(a, i, f.get_coef(i));

@@ -1,8 +1,9 @@
 // Determinants of arrays of integers by images modulo primes: random matrices
 // of orders 1 to 60 with entries up to 10^12 (and some beyond a machine word)
 // give the value of LU on rationals and of GP's matdet; matrices that meet
-// Hadamard's bound exactly, singular ones and zero lines; a bound beyond the
-// prime table left to LU; the refusal of a non-square array. Run in a child:
+// Hadamard's bound exactly, singular ones and zero lines; each route on its
+// own (elimination, primes, FLINT) against the recipe; a bound beyond the
+// prime table; the refusal of a non-square array. Run in a child:
 // start-up is once per process.
 #include <gtest/gtest.h>
 #include <gmpxx.h>
@@ -185,6 +186,38 @@ void integers(const char* home) {
     if (!havegp || k % 5 == 0) expect(det_lu(a), d, what + ", LU on rationals against the recipe");
     if (havegp) expect(d, gp[k], what + ", against gp");
   }
+  // every route on its own gives the recipe's value: elimination on the
+  // integers and the primes (on a share of the large orders, which take
+  // seconds under the sanitizers), and FLINT when built in
+  for (size_t k = 0; k < cases.size(); ++k) {
+    const t_ints& a = cases[k];
+    const int n = (int)a.size();
+    std::vector<const __mpz_struct*> v;
+    for (const auto& row : a)
+      for (const auto& x : row) v.push_back(sgn(x) ? x.get_mpz_t() : nullptr);
+    const t_intmatrixview view{v.data(), n};
+    const struct {
+      t_detinteger_route route;
+      const char* name;
+      bool runs;
+    } routes[] = {{t_detinteger_route::bareiss, "elimination", n <= 12 || k % 10 == 0},
+                  {t_detinteger_route::primes, "primes", n <= 30 || k % 2 == 0},
+                  {t_detinteger_route::flint, "FLINT", detmodular_integer_flint_built()}};
+    for (const auto& r : routes) {
+      mpz_class d;
+      const bool ran = detmodular_integer_by(ctx(), view, r.route, d.get_mpz_t());
+      const std::string what = "matrix " + std::to_string(k) + " of order " + std::to_string(n) + " by " + r.name;
+      if (r.route == t_detinteger_route::flint && !r.runs) {
+        if (ran) child_fail(9, what + " ran without FLINT");
+        continue;
+      }
+      if (!r.runs) continue;
+      if (!ran) child_fail(10, what + " declined");
+      expect(d.get_str(), dets[k], what);
+    }
+    if (!detmodular_integer_flint_built() && detmodular_integer_route(view) == t_detinteger_route::flint)
+      child_fail(11, "matrix " + std::to_string(k) + " sent to FLINT without FLINT");
+  }
   // the singular ones are 0; a Hadamard matrix of order 32 has |det| = 32^16
   for (size_t k = 103; k < 108; ++k) expect(det_command(cases[k]), "0", "singular " + std::to_string(k));
   {
@@ -206,12 +239,17 @@ void integers(const char* home) {
   child_run("_cpu=1$", 6);
   for (size_t k = 0; k < cases.size(); k += 9)
     expect(det_command(cases[k]), dets[k], "matrix " + std::to_string(k) + " with one worker");
-  // a bound beyond the prime table: the recipe declines and LU gives the value
+  // a bound beyond the prime table: the primes decline, the recipe still
+  // gives the value (by elimination on the integers), and so does LU
   {
     const mpz_class a = mpz_class(1) << 150001, b = a + 1, c = a - 3, d = a + 7;
     const t_ints m = {{a, b}, {c, d}};
-    expect(det_recipe(m), "declined", "a bound beyond the prime table");
-    expect(det_command(m), mpz_class(9 * a + 3).get_str(), "a bound beyond the prime table, by LU");
+    const std::vector<const __mpz_struct*> v = {a.get_mpz_t(), b.get_mpz_t(), c.get_mpz_t(), d.get_mpz_t()};
+    mpz_class x;
+    if (detmodular_integer_by(ctx(), t_intmatrixview{v.data(), 2}, t_detinteger_route::primes, x.get_mpz_t()))
+      child_fail(12, "the primes served a bound beyond their table");
+    expect(det_recipe(m), mpz_class(9 * a + 3).get_str(), "a bound beyond the prime table");
+    expect(det_lu(m), mpz_class(9 * a + 3).get_str(), "a bound beyond the prime table, by LU");
   }
   // a non-square array of integers keeps its error
   {
