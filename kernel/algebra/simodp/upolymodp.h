@@ -221,6 +221,10 @@ class t_upolymodp : public t_upolymodp_base {
   t_upolymodp operator*(const t_upolymodp& b) const;
   t_upolymodp sqr() const;
   t_upolymodp mul_gmp(const t_upolymodp& b) const;
+  // Kronecker products whose fields hold exactly the bits a coefficient of the
+  // integer product needs (residues of 16 and 32 bits)
+  t_upolymodp mul_packed(const t_upolymodp& b) const;
+  t_upolymodp sqr_packed() const;
   t_upolymodp mul_naive_generic(const t_upolymodp& b) const;
   t_upolymodp sqr_naive_generic() const;
   template <class U>

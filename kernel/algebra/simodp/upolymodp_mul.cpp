@@ -1,7 +1,9 @@
 // Products of polynomials modulo a prime: the choice of method by degree, the
 // schoolbook product and square, the Kronecker product through GMP's natural
-// numbers, truncated products and fused multiply-add.
+// numbers (fields of exactly the bits the product needs, or slots of whole
+// words), truncated products and fused multiply-add.
 #include <gmp.h>
+#include <vector>
 #include "algebra/simodp/primeprod.h"
 #include "algebra/simodp/upolymodp.h"
 
@@ -41,6 +43,7 @@ template <class T>
 t_upolymodp<T> t_upolymodp<T>::operator*(const t_upolymodp& b) const {
   switch (choose_mul<T>(degree, b.degree)) {
     case t_mulmethod::kronecker:
+      if constexpr (sizeof(T) == 2 || sizeof(T) == 4) return mul_packed(b);
       if constexpr (sizeof(T) > 1) return mul_gmp(b);
       [[fallthrough]];
     case t_mulmethod::karatsuba:
@@ -55,6 +58,7 @@ t_upolymodp<T> t_upolymodp<T>::sqr() const {
   if constexpr (sizeof(T) > 1) {
     switch (choose_sqr<T>(degree)) {
       case t_mulmethod::kronecker:
+        if constexpr (sizeof(T) == 2 || sizeof(T) == 4) return sqr_packed();
         return sqr_gmp_internal<t_accum<T>>();
       case t_mulmethod::karatsuba:
         return sqr_karatsuba_generic();
@@ -173,6 +177,102 @@ t_upolymodp<T> t_upolymodp<T>::convert_from_gmp(int d, int s) const {
   return r;
 }
 
+namespace {
+
+// Bits of (N - 1)^2 (m + 1), the largest coefficient of the integer product
+// of two polynomials of ordinary residues, m the smaller degree.
+template <class T>
+int field_bits(T N, int m) {
+  const unsigned __int128 top = (unsigned __int128)((uint64_t)N - 1) * ((uint64_t)N - 1) * (unsigned __int128)(m + 1);
+  const uint64_t hi = (uint64_t)(top >> 64), lo = (uint64_t)top;
+  if (hi) return 128 - __builtin_clzll(hi);
+  return lo ? 64 - __builtin_clzll(lo) : 1;
+}
+
+// The ordinary residues of a at bit offsets i * bits of the zeroed limbs z:
+// a residue below 2^32 straddles at most two limbs.
+template <class T>
+void pack_fields(const t_upolymodp<T>& a, int bits, mp_limb_t* z) {
+  const T* c = a.cdata();
+  for (int i = 0; i <= a.getdegree(); ++i) {
+    const uint64_t v = a.getmodp().to_ext(c[i]);
+    const uint64_t pos = (uint64_t)i * (uint64_t)bits;
+    const size_t w = pos >> 6;
+    const unsigned o = pos & 63;
+    z[w] |= v << o;
+    if (o && o + 32 > 64) z[w + 1] |= v >> (64 - o);
+  }
+}
+
+// Coefficients 0..d of the packed product z of nz limbs in internal form: a
+// field of up to 96 bits is cut into words e[j] below R, and v R mod N is the
+// sum of the Montgomery products of e[j] by R^(j+2) mod N.
+template <class T>
+void unpack_fields(const mp_limb_t* z, size_t nz, int bits, t_upolymodp<T>& r, int d) {
+  constexpr int wb = 8 * (int)sizeof(T);
+  const t_modscalar1<T>& m = r.modp;
+  const int words = (bits + wb - 1) / wb;
+  T power[128 / wb];
+  power[0] = m.r2;
+  for (int j = 1; j < words; ++j) power[j] = modmul(power[j - 1], m.r2, m);
+  const uint64_t lomask = bits >= 64 ? ~0ULL : (1ULL << bits) - 1;
+  const uint64_t himask = bits <= 64 ? 0 : bits >= 128 ? ~0ULL : (1ULL << (bits - 64)) - 1;
+  T* out = r.data();
+  for (int k = 0; k <= d; ++k) {
+    const uint64_t pos = (uint64_t)k * (uint64_t)bits;
+    const size_t w = pos >> 6;
+    const unsigned o = pos & 63;
+    const uint64_t x0 = z[w], x1 = w + 1 < nz ? z[w + 1] : 0, x2 = w + 2 < nz ? z[w + 2] : 0;
+    uint64_t lo = o ? (x0 >> o) | (x1 << (64 - o)) : x0;
+    uint64_t hi = o ? (x1 >> o) | (x2 << (64 - o)) : x1;
+    lo &= lomask;
+    hi &= himask;
+    T acc = 0;
+    for (int j = 0; j < words; ++j) {
+      const int at = j * wb;
+      // 64 is a multiple of the word: no word straddles lo and hi
+      const T e = (T)(at < 64 ? lo >> at : hi >> (at - 64));
+      if (e) acc = modadd(acc, modmul(e, power[j], m), m);
+    }
+    out[k] = acc;
+  }
+  r.update_degreemax();
+}
+
+}  // namespace
+
+template <class T>
+t_upolymodp<T> t_upolymodp<T>::mul_packed(const t_upolymodp& b) const {
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4, "residues of 16 or 32 bits");
+  // GMP wants the longer operand first
+  if (degree < b.degree) return b.mul_packed(*this);
+  const int bits = field_bits(modp.getN(), b.degree);
+  const size_t la = ((size_t)(degree + 1) * bits + 63) / 64, lb = ((size_t)(b.degree + 1) * bits + 63) / 64;
+  // one spare limb each: a residue may be written past the last field's limb
+  std::vector<mp_limb_t> z(la + 1 + lb + 1 + la + lb);
+  mp_limb_t *za = z.data(), *zb = za + la + 1, *zp = zb + lb + 1;
+  pack_fields(*this, bits, za);
+  pack_fields(b, bits, zb);
+  mpn_mul(zp, za, (mp_size_t)la, zb, (mp_size_t)lb);
+  t_upolymodp r(degree + b.degree, modp);
+  unpack_fields(zp, la + lb, bits, r, degree + b.degree);
+  return r;
+}
+
+template <class T>
+t_upolymodp<T> t_upolymodp<T>::sqr_packed() const {
+  static_assert(sizeof(T) == 2 || sizeof(T) == 4, "residues of 16 or 32 bits");
+  const int bits = field_bits(modp.getN(), degree);
+  const size_t la = ((size_t)(degree + 1) * bits + 63) / 64;
+  std::vector<mp_limb_t> z(la + 1 + 2 * la);
+  mp_limb_t *za = z.data(), *zp = za + la + 1;
+  pack_fields(*this, bits, za);
+  mpn_sqr(zp, za, (mp_size_t)la);
+  t_upolymodp r(2 * degree, modp);
+  unpack_fields(zp, 2 * la, bits, r, 2 * degree);
+  return r;
+}
+
 template <class T>
 t_upolymodp<T> t_upolymodp<T>::truncatedmul(const t_upolymodp& b, int n) const {
   if (n > 50 || degree + b.degree < n) {
@@ -245,6 +345,9 @@ void t_upolymodp<T>::fmsub_generic(const t_upolymodp& a, const t_upolymodp& b, b
   template t_upolymodp<T> t_upolymodp<T>::sqr_gmp_internal<U>() const;                          \
   template t_upolymodp<T> t_upolymodp<T>::convert_to_gmp(int, int&) const;                      \
   template t_upolymodp<T> t_upolymodp<T>::convert_from_gmp<U>(int, int) const;
+#define SIMODP_PACKED(T)                                                \
+  template t_upolymodp<T> t_upolymodp<T>::mul_packed(const t_upolymodp<T>&) const; \
+  template t_upolymodp<T> t_upolymodp<T>::sqr_packed() const;
 #define SIMODP_TRUNCATED(T)                                                                      \
   template t_upolymodp<T> t_upolymodp<T>::truncatedmul(const t_upolymodp<T>&, int) const;       \
   template t_upolymodp<T> t_upolymodp<T>::truncatedmul_naive_generic(const t_upolymodp<T>&, int) \
@@ -259,6 +362,8 @@ SIMODP_PRODUCTS(unsigned long long)
 SIMODP_KRONECKER(unsigned short, unsigned int)
 SIMODP_KRONECKER(unsigned int, unsigned long long)
 SIMODP_KRONECKER(unsigned long long, unsigned long long)
+SIMODP_PACKED(unsigned short)
+SIMODP_PACKED(unsigned int)
 SIMODP_TRUNCATED(unsigned char)
 SIMODP_TRUNCATED(unsigned short)
 SIMODP_TRUNCATED(unsigned int)

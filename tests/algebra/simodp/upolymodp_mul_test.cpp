@@ -1,5 +1,6 @@
 // Products of polynomials modulo a prime: the method each degree pair takes,
-// the Kronecker product's slots, Kronecker against schoolbook, truncated
+// the Kronecker product's slots, Kronecker (slots and exact fields) against
+// schoolbook, truncated
 // products and fused multiply-add, and products and squares against GP.
 #include <gtest/gtest.h>
 #include <string>
@@ -95,6 +96,51 @@ void kronecker_against_schoolbook(unsigned long long N, std::mt19937_64& rng) {
   const t_upolymodp<T> z = modpoly(m, {0}), a = randompoly(m, 60, rng);
   EXPECT_TRUE(a.mul_gmp(z).zero_p());
   EXPECT_TRUE(z.mul_gmp(a).zero_p());
+}
+
+// The products with fields of exactly the bits needed against schoolbook and
+// the slots of whole words: every degree from 0 to 140 (fields straddling
+// limbs at every offset), a few long ones, operands of very unequal degrees,
+// the largest residues (whose product fills the field), zero operands.
+template <class T>
+void packed_against_schoolbook(unsigned long long N, std::mt19937_64& rng) {
+  SCOPED_TRACE("width " + std::to_string(8 * sizeof(T)) + " N " + std::to_string(N));
+  const auto m = modulus<T>(N);
+  std::uniform_int_distribution<int> other(0, 140);
+  std::vector<std::pair<int, int>> degrees;
+  for (int d = 0; d <= 140; ++d) degrees.push_back({d, d % 2 ? other(rng) : d});
+  for (auto dd : {std::pair{1000, 1000}, {1500, 3}, {2, 777}, {0, 600}}) degrees.push_back(dd);
+  for (const auto& [da, db] : degrees) {
+    const t_upolymodp<T> a = randompoly(m, da, rng), b = randompoly(m, db, rng);
+    const t_upolymodp<T> want = a.mul_naive_generic(b);
+    ASSERT_EQ(a.mul_packed(b), want) << da << "/" << db;
+    ASSERT_EQ(b.mul_packed(a), want) << db << "/" << da;
+    ASSERT_EQ(a.sqr_packed(), a.sqr_naive_generic()) << da;
+    if (da > 50 && db > 50) ASSERT_EQ(a.mul_gmp(b), want) << da << "/" << db;
+  }
+  // every residue N - 1: each coefficient of the integer product is as large
+  // as it can be
+  for (int d : {0, 1, 63, 64, 65, 300}) {
+    t_coefs top((size_t)d + 1, N - 1);
+    const t_upolymodp<T> a = modpoly(m, top);
+    ASSERT_EQ(a.mul_packed(a), a.mul_naive_generic(a)) << d;
+    ASSERT_EQ(a.sqr_packed(), a.sqr_naive_generic()) << d;
+  }
+  const t_upolymodp<T> z = modpoly(m, {0}), a = randompoly(m, 60, rng);
+  EXPECT_TRUE(a.mul_packed(z).zero_p());
+  EXPECT_TRUE(z.mul_packed(a).zero_p());
+  EXPECT_TRUE(z.sqr_packed().zero_p());
+}
+
+TEST(UpolyModpMul, PackedFieldsEqualSchoolbook) {
+  const unsigned long long seed = 67;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937_64 rng(seed);
+  packed_against_schoolbook<unsigned short>(3, rng);
+  packed_against_schoolbook<unsigned short>(32749, rng);
+  packed_against_schoolbook<unsigned int>(101, rng);
+  packed_against_schoolbook<unsigned int>(1073741827u, rng);
+  packed_against_schoolbook<unsigned int>(2147483647u, rng);
 }
 
 TEST(UpolyModpMul, KroneckerEqualsSchoolbook) {
