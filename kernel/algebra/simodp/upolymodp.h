@@ -225,6 +225,9 @@ class t_upolymodp : public t_upolymodp_base {
   // integer product needs (residues of 16 and 32 bits)
   t_upolymodp mul_packed(const t_upolymodp& b) const;
   t_upolymodp sqr_packed() const;
+  // FLINT's product on the ordinary residues, when the kernel is built with
+  // it (flint_products_built); otherwise the product the degrees choose
+  t_upolymodp mul_flint(const t_upolymodp& b) const;
   t_upolymodp mul_naive_generic(const t_upolymodp& b) const;
   t_upolymodp sqr_naive_generic() const;
   template <class U>
@@ -284,8 +287,11 @@ class t_upolymodp : public t_upolymodp_base {
   // of the other one as it is. gcdext: G monic with S*this + T*B = G; B zero
   // gives G = this made monic, S = 1/lc(this), T = 0 (all zero when both
   // are). The outputs take this one's modulus.
-  t_upolymodp gcd(const t_upolymodp& b) const { return gcd_generic(b); }
+  t_upolymodp gcd(const t_upolymodp& b) const;
   t_upolymodp gcd_generic(const t_upolymodp& b) const;
+  // FLINT's gcd (half-gcd at large degrees) when the kernel is built with
+  // it, otherwise gcd_generic; the same monic gcd
+  t_upolymodp gcd_flint(const t_upolymodp& b) const;
   void gcdext(const t_upolymodp& b, t_upolymodp& g, t_upolymodp& s, t_upolymodp& t) const {
     gcdext_generic(b, g, s, t);
   }
@@ -306,13 +312,17 @@ class t_upolymodp : public t_upolymodp_base {
   // monic operand every factor is monic, otherwise one factor carries the
   // leading coefficient, or, when no factor is simple, the leading
   // coefficient is a factor of degree 0. A constant gives no entry.
-  void factor(std::list<t_upolymodp>& l, std::list<int>& m) const;
+  // With own, the distinct-degree and equal-degree stages below are this
+  // library's even where FLINT's would run (the same lists come out).
+  void factor(std::list<t_upolymodp>& l, std::list<int>& m, bool own = false) const;
   // square-free parts and their multiplicities, ending with the neutral 1
   void factor_sff(std::list<t_upolymodp>& l, std::list<int>& m) const;
   // of a square-free operand: parts and the degree of their irreducibles
-  void factor_dff(std::list<t_upolymodp>& l, std::list<int>& d) const;
-  // of a product of distinct irreducibles of degree d: those irreducibles
-  std::list<t_upolymodp> factor_eff_geddes(int d) const;
+  void factor_dff(std::list<t_upolymodp>& l, std::list<int>& d, bool own = false) const;
+  // of a product of distinct irreducibles of degree d: those irreducibles,
+  // monic and in increasing order, the first one times the leading
+  // coefficient
+  std::list<t_upolymodp> factor_eff_geddes(int d, bool own = false) const;
   // degree d at most, from the kernel's random generator; never zero
   static t_upolymodp rand_dense_upolymodp(int n, T p);
   // Derivative, p-th root and p-th power (upolymodp_deriv.cpp). A constant's
@@ -397,6 +407,9 @@ template <class T>
 t_mulmethod choose_mul(int da, int db);
 template <class T>
 t_mulmethod choose_sqr(int d);
+
+// Whether the Kronecker products are FLINT's.
+bool flint_products_built();
 
 // sum of x[i]*y[len-1-i], i = 0..len-1
 template <class T>

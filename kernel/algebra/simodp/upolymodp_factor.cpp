@@ -2,11 +2,18 @@
 // by Frobenius powers x^(p^i) mod h, and the Cantor-Zassenhaus equal-degree
 // split with the exponent (p^d - 1)/2. Every power of a polynomial is taken
 // by squaring and multiplying modulo h, so memory stays linear in deg h
-// whatever the size of p: a dense x^p would need p coefficients.
+// whatever the size of p: a dense x^p would need p coefficients. Built with
+// FLINT, its distinct-degree and equal-degree stages give the same parts and
+// factors, in the same order, at larger degrees.
 #include <gmp.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include "algebra/simodp/upolymodp.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/nmod_poly.h>
+#include <flint/nmod_poly_factor.h>
+#endif
 #include "numbers/coef_funcmath.h"
 
 namespace simodp {
@@ -219,8 +226,83 @@ class t_frobenius {
 
 }  // namespace
 
+#ifdef ZELK_HAVE_FLINT
+namespace {
+
+// FLINT's stages pay for their conversions from this degree on.
+constexpr int flint_factor_degree = 16;
+
 template <class T>
-void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d) const {
+void to_nmod(nmod_poly_t r, const t_upolymodp<T>& a) {
+  nmod_poly_init2(r, (mp_limb_t)a.getmodp().getN(), a.getdegree() + 1);
+  for (int i = 0; i <= a.getdegree(); ++i) nmod_poly_set_coeff_ui(r, i, a.get_to_ext(i));
+}
+template <class T>
+t_upolymodp<T> from_nmod(const nmod_poly_t f, const t_modscalar1<T>& m) {
+  const int d = (int)nmod_poly_degree(f);
+  t_upolymodp<T> r(d, m);
+  for (int i = 0; i <= d; ++i) r.data()[i] = m.from_ext((T)nmod_poly_get_coeff_ui(f, i));
+  return r;
+}
+template <class T>
+t_upolymodp<T> monic(const t_upolymodp<T>& a) {
+  t_upolymodp<T> r = a;
+  if (!r.ismonic()) r.divexact(r.get_lcoeff());
+  return r;
+}
+
+}  // namespace
+#endif
+
+template <class T>
+void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d, bool own) const {
+#ifdef ZELK_HAVE_FLINT
+  if (!own && degree >= flint_factor_degree) {
+    // FLINT's parts of each degree, given to the lists as the loop below
+    // finds them: a part of degree i while twice i is at most the degree
+    // left, the rest at the end times the leading coefficient; a part that
+    // is all that is left is the loop's gcd with zero, which keeps the
+    // leading coefficient
+    nmod_poly_t f;
+    to_nmod(f, monic(*this));
+    nmod_poly_factor_t res;
+    nmod_poly_factor_init(res);
+    std::vector<slong> degs((size_t)degree + 1);
+    slong* dp = degs.data();
+    nmod_poly_factor_distinct_deg(res, f, &dp);
+    std::vector<slong> order((size_t)res->num);
+    for (slong k = 0; k < res->num; ++k) order[(size_t)k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](slong a, slong b) { return degs[(size_t)a] < degs[(size_t)b]; });
+    int left = degree;
+    t_upolymodp rest(0, modp);
+    rest.coeffs[0] = coeffs[degree];
+    bool stopped = false;
+    for (slong k : order) {
+      const int i = (int)degs[(size_t)k];
+      t_upolymodp g = from_nmod(res->p + k, modp);
+      if (g.degree <= 0) continue;
+      if (!stopped && left >= 2 * i) {
+        left -= g.degree;
+        if (left == 0) {
+          g = g * rest;
+          rest.set_one();
+        }
+        l.push_front(std::move(g));
+        d.push_front(i);
+      } else {
+        stopped = true;
+        rest = rest * g;
+      }
+    }
+    nmod_poly_factor_clear(res);
+    nmod_poly_clear(f);
+    if (!rest.one_p()) {
+      d.push_front(rest.degree);
+      l.push_front(std::move(rest));
+    }
+    return;
+  }
+#endif
   t_upolymodp h = *this;
   int i = 1;
   t_upolymodp v(modp);
@@ -257,14 +339,50 @@ void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d) co
   }
 }
 
+namespace {
+
+// The draws decide the order of a block and which factor takes the leading
+// coefficient: one order whatever was drawn, so that a script prints the
+// same factors in the same order on every run.
 template <class T>
-std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int d) const {
+void canonical_block(std::list<t_upolymodp<T>>& result, T lc, const t_modscalar1<T>& m) {
+  for (t_upolymodp<T>& f : result)
+    if (!f.ismonic()) f.divexact(f.get_lcoeff());
+  result.sort([](const t_upolymodp<T>& a, const t_upolymodp<T>& b) {
+    for (int i = a.getdegree(); i >= 0; --i) {
+      const T x = a.get_to_ext(i), y = b.get_to_ext(i);
+      if (x != y) return x < y;
+    }
+    return false;
+  });
+  if (lc != m.one()) result.front().mul(lc);
+}
+
+}  // namespace
+
+template <class T>
+std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int d, bool own) const {
   std::list<t_upolymodp> result;
   result.push_back(*this);
   // a part of degree 0 has nothing to split (and no degree to divide)
   if (d <= 0) return result;
   const int r = degree / d;
   if (r <= 1) return result;
+#ifdef ZELK_HAVE_FLINT
+  if (!own && degree >= flint_factor_degree) {
+    nmod_poly_t f;
+    to_nmod(f, monic(*this));
+    nmod_poly_factor_t res;
+    nmod_poly_factor_init(res);
+    nmod_poly_factor_equal_deg(res, f, d);
+    result.clear();
+    for (slong k = 0; k < res->num; ++k) result.push_back(from_nmod(res->p + k, modp));
+    nmod_poly_factor_clear(res);
+    nmod_poly_clear(f);
+    canonical_block(result, coeffs[degree], modp);
+    return result;
+  }
+#endif
   const T p = modp.getN();
   const t_upolymodp h = *this;
   t_upolymodp c(0, modp);
@@ -286,25 +404,12 @@ std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int d) const {
     }
   }
   mpz_clear(m);
-  // The draws decide the order of the block and which factor takes the
-  // leading coefficient: one order whatever was drawn, so that a script
-  // prints the same factors in the same order on every run.
-  const T lc = h.coeffs[h.degree];
-  for (t_upolymodp& f : result)
-    if (!f.ismonic()) f.divexact(f.coeffs[f.degree]);
-  result.sort([](const t_upolymodp& a, const t_upolymodp& b) {
-    for (int i = a.degree; i >= 0; --i) {
-      const T x = a.modp.to_ext(a.coeffs[i]), y = b.modp.to_ext(b.coeffs[i]);
-      if (x != y) return x < y;
-    }
-    return false;
-  });
-  if (lc != modp.one()) result.front().mul(lc);
+  canonical_block(result, h.coeffs[h.degree], modp);
   return result;
 }
 
 template <class T>
-void t_upolymodp<T>::factor(std::list<t_upolymodp>& l, std::list<int>& mult) const {
+void t_upolymodp<T>::factor(std::list<t_upolymodp>& l, std::list<int>& mult, bool own) const {
   // a constant or zero operand has no factor
   if (degree <= 0) return;
   std::list<t_upolymodp> s;
@@ -324,10 +429,10 @@ void t_upolymodp<T>::factor(std::list<t_upolymodp>& l, std::list<int>& mult) con
     }
     std::list<t_upolymodp> dl;
     std::list<int> dd;
-    si->factor_dff(dl, dd);
+    si->factor_dff(dl, dd, own);
     auto di = dd.begin();
     for (auto ti = dl.begin(); ti != dl.end(); ++ti, ++di) {
-      std::list<t_upolymodp> ef = ti->factor_eff_geddes(*di);
+      std::list<t_upolymodp> ef = ti->factor_eff_geddes(*di, own);
       for (size_t k = 0; k < ef.size(); ++k) mult.push_front(e);
       l.splice(l.begin(), ef);
     }
@@ -337,9 +442,9 @@ void t_upolymodp<T>::factor(std::list<t_upolymodp>& l, std::list<int>& mult) con
 #define SIMODP_FACTOR(T)                                                                                        \
   template t_upolymodp<T> t_upolymodp<T>::rand_dense_upolymodp(int, T);                                        \
   template void t_upolymodp<T>::factor_sff(std::list<t_upolymodp<T>>&, std::list<int>&) const;                 \
-  template void t_upolymodp<T>::factor_dff(std::list<t_upolymodp<T>>&, std::list<int>&) const;                 \
-  template std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int) const;                             \
-  template void t_upolymodp<T>::factor(std::list<t_upolymodp<T>>&, std::list<int>&) const;                     \
+  template void t_upolymodp<T>::factor_dff(std::list<t_upolymodp<T>>&, std::list<int>&, bool) const;           \
+  template std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int, bool) const;                       \
+  template void t_upolymodp<T>::factor(std::list<t_upolymodp<T>>&, std::list<int>&, bool) const;               \
   template t_upolymodp<T> compute_x_mod_h(const t_upolymodp<T>&);                                               \
   template t_upolymodp<T> compute_xp_mod_h_small(int, const t_upolymodp<T>&);                                   \
   template t_upolymodp<T> compute_bp_mod_h(const t_upolymodp<T>&, const t_upolymodp<T>&, t_upolymodp<T>&);      \

@@ -1,6 +1,10 @@
 // The monic gcd of two polynomials modulo a prime by Euclid's remainders,
 // schoolbook, two remainders alive at a time; quotients are never formed.
+// At large degrees FLINT's, when the kernel is built with it.
 #include "algebra/simodp/upolymodp.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/nmod_poly.h>
+#endif
 
 namespace simodp {
 
@@ -54,6 +58,52 @@ t_upolymodp<T> t_upolymodp<T>::gcd_generic(const t_upolymodp& b) const {
     g.set_one();
   return g;
 }
+
+// FLINT's gcd pays for its conversions from this degree on.
+constexpr int flint_gcd_degree = 64;
+
+template <class T>
+t_upolymodp<T> t_upolymodp<T>::gcd(const t_upolymodp& b) const {
+  if (flint_products_built() && degree >= flint_gcd_degree && b.degree >= flint_gcd_degree && !zero_p() &&
+      !b.zero_p())
+    return gcd_flint(b);
+  return gcd_generic(b);
+}
+
+template <class T>
+t_upolymodp<T> t_upolymodp<T>::gcd_flint(const t_upolymodp& b) const {
+#ifdef ZELK_HAVE_FLINT
+  if (zero_p()) return b;
+  if (b.zero_p()) return *this;
+  nmod_poly_t x, y, g;
+  nmod_poly_init2(x, (mp_limb_t)modp.getN(), degree + 1);
+  nmod_poly_init2(y, (mp_limb_t)modp.getN(), b.degree + 1);
+  nmod_poly_init(g, (mp_limb_t)modp.getN());
+  for (int i = 0; i <= degree; ++i) nmod_poly_set_coeff_ui(x, i, modp.to_ext(coeffs[i]));
+  for (int i = 0; i <= b.degree; ++i) nmod_poly_set_coeff_ui(y, i, modp.to_ext(b.coeffs[i]));
+  nmod_poly_gcd(g, x, y);
+  const slong d = nmod_poly_degree(g);
+  t_upolymodp r(d > 0 ? (int)d : 0, modp);
+  if (d <= 0)
+    r.set_one();
+  else
+    for (slong i = 0; i <= d; ++i) r.coeffs[i] = modp.from_ext((T)nmod_poly_get_coeff_ui(g, i));
+  nmod_poly_clear(x);
+  nmod_poly_clear(y);
+  nmod_poly_clear(g);
+  return r;
+#else
+  return gcd_generic(b);
+#endif
+}
+
+#define SIMODP_GCD(T)                                                        \
+  template t_upolymodp<T> t_upolymodp<T>::gcd(const t_upolymodp&) const; \
+  template t_upolymodp<T> t_upolymodp<T>::gcd_flint(const t_upolymodp&) const;
+SIMODP_GCD(unsigned char)
+SIMODP_GCD(unsigned short)
+SIMODP_GCD(unsigned int)
+SIMODP_GCD(unsigned long long)
 
 template t_upolymodp<unsigned char> t_upolymodp<unsigned char>::gcd_generic(const t_upolymodp&) const;
 template t_upolymodp<unsigned short> t_upolymodp<unsigned short>::gcd_generic(const t_upolymodp&) const;

@@ -1,11 +1,16 @@
 // Products of polynomials modulo a prime: the choice of method by degree, the
 // schoolbook product and square, the Kronecker product through GMP's natural
-// numbers (fields of exactly the bits the product needs, or slots of whole
-// words), truncated products and fused multiply-add.
+// numbers (the product at 2^s and -2^s with fields of half the bits it
+// needs, or slots of whole words) or FLINT's when built with it, truncated
+// products and fused multiply-add.
 #include <gmp.h>
+#include <algorithm>
 #include <vector>
 #include "algebra/simodp/primeprod.h"
 #include "algebra/simodp/upolymodp.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/nmod_poly.h>
+#endif
 
 namespace simodp {
 
@@ -43,6 +48,8 @@ template <class T>
 t_upolymodp<T> t_upolymodp<T>::operator*(const t_upolymodp& b) const {
   switch (choose_mul<T>(degree, b.degree)) {
     case t_mulmethod::kronecker:
+      if constexpr (sizeof(T) > 1)
+        if (flint_products_built()) return mul_flint(b);
       if constexpr (sizeof(T) == 2 || sizeof(T) == 4) return mul_packed(b);
       if constexpr (sizeof(T) > 1) return mul_gmp(b);
       [[fallthrough]];
@@ -58,6 +65,7 @@ t_upolymodp<T> t_upolymodp<T>::sqr() const {
   if constexpr (sizeof(T) > 1) {
     switch (choose_sqr<T>(degree)) {
       case t_mulmethod::kronecker:
+        if (flint_products_built()) return mul_flint(*this);
         if constexpr (sizeof(T) == 2 || sizeof(T) == 4) return sqr_packed();
         return sqr_gmp_internal<t_accum<T>>();
       case t_mulmethod::karatsuba:
@@ -189,12 +197,14 @@ int field_bits(T N, int m) {
   return lo ? 64 - __builtin_clzll(lo) : 1;
 }
 
-// The ordinary residues of a at bit offsets i * bits of the zeroed limbs z:
-// a residue below 2^32 straddles at most two limbs.
+// The ordinary residues of a with the parity asked (0 even, 1 odd, -1 all)
+// at bit offsets i * bits of the zeroed limbs z: a residue below 2^32
+// straddles at most two limbs.
 template <class T>
-void pack_fields(const t_upolymodp<T>& a, int bits, mp_limb_t* z) {
+void pack_fields(const t_upolymodp<T>& a, int bits, int parity, mp_limb_t* z) {
   const T* c = a.cdata();
-  for (int i = 0; i <= a.getdegree(); ++i) {
+  const int first = parity < 0 ? 0 : parity, step = parity < 0 ? 1 : 2;
+  for (int i = first; i <= a.getdegree(); i += step) {
     const uint64_t v = a.getmodp().to_ext(c[i]);
     const uint64_t pos = (uint64_t)i * (uint64_t)bits;
     const size_t w = pos >> 6;
@@ -204,73 +214,161 @@ void pack_fields(const t_upolymodp<T>& a, int bits, mp_limb_t* z) {
   }
 }
 
-// Coefficients 0..d of the packed product z of nz limbs in internal form: a
-// field of up to 96 bits is cut into words e[j] below R, and v R mod N is the
-// sum of the Montgomery products of e[j] by R^(j+2) mod N.
+// Reads fields of width bits (at most 127) from the limbs z: the field at
+// bit pos, as a residue in internal form. The field is cut into words e[j]
+// below R, and v R mod N is the sum of the Montgomery products of e[j] by
+// R^(j+2) mod N.
 template <class T>
-void unpack_fields(const mp_limb_t* z, size_t nz, int bits, t_upolymodp<T>& r, int d) {
-  constexpr int wb = 8 * (int)sizeof(T);
-  const t_modscalar1<T>& m = r.modp;
-  const int words = (bits + wb - 1) / wb;
-  T power[128 / wb];
-  power[0] = m.r2;
-  for (int j = 1; j < words; ++j) power[j] = modmul(power[j - 1], m.r2, m);
-  const uint64_t lomask = bits >= 64 ? ~0ULL : (1ULL << bits) - 1;
-  const uint64_t himask = bits <= 64 ? 0 : bits >= 128 ? ~0ULL : (1ULL << (bits - 64)) - 1;
-  T* out = r.data();
-  for (int k = 0; k <= d; ++k) {
-    const uint64_t pos = (uint64_t)k * (uint64_t)bits;
+class t_fieldreader {
+ public:
+  t_fieldreader(const mp_limb_t* z, size_t nz, int bits, const t_modscalar1<T>& m)
+      : m_z(z), m_nz(nz), m_m(m), m_words((bits + wb - 1) / wb) {
+    m_lomask = bits >= 64 ? ~0ULL : (1ULL << bits) - 1;
+    m_himask = bits <= 64 ? 0 : (1ULL << (bits - 64)) - 1;
+    m_power[0] = m.r2;
+    for (int j = 1; j < m_words; ++j) m_power[j] = modmul(m_power[j - 1], m.r2, m);
+  }
+  T at(uint64_t pos) const {
     const size_t w = pos >> 6;
     const unsigned o = pos & 63;
-    const uint64_t x0 = z[w], x1 = w + 1 < nz ? z[w + 1] : 0, x2 = w + 2 < nz ? z[w + 2] : 0;
-    uint64_t lo = o ? (x0 >> o) | (x1 << (64 - o)) : x0;
-    uint64_t hi = o ? (x1 >> o) | (x2 << (64 - o)) : x1;
-    lo &= lomask;
-    hi &= himask;
+    const uint64_t x0 = w < m_nz ? m_z[w] : 0, x1 = w + 1 < m_nz ? m_z[w + 1] : 0, x2 = w + 2 < m_nz ? m_z[w + 2] : 0;
+    const uint64_t lo = (o ? (x0 >> o) | (x1 << (64 - o)) : x0) & m_lomask;
+    const uint64_t hi = (o ? (x1 >> o) | (x2 << (64 - o)) : x1) & m_himask;
     T acc = 0;
-    for (int j = 0; j < words; ++j) {
-      const int at = j * wb;
+    for (int j = 0; j < m_words; ++j) {
       // 64 is a multiple of the word: no word straddles lo and hi
-      const T e = (T)(at < 64 ? lo >> at : hi >> (at - 64));
-      if (e) acc = modadd(acc, modmul(e, power[j], m), m);
+      const int b = j * wb;
+      const T e = (T)(b < 64 ? lo >> b : hi >> (b - 64));
+      if (e) acc = modadd(acc, modmul(e, m_power[j], m_m), m_m);
     }
-    out[k] = acc;
+    return acc;
   }
+
+ private:
+  static constexpr int wb = 8 * (int)sizeof(T);
+  const mp_limb_t* m_z;
+  size_t m_nz;
+  const t_modscalar1<T>& m_m;
+  int m_words;
+  uint64_t m_lomask, m_himask;
+  T m_power[128 / wb];
+};
+
+// One operand evaluated at 2^s and at -2^s: its even and odd coefficients
+// packed apart, their sum, and the magnitude and sign of their difference.
+struct t_twopoints {
+  std::vector<mp_limb_t> plus, minus;
+  size_t n = 0;
+  bool negative = false;
+};
+
+template <class T>
+void evaluate_twopoints(const t_upolymodp<T>& a, int s, t_twopoints& e) {
+  e.n = ((size_t)(a.getdegree() + 1) * (size_t)s + 63) / 64 + 1;
+  std::vector<mp_limb_t> odd(e.n, 0);
+  e.plus.assign(e.n, 0);
+  e.minus.assign(e.n, 0);
+  pack_fields(a, s, 0, e.plus.data());
+  pack_fields(a, s, 1, odd.data());
+  e.negative = mpn_cmp(e.plus.data(), odd.data(), (mp_size_t)e.n) < 0;
+  if (e.negative)
+    mpn_sub_n(e.minus.data(), odd.data(), e.plus.data(), (mp_size_t)e.n);
+  else
+    mpn_sub_n(e.minus.data(), e.plus.data(), odd.data(), (mp_size_t)e.n);
+  mpn_add_n(e.plus.data(), e.plus.data(), odd.data(), (mp_size_t)e.n);
+}
+
+// h1 = h(2^s) and h(-2^s) = (negative ? -h2 : h2) give 2 sum h_2j 2^(2js)
+// and 2 sum h_2j+1 2^((2j+1)s); each coefficient is read from its field of 2s
+// bits, one bit above the offset k s.
+template <class T>
+void unpack_twopoints(std::vector<mp_limb_t>& h1, std::vector<mp_limb_t>& h2, bool negative, int s,
+                      t_upolymodp<T>& r, int d) {
+  const size_t n = h1.size();
+  std::vector<mp_limb_t> evens(n), odds(n);
+  if (negative) {
+    mpn_sub_n(evens.data(), h1.data(), h2.data(), (mp_size_t)n);
+    mpn_add_n(odds.data(), h1.data(), h2.data(), (mp_size_t)n);
+  } else {
+    mpn_add_n(evens.data(), h1.data(), h2.data(), (mp_size_t)n);
+    mpn_sub_n(odds.data(), h1.data(), h2.data(), (mp_size_t)n);
+  }
+  const t_fieldreader<T> fe(evens.data(), n, 2 * s, r.modp), fo(odds.data(), n, 2 * s, r.modp);
+  T* out = r.data();
+  for (int k = 0; k <= d; ++k) out[k] = (k % 2 ? fo : fe).at((uint64_t)k * (uint64_t)s + 1);
   r.update_degreemax();
+}
+
+// Half the bits of a product's field, and at least a residue's.
+template <class T>
+int half_field(T N, int m) {
+  const int b = field_bits(N, m), r = 64 - __builtin_clzll((uint64_t)N - 1 | 1);
+  return std::max((b + 1) / 2, r);
 }
 
 }  // namespace
 
+// The product at the two points 2^s and -2^s, each from a GMP product of
+// half the bits of a single Kronecker substitution.
 template <class T>
 t_upolymodp<T> t_upolymodp<T>::mul_packed(const t_upolymodp& b) const {
   static_assert(sizeof(T) == 2 || sizeof(T) == 4, "residues of 16 or 32 bits");
   // GMP wants the longer operand first
   if (degree < b.degree) return b.mul_packed(*this);
-  const int bits = field_bits(modp.getN(), b.degree);
-  const size_t la = ((size_t)(degree + 1) * bits + 63) / 64, lb = ((size_t)(b.degree + 1) * bits + 63) / 64;
-  // one spare limb each: a residue may be written past the last field's limb
-  std::vector<mp_limb_t> z(la + 1 + lb + 1 + la + lb);
-  mp_limb_t *za = z.data(), *zb = za + la + 1, *zp = zb + lb + 1;
-  pack_fields(*this, bits, za);
-  pack_fields(b, bits, zb);
-  mpn_mul(zp, za, (mp_size_t)la, zb, (mp_size_t)lb);
+  const int s = half_field(modp.getN(), b.degree);
+  t_twopoints ea, eb;
+  evaluate_twopoints(*this, s, ea);
+  evaluate_twopoints(b, s, eb);
+  std::vector<mp_limb_t> h1(ea.n + eb.n), h2(ea.n + eb.n);
+  mpn_mul(h1.data(), ea.plus.data(), (mp_size_t)ea.n, eb.plus.data(), (mp_size_t)eb.n);
+  mpn_mul(h2.data(), ea.minus.data(), (mp_size_t)ea.n, eb.minus.data(), (mp_size_t)eb.n);
   t_upolymodp r(degree + b.degree, modp);
-  unpack_fields(zp, la + lb, bits, r, degree + b.degree);
+  unpack_twopoints(h1, h2, ea.negative != eb.negative, s, r, degree + b.degree);
   return r;
 }
 
 template <class T>
 t_upolymodp<T> t_upolymodp<T>::sqr_packed() const {
   static_assert(sizeof(T) == 2 || sizeof(T) == 4, "residues of 16 or 32 bits");
-  const int bits = field_bits(modp.getN(), degree);
-  const size_t la = ((size_t)(degree + 1) * bits + 63) / 64;
-  std::vector<mp_limb_t> z(la + 1 + 2 * la);
-  mp_limb_t *za = z.data(), *zp = za + la + 1;
-  pack_fields(*this, bits, za);
-  mpn_sqr(zp, za, (mp_size_t)la);
+  const int s = half_field(modp.getN(), degree);
+  t_twopoints ea;
+  evaluate_twopoints(*this, s, ea);
+  std::vector<mp_limb_t> h1(2 * ea.n), h2(2 * ea.n);
+  mpn_sqr(h1.data(), ea.plus.data(), (mp_size_t)ea.n);
+  mpn_sqr(h2.data(), ea.minus.data(), (mp_size_t)ea.n);
   t_upolymodp r(2 * degree, modp);
-  unpack_fields(zp, 2 * la, bits, r, 2 * degree);
+  unpack_twopoints(h1, h2, false, s, r, 2 * degree);
   return r;
+}
+
+bool flint_products_built() {
+#ifdef ZELK_HAVE_FLINT
+  return true;
+#else
+  return false;
+#endif
+}
+
+template <class T>
+t_upolymodp<T> t_upolymodp<T>::mul_flint(const t_upolymodp& b) const {
+#ifdef ZELK_HAVE_FLINT
+  // FLINT wants the longer operand first
+  if (degree < b.degree) return b.mul_flint(*this);
+  nmod_t mod;
+  nmod_init(&mod, (mp_limb_t)modp.getN());
+  std::vector<mp_limb_t> x((size_t)degree + 1), y((size_t)b.degree + 1), z((size_t)(degree + b.degree) + 1);
+  for (int i = 0; i <= degree; ++i) x[i] = modp.to_ext(coeffs[i]);
+  const bool square = this == &b;
+  if (!square)
+    for (int i = 0; i <= b.degree; ++i) y[i] = modp.to_ext(b.coeffs[i]);
+  _nmod_poly_mul(z.data(), x.data(), degree + 1, square ? x.data() : y.data(), b.degree + 1, mod);
+  t_upolymodp r(degree + b.degree, modp);
+  for (int k = 0; k <= degree + b.degree; ++k) r.coeffs[k] = modp.from_ext((T)z[k]);
+  r.update_degreemax();
+  return r;
+#else
+  return *this * b;
+#endif
 }
 
 template <class T>
@@ -341,6 +439,7 @@ void t_upolymodp<T>::fmsub_generic(const t_upolymodp& a, const t_upolymodp& b, b
   template void t_upolymodp<T>::fmsub_generic(const t_upolymodp<T>&, const t_upolymodp<T>&, bool);
 #define SIMODP_KRONECKER(T, U)                                                                   \
   template t_upolymodp<T> t_upolymodp<T>::mul_gmp(const t_upolymodp<T>&) const;                 \
+  template t_upolymodp<T> t_upolymodp<T>::mul_flint(const t_upolymodp<T>&) const;               \
   template t_upolymodp<T> t_upolymodp<T>::mul_gmp_internal<U>(const t_upolymodp<T>&) const;     \
   template t_upolymodp<T> t_upolymodp<T>::sqr_gmp_internal<U>() const;                          \
   template t_upolymodp<T> t_upolymodp<T>::convert_to_gmp(int, int&) const;                      \

@@ -1,7 +1,8 @@
 // Factorization modulo a prime: the derivative and p-th root, operands whose
 // factors are known (x^p - x, powers of x + 1, non-monic operands with and
 // without a simple factor), memory that does not grow with p, one order of the
-// factors whatever the split draws, and random products against GP's factormod,
+// factors whatever the split draws, this library's stages against the chosen
+// ones (FLINT's where built), and random products against GP's factormod,
 // compared as multisets.
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -162,6 +163,79 @@ TEST(UpolyModpFactor, OneOrderWhateverIsDrawn) {
       ASSERT_EQ(mult, firstm) << "run " << run;
     }
   }
+}
+
+// The distinct-degree and equal-degree stages of this library and FLINT's
+// (where the kernel has it) give the same lists in the same order: random
+// products with repeated and non-monic factors, blocks of linear factors
+// that leave only the leading coefficient, and the stages on their own.
+// A list as ordinary coefficients, which a failure prints readably.
+template <class T>
+std::vector<t_coefs> ordinaries(const std::list<t_upolymodp<T>>& l) {
+  std::vector<t_coefs> r;
+  for (const auto& f : l) r.push_back(ordinary(f));
+  return r;
+}
+
+template <class T>
+void own_stages_against_chosen(unsigned long long p, std::mt19937_64& rng) {
+  SCOPED_TRACE("p " + std::to_string(p));
+  const auto m = modulus<T>(p);
+  std::vector<t_upolymodp<T>> cases;
+  for (int k = 0; k < 12; ++k) {
+    t_upolymodp<T> f = modpoly(m, {1});
+    const int parts = 1 + (int)(rng() % 5);
+    for (int j = 0; j < parts; ++j) {
+      t_upolymodp<T> g = randompoly(m, 1 + (int)(rng() % 30), rng);
+      f = f * g;
+      if (rng() % 4 == 0) f = f * g;
+    }
+    if (k % 3 == 0) f = f * modpoly(m, {1 + rng() % (p - 1)});
+    cases.push_back(f);
+  }
+  if (p <= 40) {
+    // x^p - x times a constant: every factor linear, nothing left but the
+    // leading coefficient
+    t_coefs c(p + 1, 0);
+    c[1] = p - 1;
+    c[p] = 1;
+    cases.push_back(modpoly(m, c) * modpoly(m, {2}));
+    cases.push_back(modpoly(m, c) * modpoly(m, c) * randompoly(m, 17, rng));
+  }
+  for (const auto& f : cases) {
+    SCOPED_TRACE("degree " + std::to_string(f.getdegree()));
+    std::list<t_upolymodp<T>> l1, l2;
+    std::list<int> m1, m2;
+    f.factor(l1, m1, true);
+    f.factor(l2, m2, false);
+    ASSERT_EQ(ordinaries(l2), ordinaries(l1));
+    ASSERT_EQ(m2, m1);
+    // the stages one by one on the square-free parts
+    std::list<t_upolymodp<T>> s;
+    std::list<int> ms;
+    f.factor_sff(s, ms);
+    for (const auto& part : s) {
+      if (part.getdegree() <= 0) continue;
+      std::list<t_upolymodp<T>> d1, d2;
+      std::list<int> e1, e2;
+      part.factor_dff(d1, e1, true);
+      part.factor_dff(d2, e2, false);
+      ASSERT_EQ(ordinaries(d2), ordinaries(d1));
+      ASSERT_EQ(e2, e1);
+      auto e = e1.begin();
+      for (auto b = d1.begin(); b != d1.end(); ++b, ++e) ASSERT_EQ(ordinaries(b->factor_eff_geddes(*e, false)), ordinaries(b->factor_eff_geddes(*e, true)));
+    }
+  }
+}
+
+TEST(UpolyModpFactor, OwnStagesAndChosenGiveOneList) {
+  const unsigned long long seed = 139;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937_64 rng(seed);
+  own_stages_against_chosen<unsigned short>(13, rng);
+  own_stages_against_chosen<unsigned short>(32749, rng);
+  own_stages_against_chosen<unsigned int>(37, rng);
+  own_stages_against_chosen<unsigned int>(1073741827u, rng);
 }
 
 // The library blocks in use at the peak, through a counting pair around the

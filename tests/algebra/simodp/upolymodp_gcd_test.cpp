@@ -1,6 +1,7 @@
 // Gcds and Bezout cofactors modulo a prime: zero and constant operands, one
 // operand dividing the other, the identity S*A + T*B = G with its degree
-// bounds on random operands, and gcd and gcdext against GP.
+// bounds on random operands, FLINT's gcd against Euclid's, and gcd and gcdext
+// against GP.
 #include <gtest/gtest.h>
 #include <string>
 #include "algebra/simodp/gp_testing.h"
@@ -41,6 +42,37 @@ void gcd_edges(unsigned long long N) {
   // a common factor of degree 3
   const t_upolymodp<T> g = randompoly(m, 3, rng);
   EXPECT_EQ((a * g).gcd(b * g), monic(a.gcd(b) * g));
+}
+
+// FLINT's gcd (where the kernel has it) against Euclid's remainders at the
+// degrees it takes: common factors of every size, one operand dividing the
+// other, coprime operands, non-monic operands.
+template <class T>
+void flint_against_euclid(unsigned long long N, std::mt19937_64& rng) {
+  SCOPED_TRACE("width " + std::to_string(8 * sizeof(T)) + " N " + std::to_string(N));
+  const auto m = modulus<T>(N);
+  for (int k = 0; k < 12; ++k) {
+    const int dg = (int)(rng() % 200), da = 64 + (int)(rng() % 150), db = 64 + (int)(rng() % 150);
+    const t_upolymodp<T> g = randompoly(m, dg, rng);
+    const t_upolymodp<T> a = randompoly(m, da, rng) * g, b = k % 4 == 1 ? a * randompoly(m, 3, rng)
+                                                          : k % 4 == 2 ? randompoly(m, db, rng)
+                                                                       : randompoly(m, db, rng) * g;
+    const t_upolymodp<T> want = a.gcd_generic(b);
+    ASSERT_EQ(a.gcd_flint(b), want) << k;
+    ASSERT_EQ(b.gcd_flint(a), want) << k;
+    ASSERT_EQ(a.gcd(b), want) << k;
+    if (k % 4 == 0) ASSERT_GE(want.getdegree(), dg) << k;
+  }
+}
+
+TEST(UpolyModpGcd, FlintAgreesWithEuclid) {
+  const unsigned long long seed = 64;
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937_64 rng(seed);
+  flint_against_euclid<unsigned short>(32749, rng);
+  flint_against_euclid<unsigned int>(1073741827u, rng);
+  flint_against_euclid<unsigned int>(101, rng);
+  flint_against_euclid<unsigned long long>(9223372036854775783ull, rng);
 }
 
 TEST(UpolyModpGcd, EdgeOperands) {
