@@ -302,7 +302,7 @@ void unpack_twopoints(std::vector<mp_limb_t>& h1, std::vector<mp_limb_t>& h2, bo
 // Half the bits of a product's field, and at least a residue's.
 template <class T>
 int half_field(T N, int m) {
-  const int b = field_bits(N, m), r = 64 - __builtin_clzll((uint64_t)N - 1 | 1);
+  const int b = field_bits(N, m), r = 64 - __builtin_clzll(((uint64_t)N - 1) | 1);
   return std::max((b + 1) / 2, r);
 }
 
