@@ -2,6 +2,8 @@
 // beside FLINT and PARI/GP:
 //   int200   200 x 200 entries drawn uniformly from [-1000, 1000]
 //   int100   100 x 100, the same entries
+//   int60w   60 x 60, entries drawn from [-10^18, 10^18]
+//   int3     3 x 3, entries from [-1000, 1000] (fraction-free elimination)
 //   poly12   12 x 12 polynomials in x of degree 5, coefficients drawn from
 //            [-100, 100], by the default method
 //   poly12i  the same matrices by the method "interpol"
@@ -27,7 +29,7 @@
 // zelk/FLINT and zelk/gp of the repeated times are taken per run: the least,
 // the median and the largest over the runs are reported.
 //
-// Usage: det_bench [-n runs] [-rows int200,int100,poly12,poly12i,poly12m]
+// Usage: det_bench [-n runs] [-rows int200,int100,int60w,int3,poly12,poly12i,poly12m]
 // (internal: det_bench -child zelk|flint ROW SEED WORKERS)
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -78,6 +80,8 @@ struct t_row {
 };
 const t_row k_rows[] = {{"int200", 200, 1000, 0, nullptr},
                         {"int100", 100, 1000, 0, nullptr},
+                        {"int60w", 60, 1000000000000000000L, 0, nullptr},
+                        {"int3", 3, 1000, 0, nullptr},
                         {"poly12", 12, 100, 5, nullptr},
                         {"poly12i", 12, 100, 5, "interpol"},
                         {"poly12m", 12, 100, 5, "interpol_modular"}};
@@ -177,7 +181,7 @@ int child_zelk(const t_row& r, unsigned long long seed, int workers) {
                                     : "not an integer";
   annulcoef(&d);
   m->Vdelete();
-  printf("T %.6f %.6f %ld\nV %s\n", first, rep, base, value.c_str());
+  printf("T %.9f %.9f %ld\nV %s\n", first, rep, base, value.c_str());
   return 0;
 }
 
@@ -202,7 +206,7 @@ int child_flint_poly(const t_row& r, const std::vector<long>& a) {
   fmpz_pow_ui(p, p, 200);
   fmpz_poly_evaluate_fmpz(v, d, p);
   char* s = fmpz_get_str(nullptr, 10, v);
-  printf("T %.6f %.6f %ld\nV %s\n", first, rep, base, s);
+  printf("T %.9f %.9f %ld\nV %s\n", first, rep, base, s);
   flint_free(s);
   fmpz_clear(p), fmpz_clear(v);
   fmpz_poly_clear(d);
@@ -228,7 +232,7 @@ int child_flint(const t_row& r, unsigned long long seed, int workers) {
   const double first = bench_now() - t0;
   const double rep = bench_timeit([&] { fmpz_mat_det(d, M); });
   char* s = fmpz_get_str(nullptr, 10, d);
-  printf("T %.6f %.6f %ld\nV %s\n", first, rep, base, s);
+  printf("T %.9f %.9f %ld\nV %s\n", first, rep, base, s);
   flint_free(s);
   fmpz_clear(d);
   fmpz_mat_clear(M);
@@ -336,7 +340,7 @@ int main(int argc, char** argv) {
     return !strcmp(argv[2], "zelk") ? child_zelk(*row, seed, workers) : child_flint(*row, seed, workers);
   }
   int runs = 5;
-  std::string rows = "int200,int100,poly12,poly12i,poly12m";
+  std::string rows = "int200,int100,int60w,int3,poly12,poly12i,poly12m";
   for (int i = 1; i < argc; ++i)
     if (!strcmp(argv[i], "-n") && i + 1 < argc) runs = std::max(1, atoi(argv[++i]));
     else if (!strcmp(argv[i], "-rows") && i + 1 < argc) rows = argv[++i];
@@ -375,12 +379,12 @@ int main(int argc, char** argv) {
       allok = allok && ok;
       printf("%s on %d worker%s, load %.1f, values %s\n", r.name, w, w > 1 ? "s" : "", median(loads),
              ok ? "equal" : "DIFFERENT");
-      printf("    %-6s first %9.2f  repeated %9.2f  peak %7.1f  (growth %6.1f)\n", "zelk", median(zf), median(zr),
+      printf("    %-6s first %10.4f  repeated %10.4f  peak %7.1f  (growth %6.1f)\n", "zelk", median(zf), median(zr),
              median(zp), median(zg));
       if (flint)
-        printf("    %-6s first %9.2f  repeated %9.2f  peak %7.1f  (growth %6.1f)\n", "flint", median(ff), median(fr),
+        printf("    %-6s first %10.4f  repeated %10.4f  peak %7.1f  (growth %6.1f)\n", "flint", median(ff), median(fr),
                median(fp), median(fg));
-      if (gp) printf("    %-6s first %9.2f  repeated %9.2f  peak %7.1f\n", "gp", median(gf), median(gr), median(gpk));
+      if (gp) printf("    %-6s first %10.4f  repeated %10.4f  peak %7.1f\n", "gp", median(gf), median(gr), median(gpk));
       if (flint) report_ratio("zelk/flint repeated", zr, fr);
       if (flint) report_ratio("zelk/flint first   ", zf, ff);
       if (gp) report_ratio("zelk/gp repeated   ", zr, gr);
