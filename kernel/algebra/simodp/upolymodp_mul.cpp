@@ -358,14 +358,20 @@ t_upolymodp<T> t_upolymodp<T>::mul_flint(const t_upolymodp& b) const {
   if (degree < b.degree) return b.mul_flint(*this);
   nmod_t mod;
   nmod_init(&mod, (mp_limb_t)modp.getN());
-  std::vector<mp_limb_t> x((size_t)degree + 1), y((size_t)b.degree + 1), z((size_t)(degree + b.degree) + 1);
-  for (int i = 0; i <= degree; ++i) x[i] = modp.to_ext(coeffs[i]);
+  // The internal forms a_i R and b_j R go in as they are: the product's
+  // coefficients are c_k R^2, and one Montgomery reduction by 1 gives c_k R.
+  const size_t la = (size_t)degree + 1, lb = (size_t)b.degree + 1, lc = la + lb - 1;
+  thread_local std::vector<mp_limb_t> work;
+  if (work.size() < la + lb + lc) work.resize(la + lb + lc);
+  mp_limb_t *x = work.data(), *y = x + la, *z = y + lb;
+  for (size_t i = 0; i < la; ++i) x[i] = coeffs[i];
   const bool square = this == &b;
   if (!square)
-    for (int i = 0; i <= b.degree; ++i) y[i] = modp.to_ext(b.coeffs[i]);
-  _nmod_poly_mul(z.data(), x.data(), degree + 1, square ? x.data() : y.data(), b.degree + 1, mod);
+    for (size_t i = 0; i < lb; ++i) y[i] = b.coeffs[i];
+  _nmod_poly_mul(z, x, (slong)la, square ? x : y, (slong)lb, mod);
   t_upolymodp r(degree + b.degree, modp);
-  for (int k = 0; k <= degree + b.degree; ++k) r.coeffs[k] = modp.from_ext((T)z[k]);
+  const T one = 1;
+  for (size_t k = 0; k < lc; ++k) r.coeffs[k] = modmul((T)z[k], one, modp);
   r.update_degreemax();
   return r;
 #else

@@ -98,8 +98,8 @@ void kronecker_against_schoolbook(unsigned long long N, std::mt19937_64& rng) {
   EXPECT_TRUE(z.mul_gmp(a).zero_p());
 }
 
-// The products with fields of exactly the bits needed against schoolbook and
-// the slots of whole words: every degree from 0 to 140 (fields straddling
+// The products at two points with fields of half the bits needed, and
+// FLINT's (where built), against schoolbook and the slots of whole words: every degree from 0 to 140 (fields straddling
 // limbs at every offset), a few long ones, operands of very unequal degrees,
 // the largest residues (whose product fills the field), zero operands.
 template <class T>
@@ -116,6 +116,8 @@ void packed_against_schoolbook(unsigned long long N, std::mt19937_64& rng) {
     ASSERT_EQ(a.mul_packed(b), want) << da << "/" << db;
     ASSERT_EQ(b.mul_packed(a), want) << db << "/" << da;
     ASSERT_EQ(a.sqr_packed(), a.sqr_naive_generic()) << da;
+    ASSERT_EQ(a.mul_flint(b), want) << da << "/" << db;
+    ASSERT_EQ(a.mul_flint(a), a.sqr_naive_generic()) << da;
     if (da > 50 && db > 50) ASSERT_EQ(a.mul_gmp(b), want) << da << "/" << db;
   }
   // every residue N - 1: each coefficient of the integer product is as large
