@@ -3,6 +3,8 @@
 // the recombination of the lifted factors.
 #include "algebra/polintmod/polintmod_bivfactor.h"
 #include <algorithm>
+#include <numeric>
+#include "algebra/polintmod/polintmod_bivdense.h"
 #include <cstdint>
 #include <cstdio>
 #include <gmp.h>
@@ -228,12 +230,181 @@ void recombination(std::vector<t_idpolintmod<M> >& result, const std::vector<t_i
 
 namespace {
 
+using bivdense::t_bpol;
+
+// Whether the powers y^l .. y^(L-1) of lc*sigma are all zero (lc free of x).
+bool high_part_zero(const t_bpol& lc, const std::vector<uint64_t>& sigma, int l, int L, uint64_t p) {
+  const uint64_t* c = lc.row(0);
+  int dl = lc.K - 1;
+  while (dl > 0 && !c[dl]) --dl;
+  for (int t = l; t < L; ++t) {
+    unsigned __int128 acc = 0;
+    for (int u = 0; u <= dl && u <= t; ++u) acc += (unsigned __int128)(c[u] * sigma[(size_t)(t - u)]);
+    if (acc % p) return false;
+  }
+  return true;
+}
+
+// The dense value of a result of the series operations: they give series in
+// x and y with residues, which the conversion always takes.
+template <class M>
+t_bpol dense_of(const t_idpolintmod<M>& a, t_variable* x, t_variable* y) {
+  t_bpol r;
+  if (!bivdense::from_polintmod(a, x, y, r)) zlk_iceerror(1000, "factorize_bivariate_algo_15_22", "dense form");
+  return r;
+}
+
+// The recombination of the series form on the lifted factors at precision
+// L > l: the same subsets in the same order, the same test and trace. A
+// subset is tried only when the coefficients of degree deg - 1 in x of lc
+// times its product and lc times the product of the others, the sums of the
+// factors' own, have nothing from y^l up, as those of true factors.
+template <class M>
+void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vector<t_bpol>& lifted, int l,
+                         std::vector<int>& active, int& r, t_idpolintmod<M>& F, t_variable* x, t_variable* y,
+                         int kind, uint64_t p) {
+  typedef t_idpolintmod<M> P;
+  const M& modp = F.getmodp();
+  const int L = lifted.front().K;
+  std::vector<std::vector<uint64_t> > sigma(lifted.size());
+  for (size_t i = 0; i < lifted.size(); ++i) {
+    const t_bpol& g = lifted[i];
+    sigma[i].assign(g.row(g.nx - 1), g.row(g.nx - 1) + L);
+  }
+  P lc;
+  t_bpol lcL, lcl;
+  int degsum = 0;
+  std::vector<uint64_t> total;
+  auto take_lc = [&]() {
+    lc = F.coef_leading();
+    const t_bpol d = dense_of(lc, x, y);
+    lcL = bivdense::cut(d, L);
+    lcl = bivdense::cut(d, l);
+    degsum = puismax(lc, y) + puismax(F, y);
+    total.assign((size_t)L, 0);
+    for (int j = 0; j < r; ++j)
+      for (int k = 0; k < L; ++k) total[(size_t)k] = (total[(size_t)k] + sigma[(size_t)active[j]][(size_t)k]) % p;
+  };
+  take_lc();
+  std::vector<uint64_t> s((size_t)L), o((size_t)L);
+  for (int m = 1; r >= 2 * m;) {
+    std::vector<char> sel(r, 0);
+    std::fill(sel.begin(), sel.begin() + m, 1);
+    bool found = false;
+    do {
+      std::fill(s.begin(), s.end(), 0);
+      for (int j = 0; j < r; ++j)
+        if (sel[j])
+          for (int k = 0; k < L; ++k) s[(size_t)k] = (s[(size_t)k] + sigma[(size_t)active[j]][(size_t)k]) % p;
+      for (int k = 0; k < L; ++k) o[(size_t)k] = (total[(size_t)k] + p - s[(size_t)k]) % p;
+      if (!high_part_zero(lcL, s, l, L, p) || !high_part_zero(lcL, o, l, L, p)) continue;
+      t_bpol a = lcl, b = lcl;
+      for (int j = 0; j < r; ++j) {
+        t_bpol& z = sel[j] ? a : b;
+        z = bivdense::mul(z, bivdense::cut(lifted[(size_t)active[j]], l), p);
+      }
+      // a*b = lc*F modulo y^l, deg_y(lc*F) < l and the degrees in y of a
+      // product add up: equal degrees prove a*b = lc*F
+      if (a.degy() + b.degy() != degsum) continue;
+      fprintf(trace(), "combinaison valide!!!!\n");
+      r -= m;
+      std::vector<int> rest;
+      for (int j = 0; j < (int)sel.size(); ++j)
+        if (!sel[j]) rest.push_back(active[j]);
+      active.swap(rest);
+      const P A = bivdense::to_polintmod(a, x, y, kind, modp);
+      show(A);
+      show(lc);
+      show(A);
+      result.push_back(A.primitive(x));
+      F = bivdense::to_polintmod(b, x, y, kind, modp).primitive(x);
+      take_lc();
+      found = true;
+      break;
+    } while (std::prev_permutation(sel.begin(), sel.end()));
+    if (!found) ++m;
+  }
+}
+
+// The lifting and the recombination of factor_at_zero on dense arrays, with
+// its trace; false, nothing written, when a value has a form they do not take.
+// The tree is lifted past l to at least 32 more bits of test for the
+// recombination, those extra steps silent.
+template <class M>
+bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>& lc,
+                              const std::vector<t_idpolintmod<M> >& f, int l, t_variable* x, t_variable* y,
+                              std::vector<t_idpolintmod<M> >& result) {
+  typedef t_idpolintmod<M> P;
+  typedef typename M::t_integer T;
+  const M& modp = F.getmodp();
+  const uint64_t p = (uint64_t)modp.getNscalar();
+  const int kind = F.getid_const() ? (int)F.getid_const()->getcoef().flag : -1;
+  if ((kind != BH_POLY && kind != BH_POLP) || p >= ((uint64_t)1 << 30)) return false;
+  t_bpol Fd, lcd;
+  if (!bivdense::from_polintmod(F, x, y, Fd) || !bivdense::from_polintmod(lc, x, y, lcd)) return false;
+  const t_factortree<M> st = build_factor_tree(f);
+  bivdense::t_tree tree;
+  tree.node.resize((size_t)st.size());
+  tree.cofactor.resize((size_t)st.size());
+  for (int i = 0; i < st.size(); ++i)
+    if (!bivdense::from_polintmod(st.node[i], x, y, tree.node[i]) ||
+        (i > 0 && !bivdense::from_polintmod(st.cofactor[i], x, y, tree.cofactor[i])))
+      return false;
+  const int r = (int)f.size();
+  const T c = coef_num(lc, y, (T)0).to_constante();
+  t_bpol w(0, 1);
+  w.row(0)[0] = (uint64_t)modinv(modp.to_ext(c), modp);
+  // log2 p, rounded down: the bits of test one power of y gives
+  int bits = 0;
+  while (((uint64_t)2 << bits) <= p) ++bits;
+  int k = 1;
+  for (int extra = 0; k < l || ((k - l) * bits < 32 && extra < 2); k *= 2) {
+    const bool shown = k < l;
+    if (!shown) ++extra;
+    if (shown) fprintf(trace(), "j=%d/%d\n", k, l);
+    const int K = 2 * k;
+    const t_bpol wK = bivdense::cut(w, K);
+    t_bpol w2 = wK;
+    bivdense::add_to(w2, wK, p);
+    // Newton's step for 1/lc, now right modulo y^(2k)
+    bivdense::sub_from(w2, bivdense::mul(bivdense::cut(lcd, K), bivdense::mul(wK, wK, p), p), p);
+    w = std::move(w2);
+    tree.node[0] = bivdense::mul(w, bivdense::cut(Fd, K), p);
+    if (shown) {
+      t_ytrunc precision(y, K - 1);
+      show(bivdense::to_polintmod(w, x, y, kind, modp));
+      show(bivdense::to_polintmod(tree.node[0], x, y, kind, modp));
+    }
+    if (t_cctx::getLocalCctx()->couldbeparallel())
+      bivdense::lift_tree_par(tree, p);
+    else
+      bivdense::lift_tree_seq(tree, p);
+  }
+  fprintf(trace(), "ap reconstruction\n");
+  std::vector<t_bpol> lifted((size_t)r);
+  for (int j = 0; j < r; ++j) {
+    lifted[(size_t)j] = std::move(tree.node[(size_t)tree.leaf(j)]);
+    show(bivdense::to_polintmod(bivdense::cut(lifted[(size_t)j], l), x, y, kind, modp));
+  }
+  std::vector<int> active(r);
+  std::iota(active.begin(), active.end(), 0);
+  P g = F;
+  int left = r;
+  {
+    t_ytrunc precision(y, l - 1);
+    recombination_dense(result, lifted, l, active, left, g, x, y, kind, p);
+  }
+  result.push_back(std::move(g));
+  return true;
+}
+
 // The factors of the primitive part F (degree n >= 2 in x, lc its leading
 // coefficient in x) from the point u = 0, where F(x, 0) = Fu keeps the degree
 // and is squarefree; l is the precision in y.
 template <class M>
 std::vector<t_idpolintmod<M> > factor_at_zero(const t_idpolintmod<M>& F, const t_idpolintmod<M>& lc,
-                                             const t_idpolintmod<M>& Fu, int l, t_variable* x, t_variable* y) {
+                                             const t_idpolintmod<M>& Fu, int l, t_variable* x, t_variable* y,
+                                             t_bivlifting how) {
   typedef t_idpolintmod<M> P;
   typedef typename M::t_integer T;
   const M& modp = F.getmodp();
@@ -247,6 +418,10 @@ std::vector<t_idpolintmod<M> > factor_at_zero(const t_idpolintmod<M>& F, const t
   for (const P& g : f) show(g);
   // an irreducible image: F is irreducible too, nothing to lift
   if (r == 1) return {F};
+  if (how == t_bivlifting::dense) {
+    std::vector<P> result;
+    if (lift_and_recombine_dense(F, lc, f, l, x, y, result)) return result;
+  }
 
   t_factortree<M> tree = build_factor_tree(f);
   // the root is F over the value of lc at y = 0: monic in x modulo y
@@ -278,7 +453,7 @@ std::vector<t_idpolintmod<M> > factor_at_zero(const t_idpolintmod<M>& F, const t
 // after run-time error 722. A call for a shifted F prints the entry's line.
 template <class M>
 bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, std::vector<t_bivfactor<M> >& out,
-                      bool shifted_call) {
+                      bool shifted_call, t_bivlifting how) {
   typedef t_idpolintmod<M> P;
   typedef typename M::t_integer T;
   const M& modp = F.getmodp();
@@ -315,7 +490,7 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
     P shifted = Y;
     shifted += (int)u;
     std::vector<t_bivfactor<M> > g;
-    if (!factor_primitive(subst(F, y, shifted), x, y, g, true)) return false;
+    if (!factor_primitive(subst(F, y, shifted), x, y, g, true, how)) return false;
     P back = Y;
     back -= (int)u;
     for (t_bivfactor<M>& h : g) {
@@ -326,7 +501,7 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
     return true;
   }
 
-  std::vector<P> result = factor_at_zero(F, lc, Fu, l, x, y);
+  std::vector<P> result = factor_at_zero(F, lc, Fu, l, x, y, how);
   fprintf(trace(), "G av=\n");
   for (const P& h : result) show(h);
   // the factors' product gets F's numeric leading coefficient
@@ -345,7 +520,7 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
 
 template <class M>
 bool factorize_bivariate_algo_15_22(const t_idpolintmod<M>& F, t_variable* x, t_variable* y,
-                                    std::vector<t_bivfactor<M> >& out) {
+                                    std::vector<t_bivfactor<M> >& out, t_bivlifting how) {
   typedef t_idpolintmod<M> P;
   typedef typename M::t_integer T;
   out.clear();
@@ -371,7 +546,7 @@ bool factorize_bivariate_algo_15_22(const t_idpolintmod<M>& F, t_variable* x, t_
     if (zlk_errorflag()) return false;
   }
   const size_t first = found.size();
-  if (!factor_primitive(G, x, y, found, false)) return false;
+  if (!factor_primitive(G, x, y, found, false, how)) return false;
   // the primitive part keeps F's numeric leading coefficient up to the
   // number the gcds of its coefficients gave: the first of its factors takes
   // what the product lacks
@@ -431,7 +606,7 @@ void factorize_bivariate(const t_idpolintmod<M>& F, t_idcommon*& factors, t_idco
   template void recombination(std::vector<t_idpolintmod<M> >&, const std::vector<t_idpolintmod<M> >&,           \
                               std::vector<int>&, int&, t_idpolintmod<M>&, t_variable*, t_variable*);             \
   template bool factorize_bivariate_algo_15_22(const t_idpolintmod<M>&, t_variable*, t_variable*,                \
-                                               std::vector<t_bivfactor<M> >&);                                   \
+                                               std::vector<t_bivfactor<M> >&, t_bivlifting);                     \
   template void factorize_bivariate(const t_idpolintmod<M>&, t_idcommon*&, t_idcommon*&);
 ZLK_POLINTMOD_BIVFACTOR(t_modscalar1<unsigned char>)
 ZLK_POLINTMOD_BIVFACTOR(t_modscalar1<unsigned short>)

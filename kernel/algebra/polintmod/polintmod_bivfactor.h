@@ -33,9 +33,15 @@ using t_bivfactor = std::pair<t_idpolintmod<M>, int>;
 // coefficient included. False after run-time error 722, out left empty: then
 // the primitive part is not squarefree, or p is too small to give a point u
 // where F(x, u) keeps its degree and is squarefree.
+//
+// The factors of F(x, 0) are lifted and recombined on dense arrays modulo
+// powers of y (dense), or by the series operations under the context's
+// truncation (series, the slow form kept to check the other against): both
+// give the same factors in the same order and the same trace.
+enum class t_bivlifting { dense, series };
 template <class M>
 bool factorize_bivariate_algo_15_22(const t_idpolintmod<M>& F, t_variable* x, t_variable* y,
-                                    std::vector<t_bivfactor<M> >& out);
+                                    std::vector<t_bivfactor<M> >& out, t_bivlifting how = t_bivlifting::dense);
 
 // The factorization of a value in exactly two variables, as the value's own
 // factorization delivers it: prints "factorize_bivariate", then factors gets
