@@ -501,3 +501,116 @@ TEST(PolIntModBivFactorDeathTest, ThreeWidthsAgainstGP) {
 }
 
 }  // namespace
+
+// ---- the dense lifting against the series form ----
+
+// Both forms on the same value: the same factors in the same order with the
+// same multiplicities, and the same trace.
+template <class V>
+void dense_as_series(const std::string& F, unsigned p, bool gp) {
+  V* v;
+  if constexpr (sizeof(typename V::T) == 1) {
+    // Mod makes 16 bits at least: the 8-bit width is made directly
+    v = V::convertfrom(t_cctx::getLocalCctx(), value_of(F), true, (typename V::T)p);
+  } else {
+    v = polpff<V>("Mod(" + F + ", " + std::to_string(p) + ")");
+  }
+  t_open<V> o(v);
+  std::vector<t_bivfactor<typename V::t_modp> > out[2];
+  std::string trace[2];
+  bool ok[2];
+  const t_bivlifting how[2] = {t_bivlifting::dense, t_bivlifting::series};
+  for (int k = 0; k < 2; ++k)
+    trace[k] = capture_stdout([&] { ok[k] = factorize_bivariate_algo_15_22(*o.f, o.x, o.y, out[k], how[k]); });
+  const std::string what = F + " mod " + std::to_string(p);
+  CHILD_EXPECT(ok[0] && ok[1], what.c_str());
+  CHILD_EXPECT(out[0].size() == out[1].size(), ("as many factors: " + what).c_str());
+  for (size_t i = 0; i < out[0].size() && i < out[1].size(); ++i)
+    CHILD_EXPECT(same(&out[0][i].first, &out[1][i].first) && out[0][i].second == out[1][i].second,
+                 ("factor " + std::to_string(i) + " of " + what).c_str());
+  CHILD_EXPECT(trace[0] == trace[1], ("the same trace for " + what + ":\n" + trace[0] + "\n---\n" + trace[1]).c_str());
+  CHILD_EXPECT(is_product(out[0], *o.f), ("the product is F: " + what).c_str());
+  if (gp) CHILD_EXPECT(gp_agrees<V>(F, p, out[0]), ("GP gives the same factors: " + what).c_str());
+}
+
+// Random products, small enough for the series form: factors that split
+// further at y = 0 (recombined from subsets of two and more), leading
+// coefficients that vanish at 0 (the shifted path), contents in y, primes
+// of every width, among them small ones where the extra lifting for the
+// recombination's test runs more than once.
+TEST(PolIntModBivFactorDeathTest, DenseLiftingGivesTheSeriesFormsFactorsAndTrace) {
+  expect_child_passes([](const char* home) {
+    start_with(home);
+    const bool gp = gp_available();
+    // worked cases mod 7: x^2 - y^2 - 1 and x^2 - y^2 - 2 are irreducible
+    // but split at y = 0 (x^2 - 1, x^2 - 2 = (x - 3)(x + 3)): their product
+    // has four lifted factors and is recombined from a subset of two; the
+    // others take the shifted path, one with a content in y
+    const char* fixed[] = {"(x^2-y^2-1)*(x^2-y^2-2)", "(x^2-y^2-1)*(x+y)", "(x^2+y)*(x^2-2)*(x+3*y+1)",
+                           "(y+2)^2*(x^2+y*x+1)*(x*y+3)", "(x^3+y^2*x+1)*(x^2+x+y)"};
+    for (const char* F : fixed) dense_as_series<t_idpolintmod16>(F, 7, gp);
+    std::mt19937 g(139);
+    const struct {
+      unsigned p;
+      int count;
+    } primes[] = {{7, 4}, {127, 3}, {1000003, 3}};
+    for (const auto& c : primes)
+      for (int i = 0; i < c.count; ++i) {
+        const int k = 2 + i % 2;
+        std::string F;
+        for (int j = 0; j < k; ++j)
+          F += (j ? "*" : "") + random_factor(g, 1 + (int)(g() % 3), 1 + (int)(g() % 2), c.p);
+        if (c.p == 127)
+          dense_as_series<t_idpolintmod8>(F, c.p, gp);
+        else if (c.p == 7)
+          dense_as_series<t_idpolintmod16>(F, c.p, gp);
+        else
+          dense_as_series<t_idpolintmod32>(F, c.p, gp);
+      }
+    exit(0);
+  });
+}
+
+// A product of four random cubics in x and y (total degree 3) mod a 20-bit
+// prime, out of the series form's reach: on one worker and on four the same
+// trace and factors, four of them, whose product is F and which GP finds too
+// (so each is irreducible).
+TEST(PolIntModBivFactorDeathTest, FourCubicFactorsOnOneWorkerAndOnFour) {
+  expect_child_passes([](const char* home) {
+    start_with(home);
+    const bool gp = gp_available();
+    const unsigned p = 1000003;
+    std::mt19937 g(4);
+    std::uniform_int_distribution<unsigned> c(1, p - 1);
+    std::string F;
+    for (int k = 0; k < 4; ++k) {
+      std::string s;
+      for (int i = 0; i <= 3; ++i)
+        for (int j = 0; i + j <= 3; ++j) s += "+" + std::to_string(c(g)) + "*x^" + std::to_string(i) + "*y^" + std::to_string(j);
+      F += (k ? "*(" : "(") + s + ")";
+    }
+    typedef t_idpolintmod32 V;
+    t_open<V> o(polpff<V>("Mod(" + F + ", " + std::to_string(p) + ")"));
+    const auto m = o.f->getmodp();
+    std::vector<t_bivfactor<V::t_modp> > out[2];
+    std::string trace[2];
+    const char* cpus[2] = {"_cpu = 1$", "_cpu = 4$"};
+    for (int w = 0; w < 2; ++w) {
+      o.scope.reset();
+      child_run(cpus[w], 4);
+      o.scope.emplace(m, t_cctx::getLocalCctx());
+      CHILD_EXPECT(t_cctx::getLocalCctx()->couldbeparallel() == (w == 1), "the lifting the context chooses");
+      bool ok = false;
+      trace[w] = capture_stdout([&] { ok = factorize_bivariate_algo_15_22(*o.f, o.x, o.y, out[w]); });
+      CHILD_EXPECT(ok, cpus[w]);
+    }
+    CHILD_EXPECT(trace[0] == trace[1], "the same trace on one worker and on four");
+    CHILD_EXPECT(out[0].size() == 4 && out[1].size() == 4, "four factors");
+    for (size_t i = 0; i < out[0].size() && i < out[1].size(); ++i)
+      CHILD_EXPECT(same(&out[0][i].first, &out[1][i].first) && out[0][i].second == 1 && out[1][i].second == 1,
+                   ("factor " + std::to_string(i)).c_str());
+    CHILD_EXPECT(is_product(out[0], *o.f), "the product is F");
+    if (gp) CHILD_EXPECT(gp_agrees<V>(F, p, out[0]), "GP gives the same factors");
+    exit(0);
+  });
+}
