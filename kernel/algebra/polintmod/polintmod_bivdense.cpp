@@ -13,7 +13,12 @@
 
 namespace bivdense {
 
-typedef unsigned __int128 u128;
+// p < 2^30: a product of residues is below 2^60, and a sum of them stays
+// below 2^64 when 8p^2 is taken off each time it passes 8p^2.
+inline uint64_t addmul(uint64_t acc, uint64_t a, uint64_t b, uint64_t big) {
+  const uint64_t z = acc + a * b;
+  return z >= big ? z - big : z;
+}
 
 int t_bpol::degy() const {
   int d = -1;
@@ -50,9 +55,8 @@ t_bpol mul(const t_bpol& a, const t_bpol& b0, uint64_t p) {
   const t_bpol bcut = b0.K == K ? t_bpol() : cut(b0, K);
   const t_bpol& b = b0.K == K ? b0 : bcut;
   t_bpol r(a.nx + b.nx, K);
-  // each residue below 2^30: a sum of products fits in 128 bits whatever
-  // the degrees, and is reduced once
-  std::vector<u128> acc(r.c.size(), 0);
+  const uint64_t big = 8 * p * p;
+  std::vector<uint64_t> acc(r.c.size(), 0);
   for (int i = 0; i <= a.nx; ++i) {
     const uint64_t* ai = a.row(i);
     for (int s = 0; s < K; ++s) {
@@ -60,12 +64,12 @@ t_bpol mul(const t_bpol& a, const t_bpol& b0, uint64_t p) {
       if (!v) continue;
       for (int j = 0; j <= b.nx; ++j) {
         const uint64_t* bj = b.row(j);
-        u128* out = acc.data() + (size_t)(i + j) * (size_t)K + s;
-        for (int t = 0; t + s < K; ++t) out[t] += (u128)(v * bj[t]);
+        uint64_t* out = acc.data() + (size_t)(i + j) * (size_t)K + s;
+        for (int t = 0; t + s < K; ++t) out[t] = addmul(out[t], v, bj[t], big);
       }
     }
   }
-  for (size_t k = 0; k < acc.size(); ++k) r.c[k] = (uint64_t)(acc[k] % p);
+  for (size_t k = 0; k < acc.size(); ++k) r.c[k] = acc[k] % p;
   return r;
 }
 
@@ -109,7 +113,8 @@ void divrem_monic(const t_bpol& a, const t_bpol& h, t_bpol& q, t_bpol& r, uint64
     return;
   }
   q = t_bpol(a.nx - dh, K);
-  std::vector<u128> acc((size_t)K);
+  const uint64_t big = 8 * p * p;
+  std::vector<uint64_t> acc((size_t)K);
   for (int i = a.nx; i >= dh; --i) {
     uint64_t* qi = q.row(i - dh);
     std::copy(r.row(i), r.row(i) + K, qi);
@@ -121,11 +126,11 @@ void divrem_monic(const t_bpol& a, const t_bpol& h, t_bpol& q, t_bpol& r, uint64
       for (int s = 0; s < K; ++s) {
         const uint64_t v = qi[s];
         if (!v) continue;
-        for (int t = 0; t + s < K; ++t) acc[(size_t)(s + t)] += (u128)(v * hk[t]);
+        for (int t = 0; t + s < K; ++t) acc[(size_t)(s + t)] = addmul(acc[(size_t)(s + t)], v, hk[t], big);
       }
       uint64_t* out = r.row(i - dh + k);
       for (int j = 0; j < K; ++j) {
-        const uint64_t m = (uint64_t)(acc[(size_t)j] % p);
+        const uint64_t m = acc[(size_t)j] % p;
         out[j] = out[j] >= m ? out[j] - m : out[j] + p - m;
       }
     }
