@@ -254,15 +254,58 @@ t_bpol dense_of(const t_idpolintmod<M>& a, t_variable* x, t_variable* y) {
   return r;
 }
 
+// The sums of sub-multisets of the degrees, as flags for 0 .. n.
+std::vector<char> degree_sums(const std::vector<int>& degrees, int n) {
+  std::vector<char> s((size_t)n + 1, 0);
+  s[0] = 1;
+  for (int d : degrees)
+    for (int k = n; k >= d; --k) s[(size_t)k] |= s[(size_t)(k - d)];
+  return s;
+}
+
+// The degrees in x a true factor of F can have. A true factor G keeps its
+// degree at every point u where lc does not vanish and divides F(x, u) there:
+// its degree is a sum of degrees of the factors of F(x, u), each as often as
+// its multiplicity. The sums of the lifted factors' degrees (the point 0),
+// less those that fail at the next two points.
+template <class M>
+std::vector<char> possible_degrees(const t_idpolintmod<M>& F, const t_idpolintmod<M>& lc,
+                                   const std::vector<int>& lifted_degrees, t_variable* x, t_variable* y) {
+  typedef t_idpolintmod<M> P;
+  typedef typename M::t_integer T;
+  const int n = puismax(F, x);
+  std::vector<char> allowed = degree_sums(lifted_degrees, n);
+  const M& modp = F.getmodp();
+  const uint64_t p = (uint64_t)modp.getNscalar();
+  int points = 0;
+  for (uint64_t u = 1; u < p && u <= 64 && points < 2; ++u) {
+    const T point = modp.from_ext((T)u);
+    if (coef_num(lc, y, point).zero_p()) continue;
+    std::vector<P> g;
+    std::vector<int> e;
+    coef_factor(coef_num(F, y, point), g, e);
+    std::vector<int> degrees;
+    for (size_t i = 0; i < g.size(); ++i)
+      for (int k = 0, d = puismax(g[i], x); d > 0 && k < e[i]; ++k) degrees.push_back(d);
+    const std::vector<char> here = degree_sums(degrees, n);
+    for (int k = 0; k <= n; ++k) allowed[(size_t)k] &= here[(size_t)k];
+    ++points;
+  }
+  return allowed;
+}
+
 // The recombination of the series form on the lifted factors at precision
 // L > l: the same subsets in the same order, the same test and trace. A
 // subset is tried only when the coefficients of degree deg - 1 in x of lc
 // times its product and lc times the product of the others, the sums of the
-// factors' own, have nothing from y^l up, as those of true factors.
+// factors' own, have nothing from y^l up, as those of true factors; and
+// only when the degree in x of its product is among the allowed ones.
 template <class M>
 void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vector<t_bpol>& lifted, int l,
                          std::vector<int>& active, int& r, t_idpolintmod<M>& F, t_variable* x, t_variable* y,
-                         int kind, uint64_t p) {
+                         int kind, uint64_t p, const std::vector<char>& allowed) {
+  // no degree between 0 and n: F is irreducible, no subset is valid
+  if (std::find(allowed.begin() + 1, allowed.end() - 1, 1) == allowed.end() - 1) return;
   typedef t_idpolintmod<M> P;
   const M& modp = F.getmodp();
   const int L = lifted.front().K;
@@ -292,6 +335,10 @@ void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vect
     std::fill(sel.begin(), sel.begin() + m, 1);
     bool found = false;
     do {
+      int degree = 0;
+      for (int j = 0; j < r; ++j)
+        if (sel[j]) degree += lifted[(size_t)active[j]].nx;
+      if (!allowed[(size_t)degree]) continue;
       std::fill(s.begin(), s.end(), 0);
       for (int j = 0; j < r; ++j)
         if (sel[j])
@@ -386,13 +433,15 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
     lifted[(size_t)j] = std::move(tree.node[(size_t)tree.leaf(j)]);
     show(bivdense::to_polintmod(bivdense::cut(lifted[(size_t)j], l), x, y, kind, modp));
   }
-  std::vector<int> active(r);
+  std::vector<int> active(r), degrees(r);
   std::iota(active.begin(), active.end(), 0);
+  for (int j = 0; j < r; ++j) degrees[(size_t)j] = lifted[(size_t)j].nx;
+  const std::vector<char> allowed = possible_degrees(F, lc, degrees, x, y);
   P g = F;
   int left = r;
   {
     t_ytrunc precision(y, l - 1);
-    recombination_dense(result, lifted, l, active, left, g, x, y, kind, p);
+    recombination_dense(result, lifted, l, active, left, g, x, y, kind, p, allowed);
   }
   result.push_back(std::move(g));
   return true;

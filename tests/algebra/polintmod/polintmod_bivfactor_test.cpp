@@ -549,6 +549,9 @@ TEST(PolIntModBivFactorDeathTest, DenseLiftingGivesTheSeriesFormsFactorsAndTrace
     const char* fixed[] = {"(x^2-y^2-1)*(x^2-y^2-2)", "(x^2-y^2-1)*(x+y)", "(x^2+y)*(x^2-2)*(x+3*y+1)",
                            "(y+2)^2*(x^2+y*x+1)*(x*y+3)", "(x^3+y^2*x+1)*(x^2+x+y)"};
     for (const char* F : fixed) dense_as_series<t_idpolintmod16>(F, 7, gp);
+    // mod 1000003: eight lifted factors, six linear ones making a sextic
+    // that splits nowhere else, and two making a quadratic
+    dense_as_series<t_idpolintmod32>("((x-1)*(x-2)*(x-3)*(x-4)*(x-5)*(x-6)+y)*(x^2-y^2-100)", 1000003, gp);
     std::mt19937 g(139);
     const struct {
       unsigned p;
@@ -611,6 +614,26 @@ TEST(PolIntModBivFactorDeathTest, FourCubicFactorsOnOneWorkerAndOnFour) {
                    ("factor " + std::to_string(i)).c_str());
     CHILD_EXPECT(is_product(out[0], *o.f), "the product is F");
     if (gp) CHILD_EXPECT(gp_agrees<V>(F, p, out[0]), "GP gives the same factors");
+    exit(0);
+  });
+}
+
+// F = (x-1)(x-2)...(x-16) + y is irreducible (of degree 1 in y, primitive)
+// while F(x, 0) has sixteen linear factors: it comes back whole, no subset
+// taken for a factor.
+TEST(PolIntModBivFactorDeathTest, IrreducibleWithSixteenLinearFactorsAtZero) {
+  expect_child_passes([](const char* home) {
+    start_with(home);
+    std::string F = "(x-1)";
+    for (int i = 2; i <= 16; ++i) F += "*(x-" + std::to_string(i) + ")";
+    F += "+y";
+    t_open<t_idpolintmod32> o(polpff<t_idpolintmod32>("Mod(" + F + ", 1000003)"));
+    std::vector<t_bivfactor<t_modscalar1<unsigned int> > > out;
+    std::string trace;
+    CHILD_EXPECT(factor_traced(o, out, trace), F.c_str());
+    CHILD_EXPECT(lines_starting(trace, "l=") == std::vector<std::string>{"l=2 u=0"}, trace.c_str());
+    CHILD_EXPECT(lines_starting(trace, "combinaison").empty(), "no subset is a factor");
+    CHILD_EXPECT(out.size() == 1 && out[0].second == 1 && same(&out[0].first, o.f), "F whole");
     exit(0);
   });
 }
