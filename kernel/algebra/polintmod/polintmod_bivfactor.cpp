@@ -3,6 +3,7 @@
 // the recombination of the lifted factors.
 #include "algebra/polintmod/polintmod_bivfactor.h"
 #include <algorithm>
+#include <functional>
 #include <numeric>
 #include "algebra/polintmod/polintmod_bivdense.h"
 #include <cstdint>
@@ -298,14 +299,15 @@ std::vector<char> possible_degrees(const t_idpolintmod<M>& F, const t_idpolintmo
 // L > l: the same subsets in the same order, the same test and trace. A
 // subset is tried only when the coefficients of degree deg - 1 in x of lc
 // times its product and lc times the product of the others, the sums of the
-// factors' own, have nothing from y^l up, as those of true factors; and
-// only when the degree in x of its product is among the allowed ones.
+// factors' own, have nothing from y^l up, as those of true factors. From the
+// first size with more than 4096 subsets on, only subsets whose degree in x
+// possible() allows are tried (the factorizations at more points it takes
+// cost more than the subsets before).
 template <class M>
 void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vector<t_bpol>& lifted, int l,
                          std::vector<int>& active, int& r, t_idpolintmod<M>& F, t_variable* x, t_variable* y,
-                         int kind, uint64_t p, const std::vector<char>& allowed) {
-  // no degree between 0 and n: F is irreducible, no subset is valid
-  if (std::find(allowed.begin() + 1, allowed.end() - 1, 1) == allowed.end() - 1) return;
+                         int kind, uint64_t p, const std::function<std::vector<char>()>& possible) {
+  std::vector<char> allowed;
   typedef t_idpolintmod<M> P;
   const M& modp = F.getmodp();
   const int L = lifted.front().K;
@@ -331,14 +333,26 @@ void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vect
   take_lc();
   std::vector<uint64_t> s((size_t)L), o((size_t)L);
   for (int m = 1; r >= 2 * m;) {
+    if (allowed.empty()) {
+      // the subsets of size m, up to 4097
+      uint64_t count = 1;
+      for (int k = 0; k < m && count <= 4096; ++k) count = count * (uint64_t)(r - k) / (uint64_t)(k + 1);
+      if (count > 4096) {
+        allowed = possible();
+        // no degree strictly between 0 and n: F is irreducible
+        if (std::find(allowed.begin() + 1, allowed.end() - 1, 1) == allowed.end() - 1) return;
+      }
+    }
     std::vector<char> sel(r, 0);
     std::fill(sel.begin(), sel.begin() + m, 1);
     bool found = false;
     do {
-      int degree = 0;
-      for (int j = 0; j < r; ++j)
-        if (sel[j]) degree += lifted[(size_t)active[j]].nx;
-      if (!allowed[(size_t)degree]) continue;
+      if (!allowed.empty()) {
+        int degree = 0;
+        for (int j = 0; j < r; ++j)
+          if (sel[j]) degree += lifted[(size_t)active[j]].nx;
+        if (!allowed[(size_t)degree]) continue;
+      }
       std::fill(s.begin(), s.end(), 0);
       for (int j = 0; j < r; ++j)
         if (sel[j])
@@ -436,12 +450,12 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
   std::vector<int> active(r), degrees(r);
   std::iota(active.begin(), active.end(), 0);
   for (int j = 0; j < r; ++j) degrees[(size_t)j] = lifted[(size_t)j].nx;
-  const std::vector<char> allowed = possible_degrees(F, lc, degrees, x, y);
   P g = F;
   int left = r;
   {
     t_ytrunc precision(y, l - 1);
-    recombination_dense(result, lifted, l, active, left, g, x, y, kind, p, allowed);
+    recombination_dense(result, lifted, l, active, left, g, x, y, kind, p,
+                        [&]() { return possible_degrees(F, lc, degrees, x, y); });
   }
   result.push_back(std::move(g));
   return true;

@@ -549,9 +549,9 @@ TEST(PolIntModBivFactorDeathTest, DenseLiftingGivesTheSeriesFormsFactorsAndTrace
     const char* fixed[] = {"(x^2-y^2-1)*(x^2-y^2-2)", "(x^2-y^2-1)*(x+y)", "(x^2+y)*(x^2-2)*(x+3*y+1)",
                            "(y+2)^2*(x^2+y*x+1)*(x*y+3)", "(x^3+y^2*x+1)*(x^2+x+y)"};
     for (const char* F : fixed) dense_as_series<t_idpolintmod16>(F, 7, gp);
-    // mod 1000003: eight lifted factors, six linear ones making a sextic
-    // that splits nowhere else, and two making a quadratic
-    dense_as_series<t_idpolintmod32>("((x-1)*(x-2)*(x-3)*(x-4)*(x-5)*(x-6)+y)*(x^2-y^2-100)", 1000003, gp);
+    // mod 1000003: ten lifted factors, eight linear ones making an octic
+    // and two making a quadratic, found among the subsets of two
+    dense_as_series<t_idpolintmod32>("((x-1)*(x-2)*(x-3)*(x-4)*(x-5)*(x-6)*(x-7)*(x-8)+y)*(x^2-y^2-100)", 1000003, gp);
     std::mt19937 g(139);
     const struct {
       unsigned p;
@@ -618,22 +618,38 @@ TEST(PolIntModBivFactorDeathTest, FourCubicFactorsOnOneWorkerAndOnFour) {
   });
 }
 
-// F = (x-1)(x-2)...(x-16) + y is irreducible (of degree 1 in y, primitive)
-// while F(x, 0) has sixteen linear factors: it comes back whole, no subset
-// taken for a factor.
-TEST(PolIntModBivFactorDeathTest, IrreducibleWithSixteenLinearFactorsAtZero) {
+// (x-a)(x-a-1)...(x-b) + y is irreducible (of degree 1 in y, primitive)
+// while it has b - a + 1 linear factors at y = 0. Sixteen of them come back
+// whole, no subset taken for a factor. A product of one of thirteen and one
+// of five has eighteen lifted factors: the factor of five is found among
+// the 8568 subsets of five, where only the degrees in x that the factors
+// at two more points allow are tried.
+TEST(PolIntModBivFactorDeathTest, ManyLinearFactorsAtZero) {
   expect_child_passes([](const char* home) {
     start_with(home);
-    std::string F = "(x-1)";
-    for (int i = 2; i <= 16; ++i) F += "*(x-" + std::to_string(i) + ")";
-    F += "+y";
-    t_open<t_idpolintmod32> o(polpff<t_idpolintmod32>("Mod(" + F + ", 1000003)"));
-    std::vector<t_bivfactor<t_modscalar1<unsigned int> > > out;
-    std::string trace;
-    CHILD_EXPECT(factor_traced(o, out, trace), F.c_str());
-    CHILD_EXPECT(lines_starting(trace, "l=") == std::vector<std::string>{"l=2 u=0"}, trace.c_str());
-    CHILD_EXPECT(lines_starting(trace, "combinaison").empty(), "no subset is a factor");
-    CHILD_EXPECT(out.size() == 1 && out[0].second == 1 && same(&out[0].first, o.f), "F whole");
+    const bool gp = gp_available();
+    auto linear = [](int a, int b) {
+      std::string f = "(x-" + std::to_string(a) + ")";
+      for (int i = a + 1; i <= b; ++i) f += "*(x-" + std::to_string(i) + ")";
+      return "(" + f + "+y)";
+    };
+    const struct {
+      std::string F;
+      std::vector<std::string> valid;  // the lines of the subsets taken
+    } cases[] = {{linear(1, 16), {}}, {linear(1, 13) + "*" + linear(14, 18), {"combinaison valide!!!!"}}};
+    for (const auto& c : cases) {
+      t_open<t_idpolintmod32> o(polpff<t_idpolintmod32>("Mod(" + c.F + ", 1000003)"));
+      std::vector<t_bivfactor<t_modscalar1<unsigned int> > > out;
+      std::string trace;
+      CHILD_EXPECT(factor_traced(o, out, trace), c.F.c_str());
+      CHILD_EXPECT(lines_starting(trace, "l=") != std::vector<std::string>{} &&
+                       lines_starting(trace, "l=").back().find(" u=0") != std::string::npos,
+                   trace.c_str());
+      CHILD_EXPECT(lines_starting(trace, "combinaison") == c.valid, c.F.c_str());
+      CHILD_EXPECT(out.size() == c.valid.size() + 1, ("the factors of " + c.F).c_str());
+      CHILD_EXPECT(is_product(out, *o.f), ("the product is F: " + c.F).c_str());
+      if (gp) CHILD_EXPECT(gp_agrees<t_idpolintmod32>(c.F, 1000003, out), ("GP gives the same factors: " + c.F).c_str());
+    }
     exit(0);
   });
 }
