@@ -141,33 +141,66 @@ void divrem_monic(const t_bpol& a, const t_bpol& h, t_bpol& q, t_bpol& r, uint64
   r.normalize();
 }
 
+namespace {
+// The coefficients of y^k .. y^(K-1) of a, as a value at precision K - k.
+t_bpol high(const t_bpol& a, int k) {
+  t_bpol r(a.nx, a.K - k);
+  for (int i = 0; i <= a.nx; ++i) std::copy(a.row(i) + k, a.row(i) + a.K, r.row(i));
+  return r;
+}
+// a += y^k d, or a -= y^k d (d at precision K - k at most).
+void add_high(t_bpol& a, const t_bpol& d, int k, uint64_t p, bool subtract) {
+  if (d.nx > a.nx) {
+    t_bpol w(d.nx, a.K);
+    std::copy(a.c.begin(), a.c.end(), w.c.begin());
+    a = std::move(w);
+  }
+  const int m = std::min(d.K, a.K - k);
+  for (int i = 0; i <= d.nx; ++i) {
+    uint64_t* x = a.row(i) + k;
+    const uint64_t* z = d.row(i);
+    for (int j = 0; j < m; ++j)
+      if (subtract)
+        x[j] = x[j] >= z[j] ? x[j] - z[j] : x[j] + p - z[j];
+      else
+        x[j] = x[j] + z[j] >= p ? x[j] + z[j] - p : x[j] + z[j];
+  }
+}
+}  // namespace
+
 void hensel_step(const t_bpol& f, t_bpol& g, t_bpol& h, t_bpol& s, t_bpol& t, uint64_t p) {
-  const int K = f.K;
+  // the errors e and b vanish below y^k: the corrections are y^k times
+  // values at precision H = K - k, computed from g, h, s, t at precision H
+  const int K = f.K, k = (K + 1) / 2, H = K - k;
   g = cut(g, K);
   h = cut(h, K);
   s = cut(s, K);
   t = cut(t, K);
+  const t_bpol gH = cut(g, H), hH = cut(h, H), sH = cut(s, H), tH = cut(t, H);
   t_bpol e = f;
   sub_from(e, mul(g, h, p), p);
-  e.normalize();
+  const t_bpol eh = high(e, k);
   t_bpol q, r;
-  divrem_monic(mul(s, e, p), h, q, r, p);
-  add_to(g, mul(q, g, p), p);
-  add_to(g, mul(t, e, p), p);
+  divrem_monic(mul(sH, eh, p), hH, q, r, p);
+  t_bpol dg = mul(q, gH, p);
+  add_to(dg, mul(tH, eh, p), p);
+  add_high(g, dg, k, p, false);
   // g*h = f is monic of f's degree: what lies above g's degree is zero
   g.normalize();
-  add_to(h, r, p);
+  add_high(h, r, k, p, false);
   h.normalize();
   t_bpol b = mul(s, g, p);
   add_to(b, mul(t, h, p), p);
   b.row(0)[0] = (b.row(0)[0] + p - 1) % p;
-  b.normalize();
+  const t_bpol bh = high(b, k);
+  // the new g and h are the old ones below y^k
   t_bpol c, d;
-  divrem_monic(mul(s, b, p), h, c, d, p);
-  sub_from(s, d, p);
+  divrem_monic(mul(sH, bh, p), hH, c, d, p);
+  add_high(s, d, k, p, true);
   s.normalize();
-  sub_from(t, mul(t, b, p), p);
-  sub_from(t, mul(c, g, p), p);
+  t_bpol dt = mul(tH, bh, p);
+  add_to(dt, mul(c, gH, p), p);
+  add_high(t, dt, k, p, true);
   t.normalize();
 }
 

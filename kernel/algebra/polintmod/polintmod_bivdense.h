@@ -42,7 +42,8 @@ void sub_from(t_bpol& a, const t_bpol& b, uint64_t p);
 // a = q*h + r with deg_x r < deg_x h, h monic in x: all modulo y^K.
 void divrem_monic(const t_bpol& a, const t_bpol& h, t_bpol& q, t_bpol& r, uint64_t p);
 // One quadratic Hensel step modulo y^K (the precision of f): from f = g*h and
-// s*g + t*h = 1 modulo y^(K/2), h monic, both hold modulo y^K afterwards.
+// s*g + t*h = 1 modulo y^k, k = K/2 rounded up, h monic, both hold modulo y^K
+// afterwards.
 void hensel_step(const t_bpol& f, t_bpol& g, t_bpol& h, t_bpol& s, t_bpol& t, uint64_t p);
 
 // The factor tree as in the series form: a heap of 2r - 1 nodes, the
