@@ -13,17 +13,17 @@
 
 namespace bivdense {
 
-// p < 2^30: a product of residues is below 2^60, and a sum of them stays
-// below 2^64 when 8p^2 is taken off each time it passes 8p^2.
-inline uint64_t addmul(uint64_t acc, uint64_t a, uint64_t b, uint64_t big) {
-  const uint64_t z = acc + a * b;
-  return z >= big ? z - big : z;
+// How many products of two residues a 64-bit sum below p takes before it
+// must be reduced: p + n (p - 1)^2 < 2^64 (16 and more for p < 2^30).
+inline uint64_t products_per_reduction(uint64_t p) {
+  const uint64_t q = (p - 1) * (p - 1);
+  return q ? (UINT64_MAX - p) / q : UINT64_MAX;
 }
 
 int t_bpol::degy() const {
   int d = -1;
   for (int i = 0; i <= nx; ++i) {
-    const uint64_t* r = row(i);
+    const uint32_t* r = row(i);
     for (int j = K - 1; j > d; --j)
       if (r[j]) {
         d = j;
@@ -35,8 +35,8 @@ int t_bpol::degy() const {
 
 void t_bpol::normalize() {
   while (nx > 0) {
-    const uint64_t* r = row(nx);
-    if (std::any_of(r, r + K, [](uint64_t v) { return v != 0; })) break;
+    const uint32_t* r = row(nx);
+    if (std::any_of(r, r + K, [](uint32_t v) { return v != 0; })) break;
     --nx;
   }
   c.resize((size_t)(nx + 1) * (size_t)K);
@@ -55,21 +55,27 @@ t_bpol mul(const t_bpol& a, const t_bpol& b0, uint64_t p) {
   const t_bpol bcut = b0.K == K ? t_bpol() : cut(b0, K);
   const t_bpol& b = b0.K == K ? b0 : bcut;
   t_bpol r(a.nx + b.nx, K);
-  const uint64_t big = 8 * p * p;
+  // a pair (i, s) adds at most one product to each sum
+  const uint64_t batch = products_per_reduction(p);
+  uint64_t pending = 0;
   std::vector<uint64_t> acc(r.c.size(), 0);
   for (int i = 0; i <= a.nx; ++i) {
-    const uint64_t* ai = a.row(i);
+    const uint32_t* ai = a.row(i);
     for (int s = 0; s < K; ++s) {
       const uint64_t v = ai[s];
       if (!v) continue;
+      if (++pending > batch) {
+        for (uint64_t& z : acc) z %= p;
+        pending = 1;
+      }
       for (int j = 0; j <= b.nx; ++j) {
-        const uint64_t* bj = b.row(j);
+        const uint32_t* bj = b.row(j);
         uint64_t* out = acc.data() + (size_t)(i + j) * (size_t)K + s;
-        for (int t = 0; t + s < K; ++t) out[t] = addmul(out[t], v, bj[t], big);
+        for (int t = 0; t + s < K; ++t) out[t] += v * bj[t];
       }
     }
   }
-  for (size_t k = 0; k < acc.size(); ++k) r.c[k] = acc[k] % p;
+  for (size_t k = 0; k < acc.size(); ++k) r.c[k] = (uint32_t)(acc[k] % p);
   return r;
 }
 
@@ -81,11 +87,11 @@ void add_to(t_bpol& a, const t_bpol& b, uint64_t p) {
   }
   const int m = std::min(a.K, b.K);
   for (int i = 0; i <= b.nx; ++i) {
-    uint64_t* x = a.row(i);
-    const uint64_t* z = b.row(i);
+    uint32_t* x = a.row(i);
+    const uint32_t* z = b.row(i);
     for (int j = 0; j < m; ++j) {
-      const uint64_t s = x[j] + z[j];
-      x[j] = s >= p ? s - p : s;
+      const uint64_t s = (uint64_t)x[j] + z[j];
+      x[j] = (uint32_t)(s >= p ? s - p : s);
     }
   }
 }
@@ -98,9 +104,9 @@ void sub_from(t_bpol& a, const t_bpol& b, uint64_t p) {
   }
   const int m = std::min(a.K, b.K);
   for (int i = 0; i <= b.nx; ++i) {
-    uint64_t* x = a.row(i);
-    const uint64_t* z = b.row(i);
-    for (int j = 0; j < m; ++j) x[j] = x[j] >= z[j] ? x[j] - z[j] : x[j] + p - z[j];
+    uint32_t* x = a.row(i);
+    const uint32_t* z = b.row(i);
+    for (int j = 0; j < m; ++j) x[j] = (uint32_t)(x[j] >= z[j] ? x[j] - z[j] : x[j] + p - z[j]);
   }
 }
 
@@ -113,25 +119,31 @@ void divrem_monic(const t_bpol& a, const t_bpol& h, t_bpol& q, t_bpol& r, uint64
     return;
   }
   q = t_bpol(a.nx - dh, K);
-  const uint64_t big = 8 * p * p;
+  const uint64_t batch = products_per_reduction(p);
   std::vector<uint64_t> acc((size_t)K);
   for (int i = a.nx; i >= dh; --i) {
-    uint64_t* qi = q.row(i - dh);
+    uint32_t* qi = q.row(i - dh);
     std::copy(r.row(i), r.row(i) + K, qi);
     std::fill(r.row(i), r.row(i) + K, 0);
     // r -= qi * x^(i - dh) * (h - x^dh), each coefficient a product in y
     for (int k = 0; k < dh; ++k) {
-      const uint64_t* hk = h.row(k);
+      const uint32_t* hk = h.row(k);
       std::fill(acc.begin(), acc.end(), 0);
+      uint64_t pending = 0;
       for (int s = 0; s < K; ++s) {
         const uint64_t v = qi[s];
         if (!v) continue;
-        for (int t = 0; t + s < K; ++t) acc[(size_t)(s + t)] = addmul(acc[(size_t)(s + t)], v, hk[t], big);
+        if (++pending > batch) {
+          for (uint64_t& z : acc) z %= p;
+          pending = 1;
+        }
+        uint64_t* out = acc.data() + s;
+        for (int t = 0; t + s < K; ++t) out[t] += v * hk[t];
       }
-      uint64_t* out = r.row(i - dh + k);
+      uint32_t* out = r.row(i - dh + k);
       for (int j = 0; j < K; ++j) {
         const uint64_t m = acc[(size_t)j] % p;
-        out[j] = out[j] >= m ? out[j] - m : out[j] + p - m;
+        out[j] = (uint32_t)(out[j] >= m ? out[j] - m : out[j] + p - m);
       }
     }
   }
@@ -157,13 +169,12 @@ void add_high(t_bpol& a, const t_bpol& d, int k, uint64_t p, bool subtract) {
   }
   const int m = std::min(d.K, a.K - k);
   for (int i = 0; i <= d.nx; ++i) {
-    uint64_t* x = a.row(i) + k;
-    const uint64_t* z = d.row(i);
-    for (int j = 0; j < m; ++j)
-      if (subtract)
-        x[j] = x[j] >= z[j] ? x[j] - z[j] : x[j] + p - z[j];
-      else
-        x[j] = x[j] + z[j] >= p ? x[j] + z[j] - p : x[j] + z[j];
+    uint32_t* x = a.row(i) + k;
+    const uint32_t* z = d.row(i);
+    for (int j = 0; j < m; ++j) {
+      const uint64_t u = x[j], w = z[j];
+      x[j] = (uint32_t)(subtract ? (u >= w ? u - w : u + p - w) : (u + w >= p ? u + w - p : u + w));
+    }
   }
 }
 }  // namespace
@@ -191,7 +202,7 @@ void hensel_step(const t_bpol& f, t_bpol& g, t_bpol& h, t_bpol& s, t_bpol& t, ui
   h.normalize();
   t_bpol b = mul(s, g, p);
   add_to(b, mul(t, h, p), p);
-  b.row(0)[0] = (b.row(0)[0] + p - 1) % p;
+  b.row(0)[0] = (uint32_t)((b.row(0)[0] + p - 1) % p);
   const t_bpol bh = high(b, k);
   // the new g and h are the old ones below y^k
   t_bpol c, d;
@@ -312,7 +323,7 @@ bool from_polintmod(const t_idpolintmod<M>& a, t_variable* x, t_variable* y, t_b
     ny = std::max(ny, t.j);
   }
   t_bpol r(nx, ny + 1);
-  for (const t_term& t : terms) r.row(t.i)[t.j] = t.v;
+  for (const t_term& t : terms) r.row(t.i)[t.j] = (uint32_t)t.v;
   out = std::move(r);
   return true;
 }

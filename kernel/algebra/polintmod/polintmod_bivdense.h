@@ -1,7 +1,7 @@
 // The lifting and the recombination of the factorization in two variables
 // over Z/pZ on dense arrays: a polynomial in x whose coefficients are
 // polynomials in y cut after K terms, residues as plain integers 0 .. p-1
-// (p below 2^30, so that a product of two fits in 60 bits). Every operation
+// (p below 2^30), held in 32 bits. Every operation
 // computes modulo y^K and divides by monic polynomials in x without leaving
 // that ring, so that no step grows the degrees in y: the series form of the
 // same steps divides without truncation and spends its time there.
@@ -22,11 +22,11 @@ namespace bivdense {
 struct t_bpol {
   int nx = -1;
   int K = 0;
-  std::vector<uint64_t> c;
+  std::vector<uint32_t> c;
   t_bpol() = default;
   t_bpol(int nx_, int K_) : nx(nx_), K(K_), c((size_t)(nx_ + 1) * (size_t)K_, 0) {}
-  uint64_t* row(int i) { return c.data() + (size_t)i * (size_t)K; }
-  const uint64_t* row(int i) const { return c.data() + (size_t)i * (size_t)K; }
+  uint32_t* row(int i) { return c.data() + (size_t)i * (size_t)K; }
+  const uint32_t* row(int i) const { return c.data() + (size_t)i * (size_t)K; }
   // the highest power of y with a non-zero coefficient, -1 for zero
   int degy() const;
   // the top rows that are zero removed (nx = 0 is kept for zero)

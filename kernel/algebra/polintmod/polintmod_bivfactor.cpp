@@ -235,12 +235,12 @@ using bivdense::t_bpol;
 
 // Whether the powers y^l .. y^(L-1) of lc*sigma are all zero (lc free of x).
 bool high_part_zero(const t_bpol& lc, const std::vector<uint64_t>& sigma, int l, int L, uint64_t p) {
-  const uint64_t* c = lc.row(0);
+  const uint32_t* c = lc.row(0);
   int dl = lc.K - 1;
   while (dl > 0 && !c[dl]) --dl;
   for (int t = l; t < L; ++t) {
     unsigned __int128 acc = 0;
-    for (int u = 0; u <= dl && u <= t; ++u) acc += (unsigned __int128)(c[u] * sigma[(size_t)(t - u)]);
+    for (int u = 0; u <= dl && u <= t; ++u) acc += (unsigned __int128)((uint64_t)c[u] * sigma[(size_t)(t - u)]);
     if (acc % p) return false;
   }
   return true;
@@ -414,7 +414,7 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
   const int r = (int)f.size();
   const T c = coef_num(lc, y, (T)0).to_constante();
   t_bpol w(0, 1);
-  w.row(0)[0] = (uint64_t)modinv(modp.to_ext(c), modp);
+  w.row(0)[0] = (uint32_t)modinv(modp.to_ext(c), modp);
   // log2 p, rounded down: the bits of test one power of y gives
   int bits = 0;
   while (((uint64_t)2 << bits) <= p) ++bits;
