@@ -401,6 +401,13 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
   const uint64_t p = (uint64_t)modp.getNscalar();
   const int kind = F.getid_const() ? (int)F.getid_const()->getcoef().flag : -1;
   if ((kind != BH_POLY && kind != BH_POLP) || p >= ((uint64_t)1 << 30)) return false;
+  // each level of the tree holds at most n + r <= 2n rows of fewer than 8l
+  // powers of y, the cofactors as many: a size whose cells pass 2^26 is left
+  // to the series form
+  const uint64_t n = (uint64_t)puismax(F, x);
+  uint64_t levels = 2;
+  while (((uint64_t)1 << (levels - 2)) < n) ++levels;
+  if (4 * n * levels * 8 * (uint64_t)l > ((uint64_t)1 << 26)) return false;
   t_bpol Fd, lcd;
   if (!bivdense::from_polintmod(F, x, y, Fd) || !bivdense::from_polintmod(lc, x, y, lcd)) return false;
   const t_factortree<M> st = build_factor_tree(f);
