@@ -12,9 +12,12 @@
 //
 // With -side zelk or -side flint each row is computed once by that side
 // alone, nothing timed inside, for an outside timer's whole-process time and
-// peak memory (-cpu sets zelk's workers). -rows names the rows.
+// peak memory (-cpu sets zelk's workers); -side series times once, on one
+// worker, the same factorization with the lifting and recombination of the
+// series operations, checked against the dense form's factors. -rows names
+// the rows.
 //
-// Usage: bivfactor_bench [-n runs] [-side zelk|flint] [-cpu k] [-rows c3,c4,c6,c7]
+// Usage: bivfactor_bench [-n runs] [-side zelk|flint|series] [-cpu k] [-rows c3,c4,c6,c7]
 // Pin it (taskset -c 2 bivfactor_bench): every side runs there.
 #include <algorithm>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include <vector>
 #include "algebra/polintmod/polintmod.h"
 #include "algebra/polintmod/polintmod_bivdense.h"
+#include "algebra/polintmod/polintmod_bivfactor.h"
 #include "bench_clock.h"
 #include "numeric/tableau.h"
 #include "parallel/velta.h"
@@ -165,8 +169,39 @@ int flint_factor(t_frow& r, bool check, const t_zfactors* z) {
 }
 #endif
 
+// The series form beside the dense one, once each on one worker.
+int series_side(t_cctx* ctx, const std::string& rows) {
+  typedef t_modscalar1<unsigned int> M;
+  g_cpu = 1;
+  printf("  %-4s %12s %12s %s\n", "row", "dense(ms)", "series(ms)", "check");
+  for (const t_row& r : rows_of(rows)) {
+    V* v = zelkvalue(ctx, r.poly);
+    const t_serie* s = static_cast<const t_serie*>(v->getid_const());
+    std::vector<t_bivfactor<M> > out[2];
+    double t[2];
+    bool ok = true;
+    {
+      t_idpolintmod_switchcctx<M> scope(v->getmodp(), ctx);
+      const t_bivlifting how[2] = {t_bivlifting::dense, t_bivlifting::series};
+      for (int k = 0; k < 2; ++k) {
+        const double t0 = bench_now();
+        ok = factorize_bivariate_algo_15_22(*v, s->getvar(1), s->getvar(2), out[k], how[k]) && ok;
+        t[k] = bench_now() - t0;
+      }
+      ok = ok && out[0].size() == out[1].size();
+      for (size_t i = 0; ok && i < out[0].size(); ++i)
+        ok = zlk_id_cmpeq<bool>(&out[0][i].first, &out[1][i].first) && out[0][i].second == out[1][i].second;
+    }
+    v->Vdelete();
+    printf("  %-4s %12.2f %12.2f %s\n", r.name.c_str(), 1e3 * t[0], 1e3 * t[1], ok ? "equal" : "DIFFERENT");
+    fflush(stdout);
+  }
+  return 0;
+}
+
 int oneside(const char* side, const std::string& rows, int cpu) {
-  const bool zelkside = !strcmp(side, "zelk"), flint = !strcmp(side, "flint");
+  const bool series = !strcmp(side, "series");
+  const bool zelkside = series || !strcmp(side, "zelk"), flint = !strcmp(side, "flint");
   t_cctx* ctx = nullptr;
   if (zelkside) {
     setenv("HOME", "/tmp", 1);
@@ -177,6 +212,7 @@ int oneside(const char* side, const std::string& rows, int cpu) {
     FILE* sink = fopen("/dev/null", "w");
     if (sink) zlk_setstdout(sink);
   }
+  if (series) return series_side(ctx, rows);
   for (const t_row& r : rows_of(rows)) {
     if (zelkside) {
       V* v = zelkvalue(ctx, r.poly);
