@@ -443,7 +443,10 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
       show(bivdense::to_polintmod(w, x, y, kind, modp));
       show(bivdense::to_polintmod(tree.node[0], x, y, kind, modp));
     }
-    if (t_cctx::getLocalCctx()->couldbeparallel())
+    // the levels side by side only where a step outweighs the tasks' start
+    // (about n^2 K^2 / 4 products at the root)
+    const uint64_t work = (n + 1) * (n + 1) * (uint64_t)K * (uint64_t)K / 4;
+    if (t_cctx::getLocalCctx()->couldbeparallel() && work >= ((uint64_t)1 << 22))
       bivdense::lift_tree_par(tree, p);
     else
       bivdense::lift_tree_seq(tree, p);

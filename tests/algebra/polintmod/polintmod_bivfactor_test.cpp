@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "algebra/polintmod/polintmod.h"
+#include "algebra/polintmod/polintmod_bivdense.h"
 #include "algebra/polintmod/polintmod_bivfactor.h"
 #include "algebra/polintmod/polintmod_testing.h"
 #include "algebra/polintmod/polintmod_univ.h"
@@ -649,6 +650,50 @@ TEST(PolIntModBivFactorDeathTest, ManyLinearFactorsAtZero) {
       CHILD_EXPECT(out.size() == c.valid.size() + 1, ("the factors of " + c.F).c_str());
       CHILD_EXPECT(is_product(out, *o.f), ("the product is F: " + c.F).c_str());
       if (gp) CHILD_EXPECT(gp_agrees<t_idpolintmod32>(c.F, 1000003, out), ("GP gives the same factors: " + c.F).c_str());
+    }
+    exit(0);
+  });
+}
+
+// The dense tree lifted level by level on four workers and node by node on
+// the calling thread gives the same nodes and cofactors: a child split
+// before its parent, or two tasks on one node, would change them. The steps
+// are deterministic on any data: random monic leaves, their products and
+// random cofactors serve.
+TEST(PolIntModBivFactorDeathTest, DenseTreeLevelsSideBySideAsNodeByNode) {
+  expect_child_passes([](const char* home) {
+    start_with(home);
+    child_run("_cpu = 4$", 4);
+    CHILD_EXPECT(t_cctx::getLocalCctx()->couldbeparallel(), "four workers");
+    const uint64_t p = 1000003;
+    std::mt19937 g(41);
+    for (int r : {2, 3, 5, 8}) {
+      const int K = 8;
+      bivdense::t_tree tree;
+      tree.node.resize((size_t)(2 * r - 1));
+      tree.cofactor.resize(tree.node.size());
+      for (int j = 0; j < r; ++j) {
+        bivdense::t_bpol& leaf = tree.node[(size_t)tree.leaf(j)];
+        leaf = bivdense::t_bpol(1 + (int)(g() % 3), K);
+        for (uint32_t& c : leaf.c) c = (uint32_t)(g() % p);
+        std::fill(leaf.row(leaf.nx), leaf.row(leaf.nx) + K, 0);
+        leaf.row(leaf.nx)[0] = 1;
+      }
+      for (int k = r - 2; k >= 0; --k)
+        tree.node[(size_t)k] = bivdense::mul(tree.node[(size_t)(2 * k + 1)], tree.node[(size_t)(2 * k + 2)], p);
+      for (size_t k = 1; k < tree.node.size(); ++k) {
+        tree.cofactor[k] = bivdense::t_bpol(std::max(tree.node[k].nx - 1, 0), K);
+        for (uint32_t& c : tree.cofactor[k].c) c = (uint32_t)(g() % p);
+      }
+      // a root of twice the precision, as a lifting step has
+      tree.node[0] = bivdense::cut(tree.node[0], 2 * K);
+      for (uint32_t& c : tree.node[0].c) c = (c + (uint32_t)(g() % 7)) % (uint32_t)p;
+      bivdense::t_tree both[2] = {tree, tree};
+      bivdense::lift_tree_seq(both[0], p);
+      bivdense::lift_tree_par(both[1], p);
+      CHILD_EXPECT(both[0].node == both[1].node && both[0].cofactor == both[1].cofactor,
+                   ("the same tree, r = " + std::to_string(r)).c_str());
+      CHILD_EXPECT(!(both[0].node == tree.node), "the lifting changed the tree");
     }
     exit(0);
   });
