@@ -18,7 +18,8 @@
 #                  shadow memory needs a huge address space, has its allocator
 #                  refuse larger requests and return no memory past that size
 #   <name>.needs   programs the script runs, one a line: without one of them on
-#                  PATH the test is skipped (status 77)
+#                  PATH the test is skipped (status 77); a line holding a / is
+#                  a file or folder that must exist (a program's package)
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
 #                  from the file; "pipe": the same through a pipe; any other word is
 #                  the argument given to zelk instead of the script's name
@@ -29,8 +30,12 @@ base="${script%.t}"
 expected="$base.out"
 if [[ -f "$base.needs" ]]; then
   while IFS= read -r program; do
-    [[ -z "$program" ]] || command -v "$program" > /dev/null ||
-      { echo "$program is not installed: $(basename "$script") is not run"; exit 77; }
+    if [[ "$program" == */* ]]; then
+      [[ -e "$program" ]] || { echo "$program is not installed: $(basename "$script") is not run"; exit 77; }
+    else
+      [[ -z "$program" ]] || command -v "$program" > /dev/null ||
+        { echo "$program is not installed: $(basename "$script") is not run"; exit 77; }
+    fi
   done < "$base.needs"
 fi
 work=$(mktemp -d); home=$(mktemp -d); inst=""
