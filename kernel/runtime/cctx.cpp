@@ -151,7 +151,7 @@ void t_cctx::setcouldbeparallel() { m_mpfr_parallel = mpfr_buildopt_tls_p() != 0
 
 void t_cctx::setModenumPrec(int32_t digits) {
   m_modenum_prec = digits;
-  m_mpfr_bitprec = (int32_t)(digits / 0.3010299956639812);
+  m_mpfr_bitprec = bitsofdigits(digits);
   cst_destroy();
 }
 

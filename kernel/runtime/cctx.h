@@ -157,6 +157,8 @@ class t_cctx {
   }
   int32_t getModenumPrec() const { return m_modenum_prec; }
   void setModenumPrec(int32_t digits);
+  // The bits of a decimal precision: digits / log10(2), truncated.
+  static int32_t bitsofdigits(int32_t digits) { return (int32_t)(digits / 0.3010299956639812); }
   int32_t getMpfrBitPrecision() const { return m_mpfr_bitprec; }
   void setMpfrBitPrecision(int32_t bits) { m_mpfr_bitprec = bits; }
 

@@ -45,13 +45,18 @@ bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx) {
   // script could not set (the digits shown pick a printer's format). The
   // modular mode belongs to the modular algorithms' own contexts: no script
   // runs in it.
+  // The precisions size every multiprecision number made here: the digits
+  // must be a script's, and the bits lie within those of the digits' range
+  // (MPFR aborts below its least precision).
+  const int32_t* digits = table_varglobal_int[ZLK_RANGE_modenum_prec];
   if (!modenum_isscriptmode(modenum) || mode < 0 || mode >= 10 || (endian != 1 && endian != 2) ||
       !zlk_affdist_valid(affdist) || !set_check_varglobale(ZLK_RANGE_affc, affc) ||
       !set_check_varglobale(ZLK_RANGE_cleanflag, cleanflag) ||
-      !set_check_varglobale(ZLK_RANGE_homog_compact, compact))
+      !set_check_varglobale(ZLK_RANGE_homog_compact, compact) ||
+      !set_check_varglobale(ZLK_RANGE_modenum_prec, prec) || bits < t_cctx::bitsofdigits(digits[0]) ||
+      bits > t_cctx::bitsofdigits(digits[1]))
     return false;
   cctx->setModenum(t_eModeNum(modenum));
-  cctx->setModenumPrec(prec);
   cctx->setMode(int32_t(mode));
   cctx->setModenumPrec(prec);
   cctx->setCleanflag(cleanflag);

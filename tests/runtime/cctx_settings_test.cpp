@@ -11,6 +11,8 @@
 #include "runtime/chaine.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_genarbre.h"
+#include "runtime/setting_ranges.h"
+#include "numbers/fpmpcoef.h"
 #include "scscp/scscp_allowed_cd.h"
 #include "scscp/om_capture.h"
 #include "standin.h"
@@ -169,6 +171,19 @@ struct t_sent {
   SCSCP_omnode_t* first() { return items.empty() ? nullptr : items[0]; }
 };
 
+// The digits' range as the multiprecision kind installs it at start-up, which
+// these tests do not run.
+class CctxOpenMath : public ::testing::Test {
+ protected:
+  int32_t m_was[2];
+  void SetUp() override {
+    memcpy(m_was, table_varglobal_int[ZLK_RANGE_modenum_prec], sizeof m_was);
+    table_varglobal_int[ZLK_RANGE_modenum_prec][0] = 2;
+    table_varglobal_int[ZLK_RANGE_modenum_prec][1] = fpmp_maxdigits();
+  }
+  void TearDown() override { memcpy(table_varglobal_int[ZLK_RANGE_modenum_prec], m_was, sizeof m_was); }
+};
+
 // Every setting that travels, read back as one comparable record.
 std::vector<double> travelling(t_cctx& c) {
   return {double(c.getModenum()),    double(c.getModenumPrec()),  double(c.getMode()),
@@ -179,7 +194,7 @@ std::vector<double> travelling(t_cctx& c) {
           double(c.getMpfrBitPrecision()), double(c.getReadOptions())};
 }
 
-TEST(CctxOpenMath, SettingsRoundTrip) {
+TEST_F(CctxOpenMath, SettingsRoundTrip) {
   t_cctx fresh;
   int ok = 0;
   export_settings(fresh, &ok);
@@ -232,7 +247,7 @@ TEST(CctxOpenMath, SettingsRoundTrip) {
   }
 }
 
-TEST(CctxOpenMath, FailedReadChangesNothing) {
+TEST_F(CctxOpenMath, FailedReadChangesNothing) {
   t_cctx a;
   a.setModenumPrec(30);
   a.setPath("/sent/");
@@ -255,15 +270,18 @@ TEST(CctxOpenMath, FailedReadChangesNothing) {
 }
 
 // Numbers out of the settings' ranges (numeric mode, the modular one included,
-// representation mode, cleaning, block compaction, byte order, digits shown,
-// display style) are refused like broken items.
-TEST(CctxOpenMath, OutOfRangeSettingsAreRefused) {
+// decimal and binary precision, representation mode, cleaning, block
+// compaction, byte order, digits shown, display style) are refused like broken
+// items.
+TEST_F(CctxOpenMath, OutOfRangeSettingsAreRefused) {
   t_cctx a;
   const struct {
     size_t item;
     const char* text;
-  } cases[] = {{0, "-1"}, {0, "7"},  {0, "99"}, {2, "-1"},  {2, "10"}, {3, "-1"}, {3, "4"},   {4, "-1"},
-               {4, "2"},  {8, "0"},  {8, "3"},  {13, "0"},  {13, "10"}, {14, "-1"}, {14, "9"}};
+  } cases[] = {{0, "-1"}, {0, "7"},  {0, "99"}, {1, "0"},  {1, "1"},   {1, "-64"}, {1, "2147483647"},
+               {2, "-1"}, {2, "10"}, {3, "-1"}, {3, "4"},  {4, "-1"},  {4, "2"},   {8, "0"},
+               {8, "3"},  {13, "0"}, {13, "10"}, {14, "-1"}, {14, "9"}, {16, "0"},  {16, "-1"},
+               {16, "5"}, {16, "2147483647"}};
   for (auto& k : cases) {
     t_sent sent(a);
     ASSERT_NE(sent.items[k.item]->children, nullptr);
@@ -278,7 +296,7 @@ TEST(CctxOpenMath, OutOfRangeSettingsAreRefused) {
   }
 }
 
-TEST(CctxOpenMath, ExportStopsAtFirstFailedWrite) {
+TEST_F(CctxOpenMath, ExportStopsAtFirstFailedWrite) {
   t_cctx a;
   SCSCP_stFileclient* stream = nullptr;  // a stream that takes nothing
   EXPECT_EQ(zlk_cctx_export_openmath(&stream, &a, nullptr), 0);
