@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <string>
 #include "runtime/modenum_type.h"
 #include "runtime/varhomogvector.h"
 #include "runtime/zlk_error.h"
@@ -571,6 +572,16 @@ int zlk_cctx_export_openmath(SCSCP_stFileclient** stream, t_cctx* cctx, SCSCP_st
 // Reads the 19 objects and applies them; false, with nothing changed and the
 // cursor where it was, when one cannot be read.
 bool zlk_cctx_import_openmath(SCSCP_omnode_t*& node, t_cctx* cctx);
+// The same in two steps, for a receiver that applies one peer's settings to
+// many contexts: the objects read and checked (false as above), then applied.
+struct t_cctx_sent {
+  int modenum, prec, mode, cleanflag, compact, integnum, endian, time, info, comment, echo, affc, affdist, bits,
+      readoptions;
+  double rateps, eps;
+  std::string path, readhistory;
+};
+bool zlk_cctx_read_openmath(SCSCP_omnode_t*& node, t_cctx_sent& sent);
+void zlk_cctx_apply(const t_cctx_sent& sent, t_cctx* cctx);
 
 // The context's renderer bound to the stream.
 t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream);
