@@ -35,7 +35,7 @@ bool get_i32(const std::vector<char>& b, size_t at, int32_t& v) {
 }  // namespace
 
 t_zelkmpi_comm::t_zelkmpi_comm(int rank, int size, t_zelkmpi_transport& transport, int64_t now_ms)
-    : m_rank(rank), m_size(size), m_transport(&transport), m_lastseen(size, now_ms), m_dead(size, 0),
+    : m_rank(rank), m_size(size), m_transport(&transport), m_held(size), m_lastseen(size, now_ms), m_dead(size, 0),
       m_lastbeat(now_ms - ZELKMPI_HEARTBEAT_MS), m_now(now_ms) {}
 
 void t_zelkmpi_comm::enqueue(int kind, int32_t value, VELTA_dist_task* task, void* source) {
@@ -63,7 +63,17 @@ void t_zelkmpi_comm::receive(int source, int tag, const std::vector<char>& bytes
       if (get_i32(bytes, 0, node) && node == source) enqueue(4, node, nullptr, source_of(source, false));
       break;
     }
-    case ZELKMPI_STEAL: enqueue(1, source, nullptr, source_of(source, false)); break;
+    case ZELKMPI_STEAL: {
+      // a list that means nothing lists nothing: every portion then travels whole
+      std::vector<uint64_t>& held = m_held[source];
+      held.clear();
+      if (bytes.size() % sizeof(uint64_t) == 0 && bytes.size() <= ZELKMPI_HELDMOST * sizeof(uint64_t)) {
+        held.resize(bytes.size() / sizeof(uint64_t));
+        if (!held.empty()) memcpy(held.data(), bytes.data(), bytes.size());
+      }
+      enqueue(1, source, nullptr, source_of(source, false));
+      break;
+    }
     case ZELKMPI_FINISH:
     case ZELKMPI_FAILURE: {
       int64_t id;
@@ -216,14 +226,18 @@ bool t_zelkmpi_comm::send_request_task_steal(void*, int32_t, int32_t target, VEL
   std::vector<char> reply;
   int64_t id;
   int32_t done;
-  if (!converse(target, ZELKMPI_STEAL, {}, ZELKMPI_STEALREPLY, reply) || !get_i64(reply, 0, id) ||
+  std::vector<uint64_t> held = zelk_dist_held(target);
+  if (held.size() > size_t(ZELKMPI_HELDMOST)) held.erase(held.begin(), held.end() - ZELKMPI_HELDMOST);
+  std::vector<char> request(held.size() * sizeof(uint64_t));
+  if (!held.empty()) memcpy(request.data(), held.data(), request.size());
+  if (!converse(target, ZELKMPI_STEAL, request, ZELKMPI_STEALREPLY, reply) || !get_i64(reply, 0, id) ||
       !get_i32(reply, 8, done)) {
     targetempty = true;  // gone, or an answer that means nothing
     return false;
   }
   if (id >= 0) {
     std::vector<char> message(reply.begin() + 12, reply.end());
-    portion = zelk_dist_newportion(id, std::move(message), runner);
+    portion = zelk_dist_newportion(id, target, std::move(message), runner);
     return true;
   }
   targetempty = done != 0;
@@ -236,7 +250,12 @@ bool t_zelkmpi_comm::reply_task_steal(void* source, VELTA_dist_task* task) {
   std::vector<char> reply;
   bool sent = false, done = true;
   std::vector<char> message;
-  if (task && !zelk_dist_writeportion(task, sent, done, message)) {
+  std::vector<uint64_t> held;
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    held = m_held[rank];
+  }
+  if (task && !zelk_dist_writeportion(task, sent, done, message, &held)) {
     if (sent) {
       // the value was taken and cannot travel: its portion fails here
       std::lock_guard<std::mutex> g(m_mutex);

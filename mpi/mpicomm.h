@@ -15,7 +15,7 @@
 // The messages between ranks, one MPI tag each.
 enum t_zelkmpi_tag : int {
   ZELKMPI_AVAIL = 1,   // int32 announcing node
-  ZELKMPI_STEAL,       // nothing
+  ZELKMPI_STEAL,       // int64 handles of the target's loops the asker holds
   ZELKMPI_STEALREPLY,  // int64 portion (-1: none), int32 done, then the iteration message
   ZELKMPI_FINISH,      // int64 portion
   ZELKMPI_FAILURE,     // int64 portion
@@ -23,6 +23,9 @@ enum t_zelkmpi_tag : int {
   ZELKMPI_HEARTBEAT,   // nothing
   ZELKMPI_EXIT,        // nothing: rank 0 has ended
 };
+
+// The most loop handles a steal request lists.
+constexpr int ZELKMPI_HELDMOST = 64;
 
 // Every rank sends a heartbeat this often; one silent for the bound is dead.
 constexpr int64_t ZELKMPI_HEARTBEAT_MS = 1000;
@@ -109,6 +112,7 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   int64_t m_finished = 0;
   t_reply m_reply;
   int m_conversing = -1;  // the rank a local worker waits for, or -1
+  std::vector<std::vector<uint64_t>> m_held;  // per rank: the loops its last request said it holds
   std::vector<int64_t> m_lastseen;
   std::vector<char> m_dead;
   int64_t m_lastbeat;

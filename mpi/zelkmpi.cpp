@@ -111,13 +111,16 @@ t_cctx* s_cctx = nullptr;
 std::atomic<int> s_running{0};
 std::atomic<bool> s_failfirst{false};  // ZELKMPI_FAIL_FIRST: the first stolen iteration fails (tests)
 
-bool run_message(const std::vector<char>& message, void* userdata) {
+bool run_message(const std::vector<char>& message, void* userdata, int32_t from) {
   auto* parent = static_cast<t_cctx*>(userdata);
   s_running.fetch_add(1);
-  const bool ok = zelk_dist_runmessage(message, parent, [](int32_t value) {
-    trace("rank " + std::to_string(s_rank) + " ran " + std::to_string(value));
-    return !s_failfirst.exchange(false);
-  });
+  const bool ok = zelk_dist_runmessage(
+      message, parent,
+      [](int32_t value) {
+        trace("rank " + std::to_string(s_rank) + " ran " + std::to_string(value));
+        return !s_failfirst.exchange(false);
+      },
+      from);
   // the error flag is the process's: the last iteration to end clears it
   if (s_running.fetch_sub(1) == 1) zelk_seterrorflag(0);
   return ok;

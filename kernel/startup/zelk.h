@@ -182,18 +182,26 @@ void zelk_dist_setlost(int32_t node);
 // A node died holding portions of this node's tasks: error 781 is shown when
 // no error is, and the error flag is left as it was.
 void zelk_dist_reportdeath(t_cctx* cctx, int32_t node);
-// A task's portion as the bytes of its iteration message (the task writes it
-// on the t_omp_channel it is given); done is set when no work is left, sent
-// when a portion was taken. False when the message could not be written.
-bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message);
-// Reads one iteration message and runs it in a private copy of parent; before
-// (when given) sees the iteration value first and may refuse it. False when
-// the message does not read, is refused, or its iteration fails.
+// A task's portion as the bytes of its iteration message, in binary OpenMath
+// (the task writes it on the t_omp_channel it is given); done is set when no
+// work is left, sent when a portion was taken. held (when given) lists the
+// loops the asking node holds (zelk_dist_held there): their portions travel
+// as the iteration value alone. False when the message could not be written.
+bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message,
+                            const std::vector<uint64_t>* held = nullptr);
+// Reads one iteration message of node `from` and runs it in a private copy of
+// parent, keeping a full message's loop for the later values of that node;
+// before (when given) sees the iteration value first and may refuse it. False
+// when the message does not read, names a loop not held, is refused, or its
+// iteration fails.
 bool zelk_dist_runmessage(const std::vector<char>& message, t_cctx* parent,
-                          const std::function<bool(int32_t value)>& before);
-// A portion stolen from another node, to be run here: runner gets its message
-// and the manager's user data. Freed with zelk_dist_freeportion.
-typedef std::function<bool(const std::vector<char>& message, void* userdata)> zelk_dist_runner;
-VELTA_dist_task* zelk_dist_newportion(int64_t id, std::vector<char>&& message, const zelk_dist_runner& runner);
+                          const std::function<bool(int32_t value)>& before, int32_t from = 0);
+// The loops of node `from` this process holds, for the requests it sends there.
+std::vector<uint64_t> zelk_dist_held(int32_t from);
+// A portion stolen from node `from`, to be run here: runner gets its message,
+// the manager's user data and the node. Freed with zelk_dist_freeportion.
+typedef std::function<bool(const std::vector<char>& message, void* userdata, int32_t from)> zelk_dist_runner;
+VELTA_dist_task* zelk_dist_newportion(int64_t id, int32_t from, std::vector<char>&& message,
+                                      const zelk_dist_runner& runner);
 int64_t zelk_dist_portionid(const VELTA_dist_task* portion);
 void zelk_dist_freeportion(VELTA_dist_task* portion);

@@ -47,13 +47,14 @@ namespace {
 // A portion stolen from another node: its iteration message, run here.
 class t_embed_portion : public VELTA_dist_task {
  public:
-  t_embed_portion(int64_t id, std::vector<char>&& message, const zelk_dist_runner& runner)
-      : m_id(id), m_message(std::move(message)), m_runner(runner) {}
-  bool run_remote(void* userdata) override { return m_runner && m_runner(m_message, userdata); }
+  t_embed_portion(int64_t id, int32_t from, std::vector<char>&& message, const zelk_dist_runner& runner)
+      : m_id(id), m_from(from), m_message(std::move(message)), m_runner(runner) {}
+  bool run_remote(void* userdata) override { return m_runner && m_runner(m_message, userdata, m_from); }
   int64_t getid() const { return m_id; }
 
  private:
   int64_t m_id;
+  int32_t m_from;
   std::vector<char> m_message;
   zelk_dist_runner m_runner;
 };
@@ -97,9 +98,12 @@ int embed_writevalue(t_cctx* cctx, SCSCP_stFileclient** stream, const t_idcommon
 
 }  // namespace
 
-VELTA_dist_task* zelk_dist_newportion(int64_t id, std::vector<char>&& message, const zelk_dist_runner& runner) {
-  return new t_embed_portion(id, std::move(message), runner);
+VELTA_dist_task* zelk_dist_newportion(int64_t id, int32_t from, std::vector<char>&& message,
+                                      const zelk_dist_runner& runner) {
+  return new t_embed_portion(id, from, std::move(message), runner);
 }
+
+std::vector<uint64_t> zelk_dist_held(int32_t from) { return tree_omp_distribute_held(from); }
 
 int64_t zelk_dist_portionid(const VELTA_dist_task* portion) {
   return static_cast<const t_embed_portion*>(portion)->getid();
@@ -107,17 +111,20 @@ int64_t zelk_dist_portionid(const VELTA_dist_task* portion) {
 
 void zelk_dist_freeportion(VELTA_dist_task* portion) { delete static_cast<t_embed_portion*>(portion); }
 
-bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message) {
+bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message,
+                            const std::vector<uint64_t>* held) {
   sent = false;
   done = false;  // without a channel nothing is taken; the next request tries again
   const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
   if (fd < 0) return false;
   SCSCP_stFileclient* stream = nullptr;
   SCSCP_status status = SCSCP_status_getinitializer();
-  bool ok = SCSCP_sc_init(&stream, &status, "1.3", nullptr) != 0;
+  // binary OpenMath: the most compact form of the values
+  bool ok = SCSCP_sc_init(&stream, &status, "1.3", nullptr) != 0 &&
+            SCSCP_sc_set_encodingtype(&stream, SCSCP_encodingtype_Binary, &status) != 0;
   if (ok) {
     SCSCP_fileio_setfile(&stream->write, fd, 0);
-    t_omp_channel channel{stream, embed_writevalue};
+    t_omp_channel channel{stream, embed_writevalue, held};
     sent = task->run_dist(&channel, done);
     SCSCP_fileio_setfile(&stream->write, -1, 0);
     SCSCP_sc_clear(&stream, nullptr);
@@ -139,7 +146,7 @@ bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::
 }
 
 bool zelk_dist_runmessage(const std::vector<char>& message, t_cctx* parent,
-                          const std::function<bool(int32_t value)>& before) {
+                          const std::function<bool(int32_t value)>& before, int32_t from) {
   const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
   if (fd < 0) return false;
   bool ok = true;
@@ -160,10 +167,11 @@ bool zelk_dist_runmessage(const std::vector<char>& message, t_cctx* parent,
     SCSCP_omnode_t* content = nullptr;
     uint64_t handle = 0;
     int32_t value = 0;
+    bool full = false;
     ok = SCSCP_ro_init(&options, nullptr) && SCSCP_sc_callrecvheader(&stream, &options, &kind, &status) &&
          kind == SCSCP_msgtype_ProcedureCompleted && (content = SCSCP_sc_getxmlnode(&stream, &status)) != nullptr;
-    ok = ok && tree_omp_distribute_readheader(content, handle, value) && (!before || before(value));
-    ok = ok && tree_omp_distribute_runmessage(parent, &stream, content, embed_readvalue);
+    ok = ok && tree_omp_distribute_readheader(content, handle, value, full) && (!before || before(value));
+    ok = ok && tree_omp_distribute_runmessage(parent, &stream, content, embed_readvalue, from);
     SCSCP_ro_clear(&options, nullptr);
     SCSCP_fileio_setfile(&stream->read, -1, 0);
     SCSCP_sc_clear(&stream, nullptr);

@@ -74,6 +74,8 @@ class t_portions_task : public VELTA_dist_task {
   explicit t_portions_task(int n) : m_left(n) {}
   bool run_dist(void* channel, bool& done) override {
     bool sent = false;
+    const std::vector<uint64_t>* held = static_cast<t_omp_channel*>(channel)->held;
+    m_held = held ? *held : std::vector<uint64_t>{99};  // 99: no list given
     if (m_left > 0) {
       // the channel of a distributed loop's portion, as the host writes one
       SCSCP_stFileclient* stream = static_cast<t_omp_channel*>(channel)->stream;
@@ -83,6 +85,7 @@ class t_portions_task : public VELTA_dist_task {
     done = m_left == 0;
     return sent;
   }
+  std::vector<uint64_t> m_held;  // what the last request said its node holds
 
  private:
   int m_left;
@@ -165,6 +168,51 @@ TEST(ZelkmpiComm, ChecksWhatOtherRanksSend) {
   EXPECT_EQ(next(c).kind, 1);
 }
 
+// A steal lists the loops its rank holds; the portion is written knowing
+// them. A list that is not a whole number of handles, or longer than the
+// bound, lists nothing.
+TEST(ZelkmpiComm, StealListsTheLoopsItsRankHolds) {
+  t_scripted_transport t;
+  t_zelkmpi_comm c(0, 3, t, 0);
+  t_portions_task task(10);
+  auto handles = [](std::vector<uint64_t> h) {
+    std::vector<char> b(h.size() * sizeof(uint64_t));
+    if (!h.empty()) memcpy(b.data(), h.data(), b.size());
+    return b;
+  };
+  std::vector<char> odd = handles({5});
+  odd.pop_back();
+  std::vector<uint64_t> many(ZELKMPI_HELDMOST + 1, 3);
+  const struct {
+    std::vector<char> bytes;
+    std::vector<uint64_t> seen;
+  } cases[] = {{handles({7, 12}), {7, 12}},
+               {{}, {}},
+               {odd, {}},
+               {handles(many), {}},
+               {handles(std::vector<uint64_t>(ZELKMPI_HELDMOST, 4)), std::vector<uint64_t>(ZELKMPI_HELDMOST, 4)}};
+  for (const auto& k : cases) {
+    c.receive(1, ZELKMPI_STEAL, k.bytes);
+    void* source = nullptr;
+    int32_t value = -1;
+    VELTA_dist_task* none = nullptr;
+    ASSERT_EQ(c.wait_request(value, none, source), 1);
+    c.reply_task_steal(source, &task);
+    EXPECT_EQ(task.m_held, k.seen) << k.bytes.size();
+  }
+  // another rank's list is its own
+  c.receive(2, ZELKMPI_STEAL, handles({8}));
+  c.receive(1, ZELKMPI_STEAL, handles({9}));
+  for (uint64_t want : {8, 9}) {
+    void* source = nullptr;
+    int32_t value = -1;
+    VELTA_dist_task* none = nullptr;
+    ASSERT_EQ(c.wait_request(value, none, source), 1);
+    c.reply_task_steal(source, &task);
+    EXPECT_EQ(task.m_held, std::vector<uint64_t>{want});
+  }
+}
+
 // A rank whose heartbeat stops is counted dead after the bound: its
 // outstanding portions come back as failures, the host hears of it once, and
 // nothing more is sent to it. A rank that keeps beating is not.
@@ -222,7 +270,7 @@ TEST(ZelkmpiComm, StealConversations) {
   t_scripted_transport t;
   t_zelkmpi_comm c(1, 3, t, 0);
   std::vector<char> seen;
-  c.runner = [&](const std::vector<char>& m, void*) {
+  c.runner = [&](const std::vector<char>& m, void*, int32_t) {
     seen = m;
     return true;
   };

@@ -1,11 +1,16 @@
 // The distributed parallel loop: local workers and the answers to other nodes
-// take iteration values from one counter; each value sent away travels as an
-// OpenMath application with the settings, the body and the read globals.
+// take iteration values from one counter; a value sent away travels as an
+// OpenMath application with the settings, the body and the read globals, or
+// as the value alone to a node that holds those already.
 #include "language/interp/omp_distribute.h"
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <shared_mutex>
 #include <string>
@@ -31,6 +36,8 @@ namespace {
 
 constexpr const char* kCD = "zelk_kernel";
 constexpr const char* kSymbol = "loop_for1";
+// The short form: the handle and the value of a loop the node holds.
+constexpr const char* kSymbolValue = "loop_for1_value";
 // Read globals of one message, at most: the count comes from another process.
 constexpr int kMaxGlobals = 1 << 16;
 
@@ -113,6 +120,59 @@ void make_variables(t_cctx* parent, const std::set<std::string>& names) {
   t_cctx::setLocalCctx(was);
 }
 
+// The loops' handles: a loop made where an ended one was is another loop.
+std::atomic<uint64_t> s_handles{0};
+
+// What a full message brings, kept to run the later values of its loop.
+struct t_loopform {
+  struct t_global {
+    std::string name;
+    short flag;
+    t_idcommon* value;  // null for a variable: this kernel's own serves
+  };
+  t_cctx_sent settings;
+  std::string name;
+  paraabs* body = nullptr;
+  std::vector<t_global> globals;
+  t_loopform() = default;
+  t_loopform(const t_loopform&) = delete;
+  t_loopform& operator=(const t_loopform&) = delete;
+  ~t_loopform() {
+    para_delete(body);
+    for (t_global& g : globals)
+      if (g.value) g.value->Vdelete();
+  }
+};
+
+// The forms held, oldest first, at most tree_omp_distribute_heldmost per
+// sending node; a runner keeps its form alive while another replaces it.
+struct t_heldform {
+  int32_t from;
+  uint64_t handle;
+  std::shared_ptr<const t_loopform> form;
+};
+std::mutex s_heldlock;
+std::deque<t_heldform> s_held;
+
+void hold(int32_t from, uint64_t handle, std::shared_ptr<const t_loopform> form) {
+  std::lock_guard<std::mutex> g(s_heldlock);
+  s_held.erase(std::remove_if(s_held.begin(), s_held.end(),
+                              [&](const t_heldform& h) { return h.from == from && h.handle == handle; }),
+               s_held.end());
+  s_held.push_back({from, handle, std::move(form)});
+  int count = 0;
+  for (const t_heldform& h : s_held) count += h.from == from;
+  if (count > tree_omp_distribute_heldmost)
+    s_held.erase(std::find_if(s_held.begin(), s_held.end(), [&](const t_heldform& h) { return h.from == from; }));
+}
+
+std::shared_ptr<const t_loopform> held(int32_t from, uint64_t handle) {
+  std::lock_guard<std::mutex> g(s_heldlock);
+  for (const t_heldform& h : s_held)
+    if (h.from == from && h.handle == handle) return h.form;
+  return nullptr;
+}
+
 }  // namespace
 
 t_partask_omp_parallel_for_distribute::t_partask_omp_parallel_for_distribute(t_cctx* cctx, const char* name,
@@ -120,7 +180,7 @@ t_partask_omp_parallel_for_distribute::t_partask_omp_parallel_for_distribute(t_c
                                                                              int64_t end, int64_t step, paraabs* body,
                                                                              const t_idlist* readglobals)
     : m_cctx(cctx), m_name(name), m_counter(counter), m_end(end), m_step(step), m_body(body),
-      m_readglobals(readglobals) {}
+      m_readglobals(readglobals), m_handle(s_handles.fetch_add(1) + 1) {}
 
 void t_partask_omp_parallel_for_distribute::run_local() {
   addjoin();
@@ -158,6 +218,7 @@ bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) 
       SCSCP_status status = SCSCP_status_getinitializer();
       SCSCP_returnoptions* options = nullptr;
       t_omp_iteration_args args{c, this, d, to->writevalue};
+      args.full = !to->held || std::find(to->held->begin(), to->held->end(), m_handle) == to->held->end();
       // an answer carries a call id, and a reader refuses an empty one
       if (SCSCP_ro_init(&options, &status) && SCSCP_ro_set_callid(&options, kSymbol, &status) &&
           SCSCP_ss_sendcompletedhook(&stream, &options, &write_callback_args, &args, &status)) {
@@ -188,11 +249,15 @@ int t_partask_omp_parallel_for_distribute::write_callback_args(SCSCP_stFileclien
                                                                SCSCP_status* status) {
   const auto* a = static_cast<const t_omp_iteration_args*>(data);
   const t_partask_omp_parallel_for_distribute* t = a->task;
-  const uint64_t handle = uint64_t(reinterpret_cast<uintptr_t>(t));
-  if (!SCSCP_io_writebeginOMA(stream, nullptr, status) || !SCSCP_io_writeOMS(stream, kCD, kSymbol, nullptr, status) ||
+  const uint64_t handle = t->m_handle;
+  if (!SCSCP_io_writebeginOMA(stream, nullptr, status) ||
+      !SCSCP_io_writeOMS(stream, kCD, a->full ? kSymbol : kSymbolValue, nullptr, status) ||
       !SCSCP_io_writeOMIlonglong(stream, (long long)(handle & 0xffffffffu), nullptr, status) ||
-      !SCSCP_io_writeOMIlonglong(stream, (long long)(handle >> 32), nullptr, status) ||
-      !zlk_cctx_export_openmath(stream, a->cctx, status) || !SCSCP_io_writeOMSTR(stream, t->m_name, nullptr, status) ||
+      !SCSCP_io_writeOMIlonglong(stream, (long long)(handle >> 32), nullptr, status))
+    return 0;
+  if (!a->full)
+    return SCSCP_io_writeOMIint(stream, int(a->value), nullptr, status) && SCSCP_io_writeendOMA(stream, status);
+  if (!zlk_cctx_export_openmath(stream, a->cctx, status) || !SCSCP_io_writeOMSTR(stream, t->m_name, nullptr, status) ||
       !SCSCP_io_writeOMIint(stream, int(a->value), nullptr, status) ||
       !paraabs_export_openmath(a->cctx, stream, t->m_body))
     return 0;
@@ -215,7 +280,7 @@ int t_partask_omp_parallel_for_distribute::write_callback_args(SCSCP_stFileclien
   return SCSCP_io_writeendOMA(stream, status);
 }
 
-bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value) {
+bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value, bool& full) {
   if (!is(content, "OMA")) return false;
   SCSCP_omnode_t* cursor = SCSCP_xmlnode_getchild(content);
   const char* cd = nullptr;
@@ -223,8 +288,17 @@ bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, i
   uint64_t low, high;
   int v;
   if (!is(cursor, "OMS") || !SCSCP_xmlnode_readOMS(&cursor, &cd, &symbol) || !cd || !symbol ||
-      strcmp(cd, kCD) != 0 || strcmp(symbol, kSymbol) != 0 || !read_u32(cursor, low) || !read_u32(cursor, high))
+      strcmp(cd, kCD) != 0 || (strcmp(symbol, kSymbol) != 0 && strcmp(symbol, kSymbolValue) != 0) ||
+      !read_u32(cursor, low) || !read_u32(cursor, high))
     return false;
+  full = strcmp(symbol, kSymbol) == 0;
+  if (!full) {
+    // the value, and nothing after it
+    if (!read_int(cursor, v) || cursor) return false;
+    handle = low | (high << 32);
+    value = v;
+    return true;
+  }
   // the settings come next: nineteen objects
   for (int k = 0; k < 19; ++k) {
     if (!cursor) return false;
@@ -237,49 +311,95 @@ bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, i
   return true;
 }
 
-bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content,
-                                    t_omp_valuereader readvalue) {
-  uint64_t handle;
-  int32_t value;
-  if (!tree_omp_distribute_readheader(content, handle, value)) return false;
-  std::set<std::string> names;
-  variable_names(SCSCP_xmlnode_getchild(content), names);
-  std::shared_lock<std::shared_mutex> running(s_variables);
-  if (!known(parent, names)) {
-    running.unlock();
-    make_variables(parent, names);
-    running.lock();
-  }
+namespace {
+
+// The settings, body and read globals of a full message into form, read in a
+// private copy of parent (the values are made under the loop's settings).
+bool read_form(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content, t_omp_valuereader readvalue,
+               t_loopform& form) {
   SCSCP_omnode_t* cursor = SCSCP_xmlnode_getchild(content);
   for (int k = 0; k < 3; ++k) cursor = SCSCP_xmlnode_getnext(cursor);  // symbol and handle
   t_parallelcctx priv(parent);
   t_cctx* c = &priv.get();
   const char* name = nullptr;
   int v;
-  if (!zlk_cctx_import_openmath(cursor, c) || !read_str(cursor, name) || !read_int(cursor, v)) return false;
+  if (!zlk_cctx_read_openmath(cursor, form.settings)) return false;
+  zlk_cctx_apply(form.settings, c);
+  if (!read_str(cursor, name) || !read_int(cursor, v)) return false;
+  form.name = name;
   int error = 0;
-  paraabs* body = paraabs_import_openmath(c, stream, cursor, &error);
-  bool ok = false;
+  form.body = paraabs_import_openmath(c, stream, cursor, &error);
   int count;
-  if (!error && body && read_int(cursor, count) && count >= 0 && count <= kMaxGlobals) {
-    t_omp_loopframe frame(c, name);
-    ok = true;
-    for (int k = 0; ok && k < count; ++k) {
-      int flag;
-      const char* global = nullptr;
-      t_idcommon* obj = nullptr;
-      ok = read_int(cursor, flag) && flag >= INT16_MIN && flag <= INT16_MAX && read_str(cursor, global);
-      if (ok && flag == IDF_VARIABLE)
-        ok = own_variable(c, cursor, global);
-      else
-        ok = ok && (obj = readvalue(c, flag, stream, cursor)) != nullptr && frame.bind(global, short(flag), obj);
+  if (error || !form.body || !read_int(cursor, count) || count < 0 || count > kMaxGlobals) return false;
+  form.globals.reserve(size_t(count));
+  for (int k = 0; k < count; ++k) {
+    int flag;
+    const char* global = nullptr;
+    if (!read_int(cursor, flag) || flag < INT16_MIN || flag > INT16_MAX || !read_str(cursor, global)) return false;
+    t_loopform::t_global g{global, short(flag), nullptr};
+    if (flag == IDF_VARIABLE) {
+      if (!own_variable(c, cursor, global)) return false;
+    } else if (!(g.value = readvalue(c, flag, stream, cursor))) {
+      return false;
     }
-    ok = ok && cursor == nullptr && !zlk_errorflag();
-    if (ok) {
-      frame.run(value, body);
-      ok = !zlk_errorflag();
-    }
+    form.globals.push_back(std::move(g));
   }
-  para_delete(body);
-  return ok;
+  return cursor == nullptr && !zlk_errorflag();
+}
+
+// One iteration of a held loop, in a private copy of parent with the loop's
+// settings, the globals bound as copies of the form's.
+bool run_form(t_cctx* parent, const t_loopform& form, int32_t value) {
+  t_parallelcctx priv(parent);
+  t_cctx* c = &priv.get();
+  zlk_cctx_apply(form.settings, c);
+  t_omp_loopframe frame(c, form.name.c_str());
+  for (const t_loopform::t_global& g : form.globals) {
+    if (!g.value) continue;
+    t_idcommon* copy = g.value->Vcopy();
+    if (!copy || !frame.bind(g.name.c_str(), g.flag, copy)) return false;
+  }
+  if (zlk_errorflag()) return false;
+  frame.run(value, form.body);
+  return !zlk_errorflag();
+}
+
+}  // namespace
+
+bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content,
+                                    t_omp_valuereader readvalue, int32_t from) {
+  uint64_t handle;
+  int32_t value;
+  bool full;
+  if (!tree_omp_distribute_readheader(content, handle, value, full)) return false;
+  std::shared_lock<std::shared_mutex> running(s_variables, std::defer_lock);
+  std::shared_ptr<const t_loopform> form;
+  if (full) {
+    std::set<std::string> names;
+    variable_names(SCSCP_xmlnode_getchild(content), names);
+    running.lock();
+    if (!known(parent, names)) {
+      running.unlock();
+      make_variables(parent, names);
+      running.lock();
+    }
+    auto read = std::make_shared<t_loopform>();
+    if (!read_form(parent, stream, content, readvalue, *read)) return false;
+    hold(from, handle, read);
+    form = std::move(read);
+  } else {
+    form = held(from, handle);
+    // a value of a loop this node was never sent, or no longer holds
+    if (!form) return false;
+    running.lock();
+  }
+  return run_form(parent, *form, value);
+}
+
+std::vector<uint64_t> tree_omp_distribute_held(int32_t from) {
+  std::lock_guard<std::mutex> g(s_heldlock);
+  std::vector<uint64_t> handles;
+  for (const t_heldform& h : s_held)
+    if (h.from == from) handles.push_back(h.handle);
+  return handles;
 }

@@ -1,9 +1,13 @@
 // The distributed parallel loop: the task that local workers and the threads
 // answering other nodes share, the iteration message it sends, and the
-// receiving side that runs one such message.
+// receiving side that runs one such message. A node is sent a loop's
+// settings, body and read globals once: the receiving side keeps them, says
+// which loops it holds when it asks for work, and is sent the iteration value
+// alone for those.
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include <vector>
 #include "parallel/veltadist.h"
 
 class t_cctx;
@@ -31,6 +35,9 @@ class t_partask_omp_parallel_for_distribute : public VELTA_dist_task {
   // The content of one iteration message; data is a t_omp_iteration_args.
   static int write_callback_args(SCSCP_stFileclient** stream, void* data, SCSCP_status* status);
 
+  // Names this loop for the nodes it is sent to: unique in the process, so
+  // that a later loop is never taken for one a node holds.
+  uint64_t gethandle() const { return m_handle; }
   t_cctx* getcctx() const { return m_cctx; }
   const char* getname() const { return m_name; }
   paraabs* getbody() const { return m_body; }
@@ -45,6 +52,7 @@ class t_partask_omp_parallel_for_distribute : public VELTA_dist_task {
   paraabs* m_body;  // every runner evaluates on a stack of its own
   const t_idlist* m_readglobals;
   std::atomic<bool> m_reported{false};  // 505 shown for this task
+  uint64_t m_handle;
 };
 
 // Writes one read global's value (after its type flag and name); 0 on a
@@ -52,10 +60,13 @@ class t_partask_omp_parallel_for_distribute : public VELTA_dist_task {
 // layer (arrays with their shape).
 using t_omp_valuewriter = int (*)(t_cctx* cctx, SCSCP_stFileclient** stream, const t_idcommon* value);
 
-// Where an iteration message is written.
+// Where an iteration message is written; held lists the handles of the loops
+// whose full form the asking node holds (null: none), which are sent the
+// iteration value alone.
 struct t_omp_channel {
   SCSCP_stFileclient* stream;
   t_omp_valuewriter writevalue;
+  const std::vector<uint64_t>* held = nullptr;
 };
 
 struct t_omp_iteration_args {
@@ -63,22 +74,29 @@ struct t_omp_iteration_args {
   t_partask_omp_parallel_for_distribute* task;
   int64_t value;
   t_omp_valuewriter writevalue;
+  bool full = true;  // false: the short form, the handle and the value
 };
 
 // The receiving side. The content node is the object of a procedure-completed
-// message. readheader checks the symbol and gives the task handle and the
-// iteration value.
-bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value);
+// message. readheader checks the symbol and gives the task handle, the
+// iteration value and whether the message is the full form.
+bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value, bool& full);
 // Reads one value of type flag `flag` at the cursor (moving it past the
 // value): a new object, or null after a numbered error.
 using t_omp_valuereader = t_idcommon* (*)(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
                                           SCSCP_omnode_t*& cursor);
-// Makes in parent the variables that the message names, then imports the
-// settings, the body and the read globals of the message (their values
-// through readvalue) into a private copy of parent and runs the iteration
-// there; the variables of parent are made only while no iteration runs.
-// False when the message does not import or the iteration raised an error
-// (its message is shown); the process-wide error flag is left as the
-// iteration left it.
+// Runs one iteration message from node `from` in a private copy of parent.
+// A full message's variables are made in parent (only while no iteration
+// runs), its settings, body and read globals (their values through
+// readvalue) are read and kept as the loop's form for that node; a short one
+// runs the form kept for its handle. Each iteration binds copies of the
+// globals, so that none sees what another left. False when the message does
+// not import, names a loop not held, or the iteration raised an error (its
+// message is shown); the process-wide error flag is left as the iteration
+// left it.
 bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content,
-                                    t_omp_valuereader readvalue);
+                                    t_omp_valuereader readvalue, int32_t from = 0);
+// The handles of the loops of node `from` whose form this process holds, the
+// newest last; at most tree_omp_distribute_heldmost of them are kept.
+std::vector<uint64_t> tree_omp_distribute_held(int32_t from);
+constexpr int tree_omp_distribute_heldmost = 16;

@@ -1,12 +1,15 @@
 // Distributed parallel loops of scripts, with another node played in this
 // process: each portion the loop hands out travels as the iteration message
-// and is read back and run here, as the other node would run it.
+// and is read back and run here, as the other node would run it. The node
+// either holds nothing (every message is whole) or says which loops it holds
+// (their later values travel alone).
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <numeric>
 #include <set>
 #include <string>
 #include <thread>
@@ -21,7 +24,7 @@ namespace {
 // is run at once through the iteration message and reported.
 class t_loopback_comm : public VELTA_dist_comm {
  public:
-  explicit t_loopback_comm(t_cctx* cctx) : m_cctx(cctx) {
+  t_loopback_comm(t_cctx* cctx, bool holds) : m_cctx(cctx), m_holds(holds) {
     m_asker = std::thread([this] {
       for (;;) {
         std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -31,8 +34,11 @@ class t_loopback_comm : public VELTA_dist_comm {
     m_asker.detach();
   }
   std::atomic<bool> m_failnext{false};  // the next remote run fails
+  // the node claims every loop: a value it is then sent alone finds no form
+  std::atomic<bool> m_claimsall{false};
   std::mutex m_seenmutex;
   std::multiset<int> m_seen;  // values run here for node 0
+  std::atomic<int> m_whole{0}, m_alone{0};  // messages of each form
 
   void send_task_avail(void*, int32_t, int32_t, int32_t) override {}
   void reply_task_avail(void*) override {}
@@ -53,13 +59,25 @@ class t_loopback_comm : public VELTA_dist_comm {
     if (!task) return true;
     bool sent = false, done = false;
     std::vector<char> message;
-    if (!zelk_dist_writeportion(task, sent, done, message)) return false;
+    std::vector<uint64_t> held;
+    if (m_claimsall) {
+      held.resize(100000);
+      std::iota(held.begin(), held.end(), 1);
+    } else if (m_holds) {
+      held = zelk_dist_held(0);
+    }
+    if (!zelk_dist_writeportion(task, sent, done, message, &held)) return false;
     if (sent) {
-      const bool ok = zelk_dist_runmessage(message, m_cctx, [&](int32_t value) {
-        std::lock_guard<std::mutex> g(m_seenmutex);
-        m_seen.insert(value);
-        return !m_failnext.exchange(false);
-      });
+      const std::string text(message.begin(), message.end());
+      ++(text.find("loop_for1_value") != std::string::npos ? m_alone : m_whole);
+      const bool ok = zelk_dist_runmessage(
+          message, m_cctx,
+          [&](int32_t value) {
+            std::lock_guard<std::mutex> g(m_seenmutex);
+            m_seen.insert(value);
+            return !m_failnext.exchange(false);
+          },
+          0);
       enqueue(ok ? 2 : 3, task);
     }
     return done;
@@ -77,6 +95,7 @@ class t_loopback_comm : public VELTA_dist_comm {
     m_cond.notify_one();
   }
   t_cctx* m_cctx;
+  bool m_holds;
   std::thread m_asker;
   std::mutex m_mutex;
   std::condition_variable m_cond;
@@ -92,9 +111,9 @@ std::string output(const std::string& text) {
                         [&] { zelk(text.c_str()); });
 }
 
-void distributed_loops(const char* home) {
+void distributed_loops(const char* home, bool holds) {
   t_cctx* cctx = child_started_cctx(home);
-  s_comm = new t_loopback_comm(cctx);
+  s_comm = new t_loopback_comm(cctx, holds);
   child_check(VELTA_dist_init(cctx, 0, 2, *s_comm), 2);
   child_check(VELTA_dist_issupported(), 3);
   // Every iteration computes a product two ways from globals read by the
@@ -131,6 +150,10 @@ void distributed_loops(const char* home) {
     for (int v : s_comm->m_seen)
       if (v < 1 || v > 300 || s_comm->m_seen.count(v) != 1) child_fail(21, "value " + std::to_string(v));
   }
+  // A node that holds the loop is sent its values alone, after the first;
+  // one that holds nothing is sent every message whole.
+  if (holds ? s_comm->m_alone == 0 : s_comm->m_alone != 0)
+    child_fail(22, std::to_string(s_comm->m_whole) + " whole, " + std::to_string(s_comm->m_alone) + " alone");
   // Every kind of value that travels: a series in one variable, a rational,
   // a machine number, a text (an empty one too), a procedure's argument;
   // each is read back on the other node and checked against its own value
@@ -179,6 +202,26 @@ void distributed_loops(const char* home) {
   if (!zlk_errorflag()) child_fail(40, out);
   if (s_comm->m_seen.empty()) child_fail(41, "no portion reached the other node: " + out);
   if (!out.empty() && !has(out, failed, failedfr) && out.find("ZELK[") == std::string::npos) child_fail(42, out);
+  if (holds) {
+    // A later loop is a loop of its own even where the last one lived: each
+    // value checks the bounds of its own call, which travel with it.
+    child_run(
+        "macro span[a, b] { for m = 1 to 1 {"
+        "  /*!zelk omp parallel for distribute */"
+        "  for j = a to b { private s; s = R*R$ if (j < a || j > b) then { s = 1/0$ }; }; }; return b; };",
+        7);
+    for (const char* call : {"%span[1001, 1300];", "%span[1, 300];", "%span[2001, 2300];"}) {
+      out = shared(call);
+      if (zlk_errorflag() || s_comm->m_seen.empty()) child_fail(43, std::string(call) + " " + out);
+    }
+    // A value sent alone for a loop the node does not hold fails there, and
+    // the loop with it.
+    s_comm->m_claimsall = true;
+    out = shared("%work[3000, 0];");
+    s_comm->m_claimsall = false;
+    if (!zlk_errorflag()) child_fail(45, out);
+    if (s_comm->m_seen.empty()) child_fail(46, "no portion reached the other node: " + out);
+  }
   // The session lives on.
   out = output("1+1;");
   if (zlk_errorflag() || out.find("2") == std::string::npos) child_fail(50, out);
@@ -187,4 +230,13 @@ void distributed_loops(const char* home) {
 
 }  // namespace
 
-TEST(OmpDistributeDeathTest, LoopsShareTheirIterationsWithAnotherNode) { expect_child_passes(distributed_loops); }
+TEST(OmpDistributeDeathTest, LoopsShareTheirIterationsWithAnotherNode) {
+  expect_child_passes([](const char* home) { distributed_loops(home, false); });
+}
+
+// The same loops with a node that keeps each loop it was sent: every later
+// call is a new loop, whose values must not run with an earlier loop's
+// globals (the wrong constant of %work[300, 1] fails only if its own travels).
+TEST(OmpDistributeDeathTest, NodeHoldingLoopsIsSentValuesAlone) {
+  expect_child_passes([](const char* home) { distributed_loops(home, true); });
+}
