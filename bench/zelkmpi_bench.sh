@@ -2,13 +2,13 @@
 # A distributed loop of independent series products, as a user runs it: the
 # same script under zelk alone and under zelkmpi on 1, 2 and 4 ranks, every
 # rank with _cpu = 2 (a start file sets it on each), timed whole from outside
-# with farm-bench, each job paired against zelk alone. Each iteration computes
-# its own r = (1+x+y+z+t)^10 and r*r*(1+j*x), and checks the product against its
-# expansion, exactly in machine numbers at that degree (a wrong one divides by
-# zero and the run fails): the values are
-# checked on every rank that runs them. The globals an iteration reads travel
-# with every iteration message, so the work is made inside it. farm-bench's
-# peak is the largest single process of the job: the peak of one rank.
+# with farm-bench, each job paired against zelk alone. Each iteration reads the
+# global R = (1+x+y+z+t)^10, computes R*R*(1+j*x) and checks the product against
+# its expansion, exactly in machine numbers at that degree (a wrong one divides
+# by zero and the run fails): the values are checked on every rank that runs
+# them. R travels once to each rank (binary OpenMath), later iterations as
+# their value alone. farm-bench's peak is the largest single process of the
+# job: the peak of one rank. Pin the whole call (taskset) and give the load.
 #
 # Usage: sh bench/zelkmpi_bench.sh [build dir] [iterations]
 #   (defaults: build-bench, 2000)
@@ -25,12 +25,12 @@ trap 'rm -rf "$dir"' EXIT
 echo '_cpu = 2$' >"$dir/.zelk"
 export HOME=$dir
 cat >"$dir/loop.t" <<EOF
-u = x + y + z + t\$
+R = (1+x+y+z+t)^10\$
 _cpu = 2\$
 macro work[n] { for m = 1 to 1 {
   /*!zelk omp parallel for distribute */
-  for j = 1 to n { private s, r; r = (1+x+y+z+t)^10\$ s = r*r*(1+j*x)\$
-    if (s - r*r - j*x*r*r != 0) then { s = 1/0\$ }; }; }; return n; };
+  for j = 1 to n { private s; s = R*R*(1+j*x)\$
+    if (s - R*R - j*x*R*R != 0) then { s = 1/0\$ }; }; }; return n; };
 %work[$n];
 EOF
 # the values: each job prints what zelk alone prints
