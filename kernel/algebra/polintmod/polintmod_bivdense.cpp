@@ -79,12 +79,17 @@ t_bpol mul(const t_bpol& a, const t_bpol& b0, uint64_t p) {
   return r;
 }
 
-void add_to(t_bpol& a, const t_bpol& b, uint64_t p) {
+// a with room for the rows of b, the new rows zero
+void widen_to(t_bpol& a, const t_bpol& b) {
   if (b.nx > a.nx) {
     t_bpol w(b.nx, a.K);
     std::copy(a.c.begin(), a.c.end(), w.c.begin());
     a = std::move(w);
   }
+}
+
+void add_to(t_bpol& a, const t_bpol& b, uint64_t p) {
+  widen_to(a, b);
   const int m = std::min(a.K, b.K);
   for (int i = 0; i <= b.nx; ++i) {
     uint32_t* x = a.row(i);
@@ -97,11 +102,7 @@ void add_to(t_bpol& a, const t_bpol& b, uint64_t p) {
 }
 
 void sub_from(t_bpol& a, const t_bpol& b, uint64_t p) {
-  if (b.nx > a.nx) {
-    t_bpol w(b.nx, a.K);
-    std::copy(a.c.begin(), a.c.end(), w.c.begin());
-    a = std::move(w);
-  }
+  widen_to(a, b);
   const int m = std::min(a.K, b.K);
   for (int i = 0; i <= b.nx; ++i) {
     uint32_t* x = a.row(i);
