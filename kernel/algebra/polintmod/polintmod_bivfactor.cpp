@@ -246,15 +246,6 @@ bool high_part_zero(const t_bpol& lc, const std::vector<uint64_t>& sigma, int l,
   return true;
 }
 
-// The dense value of a result of the series operations: they give series in
-// x and y with residues, which the conversion always takes.
-template <class M>
-t_bpol dense_of(const t_idpolintmod<M>& a, t_variable* x, t_variable* y) {
-  t_bpol r;
-  if (!bivdense::from_polintmod(a, x, y, r)) zlk_iceerror(1000, "factorize_bivariate_algo_15_22", "dense form");
-  return r;
-}
-
 // The sums of sub-multisets of the degrees, as flags for 0 .. n.
 std::vector<char> degree_sums(const std::vector<int>& degrees, int n) {
   std::vector<char> s((size_t)n + 1, 0);
@@ -302,9 +293,10 @@ std::vector<char> possible_degrees(const t_idpolintmod<M>& F, const t_idpolintmo
 // factors' own, have nothing from y^l up, as those of true factors. From the
 // first size with more than 4096 subsets on, only subsets whose degree in x
 // possible() allows are tried (the factorizations at more points it takes
-// cost more than the subsets before).
+// cost more than the subsets before). False when a leading coefficient has a
+// form the dense arrays do not take.
 template <class M>
-void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vector<t_bpol>& lifted, int l,
+bool recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vector<t_bpol>& lifted, int l,
                          std::vector<int>& active, int& r, t_idpolintmod<M>& F, t_variable* x, t_variable* y,
                          int kind, uint64_t p, const std::function<std::vector<char>()>& possible) {
   std::vector<char> allowed;
@@ -322,15 +314,17 @@ void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vect
   std::vector<uint64_t> total;
   auto take_lc = [&]() {
     lc = F.coef_leading();
-    const t_bpol d = dense_of(lc, x, y);
+    t_bpol d;
+    if (!bivdense::from_polintmod(lc, x, y, d)) return false;
     lcL = bivdense::cut(d, L);
     lcl = bivdense::cut(d, l);
     degsum = puismax(lc, y) + puismax(F, y);
     total.assign((size_t)L, 0);
     for (int j = 0; j < r; ++j)
       for (int k = 0; k < L; ++k) total[(size_t)k] = (total[(size_t)k] + sigma[(size_t)active[j]][(size_t)k]) % p;
+    return true;
   };
-  take_lc();
+  if (!take_lc()) return false;
   std::vector<uint64_t> s((size_t)L), o((size_t)L);
   for (int m = 1; r >= 2 * m;) {
     if (allowed.empty()) {
@@ -340,7 +334,7 @@ void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vect
       if (count > 4096) {
         allowed = possible();
         // no degree strictly between 0 and n: F is irreducible
-        if (std::find(allowed.begin() + 1, allowed.end() - 1, 1) == allowed.end() - 1) return;
+        if (std::find(allowed.begin() + 1, allowed.end() - 1, 1) == allowed.end() - 1) return true;
       }
     }
     std::vector<char> sel(r, 0);
@@ -379,12 +373,13 @@ void recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vect
       show(A);
       result.push_back(A.primitive(x));
       F = bivdense::to_polintmod(b, x, y, kind, modp).primitive(x);
-      take_lc();
+      if (!take_lc()) return false;
       found = true;
       break;
     } while (std::prev_permutation(sel.begin(), sel.end()));
     if (!found) ++m;
   }
+  return true;
 }
 
 // The lifting and the recombination of factor_at_zero on dense arrays, with
@@ -464,8 +459,11 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
   int left = r;
   {
     t_ytrunc precision(y, l - 1);
-    recombination_dense(result, lifted, l, active, left, g, x, y, kind, p,
-                        [&]() { return possible_degrees(F, lc, degrees, x, y); });
+    if (!recombination_dense(result, lifted, l, active, left, g, x, y, kind, p,
+                             [&]() { return possible_degrees(F, lc, degrees, x, y); })) {
+      result.clear();
+      return false;
+    }
   }
   result.push_back(std::move(g));
   return true;
