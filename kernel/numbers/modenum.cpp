@@ -46,7 +46,12 @@ void modenum_register_modularkind(eBHTypeCoef (*kind)(t_cctx*)) { s_modularkind 
 bool modenum_isavailable(t_eModeNum m) { return m != NUMQUAD && m != NUMQUADINT; }
 
 bool modenum_set(t_cctx* ctx, t_eModeNum m) {
-  if (!modenum_isscriptmode(m)) zlk_iceerror(1042, "modenum_set", (int)m);
+  // the grammar and the peers' readers take only the script's modes: any
+  // other fails the statement, the mode in force stays
+  if (!modenum_isscriptmode(m)) {
+    zlk_runerror(473, "modenum_set");
+    return false;
+  }
   t_eModeNum stored = m;
   bool taken = true;
   if (m == NUMQUAD || m == NUMQUADINT) {

@@ -3,6 +3,7 @@
 #include <string>
 #include "../coef/coefnum_testing.h"
 #include "coef/coef_cctxsettings.h"
+#include "runtime/standin.h"
 
 namespace {
 
@@ -123,7 +124,14 @@ TEST(Modenum, OnePerModeMadeAtStartUp) {
 
 TEST(ModenumDeathTest, ValuesOutsideTheEnumerationAreInternalErrors) {
   ModeGuard g;
-  EXPECT_DEATH(modenum_set(&g.tc.ctx, (t_eModeNum)7), "Mode numerique non gere");
+  // a mode no script can name fails the call, the mode in force stays
+  g.tc.ctx.setModenum(NUMRATMP);
+  for (int m : {7, 8, -1}) {
+    bool taken = true;
+    EXPECT_TRUE(raises(473, [&] { taken = modenum_set(&g.tc.ctx, (t_eModeNum)m); })) << m;
+    EXPECT_FALSE(taken) << m;
+    EXPECT_EQ(g.tc.ctx.getModenum(), NUMRATMP) << m;
+  }
   EXPECT_DEATH(modenum_getcoefflag((t_eModeNum)8), "Mode numerique non gere");
   t_cctx::getLocalCctx()->setModenum(NUMINTMOD);
   EXPECT_DEATH(display_std(), "Mode numerique non gere");

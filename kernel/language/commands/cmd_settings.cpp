@@ -177,6 +177,7 @@ void setmodenum(t_cctx* c, int, treeabs* n) {
   const auto m = static_cast<t_eModeNum>(lpara_getmodenum(n->children, 1));
   if (!leaves_take(c, c->getpMode() ? c->getpMode()->getName() : nullptr, m)) return;
   modenum_set(c, m);
+  if (zlk_errorflag()) return;
   // Every frame converts its pending values when control comes back to it.
   for (elt_runpile* p = tree_run_getpile(c); p; p = p->previous) ++p->modenumchanges;
 }
