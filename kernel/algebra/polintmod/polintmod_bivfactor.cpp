@@ -154,6 +154,14 @@ void lift_tree_MCA_par(t_factortree<M>& tree) {
   }
 }
 
+// The factors of a found combination leave the active list.
+inline void drop_selected(std::vector<int>& active, const std::vector<char>& sel) {
+  std::vector<int> rest;
+  for (int j = 0; j < (int)sel.size(); ++j)
+    if (!sel[j]) rest.push_back(active[j]);
+  active.swap(rest);
+}
+
 template <class M>
 void lift_tree_shoup(t_factortree<M>& tree, const t_idpolintmod<M>& F, int l, t_idpolintmod<M>& w, t_variable* y) {
   typedef t_idpolintmod<M> P;
@@ -212,10 +220,7 @@ void recombination(std::vector<t_idpolintmod<M> >& result, const std::vector<t_i
       if (!valid) continue;
       fprintf(trace(), "combinaison valide!!!!\n");
       r -= m;
-      std::vector<int> rest;
-      for (int j = 0; j < (int)sel.size(); ++j)
-        if (!sel[j]) rest.push_back(active[j]);
-      active.swap(rest);
+      drop_selected(active, sel);
       show(a);
       show(lc);
       show(a);
@@ -363,10 +368,7 @@ bool recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vect
       if (a.degy() + b.degy() != degsum) continue;
       fprintf(trace(), "combinaison valide!!!!\n");
       r -= m;
-      std::vector<int> rest;
-      for (int j = 0; j < (int)sel.size(); ++j)
-        if (!sel[j]) rest.push_back(active[j]);
-      active.swap(rest);
+      drop_selected(active, sel);
       const P A = bivdense::to_polintmod(a, x, y, kind, modp);
       show(A);
       show(lc);
