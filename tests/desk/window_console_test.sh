@@ -122,10 +122,15 @@ menu_item 2
 wait_for 60 test -e menupaste.mark || fail "Paste from the right-click menu did not run the line"
 
 # ---- Ctrl+Q while a line runs: No keeps the console working ----
-typeline '! "sleep 6";'
-sleep 1
-xdotool key ctrl+q
-if wait_for 30 exited_or_asked && asked; then
+# The line is known to run once its marker is there: a line typed while the
+# kernel still ends the last one is dropped, and Ctrl+Q would then quit
+# without a question. A Ctrl+Q the busy frame lost is sent again.
+run_line busy '! "sleep 15";' || fail "the line that keeps the kernel busy did not run"
+for try in 1 2 3; do
+  xdotool key ctrl+q
+  wait_for 4 exited_or_asked && break
+done
+if exited_or_asked && asked; then
   say_no
   exited $pid && fail "No to the question ended the program"
   xdotool windowactivate --sync "$win"
