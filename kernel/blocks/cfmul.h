@@ -20,6 +20,13 @@ void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const four
 // numerators over a common denominator per block through the kernel above,
 // each result element reduced once.
 void cf_mul2bloc_ratmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par);
+// res += a*b over res's box, on the caller's thread, for blocks whose data
+// are machine words (int64_t) summed into 128-bit or 64-bit sums, or doubles
+// holding integers whose sums stay exact: the kernels of the integer product
+// for a caller that keeps its own sums over several block pairs.
+void cf_mul2bloc_sums128(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b);
+void cf_mul2bloc_sums64(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b);
+void cf_mul2bloc_sumsdbl(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b);
 
 // d += a*b for blocks d, a and b: of exact kinds, over d's box as the hull of
 // the operands' boxes, straight into d's block; otherwise the product added.

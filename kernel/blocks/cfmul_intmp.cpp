@@ -87,3 +87,13 @@ void cf_mul2bloc_intmp(t_cctx* ctx, fourcoef* res, const fourcoef& a, const four
   zlk_cf_mul2bloc<int64_t*, int64_t*, __int128*>(ctx, &vr, va, vb, par);
   for (int e = 0; e < nr; ++e) add128(&r[e], acc[(size_t)e]);
 }
+
+void cf_mul2bloc_sums128(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b) {
+  zlk_cf_mul2bloc<int64_t*, int64_t*, __int128*>(ctx, res, a, b, false);
+}
+void cf_mul2bloc_sums64(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b) {
+  zlk_cf_mul2bloc<int64_t*, int64_t*, int64_t*>(ctx, res, a, b, false);
+}
+void cf_mul2bloc_sumsdbl(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b) {
+  zlk_cf_mul2bloc<double*, double*, double*>(ctx, res, a, b, false);
+}
