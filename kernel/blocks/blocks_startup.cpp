@@ -1,7 +1,9 @@
 // Start-up entry of the block representations: every registration of its files, in
 // one place.
 #include "blocks/blocks_startup.h"
+#include "blocks/leafmul.h"
 #include "coef/coefvtable.h"
+#include "series/polyarith.h"
 #include "runtime/zlk_steps.h"
 
 void blocks_initmem() { HDALinitmem(0); }
@@ -33,6 +35,7 @@ void blocks_startup() {
   hevalnum_register();
   hfasteval_register();
   hpower_register();
+  g_zlk_blockleaves_mul = blocks_leafmul;
   zlk_register_startstep(ZLK_START_BLOCKPRODUCTS, HDALmul2bloc_init);
   zlk_register_startstep(ZLK_START_FOURIER, cf_init);
   zlk_register_startstep(ZLK_START_BLOCKMEMORY, blocks_initmem);

@@ -18,6 +18,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "series/fmaccpair.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
@@ -217,7 +218,8 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   }
   if (TR == 0 && g_zlk_polymul_flat) {
     coef r;
-    if (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, par)) {
+    if (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, par) ||
+        zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0)) {
       ++g_zlk_polpmul_paths.flat;
       if (zlk_iszero(*dest)) *dest = r;
       else add_separate(ctx, dest, r, par);

@@ -80,6 +80,13 @@ void zlk_polymul_freetarget(t_cctx* ctx);
 bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 // Whether products may take it (tests switch it off to reach the list kernels).
 extern bool g_zlk_polymul_flat;
+// Untruncated product of a and b (same main variable, sparse or dense) whose
+// leaves are all blocks of exact numbers, as one product over the whole
+// outer series instead of one per pair of leaves: the block layer fills it at
+// start-up. *out receives it, in a's form, and the answer is true; false,
+// with nothing done, for other operands.
+typedef bool (*t_zlk_blockleaves_mul)(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+extern t_zlk_blockleaves_mul g_zlk_blockleaves_mul;
 // Most entries of its dense sums: 2^18 (2 MB, which stays in cache); more
 // variables form the chunks when the inner box is larger.
 extern uint64_t g_zlk_polymul_flatbox;

@@ -15,6 +15,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/variable.h"
 #include "series/fmaccpair.h"
 #include "series/polyarith.h"
@@ -578,7 +579,8 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   coef r;
   bool jobs = parallel;
   if (g_zlk_polymul_flat && (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) ||
-                             zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs))) {
+                             zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs) ||
+                             zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0))) {
     ++g_zlk_polymul_paths.flat;
     ++(jobs ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
     if (zlk_iszero(*dest)) *dest = r;

@@ -15,11 +15,14 @@
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_hook.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 #include "series/serie.h"
 
 bool g_zlk_polymul_flat = true;
+t_zlk_blockleaves_mul g_zlk_blockleaves_mul = nullptr;
+ZLK_HOOKSLOT("g_zlk_blockleaves_mul", g_zlk_blockleaves_mul);
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
 uint64_t g_zlk_polymul_flatplan = UINT64_MAX;
