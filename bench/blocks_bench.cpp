@@ -33,7 +33,10 @@
 // whether every coefficient was equal (the Fourier blocks keep only the box:
 // the recursive product is cut to the box the same way).
 //
-// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs]
+// With -p the blocks under outer variables multiply leaf pair by leaf pair, as
+// before their product over the whole series (blocks/leafmul.h).
+//
+// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -49,6 +52,7 @@
 #include <vector>
 #include "bench_child.h"
 #include "bench_clock.h"
+#include "blocks/leafmul.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
@@ -177,6 +181,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   setenv("HOME", "/tmp", 1);
   zlk_findzelkdir(nullptr);
   if (!zelk_init(1, 0)) return row;
+  if (getenv("BLOCKS_BENCH_PAIRWISE")) g_zlk_blocks_leafmul = false;
   FILE* sink = fopen("/dev/null", "w");
   zlk_setstdout(sink);
   std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
@@ -247,6 +252,8 @@ int main(int argc, char** argv) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) kinds.push_back(!strcmp(s, "ratmp"));
     } else if (!strcmp(argv[i], "-n") && i + 1 < argc) {
       runs = std::max(1, atoi(argv[++i]));
+    } else if (!strcmp(argv[i], "-p")) {
+      setenv("BLOCKS_BENCH_PAIRWISE", "1", 1);
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
     } else {
