@@ -46,7 +46,24 @@ void zlk_vecnum_sqrt_dbl(double* out, const double* in, uint64_t n) {
 }
 
 double zlk_vecnum_sum_dbl(const double* x, uint64_t n) {
+  // Each addition waits for the one before (their order fixes the roundings),
+  // so the loop runs at the adder's latency as long as no load stalls it: the
+  // elements 4 KB ahead are asked for early, which ordinary pages (whose
+  // boundaries stop the processor's own fetching ahead) need most.
+  constexpr uint64_t ahead = 512;
   double s = 0;
-  for (uint64_t i = 0; i < n; ++i) s += x[i];
+  uint64_t i = 0;
+  for (; i + ahead + 8 <= n; i += 8) {
+    __builtin_prefetch(x + i + ahead);
+    s += x[i];
+    s += x[i + 1];
+    s += x[i + 2];
+    s += x[i + 3];
+    s += x[i + 4];
+    s += x[i + 5];
+    s += x[i + 6];
+    s += x[i + 7];
+  }
+  for (; i < n; ++i) s += x[i];
   return s;
 }

@@ -136,6 +136,23 @@ TEST_F(VecnumBlocks, SumsStayInIndexOrder) {
   EXPECT_TRUE(samebits(s, want));
   v->Vdelete();
   w->Vdelete();
+  // every count around the loop's steps of 8 and its distance of fetching
+  // ahead, on terms of magnitudes 1e-20 to 1e20 whose sum any other order
+  // or grouping changes
+  std::mt19937_64 rng(5);
+  std::uniform_real_distribution<double> mant(-1, 1);
+  std::uniform_int_distribution<int> expo(-20, 20);
+  for (uint64_t n : {0, 1, 7, 8, 9, 15, 519, 520, 521, 527, 528, 529, 4096 + 3, (int)N}) {
+    std::vector<double> z(n);
+    for (auto& t : z) t = mant(rng) * std::pow(10.0, expo(rng));
+    double plain = 0;
+    for (double t : z) plain += t;
+    EXPECT_TRUE(samebits(zlk_vecnum_sum_dbl(z.data(), n), plain)) << n;
+    t_vecnumdbl* u = vec(z);
+    u->sum(s);
+    EXPECT_TRUE(samebits(s, plain)) << n;
+    u->Vdelete();
+  }
 }
 
 }  // namespace
