@@ -1,7 +1,9 @@
 // Compiled without errno for the mathematical functions (kernel/CMakeLists.txt):
 // the roots below then vectorise; nothing in the kernel reads errno after them.
 #include "numeric/vecnum_blocks.h"
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 
@@ -16,13 +18,18 @@ struct t_blockbody : VELTA_info {
 };
 
 // f over [0, n) in pieces of grain, on the workers when parallel and the
-// calling thread's context allows it.
+// calling thread's context allows it. A piece is long enough to be timed on
+// its own: the caller measures the first one alone, so that a costly function
+// (a sine, an exponential) has the workers from its second piece on, and not
+// only after the caller alone has done a share of the whole.
 void pieces(uint64_t n, uint64_t grain, bool parallel, void (*f)(void*, uint64_t, uint64_t), void* data) {
   if (parallel && n > grain) {
     t_cctx* c = t_cctx::getLocalCctx();
     if (c && c->couldbeparallel()) {
       t_blockbody body(f, data);
-      VELTA_loop_for_rangedyn<VELTADispatcherLocal, uint64_t, t_blockbody>(grain, 0, n - 1, body);
+      const uint64_t count = (n + grain - 1) / grain;
+      VELTA_loop_for_rangedyn<VELTADispatcherLocal, uint64_t, t_blockbody>(grain, 0, n - 1, body,
+                                                                             (int)std::min<uint64_t>(count, INT32_MAX));
       return;
     }
   }

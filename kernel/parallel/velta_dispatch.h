@@ -103,9 +103,12 @@ int VELTA_availableworkers(VELTA_LocalThreadManager* manager);
 // A loop over [first, last] in blocks of len indices: the caller runs blocks
 // alone, its body sequential, while the rest is too small for helpers (the
 // grain, parallel/velta_grain.h); then helpers claim the blocks left beside
-// it, the body parallel (each index on a private context).
+// it, the body parallel (each index on a private context). The first of the
+// caller's measures takes 1/parts of the blocks (0: a quarter of a share of
+// the participants).
 template <class B, class I, bool RANGE>
-void VELTADispatcherLocal_loop_blocks(VELTA_LocalThreadManager* manager, B* body, I first, I last, I len, I step) {
+void VELTADispatcherLocal_loop_blocks(VELTA_LocalThreadManager* manager, B* body, I first, I last, I len, I step,
+                                      int parts = 0) {
   body->VELTA_setsequential();
   if (last < first) {
     if constexpr (RANGE) body->run(first, last);  // as the sequential dispatcher does
@@ -120,7 +123,7 @@ void VELTADispatcherLocal_loop_blocks(VELTA_LocalThreadManager* manager, B* body
   const int most = VELTA_availableworkers(manager) - 1;
   int helpers = 0;
   const int done = VELTA_grain_prefix(
-      blocks, 4 * (most + 1), most, [&](int r) { return (uint64_t)r; }, [&](int a, int e) { claim.blocks(a, e); },
+      blocks, parts > 0 ? parts : 4 * (most + 1), most, [&](int r) { return (uint64_t)r; }, [&](int a, int e) { claim.blocks(a, e); },
       &helpers);
   if (done >= blocks) return;
   next.store(done, std::memory_order_relaxed);
@@ -153,15 +156,19 @@ class VELTADispatcherLocal_loop_for_master {
 template <class I, class B>
 class VELTADispatcherLocal_loop_forrange {
  public:
-  VELTADispatcherLocal_loop_forrange(I first, I last, I grain, VELTA_LocalThreadManager* manager, B& body)
-      : m_first(first), m_last(last), m_grain(grain), m_body(&body), m_manager(manager) {}
+  VELTADispatcherLocal_loop_forrange(I first, I last, I grain, VELTA_LocalThreadManager* manager, B& body,
+                                     int parts = 0)
+      : m_first(first), m_last(last), m_grain(grain), m_parts(parts), m_body(&body), m_manager(manager) {}
 
-  void run() { VELTADispatcherLocal_loop_blocks<B, I, true>(m_manager, m_body, m_first, m_last, m_grain, (I)1); }
+  void run() {
+    VELTADispatcherLocal_loop_blocks<B, I, true>(m_manager, m_body, m_first, m_last, m_grain, (I)1, m_parts);
+  }
 
  private:
   I m_first;
   I m_last;
   I m_grain;
+  int m_parts;
   B* m_body;
   VELTA_LocalThreadManager* m_manager;
 };
@@ -344,10 +351,10 @@ class VELTADispatcherLocal {
     loop_forrangedyn<I, B>((I)G::grain, first, last, body);
   }
   template <class I, class B>
-  static void loop_forrangedyn(I grain, I first, I last, B& body) {
+  static void loop_forrangedyn(I grain, I first, I last, B& body, int parts = 0) {
     body.VELTA_setparallel();
     VELTADispatcherLocal_loop_forrange<I, B> loop(first, last, grain, VELTA_LocalThreadManager::getlocalmanager(),
-                                                  body);
+                                                  body, parts);
     loop.run();
   }
   template <class B>
@@ -393,7 +400,7 @@ class VELTADispatcherSequential {
     body.run(first, last);
   }
   template <class I, class B>
-  static void loop_forrangedyn(I, I first, I last, B& body) {
+  static void loop_forrangedyn(I, I first, I last, B& body, int = 0) {
     body.VELTA_setsequential();
     body.run(first, last);
   }
@@ -427,9 +434,10 @@ void VELTA_loop_for_range(I first, I last, B& body) {
   D::template loop_forrange<I, G, B>(grain, first, last, body);
 }
 
+// parts: as the blocked loop's (0: its default).
 template <class D, class I, class B>
-void VELTA_loop_for_rangedyn(I grain, I first, I last, B& body) {
-  D::template loop_forrangedyn<I, B>(grain, first, last, body);
+void VELTA_loop_for_rangedyn(I grain, I first, I last, B& body, int parts = 0) {
+  D::template loop_forrangedyn<I, B>(grain, first, last, body, parts);
 }
 
 template <class D, class G, class B>

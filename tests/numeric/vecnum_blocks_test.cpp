@@ -4,9 +4,12 @@
 // on four workers as on one, into a new vector and in place.
 #include "numeric/vecnum_blocks.h"
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 #include "numbers/dblcoef.h"
 #include "numeric/vecnum_coef.h"
@@ -115,6 +118,33 @@ TEST_F(VecnumBlocks, OperatorsMatchTheElementsOnAnyCountOfWorkers) {
   }
   a->Vdelete();
   b->Vdelete();
+}
+
+// A costly function has the workers from its second piece on: the caller
+// measures the first piece alone, and only that one is begun before helpers
+// are posted (each piece sleeps a millisecond, ten grains).
+TEST_F(VecnumBlocks, ACostlyFunctionTakesTheWorkersAfterItsFirstPiece) {
+  const int n = zlk_test_scheduler();
+  if (n < 2) GTEST_SKIP() << "one processor: no worker to help";
+  t_test_availablecpu all(n);
+  t_test_gcpu workers(n);
+  VELTA_setloadaware(false);  // whatever else the machine runs
+  struct t_count {
+    std::atomic<uint64_t> alone{0}, all{0};
+  } count;
+  auto slow = [](void* d, uint64_t b, uint64_t e) {
+    auto* c = static_cast<t_count*>(d);
+    if (VELTA_postedtasks() == 0) c->alone += e - b;
+    c->all += e - b;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  const uint64_t len = 128 * ZLK_VECNUM_BLOCK + 5;
+  VELTA_resetpostedtasks();
+  zlk_vecnum_blocks(len, slow, &count);
+  VELTA_setloadaware(true);
+  EXPECT_GT(VELTA_postedtasks(), 0);
+  EXPECT_EQ(count.all.load(), len);
+  EXPECT_EQ(count.alone.load(), ZLK_VECNUM_BLOCK);
 }
 
 TEST_F(VecnumBlocks, SumsStayInIndexOrder) {
