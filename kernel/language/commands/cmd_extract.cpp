@@ -126,7 +126,14 @@ void tree_sum_int(t_cctx* cctx, int index, treeabs* node) {
   }
   tree_run_ncleanres(tag + 1, value + 1, n - 1);
   t_idcommon* r = nullptr;
-  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag, value);
+  // a name is read where its value is (a copy only in another numeric mode's
+  // kind): the sum reads the elements once, and reorders a copy of its own
+  if (!zlk_errorflag()) {
+    if (*tag == kr_id_elt_tab || *tag == kr_id_elt_tab_val_nd || *tag == kr_id_elt_tab_nom)
+      tree_symboleval_nd_run(cctx, tag, value);
+    else
+      tree_coef2opaque_run(cctx, tag, value);
+  }
   if (!zlk_errorflag()) {
     r = value->obj->Vsum(cctx, static_cast<t_idcommon::esum_method>(method), istemporary(*tag));
     absrun_setend(*tag, *value);
