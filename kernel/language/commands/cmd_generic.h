@@ -11,7 +11,9 @@
 #include "language/interp/tree_run_numbers.h"
 #include "language/frontend/treeabs.h"
 #include "runtime/cctx.h"
+#include "runtime/id_elt.h"
 #include "runtime/idcommon.h"
+#include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_vectorptr.h"
 
@@ -100,6 +102,13 @@ template <class OP>
 class t_tree_1op : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    // a named vector of machine numbers is taken as it is: the function then
+    // writes a new vector over the workers, where a copy would first be made
+    // whole by this thread
+    if (*tag == kr_id_elt_tab) {
+      const t_idcommon* o = value->elt->getidc();
+      if (o && (o->getFlag() == IDF_VECDBL || o->getFlag() == IDF_VECZDBL)) *tag = kr_id_elt_tab_val_nd;
+    }
     tree_coef2opaque_run(cctx, tag, value);
     if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
     t_idcommon* r = OP().interp(cctx, value->obj, istemporary(*tag) ? 1 : 0);
