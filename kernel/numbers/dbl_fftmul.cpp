@@ -24,6 +24,7 @@ void zlk_fftw_threads_started() { g_fftw_threads = true; }
 
 bool zlk_dbl_fftband(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) { return false; }
 bool zlk_dbl_fft_available() { return false; }
+bool zlk_dbl_fft_intmul(__int128*, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) { return false; }
 
 #else
 
@@ -249,6 +250,178 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
       ++s;
     }
   }
+  return true;
+}
+
+namespace dbl_fftmul_detail {
+
+// Pieces per operand at most: past them the integer product is faster.
+constexpr int kMaxPieces = 3;
+
+// The spectra of the sums and of the pieces, kept per thread like the
+// arrays above.
+struct t_spectra {
+  int64_t h = 0;
+  fftw_complex* s[2 * kMaxPieces + 1] = {};
+  void release() {
+    for (auto& p : s)
+      if (p) fftw_free(p), p = nullptr;
+    h = 0;
+  }
+  // the first cnt of at least need values each
+  bool reserve(int64_t need, int cnt) {
+    if (h < need) release();
+    h = need;
+    for (int i = 0; i < cnt; ++i)
+      if (!s[i] && !(s[i] = fftw_alloc_complex((size_t)need))) {
+        release();
+        return false;
+      }
+    return true;
+  }
+  ~t_spectra() { release(); }
+};
+thread_local t_spectra t_keptspec;
+
+inline uint64_t mag(int64_t v) { return v < 0 ? 0 - (uint64_t)v : (uint64_t)v; }
+
+int bitsof(const int64_t* v, int64_t n) {
+  uint64_t m = 0;
+  for (int64_t i = 0; i < n; ++i) m |= mag(v[i]);
+  return m ? 64 - __builtin_clzll(m) : 0;
+}
+
+// The 2-norms of the k pieces of b bits of v.
+void piecenorms(const int64_t* v, int64_t n, int b, int k, double* norm) {
+  double s[kMaxPieces] = {};
+  const uint64_t mask = b >= 64 ? ~uint64_t(0) : (uint64_t(1) << b) - 1;
+  for (int64_t i = 0; i < n; ++i) {
+    uint64_t a = mag(v[i]);
+    for (int m = 0; m < k; ++m, a = b >= 64 ? 0 : a >> b) {
+      const double p = (double)(a & mask);
+      s[m] += p * p;
+    }
+  }
+  for (int m = 0; m < k; ++m) norm[m] = std::sqrt(s[m]) * (1 + 1e-12);
+}
+
+// Piece m of v into re, zeros up to L.
+void loadpiece(double* re, const int64_t* v, int64_t n, int64_t L, int b, int m) {
+  const uint64_t mask = (uint64_t(1) << b) - 1;
+  const int sh = b * m;
+  for (int64_t i = 0; i < n; ++i) {
+    const double p = (double)((mag(v[i]) >> sh) & mask);
+    re[i] = v[i] < 0 ? -p : p;
+  }
+  std::fill(re + n, re + L, 0.0);
+}
+
+// The product's values at 1 and -1 and the derivative's at 1, modulo 2^64.
+struct t_checks {
+  uint64_t at1 = 0, atm1 = 0, d1 = 0;
+  void add(int64_t k, uint64_t c) {
+    at1 += c;
+    atm1 += k & 1 ? 0 - c : c;
+    d1 += (uint64_t)k * c;
+  }
+  bool operator==(const t_checks&) const = default;
+};
+t_checks expected(const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+  uint64_t x1 = 0, xm = 0, xd = 0, y1 = 0, ym = 0, yd = 0;
+  for (int64_t i = 0; i < nx; ++i) {
+    const uint64_t v = (uint64_t)x[i];
+    x1 += v, xm += i & 1 ? 0 - v : v, xd += (uint64_t)i * v;
+  }
+  for (int64_t j = 0; j < ny; ++j) {
+    const uint64_t v = (uint64_t)y[j];
+    y1 += v, ym += j & 1 ? 0 - v : v, yd += (uint64_t)j * v;
+  }
+  return {x1 * y1, xm * ym, xd * y1 + x1 * yd};
+}
+
+}  // namespace dbl_fftmul_detail
+
+bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+  using namespace dbl_fftmul_detail;
+  if (nx < 1 || ny < 1 || len < 1 || len > nx + ny - 1 || nx + ny - 1 > (int64_t)INT32_MAX) return false;
+  const bool square = x == y && nx == ny;
+  const int bx = bitsof(x, nx), by = square ? bx : bitsof(y, ny);
+  if (!bx || !by || bx > 62 || by > 62) return false;
+  // every sum below 2^126
+  if (bx + by + 64 - __builtin_clzll((uint64_t)std::min(nx, ny)) > 126) return false;
+  const int64_t L = smooth_at_least(nx + ny - 1);
+  const double lg = std::log2((double)L), u = std::ldexp(1.0, -53);
+  // the fewest pieces whose every sum of products the bound certifies
+  int b = 0, kx = 0, ky = 0;
+  double nxs[kMaxPieces], nys[kMaxPieces];
+  for (int k = 1; k <= kMaxPieces && !b; ++k) {
+    const int w = (std::max(bx, by) + k - 1) / k;
+    const int cx = (bx + w - 1) / w, cy = (by + w - 1) / w;
+    piecenorms(x, nx, w, cx, nxs);
+    if (square) std::copy(nxs, nxs + cx, nys);
+    else piecenorms(y, ny, w, cy, nys);
+    bool fits = true;
+    for (int s = 0; s <= cx + cy - 2 && fits; ++s) {
+      double e = 0;
+      for (int m = std::max(0, s - cy + 1); m <= std::min(s, cx - 1); ++m) e += nxs[m] * nys[s - m];
+      fits = kFftBound * lg * u * e < 0.25;
+    }
+    if (fits) b = w, kx = cx, ky = cy;
+  }
+  if (!b) return false;
+  t_plan p;
+  if (!plan_for(L, p)) return false;
+  t_arrays own;
+  t_arrays& w = L <= kKeptLength ? t_kept : own;
+  t_spectra ownspec;
+  t_spectra& sp = L <= kKeptLength ? t_keptspec : ownspec;
+  const int64_t h = L / 2 + 1;
+  if (!w.reserve(L) || !sp.reserve(h, 1 + kx + (square ? 0 : ky))) return false;
+  fftw_complex* Z = sp.s[0];
+  fftw_complex** X = sp.s + 1;
+  fftw_complex** Y = square ? X : X + kx;
+  for (int m = 0; m < kx; ++m) {
+    loadpiece(w.re, x, nx, L, b, m);
+    fftw_execute_dft_r2c(p.fwd, w.re, X[m]);
+  }
+  if (!square)
+    for (int m = 0; m < ky; ++m) {
+      loadpiece(w.re, y, ny, L, b, m);
+      fftw_execute_dft_r2c(p.fwd, w.re, Y[m]);
+    }
+  const double inv = 1.0 / (double)L;
+  const int64_t n = nx + ny - 1;
+  // the degrees from len on are formed for the checks only
+  std::vector<__int128> tail((size_t)(n - len), 0);
+  for (int s = 0; s <= kx + ky - 2; ++s) {
+    const int m0 = std::max(0, s - ky + 1), m1 = std::min(s, kx - 1);
+    for (int64_t k = 0; k < h; ++k) {
+      double zr = 0, zi = 0;
+      for (int m = m0; m <= m1; ++m) {
+        const double ar = X[m][k][0], ai = X[m][k][1], br = Y[s - m][k][0], bi = Y[s - m][k][1];
+        zr += ar * br - ai * bi;
+        zi += ar * bi + ai * br;
+      }
+      Z[k][0] = zr * inv;
+      Z[k][1] = zi * inv;
+    }
+    fftw_execute_dft_c2r(p.inv, Z, w.out);
+    // the bound puts each value within a quarter of its integer, below 2^47:
+    // rounded whatever the rounding mode
+    const int sh = b * s;
+    const double* o = w.out;
+    auto near = [](double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); };
+    if (!s) {
+      for (int64_t k = 0; k < len; ++k) r[k] = near(o[k]);
+    } else {
+      for (int64_t k = 0; k < len; ++k) r[k] += (__int128)near(o[k]) << sh;
+    }
+    for (int64_t k = len; k < n; ++k) tail[(size_t)(k - len)] += (__int128)near(o[k]) << sh;
+  }
+  t_checks got;
+  for (int64_t k = 0; k < len; ++k) got.add(k, (uint64_t)r[k]);
+  for (int64_t k = len; k < n; ++k) got.add(k, (uint64_t)tail[(size_t)(k - len)]);
+  if (!(got == expected(x, nx, y, ny))) return false;
   return true;
 }
 

@@ -28,6 +28,20 @@ inline constexpr int64_t kDblFftMinLen = 512;
 // ends of the double range, no FFTW in the build, or no memory for its arrays.
 bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny);
 
+// Exact products of rows of integers by the same transform: r[k] = the sum
+// over i + j = k of x[i]*y[j], for 0 <= k < len (len at most nx + ny - 1),
+// the magnitudes below 2^62. Each operand is cut into pieces of b bits (their
+// signs the number's), b the widest for which E above, taken with the pieces'
+// norms, stays below a quarter for every sum of piece products: each such sum
+// is then the nearest integer to the transform's value, and the pieces
+// recombine into the exact sums. The whole product's values at 1 and -1 and
+// its derivative's at 1 are checked modulo 2^64 against the operands'. False
+// (r's values then meaningless) when that takes more pieces than pay beside
+// an integer product, the sums would pass 2^126, the lengths are out of
+// range, a check fails, or the arrays cannot be had.
+inline constexpr int64_t kDblFftIntMinLen = 256;
+bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny);
+
 // Whether the build multiplies long rows of doubles by the transform.
 bool zlk_dbl_fft_available();
 

@@ -3,7 +3,9 @@
 // error bound m 2^-53 sum |x_i y_j| (plus the rounding of the addition into a
 // cell that held a value), on random operands of every shape the leaves meet;
 // integer operands and the cells the rows sum bit for bit equal to the rows;
-// the operands it declines; threads at once giving the sequential cells.
+// the operands it declines; threads at once giving the sequential cells. The
+// exact products of integer rows against 128-bit schoolbook sums, at widths
+// that take one, two and three pieces, and the operands it declines.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -204,5 +206,110 @@ TEST(DblFftMul, ThreadsAtOnceGiveTheSequentialCells) {
   for (auto& t : th) t.join();
   for (size_t k = 0; k < xs.size(); ++k) EXPECT_EQ(got[k], want[k]) << "length " << lens[k];
 }
+
+// Integer rows: bits the largest magnitude, zeros one number in `zeros` 0.
+std::vector<int64_t> introw(std::mt19937_64& g, int n, int bits, int zeros) {
+  std::vector<int64_t> v((size_t)n);
+  for (auto& x : v) {
+    if (zeros && g() % zeros == 0) continue;
+    const int b = 1 + (int)(g() % bits);
+    x = (int64_t)(g() >> (64 - b));
+    if (g() & 1) x = -x;
+  }
+  v.back() = v.back() ? v.back() : 1;
+  return v;
+}
+std::vector<__int128> introws(const std::vector<int64_t>& x, const std::vector<int64_t>& y) {
+  std::vector<__int128> r(x.size() + y.size() - 1, 0);
+  for (size_t i = 0; i < x.size(); ++i)
+    for (size_t j = 0; j < y.size(); ++j) r[i + j] += (__int128)x[i] * y[j];
+  return r;
+}
+
+TEST(DblFftMul, IntegerRowsGiveTheExactSums) {
+  if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
+  std::mt19937_64 g(17);
+  struct t_case {
+    int nx, ny, bx, by, zeros;
+    bool square;
+  };
+  // one piece (10 bits), two (24), three (40), unequal widths and lengths,
+  // all-extreme numbers, squares, sparse rows
+  const t_case cases[] = {{300, 300, 10, 10, 0, false},   {1000, 700, 24, 24, 0, false}, {2000, 2000, 40, 40, 0, false},
+                          {600, 2500, 62, 3, 3, false},    {800, 800, 30, 30, 0, true},   {256, 4000, 1, 45, 5, false},
+                          {1500, 1500, 16, 16, 2, true},   {257, 263, 33, 20, 0, false}};
+  for (const t_case& c : cases) {
+    auto x = introw(g, c.nx, c.bx, c.zeros);
+    auto y = c.square ? x : introw(g, c.ny, c.by, c.zeros);
+    const auto want = introws(x, y);
+    const int64_t n = (int64_t)want.size();
+    for (int64_t len : {n, n / 2 + 1, int64_t(1)}) {
+      std::vector<__int128> r((size_t)len, 12345);
+      ASSERT_TRUE(zlk_dbl_fft_intmul(r.data(), len, x.data(), (int64_t)x.size(), y.data(), (int64_t)y.size()))
+          << c.nx << "x" << c.ny << " bits " << c.bx << "," << c.by << " len " << len;
+      for (int64_t k = 0; k < len; ++k)
+        ASSERT_TRUE(r[(size_t)k] == want[(size_t)k]) << c.nx << "x" << c.ny << " bits " << c.bx << " cell " << k;
+    }
+  }
+  // magnitudes of 62 bits at every cell: the sums near 2^126 stay exact
+  std::vector<int64_t> big(300, (int64_t(1) << 62) - 1), one(300, 1);
+  big[7] = -big[7];
+  const auto want = introws(big, one);
+  std::vector<__int128> r(want.size());
+  ASSERT_TRUE(zlk_dbl_fft_intmul(r.data(), (int64_t)r.size(), big.data(), 300, one.data(), 300));
+  EXPECT_TRUE(r == want);
+}
+
+TEST(DblFftMul, IntegerRowsItCannotCertifyAreDeclined) {
+  if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
+  std::mt19937_64 g(19);
+  auto wide = introw(g, 4000, 62, 0), many = introw(g, 4000, 55, 0), small = introw(g, 4000, 8, 0);
+  const std::vector<int64_t> zeros(500, 0);
+  std::vector<int64_t> over(500, 1);
+  over[3] = int64_t(1) << 62;  // past 62 bits
+  std::vector<__int128> r(8000);
+  struct t_case {
+    const char* what;
+    const std::vector<int64_t>& x;
+    const std::vector<int64_t>& y;
+  } cases[] = {{"55-bit numbers on long rows: more pieces than pay", many, many},
+               {"62-bit numbers on long rows: sums past 2^126", wide, wide},
+               {"a zero operand", zeros, small},
+               {"a number past 62 bits", over, small}};
+  for (const t_case& c : cases)
+    EXPECT_FALSE(zlk_dbl_fft_intmul(r.data(), (int64_t)(c.x.size() + c.y.size() - 1), c.x.data(),
+                                    (int64_t)c.x.size(), c.y.data(), (int64_t)c.y.size()))
+        << c.what;
+  // lengths out of range
+  EXPECT_FALSE(zlk_dbl_fft_intmul(r.data(), 0, small.data(), 4000, small.data(), 4000));
+  EXPECT_FALSE(zlk_dbl_fft_intmul(r.data(), 8000, small.data(), 4000, small.data(), 4000));
+}
+
+TEST(DblFftMul, IntegerRowsOnThreadsAtOnceGiveTheSequentialSums) {
+  if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
+  std::mt19937_64 g(23);
+  const int lens[] = {400, 900, 1300, 3000, 700, 2100};
+  std::vector<std::vector<int64_t>> xs, ys;
+  std::vector<std::vector<__int128>> want;
+  for (int n : lens) {
+    xs.push_back(introw(g, n, 12 + n % 20, 0));
+    ys.push_back(introw(g, n + 11, 20, 4));
+    want.push_back(introws(xs.back(), ys.back()));
+  }
+  std::vector<int> good(xs.size(), 0);
+  std::vector<std::thread> th;
+  for (size_t k = 0; k < xs.size(); ++k)
+    th.emplace_back([&, k] {
+      for (int rep = 0; rep < 3; ++rep) {
+        std::vector<__int128> r(want[k].size());
+        good[k] += zlk_dbl_fft_intmul(r.data(), (int64_t)r.size(), xs[k].data(), (int64_t)xs[k].size(), ys[k].data(),
+                                      (int64_t)ys[k].size()) &&
+                   r == want[k];
+      }
+    });
+  for (auto& t : th) t.join();
+  for (size_t k = 0; k < xs.size(); ++k) EXPECT_EQ(good[k], 3) << "length " << lens[k];
+}
+
 
 }  // namespace
