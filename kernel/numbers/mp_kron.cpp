@@ -1,7 +1,11 @@
 #include "numbers/mp_kron.h"
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <numeric>
+#include <type_traits>
+#include "numbers/dbl_fftmul.h"
+#include "numbers/flintcache.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
@@ -119,15 +123,82 @@ const __mpz_struct* t_mpz_kron::next() {
   return &view_;
 }
 
-#ifdef ZELK_HAVE_FLINT
-namespace {
+namespace mp_kron_detail {
 
+// v as a word of at most 62 bits, 0 for a null entry; false for a larger one.
+inline bool wordof(const __mpz_struct* v, int64_t& w) {
+  if (!v || !mpz_sgn(v)) {
+    w = 0;
+    return true;
+  }
+  if (mpz_size(v) > 1) return false;
+  const mp_limb_t l = mpz_getlimbn(v, 0);
+  if (l >> 62) return false;
+  w = mpz_sgn(v) < 0 ? -(int64_t)l : (int64_t)l;
+  return true;
+}
+bool wordsof(const __mpz_struct* const* v, int64_t n, std::vector<int64_t>& w) {
+  w.resize((size_t)n);
+  for (int64_t i = 0; i < n; ++i)
+    if (!wordof(v[i], w[(size_t)i])) return false;
+  return true;
+}
+
+// z = v.
+void set128(__mpz_struct* z, __int128 v) {
+  const unsigned __int128 m = v < 0 ? -(unsigned __int128)v : (unsigned __int128)v;
+  const mp_limb_t l[2] = {(mp_limb_t)m, (mp_limb_t)(m >> 64)};
+  mpz_t t;
+  mpz_roinit_n(t, l, l[1] ? 2 : l[0] ? 1 : 0);
+  if (v < 0) mpz_neg(z, t);
+  else mpz_set(z, t);
+}
+inline bool fits64(__int128 v) { return v == (__int128)(int64_t)v; }
+
+// Arrays of words and sums kept by each thread between products, so that a
+// repeated product maps no fresh pages; one in use (a product inside a
+// caller's sink) gives way to arrays of the call's own.
+template <class T>
+class t_scratch {
+ public:
+  explicit t_scratch(std::vector<T>& kept, bool& busy) : kept_(kept), busy_(busy), mine_(!busy) { busy_ = true; }
+  ~t_scratch() {
+    if (!mine_) return;
+    // past 2^18 entries (the transform's own kept length) the memory goes back
+    if (kept_.capacity() > (size_t(1) << 18)) std::vector<T>().swap(kept_);
+    busy_ = false;
+  }
+  t_scratch(const t_scratch&) = delete;
+  t_scratch& operator=(const t_scratch&) = delete;
+  std::vector<T>& get() { return mine_ ? kept_ : own_; }
+
+ private:
+  std::vector<T>& kept_;
+  bool& busy_;
+  const bool mine_;
+  std::vector<T> own_;
+};
+thread_local std::vector<__int128> tl_sums;
+thread_local bool tl_sumsbusy = false;
+thread_local std::vector<int64_t> tl_words[2];
+thread_local bool tl_wordsbusy[2] = {false, false};
+
+// The exact sums of degree 0 to len - 1 by the transform, when it takes the
+// operands: words of at most 62 bits, long enough.
+bool byfft(std::vector<__int128>& c, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+  if (std::min(nx, ny) < kDblFftIntMinLen || !zlk_dbl_fft_available()) return false;
+  c.resize((size_t)len);
+  return zlk_dbl_fft_intmul(c.data(), len, x, nx, y, ny);
+}
+
+#ifdef ZELK_HAVE_FLINT
 // The product by FLINT's polynomial product, whose packing and transforms
 // are faster than one GMP product of the packed integers: the degrees below
 // `len` of x*y (its square when x and y are one array).
 class t_flintprod {
  public:
-  t_flintprod(const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y, int64_t ny, int64_t len) {
+  template <class V>
+  t_flintprod(const V* x, int64_t nx, const V* y, int64_t ny, int64_t len) {
     fmpz_poly_init(p_);
     fmpz_poly_init(x_);
     load(x_, x, nx);
@@ -154,61 +225,142 @@ class t_flintprod {
   const fmpz* coeff(int64_t d) const { return p_->coeffs + d; }
 
  private:
-  static void load(fmpz_poly_struct* p, const __mpz_struct* const* v, int64_t n) {
+  static void set(fmpz* c, const __mpz_struct* v) {
+    if (v) fmpz_set_mpz(c, v);
+    else fmpz_zero(c);
+  }
+  static void set(fmpz* c, int64_t v) { fmpz_set_si(c, (slong)v); }
+  template <class V>
+  static void load(fmpz_poly_struct* p, const V* v, int64_t n) {
     fmpz_poly_fit_length(p, (slong)n);
-    for (int64_t i = 0; i < n; ++i)
-      if (v[i]) fmpz_set_mpz(p->coeffs + i, v[i]);
-      else fmpz_zero(p->coeffs + i);
+    for (int64_t i = 0; i < n; ++i) set(p->coeffs + i, v[i]);
     _fmpz_poly_set_length(p, (slong)n);
     _fmpz_poly_normalise(p);
   }
   fmpz_poly_t p_, x_, y_;
   bool own_y_ = false;
 };
-
-}  // namespace
 #endif
 
-void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx,
-                         const __mpz_struct* const* y, int64_t ny) {
-  nx = std::min(nx, b + 1);
-  ny = std::min(ny, b + 1);
-  if (nx <= 0 || ny <= 0 || b < a) return;
+// The integer sums of degree a to b of x*y, each handed to put(k, word) or
+// put(k, mpz) (k from a), the zero ones left out. Words, when the operands
+// are, go through the transform, then FLINT; numbers through FLINT or one
+// GMP product.
+template <class PUT>
+void products(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
+              int64_t ny, const int64_t* wx, const int64_t* wy, PUT&& put) {
+  const int64_t len = std::min(b + 1, nx + ny - 1);
+  if (wx && wy) {
+    t_scratch<__int128> sums(tl_sums, tl_sumsbusy);
+    std::vector<__int128>& c = sums.get();
+    if (byfft(c, len, wx, nx, wy, ny)) {
+      for (int64_t d = a; d < len; ++d) {
+        const __int128 v = c[(size_t)d];
+        if (v) put(d - a, v);
+      }
+      return;
+    }
+  }
 #ifdef ZELK_HAVE_FLINT
   {
-    t_flintprod p(x, nx, y, ny, b + 1);
-    const int64_t hi = std::min(b, p.size() - 1);
+    zlk_flint_mark_thread();
+    std::optional<t_flintprod> p;
+    if (wx && wy) p.emplace(wx, nx, wy, ny, b + 1);
+    else p.emplace(x, nx, y, ny, b + 1);
+    const int64_t hi = std::min(b, p->size() - 1);
     mpz_t t;
     mpz_init(t);
     for (int64_t d = a; d <= hi; ++d) {
-      const fmpz* c = p.coeff(d);
+      const fmpz* c = p->coeff(d);
       if (fmpz_is_zero(c)) continue;
-      __mpz_struct* cell = r[d - a];
       if (fmpz_fits_si(c)) {
-        const slong v = fmpz_get_si(c);
-        if (!mpz_sgn(cell)) mpz_set_si(cell, v);
-        else if (v > 0) mpz_add_ui(cell, cell, (unsigned long)v);
-        else mpz_sub_ui(cell, cell, -(unsigned long)v);
-      } else if (!mpz_sgn(cell)) {
-        fmpz_get_mpz(cell, c);
+        put(d - a, (__int128)fmpz_get_si(c));
       } else {
         fmpz_get_mpz(t, c);
-        mpz_add(cell, cell, t);
+        put(d - a, (const __mpz_struct*)t);
       }
     }
     mpz_clear(t);
     return;
   }
 #endif
+  // words alone: numbers made of them for the GMP product
+  std::vector<__mpz_struct> zx, zy;
+  std::vector<const __mpz_struct*> ptx, pty;
+  auto numbers = [](const int64_t* w, int64_t n, std::vector<__mpz_struct>& z, std::vector<const __mpz_struct*>& p) {
+    z.resize((size_t)n);
+    p.resize((size_t)n);
+    for (int64_t i = 0; i < n; ++i) mpz_init_set_si(&z[(size_t)i], (long)w[i]), p[(size_t)i] = &z[(size_t)i];
+  };
+  struct t_release {
+    std::vector<__mpz_struct>& a;
+    std::vector<__mpz_struct>& b;
+    ~t_release() {
+      for (auto* v : {&a, &b})
+        for (auto& z : *v) mpz_clear(&z);
+    }
+  } release{zx, zy};
+  if (!x) {
+    const bool square = wx == wy && nx == ny;
+    numbers(wx, nx, zx, ptx);
+    if (!square) numbers(wy, ny, zy, pty);
+    x = ptx.data();
+    y = square ? x : pty.data();
+  }
   t_mpz_kron k(x, nx, y, ny);
   const int64_t hi = std::min(b, k.size() - 1);
   for (int64_t d = 0; d <= hi; ++d) {
     const __mpz_struct* v = k.next();
-    if (d >= a && mpz_sgn(v)) mpz_add(r[d - a], r[d - a], v);
+    if (d >= a && mpz_sgn(v)) put(d - a, v);
   }
 }
 
-namespace {
+}  // namespace mp_kron_detail
+
+void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
+                       int64_t ny, t_mpz_kronsink& out) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx <= 0 || ny <= 0 || b < a) return;
+  const bool square = x == y && nx == ny;
+  t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
+  std::vector<int64_t>&wx = sx.get(), &wy = sy.get();
+  const bool words = std::min(nx, ny) >= kDblFftIntMinLen && wordsof(x, nx, wx) && (square || wordsof(y, ny, wy));
+  const int64_t* px = words ? wx.data() : nullptr;
+  const int64_t* py = words ? (square ? px : wy.data()) : nullptr;
+  mpz_t t;
+  mpz_init(t);
+  products(a, b, x, nx, y, ny, px, py, [&](int64_t k, auto v) {
+    if constexpr (std::is_same_v<decltype(v), __int128>) {
+      if (fits64(v)) return out.word(k, (int64_t)v);
+      set128(t, v);
+      out.big(k, t);
+    } else {
+      if (mpz_fits_slong_p(v)) out.word(k, mpz_get_si(v));
+      else out.big(k, v);
+    }
+  });
+  mpz_clear(t);
+}
+
+void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx,
+                         const __mpz_struct* const* y, int64_t ny) {
+  struct t_add final : t_mpz_kronsink {
+    __mpz_struct* const* r;
+    explicit t_add(__mpz_struct* const* r) : r(r) {}
+    void word(int64_t k, int64_t v) override {
+      __mpz_struct* cell = r[k];
+      if (!mpz_sgn(cell)) mpz_set_si(cell, (long)v);
+      else if (v > 0) mpz_add_ui(cell, cell, (unsigned long)v);
+      else mpz_sub_ui(cell, cell, -(unsigned long)v);
+    }
+    void big(int64_t k, const __mpz_struct* v) override { mpz_add(r[k], r[k], v); }
+  } add(r);
+  zlk_mpz_kron_each(a, b, x, nx, y, ny, add);
+}
+
+namespace mp_kron_detail {
 
 // An operand's numerators over the common denominator of its numbers.
 struct t_scaled {
@@ -249,63 +401,205 @@ struct t_scaled {
   }
 };
 
-}  // namespace
+// The same in machine words: a common denominator below 2^31 and numerators
+// over it of at most 62 bits; false otherwise. One pass reads the numbers
+// (numerators kept, denominators noted), a second scales the numerators; the
+// few denominators that recur are looked up, not divided by, in a small
+// cache.
+struct t_wscaled {
+  std::vector<int64_t>& num;
+  std::vector<uint32_t> dens;
+  uint64_t den = 1;
+  explicit t_wscaled(std::vector<int64_t>& n) : num(n) {}
+  bool make(const __mpq_struct* const* x, int64_t n) {
+    constexpr int kCache = 64;
+    uint64_t key[kCache] = {}, val[kCache];
+    den = 1;
+    num.resize((size_t)n);
+    dens.resize((size_t)n);
+    for (int64_t i = 0; i < n; ++i) {
+      dens[(size_t)i] = 1;
+      if (!x[i] || !mpq_sgn(x[i])) {
+        num[(size_t)i] = 0;
+        continue;
+      }
+      const __mpz_struct* d = mpq_denref(x[i]);
+      if (mpz_size(d) > 1 || !wordof(mpq_numref(x[i]), num[(size_t)i])) return false;
+      const uint64_t v = mpz_getlimbn(d, 0);
+      if (v > (uint64_t(1) << 31)) return false;
+      dens[(size_t)i] = (uint32_t)v;
+      if (key[v % kCache] == v) continue;  // known to divide den, which only grows
+      if (den % v) {
+        const unsigned __int128 l = (unsigned __int128)(den / std::gcd(den, v)) * v;
+        if (l > (uint64_t(1) << 31)) return false;
+        den = (uint64_t)l;
+      }
+      key[v % kCache] = v;
+    }
+    if (den == 1) return true;
+    std::fill(key, key + kCache, 0);
+    for (int64_t i = 0; i < n; ++i) {
+      const uint64_t d = dens[(size_t)i];
+      uint64_t& k = key[d % kCache];
+      if (k != d) k = d, val[d % kCache] = den / d;
+      const __int128 v = (__int128)num[(size_t)i] * (__int128)val[d % kCache];
+      if (v >= ((__int128)1 << 62) || v <= -((__int128)1 << 62)) return false;
+      num[(size_t)i] = (int64_t)v;
+    }
+    return true;
+  }
+};
 
-bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx,
-                         const __mpq_struct* const* y, int64_t ny) {
+inline uint64_t bgcd(uint64_t u, uint64_t v) {
+  if (!u || !v) return u | v;
+  const int s = __builtin_ctzll(u | v);
+  u >>= __builtin_ctzll(u);
+  do {
+    v >>= __builtin_ctzll(v);
+    if (u > v) std::swap(u, v);
+    v -= u;
+  } while (v);
+  return u << s;
+}
+
+// Sums over one denominator D brought to lowest terms: c/D = q/e with
+// g = gcd(c, D), q = c/g, e = D/g. When D is small beside the number of sums,
+// a table gives for each residue of D its gcd with D (each divisor marks its
+// multiples, the larger ones last), and the division by g, exact, is a shift
+// and a product by the inverse of g's odd part; c mod D by a product with a
+// reciprocal of D. Otherwise a binary gcd and plain divisions.
+class t_reduce {
+ public:
+  t_reduce(uint64_t D, int64_t sums) : D_(D), recip_(~uint64_t(0) / D) {
+    if (D > (uint64_t(1) << 16) || (int64_t)D > sums) return;
+    index_.assign((size_t)D, 0);
+    for (uint64_t d = 1; d <= D; ++d) {
+      if (D % d) continue;
+      const uint16_t at = (uint16_t)div_.size();
+      div_.push_back({d, D / d, inverse(d >> __builtin_ctzll(d)), __builtin_ctzll(d)});
+      for (uint64_t r = d; r < D; r += d) index_[(size_t)r] = at;
+      index_[0] = at;  // a multiple of D: gcd D, the last divisor
+    }
+  }
+  // c/D in lowest terms, c non-zero: q and e, false when q is not a word.
+  bool operator()(__int128 c, int64_t& q, uint64_t& e, __int128& wide) const {
+    const unsigned __int128 m = c < 0 ? -(unsigned __int128)c : (unsigned __int128)c;
+    if (!(m >> 63) && !index_.empty()) {
+      const uint64_t w = (uint64_t)m;
+      uint64_t hi = (uint64_t)(((unsigned __int128)w * recip_) >> 64), r = w - hi * D_;
+      while (r >= D_) r -= D_;
+      const t_div& d = div_[index_[(size_t)r]];
+      const uint64_t qq = (w >> d.shift) * d.inv;
+      q = c < 0 ? -(int64_t)qq : (int64_t)qq;
+      e = d.cof;
+      return true;
+    }
+    const uint64_t r = m >> 64 ? (uint64_t)(m % D_) : (uint64_t)m % D_;
+    const uint64_t g = bgcd(r, D_);
+    wide = g == 1 ? c : c / (__int128)g;
+    e = D_ / g;
+    if (!fits64(wide)) return false;
+    q = (int64_t)wide;
+    return true;
+  }
+
+ private:
+  struct t_div {
+    uint64_t d, cof, inv;
+    int shift;
+  };
+  // the inverse of an odd v modulo 2^64, by Newton's steps
+  static uint64_t inverse(uint64_t v) {
+    uint64_t x = v;  // right to 3 bits
+    for (int i = 0; i < 5; ++i) x *= 2 - v * x;
+    return x;
+  }
+  uint64_t D_, recip_;
+  std::vector<uint16_t> index_;
+  std::vector<t_div> div_;
+};
+
+}  // namespace mp_kron_detail
+
+bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
+                       int64_t ny, t_mpq_kronsink& out) {
+  using namespace mp_kron_detail;
   nx = std::min(nx, b + 1);
   ny = std::min(ny, b + 1);
   if (nx <= 0 || ny <= 0 || b < a) return true;
   const bool square = x == y && nx == ny;
+  mpq_t t;
+  mpq_init(t);
+  struct t_clear {
+    __mpq_struct* t;
+    ~t_clear() { mpq_clear(t); }
+  } clear{t};
+  {
+    // numerators and denominators of machine words: the sums reduced by a
+    // word gcd against the one denominator
+    t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
+    t_wscaled X(sx.get()), Y(sy.get());
+    if (X.make(x, nx) && (square || Y.make(y, ny))) {
+      const t_wscaled& YY = square ? X : Y;
+      const uint64_t D = X.den * YY.den;
+      const t_reduce reduce(D, std::min(b + 1, nx + ny - 1) - a);
+      products(a, b, nullptr, nx, nullptr, ny, X.num.data(), YY.num.data(), [&](int64_t k, auto v) {
+        if constexpr (std::is_same_v<decltype(v), __int128>) {
+          int64_t q;
+          uint64_t e;
+          __int128 wide;
+          if (reduce(v, q, e, wide)) return out.word(k, q, e);
+          set128(mpq_numref(t), wide);
+          mpz_set_ui(mpq_denref(t), e);
+        } else {
+          mpz_set(mpq_numref(t), v);
+          mpz_set_ui(mpq_denref(t), D);
+          mpq_canonicalize(t);
+        }
+        out.big(k, t);
+      });
+      return true;
+    }
+  }
   t_scaled X, Y;
   if (!X.make(x, nx) || (!square && !Y.make(y, ny))) return false;
   const t_scaled& YY = square ? X : Y;
-  mpq_t t;
-  mpq_init(t);
   mpz_t den;
   mpz_init(den);
   mpz_mul(den, X.den, YY.den);
-#ifdef ZELK_HAVE_FLINT
-  if (mpz_fits_ulong_p(den)) {
-    // sums of one word reduced by a word gcd, straight into the cells
-    const unsigned long dw = mpz_get_ui(den);
-    t_flintprod p(X.ptr.data(), nx, YY.ptr.data(), ny, b + 1);
-    const int64_t hi = std::min(b, p.size() - 1);
-    for (int64_t d = a; d <= hi; ++d) {
-      const fmpz* c = p.coeff(d);
-      if (fmpz_is_zero(c)) continue;
-      if (fmpz_fits_si(c)) {
-        const slong v = fmpz_get_si(c);
-        const unsigned long mag = v < 0 ? -(unsigned long)v : (unsigned long)v, g = std::gcd(mag, dw);
-        mpz_set_ui(mpq_numref(t), mag / g);
-        if (v < 0) mpz_neg(mpq_numref(t), mpq_numref(t));
-        mpz_set_ui(mpq_denref(t), dw / g);
-      } else {
-        fmpz_get_mpz(mpq_numref(t), c);
-        const unsigned long g = mpz_gcd_ui(nullptr, mpq_numref(t), dw);
-        mpz_divexact_ui(mpq_numref(t), mpq_numref(t), g);
-        mpz_set_ui(mpq_denref(t), dw / g);
-      }
-      if (mpq_sgn(r[d - a])) mpq_add(r[d - a], r[d - a], t);
-      else mpq_swap(r[d - a], t);
-    }
-    mpz_clear(den);
-    mpq_clear(t);
-    return true;
-  }
-#endif
-  t_mpz_kron k(X.ptr.data(), nx, YY.ptr.data(), ny);
-  const int64_t hi = std::min(b, k.size() - 1);
-  for (int64_t d = 0; d <= hi; ++d) {
-    const __mpz_struct* v = k.next();
-    if (d < a || !mpz_sgn(v)) continue;
-    mpz_set(mpq_numref(t), v);
+  products(a, b, X.ptr.data(), nx, YY.ptr.data(), ny, nullptr, nullptr, [&](int64_t k, auto v) {
+    if constexpr (std::is_same_v<decltype(v), __int128>) set128(mpq_numref(t), v);
+    else mpz_set(mpq_numref(t), v);
     mpz_set(mpq_denref(t), den);
     mpq_canonicalize(t);
-    if (mpq_sgn(r[d - a])) mpq_add(r[d - a], r[d - a], t);
-    else mpq_swap(r[d - a], t);
-  }
+    out.big(k, t);
+  });
   mpz_clear(den);
-  mpq_clear(t);
   return true;
+}
+
+bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx,
+                         const __mpq_struct* const* y, int64_t ny) {
+  struct t_add final : t_mpq_kronsink {
+    __mpq_struct* const* r;
+    mpq_t t;
+    explicit t_add(__mpq_struct* const* r) : r(r) { mpq_init(t); }
+    ~t_add() { mpq_clear(t); }
+    void word(int64_t k, int64_t num, uint64_t den) override {
+      __mpq_struct* cell = r[k];
+      if (!mpq_sgn(cell)) {
+        mpz_set_si(mpq_numref(cell), (long)num);
+        mpz_set_ui(mpq_denref(cell), (unsigned long)den);
+        return;
+      }
+      mpz_set_si(mpq_numref(t), (long)num);
+      mpz_set_ui(mpq_denref(t), (unsigned long)den);
+      mpq_add(cell, cell, t);
+    }
+    void big(int64_t k, const __mpq_struct* v) override {
+      if (!mpq_sgn(r[k])) mpq_set(r[k], v);
+      else mpq_add(r[k], r[k], v);
+    }
+  } add(r);
+  return zlk_mpq_kron_each(a, b, x, nx, y, ny, add);
 }

@@ -8,8 +8,12 @@
 //
 // With FLINT in the build, its polynomial product does the packing and the
 // big-integer product, faster than one GMP product at every length where
-// packing pays; rational sums over a denominator of one word are reduced by
-// a word gcd.
+// packing pays. Long operands of machine words go through the exact
+// transform product of doubles before either. Rationals of word numerators
+// and denominators are multiplied as word numerators over one denominator per
+// operand, each sum reduced against the product of the two by a word gcd.
+// The sums are handed to the caller one by one, so that it builds its cells
+// from words in one pass.
 //
 // Operands are arrays of pointers to numbers, a null entry standing for zero,
 // so that dense cells and the nodes of sparse runs (or sparse lists with small
@@ -47,14 +51,60 @@ class t_mpz_kron {
 inline bool zlk_kron_pays(int64_t nx, int64_t ny) {
   return nx >= 6 && ny >= 6 && nx * ny >= 256;
 }
+// Whether nx and ny numbers spread over spans of sx and sy degrees (the
+// gaps zeros) are faster packed than by the nx*ny products of rows: spans at
+// most about four times the numbers, or longer ones while the products
+// outnumber the spans' cells kKronSpanWork times (the packed work grows
+// with the spans, the rows' with the products), the spans at most
+// kKronSpanMost times the numbers, to bound the memory.
+inline constexpr int64_t kKronSpanWork = 16, kKronSpanMost = 64;
+inline bool zlk_kron_spans_pay(int64_t nx, int64_t sx, int64_t ny, int64_t sy) {
+  if (sx <= 4 * nx + 16 && sy <= 4 * ny + 16) return true;
+  return sx + sy <= kKronSpanMost * (nx + ny) && nx * ny >= kKronSpanWork * (sx + sy);
+}
+
+// What a packed product hands its caller: the sums of the degrees asked for,
+// ascending, the zero ones left out; a sum that fits a signed machine word as
+// that word, any other as a GMP number valid during the call. k counts from
+// the lowest degree asked for.
+class t_mpz_kronsink {
+ public:
+  virtual void word(int64_t k, int64_t v) = 0;
+  virtual void big(int64_t k, const __mpz_struct* v) = 0;
+
+ protected:
+  ~t_mpz_kronsink() = default;
+};
+// The same for rationals, each sum in lowest terms: as a word numerator over
+// a word denominator when both fit, else as a GMP rational.
+class t_mpq_kronsink {
+ public:
+  virtual void word(int64_t k, int64_t num, uint64_t den) = 0;
+  virtual void big(int64_t k, const __mpq_struct* v) = 0;
+
+ protected:
+  ~t_mpq_kronsink() = default;
+};
+
+// The sums of degree k of x*y for a <= k <= b (0 <= a) into out. Operands of
+// machine words go through the exact transform product of doubles when it
+// can take them (numbers/dbl_fftmul.h), others through FLINT's product or
+// one GMP product.
+void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
+                       int64_t ny, t_mpz_kronsink& out);
+// The same for rationals: each operand brought to integers over the common
+// denominator of its numbers. Numbers of machine words stay words, and the
+// sums over the product of the two denominators are reduced by a word gcd.
+// False, with nothing handed, when the common denominators would make the
+// numbers many times longer than they are (rows are then faster).
+bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
+                       int64_t ny, t_mpq_kronsink& out);
 
 // r[k - a] += sum over i + j = k of x[i] * y[j], for a <= k <= b (0 <= a);
 // r holds b - a + 1 live numbers (at most nx + ny - 1 - a are touched).
 void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx,
                          const __mpz_struct* const* y, int64_t ny);
 
-// The same for rationals: each operand brought to integers over the common
-// denominator of its numbers. False, with nothing done, when that would make
-// its numbers many times longer than they are (rows are then faster).
+// The same for rationals; false, with nothing done, as zlk_mpq_kron_each.
 bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx,
                          const __mpq_struct* const* y, int64_t ny);

@@ -2,9 +2,14 @@
 // products they replace, on random operands: signs, zeros, missing cells,
 // numbers of many words, long operands, squares, truncated bands, digit widths
 // that fill whole machine words, and rational sums of one word and of many
-// over denominators of one word and of many.
+// over denominators of one word and of many; long rows of words through the
+// transform and rationals through the word reduction, against the same rows;
+// the sums handed to a caller once each, ascending, words as words; threads
+// at once giving the sequential sums.
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
+#include <thread>
 #include <vector>
 #include "numbers/mp_kron.h"
 #include "numbers/mp_vfmacc.h"
@@ -64,7 +69,11 @@ TEST(MpKron, IntegerProductsEqualTheRows) {
                           {64, 64, 1, 1, 2},    {50, 50, 62, 62, 3},   {33, 90, 500, 64, 5},  {200, 200, 64, 64, 0},
                           {17, 17, 127, 127, 0}, {300, 280, 30, 90, 7}, {9, 400, 1000, 2, 0}, {120, 120, 1, 300, 2},
                           // long operands, where the polynomial product splits differently
-                          {1500, 1400, 40, 12, 3}, {600, 500, 3000, 3000, 0}};
+                          {1500, 1400, 40, 12, 3}, {600, 500, 3000, 3000, 0},
+                          // long rows of words, through the transform in one to three pieces, and
+                          // words whose sums pass 2^126 or that hold one wider number
+                          {600, 520, 10, 10, 0}, {1200, 1000, 30, 24, 3}, {700, 700, 62, 62, 0},
+                          {1000, 300, 61, 2, 2}, {400, 400, 64, 5, 0}};
   for (const t_case& c : cases)
     for (int square = 0; square < 2; ++square) {
       if (square && c.nx != c.ny) continue;
@@ -162,5 +171,163 @@ TEST(MpKron, RationalRowsGiveTheSameSums) {
       for (auto& q : *v) mpq_clear(&q);
   }
 }
+
+// What a product hands over, as it hands it.
+struct t_record final : t_mpz_kronsink {
+  std::vector<int64_t> at;
+  std::vector<bool> asword;
+  t_zvec vals{0};
+  void word(int64_t k, int64_t v) override {
+    at.push_back(k), asword.push_back(true);
+    vals.v.emplace_back();
+    mpz_init_set_si(&vals.v.back(), (long)v);
+  }
+  void big(int64_t k, const __mpz_struct* v) override {
+    at.push_back(k), asword.push_back(false);
+    vals.v.emplace_back();
+    mpz_init_set(&vals.v.back(), v);
+  }
+};
+
+TEST(MpKron, SinksGetEachNonZeroSumOnceAscendingWordsAsWords) {
+  std::mt19937_64 g(29);
+  struct t_case {
+    int nx, ny;
+    unsigned bx, by;
+    int zeros;
+  };
+  // words through the transform, numbers of many words, sums just past a word
+  const t_case cases[] = {{700, 650, 20, 20, 3}, {80, 90, 300, 40, 2}, {300, 300, 62, 2, 0}, {500, 20, 31, 31, 2}};
+  for (const t_case& c : cases) {
+    t_zvec x(c.nx), y(c.ny);
+    std::vector<bool> mx, my;
+    fill(g, x, c.bx, c.zeros, mx);
+    fill(g, y, c.by, c.zeros, my);
+    // whole zero stretches, so that some sums are zero
+    for (int i = c.nx / 3; i < c.nx / 2; ++i) mpz_set_ui(&x.v[i], 0);
+    for (int j = c.ny / 3; j < c.ny / 2; ++j) mpz_set_ui(&y.v[j], 0);
+    auto px = x.ptrs(mx), py = y.ptrs(my);
+    const int64_t n = c.nx + c.ny - 1, a = n / 5, b = n - 3;
+    t_zvec want(b - a + 1);
+    rows(want.v, a, b, px, py);
+    t_record rec;
+    zlk_mpz_kron_each(a, b, px.data(), c.nx, py.data(), c.ny, rec);
+    size_t next = 0;
+    for (int64_t k = 0; k <= b - a; ++k) {
+      if (!mpz_sgn(&want.v[k])) continue;
+      ASSERT_LT(next, rec.at.size()) << c.nx << "x" << c.ny << " sum " << k << " not handed";
+      ASSERT_EQ(rec.at[next], k) << c.nx << "x" << c.ny << ": a zero sum handed, or out of order";
+      EXPECT_EQ(mpz_cmp(&rec.vals.v[next], &want.v[k]), 0) << c.nx << "x" << c.ny << " sum " << k;
+      EXPECT_EQ(rec.asword[next], (bool)mpz_fits_slong_p(&want.v[k])) << c.nx << "x" << c.ny << " sum " << k;
+      ++next;
+    }
+    EXPECT_EQ(next, rec.at.size()) << c.nx << "x" << c.ny;
+  }
+}
+
+TEST(MpKron, LongRationalRowsThroughWordsGiveTheSameSums) {
+  std::mt19937_64 g(31);
+  enum class eDen { few, tiny, wide, past31 };
+  struct t_case {
+    int nx, ny;
+    eDen den;
+    long range;  // numerators below it
+    bool square;
+  };
+  // denominators whose product is small beside the sums (the gcd table),
+  // larger ones (a binary gcd), one past 2^31 (the numbers' own path),
+  // numerators that pass 62 bits once scaled, squares, short rows of words
+  const t_case cases[] = {{400, 300, eDen::few, 1000, false},       {300, 300, eDen::few, 1000, true},
+                          {350, 280, eDen::tiny, 1000000, false},  {300, 260, eDen::wide, 1000, false},      {320, 320, eDen::tiny, 50, true},
+                          {260, 270, eDen::past31, 100, false},     {280, 300, eDen::few, 1L << 60, false},
+                          {600, 40, eDen::few, 1L << 40, false}};
+  const unsigned long few[] = {1, 2, 3, 4, 5, 6}, tiny[] = {1, 2, 3}, wide[] = {101, 103, 107, 109, 4096};
+  for (const t_case& c : cases) {
+    std::vector<__mpq_struct> x(c.nx), y(c.ny), want(c.nx + c.ny - 1), got(c.nx + c.ny - 1);
+    for (auto* v : {&x, &y, &want, &got})
+      for (auto& q : *v) mpq_init(&q);
+    auto draw = [&](__mpq_struct& q) {
+      mpz_set_si(mpq_numref(&q), (long)(g() % (unsigned long)(2 * c.range + 1)) - c.range);
+      unsigned long d = 1;
+      switch (c.den) {
+        case eDen::few: d = few[g() % 6]; break;
+        case eDen::tiny: d = tiny[g() % 3]; break;
+        case eDen::wide: d = wide[g() % 5]; break;
+        case eDen::past31: d = g() % 50 ? few[g() % 6] : 4294967311UL; break;
+      }
+      mpz_set_ui(mpq_denref(&q), d);
+      mpq_canonicalize(&q);
+    };
+    for (auto& q : x) draw(q);
+    for (auto& q : y) draw(q);
+    // a few cells already hold sums, the rest are zero
+    for (size_t k = 0; k < want.size(); k += 7) {
+      draw(want[k]);
+      mpq_set(&got[k], &want[k]);
+    }
+    const std::vector<__mpq_struct>& yy = c.square ? x : y;
+    mpq_t t;
+    mpq_init(t);
+    for (int i = 0; i < c.nx; ++i)
+      for (int j = 0; j < (int)yy.size(); ++j) {
+        mpq_mul(t, &x[i], &yy[j]);
+        mpq_add(&want[i + j], &want[i + j], t);
+      }
+    std::vector<const __mpq_struct*> px(c.nx), py(yy.size());
+    std::vector<__mpq_struct*> pr(got.size());
+    for (int i = 0; i < c.nx; ++i) px[i] = &x[i];
+    for (size_t j = 0; j < yy.size(); ++j) py[j] = &yy[j];
+    for (size_t k = 0; k < got.size(); ++k) pr[k] = &got[k];
+    ASSERT_TRUE(zlk_mpq_kron_addmul(pr.data(), 0, (int64_t)got.size() - 1, px.data(), c.nx,
+                                    c.square ? px.data() : py.data(), (int64_t)yy.size()))
+        << c.nx << "x" << c.ny;
+    for (size_t k = 0; k < want.size(); ++k) {
+      ASSERT_TRUE(mpq_equal(&want[k], &got[k])) << c.nx << "x" << c.ny << " den " << (int)c.den << " cell " << k;
+      // in lowest terms, as every rational cell
+      mpq_set(t, &got[k]);
+      mpq_canonicalize(t);
+      ASSERT_EQ(mpz_cmp(mpq_denref(t), mpq_denref(&got[k])), 0) << "cell " << k << " not reduced";
+    }
+    mpq_clear(t);
+    for (auto* v : {&x, &y, &want, &got})
+      for (auto& q : *v) mpq_clear(&q);
+  }
+}
+
+TEST(MpKron, ThreadsAtOnceGiveTheSequentialSums) {
+  std::mt19937_64 g(37);
+  const int lens[] = {300, 700, 1100, 500, 900, 1300};
+  std::vector<std::unique_ptr<t_zvec>> xs, ys, want;
+  std::vector<std::vector<const __mpz_struct*>> px, py;
+  for (int n : lens) {
+    xs.push_back(std::make_unique<t_zvec>(n));
+    ys.push_back(std::make_unique<t_zvec>(n + 5));
+    std::vector<bool> mx, my;
+    fill(g, *xs.back(), n % 2 ? 24 : 90, 3, mx);
+    fill(g, *ys.back(), 20, 3, my);
+    px.push_back(xs.back()->ptrs(mx));
+    py.push_back(ys.back()->ptrs(my));
+    want.push_back(std::make_unique<t_zvec>(2 * n + 4));
+    rows(want.back()->v, 0, 2 * n + 3, px.back(), py.back());
+  }
+  std::vector<int> good(xs.size(), 0);
+  std::vector<std::thread> th;
+  for (size_t k = 0; k < xs.size(); ++k)
+    th.emplace_back([&, k] {
+      for (int rep = 0; rep < 3; ++rep) {
+        t_zvec r(want[k]->v.size());
+        std::vector<__mpz_struct*> pr(r.v.size());
+        for (size_t i = 0; i < pr.size(); ++i) pr[i] = &r.v[i];
+        zlk_mpz_kron_addmul(pr.data(), 0, (int64_t)pr.size() - 1, px[k].data(), (int64_t)px[k].size(),
+                            py[k].data(), (int64_t)py[k].size());
+        bool same = true;
+        for (size_t i = 0; i < pr.size(); ++i) same = same && !mpz_cmp(&r.v[i], &want[k]->v[i]);
+        good[k] += same;
+      }
+    });
+  for (auto& t : th) t.join();
+  for (size_t k = 0; k < xs.size(); ++k) EXPECT_EQ(good[k], 3) << "length " << lens[k];
+}
+
 
 }  // namespace

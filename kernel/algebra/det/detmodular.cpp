@@ -22,7 +22,7 @@
 #include "runtime/cctx.h"
 #include "series/exponents.h"
 #include <gmpxx.h>
-#include "algebra/simodp/flintcache.h"
+#include "numbers/flintcache.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
@@ -198,7 +198,7 @@ void det_bareiss(const t_intmatrixview& m, __mpz_struct* det) {
 
 #ifdef ZELK_HAVE_FLINT
 void det_flint(const t_intmatrixview& m, __mpz_struct* det) {
-  simodp::flint_mark_thread();
+  zlk_flint_mark_thread();
   fmpz_mat_t A;
   fmpz_mat_init(A, m.n, m.n);
   for (int i = 0; i < m.n; ++i)

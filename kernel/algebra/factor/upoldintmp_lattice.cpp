@@ -7,10 +7,10 @@
 #include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
-#include "algebra/simodp/flintcache.h"
+#include "numbers/flintcache.h"
 
 std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree_out) {
-  simodp::flint_mark_thread();
+  zlk_flint_mark_thread();
   fmpz_poly_t a;
   fmpz_poly_init2(a, f.getdegree() + 1);
   for (int i = f.getdegreemin(); i <= f.getdegree(); ++i) fmpz_poly_set_coeff_mpz(a, i, f.get_coef(i));

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 #include "algebra/simodp/upolymodp.h"
-#include "algebra/simodp/flintcache.h"
+#include "numbers/flintcache.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #include <flint/nmod_poly_factor.h>
@@ -259,7 +259,7 @@ template <class T>
 void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d, bool own) const {
 #ifdef ZELK_HAVE_FLINT
   if (!own && degree >= flint_factor_degree) {
-    flint_mark_thread();
+    zlk_flint_mark_thread();
     // FLINT's parts of each degree, given to the lists as the loop below
     // finds them: a part of degree i while twice i is at most the degree
     // left, the rest at the end times the leading coefficient; a part that
@@ -372,7 +372,7 @@ std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int d, bool own) con
   if (r <= 1) return result;
 #ifdef ZELK_HAVE_FLINT
   if (!own && degree >= flint_factor_degree) {
-    flint_mark_thread();
+    zlk_flint_mark_thread();
     nmod_poly_t f;
     to_nmod(f, monic(*this));
     nmod_poly_factor_t res;

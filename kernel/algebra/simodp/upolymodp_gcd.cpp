@@ -2,7 +2,7 @@
 // schoolbook, two remainders alive at a time; quotients are never formed.
 // At large degrees FLINT's, when the kernel is built with it.
 #include "algebra/simodp/upolymodp.h"
-#include "algebra/simodp/flintcache.h"
+#include "numbers/flintcache.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #endif
@@ -74,7 +74,7 @@ t_upolymodp<T> t_upolymodp<T>::gcd(const t_upolymodp& b) const {
 template <class T>
 t_upolymodp<T> t_upolymodp<T>::gcd_flint(const t_upolymodp& b) const {
 #ifdef ZELK_HAVE_FLINT
-  flint_mark_thread();
+  zlk_flint_mark_thread();
   if (zero_p()) return b;
   if (b.zero_p()) return *this;
   nmod_poly_t x, y, g;

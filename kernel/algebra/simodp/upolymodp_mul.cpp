@@ -8,7 +8,7 @@
 #include <vector>
 #include "algebra/simodp/primeprod.h"
 #include "algebra/simodp/upolymodp.h"
-#include "algebra/simodp/flintcache.h"
+#include "numbers/flintcache.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #endif
@@ -353,7 +353,7 @@ bool flint_products_built() {
 template <class T>
 t_upolymodp<T> t_upolymodp<T>::mul_flint(const t_upolymodp& b) const {
 #ifdef ZELK_HAVE_FLINT
-  flint_mark_thread();
+  zlk_flint_mark_thread();
   // FLINT wants the longer operand first
   if (degree < b.degree) return b.mul_flint(*this);
   nmod_t mod;

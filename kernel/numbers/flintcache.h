@@ -4,15 +4,11 @@
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
 
-namespace simodp {
-
 struct t_flintcaches {
   ~t_flintcaches() { flint_cleanup(); }
 };
-inline void flint_mark_thread() {
+inline void zlk_flint_mark_thread() {
   thread_local t_flintcaches caches;
   (void)&caches;
 }
-
-}  // namespace simodp
 #endif
