@@ -71,68 +71,119 @@ inline int lenlast(const L& p, int& last) {
 
 // GMP integers or rationals on all three sides: the sums of the packed
 // product of the operands laid over their degree spans (null in the gaps),
-// merged into dest's list. Only for spans at most about four times the terms;
-// false, with nothing done, when the product takes the paths' own loops. The
-// nodes that stay are those the loops leave: a degree whose sum is zero gets
-// none, a node that cancels is unlinked.
+// merged into dest's list as the product hands them over, each new node's
+// number made from the sum once. Taken when the spans are dense enough for
+// the packed product to pay beside the nx*ny products of the loops
+// (zlk_kron_spans_pay); false, with nothing done, when the product takes the
+// paths' own loops. The nodes that stay are those the loops leave: a degree
+// whose sum is zero gets none, a node that cancels is unlinked.
 template <class CD, class CX, class CY>
 inline constexpr bool packs =
     std::is_same_v<CD, CX> && std::is_same_v<CD, CY> && mp_vfmacc_detail::kronval<CD>;
+// The sums into dest's nodes, from degree lo on.
+template <class LD>
+struct t_packedat {
+  using ND = typename LD::node_t;
+  ND** root;
+  int64_t lo;
+  int32_t dmax;
+  ND* hint = nullptr;
+  bool cancel = false, moved = false;
+  t_packedat(LD& dest, int64_t lo) : root(dest.getprootterm()), lo(lo), dmax(dest.getdegreemax()) {}
+  // the node of degree lo + k; a new one live, linked
+  ND* at(int64_t k, bool& found) {
+    ND* node = polrs_term_resize(root, (int)(lo + k), hint, found);
+    if (!found) {
+      allocate(node->c);
+      linked(node, dmax), moved = true;
+    }
+    hint = node;
+    return node;
+  }
+  void finish(LD& dest) const {
+    if (cancel) dest.remove0();
+    else if (moved) dest.setdegreemax(dmax);
+  }
+};
+template <class LD>
+struct t_packedz final : t_mpz_kronsink, t_packedat<LD> {
+  using t_packedat<LD>::t_packedat;
+  void word(int64_t k, int64_t v) override {
+    bool found;
+    __mpz_struct* c = this->at(k, found)->c;
+    if (!found) return mpz_set_si(c, (long)v);
+    if (v > 0) mpz_add_ui(c, c, (unsigned long)v);
+    else mpz_sub_ui(c, c, -(unsigned long)v);
+    this->cancel |= !mpz_sgn(c);
+  }
+  void big(int64_t k, const __mpz_struct* v) override {
+    bool found;
+    __mpz_struct* c = this->at(k, found)->c;
+    if (!found) return mpz_set(c, v);
+    mpz_add(c, c, v);
+    this->cancel |= !mpz_sgn(c);
+  }
+};
+template <class LD>
+struct t_packedq final : t_mpq_kronsink, t_packedat<LD> {
+  using t_packedat<LD>::t_packedat;
+  void word(int64_t k, int64_t num, uint64_t den) override {
+    bool found;
+    __mpq_struct* c = this->at(k, found)->c;
+    if (!found) {
+      mpz_set_si(mpq_numref(c), (long)num);
+      mpz_set_ui(mpq_denref(c), (unsigned long)den);
+      return;
+    }
+    mpq_t t;
+    mpq_init(t);
+    mpz_set_si(mpq_numref(t), (long)num);
+    mpz_set_ui(mpq_denref(t), (unsigned long)den);
+    mpq_add(c, c, t);
+    mpq_clear(t);
+    this->cancel |= !mpq_sgn(c);
+  }
+  void big(int64_t k, const __mpq_struct* v) override {
+    bool found;
+    __mpq_struct* c = this->at(k, found)->c;
+    if (!found) return mpq_set(c, v);
+    mpq_add(c, c, v);
+    this->cancel |= !mpq_sgn(c);
+  }
+};
 template <bool TR, class LD, class X, class Y>
 bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const* py, const int* dy, int ny,
             int order) {
   using CD = typename LD::elem_t;
-  using ND = typename LD::node_t;
   if constexpr (!packs<CD, X, Y>) {
     return false;
   } else {
     const int64_t sx = (int64_t)dx[nx - 1] - dx[0] + 1, sy = (int64_t)dy[ny - 1] - dy[0] + 1;
-    if (sx > 4 * (int64_t)nx + 16 || sy > 4 * (int64_t)ny + 16 || !zlk_kron_pays(nx, ny)) return false;
+    if (!zlk_kron_pays(nx, ny) || !zlk_kron_spans_pay(nx, sx, ny, sy)) return false;
     const int64_t lo = (int64_t)dx[0] + dy[0];
     const int64_t hi = TR ? std::min<int64_t>(order, lo + sx + sy - 2) : lo + sx + sy - 2;
     if (hi < lo) return true;
-    auto spread = [](std::vector<const CD*>& a, const CD* const* p, const int* d, int n) {
+    // a run is read in place, an operand with gaps laid over its span
+    std::vector<const CD*> ax, ay;
+    auto spread = [](std::vector<const CD*>& a, const CD* const* p, const int* d, int n, int64_t span) {
+      if (span == n) return p;
+      a.assign((size_t)span, nullptr);
       for (int i = 0; i < n; ++i) a[d[i] - d[0]] = p[i];
+      return static_cast<const CD* const*>(a.data());
     };
-    std::vector<const CD*> ax((size_t)sx, nullptr), ay((size_t)sy, nullptr);
-    spread(ax, px, dx, nx);
-    spread(ay, py, dy, ny);
     const bool square = px == static_cast<const void*>(py) && nx == ny;
     using E = std::remove_extent_t<CD>;
-    std::vector<E> sums((size_t)(hi - lo + 1));
-    std::vector<CD*> ps(sums.size());
-    for (size_t k = 0; k < sums.size(); ++k) {
-      ps[k] = reinterpret_cast<CD*>(&sums[k]);
-      allocate(*ps[k]);
+    auto ex = reinterpret_cast<const E* const*>(spread(ax, px, dx, nx, sx));
+    auto ey = square ? ex : reinterpret_cast<const E* const*>(spread(ay, py, dy, ny, sy));
+    if constexpr (std::is_same_v<E, __mpz_struct>) {
+      t_packedz<LD> put(dest, lo);
+      zlk_mpz_kron_each(0, hi - lo, ex, sx, ey, sy, put);
+      put.finish(dest);
+    } else {
+      t_packedq<LD> put(dest, lo);
+      if (!zlk_mpq_kron_each(0, hi - lo, ex, sx, ey, sy, put)) return false;
+      put.finish(dest);
     }
-    struct t_release {
-      std::vector<E>& v;
-      ~t_release() {
-        for (auto& c : v) clear(&c);
-      }
-    } release{sums};
-    if (!mp_vfmacc_detail::kron(ps.data(), 0, hi - lo, ax.data(), sx, square ? ax.data() : ay.data(), sy))
-      return false;
-    ND** root = dest.getprootterm();
-    int32_t dmax = dest.getdegreemax();
-    ND* hint = nullptr;
-    bool cancel = false, moved = false;
-    for (int64_t k = 0; k <= hi - lo; ++k) {
-      if (zlk_iszero(*ps[k])) continue;
-      bool found;
-      ND* node = polrs_term_resize(root, (int)(lo + k), hint, found);
-      if (found) {
-        add(node->c, node->c, *ps[k]);
-        cancel |= zlk_iszero(node->c);
-      } else {
-        allocate(node->c);
-        swap(node->c, *ps[k]);
-        linked(node, dmax), moved = true;
-      }
-      hint = node;
-    }
-    if (cancel) dest.remove0();
-    else if (moved) dest.setdegreemax(dmax);
     return true;
   }
 }

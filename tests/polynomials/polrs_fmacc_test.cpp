@@ -1,9 +1,13 @@
 // Sparse multiply-accumulate: every pair of the product grid through the
 // dispatch and through each path on its own, against a schoolbook product over
 // exact integers; the placement cases of each path, the choice of path, the
-// recorded highest degree and degree sums past 32 bits.
+// recorded highest degree and degree sums past 32 bits; long lists with gaps
+// of GMP numbers, dense enough for the packed product and too sparse for it,
+// against the schoolbook sums.
 #include <cfenv>
 #include <climits>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -593,5 +597,145 @@ TEST_F(PolrsFmacc, IntervalPathsKeepTheCallersRoundingMode) {
       d.clear(), x1.clear(), y1.clear();
     }
 }
+
+// Long lists of GMP integers or rationals with gaps of up to `gap` degrees,
+// numbers of up to `bits` bits: the dispatch, whole and truncated, into an
+// empty destination and into one holding terms (some cancelling), against
+// the schoolbook sums. Gaps of a few degrees take the packed product by the
+// spans' density, wide gaps the list walk; both give the same lists.
+template <class P>
+void gapped(t_cctx& ctx, t_variable* v, std::mt19937_64& g, int nx, int ny, int gap, unsigned bits, const char* what) {
+  using C = typename P::elem_t;
+  constexpr bool rat = std::is_same_v<C, __mpq_struct[1]>;
+  auto draw = [&](mpq_t q) {
+    mpz_set_ui(mpq_numref(q), 0);
+    while (!mpz_sgn(mpq_numref(q))) {
+      mpz_set_ui(mpq_numref(q), g());
+      mpz_mul_2exp(mpq_numref(q), mpq_numref(q), 64);
+      mpz_add_ui(mpq_numref(q), mpq_numref(q), g());
+      mpz_fdiv_r_2exp(mpq_numref(q), mpq_numref(q), 1 + (unsigned)(g() % bits));
+    }
+    if (g() & 1) mpz_neg(mpq_numref(q), mpq_numref(q));
+    mpz_set_ui(mpq_denref(q), rat ? 1 + g() % 6 : 1);
+    mpq_canonicalize(q);
+  };
+  // degree -> number, as rationals (integers over 1)
+  using t_map = std::map<int, std::unique_ptr<__mpq_struct, void (*)(__mpq_struct*)>>;
+  auto fresh = []() {
+    auto* q = new __mpq_struct;
+    mpq_init(q);
+    return std::unique_ptr<__mpq_struct, void (*)(__mpq_struct*)>(q, [](__mpq_struct* p) {
+      mpq_clear(p);
+      delete p;
+    });
+  };
+  auto terms = [&](int n, int lo) {
+    t_map t;
+    int d = lo;
+    for (int i = 0; i < n; ++i, d += 1 + (int)(g() % gap)) {
+      auto q = fresh();
+      draw(q.get());
+      t.emplace(d, std::move(q));
+    }
+    return t;
+  };
+  auto build = [&](P& p, const t_map& t) {
+    p.init_set(v, t.empty() ? 0 : t.rbegin()->first, (uint32_t)t.size());
+    typename P::node_t* last = nullptr;
+    for (auto& [d, q] : t) {
+      last = p.insertnext(d, last);
+      allocate(last->c);
+      if constexpr (rat) mpq_set(last->c, q.get());
+      else mpz_set(last->c, mpq_numref(q.get()));
+    }
+  };
+  auto read = [&](const P& p) {
+    t_map t;
+    for (auto it = p.getiter(); it.end(); it.next()) {
+      auto q = fresh();
+      if constexpr (rat) mpq_set(q.get(), *it.getcoef());
+      else mpq_set_z(q.get(), *it.getcoef());
+      t.emplace(it.getdegree(), std::move(q));
+    }
+    return t;
+  };
+  auto same = [](const t_map& a, const t_map& b) {
+    if (a.size() != b.size()) return false;
+    for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib)
+      if (ia->first != ib->first || !mpq_equal(ia->second.get(), ib->second.get())) return false;
+    return true;
+  };
+  const t_map tx = terms(nx, -3), ty = terms(ny, 2);
+  P px, py;
+  build(px, tx), build(py, ty);
+  const int top = tx.rbegin()->first + ty.rbegin()->first;
+  for (int form = 0; form < 4; ++form) {
+    const bool tr = form & 1, withdest = form & 2;
+    const int order = top / 2;
+    // the schoolbook sums from the destination's terms
+    t_map want, td;
+    if (withdest) {
+      td = terms(nx / 2, -1);
+      // one term cancelling a sum of the product
+      auto q = fresh();
+      mpq_set(q.get(), tx.begin()->second.get());
+      mpq_mul(q.get(), q.get(), ty.begin()->second.get());
+      mpq_neg(q.get(), q.get());
+      td.insert_or_assign(tx.begin()->first + ty.begin()->first, std::move(q));
+      for (auto& [d, q2] : td) {
+        auto c = fresh();
+        mpq_set(c.get(), q2.get());
+        want.emplace(d, std::move(c));
+      }
+    }
+    mpq_t t;
+    mpq_init(t);
+    for (auto& [dx, qx] : tx)
+      for (auto& [dy, qy] : ty) {
+        if (tr && dx + dy > order) continue;
+        mpq_mul(t, qx.get(), qy.get());
+        auto it = want.find(dx + dy);
+        if (it == want.end()) it = want.emplace(dx + dy, fresh()).first;
+        mpq_add(it->second.get(), it->second.get(), t);
+      }
+    mpq_clear(t);
+    for (auto it = want.begin(); it != want.end();) it = mpq_sgn(it->second.get()) ? std::next(it) : want.erase(it);
+    P d;
+    if (withdest) build(d, td);
+    else d.init_set(v, 0, 0);
+    bool ok;
+    if (tr) {
+      t_trunc tc(ctx, v, order);
+      ok = polrs_fmacctr_polrs_polrs_same(&ctx, d, px, py, tc.W.get(), 0);
+    } else {
+      ok = polr_fmaccnotr_polr_polr_same(d, px, py, 0);
+    }
+    const std::string say = std::string(what) + (tr ? " truncated" : "") + (withdest ? " into terms" : "");
+    EXPECT_TRUE(ok) << say;
+    EXPECT_TRUE(same(read(d), want)) << say;
+    EXPECT_EQ(d.getdegreemax(), slastdeg(d)) << say;
+    d.clear();
+  }
+  px.clear(), py.clear();
+}
+
+TEST_F(PolrsFmacc, LongListsWithGapsGiveTheSchoolbookSums) {
+  std::mt19937_64 g(41);
+  struct t_case {
+    int nx, ny, gap;
+    unsigned bits;
+    bool rat;
+  };
+  // gaps of up to 10 degrees (spans past four times the terms, packed by
+  // density), of up to 60 (the list walk), numbers of words and of many
+  const t_case cases[] = {{400, 300, 10, 20, false}, {300, 320, 10, 100, false}, {200, 200, 60, 30, false},
+                          {300, 300, 10, 20, true},  {200, 180, 60, 16, true}};
+  for (const t_case& c : cases) {
+    const std::string what = std::to_string(c.nx) + "x" + std::to_string(c.ny) + " gaps " + std::to_string(c.gap);
+    if (c.rat) gapped<t_polrsratmp>(ctx, x, g, c.nx, c.ny, c.gap, c.bits, what.c_str());
+    else gapped<t_polrsintmp>(ctx, x, g, c.nx, c.ny, c.gap, c.bits, what.c_str());
+  }
+}
+
 
 }  // namespace
