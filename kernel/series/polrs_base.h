@@ -16,6 +16,7 @@
 #include "coef/dbl_ops.h"
 #include "numbers/numlife.h"
 #include "runtime/zlk_os.h"
+#include "runtime/zlk_termslab.h"
 #include "series/polr.h"
 
 class t_variable;
@@ -35,11 +36,20 @@ inline void polrs_coefclear(C& c) {
   else clear(c);
 }
 
-// The node of the numeric polynomials: one heap block per term.
+// The node of the numeric polynomials, one block per term: a small block of
+// the thread's slabs when it fits one (every number but the widest), as a
+// product of long lists makes and frees a node per term; else a heap block.
 template <class N>
 struct polrs_fballoc_t {
-  static N* malloc() { return static_cast<N*>(zlk_malloc(sizeof(N), "fballoc_alloc")); }
-  static void free(N* n) { std::free(n); }
+  static constexpr bool small = sizeof(N) <= ZLK_SMALLBLOCK_MAX;
+  static N* malloc() {
+    if constexpr (small) return static_cast<N*>(zlk_smallblock_alloc(sizeof(N)));
+    else return static_cast<N*>(zlk_malloc(sizeof(N), "fballoc_alloc"));
+  }
+  static void free(N* n) {
+    if constexpr (small) zlk_smallblock_free(n, sizeof(N));
+    else std::free(n);
+  }
 };
 template <class T>
 struct polrs_node_t {
