@@ -11,6 +11,8 @@
 //   sparse12   f*g, f = (1+x+y+2z^2+3t^3+5u^5)^12, g = (1+u+t+2z^2+3y^3+5x^5)^12
 //   uniN       f*g, f and g of N terms in x with integers of 10 bits (N = 1e4, 1e5)
 //   quniN      the same with fractions of denominators 1 to 6 (exact only)
+//   gapG       f*g, f and g of 10^4 terms G degrees apart (G = 5, 40), qgap5
+//              with fractions: sparse leaves with gaps
 //   sqN        f^2 of the former (FLINT: pow_ui)
 //   laurentN   f*(f+1), f = (1+x+y+z+1/z+t+1/t)^N, N = 6, 10: negative
 //              degrees of ordinary variables; FLINT multiplies the Laurent
@@ -38,7 +40,7 @@
 // only); -m: zelk's representation of series, sparse (POLY, the default) or
 // dense (POLP), both by default; -v: instead, the rows of the modes whose
 // leaves are numeric polynomials, dense (POLPV) or sparse (POLYV), on the
-// cases uni, pow2000, uniN, quniN, sqN (beside FLINT's fmpz_poly_mul and
+// cases uni, pow2000, uniN, quniN, sqN, gapG (beside FLINT's fmpz_poly_mul and
 // fmpz_poly_pow, fmpq_poly for fractions), fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
 // huge pages.
 #include <sys/wait.h>
@@ -109,6 +111,7 @@ double peak_mb() {
 
 // Operands written "@N", "@Nb", "@Nq", "@Nbq": N terms c x^j (j < N) with
 // c = 1 + (a j + c0) mod 1000 (two choices of a, c0), over 1 + j mod 6 with q;
+// "sG" after them puts the terms G degrees apart (x^(G j));
 // expanded once into the text of their sum.
 const char* text(const char* s) {
   if (s[0] != '@') return s;
@@ -117,9 +120,11 @@ const char* text(const char* s) {
   if (t.empty()) {
     const long n = atol(s + 1);
     const bool other = strchr(s, 'b') != nullptr, frac = strchr(s, 'q') != nullptr;
+    const char* gap = strchr(s, 's');
+    const long stride = gap ? atol(gap + 1) : 1;
     for (long j = 0; j < n; ++j) {
       const long c = 1 + ((other ? 104729 : 7919) * j + (other ? 7 : 13)) % 1000;
-      t += (j ? "+" : "") + std::to_string(c) + "*x^" + std::to_string(j);
+      t += (j ? "+" : "") + std::to_string(c) + "*x^" + std::to_string(j * stride);
       if (frac) t += "/" + std::to_string(1 + j % 6);
     }
   }
@@ -172,6 +177,9 @@ const t_case kCases[] = {
     {"quni1e4", "@10000q", 1, "@10000bq", 1, false, false, true},
     {"quni1e5", "@100000q", 1, "@100000bq", 1, false, false, true},
     {"sq2000", "@2000", 2, "", 0, false, true, false},
+    {"gap5", "@10000s5", 1, "@10000bs5", 1, false, false, false},
+    {"gap40", "@10000s40", 1, "@10000bs40", 1, false, false, false},
+    {"qgap5", "@10000qs5", 1, "@10000bqs5", 1, false, false, true},
     {"laurent6", "1+x+y+z+z^-1+t+t^-1", 6, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z"},
     {"laurent10", "1+x+y+z+z^-1+t+t^-1", 10, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z"},
     {"poisson6", "1+x+y+z+z^-1+t+t^-1", 6, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z", true},
@@ -667,8 +675,8 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
 // The series are built as a script builds them in those modes, from the
 // monomials of the mode's leaf kind, and multiply through the table. The
 // one-variable rows are a single leaf on each side, beside FLINT's fmpz_poly.
-const char* kLeafCases[] = {"uni",     "pow2000", "uni1e4",    "uni1e5",    "quni1e4",  "quni1e5",
-                            "sq2000",  "fateman10", "fateman15", "fateman20", "sparse12"};
+const char* kLeafCases[] = {"uni",       "pow2000",   "uni1e4",    "uni1e5", "quni1e4", "quni1e5", "sq2000",
+                            "gap5",      "gap40",     "qgap5",     "fateman10", "fateman15", "fateman20", "sparse12"};
 bool univariate(const t_case& k) { return !strchr(k.a, 'y'); }
 
 struct t_leafzelk : t_zelk {
@@ -788,7 +796,12 @@ struct t_flintuni<fmpz_poly_struct> {
   static void set(fmpz_poly_t p, long e, long long c, long long) { fmpz_poly_set_coeff_si(p, e, c); }
   static void mul(fmpz_poly_t r, const fmpz_poly_t a, const fmpz_poly_t b) { fmpz_poly_mul(r, a, b); }
   static void pow(fmpz_poly_t r, const fmpz_poly_t a, ulong n) { fmpz_poly_pow(r, a, n); }
-  static long length(const fmpz_poly_t p) { return fmpz_poly_length(p); }
+  // the terms: the coefficients that are not zero
+  static long length(const fmpz_poly_t p) {
+    long n = 0;
+    for (slong i = 0; i < fmpz_poly_length(p); ++i) n += !fmpz_is_zero(p->coeffs + i);
+    return n;
+  }
 };
 template <>
 struct t_flintuni<fmpq_poly_struct> {
@@ -804,7 +817,11 @@ struct t_flintuni<fmpq_poly_struct> {
   }
   static void mul(fmpq_poly_t r, const fmpq_poly_t a, const fmpq_poly_t b) { fmpq_poly_mul(r, a, b); }
   static void pow(fmpq_poly_t r, const fmpq_poly_t a, ulong n) { fmpq_poly_pow(r, a, n); }
-  static long length(const fmpq_poly_t p) { return fmpq_poly_length(p); }
+  static long length(const fmpq_poly_t p) {
+    long n = 0;
+    for (slong i = 0; i < fmpq_poly_length(p); ++i) n += !fmpz_is_zero(fmpq_poly_numref(p) + i);
+    return n;
+  }
 };
 template <class S>
 t_row flint_uni(const t_case& k, int repeats) {
