@@ -595,10 +595,19 @@ t_zlk_filesizenote::t_zlk_filesizenote(FILE* f) : m_file(f), m_outer(s_filesizen
   s_filesizenotes = this;
 }
 
+t_zlk_filesizenote::t_zlk_filesizenote(FILE* f, long long (*left)(const void*), const void* arg)
+    : m_file(f), m_left(left), m_arg(arg), m_outer(s_filesizenotes) {
+  s_filesizenotes = this;
+}
+
 t_zlk_filesizenote::~t_zlk_filesizenote() { s_filesizenotes = m_outer; }
 
 bool t_zlk_filesizenote::remaining(FILE* f, long long& left) const {
   if (f != m_file) return false;
+  if (m_left) {
+    left = m_left(m_arg);
+    return true;
+  }
   const off_t pos = m_size >= 0 ? ftello(f) : -1;
   left = pos < 0 ? -1 : m_size - (long long)pos;
   return true;

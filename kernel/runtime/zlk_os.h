@@ -194,6 +194,8 @@ size_t zlk_fread(void* p, size_t n, FILE* f);
 class t_zlk_filesizenote {
  public:
   explicit t_zlk_filesizenote(FILE* f);
+  // A stream whose bytes left another reader counts: left(arg) answers for it.
+  t_zlk_filesizenote(FILE* f, long long (*left)(const void*), const void* arg);
   ~t_zlk_filesizenote();
   t_zlk_filesizenote(const t_zlk_filesizenote&) = delete;
   t_zlk_filesizenote& operator=(const t_zlk_filesizenote&) = delete;
@@ -204,5 +206,7 @@ class t_zlk_filesizenote {
  private:
   FILE* m_file;
   long long m_size = -1;
+  long long (*m_left)(const void*) = nullptr;
+  const void* m_arg = nullptr;
   t_zlk_filesizenote* m_outer;
 };
