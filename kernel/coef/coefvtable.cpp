@@ -218,6 +218,7 @@ void coef_vtable_init_default(t_coef_vtable& r) {
   r.gcd_allcoef = coefvtable_default_gcd_allcoef;
   r.save = coefvtable_default_save;
   r.load = coefvtable_default_load;
+  r.loadbuf = coefvtable_default_loadbuf;
   r.reverse = coefvtable_default_reverse;
   r.puisminmax = coefvtable_default_puisminmax;
   r.puismaxtotal = coefvtable_default_puismaxtotal;

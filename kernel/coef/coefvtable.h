@@ -13,6 +13,7 @@
 #include "runtime/modenum_type.h"
 
 class t_cctx;
+class t_zlk_filebuf;
 class t_troncworkstack;
 struct troncmon;
 struct t_homogtabexp_base;
@@ -147,6 +148,8 @@ struct alignas(4096) t_coef_vtable {
   void (*gcd_allcoef)(coef const*, coef*, bool&);
   int (*save)(coef const*, FILE*);
   int (*load)(coef*, FILE*);
+  // the same record from a buffered reader (by default through its stream)
+  int (*loadbuf)(coef*, t_zlk_filebuf&);
   coef (*reverse)(t_cctx*, coef const*, t_variable const*);
   bool (*puisminmax)(t_cctx*, coef const*, t_variable const*, int&, int&);
   void (*puismaxtotal)(t_cctx*, coef const*, int, int&);

@@ -6,6 +6,7 @@
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_filebuf.h"
 #include "runtime/zlk_os.h"
 
 static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "invalid" : g_zlk_coef_vtable[k].name; }
@@ -205,6 +206,12 @@ bool coefvtable_default_divgcd(t_cctx* ctx, coef* a, coef* b) { missing("divgcd"
 void coefvtable_default_gcd_allcoef(coef const* a, coef* b, bool& p0) { missing("gcd_allcoef", a->flag); }
 int coefvtable_default_save(coef const* a, FILE* p0) { missing("save", a->flag); return 0; }
 int coefvtable_default_load(coef* a, FILE* p0) { missing("load", a->flag); return 0; }
+int coefvtable_default_loadbuf(coef* a, t_zlk_filebuf& b) {
+  FILE* f = b.stream();
+  if (f) return coef_kindrec(a->flag).load(a, f);
+  coef_setzero(*a);
+  return 0;
+}
 coef coefvtable_default_reverse(t_cctx* ctx, coef const* a, t_variable const* p0) { missing("reverse", a->flag); return coef_zero(); }
 void coefvtable_default_foreach_cmtabanstat(coef const* a, t_statcount* p0, t_statcount* p1, t_statcount* p2, t_statcount* p3) { missing("foreach_cmtabanstat", a->flag); }
 int coefvtable_default_containcplx(coef const* a) { missing("containcplx", a->flag); return 0; }

@@ -87,6 +87,8 @@ bool coefvtable_default_divgcd(t_cctx*, coef*, coef*);
 void coefvtable_default_gcd_allcoef(coef const*, coef*, bool&);
 int coefvtable_default_save(coef const*, FILE*);
 int coefvtable_default_load(coef*, FILE*);
+// The kind's stream record read through the reader's stream.
+int coefvtable_default_loadbuf(coef*, t_zlk_filebuf&);
 coef coefvtable_default_reverse(t_cctx*, coef const*, t_variable const*);
 void coefvtable_default_foreach_cmtabanstat(coef const*, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
 int coefvtable_default_containcplx(coef const*);

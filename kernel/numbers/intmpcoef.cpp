@@ -28,6 +28,7 @@
 #include "numbers/affnum.h"
 #include "coef/savefcoef_exp.h"
 #include "runtime/cctx.h"
+#include "runtime/zlk_filebuf.h"
 #include "runtime/msgfmt.h"
 #include "runtime/zlk_error.h"
 #include "coef/coefzero.h"
@@ -494,12 +495,45 @@ unsigned long long bytesleft(FILE* f) {
 }
 }  // namespace
 
+namespace {
+int32_t head_size(const unsigned char* head) {
+  return (int32_t)(((uint32_t)head[0] << 24) | ((uint32_t)head[1] << 16) | ((uint32_t)head[2] << 8) |
+                   (uint32_t)head[3]);
+}
+unsigned long long head_bytes(int32_t size) {
+  return size < 0 ? 0ULL - (unsigned long long)(long long)size : (unsigned long long)size;
+}
+// The big-endian bytes straight into the limbs, lowest limb first.
+void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative) {
+  constexpr size_t B = sizeof(mp_limb_t);
+  const size_t limbs = (n + B - 1) / B;
+  mp_limb_t* d = mpz_limbs_write(x, (mp_size_t)limbs);
+  const unsigned char* end = buf + n;
+  size_t i = 0;
+  if constexpr (B == 8 && sizeof(unsigned long long) == 8) {
+    // whole limbs eight bytes at a time
+    for (; i < n / 8; ++i, end -= 8) {
+      unsigned long long w;
+      memcpy(&w, end - 8, 8);
+      d[i] = (mp_limb_t)__builtin_bswap64(w);
+    }
+  }
+  for (; i < limbs; ++i) {
+    mp_limb_t w = 0;
+    const size_t take = std::min<size_t>(B, n - i * B);
+    for (size_t j = take; j > 0; --j) w = w << 8 | end[-(ptrdiff_t)j];
+    d[i] = w;
+    end -= take;
+  }
+  mpz_limbs_finish(x, negative ? -(mp_size_t)limbs : (mp_size_t)limbs);
+}
+}  // namespace
+
 int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
   unsigned char head[4];
   if (zlk_fread(head, 4, f) != 4) return 0;
-  const int32_t size = (int32_t)(((uint32_t)head[0] << 24) | ((uint32_t)head[1] << 16) | ((uint32_t)head[2] << 8) |
-                                 (uint32_t)head[3]);
-  const unsigned long long n = size < 0 ? 0ULL - (unsigned long long)(long long)size : (unsigned long long)size;
+  const int32_t size = head_size(head);
+  const unsigned long long n = head_bytes(size);
   if (n == 0) {
     mpz_set_ui(x, 0);
     return 1;
@@ -511,31 +545,42 @@ int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
   if (n > sizeof local && n > bytesleft(f)) return 0;
   unsigned char* buf = n <= sizeof local ? local : static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   const bool ok = zlk_fread(buf, n, f) == n;
-  if (ok) {
-    // the big-endian bytes straight into the limbs, lowest limb first
-    constexpr size_t B = sizeof(mp_limb_t);
-    const size_t limbs = (n + B - 1) / B;
-    mp_limb_t* d = mpz_limbs_write(x, (mp_size_t)limbs);
-    const unsigned char* end = buf + n;
-    for (size_t i = 0; i < limbs; ++i) {
-      mp_limb_t w = 0;
-      const size_t take = std::min<size_t>(B, (size_t)n - i * B);
-      for (size_t j = take; j > 0; --j) w = w << 8 | end[-(ptrdiff_t)j];
-      d[i] = w;
-      end -= take;
-    }
-    mpz_limbs_finish(x, size < 0 ? -(mp_size_t)limbs : (mp_size_t)limbs);
-  }
+  if (ok) set_bytes(x, buf, (size_t)n, size < 0);
   if (buf != local) free(buf);
+  return ok;
+}
+
+int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
+  const unsigned char* head = b.take(4);
+  if (!head) return 0;
+  const int32_t size = head_size(head);
+  const unsigned long long n = head_bytes(size);
+  if (n == 0) {
+    mpz_set_ui(x, 0);
+    return 1;
+  }
+  // checked against the file before anything is allocated
+  if (n > (unsigned long long)b.remaining()) return 0;
+  if (n <= t_zlk_filebuf::kBlock) {
+    const unsigned char* p = b.take((size_t)n);
+    if (!p) return 0;
+    set_bytes(x, p, (size_t)n, size < 0);
+    return 1;
+  }
+  unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
+  const bool ok = b.read(buf, n);
+  if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  free(buf);
   return ok;
 }
 
 int intmp_savecoef(const coef* c, FILE* f) { return intmp_file_out_raw(f, intmpof(*c)); }
 
 // The caller set the kind byte; a value that reads as zero or fails leaves nothing allocated.
-int intmp_loadcoef(coef* c, FILE* f) {
+template <class S>
+int intmp_loadfrom(coef* c, S& f) {
   t_intmpcell p = newint();
-  if (!intmp_file_inp_raw(f, *p) || mpz_sgn(*p) == 0) {
+  if (!load(*p, f) || mpz_sgn(*p) == 0) {
     clear(p);
     coef_setzero(*c);
     return 0;
@@ -544,6 +589,7 @@ int intmp_loadcoef(coef* c, FILE* f) {
   c->flag = BH_INTMP;
   return 1;
 }
+int intmp_loadcoef(coef* c, FILE* f) { return intmp_loadfrom(c, f); }
 
 int intmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
   saveFcoef_exp(f, BH_INTMP, nexp, ncol, exps);
@@ -599,6 +645,7 @@ void coefintmp_vtable_init() {
   r.save = intmp_savecoef;
   r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = intmp_loadcoef;
+  r.loadbuf = intmp_loadfrom<t_zlk_filebuf>;
   r.saveF = intmp_saveF;
   r.loadF = intmp_loadF;
 

@@ -9,6 +9,8 @@
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife.h"
 
+class t_zlk_filebuf;
+
 void coefintmp_vtable_init();
 
 // Bit size beyond which an integer power is refused (run-time error 707) rather
@@ -74,6 +76,9 @@ int intmp_file_inp_raw(FILE* f, __mpz_struct* x);
 // part was transferred.
 inline bool save(const __mpz_struct* x, FILE* f) { return intmp_file_out_raw(f, x) != 0; }
 inline bool load(__mpz_struct* x, FILE* f) { return intmp_file_inp_raw(f, x) != 0; }
+// The same record from a buffered reader of the file.
+int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x);
+inline bool load(__mpz_struct* x, t_zlk_filebuf& b) { return intmp_buf_inp_raw(b, x) != 0; }
 // The narrowest double interval holding x.
 t_dbiasinterval intmp_enclose(const __mpz_struct* x);
 // The double interval [d, d] widened one step on the side where an exact value

@@ -29,6 +29,7 @@
 #include "runtime/msgfmt.h"
 #include "numbers/intmpcoef.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_filebuf.h"
 
 coef move2coef(t_ratmpcell& p) {
   coef r = move2coef(*p);  // normalising wrap of the value: zero, integer or a new cell
@@ -328,8 +329,10 @@ int ratmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
 bool save(const __mpq_struct* x, FILE* f) {
   return intmp_file_out_raw(f, mpq_numref(x)) && intmp_file_out_raw(f, mpq_denref(x));
 }
-bool load(__mpq_struct* x, FILE* f) {
-  if (!intmp_file_inp_raw(f, mpq_numref(x)) || !intmp_file_inp_raw(f, mpq_denref(x))) return false;
+namespace {
+template <class S>
+bool load_q(__mpq_struct* x, S& f) {
+  if (!load(mpq_numref(x), f) || !load(mpq_denref(x), f)) return false;
   if (mpz_sgn(mpq_denref(x)) == 0) {
     mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
     return false;
@@ -337,11 +340,15 @@ bool load(__mpq_struct* x, FILE* f) {
   mpq_canonicalize(x);
   return true;
 }
+}  // namespace
+bool load(__mpq_struct* x, FILE* f) { return load_q(x, f); }
+bool load(__mpq_struct* x, t_zlk_filebuf& b) { return load_q(x, b); }
 
 namespace {
 int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
 // A zero denominator fails the load; anything else is canonicalised and normalised.
-int ratmp_loadcoef(coef* c, FILE* f) {
+template <class S>
+int ratmp_loadfrom(coef* c, S& f) {
   mpq_t q;
   mpq_init(q);
   if (!load(q, f)) {
@@ -353,6 +360,7 @@ int ratmp_loadcoef(coef* c, FILE* f) {
   mpq_clear(q);
   return c->flag != BH_ZERO;
 }
+int ratmp_loadcoef(coef* c, FILE* f) { return ratmp_loadfrom(c, f); }
 
 int ratmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
   saveFcoef_exp(f, BH_RATMP, nexp, ncol, exps);
@@ -495,6 +503,7 @@ void coefratmp_vtable_init() {
   r.save = ratmp_savecoef;
   r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = ratmp_loadcoef;
+  r.loadbuf = ratmp_loadfrom<t_zlk_filebuf>;
   r.saveF = ratmp_saveF;
   r.loadF = ratmp_loadF;
 

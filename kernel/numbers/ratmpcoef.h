@@ -29,6 +29,7 @@ void ratmp_deletecoef(coef* c);
 // value read is canonicalised.
 bool save(const __mpq_struct* x, FILE* f);
 bool load(__mpq_struct* x, FILE* f);
+bool load(__mpq_struct* x, t_zlk_filebuf& b);
 coef move2coef(t_ratmpcell& p);
 coef copy2coef(const t_ratmpcell& p);
 inline bool imagiszero(const t_ratmpcell&) { return true; }

@@ -23,6 +23,7 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/zratcoef.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_filebuf.h"
 
 namespace {
 
@@ -578,11 +579,14 @@ coef zratmp_numdencplx2coef(long long a, long long b, long long c, long long d) 
 
 bool save(const t_zintmp& x, FILE* f) { return save(x.re, f) && save(x.im, f); }
 bool load(t_zintmp& x, FILE* f) { return load(x.re, f) && load(x.im, f); }
+bool load(t_zintmp& x, t_zlk_filebuf& b) { return load(x.re, b) && load(x.im, b); }
 bool save(const t_zratmp& x, FILE* f) { return save(x.re, f) && save(x.im, f); }
 bool load(t_zratmp& x, FILE* f) { return load(x.re, f) && load(x.im, f); }
+bool load(t_zratmp& x, t_zlk_filebuf& b) { return load(x.re, b) && load(x.im, b); }
 
 int zintmp_savecoef(const coef* c, FILE* f) { return save(*zintmpof(*c), f); }
-int zintmp_loadcoef(coef* c, FILE* f) {
+template <class S>
+int zintmp_loadfrom(coef* c, S& f) {
   t_zz z;
   if (!load(z.v, f)) {
     coef_setzero(*c);
@@ -591,8 +595,10 @@ int zintmp_loadcoef(coef* c, FILE* f) {
   *c = take(z);
   return c->flag != BH_ZERO;
 }
+int zintmp_loadcoef(coef* c, FILE* f) { return zintmp_loadfrom(c, f); }
 int zratmp_savecoef(const coef* c, FILE* f) { return save(*zratmpof(*c), f); }
-int zratmp_loadcoef(coef* c, FILE* f) {
+template <class S>
+int zratmp_loadfrom(coef* c, S& f) {
   t_zq z;
   if (!load(z.v, f)) {
     coef_setzero(*c);
@@ -601,6 +607,7 @@ int zratmp_loadcoef(coef* c, FILE* f) {
   *c = take(z);
   return c->flag != BH_ZERO;
 }
+int zratmp_loadcoef(coef* c, FILE* f) { return zratmp_loadfrom(c, f); }
 
 int zintmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
   saveFcoef_exp(f, BH_ZINTMP, nexp, ncol, exps);
@@ -731,6 +738,7 @@ void coefzintmp_vtable_init() {
   g_zlk_coef_vtable[k].save = zintmp_savecoef;
   g_zlk_coef_vtable[k].chgcoef = coefnum_chgcoef_keep<0>;
   g_zlk_coef_vtable[k].load = zintmp_loadcoef;
+  g_zlk_coef_vtable[k].loadbuf = zintmp_loadfrom<t_zlk_filebuf>;
   g_zlk_coef_vtable[k].saveF = zintmp_saveF;
   g_zlk_coef_vtable[k].loadF = zintmp_loadF;
   register_common(k);
@@ -753,6 +761,7 @@ void coefzratmp_vtable_init() {
   r.save = zratmp_savecoef;
   r.chgcoef = coefnum_chgcoef_keep<0>;
   r.load = zratmp_loadcoef;
+  r.loadbuf = zratmp_loadfrom<t_zlk_filebuf>;
   r.saveF = zratmp_saveF;
   r.loadF = zratmp_loadF;
   register_common(k);

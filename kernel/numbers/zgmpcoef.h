@@ -8,6 +8,8 @@
 #include "runtime/coef.h"
 #include "coef/coef_numtypes.h"
 
+class t_zlk_filebuf;
+
 void coefzintmp_vtable_init();
 void coefzratmp_vtable_init();
 
@@ -29,8 +31,10 @@ bool zgmp_isexact(const coef& c);
 // transferred (a zero denominator fails a complex rational).
 bool save(const t_zintmp& x, FILE* f);
 bool load(t_zintmp& x, FILE* f);
+bool load(t_zintmp& x, t_zlk_filebuf& b);
 bool save(const t_zratmp& x, FILE* f);
 bool load(t_zratmp& x, FILE* f);
+bool load(t_zratmp& x, t_zlk_filebuf& b);
 int zintmp_savecoef(const coef* c, FILE* f);
 int zintmp_loadcoef(coef* c, FILE* f);
 int zratmp_savecoef(const coef* c, FILE* f);
