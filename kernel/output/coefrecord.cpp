@@ -17,6 +17,11 @@
 #include "series/polynome.h"
 #include <vector>
 #include "series/exponents.h"
+#include <algorithm>
+#include "coef/coefnum_shared.h"
+#include "numbers/modenum_convert.h"
+#include "runtime/cctx.h"
+#include "runtime/zlk_filebuf.h"
 
 namespace {
 
@@ -73,8 +78,28 @@ bool readable_kind(const coef& c) {
   return false;
 }
 
-bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex);
+// Where records come from: a stream, or the buffered reader of a whole
+// series file, which also does on its way what would otherwise walk the tree
+// after the read (walk, null inside a fraction and for a stream).
+struct t_streamsrc {
+  FILE* f;
+  t_loadcoef_walk* walk = nullptr;
+  bool read(void* p, size_t n) { return zlk_fread(p, n, f) == n; }
+  long long remaining() { return zlk_file_remaining(f); }
+  bool number(coef& c) { return coef_kindrec(c.flag).load(&c, f) != 0; }
+  FILE* stream() { return f; }
+};
+struct t_bufsrc {
+  t_zlk_filebuf& b;
+  t_loadcoef_walk* walk;
+  bool read(void* p, size_t n) { return b.read(p, n); }
+  long long remaining() { return b.remaining(); }
+  bool number(coef& c) { return coef_kindrec(c.flag).loadbuf(&c, b) != 0; }
+  FILE* stream() { return b.stream(); }
+};
 
+template <class S>
+bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex);
 
 int32_t stored_i32(const coef& c, int offset) {
   int32_t w;
@@ -107,8 +132,14 @@ bool check_cell(coef& c, const t_loadcoef_vars& vars, int minvar, int& varindex)
   return readable_kind(c);
 }
 
-// The terms of a sparse polynomial whose cell is c, in ascending degree.
-bool read_terms(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+// A number at the bottom of a series in the session's form (what the check
+// of the session's order asks of a leaf).
+bool ordered_leaf(const coef& c) { return c.flag != BH_ZERO && coef_kindrec(c.flag).ord == coefvtable_coefnum_ord; }
+
+// The terms of a sparse polynomial whose cell is c, in ascending degree; zero
+// terms are dropped as they come.
+template <class S>
+bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex) {
   polynome& p = coef2poly(c);
   t_variable* v = p.getvar();
   const bool hasterms = stored_word(c, 8) != 0;
@@ -117,65 +148,93 @@ bool read_terms(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int va
     c = coef_zero();
     return true;
   }
+  t_loadcoef_walk* walk = src.walk;
   terme* head = nullptr;
   terme** tail = &head;
-  bool more = true, ok = true;
-  int lastdeg = 0;
+  bool more = true, ok = true, first = true;
+  int lastdeg = 0, keptdeg = 0;
+  long long below = 0;
   while (more) {
     terme t;
-    if (zlk_fread(&t, sizeof t, f) != sizeof t) {
+    if (!src.read(&t, sizeof t)) {
       ok = false;
       break;
     }
     more = t.next != nullptr;
     coef cell = t.c;
     int inner = -1;
-    if (!check_cell(cell, vars, varindex + 1, inner) || (head && t.deg <= lastdeg)) {
+    if (!check_cell(cell, vars, varindex + 1, inner) || (!first && t.deg <= lastdeg)) {
       ok = false;
       break;
     }
+    first = false;
+    lastdeg = t.deg;
     // A cell that failed its payload is left as zero: nothing to free.
-    if (!read_payload(cell, f, vars, depth + 1, inner)) {
+    if (!read_payload(cell, src, vars, depth + 1, inner)) {
       ok = false;
       break;
+    }
+    if (zlk_iszero(cell)) continue;
+    if (walk) {
+      if (cell.flag == BH_POLY) {
+        below += coef2poly(cell).gettotalterm();
+        if (walk->ctx->compareOrder(v, coef2poly(cell).getvar()) >= 0) walk->ordered = false;
+      } else {
+        ++below;
+        if (!ordered_leaf(cell)) walk->ordered = false;
+      }
     }
     terme* n = terme_allocate(cell, t.deg);
     *tail = n;
     tail = &n->next;
-    lastdeg = t.deg;
+    keptdeg = t.deg;
   }
+  *tail = nullptr;
   p.setrootterm(head);
   if (!ok) {
     polrs_lterm_free(head);
     c = coef_zero();
     return false;
   }
-  p.setdegreemax(lastdeg);
-  // The stored term count is a cache the file cannot be trusted with.
+  if (!head) {
+    c = coef_zero();
+    return true;
+  }
+  if (!head->next && head->deg == 0) {
+    c = head->c;
+    polynome_allocator_t::free(head);
+    return true;
+  }
+  p.setdegreemax(keptdeg);
+  // The stored term count is a cache the file cannot be trusted with: the
+  // numbers below, as counted on the way, or none.
   p.resettotalterm();
-  polynome_supzero(c, 0);
+  if (walk) {
+    p.settotalterm((uint32_t)std::min<long long>(below, UINT32_MAX));
+    walk->used[(size_t)varindex] = 1;
+  }
   return true;
 }
 
 // The cells of a dense polynomial whose cell is c, then their payloads. The
 // stored range is checked against the bytes the file still holds.
-bool read_cells(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+template <class S>
+bool read_cells(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex) {
   t_variable* v = coef2polp(c).getvar();
   const int32_t lo = stored_i32(c, 16), hi = stored_i32(c, 20);
   const long long n = (long long)hi - lo + 1;
-  const long long left = zlk_file_remaining(f);
+  const long long left = src.remaining();
   if ((left >= 0 && n * 32 > left) || (left < 0 && n > (1 << 20))) return false;
   std::vector<coef> raw((size_t)n);
   std::vector<int> inner((size_t)n, -1);
   for (long long k = 0; k < n; ++k)
-    if (fread(&raw[k], 1, sizeof(coef), f) != sizeof(coef) || !check_cell(raw[k], vars, varindex + 1, inner[k]))
-      return false;
+    if (!src.read(&raw[k], sizeof(coef)) || !check_cell(raw[k], vars, varindex + 1, inner[k])) return false;
   coef* cells = polplein_newcells(lo, hi);
   bool ok = true;
   for (long long k = 0; ok && k < n; ++k) {
     coef x = raw[k];
     // A cell that failed its payload is left as zero: nothing to free.
-    ok = read_payload(x, f, vars, depth + 1, inner[k]);
+    ok = read_payload(x, src, vars, depth + 1, inner[k]);
     cells[k] = ok ? x : coef_zero();
   }
   coef r = coef_zero();
@@ -185,25 +244,29 @@ bool read_cells(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int va
     return false;
   }
   c = polplein_supzero(r, 0);
+  if (src.walk) src.walk->ordered = false;
   return true;
 }
 
 // The two cells of a fraction whose cell is c, then their payloads. A part
 // that is itself a fraction, or a zero denominator, is refused; a zero
-// numerator leaves the zero kind.
-bool read_fraction(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+// numerator leaves the zero kind. The parts take the mode with the fraction.
+template <class S>
+bool read_fraction(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex) {
   coef part[2] = {coef_zero(), coef_zero()};
   int inner[2] = {-1, -1};
   for (int k = 0; k < 2; ++k)
-    if (fread(&part[k], 1, sizeof(coef), f) != sizeof(coef) || part[k].flag == BH_DIVISOR ||
+    if (!src.read(&part[k], sizeof(coef)) || part[k].flag == BH_DIVISOR ||
         !check_cell(part[k], vars, varindex + 1, inner[k])) {
       part[0] = coef_zero();  // nothing is allocated before the payloads
       return false;
     }
+  S parts = src;
+  parts.walk = nullptr;
   // A part that failed its payload is left as zero; the denominator's cell
   // holds only stored bytes until its payload is read.
-  if (!read_payload(part[0], f, vars, depth + 1, inner[0])) return false;
-  if (!read_payload(part[1], f, vars, depth + 1, inner[1]) || cdiv_iszero(part[1])) {
+  if (!read_payload(part[0], parts, vars, depth + 1, inner[0])) return false;
+  if (!read_payload(part[1], parts, vars, depth + 1, inner[1]) || cdiv_iszero(part[1])) {
     annulcoef(&part[0]);
     annulcoef(&part[1]);
     return false;
@@ -218,34 +281,47 @@ bool read_fraction(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int
   return true;
 }
 
-bool read_payload(coef& c, FILE* f, const t_loadcoef_vars& vars, int depth, int varindex) {
+template <class S>
+bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex) {
   bool ok;
   switch (c.flag) {
     case BH_ZERO:
-    case BH_DBL:
-    case BH_ZDBL:
       return true;
     case BH_POLY:
-      ok = depth < MAXDEPTH && read_terms(c, f, vars, depth, varindex);
+      ok = depth < MAXDEPTH && read_terms(c, src, vars, depth, varindex);
       break;
     case BH_POLP:
-      ok = depth < MAXDEPTH && read_cells(c, f, vars, depth, varindex);
+      ok = depth < MAXDEPTH && read_cells(c, src, vars, depth, varindex);
+      break;
+    case BH_DBL:
+    case BH_ZDBL:
+      ok = true;
       break;
     case BH_HOMOG:
-    case BH_HDAL:
-      ok = s_blocks.load && s_blocks.load(c, f, vars);
+    case BH_HDAL: {
+      FILE* f = src.stream();
+      ok = f && s_blocks.load && s_blocks.load(c, f, vars);
       break;
+    }
     case BH_DIVISOR:
-      ok = depth < MAXDEPTH && read_fraction(c, f, vars, depth, varindex);
+      ok = depth < MAXDEPTH && read_fraction(c, src, vars, depth, varindex);
       break;
-    case BH_FOURIER:
-      ok = s_fourier.load && s_fourier.load(c, f, vars);
+    case BH_FOURIER: {
+      FILE* f = src.stream();
+      ok = f && s_fourier.load && s_fourier.load(c, f, vars);
       break;
+    }
     default:
-      ok = coef_kindrec(c.flag).load(&c, f) != 0;
+      ok = src.number(c);
   }
-  if (!ok) c = coef_zero();
-  return ok;
+  if (!ok) {
+    c = coef_zero();
+    return false;
+  }
+  // Every value that is not a polynomial takes the session's mode as it
+  // comes (a polynomial's conversion is that of its terms and cells).
+  if (src.walk && c.flag != BH_POLY && c.flag != BH_POLP) modenum_convert(src.walk->mode, &c);
+  return true;
 }
 
 }  // namespace
@@ -327,7 +403,24 @@ bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars) {
 }
 
 bool loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars) {
-  return read_payload(c, f, vars, 0, top_varindex(c, vars));
+  t_streamsrc src{f};
+  return read_payload(c, src, vars, 0, top_varindex(c, vars));
+}
+
+bool loadcoefbuf(coef& c, t_zlk_filebuf& b, const t_loadcoef_vars& vars, t_loadcoef_walk& walk) {
+  c = coef_zero();
+  walk.ordered = true;
+  walk.used.assign((size_t)vars.count, 0);
+  int i = -1;
+  if (!b.read(&c, sizeof c) || !check_cell(c, vars, 0, i)) {
+    c = coef_zero();
+    return false;
+  }
+  t_bufsrc src{b, &walk};
+  if (!read_payload(c, src, vars, 0, i)) return false;
+  if (c.flag != BH_POLY && c.flag != BH_ZERO && !ordered_leaf(c)) walk.ordered = false;
+  walk.terms = c.flag == BH_POLY ? (long long)coef2poly(c).gettotalterm() : c.flag == BH_ZERO ? 0 : 1;
+  return true;
 }
 
 // The older layouts differ only for block and Fourier cells, which this reader

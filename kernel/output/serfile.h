@@ -54,6 +54,9 @@ bool savecoef(const coef& c, FILE* f);
 // failure c is left as zero with nothing allocated.
 bool loadcoef(coef& c, FILE* f, const t_loadcoef_vars& vars);
 bool loadcoef004(coef& c, FILE* f, const t_loadcoef_vars& vars);
+// The stored cell and its payload from the buffered reader of a series file;
+// on failure c is left as zero with nothing allocated.
+bool loadcoefbuf(coef& c, t_zlk_filebuf& b, const t_loadcoef_vars& vars, t_loadcoef_walk& walk);
 // Reads one stored cell and converts its variable reference; false when the
 // kind cannot be read here or the reference is not one of the file's variables.
 bool loadcell(coef& c, FILE* f, const t_loadcoef_vars& vars);

@@ -348,5 +348,5 @@ int loadidentificateurF(t_cctx* ctx, t_id_elt* ref) {
 
 void serfile_text_register() {
   zlk_register_loadidcF(loadidcF);
-  serie_setfileops({saveser, saveserF, saveconst, saveconstF, loadcell, loadcoef, loadcoef004, saveFcoef, loadFcoef});
+  serie_setfileops({saveser, saveserF, saveconst, saveconstF, loadcell, loadcoef, loadcoef004, loadcoefbuf, saveFcoef, loadFcoef});
 }

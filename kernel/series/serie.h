@@ -3,6 +3,7 @@
 // to the numeric mode or reordered lazily, when it is read in a context whose
 // modes differ from the ones the descriptor recorded.
 #pragma once
+#include <vector>
 #include <cstddef>
 #include "series/descript.h"
 #include "series/idcoef.h"
@@ -17,6 +18,9 @@ class t_serie : public t_idcoef {
   // descriptoronly: the descriptor is built from c as it is, otherwise c is
   // first put into the context's order; noconversion: c keeps its numbers.
   t_serie(const char* name, coef c, int descriptoronly, int noconversion);
+  // c already in the context's order and mode, with the variables of its
+  // polynomials and the count of its numbers known: no walk of c.
+  t_serie(const char* name, coef c, const std::vector<t_variable*>& vars, long count);
   explicit t_serie(const t_serie* o);
   ~t_serie() override;
   static t_idcommon* Create(char* name);

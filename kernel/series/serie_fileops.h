@@ -5,17 +5,31 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 #include "runtime/coef.h"
+#include "runtime/modenum_type.h"
 
 class t_cctx;
 class t_constante;
 class t_serie;
 class t_variable;
+class t_zlk_filebuf;
 
 // The reader of a coefficient tree: the variables of the file's descriptor.
 struct t_loadcoef_vars {
   t_variable** table;
   int32_t count;
+};
+
+// What the buffered reader of a whole series does on its way, so that no walk
+// of the tree follows the read: every value takes the mode as it comes, and
+// the reader notes what the descriptor and the order check would find.
+struct t_loadcoef_walk {
+  t_cctx* ctx;       // the session whose order the check follows
+  t_eModeNum mode;   // the mode the values take
+  bool ordered;      // every polynomial sparse, in a variable after the one above it, numbers at the bottom
+  long long terms;   // the numbers at the bottom
+  std::vector<char> used;  // by the file's variable index: a polynomial of the series is in it
 };
 
 struct t_serie_fileops {
@@ -29,6 +43,8 @@ struct t_serie_fileops {
   bool (*loadcell)(coef& c, FILE* f, const t_loadcoef_vars& vars);
   bool (*loadcoef)(coef& c, FILE* f, const t_loadcoef_vars& vars);
   bool (*loadcoef004)(coef& c, FILE* f, const t_loadcoef_vars& vars);
+  // The stored cell and its payload, of any version, from a buffered reader.
+  bool (*loadcoefbuf)(coef& c, t_zlk_filebuf& b, const t_loadcoef_vars& vars, t_loadcoef_walk& walk);
   // Formatted term lines: written from column first on, read up to the end.
   bool (*saveFcoef)(const coef& c, FILE* f, int first, int n, int* exps);
   coef (*loadFcoef)(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, int* exps);

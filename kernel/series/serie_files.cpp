@@ -21,6 +21,8 @@
 #include "series/serie.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_os.h"
+#include "runtime/zlk_filebuf.h"
+#include "runtime/varzelk.h"
 #include "series/serie_fileops.h"
 #include "series/serie_textline.h"
 
@@ -194,14 +196,35 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
   t_loadcoef_vars vars{nullptr, 0};
   coef c = coef_zero();
   bool ok = descript_load(ctx, f, version, vars.table, vars.count) && !zlk_errorflag();
-  if (ok) ok = serie_fileops().loadcell(c, f, vars);
-  if (ok) ok = version && !strcmp(version, ":004") ? serie_fileops().loadcoef004(c, f, vars)
-                                                         : serie_fileops().loadcoef(c, f, vars);
-  // The file ends with the value: bytes after it are a damaged file.
-  if (ok && fgetc(f) != EOF) {
-    annulcoef(&c);
-    ok = false;
+  t_cctx* cctx = t_cctx::getLocalCctx();
+  // A regular file is read in one buffered pass that also converts and
+  // checks the order as it goes; another stream record by record.
+  const long long left = ok ? zlk_file_remaining(f) : -1;
+  t_loadcoef_walk walk{cctx, cctx->getModenum(), false, 0, {}};
+  if (ok && left >= 0) {
+    t_zlk_filebuf b(f, left);
+    ok = serie_fileops().loadcoefbuf(c, b, vars, walk);
+    // The file ends with the value: bytes after it are a damaged file.
+    if (ok && !b.atend()) {
+      annulcoef(&c);
+      ok = false;
+    }
+  } else if (ok) {
+    ok = serie_fileops().loadcell(c, f, vars);
+    if (ok) ok = version && !strcmp(version, ":004") ? serie_fileops().loadcoef004(c, f, vars)
+                                                           : serie_fileops().loadcoef(c, f, vars);
+    if (ok && fgetc(f) != EOF) {
+      annulcoef(&c);
+      ok = false;
+    }
+    if (ok) {
+      modenum_convert(cctx, &c);
+      walk.ordered = false;
+    }
   }
+  std::vector<t_variable*> used;
+  for (size_t i = 0; ok && walk.ordered && i < walk.used.size(); ++i)
+    if (walk.used[i]) used.push_back(vars.table[i]);
   free(vars.table);
   fclose(f);
   if (!ok) {
@@ -211,8 +234,7 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
   // A file holds its series in the order of the session that wrote it: when
   // this session ranks the variables alike, the rebuild in its order would
   // give back what was read, and is not run.
-  t_cctx* cctx = t_cctx::getLocalCctx();
-  modenum_convert(cctx, &c);
+  if (walk.ordered && mode_getcoefflag(cctx) == BH_POLY) return new t_serie(nullptr, c, used, (long)walk.terms);
   return new t_serie(nullptr, c, ordoncoef_isordered(cctx, c) ? 1 : 0, 1);
 }
 

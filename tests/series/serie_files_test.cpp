@@ -35,6 +35,11 @@
 #include "coef/foreach.h"
 #include "blocks/homoginfo.h"
 #include "../blocks/hcoef_kernels_testing.h"
+#include "numbers/machine_testing.h"
+#include "numbers/modenum_convert.h"
+#include "runtime/zlk_filebuf.h"
+#include "series/ordoncoef.h"
+#include "series/serie_fileops.h"
 
 namespace {
 
@@ -494,6 +499,192 @@ TEST_F(SerieFiles, IntervalSeriesRoundTripThroughBothFiles) {
     annulcoef(&sum);
     for (coef& x : c.terms) annulcoef(&x);
   }
+}
+
+// The same file read record by record from the stream and in one buffered
+// pass, which converts and notes the order on its way: equal trees, the same
+// order answer, descriptor and term counts as the walks after a stream read,
+// and every cut of the file refused by both with nothing left.
+struct t_tworeads {
+  bool ok[2] = {false, false};
+  coef c[2] = {coef_zero(), coef_zero()};
+  t_loadcoef_walk walk{};
+  std::vector<t_variable*> table;
+};
+
+t_tworeads read_both_ways(t_cctx* ctx, const std::string& file) {
+  t_tworeads r;
+  signed char type = 0;
+  char* comment = nullptr;
+  const char* version = nullptr;
+  FILE* f = loadopen(ctx, file.c_str(), type, comment, version, false);
+  free(comment);
+  if (!f) return r;
+  const t_zlk_filesizenote note(f);
+  t_loadcoef_vars vars{nullptr, 0};
+  if (descript_load(ctx, f, version, vars.table, vars.count)) {
+    const long body = ftell(f);
+    r.ok[0] = loadcell(r.c[0], f, vars) && loadcoef(r.c[0], f, vars) && fgetc(f) == EOF;
+    if (r.ok[0]) modenum_convert(t_cctx::getLocalCctx(), &r.c[0]);
+    fseek(f, body, SEEK_SET);
+    t_cctx* local = t_cctx::getLocalCctx();
+    r.walk = {local, local->getModenum(), false, 0, {}};
+    t_zlk_filebuf b(f, zlk_file_remaining(f));
+    r.ok[1] = loadcoefbuf(r.c[1], b, vars, r.walk) && b.atend();
+    r.table.assign(vars.table, vars.table + vars.count);
+  }
+  free(vars.table);
+  fclose(f);
+  return r;
+}
+
+// The kinds, variables, degrees, cached term counts (when counted) and values
+// of two trees.
+bool same_tree(const coef& a, const coef& b, bool counts) {
+  if (a.flag != b.flag) return false;
+  if (a.flag == BH_POLY) {
+    const polynome &p = coef2poly(a), &q = coef2poly(b);
+    if (p.getvar() != q.getvar() || p.getdegreemax() != q.getdegreemax()) return false;
+    if (counts && p.gettotalterm() != q.gettotalterm()) return false;
+    const terme *s = p.getrootterm(), *t = q.getrootterm();
+    for (; s && t; s = s->next, t = t->next)
+      if (s->deg != t->deg || !same_tree(s->c, t->c, counts)) return false;
+    return !s && !t;
+  }
+  if (a.flag == BH_POLP) {
+    const polplein &p = coef2polp(a), &q = coef2polp(b);
+    if (p.getvar() != q.getvar() || p.getdegreemin() != q.getdegreemin() || p.getlen() != q.getlen()) return false;
+    for (int i = 0; i < p.getlen(); ++i)
+      if (!same_tree(p.cells[i], q.cells[i], counts)) return false;
+    return true;
+  }
+  return idcoef_equal(a, b);
+}
+
+TEST_F(SerieFiles, BufferedReadAgreesWithTheStreamRead) {
+  number_test_tables();
+  polp_test_tables();
+  for (auto init : {&coefzintdbl_vtable_init, &coefintquad_vtable_init, &coefzintquad_vtable_init})
+    if (!coef_kind_isbuilt(init == &coefzintdbl_vtable_init ? BH_ZINTDBL
+                                                             : init == &coefintquad_vtable_init ? BH_INTQUAD : BH_ZINTQUAD))
+      init();
+  t_variable* v[] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1), adrvar(&ctx, "d", 1)};
+  t_ordre* order = ctx.getpOrder();
+  auto rank = [&](bool reversed) {
+    for (int i = 0; i < 4; ++i) (*order)[v[i]->getcctxindex()] = reversed ? 4 - i : i + 1;
+  };
+  const t_eModeNum modes[] = {NUMDBL, NUMRAT, NUMRATMP, NUMQUAD, NUMFPMP, NUMDBLINT, NUMQUADINT};
+  // how the session reads: its mode (-1: the file's) and whether it ranks the
+  // variables the other way
+  const struct {
+    int mode;
+    bool reversed;
+  } reads[] = {{-1, false}, {NUMDBL, false}, {NUMRATMP, false}, {-1, true}};
+  std::mt19937 g(141);
+  const std::string p = path("w");
+  int round = 0;
+  for (t_eModeNum made : modes)
+    for (bool complex : {false, true})
+      for (int shape = 0; shape < 3; ++shape) {
+        ctx.setModenum(NUMDBL);
+        ctx.setMode(2);
+        rank(false);
+        coef c = random_series(g);
+        if (shape == 2) {
+          // a power of a sum of the four variables: hundreds of terms, and
+          // in the multiprecision modes numbers of hundreds of bits
+          const bool wide = made == NUMRATMP || made == NUMFPMP;
+          coef base = dbl(1);
+          for (t_variable* w : v)
+            base = zlk_addcoef(base, 0,
+                               zlk_mulcoef(dbl(wide ? 0x1p60 + 0x1p13 : 3), 0,
+                                           g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, w, 1), 0),
+                               0);
+          ctx.setModenum(made);
+          modenum_convert(&base);
+          annulcoef(&c);
+          c = copycoef(base);
+          for (int k = 1; k < 6; ++k) c = zlk_mulcoef(c, 0, base, 1);
+          annulcoef(&base);
+        }
+        if (complex) c = zlk_mulcoef(c, 0, zdblc(0.5, -2), 0);
+        ctx.setModenum(made);
+        modenum_convert(&c);
+        if (shape == 1) {
+          ctx.setMode(3);
+          creutoplein(&c, 0);
+        }
+        t_serie s("w", copycoef(c), 1, 1);
+        ASSERT_TRUE(quiet([&] { EXPECT_TRUE(s.Vsave(&ctx, p.c_str(), "w", "")); }));
+        ctx.setMode(2);
+        for (auto rd : reads) {
+          SCOPED_TRACE("mode " + std::to_string(made) + " complex " + std::to_string(complex) + " shape " +
+                       std::to_string(shape) + " read " + std::to_string(rd.mode) + " reversed " +
+                       std::to_string(rd.reversed));
+          ctx.setModenum(rd.mode < 0 ? made : (t_eModeNum)rd.mode);
+          rank(rd.reversed);
+          t_tworeads r;
+          ASSERT_TRUE(quiet([&] { r = read_both_ways(&ctx, p); }));
+          ASSERT_TRUE(r.ok[0] && r.ok[1]);
+          EXPECT_TRUE(same_tree(r.c[0], r.c[1], false));
+          const bool ordered = ordoncoef_isordered(&ctx, r.c[0]);
+          EXPECT_EQ(r.walk.ordered, ordered);
+          if (ordered) {
+            // the descriptor and the term counts the walk after a stream read finds
+            t_serie walked(nullptr, r.c[0], 1, 1);
+            std::vector<t_variable*> used;
+            for (size_t i = 0; i < r.walk.used.size(); ++i)
+              if (r.walk.used[i]) used.push_back(r.table[i]);
+            t_serie noted(nullptr, r.c[1], used, (long)r.walk.terms);
+            r.c[0] = r.c[1] = coef_zero();
+            const t_descript &a = *walked.getdescripteur(), &b = *noted.getdescripteur();
+            EXPECT_EQ(a.getsize(), b.getsize());
+            ASSERT_EQ(a.getcountvar(), b.getcountvar());
+            for (int i = 1; i <= a.getcountvar(); ++i) EXPECT_EQ(a.getvar(i), b.getvar(i)) << i;
+            EXPECT_TRUE(same_tree(walked.getcoef(), noted.getcoef(), true));
+          }
+          annulcoef(&r.c[0]);
+          annulcoef(&r.c[1]);
+          // the whole load: the series as written, in the session's mode and order
+          t_idcommon* back = nullptr;
+          ASSERT_TRUE(quiet([&] { back = loadidc(&ctx, p.c_str(), false); }));
+          ASSERT_NE(back, nullptr);
+          coef want = copycoef(c);
+          modenum_convert(&want);
+          if (rd.reversed) want = ordoncoef(&ctx, want);
+          EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(back)->getcoef(), want));
+          if (ctx.getMode() == 2 && shape != 1) {
+            EXPECT_EQ(normal(static_cast<t_idcoef*>(back)->getcoef()), "");
+          }
+          annulcoef(&want);
+          back->Vdelete();
+        }
+        // every cut of a small file, at each record boundary and inside
+        // records, refused by both readers with nothing left
+        const std::string bytes = slurp(p + ".zlk");
+        if (round++ % 7 == 0 && bytes.size() < 3000) {
+          ctx.setModenum(made);
+          rank(false);
+          const size_t body = name(":006").size() + 1 + name("w").size() + name("").size();
+          for (size_t n = body; n < bytes.size(); ++n) {
+            spill(path("cut.zlk"), bytes.substr(0, n));
+            t_tworeads r;
+            t_idcommon* back = reinterpret_cast<t_idcommon*>(1);
+            quiet([&] {
+              r = read_both_ways(&ctx, path("cut"));
+              back = loadidc(&ctx, path("cut").c_str(), false);
+            });
+            EXPECT_FALSE(r.ok[0] || r.ok[1]) << "cut at " << n;
+            EXPECT_EQ(r.c[1].flag, BH_ZERO) << "cut at " << n;
+            annulcoef(&r.c[0]);
+            annulcoef(&r.c[1]);
+            EXPECT_EQ(back, nullptr) << "cut at " << n;
+          }
+        }
+        annulcoef(&c);
+      }
+  ctx.setModenum(NUMDBL);
+  rank(false);
 }
 
 TEST_F(SerieFiles, FileLayouts) {
