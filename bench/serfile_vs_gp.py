@@ -12,7 +12,8 @@ start-up, 0.01-0.03 s, included), the two sides in turn, pair by pair. A row
 gives the median time of each side, the median ratio zelk / gp of the pairs
 with the smallest and largest, and each side's peak resident memory. Before
 the timed runs both sides evaluate what they read at x = y = z = t = 1, which
-must be 5^70 on each.
+must be 5^70 on each. zelk reads on one worker (_cpu = 1), as gp does; pin
+the run (taskset -c N python3 ...) and both sides share the cores.
 """
 import os
 import shutil
@@ -31,7 +32,7 @@ MAKE_GP = """p = (1+x+y+z+t)^70;
 writebin("p.bin", p);
 write("p.gp", p);
 """
-READ_ZELK = """_modenum = NUMRATMP$
+READ_ZELK = """_modenum = NUMRATMP$ _cpu = 1$
 s = {load}("s")$
 {check}
 """
@@ -66,7 +67,8 @@ def main():
     run([zelk, "make.t"], d)
     run(gp + ["make.gp"], d)
     rows = [("binary", "load_filename", "p.bin"), ("formatted", "loadf_filename", "p.gp")]
-    print(f"load {os.getloadavg()[0]:.1f} (1 min), {os.cpu_count()} cores; {pairs} pairs; times in s, memory in MiB")
+    print(f"load {os.getloadavg()[0]:.1f} (1 min), {os.cpu_count()} cores, run on cores "
+          f"{sorted(os.sched_getaffinity(0))}; {pairs} pairs; times in s, memory in MiB")
     print(f"{'file':>9} {'zelk s':>7} {'gp s':>7} {'ratio zelk/gp':>20} {'zelk MiB':>8} {'gp MiB':>7} check")
     for kind, load, gpfile in rows:
         scripts = {}
