@@ -2,7 +2,6 @@
 // series and constants.
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 #include "output/serfile.h"
 #include "runtime/zlk_os.h"
@@ -114,10 +113,9 @@ t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath) {
   signed char type = 0;
   char* comment = nullptr;
   const char* version = nullptr;
-  // a file of a million terms read a mebibyte at a time, not a page; the
-  // load closes the stream before the buffer goes
-  std::unique_ptr<char, void (*)(void*)> buffer(static_cast<char*>(zlk_malloc(1 << 20, "SYSCHECKMALLOCSIZE")), free);
-  FILE* f = loadopen(ctx, path, type, comment, version, usepath, buffer.get(), 1 << 20);
+  // the stream keeps its own small buffer: a series body is read a block at
+  // a time past it (t_zlk_filebuf), straight into the reader's block
+  FILE* f = loadopen(ctx, path, type, comment, version, usepath);
   if (!f) return nullptr;
   free(comment);
   const t_zlk_filesizenote note(f);
