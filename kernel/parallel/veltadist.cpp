@@ -141,7 +141,13 @@ void VELTA_DistributedThreadManager::notify_task_avail(void* userdata) {
 void VELTA_DistributedThreadManager::idlesteal(int index) {
   VELTA_DistributedThreadManager* m = getinstance();
   if (!m || index == m->m_localcpu) return;
-  for (int32_t i = 0; i < m->m_nodecount; ++i)
+  // A worker the processor count leaves out runs no portion of another node:
+  // woken for an announcement before it was parked, it would run one beside
+  // the workers the count allows.
+  VELTA_LocalThreadManager* local = VELTA_LocalThreadManager::getlocalmanager();
+  const bool parked =
+      local && index >= 0 && index < local->getmaxthread() && !local->getworkerthreaddata(index)->isavailable();
+  for (int32_t i = 0; !parked && i < m->m_nodecount; ++i)
     if (i != m->m_node && m->m_avail[i].load(std::memory_order_acquire) != 0 && !m->islost(i)) {
       m->request_task_steal(i);
       break;

@@ -247,8 +247,9 @@ std::atomic<int> s_previdle{0};
 void count_idle(int) { s_previdle.fetch_add(1); }
 
 // idlesteal on the manager thread's index does nothing, not even the previous
-// idle function; on a worker's it steals from the first flagged node, whose
-// "nothing left" clears its flag, then calls the previous function. No worker
+// idle function; on a parked worker's it only calls the previous function; on
+// a worker's it steals from the first flagged node, whose "nothing left"
+// clears its flag, then calls the previous function. No worker
 // is created here, so no other thread calls the idle function.
 int idlesteal_in_child() {
   if (VELTA_init(".", "etc/numa.cfg") != 1) return fail("scheduler");
@@ -265,8 +266,14 @@ int idlesteal_in_child() {
   if (!comm.waitlog(1)) return fail(joined(comm.log()));
   VELTA_DistributedThreadManager::idlesteal(m->getlocalcpu());
   if (s_previdle.load() != 0 || comm.log().size() != 1) return fail("manager's own index: " + joined(comm.log()));
+  // a worker the processor count leaves out steals nothing, and goes on idle
+  local->getworkerthreaddata(0)->setavailable(false);
   VELTA_DistributedThreadManager::idlesteal(0);
-  if (s_previdle.load() != 1) return fail("previous idle function");
+  local->getworkerthreaddata(0)->setavailable(true);
+  if (s_previdle.load() != 1) return fail("previous idle function of a parked worker");
+  if (comm.log().size() != 1) return fail("parked worker: " + joined(comm.log()));
+  VELTA_DistributedThreadManager::idlesteal(0);
+  if (s_previdle.load() != 2) return fail("previous idle function");
   if (comm.log() != std::vector<std::string>{"reply_avail", "steal 0->2"}) return fail(joined(comm.log()));
   if (m->getavail(2)) return fail("flag kept after nothing left");
   return 0;
