@@ -152,8 +152,14 @@ void* run_kernel(void* p) {
   zlk_sethostinit(start_manager);
   t_cctx* cctx = inizelk();
   if (s_rank != 0) {
-    // serves steals until rank 0 has ended (or is gone, which ends this rank)
-    while (!s_comm->exitrequested()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // Serves steals until rank 0 has ended (or is gone, which ends this
+    // rank). This thread is one of the workers the processor count allows:
+    // it runs portions too, or the rank would run one loop value fewer at a
+    // time than rank 0.
+    while (!s_comm->exitrequested()) {
+      zelk_dist_help();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     a->status = ZELK_EXIT_SUCCESS;
     return nullptr;
   }

@@ -179,6 +179,11 @@ void zelk_setworkerindex(int index);
 bool zelk_dist_start(t_cctx* cctx, int32_t node, int32_t count, VELTA_dist_comm& comm);
 // The host counted that node lost: it is never told of a task nor asked for one.
 void zelk_dist_setlost(int32_t node);
+// On the kernel's own thread of a node that runs no script (worker 0 of its
+// processor count): runs portions of the loops another node announced, as an
+// idle worker does, until that node has none; returns at once when none is
+// announced.
+void zelk_dist_help();
 // A node died holding portions of this node's tasks: error 781 is shown when
 // no error is, and the error flag is left as it was.
 void zelk_dist_reportdeath(t_cctx* cctx, int32_t node);

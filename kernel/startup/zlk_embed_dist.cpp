@@ -34,6 +34,10 @@ void zelk_dist_setlost(int32_t node) {
   if (VELTA_DistributedThreadManager* m = VELTA_DistributedThreadManager::getinstance()) m->setlost(node);
 }
 
+void zelk_dist_help() {
+  if (VELTA_DistributedThreadManager::getinstance()) VELTA_DistributedThreadManager::idlesteal(VELTA_getindexcpu());
+}
+
 void zelk_dist_reportdeath(t_cctx* cctx, int32_t node) {
   // An error is shown only while none is: the loop's own 505 comes when its
   // runners see the failed portions, so 781 leaves the flag as it found it.
