@@ -1,17 +1,19 @@
 // The MPI host's communication object: requests queue for the manager
-// thread, a local worker's steal conversation waits for its one answer, and
-// every rank's silence is watched.
+// thread, a local worker's steal waits for its answer (asked for before the
+// last portion ran), and every rank's silence is watched.
 #include "mpicomm.h"
 #include <cstring>
 #include <mutex>
 
 namespace {
 
-// A source is a rank (real requests) or a rank that died (the manager's
-// answer then goes nowhere).
-void* source_of(int rank, bool dead) { return reinterpret_cast<void*>(uintptr_t(rank) * 2 + (dead ? 3 : 2)); }
+// A source is a rank, with or without an answer due: a rank that died and
+// the reports of portions, which nobody waits for, are not answered.
+void* source_of(int rank, bool unanswered) {
+  return reinterpret_cast<void*>(uintptr_t(rank) * 2 + (unanswered ? 3 : 2));
+}
 int rank_of(void* source) { return int((reinterpret_cast<uintptr_t>(source) - 2) / 2); }
-bool isdeadsource(void* source) { return (reinterpret_cast<uintptr_t>(source) & 1) != 0; }
+bool isunanswered(void* source) { return (reinterpret_cast<uintptr_t>(source) & 1) != 0; }
 
 void put_i64(std::vector<char>& b, int64_t v) {
   const char* p = reinterpret_cast<const char*>(&v);
@@ -35,8 +37,8 @@ bool get_i32(const std::vector<char>& b, size_t at, int32_t& v) {
 }  // namespace
 
 t_zelkmpi_comm::t_zelkmpi_comm(int rank, int size, t_zelkmpi_transport& transport, int64_t now_ms)
-    : m_rank(rank), m_size(size), m_transport(&transport), m_held(size), m_lastseen(size, now_ms), m_dead(size, 0),
-      m_lastbeat(now_ms - ZELKMPI_HEARTBEAT_MS), m_now(now_ms) {}
+    : m_rank(rank), m_size(size), m_transport(&transport), m_steals(size), m_held(size), m_lastseen(size, now_ms),
+      m_dead(size, 0), m_lastbeat(now_ms - ZELKMPI_HEARTBEAT_MS), m_now(now_ms) {}
 
 void t_zelkmpi_comm::enqueue(int kind, int32_t value, VELTA_dist_task* task, void* source) {
   m_requests.push_back({kind, value, task, source});
@@ -78,30 +80,24 @@ void t_zelkmpi_comm::receive(int source, int tag, const std::vector<char>& bytes
     case ZELKMPI_FAILURE: {
       int64_t id;
       auto it = get_i64(bytes, 0, id) ? m_portions.find(id) : m_portions.end();
+      // no such portion with that rank: the manager never sees it
       if (it != m_portions.end() && it->second.rank == source) {
-        enqueue(tag == ZELKMPI_FINISH ? 2 : 3, -1, it->second.task, source_of(source, false));
-        if (tag == ZELKMPI_FINISH) ++m_finished;
+        enqueue(tag == ZELKMPI_FINISH ? 2 : 3, -1, it->second.task, source_of(source, true));
+        if (tag == ZELKMPI_FINISH) m_finished += it->second.values;
         m_portions.erase(it);
-      } else {
-        // no such portion with that rank: the manager never sees it, the
-        // sender is answered all the same
-        g.unlock();
-        std::vector<char> reply;
-        put_i32(reply, 1);
-        post(source, ZELKMPI_ENDREPLY, reply);
       }
       break;
     }
-    case ZELKMPI_STEALREPLY:
-    case ZELKMPI_ENDREPLY:
-      if (m_conversing == source && !m_reply.full) {
-        m_reply.full = true;
-        m_reply.from = source;
-        m_reply.tag = tag;
-        m_reply.bytes = bytes;
+    case ZELKMPI_STEALREPLY: {
+      // the answer to the steal sent there, once
+      t_steal& s = m_steals[source];
+      if (s.asked && !s.answered) {
+        s.answered = true;
+        s.bytes = bytes;
         m_replycond.notify_all();
       }
       break;
+    }
     case ZELKMPI_EXIT:
       if (source == 0) {
         m_exit = true;
@@ -181,23 +177,20 @@ int64_t t_zelkmpi_comm::finished() {
   return m_finished;
 }
 
-bool t_zelkmpi_comm::converse(int rank, int tag, const std::vector<char>& bytes, int replytag,
-                              std::vector<char>& reply) {
+bool t_zelkmpi_comm::asksteal(int rank) {
+  std::vector<uint64_t> held = zelk_dist_held(rank);
+  if (held.size() > size_t(ZELKMPI_HELDMOST)) held.erase(held.begin(), held.end() - ZELKMPI_HELDMOST);
+  std::vector<char> request(held.size() * sizeof(uint64_t));
+  if (!held.empty()) memcpy(request.data(), held.data(), request.size());
   {
     std::lock_guard<std::mutex> g(m_mutex);
-    m_conversing = rank;
-    m_reply = t_reply();
+    m_steals[rank] = t_steal();
+    m_steals[rank].asked = true;
   }
-  bool ok = post(rank, tag, bytes);
-  std::unique_lock<std::mutex> g(m_mutex);
-  if (ok) {
-    m_replycond.wait(g, [&] { return m_reply.full || m_dead[rank] || m_stopped || m_exit; });
-    ok = m_reply.full && m_reply.tag == replytag;
-    if (ok) reply.swap(m_reply.bytes);
-  }
-  m_conversing = -1;
-  m_reply = t_reply();
-  return ok;
+  if (post(rank, ZELKMPI_STEAL, request)) return true;
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_steals[rank] = t_steal();
+  return false;
 }
 
 // ---------------------------------------------------------------- the manager's calls
@@ -226,18 +219,32 @@ bool t_zelkmpi_comm::send_request_task_steal(void*, int32_t, int32_t target, VEL
   std::vector<char> reply;
   int64_t id;
   int32_t done;
-  std::vector<uint64_t> held = zelk_dist_held(target);
-  if (held.size() > size_t(ZELKMPI_HELDMOST)) held.erase(held.begin(), held.end() - ZELKMPI_HELDMOST);
-  std::vector<char> request(held.size() * sizeof(uint64_t));
-  if (!held.empty()) memcpy(request.data(), held.data(), request.size());
-  if (!converse(target, ZELKMPI_STEAL, request, ZELKMPI_STEALREPLY, reply) || !get_i64(reply, 0, id) ||
-      !get_i32(reply, 8, done)) {
+  bool answered = false;
+  if (target >= 0 && target < m_size && target != m_rank) {
+    bool asked;
+    {
+      std::lock_guard<std::mutex> g(m_mutex);
+      asked = m_steals[target].asked;
+    }
+    // the steal sent when the last portion came, or a new one
+    if (asked || asksteal(target)) {
+      std::unique_lock<std::mutex> g(m_mutex);
+      t_steal& s = m_steals[target];
+      m_replycond.wait(g, [&] { return s.answered || m_dead[target] || m_stopped || m_exit; });
+      answered = s.answered;
+      reply.swap(s.bytes);
+      s = t_steal();
+    }
+  }
+  if (!answered || !get_i64(reply, 0, id) || !get_i32(reply, 8, done)) {
     targetempty = true;  // gone, or an answer that means nothing
     return false;
   }
   if (id >= 0) {
     std::vector<char> message(reply.begin() + 12, reply.end());
     portion = zelk_dist_newportion(id, target, std::move(message), runner);
+    // the next portion is asked for now, and travels while this one runs
+    if (done == 0) asksteal(target);
     return true;
   }
   targetempty = done != 0;
@@ -245,17 +252,18 @@ bool t_zelkmpi_comm::send_request_task_steal(void*, int32_t, int32_t target, VEL
 }
 
 bool t_zelkmpi_comm::reply_task_steal(void* source, VELTA_dist_task* task) {
-  if (isdeadsource(source)) return true;
+  if (isunanswered(source)) return true;
   const int rank = rank_of(source);
   std::vector<char> reply;
   bool sent = false, done = true;
   std::vector<char> message;
   std::vector<uint64_t> held;
+  int64_t values = 0;
   {
     std::lock_guard<std::mutex> g(m_mutex);
     held = m_held[rank];
   }
-  if (task && !zelk_dist_writeportion(task, sent, done, message, &held)) {
+  if (task && !zelk_dist_writeportion(task, sent, done, message, &held, &values)) {
     if (sent) {
       // the value was taken and cannot travel: its portion fails here
       std::lock_guard<std::mutex> g(m_mutex);
@@ -271,7 +279,7 @@ bool t_zelkmpi_comm::reply_task_steal(void* source, VELTA_dist_task* task) {
       enqueue(3, -1, task, source_of(rank, true));  // the portion cannot reach it
     } else {
       id = m_nextportion++;
-      m_portions[id] = {task, rank};
+      m_portions[id] = {task, rank, values};
     }
   }
   put_i64(reply, id);
@@ -286,12 +294,13 @@ bool t_zelkmpi_comm::reply_task_steal(void* source, VELTA_dist_task* task) {
   return done;
 }
 
+// The target goes on with the next request as soon as the report is sent:
+// the one after it reaches the target after it, in the order sent.
 bool t_zelkmpi_comm::report(int32_t target, VELTA_dist_task* portion, int tag) {
   std::vector<char> b;
   put_i64(b, zelk_dist_portionid(portion));
   zelk_dist_freeportion(portion);
-  std::vector<char> reply;
-  return converse(target, tag, b, ZELKMPI_ENDREPLY, reply);
+  return post(target, tag, b);
 }
 
 bool t_zelkmpi_comm::send_task_finish(void*, int32_t, int32_t target, VELTA_dist_task* portion) {
@@ -302,11 +311,7 @@ bool t_zelkmpi_comm::send_task_failure(void*, int32_t, int32_t target, VELTA_dis
   return report(target, portion, ZELKMPI_FAILURE);
 }
 
-void t_zelkmpi_comm::reply_task_end(void* source, bool listempty) {
-  if (isdeadsource(source)) return;
-  std::vector<char> b;
-  put_i32(b, listempty ? 1 : 0);
-  post(rank_of(source), ZELKMPI_ENDREPLY, b);
-}
+// Every report's source is unanswered: nobody waits for this answer.
+void t_zelkmpi_comm::reply_task_end(void*, bool) {}
 
 void t_zelkmpi_comm::reply_task_exit(void*) {}

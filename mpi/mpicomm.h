@@ -1,7 +1,10 @@
 // The communication object of the MPI host: the distributed manager's
 // requests and answers as messages between ranks, the portions this rank has
-// handed to others, and the heartbeat that counts a silent rank as dead. The
-// transport is given: MPI in zelkmpi, a scripted one in the tests.
+// handed to others, and the heartbeat that counts a silent rank as dead. A
+// rank asks for its next portion as soon as it has one, so that the answer
+// travels while the portion runs, and reports a portion's end without waiting
+// for an answer. The transport is given: MPI in zelkmpi, a scripted one in
+// the tests.
 #pragma once
 #include <condition_variable>
 #include <cstdint>
@@ -17,9 +20,8 @@ enum t_zelkmpi_tag : int {
   ZELKMPI_AVAIL = 1,   // int32 announcing node
   ZELKMPI_STEAL,       // int64 handles of the target's loops the asker holds
   ZELKMPI_STEALREPLY,  // int64 portion (-1: none), int32 done, then the iteration message
-  ZELKMPI_FINISH,      // int64 portion
-  ZELKMPI_FAILURE,     // int64 portion
-  ZELKMPI_ENDREPLY,    // int32 the task list is empty
+  ZELKMPI_FINISH,      // int64 portion (not answered)
+  ZELKMPI_FAILURE,     // int64 portion (not answered)
   ZELKMPI_HEARTBEAT,   // nothing
   ZELKMPI_EXIT,        // nothing: rank 0 has ended
 };
@@ -53,7 +55,7 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   bool exitrequested();
   bool isdead(int rank);
   int outstanding();
-  // Portions of this rank's tasks that other ranks reported as run.
+  // Iterations of this rank's tasks that other ranks reported as run.
   int64_t finished();
 
   // Hooks of the host. ondeath: a rank died holding portions of this rank's
@@ -85,18 +87,18 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   struct t_portion {
     VELTA_dist_task* task;
     int rank;
+    int64_t values;  // the iterations it carries
   };
-  struct t_reply {
-    bool full = false;
-    int from = -1;
-    int tag = 0;
+  // The steal this rank has sent to another and the answer, once come.
+  struct t_steal {
+    bool asked = false;
+    bool answered = false;
     std::vector<char> bytes;
   };
   void enqueue(int kind, int32_t value, VELTA_dist_task* task, void* source);
   bool post(int rank, int tag, const std::vector<char>& bytes);
-  // Sends, then waits for the answer of that tag from that rank; false when
-  // the rank died or the object stopped first.
-  bool converse(int rank, int tag, const std::vector<char>& bytes, int replytag, std::vector<char>& reply);
+  // Sends a steal to rank, listing the loops this rank holds of it.
+  bool asksteal(int rank);
   bool report(int32_t target, VELTA_dist_task* portion, int tag);
   void declaredead(int rank);
 
@@ -110,8 +112,7 @@ class t_zelkmpi_comm : public VELTA_dist_comm {
   std::map<int64_t, t_portion> m_portions;  // handed out, not yet reported
   int64_t m_nextportion = 0;
   int64_t m_finished = 0;
-  t_reply m_reply;
-  int m_conversing = -1;  // the rank a local worker waits for, or -1
+  std::vector<t_steal> m_steals;  // per rank
   std::vector<std::vector<uint64_t>> m_held;  // per rank: the loops its last request said it holds
   std::vector<int64_t> m_lastseen;
   std::vector<char> m_dead;

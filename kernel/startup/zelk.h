@@ -191,14 +191,17 @@ void zelk_dist_reportdeath(t_cctx* cctx, int32_t node);
 // (the task writes it on the t_omp_channel it is given); done is set when no
 // work is left, sent when a portion was taken. held (when given) lists the
 // loops the asking node holds (zelk_dist_held there): their portions travel
-// as the iteration value alone. False when the message could not be written.
+// as a run of iteration values alone. values (when given) is set to the
+// number of iterations the portion carries. False when the message could not
+// be written.
 bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message,
-                            const std::vector<uint64_t>* held = nullptr);
-// Reads one iteration message of node `from` and runs it in a private copy of
-// parent, keeping a full message's loop for the later values of that node;
-// before (when given) sees the iteration value first and may refuse it. False
-// when the message does not read, names a loop not held, is refused, or its
-// iteration fails.
+                            const std::vector<uint64_t>* held = nullptr, int64_t* values = nullptr);
+// Reads one iteration message of node `from` and runs its iterations in order,
+// each in a private copy of parent, keeping a full message's loop for the
+// later values of that node; before (when given) sees each iteration value
+// first and may refuse it. False when the message does not read, names a loop
+// not held, a value is refused, or an iteration fails (the later ones do not
+// run).
 bool zelk_dist_runmessage(const std::vector<char>& message, t_cctx* parent,
                           const std::function<bool(int32_t value)>& before, int32_t from = 0);
 // The loops of node `from` this process holds, for the requests it sends there.

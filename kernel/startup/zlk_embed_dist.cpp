@@ -116,8 +116,9 @@ int64_t zelk_dist_portionid(const VELTA_dist_task* portion) {
 void zelk_dist_freeportion(VELTA_dist_task* portion) { delete static_cast<t_embed_portion*>(portion); }
 
 bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::vector<char>& message,
-                            const std::vector<uint64_t>* held) {
+                            const std::vector<uint64_t>* held, int64_t* values) {
   sent = false;
+  if (values) *values = 0;
   done = false;  // without a channel nothing is taken; the next request tries again
   const int fd = memfd_create("zelkmpi", MFD_CLOEXEC);
   if (fd < 0) return false;
@@ -130,6 +131,7 @@ bool zelk_dist_writeportion(VELTA_dist_task* task, bool& sent, bool& done, std::
     SCSCP_fileio_setfile(&stream->write, fd, 0);
     t_omp_channel channel{stream, embed_writevalue, held};
     sent = task->run_dist(&channel, done);
+    if (values) *values = sent ? channel.values : 0;
     SCSCP_fileio_setfile(&stream->write, -1, 0);
     SCSCP_sc_clear(&stream, nullptr);
   }
@@ -169,13 +171,9 @@ bool zelk_dist_runmessage(const std::vector<char>& message, t_cctx* parent,
     SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
     SCSCP_returnoptions* options = nullptr;
     SCSCP_omnode_t* content = nullptr;
-    uint64_t handle = 0;
-    int32_t value = 0;
-    bool full = false;
     ok = SCSCP_ro_init(&options, nullptr) && SCSCP_sc_callrecvheader(&stream, &options, &kind, &status) &&
          kind == SCSCP_msgtype_ProcedureCompleted && (content = SCSCP_sc_getxmlnode(&stream, &status)) != nullptr;
-    ok = ok && tree_omp_distribute_readheader(content, handle, value, full) && (!before || before(value));
-    ok = ok && tree_omp_distribute_runmessage(parent, &stream, content, embed_readvalue, from);
+    ok = ok && tree_omp_distribute_runmessage(parent, &stream, content, embed_readvalue, from, before);
     SCSCP_ro_clear(&options, nullptr);
     SCSCP_fileio_setfile(&stream->read, -1, 0);
     SCSCP_sc_clear(&stream, nullptr);

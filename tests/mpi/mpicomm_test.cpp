@@ -1,6 +1,7 @@
 // The MPI host's communication object over a scripted transport: what another
 // rank may send is checked before the manager sees it, a steal conversation
-// ends when its target dies, and a silent rank's portions fail.
+// asks for the next portion at once and ends when its target dies, reports
+// wait for nothing, and a silent rank's portions fail.
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstring>
@@ -38,10 +39,16 @@ class t_scripted_transport : public t_zelkmpi_transport {
       if (s.rank == rank && s.tag != ZELKMPI_HEARTBEAT) t.push_back(s.tag);
     return t;
   }
-  bool waitfor(int rank, int tag) {
-    for (int k = 0; k < 2000; ++k) {
-      for (const auto& s : sent())
-        if (s.rank == rank && s.tag == tag) return true;
+  int count(int rank, int tag) {
+    int n = 0;
+    for (const auto& s : sent()) n += s.rank == rank && s.tag == tag;
+    return n;
+  }
+  // Until n messages of that tag went to rank (a bound: a test that fails
+  // ends).
+  bool waitfor(int rank, int tag, int n = 1) {
+    for (int k = 0; k < 10000; ++k) {
+      if (count(rank, tag) >= n) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return false;
@@ -68,10 +75,11 @@ int64_t read_i64(const std::vector<char>& b) {
   return v;
 }
 
-// Hands out one short message per request, n in all.
+// Hands out one short message per request, n in all, each said to carry
+// `values` iterations.
 class t_portions_task : public VELTA_dist_task {
  public:
-  explicit t_portions_task(int n) : m_left(n) {}
+  explicit t_portions_task(int n, int values = 1) : m_left(n), m_values(values) {}
   bool run_dist(void* channel, bool& done) override {
     bool sent = false;
     const std::vector<uint64_t>* held = static_cast<t_omp_channel*>(channel)->held;
@@ -81,6 +89,7 @@ class t_portions_task : public VELTA_dist_task {
       SCSCP_stFileclient* stream = static_cast<t_omp_channel*>(channel)->stream;
       sent = SCSCP_io_write(&stream, "<OMI>7</OMI>", nullptr) && SCSCP_io_flush(&stream, nullptr);
       if (sent) --m_left;
+      static_cast<t_omp_channel*>(channel)->values = m_values;
     }
     done = m_left == 0;
     return sent;
@@ -89,6 +98,7 @@ class t_portions_task : public VELTA_dist_task {
 
  private:
   int m_left;
+  int m_values;
 };
 
 struct t_request {
@@ -120,11 +130,31 @@ int64_t serve(t_zelkmpi_comm& c, t_scripted_transport& t, int rank, VELTA_dist_t
   return read_i64(s.back().bytes);
 }
 
+// The source the manager is given with rank's finish report of a new portion.
+void* source_of_report(t_zelkmpi_comm& c, t_scripted_transport& t, int rank, VELTA_dist_task* task) {
+  const int64_t id = serve(c, t, rank, task);
+  c.receive(rank, ZELKMPI_FINISH, i64(id));
+  void* source = nullptr;
+  int32_t value = -1;
+  VELTA_dist_task* got = nullptr;
+  EXPECT_EQ(c.wait_request(value, got, source), 2);
+  return source;
+}
+
+std::vector<char> stealreply(int64_t id, int32_t done, const std::string& body) {
+  std::vector<char> reply = i64(id);
+  const std::vector<char> d = i32(done);
+  reply.insert(reply.end(), d.begin(), d.end());
+  reply.insert(reply.end(), body.begin(), body.end());
+  return reply;
+}
+
 }  // namespace
 
 // Avail announcements name their sender; anything else is dropped. A finish or
 // failure report is handed over only for a portion outstanding with its sender,
-// once; the others are answered and dropped.
+// once; the others are dropped. No report is answered: its sender waits for
+// nothing. A finished portion counts its iterations.
 TEST(ZelkmpiComm, ChecksWhatOtherRanksSend) {
   t_scripted_transport t;
   t_zelkmpi_comm c(0, 4, t, 0);
@@ -136,7 +166,7 @@ TEST(ZelkmpiComm, ChecksWhatOtherRanksSend) {
   EXPECT_EQ(r.kind, 4);
   EXPECT_EQ(r.value, 3);
 
-  t_portions_task task(3);
+  t_portions_task task(3, 5);
   const int64_t a = serve(c, t, 1, &task);
   const int64_t b = serve(c, t, 2, &task);
   ASSERT_GE(a, 0);
@@ -152,10 +182,10 @@ TEST(ZelkmpiComm, ChecksWhatOtherRanksSend) {
                  {1, ZELKMPI_FINISH, {}}};
   for (const auto& x : refused) c.receive(x.from, x.tag, x.bytes);
   EXPECT_EQ(c.outstanding(), 2);
-  EXPECT_EQ(t.tags(2).back(), ZELKMPI_ENDREPLY);  // answered all the same
   c.receive(1, ZELKMPI_FINISH, i64(a));
   c.receive(1, ZELKMPI_FINISH, i64(a));  // twice: once only
   c.receive(2, ZELKMPI_FAILURE, i64(b));
+  EXPECT_EQ(c.finished(), 5);  // a's iterations; a failed portion counts none
   r = next(c);
   EXPECT_EQ(r.kind, 2);
   EXPECT_EQ(r.task, &task);
@@ -166,6 +196,13 @@ TEST(ZelkmpiComm, ChecksWhatOtherRanksSend) {
   // nothing else was queued: the next request is the next one sent
   c.receive(3, ZELKMPI_STEAL, {});
   EXPECT_EQ(next(c).kind, 1);
+  // the manager's answers to the reports go nowhere
+  void* reported = source_of_report(c, t, 1, &task);
+  const size_t before = t.sent().size();
+  c.reply_task_end(reported, true);
+  EXPECT_EQ(t.sent().size(), before);
+  for (int rank : {1, 2, 3})
+    for (int tag : t.tags(rank)) EXPECT_EQ(tag, ZELKMPI_STEALREPLY) << rank;
 }
 
 // A steal lists the loops its rank holds; the portion is written knowing
@@ -264,7 +301,10 @@ TEST(ZelkmpiComm, SilentRankFailsItsPortions) {
 }
 
 // A local worker's steal: the target's portion arrives as a task whose
-// run_remote runs the message; a target that dies while it is awaited ends the
+// run_remote runs the message. A portion with more to come has the next one
+// asked for before it runs, and the next steal takes that answer without
+// asking again; after the last portion nothing is asked ahead. A report is
+// sent and waits for nothing. A target that dies while it is awaited ends the
 // conversation as "nothing left".
 TEST(ZelkmpiComm, StealConversations) {
   t_scripted_transport t;
@@ -276,29 +316,44 @@ TEST(ZelkmpiComm, StealConversations) {
   };
   std::thread target([&] {
     ASSERT_TRUE(t.waitfor(0, ZELKMPI_STEAL));
-    std::vector<char> reply = i64(42);
-    const std::vector<char> done = i32(0), body = {'m', 's', 'g'};
-    reply.insert(reply.end(), done.begin(), done.end());
-    reply.insert(reply.end(), body.begin(), body.end());
     c.receive(2, ZELKMPI_STEALREPLY, i64(99));  // not the rank asked: ignored
-    c.receive(0, ZELKMPI_STEALREPLY, reply);
+    c.receive(0, ZELKMPI_STEALREPLY, stealreply(42, 0, "msg"));
   });
   VELTA_dist_task* portion = nullptr;
   bool empty = false;
-  c.send_request_task_steal(nullptr, 1, 0, portion, empty);
+  EXPECT_TRUE(c.send_request_task_steal(nullptr, 1, 0, portion, empty));
   target.join();
   ASSERT_NE(portion, nullptr);
   EXPECT_FALSE(empty);
+  EXPECT_EQ(t.count(0, ZELKMPI_STEAL), 2);  // the next one, asked at once
   EXPECT_TRUE(portion->run_remote(nullptr));
   EXPECT_EQ(seen, (std::vector<char>{'m', 's', 'g'}));
-  std::thread owner([&] {
-    ASSERT_TRUE(t.waitfor(0, ZELKMPI_FINISH));
-    c.receive(0, ZELKMPI_ENDREPLY, i32(0));
-  });
   EXPECT_TRUE(c.send_task_finish(nullptr, 1, 0, portion));
-  owner.join();
+  ASSERT_EQ(t.count(0, ZELKMPI_FINISH), 1);
   for (const auto& s : t.sent())
     if (s.tag == ZELKMPI_FINISH) EXPECT_EQ(read_i64(s.bytes), 42);
+  // the answer to the steal asked ahead, come while the portion ran: the last
+  c.receive(0, ZELKMPI_STEALREPLY, stealreply(43, 1, "end"));
+  c.receive(0, ZELKMPI_STEALREPLY, stealreply(7, 0, "again"));  // one answer per steal
+  portion = nullptr;
+  EXPECT_TRUE(c.send_request_task_steal(nullptr, 1, 0, portion, empty));
+  ASSERT_NE(portion, nullptr);
+  EXPECT_EQ(t.count(0, ZELKMPI_STEAL), 2);
+  EXPECT_TRUE(portion->run_remote(nullptr));
+  EXPECT_EQ(seen, (std::vector<char>{'e', 'n', 'd'}));
+  EXPECT_TRUE(c.send_task_failure(nullptr, 1, 0, portion));
+  EXPECT_EQ(t.count(0, ZELKMPI_FAILURE), 1);
+  // a new steal, answered "nothing left"
+  std::thread none([&] {
+    ASSERT_TRUE(t.waitfor(0, ZELKMPI_STEAL, 3));
+    c.receive(0, ZELKMPI_STEALREPLY, stealreply(-1, 1, ""));
+  });
+  portion = nullptr;
+  EXPECT_FALSE(c.send_request_task_steal(nullptr, 1, 0, portion, empty));
+  none.join();
+  EXPECT_EQ(portion, nullptr);
+  EXPECT_TRUE(empty);
+  EXPECT_EQ(t.count(0, ZELKMPI_STEAL), 3);
 
   // rank 2 never answers and stops beating
   std::thread clock([&] {

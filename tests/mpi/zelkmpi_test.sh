@@ -72,7 +72,7 @@ $out"
     [ -z "$bad" ] || fail "$ranks ranks: values outside 1..$n: $bad"
     reported=$(awk '$1 == "rank" && $2 == 0 && $3 == "finished" {print $4}' trace)
     [ "$reported" = "$(echo "$ran" | grep -c .)" ] ||
-      fail "$ranks ranks: rank 0 counted $reported portions run elsewhere, the ranks $(echo "$ran" | grep -c .)"
+      fail "$ranks ranks: rank 0 counted $reported iterations run elsewhere, the ranks $(echo "$ran" | grep -c .)"
   fi
   left "$ranks ranks"
 done

@@ -1,7 +1,7 @@
 // The distributed parallel loop: local workers and the answers to other nodes
 // take iteration values from one counter; a value sent away travels as an
 // OpenMath application with the settings, the body and the read globals, or
-// as the value alone to a node that holds those already.
+// as a run of values alone to a node that holds those already.
 #include "language/interp/omp_distribute.h"
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +20,8 @@
 #include "language/interp/idlist.h"
 #include "language/interp/macroarg.h"
 #include "language/interp/omp_parallel_for.h"
+#include "parallel/velta_grain.h"
+#include "parallel/veltadist.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
@@ -36,7 +38,8 @@ namespace {
 
 constexpr const char* kCD = "zelk_kernel";
 constexpr const char* kSymbol = "loop_for1";
-// The short form: the handle and the value of a loop the node holds.
+// The short form: the handle of a loop the node holds, then the first value,
+// the count of values and the step.
 constexpr const char* kSymbolValue = "loop_for1_value";
 // Read globals of one message, at most: the count comes from another process.
 constexpr int kMaxGlobals = 1 << 16;
@@ -193,13 +196,31 @@ void t_partask_omp_parallel_for_distribute::run_local() {
       while (!zlk_errorflag() && !HaveError() && omp_iteration_left(d, m_end, m_step)) {
         if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
           continue;
+        // the pace that sizes the portions other nodes are sent
+        const int64_t began = VELTA_grainclock();
         frame.run(d, m_body);
+        m_timedns.fetch_add(VELTA_grainclock() - began, std::memory_order_relaxed);
+        m_timed.fetch_add(1, std::memory_order_release);
         d = m_counter->load(std::memory_order_acquire);
         if (HaveError()) report_failure(c, m_reported);
       }
     }
   }
   removejoin();
+}
+
+int64_t t_partask_omp_parallel_for_distribute::portioncount(int64_t left) const {
+  const int64_t timed = m_timed.load(std::memory_order_acquire);
+  if (timed <= 0 || left <= 1) return 1;
+  const int64_t pace = std::max<int64_t>(1, m_timedns.load(std::memory_order_relaxed) / timed);
+  int64_t workers = 1;
+  if (VELTA_DistributedThreadManager* m = VELTA_DistributedThreadManager::getinstance()) workers = m->getnodecount();
+  if (VELTA_LocalThreadManager* local = VELTA_LocalThreadManager::getlocalmanager())
+    workers *= std::max(1, local->availablecount());
+  workers = std::max<int64_t>(1, workers);
+  const int64_t share = (left + 2 * workers - 1) / (2 * workers);
+  const int64_t bytime = std::max<int64_t>(1, tree_omp_distribute_portionns / pace);
+  return std::max<int64_t>(1, std::min({share, bytime, left, int64_t(tree_omp_distribute_portionmost)}));
 }
 
 bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) {
@@ -209,23 +230,31 @@ bool t_partask_omp_parallel_for_distribute::run_dist(void* channel, bool& done) 
     t_parallelcctx priv(m_cctx);
     t_cctx* c = &priv.get();
     if (HaveError()) report_failure(c, m_reported);
+    auto* to = static_cast<t_omp_channel*>(channel);
+    // a node that holds the loop is sent a run of values, any other one value whole
+    const bool full = !to->held || std::find(to->held->begin(), to->held->end(), m_handle) == to->held->end();
     int64_t d = m_counter->load(std::memory_order_acquire);
     while (!zlk_errorflag() && !HaveError() && omp_iteration_left(d, m_end, m_step)) {
-      if (!m_counter->compare_exchange_weak(d, d + m_step, std::memory_order_acq_rel, std::memory_order_acquire))
+      // values left from d on: the bounds and step lie in the 32-bit range
+      const int64_t count = full ? 1 : portioncount((m_end - d) / m_step + 1);
+      if (!m_counter->compare_exchange_weak(d, d + count * m_step, std::memory_order_acq_rel,
+                                            std::memory_order_acquire))
         continue;
-      auto* to = static_cast<t_omp_channel*>(channel);
       SCSCP_stFileclient* stream = to->stream;
       SCSCP_status status = SCSCP_status_getinitializer();
       SCSCP_returnoptions* options = nullptr;
       t_omp_iteration_args args{c, this, d, to->writevalue};
-      args.full = !to->held || std::find(to->held->begin(), to->held->end(), m_handle) == to->held->end();
+      args.full = full;
+      args.count = count;
+      args.step = m_step;
       // an answer carries a call id, and a reader refuses an empty one
       if (SCSCP_ro_init(&options, &status) && SCSCP_ro_set_callid(&options, kSymbol, &status) &&
           SCSCP_ss_sendcompletedhook(&stream, &options, &write_callback_args, &args, &status)) {
         addjoin();  // outstanding until the node reports
         sent = true;
+        to->values = count;
       } else {
-        // the value is taken and cannot be run elsewhere: the loop fails
+        // the values are taken and cannot be run elsewhere: the loop fails
         char why[256];
         snprintf(why, sizeof why, ": %s", SCSCP_status_strerror(&status));
         zlk_runerror(c, 505, why);
@@ -256,7 +285,9 @@ int t_partask_omp_parallel_for_distribute::write_callback_args(SCSCP_stFileclien
       !SCSCP_io_writeOMIlonglong(stream, (long long)(handle >> 32), nullptr, status))
     return 0;
   if (!a->full)
-    return SCSCP_io_writeOMIint(stream, int(a->value), nullptr, status) && SCSCP_io_writeendOMA(stream, status);
+    return SCSCP_io_writeOMIint(stream, int(a->value), nullptr, status) &&
+           SCSCP_io_writeOMIint(stream, int(a->count), nullptr, status) &&
+           SCSCP_io_writeOMIint(stream, int(a->step), nullptr, status) && SCSCP_io_writeendOMA(stream, status);
   if (!zlk_cctx_export_openmath(stream, a->cctx, status) || !SCSCP_io_writeOMSTR(stream, t->m_name, nullptr, status) ||
       !SCSCP_io_writeOMIint(stream, int(a->value), nullptr, status) ||
       !paraabs_export_openmath(a->cctx, stream, t->m_body))
@@ -280,23 +311,27 @@ int t_partask_omp_parallel_for_distribute::write_callback_args(SCSCP_stFileclien
   return SCSCP_io_writeendOMA(stream, status);
 }
 
-bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, int32_t& value, bool& full) {
+bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, t_omp_values& values, bool& full) {
   if (!is(content, "OMA")) return false;
   SCSCP_omnode_t* cursor = SCSCP_xmlnode_getchild(content);
   const char* cd = nullptr;
   const char* symbol = nullptr;
   uint64_t low, high;
-  int v;
+  int v, count, step;
   if (!is(cursor, "OMS") || !SCSCP_xmlnode_readOMS(&cursor, &cd, &symbol) || !cd || !symbol ||
       strcmp(cd, kCD) != 0 || (strcmp(symbol, kSymbol) != 0 && strcmp(symbol, kSymbolValue) != 0) ||
       !read_u32(cursor, low) || !read_u32(cursor, high))
     return false;
   full = strcmp(symbol, kSymbol) == 0;
   if (!full) {
-    // the value, and nothing after it
-    if (!read_int(cursor, v) || cursor) return false;
+    // the values, and nothing after them; the last one in range
+    if (!read_int(cursor, v) || !read_int(cursor, count) || !read_int(cursor, step) || cursor || count < 1 ||
+        count > tree_omp_distribute_portionmost || step == 0)
+      return false;
+    const int64_t last = int64_t(v) + int64_t(count - 1) * int64_t(step);
+    if (last < INT32_MIN || last > INT32_MAX) return false;
     handle = low | (high << 32);
-    value = v;
+    values = {v, step, count};
     return true;
   }
   // the settings come next: nineteen objects
@@ -307,7 +342,7 @@ bool tree_omp_distribute_readheader(SCSCP_omnode_t* content, uint64_t& handle, i
   const char* name;
   if (!read_str(cursor, name) || !read_int(cursor, v)) return false;
   handle = low | (high << 32);
-  value = v;
+  values = {v, 1, 1};
   return true;
 }
 
@@ -367,11 +402,12 @@ bool run_form(t_cctx* parent, const t_loopform& form, int32_t value) {
 }  // namespace
 
 bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream, SCSCP_omnode_t* content,
-                                    t_omp_valuereader readvalue, int32_t from) {
+                                    t_omp_valuereader readvalue, int32_t from,
+                                    const std::function<bool(int32_t value)>& before) {
   uint64_t handle;
-  int32_t value;
+  t_omp_values values;
   bool full;
-  if (!tree_omp_distribute_readheader(content, handle, value, full)) return false;
+  if (!tree_omp_distribute_readheader(content, handle, values, full)) return false;
   std::shared_lock<std::shared_mutex> running(s_variables, std::defer_lock);
   std::shared_ptr<const t_loopform> form;
   if (full) {
@@ -393,7 +429,11 @@ bool tree_omp_distribute_runmessage(t_cctx* parent, SCSCP_stFileclient** stream,
     if (!form) return false;
     running.lock();
   }
-  return run_form(parent, *form, value);
+  for (int32_t k = 0; k < values.count; ++k) {
+    const int32_t value = int32_t(values.first + int64_t(k) * values.step);
+    if ((before && !before(value)) || !run_form(parent, *form, value)) return false;
+  }
+  return true;
 }
 
 std::vector<uint64_t> tree_omp_distribute_held(int32_t from) {

@@ -1,8 +1,8 @@
 // Distributed parallel loops of scripts, with another node played in this
 // process: each portion the loop hands out travels as the iteration message
 // and is read back and run here, as the other node would run it. The node
-// either holds nothing (every message is whole) or says which loops it holds
-// (their later values travel alone).
+// either holds nothing (every message is whole, one value) or says which
+// loops it holds (their later values travel alone, several a message).
 #include <gtest/gtest.h>
 #include <atomic>
 #include <chrono>
@@ -39,6 +39,8 @@ class t_loopback_comm : public VELTA_dist_comm {
   std::mutex m_seenmutex;
   std::multiset<int> m_seen;  // values run here for node 0
   std::atomic<int> m_whole{0}, m_alone{0};  // messages of each form
+  std::atomic<int> m_most{0};  // the most values one message carried
+  std::atomic<int> m_uneven{0};  // messages run whole with other than the values handed
 
   void send_task_avail(void*, int32_t, int32_t, int32_t) override {}
   void reply_task_avail(void*) override {}
@@ -66,18 +68,24 @@ class t_loopback_comm : public VELTA_dist_comm {
     } else if (m_holds) {
       held = zelk_dist_held(0);
     }
-    if (!zelk_dist_writeportion(task, sent, done, message, &held)) return false;
+    int64_t handed = 0;
+    if (!zelk_dist_writeportion(task, sent, done, message, &held, &handed)) return false;
     if (sent) {
       const std::string text(message.begin(), message.end());
       ++(text.find("loop_for1_value") != std::string::npos ? m_alone : m_whole);
+      int values = 0;
       const bool ok = zelk_dist_runmessage(
           message, m_cctx,
           [&](int32_t value) {
             std::lock_guard<std::mutex> g(m_seenmutex);
             m_seen.insert(value);
+            ++values;
             return !m_failnext.exchange(false);
           },
           0);
+      for (int most = m_most.load(); values > most && !m_most.compare_exchange_weak(most, values);) {
+      }
+      if (ok && values != handed) ++m_uneven;
       enqueue(ok ? 2 : 3, task);
     }
     return done;
@@ -151,9 +159,10 @@ void distributed_loops(const char* home, bool holds) {
       if (v < 1 || v > 300 || s_comm->m_seen.count(v) != 1) child_fail(21, "value " + std::to_string(v));
   }
   // A node that holds the loop is sent its values alone, after the first;
-  // one that holds nothing is sent every message whole.
+  // one that holds nothing is sent every message whole, one value each.
   if (holds ? s_comm->m_alone == 0 : s_comm->m_alone != 0)
     child_fail(22, std::to_string(s_comm->m_whole) + " whole, " + std::to_string(s_comm->m_alone) + " alone");
+  if (!holds && s_comm->m_most != 1) child_fail(23, std::to_string(s_comm->m_most) + " values in one message");
   // Every kind of value that travels: a series in one variable, a rational,
   // a machine number, a text (an empty one too), a procedure's argument;
   // each is read back on the other node and checked against its own value
@@ -214,13 +223,43 @@ void distributed_loops(const char* home, bool holds) {
       out = shared(call);
       if (zlk_errorflag() || s_comm->m_seen.empty()) child_fail(43, std::string(call) + " " + out);
     }
+    // Runs of values, up and down, in steps: each value the other node ran
+    // lies on its loop's progression, once, and some message carried several
+    // (once the local iterations have been timed, which a loaded machine may
+    // delay: the loop is run again, up to a bound).
+    child_run(
+        "macro stride[a, b, h] { for m = 1 to 1 {"
+        "  /*!zelk omp parallel for distribute */"
+        "  for j = a to b step h { private s; s = R*R$"
+        "    if ((h > 0 && (j < a || j > b)) || (h < 0 && (j > a || j < b))) then { s = 1/0$ }; }; }; return b; };",
+        8);
+    const struct {
+      int a, b, h;
+    } strides[] = {{1, 600, 1}, {-7, 1793, 3}, {600, -600, -2}, {2147480000, 2147483647, 7}};
+    for (const auto& k : strides) {
+      const std::string call = "%stride[" + std::to_string(k.a) + ", " + std::to_string(k.b) + ", " +
+                               std::to_string(k.h) + "];";
+      s_comm->m_most = 0;
+      for (int attempt = 0; attempt < 30 && s_comm->m_most < 2; ++attempt) {
+        out = shared(call);
+        if (zlk_errorflag() || out.find(std::to_string(k.b)) == std::string::npos) child_fail(47, call + " " + out);
+        for (int v : s_comm->m_seen)
+          if ((v - int64_t(k.a)) % k.h != 0 || (int64_t(v) - k.a) / k.h < 0 || (int64_t(k.b) - v) / k.h < 0 ||
+              s_comm->m_seen.count(v) != 1)
+            child_fail(48, call + " value " + std::to_string(v));
+      }
+      if (s_comm->m_most < 2) child_fail(49, call + ": every message carried one value");
+    }
+    if (s_comm->m_uneven != 0) child_fail(44, std::to_string(s_comm->m_uneven) + " messages ran other values");
     // A value sent alone for a loop the node does not hold fails there, and
     // the loop with it.
+    // (nothing runs there: the values are not seen)
+    const int alone = s_comm->m_alone;
     s_comm->m_claimsall = true;
     out = shared("%work[3000, 0];");
     s_comm->m_claimsall = false;
     if (!zlk_errorflag()) child_fail(45, out);
-    if (s_comm->m_seen.empty()) child_fail(46, "no portion reached the other node: " + out);
+    if (s_comm->m_alone == alone) child_fail(46, "no portion reached the other node: " + out);
   }
   // The session lives on.
   out = output("1+1;");
