@@ -1,9 +1,11 @@
 #!/bin/bash
 # zelkmpi with Open MPI over loopback against zelk alone: the same script
 # prints the same and ends with the same status on 1 and 4 ranks; other ranks
-# run iterations, each value once; failures (a wrong product, a failed remote
-# portion, a rank killed mid-loop) end the job with a numbered error and leave
-# no process behind. Each job runs once, under a time bound.
+# run iterations, each value once; a random table of loops (bodies, bounds,
+# steps, rank counts) equals the same loops run sequentially; failures (a
+# wrong product, a failed remote portion, a rank killed mid-loop) end the job
+# with a numbered error and leave no process behind. Each job runs once,
+# under a time bound; every wait for a job is bounded in time, not in tries.
 # Usage: zelkmpi_test.sh ZELK ZELKMPI
 source "$(dirname "$0")/mpi_lib.sh"
 
@@ -77,11 +79,68 @@ $out"
   left "$ranks ranks"
 done
 
+
 # mpirun started directly: each process one rank, the same output (unbound,
 # so that a rank may take the two workers the script asks for)
 run mpirun --oversubscribe --bind-to none -np 2 "$ZELKMPI" good.t
 [ "$out" = "$want" ] || fail "under mpirun directly:
 $out"
+
+# A random table of loops (the seed is printed): each body runs first in a
+# plain loop that keeps its result in W, then distributed over 2 to 4 ranks,
+# from a random start, in a random step up or down; every iteration compares
+# with W (through a private index). The job prints what zelk alone prints;
+# every value another rank ran lies on the loop's progression, once, and rank
+# 0 counted each of them.
+seed=${ZELKMPI_SEED:-$(($(date +%s) % 100000))}
+echo "random table seed $seed"
+RANDOM=$seed
+bodies=(
+  's = (1+x)^3*j + j^2$'
+  's = 0$ for k = 1 to 3 { s = s + T[k]*j^k$ };'
+  's = j/7 + 1/(j^2+1)$'
+  's = 2.5*j - T[2]$'
+)
+for c in 1 2 3 4; do
+  body=${bodies[$((RANDOM % ${#bodies[@]}))]}
+  a=$((RANDOM % 41 - 20)) n=$((RANDOM % 60 + 1)) h=$((RANDOM % 3 + 1)) ranks=$((RANDOM % 3 + 2))
+  [ $((RANDOM % 2)) -eq 0 ] && h=$((-h))
+  b=$((a + (n - 1) * h))
+  lo=$((a < b ? a : b)) hi=$((a < b ? b : a))
+  cat >table.t <<EOF
+_cpu = 2$
+R = (1+x+y+z+t)^6$
+dim T[1:3]$ T[1] = 1/3$ T[2] = (1+y)^2$ T[3] = 5$
+dim W[$lo:$hi]$
+for j = $a to $b step $h { $body W[j] = s$ };
+macro work[a, b, h] { for m = 1 to 1 {
+  /*!zelk omp parallel for distribute */
+  for j = a to b step h { private r, s, q, k; r = R*R$ $body
+    q = j$ if (s != W[q]) then { s = 1/0$ }; }; }; return b; };
+%work[$a, $b, $h];
+"after the loop";
+EOF
+  name="case $c ($body from $a to $b step $h, $ranks ranks)"
+  run "$ZELK" table.t
+  alone=$out
+  [ $status -eq 0 ] || fail "$name: zelk alone: status $status: $out"
+  case $alone in *"after the loop"*) ;; *) fail "$name: zelk alone: $alone" ;; esac
+  rm -f trace
+  ZELKMPI_TRACE=$WORK/trace run "$ZELKMPI" -np $ranks table.t
+  [ $status -eq 0 ] || fail "$name: status $status: $out"
+  [ "$out" = "$alone" ] || fail "$name prints otherwise:
+--- zelk
+$alone
+--- zelkmpi
+$out"
+  ran=$(awk '$3 == "ran" {print $4}' trace)
+  bad=$(echo "$ran" | awk -v a=$a -v b=$b -v h=$h 'NF && (($1 - a) % h != 0 || ($1 - a) / h < 0 || (b - $1) / h < 0)')
+  [ -z "$bad" ] || fail "$name: values off the loop: $bad"
+  dup=$(echo "$ran" | sort -n | uniq -d)
+  [ -z "$dup" ] || fail "$name: values run twice: $dup"
+  reported=$(awk '$1 == "rank" && $2 == 0 && $3 == "finished" {print $4}' trace)
+  [ "$reported" = "$(echo "$ran" | grep -c .)" ] || fail "$name: rank 0 counted $reported, the ranks ran $ran"
+done
 
 # A wrong S fails the loop: a numbered error (505 remote, 302 local), status
 # 1, nothing after the loop.
@@ -104,12 +163,15 @@ left "failed portion"
 # and no process of the job left.
 script 100000 'R*R' > killed.t
 rm -f trace
-ZELKMPI_TRACE=$WORK/trace timeout 180 "$ZELKMPI" -np 4 killed.t > killed.out 2>&1 &
+ZELKMPI_TRACE=$WORK/trace timeout 300 "$ZELKMPI" -np 4 killed.t > killed.out 2>&1 &
 job=$!
-for _ in $(seq 1 900); do
-  grep -q '^rank 1 ran ' trace 2>/dev/null && grep -q '^rank 2 ran ' trace 2>/dev/null &&
-    grep -q '^rank 3 ran ' trace 2>/dev/null && break
-  sleep 0.1
+# Until every other rank has run a value, for 120 s at most of the clock: a
+# bound in tries grows with the load (each try starts programs), and could
+# outlast the job's own bound.
+until=$((SECONDS + 120))
+while [ $SECONDS -lt $until ]; do
+  awk '$3 == "ran" {r[$2] = 1} END {exit !(r[1] && r[2] && r[3])}' trace 2>/dev/null && break
+  sleep 0.2
 done
 pid() { awk -v r=$1 '$1 == "rank" && $2 == r && $3 == "pid" {print $4}' trace; }
 cputime() { awk '{print $14 + $15}' /proc/$1/stat 2>/dev/null; }
