@@ -7,8 +7,12 @@
 # its expansion, exactly in machine numbers at that degree (a wrong one divides
 # by zero and the run fails): the values are checked on every rank that runs
 # them. R travels once to each rank (binary OpenMath), later iterations as
-# their value alone. farm-bench's peak is the largest single process of the
+# runs of values alone. farm-bench's peak is the largest single process of the
 # job: the peak of one rank. Pin the whole call (taskset) and give the load.
+# Linux (autogroup) shares busy processors between sessions, not threads: on
+# a loaded machine the ranks of one job share one session's part.
+# ZELKMPI_BENCH_SESSIONS=1 starts zelk alone and each rank in a session of its
+# own (setsid), as if each rank had a machine; say which was used.
 #
 # Usage: sh bench/zelkmpi_bench.sh [build dir] [iterations]
 #   (defaults: build-bench, 2000)
@@ -42,6 +46,12 @@ done
 uptime
 for ranks in 1 2 4; do
   echo "== zelkmpi -np $ranks against zelk alone, $n iterations"
-  farm-bench -n 5 --timeout 1800 --vs "$build/zelk $dir/loop.t" -- "$build/zelkmpi" -np $ranks "$dir/loop.t"
+  if [ "${ZELKMPI_BENCH_SESSIONS:-0}" = 1 ]; then
+    # what the launcher runs, each rank under setsid
+    farm-bench -n 5 --timeout 1800 --vs "setsid -w $build/zelk $dir/loop.t" -- \
+      mpirun --enable-recovery --bind-to none -np $ranks setsid -w "$build/zelkmpi" "$dir/loop.t"
+  else
+    farm-bench -n 5 --timeout 1800 --vs "$build/zelk $dir/loop.t" -- "$build/zelkmpi" -np $ranks "$dir/loop.t"
+  fi
   uptime
 done
