@@ -1,8 +1,9 @@
 // The binary operators of arrays: element-wise arithmetic with arrays and
-// other values, comparisons into arrays of 1 and 0, selection under a
-// condition array, the power -1 as the inverse and the matrix product. Every
-// element pair goes through the same identifier operation again, so arrays of
-// arrays recurse and arrays of series compute with the series engine.
+// other values, comparisons into arrays of 1 and 0 (and into one truth value
+// for a condition), selection under a condition array, the power -1 as the
+// inverse and the matrix product. Every element pair goes through the same
+// identifier operation again, so arrays of arrays recurse and arrays of
+// series compute with the series engine.
 #include "numeric/matrix.h"
 #include "numeric/tableau.h"
 #include "numeric/tableau_ops.h"
@@ -178,6 +179,36 @@ t_idcommon* objtableau_2cmp(const t_idcommon* o, const t_idcommon* a) {
   return tableau_cmpvalue<F, false>(o, a);
 }
 
+// ---- truth values ----
+
+// Number k of a compact block, a double widened.
+complexe compactat(const t_tableau* t, int64_t k) {
+  if (t->compactcplx()) return static_cast<const complexe*>(t->compactdata())[k];
+  return complexe{static_cast<const double*>(t->compactdata())[k], 0.0};
+}
+
+// The one truth value of two arrays (a condition of if or while): equal when
+// the shapes agree and every pair of elements is equal; not equal as soon as
+// one pair differs or the shapes do. Two compact arrays compare their blocks.
+template <bool EQ>
+bool tableau_truth(const t_idcommon* ao, const t_idcommon* bo) {
+  const t_tableau *a = tab(ao), *b = tab(bo);
+  if (!tableau_check_size(a, b)) return !EQ;
+  if (a->iscompact() && b->iscompact()) {
+    for (int64_t k = 0; k < a->getSize(); ++k) {
+      const complexe x = compactat(a, k), y = compactat(b, k);
+      // a NaN equals nothing, itself included
+      if (!(x.re == y.re && x.im == y.im)) return !EQ;
+    }
+    return EQ;
+  }
+  for (const list_elt_tab *ea = a->getelts(), *eb = b->getelts(); ea && eb; ea = ea->next, eb = eb->next) {
+    const bool differ = EQ ? !zlk_id_cmpeq<bool>(ea->data, eb->data) : zlk_id_cmpne<bool>(ea->data, eb->data);
+    if (differ) return !EQ;
+  }
+  return EQ;
+}
+
 // ---- selection ----
 
 // A condition element: a numeric constant holding an integer, else 485.
@@ -322,6 +353,8 @@ void tabser_vtable_init_cmn(short a) {
   v[a].cmple[a] = tableau_2cmp<functorcmple>;
   v[a].cmpand[a] = tableau_2cmp<functorcmpand>;
   v[a].cmpor[a] = tableau_2cmp<functorcmpor>;
+  v[a].cmpeq_bool[a] = tableau_truth<true>;
+  v[a].cmpne_bool[a] = tableau_truth<false>;
   v[a].cmpcondternaire[a] = tab_condternaire_tabtab;
   v[a].pow[IDF_CONSTANTE] = tabser_pow;
   v[a].matrixmul[a] = tableau_matrixmul;

@@ -1,8 +1,9 @@
 // The operators of arrays in a started kernel: element-wise results against
 // the element operation applied pair by pair, the index ranges a result
 // keeps, handed-over operands reused as the result, the numbered refusals,
-// comparisons into 1 and 0, selections under a condition array (the string
-// row's included), and the power -1 as the inverse.
+// comparisons into 1 and 0 and into one truth value, selections under a
+// condition array (the string row's included), and the power -1 as the
+// inverse.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -150,6 +151,41 @@ void comparisons(const char* home) {
   exit(0);
 }
 
+// The one truth value of two arrays in a condition: == holds when the shapes
+// agree and every pair of elements is equal, != when one pair differs; an
+// array and a value of another type are never equal. Literals of numbers
+// (held compact) and arrays filled element by element give the same answers.
+void truths(const char* home) {
+  child_start_kernel(home, true);
+  // lit: a literal; rec: the same values as element records (a text first
+  // turns the array into records, the numbers then overwrite it)
+  child_run("lit = [1, 2.5 : -3, 0]$ lit2 = [1, 2.5 : -3, 0]$ dim rec[1:2, 1:2]$ rec[1, 1] = \"s\"$ rec[1, 1] = 1$ rec[1, 2] = 2.5$"
+            " rec[2, 1] = -3$ rec[2, 2] = 0$ other = [1, 2.5 : -3, 0.5]$ flat = [1, 2.5, -3, 0]$"
+            " dim shifted[0:1, 3:4]$ shifted[0, 3] = 1$ shifted[0, 4] = 2.5$ shifted[1, 3] = -3$ shifted[1, 4] = 0$"
+            " z = [1 + I, 2 : 0, -I]$ zz = [1 + I, 2 : 0, -I]$ zr = [1 - I, 2 : 0, -I]$"
+            " ser = [x + 1, y]$ ser2 = [x + 1, y]$ ser3 = [x + 1, y + 1]$ nan = [1, exp(1000) - exp(1000)]$",
+            2);
+  const struct {
+    const char *a, *b;
+    bool equal;
+  } cases[] = {
+      {"lit", "lit", true},        {"lit", "lit2", true}      , {"lit", "rec", true},   {"rec", "lit", true},
+      {"rec", "rec", true},        {"lit", "other", false},          {"rec", "other", false}, {"lit", "flat", false},
+      {"lit", "shifted", true},    {"z", "zz", true},                {"z", "zr", false},      {"z", "lit", false},
+      {"ser", "ser2", true},       {"ser", "ser3", false},           {"lit", "1", false},     {"1", "lit", false},
+      {"nan", "nan", false},
+  };
+  for (const auto& c : cases) {
+    for (const char* op : {"==", "!="}) {
+      const bool want = (op[0] == '=') == c.equal;
+      const std::string s = std::string("if (") + c.a + " " + op + " " + c.b + ") then { t = 1$ } else { t = 0$ };";
+      child_run(s.c_str(), 3);
+      CHILD_EXPECT(named("t")->Vgetinteger() == (want ? 1 : 0), s.c_str());
+    }
+  }
+  exit(0);
+}
+
 void selections(const char* home) {
   child_start_kernel(home, true);
   t_tableau* cond = tableau_numbers({1, 0, 2});
@@ -217,5 +253,6 @@ void powers(const char* home) {
 
 TEST(TableauOpsDeathTest, ArithmeticElementByElement) { expect_child_passes(arithmetic); }
 TEST(TableauOpsDeathTest, ComparisonsIntoOnesAndZeros) { expect_child_passes(comparisons); }
+TEST(TableauOpsDeathTest, TruthOfTwoArraysComparesEveryElement) { expect_child_passes(truths); }
 TEST(TableauOpsDeathTest, SelectionsUnderAConditionArray) { expect_child_passes(selections); }
 TEST(TableauOpsDeathTest, PowerMinusOneIsTheInverse) { expect_child_passes(powers); }
