@@ -96,11 +96,15 @@ int64_t tableau_position(const t_tableau* array, const int32_t* indices) {
   return p;
 }
 
-list_elt_tab* calcul_adr_elt_tab(const t_tableau* array, const list_indice* indices) {
+int64_t tableau_indexposition(const t_tableau* array, const list_indice* indices) {
   int64_t p = 0;
   for (const list_dim_tab* d = array->getdims(); d && indices; d = d->next, indices = indices->next)
     p = p * (int64_t)d->count + ((int64_t)indices->indice - d->first) / d->step;
-  return array->getelts() + p;
+  return p;
+}
+
+list_elt_tab* calcul_adr_elt_tab(const t_tableau* array, const list_indice* indices) {
+  return array->getelts() + tableau_indexposition(array, indices);
 }
 
 list_elt_tab* Mcalcul_adr_elt_tab(const t_tableau* array, int32_t first, ...) {
@@ -169,6 +173,41 @@ coef tableau_compactcoef(const t_tableau* array, int64_t k) {
   const void* b = array->compactdata();
   return array->compactcplx() ? complcoef(static_cast<const complexe*>(b)[k])
                               : doublcoef(static_cast<const double*>(b)[k]);
+}
+
+bool tableau_compactelement(const t_tableau* array, int64_t k, coef& c) {
+  // one load: the block stays valid after the records are made
+  const void* b = array->compactdata();
+  if (!b) return false;
+  c = array->compactcplx() ? complcoef(static_cast<const complexe*>(b)[k]) : doublcoef(static_cast<const double*>(b)[k]);
+  return true;
+}
+
+t_tableau::t_compactstore t_tableau::storecompact(int64_t k, const t_idcommon* value) {
+  void* b = compactdata();
+  if (!b || value->getFlag() != IDF_CONSTANTE || t_dataracedetector::m_inparallelregion.load() != 0)
+    return t_compactstore::declined;
+  const coef& c = static_cast<const t_constante*>(value)->getcoef();
+  complexe x;
+  if (m_compactcplx) {
+    if (!tableau_compactnumber(c, true, x)) return t_compactstore::declined;
+    static_cast<complexe*>(b)[k] = x;
+    return t_compactstore::stored;
+  }
+  if (tableau_compactnumber(c, false, x)) {
+    static_cast<double*>(b)[k] = x.re;
+    return t_compactstore::stored;
+  }
+  if (!tableau_compactnumber(c, true, x)) return t_compactstore::declined;
+  // a complex number: the whole block widens
+  auto* z = static_cast<complexe*>(zlk_requestmalloc((uint64_t)m_size, sizeof(complexe)));
+  if (!z) return t_compactstore::failed;
+  const double* d = static_cast<const double*>(b);
+  for (int32_t j = 0; j < m_size; ++j) z[j] = complexe{d[j], 0.0};
+  z[k] = x;
+  m_compactcplx = true;
+  std::free(m_compact.exchange(z));
+  return t_compactstore::stored;
 }
 
 void t_tableau::adoptcompact(void* block, bool cplx) {

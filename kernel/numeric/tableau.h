@@ -114,6 +114,13 @@ class t_tableau : public t_idcommon {
   void adoptcompact(void* block, bool cplx);
   // Makes the element records of a compact array.
   void expand() const;
+  // Element k of a compact array takes value (a numeric constant), without
+  // records: a double array becomes complex for a complex number. Declined
+  // (records needed) when the array is not compact, when value is no number
+  // the block can stand for, or inside a parallel region, whose per-element
+  // write check lives in the records; failed after run-time error 375 or 436.
+  enum class t_compactstore { declined, stored, failed };
+  t_compactstore storecompact(int64_t k, const t_idcommon* value);
   // Frees the compact block, the current one or the one expand left (the
   // array's end).
   void releasecompact();
@@ -170,6 +177,8 @@ class t_tableau : public t_idcommon {
   int Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* printedname, const t_accessor* acc,
                                int n) const override;
   bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary) override;
+  // A compact array's element named by one step: its records made now.
+  t_idcommon* Vmakeelement(t_cctx* cctx, t_accessor* acc) override;
   void Vupdatename(const char* name) override;
   void Vdebug(FILE* f) const override;
   int Vinspect(const char** name, const char** typname, char** details) const override;
@@ -295,6 +304,8 @@ t_tableau* tableau_extract(t_cctx* cctx, t_tableau* a, list_tabnum_borne* l, sho
 
 // The element record of an index tuple (one index per dimension), unchecked.
 list_elt_tab* calcul_adr_elt_tab(const t_tableau* array, const list_indice* indices);
+// Its storage position.
+int64_t tableau_indexposition(const t_tableau* array, const list_indice* indices);
 list_elt_tab* Mcalcul_adr_elt_tab(const t_tableau* array, int32_t first, ...);
 // The storage position of an index tuple, unchecked.
 int64_t tableau_position(const t_tableau* array, const int32_t* indices);
@@ -333,6 +344,9 @@ void tableau_compactcanonical(t_tableau* array);
 bool tableau_compactnumber(const coef& c, bool cplx, complexe& x);
 // The element value of compact element k: a new constant.
 coef tableau_compactcoef(const t_tableau* array, int64_t k);
+// The same read safely while another thread may make the records: false
+// when the array is (no longer) compact.
+bool tableau_compactelement(const t_tableau* array, int64_t k, coef& c);
 t_tableau* tableau_copy(const t_tableau* array);
 // One dimension as the files and messages carry it: bounds and index count.
 struct t_tableau_dimrecord {

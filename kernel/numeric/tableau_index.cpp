@@ -165,6 +165,39 @@ int32_t selected_count(const list_dim_tab* d, const tabnum_borne& b) {
   return n;
 }
 
+// Whether a checked step names one element of a; its storage position in k.
+bool single_position(const t_tableau* a, const t_accessor* acc, int64_t& k) {
+  const list_dim_tab* d = a->getdims();
+  int64_t p = 0;
+  switch (acc->getkind()) {
+    case t_accessor::k_borne: {
+      const tabnum_borne b = acc->getBorne();
+      if (b.flag || a->getnbdim() != 1 || !d) return false;
+      k = ((int64_t)b.first - d->first) / d->step;
+      return true;
+    }
+    case t_accessor::k_listborne: {
+      const list_tabnum_borne* l = acc->getListBorne();
+      for (; l && d; l = l->next, d = d->next) {
+        if (l->borne.flag) return false;
+        p = p * (int64_t)d->count + ((int64_t)l->borne.first - d->first) / d->step;
+      }
+      k = p;
+      return !l && !d;
+    }
+    default: return false;
+  }
+}
+
+// Element k of a compact array as a new value (isnew set); null when the
+// array holds records.
+t_idcommon* compact_value(const t_tableau* a, int64_t k, bool& isnew) {
+  coef c;
+  if (!tableau_compactelement(a, k, c)) return nullptr;
+  isnew = true;
+  return new t_constante(nullptr, c);
+}
+
 // The value an element holds; error 48 when it holds none. isnew: the value
 // is a new object, not the element's own.
 t_idcommon* element_value(t_cctx* cctx, t_idcommon* v, bool& isnew) {
@@ -221,7 +254,9 @@ t_idcommon* t_tableau::Vextract_singlevalue(t_cctx* cctx, int index, bool& isnew
     return nullptr;
   }
   if (!dim_tab_check(index, m_dims)) return nullptr;
-  return element_value(cctx, getelt((int32_t)((index - m_dims->first) / m_dims->step))->getData(), isnew);
+  const int32_t k = (int32_t)((index - m_dims->first) / m_dims->step);
+  if (t_idcommon* v = compact_value(this, k, isnew)) return v;
+  return element_value(cctx, getelt(k)->getData(), isnew);
 }
 
 t_idcommon* t_tableau::Vextract_multiplevalues(t_cctx* cctx, tabnum_borne r, bool& isnew) {
@@ -243,9 +278,10 @@ t_idcommon* t_tableau::Vextract_multipledim(t_cctx* cctx, list_tabnum_borne* l, 
     return nullptr;
   }
   if (one) {
-    t_idcommon* v = calcul_adr_elt_tab(this, one)->getData();
+    const int64_t k = tableau_indexposition(this, one);
     free_lind(one);
-    return element_value(cctx, v, isnew);
+    if (t_idcommon* v = compact_value(this, k, isnew)) return v;
+    return element_value(cctx, getelts()[k].getData(), isnew);
   }
   t_tableau* t = tableau_extract(cctx, this, l, IDF_TABLEAU);
   return t ? t->Vupdatevalue(cctx, false) : nullptr;
@@ -293,6 +329,12 @@ bool t_tableau::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
       tabnum_borne out;
       if (!tableau_check_one(this, *acc->getBorne(), out)) return false;
       if (!out.flag) {
+        // an element of a compact array has no object: the reading entries
+        // give its value, and getidc of the reference makes the records
+        if (n == 1 && iscompact()) {
+          acc->setidc(nullptr);
+          return true;
+        }
         t_idcommon* v = self->getelt((int32_t)((out.first - m_dims->first) / m_dims->step))->data;
         acc->setidc(v);
         return n > 1 ? v->Vsupport_extract(cctx, acc + 1, n - 1) : true;
@@ -334,6 +376,11 @@ bool t_tableau::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
       int bad = 0;
       list_indice* one = tableau_check_borne_ndim_nelt(this, l, &bad);
       if (bad) return false;
+      if (one && n == 1 && iscompact()) {
+        free_lind(one);
+        acc->setidc(nullptr);
+        return true;
+      }
       if (one) {
         t_idcommon* v = calcul_adr_elt_tab(this, one)->data;
         free_lind(one);
@@ -402,7 +449,16 @@ bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value,
       if (!tableau_check_one(this, *acc->getBorne(), out)) break;
       list_tabnum_borne one{out, nullptr};
       if (!out.flag) {
-        list_elt_tab* e = getelt((int32_t)((out.first - m_dims->first) / m_dims->step));
+        const int32_t k = (int32_t)((out.first - m_dims->first) / m_dims->step);
+        if (n == 1) {
+          const t_compactstore s = storecompact(k, value);
+          if (s != t_compactstore::declined) {
+            acc->setidc(nullptr);
+            if (temporary) value->Vdelete();
+            return s == t_compactstore::stored;
+          }
+        }
+        list_elt_tab* e = getelt(k);
         const bool ok = n > 1 ? e->getData()->Vassign(cctx, acc + 1, n - 1, value, temporary)
                               : affect_tabelts_bison(cctx, this, &one, value, temporary);
         acc->setidc(e->data);
@@ -424,8 +480,17 @@ bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value,
       list_indice* one = tableau_check_borne_ndim_nelt(this, l, &bad);
       if (bad) break;
       if (one) {
-        list_elt_tab* e = calcul_adr_elt_tab(this, one);
+        const int64_t k = tableau_indexposition(this, one);
         free_lind(one);
+        if (n == 1) {
+          const t_compactstore s = storecompact(k, value);
+          if (s != t_compactstore::declined) {
+            acc->setidc(nullptr);
+            if (temporary) value->Vdelete();
+            return s == t_compactstore::stored;
+          }
+        }
+        list_elt_tab* e = getelts() + k;
         if (n > 1) return e->getData()->Vassign(cctx, acc + 1, n - 1, value, temporary);
         const bool ok = affect_elttab_valeur_wcheck(cctx, this, e, value, temporary);
         acc->setidc(e->data);
@@ -456,5 +521,19 @@ int t_tableau::Vdisplay_resume_accessor(t_cctx* cctx, FILE* f, const char* print
                                         int n) const {
   if (n == 0) return t_idcommon::Vdisplay_resume_accessor(cctx, f, printedname, acc, n);
   const t_idcommon* v = acc->getidc();
+  int64_t k = 0;
+  coef c;
+  if (!v && n == 1 && single_position(this, acc, k) && tableau_compactelement(this, k, c)) {
+    const t_constante e(nullptr, c);
+    return e.Vdisplay_resume_accessor(cctx, f, printedname, acc + 1, 0);
+  }
   return v ? v->Vdisplay_resume_accessor(cctx, f, printedname, acc + 1, n - 1) : 0;
+}
+
+t_idcommon* t_tableau::Vmakeelement(t_cctx*, t_accessor* acc) {
+  int64_t k = 0;
+  if (!iscompact() || !single_position(this, acc, k)) return nullptr;
+  t_idcommon* v = getelts()[k].data;
+  acc->setidc(v);
+  return v;
 }

@@ -52,13 +52,20 @@ t_id_elt* t_id_elt::copy() const {
 }
 
 t_idcommon* t_id_elt::getidc() {
+  if (m_count == 0) return zlk_ids2idc(m_ids);
+  t_accessor& last = m_acc[m_count - 1];
+  if (!last.getidc()) {
+    t_idcommon* owner = m_count > 1 ? m_acc[m_count - 2].getidc() : zlk_ids2idc(m_ids);
+    if (owner) owner->Vmakeelement(nullptr, &last);
+  }
+  return last.getidc();
+}
+const t_idcommon* t_id_elt::getidc() const { return const_cast<t_id_elt*>(this)->getidc(); }
+t_idcommon* t_id_elt::peekidc() {
   if (m_count > 0) return m_acc[m_count - 1].getidc();
   return zlk_ids2idc(m_ids);
 }
-const t_idcommon* t_id_elt::getidc() const {
-  if (m_count > 0) return m_acc[m_count - 1].getidc();
-  return zlk_ids2idc(m_ids);
-}
+const t_idcommon* t_id_elt::peekidc() const { return const_cast<t_id_elt*>(this)->peekidc(); }
 
 namespace {
 void append_range(std::string& s, const tabnum_borne& b) {

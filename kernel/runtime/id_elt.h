@@ -66,9 +66,14 @@ class t_id_elt {
   const t_accessor* getaccessor(int i) const { return &m_acc[i]; }
   t_accessor* getaccessors() { return m_acc; }
   const t_accessor* getaccessors() const { return m_acc; }
-  // What the last step reached, or the bound value without accessors.
+  // What the last step reached, or the bound value without accessors. An
+  // element the step named without an object of its own is made here.
   t_idcommon* getidc();
   const t_idcommon* getidc() const;
+  // The same without making anything: null for such an element, which the
+  // reading entries (getvalue, getandcopyvalue) give as a new value.
+  t_idcommon* peekidc();
+  const t_idcommon* peekidc() const;
 
   // The printed name, e.g. a[1:5:2]@x; buildname's text belongs to the caller,
   // buildnameinternal's to the reference.

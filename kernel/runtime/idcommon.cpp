@@ -487,6 +487,7 @@ bool t_idcommon::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
   else zlk_iceerror(1017, "t_idcommon::Vsupport_extract", k);
   return false;
 }
+t_idcommon* t_idcommon::Vmakeelement(t_cctx*, t_accessor*) { return nullptr; }
 bool t_idcommon::Vsupport_assignbracket1() const { return false; }
 bool t_idcommon::Vassign(t_cctx* cctx, t_accessor*, int, t_idcommon* value, bool valuetemporary) {
   zlk_runerror(cctx, 624);

@@ -206,6 +206,10 @@ class t_idcommon {
   virtual t_idcommon* Vextract(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, bool& isnew);
   virtual t_idcommon* Vextract(t_cctx* cctx, const char* field, bool& isnew);
   virtual bool Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const;
+  // The object one step of a reference names when the support check left
+  // none in it (an element held without an object of its own): made now and
+  // recorded in the step; null when the step names no single element.
+  virtual t_idcommon* Vmakeelement(t_cctx* cctx, t_accessor* acc);
   virtual bool Vsupport_assignbracket1() const;
   virtual bool Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool valuetemporary);
   virtual bool Vassignbracket1_multipledim(t_cctx* cctx, const list_tabnum_borne* l, t_idcommon* value,

@@ -1,7 +1,8 @@
 // Arrays of machine numbers held compact (from literals, products, inverses,
-// functions) against the same numbers in element records (an array filled
-// element by element): every operation prints the same on both, on a random
-// table of shapes and numbers, in a started kernel.
+// functions, element assignments) against the same numbers in
+// element records (an array filled element by element): every operation
+// prints the same on both, on a random table of shapes and numbers, in a
+// started kernel.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <random>
@@ -51,6 +52,22 @@ const char* const OPS[] = {
     "afftab(X);",
     "X;",
     "X[1, 1];",
+    "X[1];",
+    "X[2, 1] + X[1, 1] * 2;",
+    "s = X[1, 1]$ s; afftab(s * X);",
+    "afftab(X[1, 1:1]); afftab(X[1:1, 1]);",
+    "X[1, 1] = 2;",
+    "X[1, 1] = 2$ X[1, 1]; afftab(X); afftab(X . X);",
+    "X[1, 1] = 0$ afftab(X); afftab(X + X);",
+    "X[1] = -0.5$ afftab(X);",
+    "X[1, 1] = X[1, 1] * 3 - 1$ afftab(X);",
+    "for k = 1 to 3 { X[1, 1] = X[1, 1] + k$ }$ afftab(X); afftab(-X);",
+    "X[1, 1] = (1 + 2*I)$ X[1, 1] = 0.5$ afftab(X); afftab(X . X);",
+    "X[1, 1] = 2*I$ afftab(X - X); afftab(X * X); afftab(2 / X);",
+    "%setone[X]$ afftab(X);",
+    "%first[X];",
+    "if (X == X) then { msg \"same\"; } else { msg \"differ\"; };",
+    "Y = X$ Y[1, 1] = 9.5$ if (X != Y) then { msg \"differ\"; } else { msg \"same\"; };",
     "afftab(X . X);",
     "afftab(X . X . X);",
     "afftab(X^(-1));",
@@ -91,7 +108,8 @@ void agree(const char* home) {
   // the series files go to the child's own folder
   if (chdir(home) != 0) exit(69);
   child_start_kernel(home, false);
-  child_run("macro sq[m] { return m . m; };", 70);
+  child_run("macro sq[m] { return m . m; }; macro setone[m] { m[1, 1] = 7.5$ }; macro first[m] { return m[1, 1]; };",
+            70);
   std::mt19937 rng(141);
   const char* const reals[] = {"0", "1", "-2", "2.5", "-0.125", "3", "0.001", "7.75", "-1", "0.5"};
   const char* const complexes[] = {"(1+2*I)", "(-0.5*I)", "(3-I)"};
@@ -118,8 +136,9 @@ void agree(const char* home) {
 
 TEST(TableauCompact, CompactAndRecordArraysPrintTheSameUnderEveryOperation) { expect_child_passes(agree); }
 
-// Results of the machine operations stay compact, and a value that is no
-// machine number turns the array into records.
+// Results of the machine operations stay compact, elements read and
+// numbers assigned leave them so, and a value that is no machine number turns
+// the array into records.
 void compactresults(const char* home) {
   child_start_kernel(home, true);
   child_run("a = [1, 2 : 3, 4.5]$ z = [1 + I, 2 : 0, 1]$", 70);
@@ -135,9 +154,14 @@ void compactresults(const char* home) {
       {"r = sqrt(-a)$", true},
       {"r = exp(z)$", true},
       {"r = a$", true},
-      // an element read as a value makes the records
-      {"r = a$ s = r[1, 1]$", false},
+      // elements read and numbers assigned without records
+      {"r = a$ s = r[1, 1] + r[2, 1]$", true},
+      {"r = a$ r[1, 2] = 0.5$ r[2, 2] = 0$", true},
+      {"r = a$ r[1, 1] = 1 + I$", true},
+      {"r = z$ r[1, 1] = -2$", true},
+      // any other value makes them once
       {"r = a$ r[2, 2] = \"t\"$", false},
+      {"r = a$ r[2, 2] = x$", false},
   };
   for (const auto& c : cases) {
     child_run(c.statement, 71);

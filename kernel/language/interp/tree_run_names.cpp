@@ -29,7 +29,9 @@ namespace {
 t_tabvar_extract_fn s_tabvar_extract = nullptr;
 ZLK_HOOKSLOT("tree_run_settabvar_extract", s_tabvar_extract);
 
-t_idcommon* ref_idc(absrun_data* value) { return value->elt->getidc(); }
+// An element held without an object of its own is a number: no variable,
+// array or series, so the checks below need not make it.
+t_idcommon* ref_idc(absrun_data* value) { return value->elt->peekidc(); }
 
 // A reference to a name, existing or not.
 bool isnameref(absrun_enum t) { return t == kr_id_elt_tab || t == kr_id_elt_tab_val_nd || t == kr_id_elt_tab_nom; }
@@ -75,7 +77,7 @@ void tree_var_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
 bool tree_try_check_tabvar_existant_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_val_nd) return false;
   t_id_elt* ref = value->elt;
-  t_idcommon* o = ref->getidc();
+  t_idcommon* o = ref->peekidc();
   if (o && o->getFlag() == IDF_TABVAR) {
     borrow(tag, value, o);
     return true;
