@@ -4,6 +4,7 @@
 // inverse and the matrix product. Every element pair goes through the same
 // identifier operation again, so arrays of arrays recurse and arrays of
 // series compute with the series engine.
+#include "coef/coefutil.h"
 #include "numeric/matrix.h"
 #include "numeric/tableau.h"
 #include "numeric/tableau_ops.h"
@@ -12,7 +13,10 @@
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
 #include "runtime/zlk_error.h"
+#include "numbers/modenum.h"
+#include "runtime/zlk_os.h"
 #include "series/constante.h"
+#include "series/idcoef_ops.h"
 
 namespace {
 
@@ -70,30 +74,133 @@ t_idcommon* failed(t_tableau* r) {
 }
 t_idcommon* finish(t_tableau* r) { return zlk_errorflag() ? failed(r) : r; }
 
+// ---- arithmetic on compact arrays ----
+
+// The coefficient operation a pair of numbers runs under the operator F, for
+// the operators that compact arrays compute number by number.
+template <class F>
+struct compactop {
+  static constexpr bool has = false;
+  using G = void;
+};
+#define ZLK_COMPACTOP(F, OP)                          \
+  template <>                                         \
+  struct compactop<F> {                               \
+    static constexpr bool has = true;                 \
+    using G = OP<t_constante, t_constante>;           \
+  };
+ZLK_COMPACTOP(tableau_add, idcoefadd)
+ZLK_COMPACTOP(tableau_sub, idcoefsub)
+ZLK_COMPACTOP(tableau_mul, idcoefmul)
+ZLK_COMPACTOP(tableau_div, idcoefdiv)
+#undef ZLK_COMPACTOP
+
+// One operand of a compact operation: a compact array, or one number.
+struct t_compactside {
+  const t_tableau* array;  // null for the number
+  coef number;
+  bool cplx() const { return array ? array->compactcplx() : number.flag != BH_DBL && number.flag != BH_ZERO; }
+  coef at(int64_t k) const { return array ? tableau_compactcoef(array, k) : number; }
+};
+
+// The numbers of the result, through the coefficient operation G, without
+// making any element: a new compact array over a copy of dims (renumbered from
+// 1 unless keep). done false leaves the work to the records: another mode,
+// or a result no compact block holds. After an error null, done true.
+template <class G>
+t_tableau* compact_binary(t_cctx* cctx, const t_tableau* shape, bool keep, const t_compactside& x,
+                          const t_compactside& y, bool& done) {
+  done = false;
+  if (t_cctx::modenumof(cctx) != NUMDBL) return nullptr;
+  const int64_t n = shape->getSize();
+  const bool z = x.cplx() || y.cplx();
+  const size_t w = z ? sizeof(complexe) : sizeof(double);
+  void* out = zlk_requestok(zlk_requestbytes((uint64_t)n, w)) ? zlk_requestmalloc((uint64_t)n, w) : nullptr;
+  if (!out) {
+    done = true;
+    return nullptr;
+  }
+  const bool errorbefore = zlk_errorflag();
+  for (int64_t k = 0; k < n; ++k) {
+    coef r = G()(cctx, x.at(k), 1, y.at(k), 1);
+    complexe v;
+    const bool failed = zlk_errorflag() != errorbefore;
+    const bool fits = !failed && tableau_compactnumber(r, z, v);
+    annulcoef(&r);
+    if (!fits) {
+      // the records stop at the first error too
+      std::free(out);
+      done = failed;
+      return nullptr;
+    }
+    if (z)
+      static_cast<complexe*>(out)[k] = v;
+    else
+      static_cast<double*>(out)[k] = v.re;
+  }
+  done = true;
+  t_tableau* r = tableau_newcompact(nullptr, shape->getnbdim(), copy_dim_tab(shape->getdims()), z, out);
+  if (!r) return nullptr;
+  r->realigntobinf1(keep);
+  tableau_compactcanonical(r);
+  return r;
+}
+
+// A number that a compact operation takes: a numeric constant a compact block
+// of doubles or complex doubles can hold.
+bool compact_number(const t_idcommon* o, coef& c) {
+  complexe x;
+  if (o->getFlag() != IDF_CONSTANTE) return false;
+  c = static_cast<const t_constante*>(o)->getcoef();
+  return tableau_compactnumber(c, true, x);
+}
+
 // ---- arithmetic ----
+
+// The element-wise result on the records: a handed-over operand becomes it.
+template <class F>
+t_idcommon* tableau_2op_records(t_cctx* cctx, t_tableau* a, int at, t_tableau* b, int bt, bool keep) {
+  t_tableau* r = at ? a : bt ? b : newlike(a, keep);
+  if (r == a || r == b) r->realigntobinf1(keep);
+  F f;
+  for (list_elt_tab *ea = a->getelts(), *eb = b->getelts(), *er = r->getelts(); ea && !zlk_errorflag();
+       ea = ea->next, eb = eb->next, er = er->next) {
+    t_idcommon* right = tableau_movedata(eb, bt != 0);
+    t_idcommon* left = tableau_movedata(ea, at != 0);
+    store(r, er, f(cctx, left, at, right, bt));
+  }
+  if (at && a != r) a->Vdelete();
+  if (bt && b != r) b->Vdelete();
+  return finish(r);
+}
+
+bool compactpair(const t_tableau* a, const t_tableau* b) {
+  return a->iscompact() && b->iscompact() && a->getFlag() == IDF_TABLEAU && b->getFlag() == IDF_TABLEAU;
+}
 
 template <class F>
 t_idcommon* tableau_2op(t_cctx* cctx, t_idcommon* ao, int at, t_idcommon* bo, int bt) {
   t_tableau *a = tab(ao), *b = tab(bo);
   bool keep = false;
-  t_tableau* r = nullptr;
   if (!tableau_check_size(a, b, keep)) {
     zlk_runerror(F::error);
-  } else {
-    // a handed-over operand becomes the result
-    r = at ? a : bt ? b : newlike(a, keep);
-    if (r == a || r == b) r->realigntobinf1(keep);
-    F f;
-    for (list_elt_tab *ea = a->getelts(), *eb = b->getelts(), *er = r->getelts(); ea && !zlk_errorflag();
-         ea = ea->next, eb = eb->next, er = er->next) {
-      t_idcommon* right = tableau_movedata(eb, bt != 0);
-      t_idcommon* left = tableau_movedata(ea, at != 0);
-      store(r, er, f(cctx, left, at, right, bt));
+    if (at) a->Vdelete();
+    if (bt) b->Vdelete();
+    return nullptr;
+  }
+  if constexpr (compactop<F>::has) {
+    if (compactpair(a, b)) {
+      bool done = false;
+      t_tableau* r = compact_binary<typename compactop<F>::G>(cctx, a, keep, t_compactside{a, coef_zero()},
+                                                              t_compactside{b, coef_zero()}, done);
+      if (done) {
+        if (at) a->Vdelete();
+        if (bt) b->Vdelete();
+        return r;
+      }
     }
   }
-  if (at && a != r) a->Vdelete();
-  if (bt && b != r) b->Vdelete();
-  return finish(r);
+  return tableau_2op_records<F>(cctx, a, at, b, bt, keep);
 }
 
 // The one-array result: a handed-over array itself, without its name.
@@ -108,6 +215,20 @@ t_tableau* create_or_use(t_tableau* a, int at) {
 template <class F, bool ARRAYFIRST>
 t_idcommon* tableau_valueop(t_cctx* cctx, t_idcommon* ao, int at, t_idcommon* o, int ot) {
   t_tableau* a = tab(ao);
+  if constexpr (compactop<F>::has) {
+    coef c;
+    if (a->iscompact() && a->getFlag() == IDF_TABLEAU && compact_number(o, c)) {
+      bool done = false;
+      const t_compactside s{a, coef_zero()}, v{nullptr, c};
+      t_tableau* r = compact_binary<typename compactop<F>::G>(cctx, a, true, ARRAYFIRST ? s : v,
+                                                              ARRAYFIRST ? v : s, done);
+      if (done) {
+        if (at) a->Vdelete();
+        if (ot) o->Vdelete();
+        return r;
+      }
+    }
+  }
   t_tableau* r = create_or_use(a, at);
   F f;
   for (list_elt_tab *ea = a->getelts(), *er = r->getelts(); ea && !zlk_errorflag(); ea = ea->next, er = er->next) {

@@ -1,5 +1,5 @@
 // Arrays of machine numbers held compact (from literals, products, inverses,
-// functions, element assignments) against the same numbers in
+// functions, operators, element assignments) against the same numbers in
 // element records (an array filled element by element): every operation
 // prints the same on both, on a random table of shapes and numbers, in a
 // started kernel.
@@ -76,9 +76,16 @@ const char* const OPS[] = {
     "afftab(eigenvalues(X));",
     "afftab(X + X);",
     "afftab(X - 1);",
+    "afftab(1 - X);",
+    "afftab(X - X);",
     "afftab(X * X);",
     "afftab(2.5 * X);",
+    "afftab(X * 0);",
     "afftab(X / 4);",
+    "afftab(X / X);",
+    "afftab(3 / X);",
+    "afftab(X * (1 + 2*I));",
+    "afftab((X + 0.5) * (X - 2.5) / 4);",
     "afftab(-X);",
     "afftab(?(X < 1));",
     "afftab(?(X >= 0) : X : 0);",
@@ -154,6 +161,9 @@ void compactresults(const char* home) {
       {"r = sqrt(-a)$", true},
       {"r = exp(z)$", true},
       {"r = a$", true},
+      {"r = a + a$", true},
+      {"r = 2 * a - z$", true},
+      {"r = a / 3$", true},
       // elements read and numbers assigned without records
       {"r = a$ s = r[1, 1] + r[2, 1]$", true},
       {"r = a$ r[1, 2] = 0.5$ r[2, 2] = 0$", true},
@@ -162,6 +172,7 @@ void compactresults(const char* home) {
       // any other value makes them once
       {"r = a$ r[2, 2] = \"t\"$", false},
       {"r = a$ r[2, 2] = x$", false},
+      {"r = a * (x + 1)$", false},
   };
   for (const auto& c : cases) {
     child_run(c.statement, 71);
