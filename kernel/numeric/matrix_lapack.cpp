@@ -109,6 +109,12 @@ t_tableau* eigenvalue_array(int n, const complexe* w) {
   return r;
 }
 
+// An n x n compact array for the eigenvectors, element (i, j) at i n + j;
+// null after run-time error 375 or 436.
+t_tableau* eigenvector_array(int n, bool cplx) {
+  return tableau_newcompact(nullptr, 2, cree_dim_tab(1, n, 1, cree_dim_tab(1, n, 1, nullptr)), cplx);
+}
+
 // LAPACK's info as the eigen problems report it. A refused argument (info
 // below 0) comes back through the error handler of lapacklib.cpp, which
 // returns: the statement fails, the session goes on.
@@ -260,23 +266,35 @@ bool matrix_reel_eigenvector(t_cctx*, R* A, int n, int, t_lapack_dgeev geev, t_t
   info = 0;
   geev("N", "V", &n, A, &n, wr, wi, vl, &one, vr, &n, work, &lwork, &info, 1, 1);
   std::free(work);
-  const bool ok = eigen_info(info, 286, "matrix_reel_eigenvector");
+  bool ok = eigen_info(info, 286, "matrix_reel_eigenvector");
+  // complex doubles when a complex-conjugate pair comes
+  bool pairs = false;
+  for (int j = 0; j + 1 < n; ++j) pairs = pairs || wi[j] != 0;
+  t_tableau* v = ok ? eigenvector_array(n, pairs) : nullptr;
+  ok = ok && v;
   if (ok) {
-    t_tableau* v = creeinit_tab2D(1, n, 1, n);
+    double* x = static_cast<double*>(v->compactdata());
+    C* z = static_cast<C*>(v->compactdata());
     for (int j = 0; j < n; ++j) {
       const R* col = vr + (int64_t)n * j;
       if (wi[j] == 0 || j + 1 == n) {
-        for (int k = 0; k < n; ++k) init_elt_tab_coef(v, doublcoef(col[k]), Mcalcul_adr_elt_tab(v, k + 1, j + 1));
+        for (int64_t k = 0; k < n; ++k) {
+          if (pairs)
+            z[k * n + j] = C{col[k], 0.0};
+          else
+            x[k * n + j] = col[k];
+        }
         continue;
       }
       // a complex-conjugate pair: VR(:,j) + i VR(:,j+1) and its conjugate
       const R* im = col + n;
-      for (int k = 0; k < n; ++k) {
-        init_elt_tab_coef(v, complcoef(C{col[k], im[k]}), Mcalcul_adr_elt_tab(v, k + 1, j + 1));
-        init_elt_tab_coef(v, complcoef(C{col[k], -im[k]}), Mcalcul_adr_elt_tab(v, k + 1, j + 2));
+      for (int64_t k = 0; k < n; ++k) {
+        z[k * n + j] = C{col[k], im[k]};
+        z[k * n + j + 1] = C{col[k], -im[k]};
       }
       ++j;
     }
+    tableau_compactcanonical(v);
     *vectors = v;
     if (values) {
       C* w = static_cast<C*>(zeroblock(sizeof(C) * (uint64_t)n));
@@ -325,12 +343,14 @@ bool matrix_cplx_eigenvector(t_cctx*, Z* A, int n, int, t_lapack_zgeev geev, t_t
   info = 0;
   geev("N", "V", &n, A, &n, w, vl, &one, vr, &n, work, &lwork, rwork, &info, 1, 1);
   std::free(work);
-  const bool ok = eigen_info(info, 286, "matrix_cplx_eigenvector");
+  bool ok = eigen_info(info, 286, "matrix_cplx_eigenvector");
+  t_tableau* v = ok ? eigenvector_array(n, true) : nullptr;
+  ok = ok && v;
   if (ok) {
-    t_tableau* v = creeinit_tab2D(1, n, 1, n);
-    int64_t e = 0;
-    for (int j = 0; j < n; ++j)
-      for (int k = 0; k < n; ++k, ++e) init_elt_tab_coef(v, complcoef(vr[(int64_t)n * k + j]), v->getelt((int32_t)e));
+    C* z = static_cast<C*>(v->compactdata());
+    for (int64_t j = 0; j < n; ++j)
+      for (int64_t k = 0; k < n; ++k) z[j * n + k] = vr[n * k + j];
+    tableau_compactcanonical(v);
     *vectors = v;
     if (values) *values = eigenvalue_array(n, w);
   }

@@ -74,6 +74,7 @@ const char* const OPS[] = {
     "afftab(X . X^(-1));",
     "det(X);",
     "afftab(eigenvalues(X));",
+    "eigenvectors(X, V, W)$ afftab(V); afftab(W); afftab(V . X);",
     "afftab(X + X);",
     "afftab(X - 1);",
     "afftab(1 - X);",
@@ -148,7 +149,7 @@ TEST(TableauCompact, CompactAndRecordArraysPrintTheSameUnderEveryOperation) { ex
 // the array into records.
 void compactresults(const char* home) {
   child_start_kernel(home, true);
-  child_run("a = [1, 2 : 3, 4.5]$ z = [1 + I, 2 : 0, 1]$", 70);
+  child_run("a = [1, 2 : 3, 4.5]$ z = [1 + I, 2 : 0, 1]$ rot = [0, -1 : 1, 0]$", 70);
   const struct {
     const char* statement;
     bool compact;
@@ -157,6 +158,9 @@ void compactresults(const char* home) {
       {"r = z . a$", true},
       {"r = a^(-1)$", true},
       {"r = eigenvalues(a)$", true},
+      {"eigenvectors(a, r, s)$", true},
+      {"eigenvectors(rot, r, s)$", true},
+      {"eigenvectors(z, r, s)$", true},
       {"r = sin(a)$", true},
       {"r = sqrt(-a)$", true},
       {"r = exp(z)$", true},
