@@ -10,6 +10,10 @@
 //   zmul    the product of an array of complex numbers by itself
 //   zmulvec the same with an array of complex vectors
 //   detvec, invvec, eigvec  det, inv and eig of the array of vectors
+//   lit     what a script of 20 products of a literal runs: the matrix
+//           written as a literal [a, b, ... : ...] (its text made outside
+//           the clock, the numbers to 17 digits), read and built, then
+//           r = m . m twenty times, then both freed
 // direct runs only det: a copy of the column-major block and dgetrf.
 // The kernel uses as many processors as ZELK_CPUS says (all by default), and
 // gives the BLAS as many threads. With ZELK_RECORDS set the array of numbers
@@ -33,6 +37,7 @@
 #include <thread>
 #include <vector>
 #include "coef/coefutil.h"
+#include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "numbers/dblcoef.h"
 #include "numbers/zdblcoef.h"
@@ -131,6 +136,33 @@ double total(const t_tableau* t) {
   return s;
 }
 
+// The matrix as a script literal.
+std::string literal_text(int n) {
+  std::string s = "[";
+  char buf[40];
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      std::snprintf(buf, sizeof buf, "%s%.17g", j ? ", " : i ? " : " : "", input(i, j, n));
+      s += buf;
+    }
+  return s + "]";
+}
+
+// The script of lit: the literal read, twenty products, both arrays freed.
+double run_literal(const std::string& text, double& ms) {
+  const std::string make = "lit_m = " + text + "$";
+  const double t0 = now_ms();
+  zelk(make.c_str());
+  for (int k = 0; k < 20; ++k) zelk("lit_r = lit_m . lit_m$");
+  const double t1 = now_ms();
+  t_idcommon* r = recherche_symbole(t_cctx::getLocalCctx(), "lit_r")->getData();
+  const double check = r && r->getFlag() == IDF_TABLEAU ? total(static_cast<t_tableau*>(r)) : NAN;
+  const double t2 = now_ms();
+  zelk("lit_m = 0$ lit_r = 0$");
+  ms = (t1 - t0) + (now_ms() - t2);
+  return check;
+}
+
 // One zelk run: the result made from m, checked, and freed (timed).
 double run_zelk(std::string op, t_tableau* m, double& ms) {
   t_cctx* c = t_cctx::getLocalCctx();
@@ -183,7 +215,7 @@ int main(int argc, char** argv) {
   const std::string side = argv[1], op = argv[2];
   const int n = std::atoi(argv[3]), reps = std::atoi(argv[4]);
   const bool ops = op == "det" || op == "inv" || op == "eig" || op == "mul" || op == "mulvec" || op == "zmul" ||
-                   op == "zmulvec" || op == "detvec" || op == "invvec" || op == "eigvec";
+                   op == "zmulvec" || op == "detvec" || op == "invvec" || op == "eigvec" || op == "lit";
   if ((side != "zelk" && side != "direct") || !ops || (side == "direct" && op != "det") || n < 1 || reps < 1) {
     std::fprintf(stderr, "bad arguments\n");
     return 2;
@@ -199,13 +231,18 @@ int main(int argc, char** argv) {
     const char* cpus = getenv("ZELK_CPUS");
     zelk((std::string("_cpu = ") + (cpus ? cpus : std::to_string(g_cpu)) + "$").c_str());
     const bool cplx = op[0] == 'z';
-    m = op.find("vec") != std::string::npos ? make_vectors(n, cplx) : make_array(n, cplx, getenv("ZELK_RECORDS"));
+    if (op != "lit")
+      m = op.find("vec") != std::string::npos ? make_vectors(n, cplx) : make_array(n, cplx, getenv("ZELK_RECORDS"));
   } else {
     src.resize((size_t)n * n);
     for (int i = 0; i < n; ++i)
       for (int j = 0; j < n; ++j) src[(size_t)i + (size_t)n * j] = input(i, j, n);
   }
-  auto once = [&](double& ms) { return m ? run_zelk(op, m, ms) : run_direct(src, n, ms); };
+  const std::string text = op == "lit" ? literal_text(n) : std::string();
+  auto once = [&](double& ms) {
+    if (op == "lit") return run_literal(text, ms);
+    return m ? run_zelk(op, m, ms) : run_direct(src, n, ms);
+  };
   double first = 0;
   double check = once(first);
   std::string times;

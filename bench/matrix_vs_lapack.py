@@ -8,7 +8,8 @@ Debian's Python, which python3-numpy serves)
 The operations on an n x n matrix of doubles (default n = 1000): its
 determinant, inverse and eigenvalues, of an array of numbers and of an array
 of vectors (the matrix's columns), and the products m . m of both, real and
-complex.
+complex; and "lit", a script of twenty products of the matrix written as a
+literal (NumPy: the same literal as Python source, evaluated).
 NumPy runs A @ A, inv, det and eigvals on the same numbers. Both sides call
 OpenBLAS: zelk loads libopenblas.so.0, NumPy its libblas.so.3 and
 liblapack.so.3, which Debian's alternatives point to OpenBLAS's (the script
@@ -33,7 +34,7 @@ import subprocess
 import sys
 import time
 
-OPS = ("det", "inv", "eig", "mul", "mulvec", "zmul", "zmulvec", "detvec", "invvec", "eigvec")
+OPS = ("det", "inv", "eig", "mul", "mulvec", "zmul", "zmulvec", "detvec", "invvec", "eigvec", "lit")
 # processor counts of the rows: 1 and all, or the list ZELK_BENCH_CORES gives
 # ("1,8")
 CORES = tuple(int(c) for c in os.environ.get("ZELK_BENCH_CORES", f"1,{os.cpu_count()}").split(","))
@@ -59,8 +60,25 @@ def numpy_child(op, n, reps):
     if op[0] == "z":
         a = a + 1j * a.T
     a = np.ascontiguousarray(a)
+    if op == "lit":
+        # the matrix as a literal of Python source, numbers to 17 digits,
+        # compiled and built, then twenty products, both freed
+        text = "np.array([" + ", ".join("[" + ", ".join(f"{x:.17g}" for x in row) + "]" for row in a) + "])"
 
-    def once():
+        def once():
+            t0 = time.perf_counter()
+            m = eval(text, {"np": np})
+            for _ in range(20):
+                r = m @ m
+            t1 = time.perf_counter()
+            check = float(np.sum(r))
+            t2 = time.perf_counter()
+            del m, r
+            return check, ((t1 - t0) + (time.perf_counter() - t2)) * 1e3
+    else:
+        once = None
+
+    def once_op():
         t0 = time.perf_counter()
         if op == "det":
             r = np.linalg.det(a)
@@ -78,6 +96,7 @@ def numpy_child(op, n, reps):
         del r
         return check, ((t1 - t0) + (time.perf_counter() - t2)) * 1e3
 
+    once = once or once_op
     check, first = once()
     times = []
     for _ in range(reps):
