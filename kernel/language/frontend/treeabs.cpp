@@ -248,8 +248,17 @@ int lpara_getcount(const lparaabs* list) {
   return n;
 }
 
+namespace {
+// The list that grew last and its last cell, so that a long list grown one
+// tree at a time (a sum a + b + c + ..., a row of an array literal) takes
+// each in constant time.
+thread_local treeabs* s_grown = nullptr;
+thread_local lparaabs* s_growntail = nullptr;
+}  // namespace
+
 lparaabs* lpara_removefirst(lparaabs* list) {
   if (!list) return nullptr;
+  if (list == s_growntail) s_grown = nullptr, s_growntail = nullptr;
   lparaabs* rest = list->next;
   free(list->item);
   free(list);
@@ -551,33 +560,30 @@ treeabs* tree_newlisttypedn(t_tree_loc loc, etreeabs kind, treeabs* node, int n,
   return node;
 }
 
-namespace {
-// The sum that grew last and its last cell, so that a long sum a + b + c + ...
-// takes each term in constant time.
-thread_local treeabs* s_sum = nullptr;
-thread_local lparaabs* s_sumtail = nullptr;
-}  // namespace
-
-treeabs* tree_appendsum(t_tree_loc loc, treeabs* sum, treeabs* term) {
-  tree_preparetoappend(sum);
-  lparaabs* cell = lpara_addtree(nullptr, term);
-  if (!cell) return sum;
-  lparaabs* tail = sum == s_sum && s_sumtail ? s_sumtail : sum->children;
+void tree_appendtree(treeabs* node, treeabs* t) {
+  lparaabs* cell = lpara_addtree(nullptr, t);
+  if (!cell) return;
+  lparaabs* tail = node == s_grown && s_growntail ? s_growntail : node->children;
   if (!tail) {
-    sum->children = cell;
+    node->children = cell;
   } else {
     while (tail->next) tail = tail->next;
     tail->next = cell;
   }
-  s_sum = sum;
-  s_sumtail = cell;
+  s_grown = node;
+  s_growntail = cell;
+}
+
+treeabs* tree_appendsum(t_tree_loc loc, treeabs* sum, treeabs* term) {
+  tree_preparetoappend(sum);
+  tree_appendtree(sum, term);
   sum->loc = loc;
   return sum;
 }
 
 void tree_delete(treeabs* node) {
   if (!node) return;
-  if (node == s_sum) s_sum = nullptr, s_sumtail = nullptr;
+  if (node == s_grown) s_grown = nullptr, s_growntail = nullptr;
   if (node->flags & TREE_BLOCK)
     lparan_delete(node->children);
   else

@@ -156,6 +156,9 @@ treeabs* tree_newlisttypedn(t_tree_loc loc, etreeabs kind, treeabs* node, int n,
 void tree_preparetoappend(treeabs* node);
 // Appends term to the sum node (any layout) and returns the node.
 treeabs* tree_appendsum(t_tree_loc loc, treeabs* sum, treeabs* term);
+// Appends one tree to a list-layout node, in constant time while the same
+// node keeps growing.
+void tree_appendtree(treeabs* node, treeabs* t);
 
 // ---- copy, delete, locations ----
 void tree_delete(treeabs* node);

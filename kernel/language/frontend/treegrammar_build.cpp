@@ -49,16 +49,9 @@ treeabs* glnode_items(const t_tree_loc& loc, etreeabs kind, const t_gitem* items
 treeabs* gappend_items(const t_tree_loc& loc, etreeabs kind, treeabs* list, treeabs* const* trees, int n) {
   list = tree_newlisttypedn(loc, kind, list, 0);
   if (!list) return list;
-  // the end is found once: a long batch stays linear
-  lparaabs** tail = &list->children;
-  while (*tail) tail = &(*tail)->next;
-  for (int i = 0; i < n; ++i) {
-    if (!trees[i]) continue;
-    lparaabs* cell = lpara_addtree(nullptr, trees[i]);
-    if (!cell) continue;
-    *tail = cell;
-    tail = &cell->next;
-  }
+  // a row of a literal grows one element at a time: the list's end is kept
+  for (int i = 0; i < n; ++i)
+    if (trees[i]) tree_appendtree(list, trees[i]);
   return list;
 }
 
