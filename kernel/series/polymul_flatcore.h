@@ -432,13 +432,26 @@ class t_flatgroup {
       ex[l] = (int32_t)(key / L.cstride[l]) + (l ? m.P->low[l] + m.Q->low[l] : 0);
       key %= L.cstride[l];
     }
+    // the sums [row, row + radix of the last variable) share the exponents
+    // of the other box variables: a sum there finds its exponents by one
+    // subtraction, the others by one multiplication per box variable
+    const int last = L.nv - 1;
+    const int32_t lastlow = m.P->low[last] + m.Q->low[last];
+    const uint32_t radix = L.radix[last];
+    uint32_t row = 0, rowend = 0;
     auto visit = [&](uint32_t b) {
       if (zero(s[b])) return;
-      uint32_t rest = b;
-      for (int l = L.c; l < L.nv; ++l) {
-        const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
-        ex[l] = (int32_t)q + m.P->low[l] + m.Q->low[l];
-        rest -= q * L.bstride[l];
+      if (b - row < rowend - row) {
+        ex[last] = (int32_t)(b - row) + lastlow;
+      } else {
+        uint32_t rest = b;
+        for (int l = L.c; l < L.nv; ++l) {
+          const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
+          ex[l] = (int32_t)q + m.P->low[l] + m.Q->low[l];
+          rest -= q * L.bstride[l];
+        }
+        row = b - (uint32_t)(ex[last] - lastlow);
+        rowend = row + radix;
       }
       if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
         take(s[b], out.slot(ex));
