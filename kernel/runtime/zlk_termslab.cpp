@@ -321,19 +321,36 @@ void t_termslab::arm(t_local& L) {
   tl_exit.armed = true;
 }
 
+// The lowest freed node of the thread's block, which has one.
+static inline void* take_lowest(t_termslab::t_local& L, size_t size) {
+  uint64_t* w = L.low;
+  uint64_t x;
+  while (!(x = *w)) ++w;
+  *w = x & (x - 1);
+  L.low = w;
+  --L.nfree;
+  return L.first + ((size_t)(w - L.map) * 64 + (size_t)__builtin_ctzll(x)) * size;
+}
+
 void* t_termslab::alloc() {
   t_local& L = local();
-  if (L.nfree) {
-    // the lowest freed node of the thread's block
-    uint64_t* w = L.low;
-    uint64_t x;
-    while (!(x = *w)) ++w;
-    *w = x & (x - 1);
-    L.low = w;
-    --L.nfree;
-    return L.first + ((size_t)(w - L.map) * 64 + (size_t)__builtin_ctzll(x)) * m_size;
-  }
+  if (L.nfree) return take_lowest(L, m_size);
   return alloc_more(L);
+}
+
+size_t t_termslab::alloc_many(void** out, size_t n) {
+  t_local& L = local();
+  size_t k = 0;
+  while (k < n) {
+    if (L.nfree) {
+      out[k++] = take_lowest(L, m_size);
+      continue;
+    }
+    void* p = alloc_more(L);
+    if (!p) break;
+    out[k++] = p;
+  }
+  return k;
 }
 
 // No freed node of the thread's block: one from the list taken from the
@@ -665,6 +682,9 @@ void zlk_smallblock_free(void* p, size_t) {
   if (p) ::free(static_cast<char*>(p) - kSmallShift);
 }
 void* zlk_cellblock_alloc() { return static_cast<char*>(aligned_block(ZLK_CELLBLOCK_SIZE + kCellShift)) + kCellShift; }
+void zlk_cellblock_alloc_many(void** out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = zlk_cellblock_alloc();
+}
 void zlk_cellblock_free(void* p) {
   if (p) ::free(static_cast<char*>(p) - kCellShift);
 }
@@ -672,6 +692,9 @@ bool zlk_cellblock_holds(const void* p) { return (reinterpret_cast<uintptr_t>(p)
 void* zlk_termnode_alloc() {
   void* p = zlk_malloc(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
+}
+void zlk_termnode_alloc_many(void** out, size_t n) {
+  for (size_t k = 0; k < n; ++k) out[k] = zlk_termnode_alloc();
 }
 void zlk_termnode_free(void* p) { ::free(p); }
 void zlk_termnode_free_chain(void* p) {
@@ -718,6 +741,13 @@ void* zlk_cellblock_alloc() {
   if (!p) zlk_nomemory(ZLK_CELLBLOCK_SIZE, "fballoc_alloc");
   return p;
 }
+void zlk_cellblock_alloc_many(void** out, size_t n) {
+  t_termslab& slab = cellslab();
+  const size_t k = slab.alloc_many(out, n);
+  if (k == n) return;
+  for (size_t i = 0; i < k; ++i) slab.free(out[i]);
+  zlk_nomemory(ZLK_CELLBLOCK_SIZE * n, "fballoc_alloc");
+}
 void zlk_cellblock_free(void* p) {
   if (p) cellslab().free(p);
 }
@@ -741,6 +771,12 @@ void* zlk_termnode_alloc() {
   void* p = termslab().alloc();
   if (!p) zlk_nomemory(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
+}
+void zlk_termnode_alloc_many(void** out, size_t n) {
+  const size_t k = termslab().alloc_many(out, n);
+  if (k == n) return;
+  for (size_t i = 0; i < k; ++i) termslab().free(out[i]);
+  zlk_nomemory(ZLK_TERMNODE_SIZE * n, "fballoc_alloc");
 }
 void zlk_termnode_free(void* p) { termslab().free(p); }
 void zlk_termnode_free_chain(void* p) { termslab().free_chain(p); }

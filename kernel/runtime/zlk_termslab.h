@@ -30,6 +30,9 @@ class t_termslab {
 
   // A node of the slab's size, or null when the system has no memory left.
   void* alloc();
+  // Up to n nodes into out, the ones alloc() would give one by one; how many
+  // (fewer only when the system has no memory left).
+  size_t alloc_many(void** out, size_t n);
   void free(void* p);
   // Frees a chain of nodes linked through their first word.
   void free_chain(void* first);
@@ -134,6 +137,9 @@ class t_termslab {
 constexpr size_t ZLK_TERMNODE_SIZE = 48;
 // A node, or fatal error 436 when memory is exhausted.
 void* zlk_termnode_alloc();
+// n nodes into out (a builder of many terms takes them in batches), or fatal
+// error 436.
+void zlk_termnode_alloc_many(void** out, size_t n);
 void zlk_termnode_free(void* p);
 // Frees a chain of nodes linked through their first word (a term list).
 void zlk_termnode_free_chain(void* first);
@@ -160,6 +166,8 @@ void zlk_smallblock_free(void* p, size_t n);
 constexpr size_t ZLK_CELLBLOCK_SIZE = 24;
 // A block, or fatal error 436.
 void* zlk_cellblock_alloc();
+// n blocks into out (for many integers made at once), or fatal error 436.
+void zlk_cellblock_alloc_many(void** out, size_t n);
 void zlk_cellblock_free(void* p);
 // Whether p, a small block of at most 16 bytes or the word at offset 16 of a
 // cell block, is the latter.

@@ -176,6 +176,50 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// Nodes taken in batches are the ones taken singly: after the nodes of a
+// block are freed in any order, batches of every size give them back lowest
+// first, the same order as single allocations give; a batch past the freed
+// ones cuts fresh nodes, distinct from them, across a block's end.
+TEST(TermSlab, BatchesGiveTheNodesOfSingleAllocations) {
+  t_termslab& s = slab();
+  s.release_thread();
+  const size_t n = s.nodesperblock();
+  std::vector<void*> nodes(n);
+  for (void*& p : nodes) {
+    p = s.alloc();
+    ASSERT_NE(p, nullptr);
+  }
+  std::vector<void*> sorted = nodes;
+  std::sort(sorted.begin(), sorted.end());
+  std::mt19937 g(31);
+  for (size_t batch : {size_t(1), size_t(7), size_t(64), n}) {
+    std::shuffle(nodes.begin(), nodes.end(), g);
+    for (void* p : nodes) s.free(p);
+    std::vector<void*> got;
+    while (got.size() < n) {
+      const size_t k = std::min(batch, n - got.size());
+      got.resize(got.size() + k);
+      ASSERT_EQ(s.alloc_many(got.data() + got.size() - k, k), k) << batch;
+    }
+    EXPECT_TRUE(got == sorted) << batch;
+    nodes = got;
+  }
+  // fresh nodes past the freed ones, into a second block
+  std::vector<void*> more(n / 2 + 3);
+  for (size_t round = 0; round < 3; ++round) {
+    ASSERT_EQ(s.alloc_many(more.data(), more.size()), more.size());
+    std::set<void*> all(nodes.begin(), nodes.end());
+    for (void* p : more) {
+      EXPECT_TRUE(all.insert(p).second) << round;
+      memset(p, 0x5a, 48);
+    }
+    nodes.insert(nodes.end(), more.begin(), more.end());
+  }
+  for (void* p : nodes) s.free(p);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 // Nodes made and freed in any interleaving, singly or as short chains, come
 // back distinct and are left untouched while they are held: the slab reads
 // the links of freed nodes ahead of their turn, and a walk that went on into
