@@ -102,10 +102,16 @@ inline __mpq_struct* zlk_mpqcell_alloc() {
   return static_cast<__mpq_struct*>(zlk_smallblock_alloc(sizeof(__mpq_struct)));
 }
 inline void zlk_mpqcell_free(void* p) { zlk_smallblock_free(p, sizeof(__mpq_struct)); }
-// A new cell holding v (a non-zero machine word), without GMP.
-inline __mpz_struct* zlk_mpzcell_ll(long long v) {
-  __mpz_struct* z = zlk_mpzcell_alloc();
-  z->_mp_size = v < 0 ? -1 : v > 0;
-  z->_mp_d[0] = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
-  return z;
+// Block p of the cells' slab (zlk_cellblock_alloc, or a batch of
+// zlk_cellblock_alloc_many) made a cell holding v (a non-zero machine word),
+// without GMP.
+inline __mpz_struct* zlk_mpzcell_in(void* p, long long v) {
+  auto* c = static_cast<t_mpzcell*>(p);
+  c->z._mp_alloc = 1;
+  c->z._mp_size = v < 0 ? -1 : v > 0;
+  c->z._mp_d = &c->limb;
+  c->limb = v < 0 ? 0ULL - (unsigned long long)v : (unsigned long long)v;
+  return &c->z;
 }
+// A new cell holding v (a non-zero machine word), without GMP.
+inline __mpz_struct* zlk_mpzcell_ll(long long v) { return zlk_mpzcell_in(zlk_cellblock_alloc(), v); }

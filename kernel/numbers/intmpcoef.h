@@ -29,6 +29,33 @@ inline void intmp_setll(coef& c, long long v) {
   coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(zlk_mpzcell_ll(v));
   c.flag = BH_INTMP;
 }
+// Cells for many integers made in a row (the terms of a product), taken from
+// the slab a batch at a time; the unused ones go back when it ends.
+class t_intmpcells {
+ public:
+  t_intmpcells() = default;
+  t_intmpcells(const t_intmpcells&) = delete;
+  t_intmpcells& operator=(const t_intmpcells&) = delete;
+  ~t_intmpcells() {
+    for (int i = m_next; i < m_count; ++i) zlk_cellblock_free(m_cell[i]);
+  }
+  // The same as intmp_setll(c, v).
+  void setll(coef& c, long long v) {
+    c = coef_zero();
+    if (v == 0) return;
+    if (m_next == m_count) {
+      zlk_cellblock_alloc_many(m_cell, kBatch);
+      m_next = 0, m_count = kBatch;
+    }
+    coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(zlk_mpzcell_in(m_cell[m_next++], v));
+    c.flag = BH_INTMP;
+  }
+
+ private:
+  static constexpr int kBatch = 64;
+  void* m_cell[kBatch];
+  int m_next = 0, m_count = 0;
+};
 coef intmp_int2coef(int v);
 coef intmp_strentierlong2coef(const char* text);
 

@@ -219,6 +219,28 @@ class t_termbuilder {
   // degree of variable 1 changes; finish_part gives its terms in variable 1.
   t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false, bool part = false)
       : m_vars(vars), m_order(order), m_nv(nv), m_dense(dense), m_part(part), m_nodes(!dense && nv >= 2) {}
+  // The nodes taken ahead and not used go back.
+  ~t_termbuilder() {
+    for (int i = m_nextnode; i < m_nodecount; ++i) zlk_termnode_free(m_nodecache[i]);
+  }
+  t_termbuilder(const t_termbuilder&) = delete;
+  t_termbuilder(t_termbuilder&& o)
+      : m_vars(o.m_vars), m_order(o.m_order), m_nv(o.m_nv), m_dense(o.m_dense), m_part(o.m_part),
+        m_nodes(o.m_nodes), m_any(o.m_any), m_leaf(o.m_leaf), m_pending(o.m_pending) {
+    memcpy(m_cur, o.m_cur, sizeof m_cur);
+    // a level's tail names its own head while the level is empty
+    for (int j = 0; j < kMaxVars; ++j) {
+      t_level &to = m_level[j], &from = o.m_level[j];
+      to.head = from.head;
+      to.tail = from.head ? from.tail : &to.head;
+      to.cells = std::move(from.cells);
+      from.head = nullptr, from.tail = &from.head;
+    }
+    memcpy(m_nodecache, o.m_nodecache, sizeof m_nodecache);
+    m_nextnode = o.m_nextnode, m_nodecount = o.m_nodecount;
+    o.m_nextnode = o.m_nodecount = 0;
+    o.m_any = false, o.m_pending = nullptr;
+  }
   bool empty() const { return !m_any; }
   void add(const int32_t* e, Leaf v) {
     if (m_nodes) {
@@ -313,7 +335,7 @@ class t_termbuilder {
       if (k < m_nv) link(k, n);
     }
     for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
-    m_pending = polrs_term_malloc<terme>(e[m_nv - 1]);
+    m_pending = newnode(e[m_nv - 1]);
     m_any = true;
     return m_pending->c;
   }
@@ -349,10 +371,24 @@ class t_termbuilder {
       return n;
     }
     *L.tail = n;
-    terme* r = polrs_term_malloc<terme>(m_cur[j - 1]);
+    terme* r = newnode(m_cur[j - 1]);
     header(r->c, j, n->deg);
     return r;
   }
+
+  // A node of degree d and no successor, from a batch taken at once: one
+  // call to the slab per batch, not one per node.
+  terme* newnode(int d) {
+    if (m_nextnode == m_nodecount) {
+      zlk_termnode_alloc_many(m_nodecache, kNodeBatch);
+      m_nextnode = 0, m_nodecount = kNodeBatch;
+    }
+    terme* t = static_cast<terme*>(m_nodecache[m_nextnode++]);
+    t->next = nullptr;
+    t->deg = d;
+    return t;
+  }
+  static constexpr int kNodeBatch = 32;
 
   const t_flatvars& m_vars;
   const int* m_order;
@@ -365,6 +401,8 @@ class t_termbuilder {
   Leaf m_leaf{};
   terme* m_pending = nullptr;  // the last entry's node, its level not yet known
   t_level m_level[kMaxVars];
+  void* m_nodecache[kNodeBatch];
+  int m_nextnode = 0, m_nodecount = 0;
 };
 
 // The pairs of blocks of one degree of the main variable are a group; a

@@ -95,6 +95,10 @@ struct t_acc1 {
     intmp_setll(c, v);
     v = 0;
   }
+  void take(coef& c, t_intmpcells& cells) {
+    cells.setll(c, v);
+    v = 0;
+  }
 };
 struct t_acc2 {
   typedef int64_t num;
@@ -104,6 +108,7 @@ struct t_acc2 {
   void add(const t_acc2& o) { v += o.v; }
   bool zero() const { return v == 0; }
   void take(coef& c);
+  void take(coef& c, t_intmpcells& cells);
 };
 struct t_acc3 {
   typedef int64_t num;
@@ -153,10 +158,10 @@ struct t_accwd {
     return (__int128)(int64_t)k * ((__int128)1 << 64) + l;
   }
   bool zero() const { return lo == 0 && __builtin_fabs(hi) < 0x1p63; }
-  void take(coef& c) {
+  void take(coef& c, t_intmpcells& cells) {
     t_acc2 a{value()};
     lo = 0, hi = 0;
-    a.take(c);
+    a.take(c, cells);
   }
 };
 
@@ -182,6 +187,16 @@ coef wordscoef(uint64_t* w, int n) {
 void t_acc2::take(coef& c) {
   if (v == (int64_t)v) {  // most sums fit a word: no limb import
     intmp_setll(c, (int64_t)v);
+    v = 0;
+    return;
+  }
+  uint64_t w[2] = {(uint64_t)(unsigned __int128)v, (uint64_t)((unsigned __int128)v >> 64)};
+  v = 0;
+  c = wordscoef(w, 2);
+}
+void t_acc2::take(coef& c, t_intmpcells& cells) {
+  if (v == (int64_t)v) {
+    cells.setll(c, (int64_t)v);
     v = 0;
     return;
   }
@@ -555,6 +570,7 @@ void t_flatmul::rununit(size_t u) {
   std::optional<t_fracreduce> reduce;
   if (this->reduce) reduce.emplace(*this->reduce);
   t_flatgroup<coef, t_flatmul> G(*this, u);
+  t_intmpcells cells;  // of the sums that fit a word
   // chunks end with their sums cleared: an error stops the product between two
   for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
@@ -636,9 +652,15 @@ void t_flatmul::rununit(size_t u) {
           return true;
         },
         [&](ACC& v, coef& c) {
-          if (!reduce) return v.take(c);
+          auto give = [&](coef& to) {
+            if constexpr (requires { v.take(to, cells); })
+              v.take(to, cells);
+            else
+              v.take(to);
+          };
+          if (!reduce) return give(c);
           coef sum;
-          v.take(sum);
+          give(sum);
           c = reduce->take(intmpof(sum));
           intmp_deletecoef(&sum);
         });

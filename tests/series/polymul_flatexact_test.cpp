@@ -3,13 +3,16 @@
 // bit for bit, sequential and parallel, into empty and filled destinations.
 #include "series/polymul_flatexact.h"
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <optional>
 #include "series/poly_testing.h"
 #include "series/polp_testing.h"
 #include "series/polparith.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "coef/coefvalue.h"
+#include "series/polymul_flatcore.h"
 #include "series/polypow_exact.h"
 #include "series/troncature.h"
 #include "series/troncwork.h"
@@ -1328,4 +1331,54 @@ TEST_F(FlatExact, FirstProductsOfAFreshPoolGiveTheTermsOfOneThread) {
   };
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(exit(child()), ::testing::ExitedWithCode(0), "");
+}
+
+// A term builder moved to another while it builds (its levels empty or
+// holding terms, its batch of nodes part used) gives the coefficient that one
+// never moved gives, over more terms than a batch of nodes holds; the nodes
+// it took ahead and did not use go back (the checked build sees a lost one).
+TEST_F(FlatExact, TermBuilderMovedWhileItBuildsGivesTheSameCoefficient) {
+  using zlk_flat::t_termbuilder;
+  zlk_flat::t_flatvars v;
+  v.n = 3;
+  for (int i = 0; i < 3; ++i) v.v[i] = vars[i].get();
+  const int order[3] = {0, 1, 2};
+  std::mt19937_64 g(52);
+  struct {
+    int side;  // entries (y, z) with y, z < side, about two in three of them
+    bool zero; // the entry of degree 0 in both, alone in its level
+  } cases[] = {{2, true}, {5, false}, {12, true}, {12, false}};
+  for (auto& k : cases) {
+    std::vector<std::array<int32_t, 3>> ex;
+    std::vector<long long> val;
+    for (int y = 0; y < k.side; ++y)
+      for (int z = 0; z < k.side; ++z)
+        if ((y == 0 && z == 0) ? k.zero : g() % 3 != 0) {
+          ex.push_back({0, y, z});
+          const long long x = (long long)(g() % 2000) - 1000;
+          val.push_back(x >= 0 ? x + 1 : x);  // never 0
+        }
+    auto build = [&](int moveat) {
+      std::optional<t_termbuilder<coef>> b(std::in_place, v, order, 3);
+      for (size_t i = 0; i < ex.size(); ++i) {
+        if ((int)i == moveat) {
+          t_termbuilder<coef> t(std::move(*b));
+          b.reset();
+          b.emplace(std::move(t));
+        }
+        intmp_setll(b->slot(ex[i].data()), val[i]);
+      }
+      return b->finish();
+    };
+    coef want = build(-1);
+    const int n = (int)ex.size();
+    for (int moveat : {0, 1, 2, n / 3, n / 2, n - 1}) {
+      coef got = build(moveat);
+      EXPECT_EQ(normal(got), "") << k.side << " " << moveat;
+      EXPECT_EQ(zterms(got), zterms(want)) << k.side << " " << moveat;
+      annulcoef(&got);
+    }
+    EXPECT_EQ(zterms(want).size(), ex.size()) << k.side;
+    annulcoef(&want);
+  }
 }
