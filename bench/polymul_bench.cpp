@@ -14,11 +14,12 @@
 //   gapG       f*g, f and g of 10^4 terms G degrees apart (G = 5, 40), qgap5
 //              with fractions: sparse leaves with gaps
 //   sqN        f^2 of the former (FLINT: pow_ui)
-//   laurentN   f*(f+1), f = (1+x+y+z+1/z+t+1/t)^N, N = 6, 10: negative
-//              degrees of ordinary variables; FLINT multiplies the Laurent
-//              polynomials shifted by z^N t^N
+//   laurentN   f*(f+1), f = (1+x+y+z+1/z+t+1/t)^N, N = 6, 10 (f of 532 and
+//              2,926 terms): negative degrees of ordinary variables; FLINT
+//              multiplies the Laurent polynomials shifted by z^N t^N
 //   poissonN   the same with z and t the exponentials of two angles (Poisson
-//              series); qlaurent6 and qpoisson6 with fractions
+//              series), N = 6, 10, 16 (f of 15,657 terms); qlaurent6 and
+//              qpoisson6 with fractions
 // zelk's powers go through the power of the console.
 //
 // Every run of a row is a pair of fresh child processes, zelk then FLINT, so
@@ -184,6 +185,7 @@ const t_case kCases[] = {
     {"laurent10", "1+x+y+z+z^-1+t+t^-1", 10, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z"},
     {"poisson6", "1+x+y+z+z^-1+t+t^-1", 6, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z", true},
     {"poisson10", "1+x+y+z+z^-1+t+t^-1", 10, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z", true},
+    {"poisson16", "1+x+y+z+z^-1+t+t^-1", 16, "", 0, true, false, false, "z*t+x*z*t+y*z*t+z^2*t+t+z*t^2+z", true},
     {"qlaurent6", "1+x/3+y/5+z/7+z^-1/2+t+t^-1/3", 6, "", 0, true, false, true,
      "z*t+x*z*t/3+y*z*t/5+z^2*t/7+t/2+z*t^2+z/3"},
     {"qpoisson6", "1+x/3+y/5+z/7+z^-1/2+t+t^-1/3", 6, "", 0, true, false, true,
