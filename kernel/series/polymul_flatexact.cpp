@@ -107,7 +107,6 @@ struct t_acc2 {
   void add(int64_t x, int64_t y) { v += (__int128)x * y; }
   void add(const t_acc2& o) { v += o.v; }
   bool zero() const { return v == 0; }
-  void take(coef& c);
   void take(coef& c, t_intmpcells& cells);
 };
 struct t_acc3 {
@@ -183,16 +182,6 @@ coef wordscoef(uint64_t* w, int n) {
   for (int i = 0; i < n; ++i) d[i] = w[i];
   mpz_limbs_finish(*p, neg ? -n : n);
   return move2coef(p);
-}
-void t_acc2::take(coef& c) {
-  if (v == (int64_t)v) {  // most sums fit a word: no limb import
-    intmp_setll(c, (int64_t)v);
-    v = 0;
-    return;
-  }
-  uint64_t w[2] = {(uint64_t)(unsigned __int128)v, (uint64_t)((unsigned __int128)v >> 64)};
-  v = 0;
-  c = wordscoef(w, 2);
 }
 void t_acc2::take(coef& c, t_intmpcells& cells) {
   if (v == (int64_t)v) {
