@@ -131,7 +131,9 @@ bool zlk_requestok(uint64_t bytes) {
 void zlk_runnomemory(size_t n, const char* what) { zlk_runerror(436, n, what); }
 
 bool zlk_blockavailable(size_t n, const char* what) {
-  void* p = malloc(n ? n : 1);
+  // the pointer is kept where the compiler must store it: an optimiser may
+  // otherwise drop a malloc whose block is freed unused, and answer yes
+  void* volatile p = malloc(n ? n : 1);
   if (p == nullptr) {
     zlk_runnomemory(n, what);
     return false;
