@@ -161,6 +161,9 @@ template <class P>
 coef polrdimm_resultant_univariate_samevar_sylvester_coef(t_cctx* ctx, const coef* a, const coef* b) {
   return polrdimm_resultant_univariate_samevar_sylvester_diff_coef<P, P, P>(ctx, a, b);
 }
+// Called by name outside this file: an optimised build may otherwise keep only
+// the copies it inlined into the table's set-up.
+template coef polrdimm_resultant_univariate_samevar_sylvester_coef<t_polrdratmp>(t_cctx*, const coef*, const coef*);
 
 coef polrdimm_resultant_univariate_samevar_ufd_coef(t_cctx* ctx, const coef* a, const coef* b) {
   mpz_t r;
