@@ -94,26 +94,7 @@ struct t_words {
   const double* factors(int k, const double*) const { return doubles(k); }
 };
 
-// The sums of one result block: on the stack for the small blocks of cells
-// under outer variables, else on the heap.
-template <class A>
-struct t_blocksums {
-  static constexpr int kSmall = 64;
-  A small[kSmall];
-  std::vector<A> big;
-  A* p;
-  explicit t_blocksums(int size) {
-    if (size <= kSmall) {
-      std::fill_n(small, size, A(0));
-      p = small;
-    } else {
-      big.assign((size_t)size, A(0));
-      p = big.data();
-    }
-  }
-  t_blocksums(const t_blocksums&) = delete;
-  t_blocksums& operator=(const t_blocksums&) = delete;
-};
+using intmp_acc::t_blocksums;
 
 // The task of one result degree n: every pair of operand degrees adding up to
 // n, in ascending degree of A, summed into D's block of degree n. Tasks write

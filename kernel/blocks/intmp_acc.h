@@ -6,6 +6,7 @@
 // integer either way.
 #pragma once
 #include <gmp.h>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -128,5 +129,26 @@ struct t_work {
   }
 };
 t_work& work();
+
+// The sums of one result block, A per element: on the stack for the small
+// blocks of cells under outer variables, else on the heap.
+template <class A>
+struct t_blocksums {
+  static constexpr int kSmall = 64;
+  A small[kSmall];
+  std::vector<A> big;
+  A* p;
+  explicit t_blocksums(int size) {
+    if (size <= kSmall) {
+      std::fill_n(small, size, A(0));
+      p = small;
+    } else {
+      big.assign((size_t)size, A(0));
+      p = big.data();
+    }
+  }
+  t_blocksums(const t_blocksums&) = delete;
+  t_blocksums& operator=(const t_blocksums&) = delete;
+};
 
 }  // namespace intmp_acc

@@ -29,15 +29,7 @@ namespace {
 using zlk_flat::kMaxVars;
 constexpr uint64_t kMaxPairs = uint64_t(1) << 22;
 
-struct t_vars {
-  int n = 0;
-  t_variable* v[kMaxVars];
-  int find(const t_variable* x) const {
-    for (int i = 0; i < n; ++i)
-      if (v[i] == x) return i;
-    return -1;
-  }
-};
+using t_vars = zlk_flat::t_flatvars;
 
 struct t_leaf {
   int32_t e[kMaxVars];  // by variable slot
@@ -236,25 +228,8 @@ struct t_plan {
   std::atomic<bool> failed{false};
 };
 
-// The sums of one result block: on the stack when few.
 template <class S>
-struct t_sums {
-  static constexpr int kSmall = 64;
-  S small[kSmall];
-  std::vector<S> big;
-  S* p;
-  explicit t_sums(int size) {
-    if (size <= kSmall) {
-      std::fill_n(small, size, S(0));
-      p = small;
-    } else {
-      big.assign((size_t)size, S(0));
-      p = big.data();
-    }
-  }
-  t_sums(const t_sums&) = delete;
-  t_sums& operator=(const t_sums&) = delete;
-};
+using t_sums = intmp_acc::t_blocksums<S>;
 
 // r[0..n) (zero elements of kind) receive the sums over the plan's denominator.
 template <class S>
