@@ -443,6 +443,17 @@ t_idcommon* t_tableau::Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, 
 }
 
 bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool temporary) {
+  // a number given to one element of a compact array stays in its block
+  // (true when it went there or was refused there, the answer in ok)
+  auto stored_compact = [&](int64_t k, bool& ok) {
+    if (n != 1) return false;
+    const t_compactstore s = storecompact(k, value);
+    if (s == t_compactstore::declined) return false;
+    acc->setidc(nullptr);
+    if (temporary) value->Vdelete();
+    ok = s == t_compactstore::stored;
+    return true;
+  };
   switch (acc->getkind()) {
     case t_accessor::k_borne: {
       tabnum_borne out;
@@ -450,14 +461,7 @@ bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value,
       list_tabnum_borne one{out, nullptr};
       if (!out.flag) {
         const int32_t k = (int32_t)((out.first - m_dims->first) / m_dims->step);
-        if (n == 1) {
-          const t_compactstore s = storecompact(k, value);
-          if (s != t_compactstore::declined) {
-            acc->setidc(nullptr);
-            if (temporary) value->Vdelete();
-            return s == t_compactstore::stored;
-          }
-        }
+        if (bool ok; stored_compact(k, ok)) return ok;
         list_elt_tab* e = getelt(k);
         const bool ok = n > 1 ? e->getData()->Vassign(cctx, acc + 1, n - 1, value, temporary)
                               : affect_tabelts_bison(cctx, this, &one, value, temporary);
@@ -482,14 +486,7 @@ bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value,
       if (one) {
         const int64_t k = tableau_indexposition(this, one);
         free_lind(one);
-        if (n == 1) {
-          const t_compactstore s = storecompact(k, value);
-          if (s != t_compactstore::declined) {
-            acc->setidc(nullptr);
-            if (temporary) value->Vdelete();
-            return s == t_compactstore::stored;
-          }
-        }
+        if (bool ok; stored_compact(k, ok)) return ok;
         list_elt_tab* e = getelts() + k;
         if (n > 1) return e->getData()->Vassign(cctx, acc + 1, n - 1, value, temporary);
         const bool ok = affect_elttab_valeur_wcheck(cctx, this, e, value, temporary);
