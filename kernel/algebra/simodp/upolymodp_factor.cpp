@@ -252,6 +252,25 @@ t_upolymodp<T> monic(const t_upolymodp<T>& a) {
   return r;
 }
 
+// The monic form of a polynomial in FLINT's form, with the list its factor
+// stages fill; both released at the end of the scope.
+struct t_nmodfactors {
+  nmod_poly_t f;
+  nmod_poly_factor_t res;
+  template <class T>
+  explicit t_nmodfactors(const t_upolymodp<T>& a) {
+    zlk_flint_mark_thread();
+    to_nmod(f, monic(a));
+    nmod_poly_factor_init(res);
+  }
+  ~t_nmodfactors() {
+    nmod_poly_factor_clear(res);
+    nmod_poly_clear(f);
+  }
+  t_nmodfactors(const t_nmodfactors&) = delete;
+  t_nmodfactors& operator=(const t_nmodfactors&) = delete;
+};
+
 }  // namespace
 #endif
 
@@ -259,21 +278,17 @@ template <class T>
 void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d, bool own) const {
 #ifdef ZELK_HAVE_FLINT
   if (!own && degree >= flint_factor_degree) {
-    zlk_flint_mark_thread();
     // FLINT's parts of each degree, given to the lists as the loop below
     // finds them: a part of degree i while twice i is at most the degree
     // left, the rest at the end times the leading coefficient; a part that
     // is all that is left is the loop's gcd with zero, which keeps the
     // leading coefficient
-    nmod_poly_t f;
-    to_nmod(f, monic(*this));
-    nmod_poly_factor_t res;
-    nmod_poly_factor_init(res);
+    t_nmodfactors nf(*this);
     std::vector<slong> degs((size_t)degree + 1);
     slong* dp = degs.data();
-    nmod_poly_factor_distinct_deg(res, f, &dp);
-    std::vector<slong> order((size_t)res->num);
-    for (slong k = 0; k < res->num; ++k) order[(size_t)k] = k;
+    nmod_poly_factor_distinct_deg(nf.res, nf.f, &dp);
+    std::vector<slong> order((size_t)nf.res->num);
+    for (slong k = 0; k < nf.res->num; ++k) order[(size_t)k] = k;
     std::stable_sort(order.begin(), order.end(), [&](slong a, slong b) { return degs[(size_t)a] < degs[(size_t)b]; });
     int left = degree;
     t_upolymodp rest(0, modp);
@@ -281,7 +296,7 @@ void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d, bo
     bool stopped = false;
     for (slong k : order) {
       const int i = (int)degs[(size_t)k];
-      t_upolymodp g = from_nmod(res->p + k, modp);
+      t_upolymodp g = from_nmod(nf.res->p + k, modp);
       if (g.degree <= 0) continue;
       if (!stopped && left >= 2 * i) {
         left -= g.degree;
@@ -296,8 +311,6 @@ void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d, bo
         rest = rest * g;
       }
     }
-    nmod_poly_factor_clear(res);
-    nmod_poly_clear(f);
     if (!rest.one_p()) {
       d.push_front(rest.degree);
       l.push_front(std::move(rest));
@@ -372,16 +385,10 @@ std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int d, bool own) con
   if (r <= 1) return result;
 #ifdef ZELK_HAVE_FLINT
   if (!own && degree >= flint_factor_degree) {
-    zlk_flint_mark_thread();
-    nmod_poly_t f;
-    to_nmod(f, monic(*this));
-    nmod_poly_factor_t res;
-    nmod_poly_factor_init(res);
-    nmod_poly_factor_equal_deg(res, f, d);
+    t_nmodfactors nf(*this);
+    nmod_poly_factor_equal_deg(nf.res, nf.f, d);
     result.clear();
-    for (slong k = 0; k < res->num; ++k) result.push_back(from_nmod(res->p + k, modp));
-    nmod_poly_factor_clear(res);
-    nmod_poly_clear(f);
+    for (slong k = 0; k < nf.res->num; ++k) result.push_back(from_nmod(nf.res->p + k, modp));
     canonical_block(result, coeffs[degree], modp);
     return result;
   }
