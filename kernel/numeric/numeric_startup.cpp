@@ -1,8 +1,23 @@
 // Start-up entry of numerical vectors, arrays and integrators: every registration
 // of its files, in one place.
 #include "numeric/numeric_startup.h"
+#include "numeric/matrix.h"
+#include "numeric/tableau_ops.h"
+#include "numeric/vecnum_cond.h"
+#include "numeric/vecnum_evalpol.h"
+#include "numeric/vecnum_poleval.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_steps.h"
+
+namespace {
+// The exact kinds' record, then the evaluators' entries over them: the
+// evaluators sit above the vectors.
+void vecnumzratmp_init() {
+  vecnumzratmp_vtable_init();
+  vecnum_evalpol_register_ratmp();
+  vecnum_poleval_register_exact();
+}
+}  // namespace
 
 void numeric_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_ARRAY, tabser_vtable_init);
@@ -14,7 +29,7 @@ void numeric_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_VECINTMP, vecnumintmp_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_VECZINTMP, vecnumzintmp_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_VECRATMP, vecnumratmp_vtable_init);
-  zlk_id_register_typeinit(ZLK_IDINIT_VECZRATMP, vecnumzratmp_vtable_init);
+  zlk_id_register_typeinit(ZLK_IDINIT_VECZRATMP, vecnumzratmp_init);
   fft_register();
   integnum_names_register();
   naf_display_register();
@@ -27,6 +42,9 @@ void numeric_startup() {
   vecnum_evalser_register();
   zero_roots_register();
   polr_roots_register();
+  // what the arrays and vectors take from the rooms above them
+  tableau_setmatrixops({matrix_inverse, matrix_multiplication});
+  vecnum_cond_setarrayselect(tab_condternaire_constconst);
   zlk_register_startstep(ZLK_START_INTEGNUM, zlk_integnumfcn_init);
   zlk_register_startstep(ZLK_START_ELLIP, zlk_ellip_init);
   zlk_register_resetstep(ZLK_RESET_ELLIP, CleanEllip);

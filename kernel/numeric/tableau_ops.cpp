@@ -5,7 +5,6 @@
 // identifier operation again, so arrays of arrays recurse and arrays of
 // series compute with the series engine.
 #include "coef/coefutil.h"
-#include "numeric/matrix.h"
 #include "numeric/tableau.h"
 #include "numeric/tableau_ops.h"
 #include "runtime/cctx.h"
@@ -409,11 +408,22 @@ t_idcommon* tab_cmpcondternaire_idid(const t_idcommon* cond, const t_idcommon* a
   return tab_condternaire_constconst(cond, a, b);
 }
 
+namespace {
+t_tableau_matrixops g_matrixops{};
+}  // namespace
+
+void tableau_setmatrixops(t_tableau_matrixops ops) { g_matrixops = ops; }
+
 t_idcommon* tabser_pow(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* e, int et) {
   const bool minusone = e->getFlag() == IDF_CONSTANTE && static_cast<t_constante*>(e)->islonginteger() &&
                         static_cast<t_constante*>(e)->getlonginteger() == -1;
   if (et) e->Vdelete();
-  if (minusone) return matrix_inverse(cctx, tab(a), at);
+  if (minusone) {
+    if (g_matrixops.inverse) return g_matrixops.inverse(cctx, tab(a), at);
+    zlk_runerror(473, "tableau_setmatrixops");
+    if (at) a->Vdelete();
+    return nullptr;
+  }
   zlk_runerror(410);
   if (at) a->Vdelete();
   return nullptr;
@@ -421,7 +431,11 @@ t_idcommon* tabser_pow(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* e, int e
 
 namespace {
 t_idcommon* tableau_matrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return matrix_multiplication(cctx, tab(a), at, tab(b), bt);
+  if (g_matrixops.multiply) return g_matrixops.multiply(cctx, tab(a), at, tab(b), bt);
+  zlk_runerror(473, "tableau_setmatrixops");
+  if (at) a->Vdelete();
+  if (bt) b->Vdelete();
+  return nullptr;
 }
 }  // namespace
 

@@ -4,6 +4,15 @@
 
 class t_cctx;
 class t_idcommon;
+class t_tableau;
+
+// a^-1 and a &* b are matrix algebra, which sits above the arrays: the
+// matrices hand in their inverse and product at start-up.
+struct t_tableau_matrixops {
+  t_tableau* (*inverse)(t_cctx* cctx, t_tableau* m, int temp);
+  t_tableau* (*multiply)(t_cctx* cctx, t_tableau* a, int atemp, t_tableau* b, int btemp);
+};
+void tableau_setmatrixops(t_tableau_matrixops ops);
 
 // Fills row and column flag of the table (and, through the add-type callback,
 // the cells of every type added later).

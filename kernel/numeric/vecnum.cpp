@@ -7,7 +7,6 @@
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
 #include "numeric/vecnum_traits.h"
-#include "numeric/tableau.h"
 #include "numeric/vecnum_vtable.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/chaine.h"
@@ -220,35 +219,6 @@ void t_vecnum::Vafftab_tex(t_cctx* cctx, FILE* f) const {
   fputs("$$\\left(\n", f);
   Vexport_texfile(cctx, f);
   fputs("\\right)$$\n", f);
-}
-
-namespace {
-// Each element through a constant of its coefficient into the string form s;
-// null when one gives none.
-template <class S>
-t_idcommon* strings(const t_vecnum* v, S s) {
-  if (v->getSize() == 0) return t_chaine::Format("");
-  t_tableau* a = creeinit_tab((int32_t)v->getSize());
-  for (uint32_t i = 0; i < v->getSize(); ++i) {
-    t_constante k(nullptr, zlk_vecnum_data2coef(v, i));
-    t_idcommon* e = s(k);
-    if (!e) {
-      delete_tab(a);
-      return nullptr;
-    }
-    init_elt_tab_idc(a, e, (int32_t)i);
-  }
-  return a;
-}
-}  // namespace
-
-t_idcommon* t_vecnum::Vexport_strfmt_idc(const char* format) const {
-  if (Vvecnumiscplx()) return t_idcommon::Vexport_strfmt_idc(format);
-  return strings(this, [format](const t_constante& k) { return k.Vexport_strfmt_idc(format); });
-}
-t_idcommon* t_vecnum::Vexport_str_idc() const {
-  if (Vvecnumiscplx()) return t_idcommon::Vexport_str_idc();
-  return strings(this, [](const t_constante& k) { return k.Vexport_str_idc(); });
 }
 
 // One element with the next format of the list (two for a complex element);

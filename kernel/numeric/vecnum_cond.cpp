@@ -4,7 +4,6 @@
 // precision or a numeric constant; the result is complex as soon as one value
 // is. The condition is read only as a real vector of the values' precision.
 #include "numeric/vecnum_cond.h"
-#include "numeric/tableau_ops.h"
 #include <type_traits>
 #include "numbers/modenum.h"
 #include "numeric/vecnumdbl.h"
@@ -17,6 +16,8 @@
 #include "series/constante.h"
 
 namespace {
+
+t_vecnum_arrayselect g_arrayselect = nullptr;
 
 template <class V>
 short flag_of() {
@@ -160,7 +161,11 @@ void register_precision() {
 
 // Two constants: vectors of the numeric mode's kinds.
 t_idcommon* constants(const t_idcommon* cond, const t_idcommon* x, const t_idcommon* y) {
-  if (cond->getFlag() == IDF_TABLEAU) return tab_condternaire_constconst(cond, x, y);
+  if (cond->getFlag() == IDF_TABLEAU) {
+    if (g_arrayselect) return g_arrayselect(cond, x, y);
+    zlk_runerror(473, "vecnum_cond_setarrayselect");
+    return nullptr;
+  }
   const short real = modenum_gettabnumreel(t_cctx::getLocalCctx());
   if (real == IDF_VECQUAD) return constconst<t_vecnumquad, t_vecnumzquad>(cond, x, y);
   if (real == IDF_VECFPMP) return constconst<t_vecnumfpmp, t_vecnumzfpmp>(cond, x, y);
@@ -168,6 +173,8 @@ t_idcommon* constants(const t_idcommon* cond, const t_idcommon* x, const t_idcom
 }
 
 }  // namespace
+
+void vecnum_cond_setarrayselect(t_vecnum_arrayselect select) { g_arrayselect = select; }
 
 void vecnum_cond_register() {
   register_precision<t_vecnumdbl, t_vecnumzdbl>();

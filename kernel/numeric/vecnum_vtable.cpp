@@ -27,6 +27,7 @@
 #include "numeric/vecnummp.h"
 #include "coef/coefvalue.h"
 #include "runtime/cctx.h"
+#include "runtime/chaine.h"
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
@@ -484,6 +485,35 @@ t_idcommon* zlk_vecnum_todim1(const t_vecnum* v) {
   t_tableau* a = creeinit_tab((int32_t)v->getSize());
   for (uint32_t i = 0; i < v->getSize(); ++i) init_elt_tab_coef(a, zlk_vecnum_data2coef(v, i), a->getelt((int32_t)i));
   return a;
+}
+
+namespace {
+// Each element through a constant of its coefficient into the string form s;
+// null when one gives none.
+template <class S>
+t_idcommon* strings(const t_vecnum* v, S s) {
+  if (v->getSize() == 0) return t_chaine::Format("");
+  t_tableau* a = creeinit_tab((int32_t)v->getSize());
+  for (uint32_t i = 0; i < v->getSize(); ++i) {
+    t_constante k(nullptr, zlk_vecnum_data2coef(v, i));
+    t_idcommon* e = s(k);
+    if (!e) {
+      delete_tab(a);
+      return nullptr;
+    }
+    init_elt_tab_idc(a, e, (int32_t)i);
+  }
+  return a;
+}
+}  // namespace
+
+t_idcommon* t_vecnum::Vexport_strfmt_idc(const char* format) const {
+  if (Vvecnumiscplx()) return t_idcommon::Vexport_strfmt_idc(format);
+  return strings(this, [format](const t_constante& k) { return k.Vexport_strfmt_idc(format); });
+}
+t_idcommon* t_vecnum::Vexport_str_idc() const {
+  if (Vvecnumiscplx()) return t_idcommon::Vexport_str_idc();
+  return strings(this, [](const t_constante& k) { return k.Vexport_str_idc(); });
 }
 
 // ---- arrays of numbers to vectors ----

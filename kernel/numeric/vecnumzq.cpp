@@ -352,6 +352,4 @@ void vecnumzratmp_vtable_init() {
   for (int k : {BH_ZRATMP, BH_ZINTMP}) q.create_or_use_coef[k] = create_or_use_coef_default<t_vecnumzratmp>;
   vecnum_coef_register_zratmp();
   vecnumzratmp_ops_register();
-  vecnum_evalpol_register_ratmp();
-  vecnum_poleval_register_exact();
 }
