@@ -30,7 +30,7 @@
 #include "algebra/polintmod/polintmod_bivdense.h"
 #include "algebra/polintmod/polintmod_bivfactor.h"
 #include "bench_clock.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/velta.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <string>
 #include "coef/coefutil.h"
-#include "numeric/elliptid.h"
-#include "numeric/tableau.h"
-#include "numeric/vecnumdbl.h"
+#include "numeric/elliptic/elliptic.h"
+#include "numeric/arrays/arrays.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"

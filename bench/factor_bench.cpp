@@ -42,7 +42,7 @@
 #include "bench_clock.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/velta.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polrd.h"

@@ -31,7 +31,7 @@
 #include <vector>
 #include "bench_clock.h"
 #include "language/interp/parse_entry.h"
-#include "numeric/fft.h"
+#include "numeric/fft/fft.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"

@@ -18,8 +18,8 @@
 #include <vector>
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
-#include "numeric/filenum.h"
-#include "numeric/vecnumdbl.h"
+#include "numeric/datafiles/datafiles.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/cctx.h"
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"

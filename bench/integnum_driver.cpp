@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "numeric/dopri8.h"
+#include "numeric/integrators/integrators.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "numeric/interpol.h"
-#include "numeric/vecnumdbl.h"
+#include "numeric/interpol/interpol.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"

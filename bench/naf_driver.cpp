@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "numeric/nafaut.h"
-#include "numeric/vecnumdbl.h"
+#include "numeric/frequency/frequency.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"

@@ -53,7 +53,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "bench_clock.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/velta.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_gcd.h"

@@ -1,11 +1,17 @@
 // Start-up entry of numerical vectors, arrays and integrators: every registration
 // of its files, in one place.
 #include "numeric/numeric_startup.h"
-#include "numeric/matrix.h"
-#include "numeric/tableau_ops.h"
-#include "numeric/vecnum_cond.h"
-#include "numeric/vecnum_evalpol.h"
-#include "numeric/vecnum_poleval.h"
+#include "numeric/arrays/arrays.h"
+#include "numeric/elliptic/elliptic.h"
+#include "numeric/evaluators/evaluators.h"
+#include "numeric/frequency/frequency.h"
+#include "numeric/integrators/integrators.h"
+#include "numeric/matrices/matrices.h"
+#include "numeric/roots/roots.h"
+#include "numeric/vectors/vectors.h"
+#include "numeric/fft/fft.h"
+#include "numeric/evaluators/vecnum_evalpol.h"
+#include "numeric/arrays/tableau_ops.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_steps.h"
 

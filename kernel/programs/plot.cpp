@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 #include "coef/coef_cctxsettings.h"
-#include "numeric/filenum.h"
-#include "numeric/tableau.h"
+#include "numeric/datafiles/datafiles.h"
+#include "numeric/arrays/arrays.h"
 #include "programs/plot_programs.h"
 #include "programs/programs_startup.h"
 #include "runtime/chaine.h"

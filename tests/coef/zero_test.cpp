@@ -10,7 +10,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef_testing.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/render.h"
 #include "runtime/cctx.h"
 #include "runtime/standin.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <string>
-#include "numeric/vecnum.h"
+#include "numeric/vectors/vectors.h"
 #include "varworld.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp_testing.h"
-#include "numeric/vecnum_testing.h"
+#include "numeric/vectors/vecnum_testing.h"
 #include "numbers/dblcoef.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/zlk_parallel.h"

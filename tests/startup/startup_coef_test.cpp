@@ -19,7 +19,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "language/interp/tree_int.h"
-#include "numeric/vecnum_vtable.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_state.h"

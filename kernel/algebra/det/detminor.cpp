@@ -12,7 +12,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numeric/matrix.h"
+#include "numeric/matrices/matrices.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"

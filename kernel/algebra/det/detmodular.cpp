@@ -17,7 +17,7 @@
 #include "coef/coefkind.h"
 #include "coef/coefvalue.h"
 #include "numbers/intmpcoef.h"
-#include "numeric/matrix.h"
+#include "numeric/matrices/matrices.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "series/exponents.h"

@@ -16,7 +16,7 @@
 #include <atomic>
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefvalue.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "polynomials/polr_bridge.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"

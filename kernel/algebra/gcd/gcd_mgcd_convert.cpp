@@ -3,7 +3,7 @@
 // (a block per node, appended as the walk goes) and laid out at the end.
 #include "algebra/gcd/gcd_mgcd_convert.h"
 #include "coef/intmodcoef.h"
-#include "numeric/tabvar.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"

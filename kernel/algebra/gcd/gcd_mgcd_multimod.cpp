@@ -29,7 +29,7 @@
 #include "coef/coefarithm.h"
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
-#include "numeric/tabvar.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/listvar.h"

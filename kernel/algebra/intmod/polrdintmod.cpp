@@ -13,7 +13,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "coef/division.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "output/affpolr.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_degrees.h"

@@ -7,7 +7,7 @@
 #include <climits>
 #include "algebra/modular_startup.h"
 #include "coef/intmodcoef.h"
-#include "numeric/vecnum_vtable.h"
+#include "numeric/vectors/vectors.h"
 #include "polynomials/poleval.h"
 #include "runtime/coef.h"
 #include "runtime/idflag.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "algebra/simodp/modscalar1.h"
-#include "numeric/vecnum.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/idcommon_tmpl.h"
 #include "runtime/tabnum_borne.h"
 #include "runtime/zlk_vector.h"

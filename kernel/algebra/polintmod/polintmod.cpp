@@ -13,7 +13,7 @@
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "series/constante.h"
 #include "series/ordoncoef.h"
 #include "series/serie.h"

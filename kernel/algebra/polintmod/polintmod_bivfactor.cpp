@@ -12,7 +12,7 @@
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include "algebra/polintmod/polintmod.h"
 #include "algebra/polintmod/polintmod_bivfactor.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
 #include "runtime/zlk_error.h"

@@ -8,7 +8,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "series/constante.h"
 #include "series/exponents.h"
 #include "series/polplein.h"

@@ -16,7 +16,7 @@
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numeric/matrix.h"
+#include "numeric/matrices/matrices.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"

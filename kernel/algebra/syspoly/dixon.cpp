@@ -5,9 +5,9 @@
 #include <deque>
 #include <string>
 #include <utility>
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
-#include "numeric/vecnum.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/listvar.h"

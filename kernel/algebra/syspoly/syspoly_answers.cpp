@@ -1,8 +1,7 @@
 // The collectors' helpers and the workspace of the floating-point adapter.
 #include <string>
 #include "algebra/syspoly/syspoly_answers.h"
-#include "numeric/tableau.h"
-#include "numeric/tableau_coeftabexp.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/coefhooks.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"

@@ -7,7 +7,7 @@
 #include <deque>
 #include <string>
 #include "algebra/syspoly/syspoly.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/cctx.h"
 #include "series/constante.h"
 

@@ -18,7 +18,7 @@
 #include "coef/coefutil.h"
 #include "coef/division.h"
 #include "numbers/dblcoef.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"

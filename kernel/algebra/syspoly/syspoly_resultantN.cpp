@@ -18,7 +18,7 @@
 #include "coef/bool_struct.h"
 #include "coef/coefutil.h"
 #include "numbers/dblcoef_text.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"

@@ -8,7 +8,7 @@
 #include "language/interp/macroarg.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
-#include "numeric/filenum.h"
+#include "numeric/datafiles/datafiles.h"
 #include "runtime/chaine.h"
 #include "runtime/fileio.h"
 #include "runtime/id_elt.h"

@@ -14,7 +14,7 @@
 #include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
 #include "series/constante.h"
-#include "numeric/tabnum_coef_minmax.h"
+#include "numeric/arrays/arrays.h"
 
 namespace {
 // The type a refused operand is named by.

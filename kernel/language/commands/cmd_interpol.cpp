@@ -4,9 +4,8 @@
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
 #include "numbers/modenum.h"
-#include "numeric/interpol.h"
-#include "numeric/vecnum_vtable.h"
-#include "numeric/vecnumdbl.h"
+#include "numeric/interpol/interpol.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/idflag.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "language/commands/cmd_matrix.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
-#include "numeric/matrix.h"
+#include "numeric/matrices/matrices.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
 

@@ -14,7 +14,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run_operands.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "programs/plot.h"
 #include "programs/plot_programs.h"
 #include "runtime/idflag.h"

@@ -23,7 +23,7 @@
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "series/constante.h"
-#include "numeric/tabvar.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/zlk_os.h"
 
 const char* tree_getchar_run(absrun_enum tag, absrun_data* value) {

@@ -3,8 +3,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
-#include "numeric/vecnum.h"
-#include "numeric/vecnum_fft.h"
+#include "numeric/vectors/vectors.h"
 #include "runtime/id_elt.h"
 #include "runtime/zlk_error.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/cctx.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"

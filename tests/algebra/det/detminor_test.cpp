@@ -12,8 +12,8 @@
 #include <vector>
 #include "algebra/det/detminor.h"
 #include "coef/coefutil.h"
-#include "numeric/matrix.h"
-#include "numeric/matrix_testing.h"
+#include "numeric/matrices/matrices.h"
+#include "numeric/matrices/matrix_testing.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"

@@ -18,7 +18,7 @@
 #include "algebra/factor/upoldintmp_testing.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_convert.h"
 #include "runtime/capture.h"

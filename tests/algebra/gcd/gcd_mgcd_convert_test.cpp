@@ -9,7 +9,7 @@
 #include <vector>
 #include "algebra/simodp/mfdpolymodp_testing.h"
 #include "coef/intmodcoef.h"
-#include "numeric/tabvar.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/coefhooks.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"

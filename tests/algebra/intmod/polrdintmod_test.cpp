@@ -17,7 +17,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/intmodcoef.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "runtime/cctx.h"

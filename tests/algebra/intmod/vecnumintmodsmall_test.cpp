@@ -19,7 +19,7 @@
 #include "language/interp/arbreid.h"
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
-#include "numeric/vecnum_vtable.h"
+#include "numeric/vectors/vectors.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/zlk_parallel.h"
 #include "polynomials/poleval.h"

@@ -18,7 +18,7 @@
 #include "algebra/polintmod/polintmod_univ.h"
 #include "algebra/simodp/gp_testing.h"
 #include "coef/coefvalue.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/capture.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"

@@ -14,7 +14,7 @@
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/capture.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"

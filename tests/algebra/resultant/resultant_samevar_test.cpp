@@ -17,7 +17,7 @@
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numeric/matrix_testing.h"
+#include "numeric/matrices/matrix_testing.h"
 #include "runtime/cctx.h"
 #include "runtime/standin.h"
 #include "runtime/zlk_state.h"

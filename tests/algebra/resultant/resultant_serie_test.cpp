@@ -7,7 +7,7 @@
 #include "algebra/resultant/resultant_serie.h"
 #include "coef/coefutil.h"
 #include "numbers/modenum_convert.h"
-#include "numeric/matrix_testing.h"
+#include "numeric/matrices/matrix_testing.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_state.h"

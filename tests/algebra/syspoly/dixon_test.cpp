@@ -8,7 +8,7 @@
 #include <vector>
 #include "algebra/syspoly/dixon.h"
 #include "language/interp/arbreid.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/capture.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"

@@ -19,7 +19,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/mpq_testing.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_vector.h"
 #include "startup/child_kernel.h"

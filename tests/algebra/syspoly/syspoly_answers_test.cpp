@@ -8,7 +8,7 @@
 #include <string>
 #include "algebra/syspoly/syspoly_answers.h"
 #include "language/interp/arbreid.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "series/constante.h"

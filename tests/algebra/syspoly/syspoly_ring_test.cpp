@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "language/interp/arbreid.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/cctx.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

@@ -10,7 +10,7 @@
 #include "algebra/syspoly/syspoly.h"
 #include "algebra/syspoly/syspoly_boxes.h"
 #include "language/interp/arbreid.h"
-#include "numeric/tableau.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/variable.h"

@@ -1,0 +1,390 @@
+// The radix-2 kernels: bit reversal by a running counter, then the butterfly
+// stages with twiddles from the trigonometric recurrence. One routine serves
+// every dimension: the data is seen as q outer blocks of d groups of p complex
+// values, and the transform runs along d (1-D is p = q = 1).
+//
+// Built with FFTW, the double entries of 2^16 values and more run on its plans
+// instead: the same unnormalised transforms, within the rounding of the
+// radix-2 kernels (which take 2 pi from a recurrence and a fixed constant;
+// FFTW's twiddles are closer). The radix-2 kernels stay the path for smaller
+// sizes and for a shape FFTW cannot plan.
+#include "numeric/fft/fft.h"
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#ifdef ZELK_HAVE_FFTW
+#include <fftw3.h>
+#include <atomic>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
+#include "parallel/zlk_parallel.h"
+#endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#include "blocks/cfsubstf.h"
+#include "numbers/dbl_fftmul.h"
+#include "numbers/numlife.h"
+#include "numbers/quadcoef.h"
+
+namespace {
+
+// Twiddles are produced by the recurrence in chunks of this many positions and
+// applied block after block, so each stage walks memory forward once instead of
+// once per position; every butterfly gets the value the recurrence gives it.
+constexpr size_t TWIDDLE_CHUNK = 64;
+// The first stages, which stay within blocks of this many reals (256 KiB), run
+// block after block while the block is in cache: the same butterflies in
+// another order, each with the same twiddle.
+constexpr size_t BLOCK_REALS = size_t(1) << 15;
+
+// x_j = x_i - w x_j, x_i = x_i + w x_j on s consecutive complex values; the
+// two-lane form rounds every product and sum as the plain one does.
+inline void butterfly(double* xi, double* xj, size_t s, double cr, double ci) {
+#if defined(__SSE2__)
+  const __m128d wr = _mm_set1_pd(cr), wi = _mm_set_pd(ci, -ci);
+  for (size_t k = 0; k < s; ++k) {
+    const __m128d a = _mm_loadu_pd(xj + 2 * k);
+    const __m128d t = _mm_add_pd(_mm_mul_pd(wr, a), _mm_mul_pd(wi, _mm_shuffle_pd(a, a, 1)));
+    const __m128d b = _mm_loadu_pd(xi + 2 * k);
+    _mm_storeu_pd(xj + 2 * k, _mm_sub_pd(b, t));
+    _mm_storeu_pd(xi + 2 * k, _mm_add_pd(b, t));
+  }
+#else
+  for (size_t k = 0; k < s; ++k) {
+    const double tr = cr * xj[2 * k] - ci * xj[2 * k + 1];
+    const double ti = cr * xj[2 * k + 1] + ci * xj[2 * k];
+    xj[2 * k] = xi[2 * k] - tr;
+    xj[2 * k + 1] = xi[2 * k + 1] - ti;
+    xi[2 * k] += tr;
+    xi[2 * k + 1] += ti;
+  }
+#endif
+}
+
+// The butterflies of half-length L over the groups first .. first + count - 1
+// of one block (count a multiple of 2L), each group p complex values.
+void stage_dbl(double* blk, size_t first, size_t count, size_t L, size_t p, int sign, double twopi) {
+  const size_t g = 2 * p;
+  const double theta = twopi / (double)(sign * (int64_t)(2 * L));
+  const double h = std::sin(0.5 * theta);
+  const double wpr = -2.0 * h * h;
+  const double wpi = std::sin(theta);
+  double wr = 1.0, wi = 0.0;
+  double wbuf[2 * TWIDDLE_CHUNK];
+  for (size_t m0 = 0; m0 < L; m0 += TWIDDLE_CHUNK) {
+    const size_t c = L - m0 < TWIDDLE_CHUNK ? L - m0 : TWIDDLE_CHUNK;
+    for (size_t k = 0; k < c; ++k) {
+      wbuf[2 * k] = wr;
+      wbuf[2 * k + 1] = wi;
+      const double t = wr;
+      wr = wr + (wr * wpr - wi * wpi);
+      wi = wi + (wi * wpr + t * wpi);
+    }
+    for (size_t i0 = first; i0 < first + count; i0 += 2 * L)
+      for (size_t k = 0; k < c; ++k) {
+        double* xi = blk + (i0 + m0 + k) * g;
+        butterfly(xi, xi + L * g, p, wbuf[2 * k], wbuf[2 * k + 1]);
+      }
+  }
+}
+
+// q outer blocks of d groups of p complex values, transformed along d.
+void radix2_dbl(double* x, size_t d, size_t p, size_t q, int sign, double twopi) {
+  const size_t g = 2 * p;
+  size_t bg = 2;  // groups per cached block, a power of two
+  while (bg * 2 * g <= BLOCK_REALS) bg *= 2;
+  if (bg > d) bg = d;
+  for (size_t b = 0; b < q; ++b) {
+    double* blk = x + b * d * g;
+    size_t r = 0;
+    for (size_t i = 0; i < d; ++i) {
+      if (i < r)
+        for (size_t k = 0; k < g; ++k) std::swap(blk[i * g + k], blk[r * g + k]);
+      size_t m = d >> 1;
+      while (m >= 1 && r >= m) {
+        r -= m;
+        m >>= 1;
+      }
+      r += m;
+    }
+    for (size_t s0 = 0; s0 < d; s0 += bg)
+      for (size_t L = 1; L < bg; L <<= 1) stage_dbl(blk, s0, bg, L, p, sign, twopi);
+    for (size_t L = bg; L < d; L <<= 1) stage_dbl(blk, 0, d, L, p, sign, twopi);
+  }
+}
+
+void radix2_four1(double* x, int n, int sign, double twopi) {
+  if (n > 1) radix2_dbl(x, (size_t)n, 1, 1, sign, twopi);
+}
+
+void radix2_fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
+  size_t total = 1;
+  for (int k = 0; k < ndim; ++k) total *= (size_t)nn[k];
+  size_t p = 1;
+  for (int k = ndim - 1; k >= 0; --k) {
+    const size_t d = (size_t)nn[k];
+    if (d > 1) radix2_dbl(x, d, p, total / (d * p), sign, twopi);
+    p *= d;
+  }
+}
+
+#ifdef ZELK_HAVE_FFTW
+// From this many complex values a transform runs on FFTW, over the workers
+// when it may: below, the radix-2 kernels are as quick as a plan lookup allows
+// and keep the bits that series sampled at those sizes were always shown with.
+constexpr size_t FFTW_MIN = size_t(1) << 16;
+// Plans are kept for the life of the process (a later call executes one on its
+// own array); past this many shapes new ones go to the radix-2 kernels, since
+// a plan another thread may be executing is never freed.
+constexpr size_t FFTW_MAXPLANS = 512;
+
+struct t_plankey {
+  std::vector<int> dims;
+  int sign, threads;
+  bool operator<(const t_plankey& o) const {
+    if (dims != o.dims) return dims < o.dims;
+    if (sign != o.sign) return sign < o.sign;
+    return threads < o.threads;
+  }
+};
+
+// FFTW's parallel loops run on the scheduler's workers, every job posted at
+// once (each is a large share of one transform), or in turn when the calling
+// thread may not run in parallel.
+std::atomic<uint64_t> g_parallelruns{0};
+
+void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
+  if (njobs <= 0) return;
+  t_cctx* c = t_cctx::getLocalCctx();
+  if (njobs > 1 && c && c->couldbeparallel()) {
+    g_parallelruns.fetch_add(1, std::memory_order_relaxed);
+    auto job = [work, jobdata, elsize](int i, t_cctx*) {
+      work(jobdata + (size_t)i * elsize);
+      return true;
+    };
+    parallel_loop_for_fast3(*c, 0, njobs - 1, job);
+    return;
+  }
+  for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
+}
+
+std::map<t_plankey, fftw_plan>* g_plans = nullptr;  // under FFTW's planner lock
+
+// The workers a transform may use: 1 when the calling thread's context may
+// not run in parallel.
+int fftw_threads_for(size_t total) {
+  if (g_cpu <= 1) return 1;
+  t_cctx* c = t_cctx::getLocalCctx();
+  return c && c->couldbeparallel() ? g_cpu : 1;
+}
+
+// The cached plan of an in-place transform of x (aligned) with these sizes, made on
+// first use with FFTW_ESTIMATE (which leaves the array untouched); null when
+// FFTW refuses it or the cache is full.
+fftw_plan fftw_plan_for(double* x, const int* nn, int ndim, int sign, size_t total) {
+  t_plankey key{std::vector<int>(nn, nn + ndim), sign, fftw_threads_for(total)};
+  std::lock_guard<std::mutex> lock(zlk_fftw_planlock());
+  if (!g_plans) {
+    fftw_init_threads();
+    fftw_threads_set_callback(fftw_loop, nullptr);
+    zlk_fftw_threads_started();
+    g_plans = new std::map<t_plankey, fftw_plan>();
+  }
+  auto it = g_plans->find(key);
+  if (it != g_plans->end()) return it->second;
+  if (g_plans->size() >= FFTW_MAXPLANS) return nullptr;
+  fftw_plan_with_nthreads(key.threads);
+  auto* c = reinterpret_cast<fftw_complex*>(x);
+  fftw_plan p = fftw_plan_dft(ndim, nn, c, c, sign, FFTW_ESTIMATE);
+  if (p) (*g_plans)[key] = p;
+  return p;
+}
+
+// An array off FFTW's alignment is transformed in an aligned copy: FFTW's
+// plans differ by alignment, and a transform's bits must not depend on where
+// the caller's array lies.
+bool fftw_transform(double* x, const int* nn, int ndim, int sign) {
+  size_t total = 1;
+  for (int k = 0; k < ndim; ++k) total *= (size_t)nn[k];
+  if (total < FFTW_MIN) return false;
+  double* a = x;
+  if (fftw_alignment_of(x) != 0) {
+    a = fftw_alloc_real(2 * total);
+    if (!a) return false;
+    std::memcpy(a, x, 2 * total * sizeof(double));
+  }
+  fftw_plan p = fftw_plan_for(a, nn, ndim, sign, total);
+  if (p) {
+    auto* c = reinterpret_cast<fftw_complex*>(a);
+    fftw_execute_dft(p, c, c);
+  }
+  if (a != x) {
+    if (p) std::memcpy(x, a, 2 * total * sizeof(double));
+    fftw_free(a);
+  }
+  return p != nullptr;
+}
+#endif
+
+void four1(double* x, int n, int sign, double twopi) {
+#ifdef ZELK_HAVE_FFTW
+  if (fftw_transform(x, &n, 1, sign)) return;
+#endif
+  radix2_four1(x, n, sign, twopi);
+}
+
+void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
+#ifdef ZELK_HAVE_FFTW
+  if (fftw_transform(x, nn, ndim, sign)) return;
+#endif
+  radix2_fourn(x, nn, ndim, sign, twopi);
+}
+
+double quad_twopi() { return 2.0 * *gc_quadpi; }
+constexpr double NAF_TWOPI = 6.28318530717959;
+constexpr double DBL_PI = 3.141592653589793;
+
+// The eight temporaries of the multiprecision kernels, at the context's precision.
+struct t_mpfrwork {
+  __mpfr_struct tr, ti, wr, wi, wpr, wpi, theta, wtemp;
+  t_mpfrwork() {
+    for (__mpfr_struct* v : {&tr, &ti, &wr, &wi, &wpr, &wpi, &theta, &wtemp}) allocate(v);
+  }
+  ~t_mpfrwork() {
+    for (__mpfr_struct* v : {&tr, &ti, &wr, &wi, &wpr, &wpi, &theta, &wtemp}) mpfr_clear(v);
+  }
+  t_mpfrwork(const t_mpfrwork&) = delete;
+  t_mpfrwork& operator=(const t_mpfrwork&) = delete;
+};
+
+void radix2_mpfr(__mpfr_struct* x, size_t d, size_t p, size_t q, int sign, const __mpfr_struct& pi, t_mpfrwork& w) {
+  const size_t g = 2 * p;
+  for (size_t b = 0; b < q; ++b) {
+    __mpfr_struct* blk = x + b * d * g;
+    size_t r = 0;
+    for (size_t i = 0; i < d; ++i) {
+      if (i < r)
+        for (size_t k = 0; k < g; ++k) mpfr_swap(&blk[i * g + k], &blk[r * g + k]);
+      size_t m = d >> 1;
+      while (m >= 1 && r >= m) {
+        r -= m;
+        m >>= 1;
+      }
+      r += m;
+    }
+  }
+  for (size_t L = 1; L < d; L <<= 1) {
+    // theta = (pi / (sign 2L)) * 2
+    mpfr_div_si(&w.theta, &pi, (long)(sign * (int64_t)(2 * L)), MPFR_RNDN);
+    mpfr_mul_2ui(&w.theta, &w.theta, 1, MPFR_RNDN);
+    mpfr_div_2ui(&w.wtemp, &w.theta, 1, MPFR_RNDN);
+    mpfr_sin(&w.wtemp, &w.wtemp, MPFR_RNDN);
+    mpfr_sqr(&w.wpr, &w.wtemp, MPFR_RNDN);
+    mpfr_mul_si(&w.wpr, &w.wpr, -2, MPFR_RNDN);
+    mpfr_sin(&w.wpi, &w.theta, MPFR_RNDN);
+    mpfr_set_ui(&w.wr, 1, MPFR_RNDN);
+    mpfr_set_ui(&w.wi, 0, MPFR_RNDN);
+    for (size_t m = 0; m < L; ++m) {
+      for (size_t b = 0; b < q; ++b) {
+        __mpfr_struct* blk = x + b * d * g;
+        for (size_t i = m; i < d; i += 2 * L) {
+          __mpfr_struct* xi = blk + i * g;
+          __mpfr_struct* xj = xi + L * g;
+          for (size_t s = 0; s < p; ++s) {
+            __mpfr_struct* jr = &xj[2 * s];
+            __mpfr_struct* ji = &xj[2 * s + 1];
+            __mpfr_struct* ir = &xi[2 * s];
+            __mpfr_struct* ii = &xi[2 * s + 1];
+            // tr = wr re(xj) - wi im(xj), ti = wr im(xj) + wi re(xj), each with
+            // a fused second step
+            mpfr_mul(&w.tr, &w.wr, jr, MPFR_RNDN);
+            mpfr_fms(&w.tr, &w.wi, ji, &w.tr, MPFR_RNDN);
+            mpfr_neg(&w.tr, &w.tr, MPFR_RNDN);
+            mpfr_mul(&w.ti, &w.wr, ji, MPFR_RNDN);
+            mpfr_fma(&w.ti, &w.wi, jr, &w.ti, MPFR_RNDN);
+            mpfr_sub(jr, ir, &w.tr, MPFR_RNDN);
+            mpfr_sub(ji, ii, &w.ti, MPFR_RNDN);
+            mpfr_add(ir, ir, &w.tr, MPFR_RNDN);
+            mpfr_add(ii, ii, &w.ti, MPFR_RNDN);
+          }
+        }
+      }
+      mpfr_set(&w.wtemp, &w.wr, MPFR_RNDN);
+      mpfr_fma(&w.wr, &w.wr, &w.wpr, &w.wr, MPFR_RNDN);
+      mpfr_fms(&w.wr, &w.wi, &w.wpi, &w.wr, MPFR_RNDN);
+      mpfr_neg(&w.wr, &w.wr, MPFR_RNDN);
+      mpfr_fma(&w.wi, &w.wi, &w.wpr, &w.wi, MPFR_RNDN);
+      mpfr_fma(&w.wi, &w.wtemp, &w.wpi, &w.wi, MPFR_RNDN);
+    }
+  }
+}
+
+}  // namespace
+
+void naf_four1(double* data, int n, int sign) { four1(data + 1, n, sign, NAF_TWOPI); }
+void quad_four1(double* data, int n, int sign) { four1(data + 1, n, sign, quad_twopi()); }
+void dbl_fourn(double* data, const int* nn, int ndim, int sign) { fourn(data + 1, nn + 1, ndim, sign, 2.0 * DBL_PI); }
+void quad_fourn(double* data, const int* nn, int ndim, int sign) { fourn(data + 1, nn + 1, ndim, sign, quad_twopi()); }
+
+void fft_dbl(int n, double* x) { four1(x, n, -1, NAF_TWOPI); }
+void ifft_dbl(int n, double* x) { four1(x, n, +1, NAF_TWOPI); }
+void fft_quad(int n, double* x) { four1(x, n, -1, quad_twopi()); }
+void ifft_quad(int n, double* x) { four1(x, n, +1, quad_twopi()); }
+void fftn_dbl(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, -1, 2.0 * DBL_PI); }
+void ifftn_dbl(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, +1, 2.0 * DBL_PI); }
+void fftn_quad(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, -1, quad_twopi()); }
+void ifftn_quad(int ndim, const int* sizes, double* x) { fourn(x, sizes, ndim, +1, quad_twopi()); }
+
+template <class T, class P>
+void fft_tmpl(P x, int n, int sign, const T& pi) {
+  if (n <= 1) return;
+  t_mpfrwork w;
+  radix2_mpfr(x, (size_t)n, 1, 1, sign, pi, w);
+}
+
+template <class T, class P>
+void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi) {
+  size_t total = 1;
+  for (int k = 0; k < ndim; ++k) total *= (size_t)sizes[k];
+  if (total <= 1) return;
+  t_mpfrwork w;
+  size_t p = 1;
+  for (int k = ndim - 1; k >= 0; --k) {
+    const size_t d = (size_t)sizes[k];
+    if (d > 1) radix2_mpfr(x, d, p, total / (d * p), sign, pi, w);
+    p *= d;
+  }
+}
+
+template void fft_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, int, int, const __mpfr_struct&);
+template void fftn_tmpl<__mpfr_struct, __mpfr_struct*>(__mpfr_struct*, const int*, int, int, const __mpfr_struct&);
+
+void fft_radix2(double* x, int n, int sign, double twopi) { radix2_four1(x, n, sign, twopi); }
+void fftn_radix2(double* x, const int* sizes, int ndim, int sign, double twopi) {
+  radix2_fourn(x, sizes, ndim, sign, twopi);
+}
+
+bool fft_on_fftw() {
+#ifdef ZELK_HAVE_FFTW
+  return true;
+#else
+  return false;
+#endif
+}
+
+uint64_t fft_parallel_runs() {
+#ifdef ZELK_HAVE_FFTW
+  return g_parallelruns.load(std::memory_order_relaxed);
+#else
+  return 0;
+#endif
+}
+
+void fft_reset() {}
+
+// The Fourier blocks sample through these transforms.
+void fft_register() { cf_register_fft(fftn_dbl, ifftn_dbl, fft_reset); }

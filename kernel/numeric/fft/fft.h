@@ -1,0 +1,59 @@
+// In-place radix-2 Fourier transforms of complex sequences whose lengths (and
+// every dimension size) are powers of two, stored interleaved (re, im, re, ...)
+// and, in several dimensions, in row-major order (the last dimension varies
+// fastest). Sign -1 is the forward transform X_k = sum_j x_j e^(-2 pi i jk/n),
+// sign +1 the inverse; neither is normalised, so forward then inverse gives n
+// times the input. The radix-2 kernels keep no plans or tables: the twiddle
+// factors come from a recurrence, two sines per stage. Built with FFTW, the
+// double entries of 2^16 values and more run on its plans (made once per
+// shape and kept; over the workers when the calling context may run in
+// parallel) and agree with the radix-2 kernels to rounding. No size is checked: callers pass
+// powers of two (n = 1, a size 1 and ndim = 0 leave the data unchanged).
+// Every entry touches only the caller's array and may run on any thread.
+#pragma once
+#include <mpfr.h>
+#include <cstdint>
+
+// 0-based entries over doubles. The quad kind has double precision, so the
+// quad forms take the same arrays; they differ from the double ones only in
+// the value of 2 pi (see the kernels below).
+void fft_dbl(int n, double* x);
+void ifft_dbl(int n, double* x);
+void fft_quad(int n, double* x);
+void ifft_quad(int n, double* x);
+void fftn_dbl(int ndim, const int* sizes, double* x);
+void ifftn_dbl(int ndim, const int* sizes, double* x);
+void fftn_quad(int ndim, const int* sizes, double* x);
+void ifftn_quad(int ndim, const int* sizes, double* x);
+
+// The double kernels address data from 1: data[1] is the real part of the first
+// value (callers pass the array's address minus one), and so are the sizes nn
+// of the several-dimension forms. naf_four1 takes 2 pi as the decimal constant
+// 6.28318530717959, which the frequency analysis was tuned with; quad_four1
+// and quad_fourn take twice the quad kind's pi, dbl_fourn twice 3.141592653589793.
+void naf_four1(double* data, int n, int sign);
+void quad_four1(double* data, int n, int sign);
+void dbl_fourn(double* data, const int* nn, int ndim, int sign);
+void quad_fourn(double* data, const int* nn, int ndim, int sign);
+
+// The multiprecision kernels over 2n MPFR reals (0-based, interleaved), at the
+// precision of the calling thread's context, rounded to nearest; pi is given
+// at that precision. One instance each: T = __mpfr_struct, P = __mpfr_struct*.
+template <class T, class P>
+void fft_tmpl(P x, int n, int sign, const T& pi);
+template <class T, class P>
+void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi);
+
+// The radix-2 kernels alone, as built without FFTW (0-based, twopi the value
+// of 2 pi the twiddles start from), and whether the entries above use FFTW.
+void fft_radix2(double* x, int n, int sign, double twopi);
+void fftn_radix2(double* x, const int* sizes, int ndim, int sign, double twopi);
+bool fft_on_fftw();
+// How many parallel loops of the transforms have gone to the workers so far.
+uint64_t fft_parallel_runs();
+
+// The reset of the FFT layer: it keeps nothing between calls, so nothing to do.
+void fft_reset();
+
+// Hands the transforms to the blocks' substitutions, called by numeric_startup.
+void fft_register();

@@ -1,0 +1,487 @@
+// The spectrum of sampled vectors and its inverse, once over machine elements
+// (complex doubles and complex quads, whose parts are doubles) and once over
+// MPFR and MPC elements at the working precision, with the kernels of
+// numeric/fft/fft.h on the work vector's array.
+#include "numeric/vectors/vecnum_fft.h"
+#include <cmath>
+#include <type_traits>
+#include "numbers/modenum.h"
+#include "numbers/numlife.h"
+#include "numeric/fft/fft.h"
+#include "numeric/vectors/vecnumdbl.h"
+#include "numeric/vectors/vecnummp.h"
+#include "numeric/vectors/vecnum_vtable.h"
+#include "runtime/zlk_error.h"
+
+static_assert(sizeof(__mpc_struct) == 2 * sizeof(__mpfr_struct), "an MPC value is its two MPFR parts");
+static_assert(sizeof(complexe) == 2 * sizeof(double) && sizeof(zquad) == 2 * sizeof(double),
+              "machine complex values are two doubles");
+
+uint32_t fft2_puiss2(uint32_t n) {
+  if (n == 0) return 0;
+  uint32_t r = 1;
+  while (n > 1) {
+    r <<= 1;
+    n >>= 1;
+  }
+  return r;
+}
+
+void vecnum_fft_elts(complexe* x, uint64_t n, int sign) {
+  (sign < 0 ? fft_dbl : ifft_dbl)((int)n, reinterpret_cast<double*>(x));
+}
+void vecnum_fft_elts(zquad* x, uint64_t n, int sign) {
+  (sign < 0 ? fft_quad : ifft_quad)((int)n, reinterpret_cast<double*>(x));
+}
+void vecnum_fftn_elts(complexe* x, int ndim, const int* sizes, int sign) {
+  (sign < 0 ? fftn_dbl : ifftn_dbl)(ndim, sizes, reinterpret_cast<double*>(x));
+}
+void vecnum_fftn_elts(zquad* x, int ndim, const int* sizes, int sign) {
+  (sign < 0 ? fftn_quad : ifftn_quad)(ndim, sizes, reinterpret_cast<double*>(x));
+}
+
+namespace {
+
+// pi at the working precision, for the time of a scope.
+struct t_mppi {
+  __mpfr_struct v;
+  t_mppi() {
+    allocate(&v);
+    mpfr_const_pi(&v, MPFR_RNDN);
+  }
+  ~t_mppi() { mpfr_clear(&v); }
+  t_mppi(const t_mppi&) = delete;
+  t_mppi& operator=(const t_mppi&) = delete;
+};
+
+}  // namespace
+
+void vecnum_fft_elts(__mpc_struct* x, uint64_t n, int sign) {
+  t_mppi pi;
+  fft_tmpl(reinterpret_cast<__mpfr_struct*>(x), (int)n, sign, pi.v);
+}
+void vecnum_fftn_elts(__mpc_struct* x, int ndim, const int* sizes, int sign) {
+  t_mppi pi;
+  fftn_tmpl(reinterpret_cast<__mpfr_struct*>(x), sizes, ndim, sign, pi.v);
+}
+
+namespace {
+
+constexpr double PI_DBL = 3.141592653589793;
+// Half the integral of exp(-1/(1-t^2)) over -1 .. 1: the bump window's mean is 1.
+constexpr double BUMP_CE = 0.2219969080840397;
+// Up to this power the cosine window's norm is its product of p factors; past
+// it the product would take as many steps as the power and, in doubles, leave
+// the range of the numbers, so the norm comes from its closed form.
+constexpr int WINDOW_PRODUCT = 1000;
+
+// The checks before anything is made: lengths, the transformed count M and the
+// window. A window below -1 has no weights: it is refused rather than giving a
+// spectrum of zeros as if it had succeeded.
+bool fft2_check(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window, uint32_t& n, uint32_t& m) {
+  n = re->getSize();
+  if (im->getSize() != n) return zlk_runerror(ctx, 143), false;
+  if (n == 0) return zlk_runerror(ctx, 182), false;
+  if (window < -1) return zlk_runerror(ctx, 770, window), false;
+  m = fft2_puiss2(n);
+  if (m != n) zlk_runwarning(ctx, 20, (int)m);
+  return true;
+}
+
+// The vectors of a forward transform, made after the checks: the weights over
+// the n samples, the work vector and the two results of m + 1 values. Only a
+// count that fits no vector (error 375) makes nothing.
+template <class Z, class R>
+struct t_fft2vectors {
+  uint32_t n = 0, m = 0;
+  R* weights = nullptr;
+  Z* work = nullptr;
+  Z* s = nullptr;
+  R* f = nullptr;
+  bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window) {
+    if (!fft2_check(ctx, re, im, window, n, m)) return false;
+    weights = new R(nullptr, (uint64_t)n + 1);
+    if (weights->getSize() != (uint64_t)n + 1) {
+      weights->Vdelete();
+      weights = nullptr;
+      return false;
+    }
+    work = new Z(nullptr, (uint64_t)m + 1);
+    s = new Z(nullptr, (uint64_t)m + 1);
+    f = new R(nullptr, (uint64_t)m + 1);
+    return true;
+  }
+};
+
+bool ifft2_check(t_cctx* ctx, const t_vecnum* spectrum, uint32_t& m) {
+  const uint32_t s = spectrum->getSize();
+  if (s <= 2) return zlk_runerror(ctx, 462), false;
+  m = s - 1;
+  if (fft2_puiss2(m) != m) return zlk_runerror(ctx, 461), false;
+  return true;
+}
+
+// ---- machine elements: the parts and the reals are doubles ----
+
+void iniwin2_dbl(double, uint32_t n, double step, int window, double* w) {
+  const double tm = ((double)n * step) / 2;
+  const double pist = PI_DBL / tm;
+  if (window == 0) {
+    for (uint32_t i = 0; i < n; ++i) w[i] = 1.0;
+  } else if (window > 0 && window <= WINDOW_PRODUCT) {
+    double cph = 1.0;
+    for (int k = 1; k <= window; ++k) cph *= (2.0 / (k + window)) * k;
+    for (uint32_t i = 0; i <= n; ++i) w[i] = cph * std::pow(1.0 + std::cos(((double)i * step - tm) * pist), window);
+  } else if (window > 0) {
+    // cph 2^p = 4^p / C(2p, p) = sqrt(pi p) / (1 - 1/8p + 1/128p^2 + 5/1024p^3
+    // - 21/32768p^4 ...), and the cosine term is taken halved
+    const double p = window, q = 1.0 / p;
+    const double c = 1.0 + q * (-1.0 / 8 + q * (1.0 / 128 + q * (5.0 / 1024 - q * 21.0 / 32768)));
+    const double norm = std::sqrt(PI_DBL * p) / c;
+    for (uint32_t i = 0; i <= n; ++i)
+      w[i] = norm * std::pow((1.0 + std::cos(((double)i * step - tm) * pist)) / 2, p);
+  } else if (window == -1) {
+    w[0] = w[n] = 0.0;
+    for (uint32_t i = 1; i < n; ++i) {
+      const double t = ((double)i * step - tm) / tm;
+      w[i] = std::exp(-1.0 / (1.0 - t * t)) / BUMP_CE;
+    }
+  }
+}
+
+template <class E>
+E cmul(const E& a, const E& b) {
+  return E{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re};
+}
+template <class E>
+E expi(double angle) {
+  return E{std::cos(angle), std::sin(angle)};
+}
+
+template <class Z, class R>
+bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double step, double origin, double turn,
+          int window) {
+  typedef typename Z::datatype E;
+  spectrum = nullptr;
+  freqs = nullptr;
+  t_fft2vectors<Z, R> v;
+  if (!v.make(ctx, re, im, window)) return false;
+  const uint32_t n = v.n, m = v.m;
+  R* weights = v.weights;
+  Z* work = v.work;
+  Z* s = v.s;
+  R* f = v.f;
+  iniwin2_dbl(origin, n, step, window, &weights->get(0));
+  for (uint32_t i = 0; i < m; ++i) {
+    const double w = weights->get(i);
+    work->get(i) = E{re->get(i) * w, im->get(i) * w};
+  }
+  weights->Vdelete();
+  work->Vfft(m);
+  const double t = step * (double)m;
+  const int64_t h = m / 2;
+  for (int64_t j = -h; j <= h; ++j) f->get((uint64_t)(j + h)) = turn * ((double)j / t);
+  const double phi = 2 * PI_DBL * origin / turn;
+  const double dm = (double)m;
+  auto put = [&](uint64_t k, uint64_t bin) {
+    const E v = cmul(work->get(bin), expi<E>(phi * f->get(k)));
+    s->get(k) = E{v.re / dm, v.im / dm};
+  };
+  for (int64_t k = 0; k < h; ++k) put((uint64_t)k, (uint64_t)(k + h));
+  for (int64_t l = 0; l <= h; ++l) put((uint64_t)(h + l), (uint64_t)l);
+  work->Vdelete();
+  spectrum = s;
+  freqs = f;
+  return true;
+}
+
+template <class Z, class R>
+bool ifft2(t_cctx* ctx, const Z* spectrum, R*& re, R*& im, double step, double origin) {
+  typedef typename Z::datatype E;
+  re = nullptr;
+  im = nullptr;
+  uint32_t m = 0;
+  if (!ifft2_check(ctx, spectrum, m)) return false;
+  Z* work = new Z(nullptr, m);
+  const double c = -2 * PI_DBL * origin;
+  const double t = (double)m * step;
+  const int64_t h = m / 2;
+  for (int64_t j = 0; j < h; ++j) {
+    work->get((uint64_t)j) = cmul(expi<E>(c * (double)j / t), spectrum->get((uint64_t)(h + j)));
+    work->get((uint64_t)(h + j)) = cmul(expi<E>(c * (double)(j - h) / t), spectrum->get((uint64_t)j));
+  }
+  work->Vifft(m);
+  re = static_cast<R*>(work->Vreal(ctx, 0));
+  im = static_cast<R*>(work->Vimag(ctx, 1));
+  return re != nullptr;
+}
+
+// ---- MPFR and MPC elements ----
+
+// Scratch values at the working precision; &x is the value's address, as for
+// the MPFR types themselves.
+struct t_mpr {
+  __mpfr_struct v;
+  t_mpr() {
+    allocate(&v);
+    mpfr_set_zero(&v, 1);
+  }
+  ~t_mpr() { mpfr_clear(&v); }
+  t_mpr(const t_mpr&) = delete;
+  t_mpr& operator=(const t_mpr&) = delete;
+  __mpfr_struct* operator&() { return &v; }
+};
+struct t_mpz {
+  __mpc_struct v;
+  t_mpz() { allocate(&v); }
+  ~t_mpz() { mpc_clear(&v); }
+  t_mpz(const t_mpz&) = delete;
+  t_mpz& operator=(const t_mpz&) = delete;
+  __mpc_struct* operator&() { return &v; }
+};
+
+void iniwin2_mp(uint32_t n, const __mpfr_struct* step, int window, t_vecnumfpmp* weights) {
+  t_mpr tm, pist, x, cph;
+  t_mppi pi;
+  mpfr_mul_ui(&tm, step, n, MPFR_RNDN);
+  mpfr_div_2ui(&tm, &tm, 1, MPFR_RNDN);
+  mpfr_div(&pist, &pi.v, &tm, MPFR_RNDN);
+  if (window == 0) {
+    for (uint32_t i = 0; i < n; ++i) mpfr_set_ui(&weights->get(i), 1, MPFR_RNDN);
+  } else if (window > 0) {
+    if (window <= WINDOW_PRODUCT) {
+      mpfr_set_ui(&cph, 1, MPFR_RNDN);
+      for (int k = 1; k <= window; ++k) {
+        mpfr_set_ui(&x, 2, MPFR_RNDN);
+        mpfr_div_si(&x, &x, (long)k + window, MPFR_RNDN);
+        mpfr_mul_si(&x, &x, k, MPFR_RNDN);
+        mpfr_mul(&cph, &cph, &x, MPFR_RNDN);
+      }
+    } else {
+      // cph 2^p, as the cosine term is taken halved (2^p leaves the range of
+      // the exponents): its log 2p log 2 + 2 lngamma(p + 1) - lngamma(2p + 1)
+      // has terms near p log p, whose difference the extra bits keep
+      mpfr_t a, b;
+      const mpfr_prec_t prec = mpfr_get_prec(&cph) + 64;
+      mpfr_inits2(prec, a, b, (mpfr_ptr)0);
+      mpfr_set_ui(a, (unsigned long)window + 1, MPFR_RNDN);
+      mpfr_lngamma(a, a, MPFR_RNDN);
+      mpfr_mul_2ui(a, a, 1, MPFR_RNDN);
+      mpfr_set_ui(b, 2 * (unsigned long)window + 1, MPFR_RNDN);
+      mpfr_lngamma(b, b, MPFR_RNDN);
+      mpfr_sub(a, a, b, MPFR_RNDN);
+      mpfr_const_log2(b, MPFR_RNDN);
+      mpfr_mul_ui(b, b, 2 * (unsigned long)window, MPFR_RNDN);
+      mpfr_add(a, a, b, MPFR_RNDN);
+      mpfr_exp(&cph, a, MPFR_RNDN);
+      mpfr_clears(a, b, (mpfr_ptr)0);
+    }
+    for (uint32_t i = 0; i <= n; ++i) {
+      __mpfr_struct* w = &weights->get(i);
+      mpfr_mul_ui(&x, step, i, MPFR_RNDN);
+      mpfr_sub(&x, &x, &tm, MPFR_RNDN);
+      mpfr_mul(&x, &x, &pist, MPFR_RNDN);
+      mpfr_cos(&x, &x, MPFR_RNDN);
+      mpfr_add_ui(&x, &x, 1, MPFR_RNDN);
+      if (window > WINDOW_PRODUCT) mpfr_div_2ui(&x, &x, 1, MPFR_RNDN);
+      mpfr_pow_si(&x, &x, window, MPFR_RNDN);
+      mpfr_mul(w, &cph, &x, MPFR_RNDN);
+    }
+  } else if (window == -1) {
+    mpfr_set_ui(&weights->get(0), 0, MPFR_RNDN);
+    mpfr_set_ui(&weights->get(n), 0, MPFR_RNDN);
+    for (uint32_t i = 1; i < n; ++i) {
+      __mpfr_struct* w = &weights->get(i);
+      mpfr_mul_ui(&x, step, i, MPFR_RNDN);
+      mpfr_sub(&x, &x, &tm, MPFR_RNDN);
+      mpfr_div(&x, &x, &tm, MPFR_RNDN);  // t
+      mpfr_sqr(&x, &x, MPFR_RNDN);
+      mpfr_ui_sub(&x, 1, &x, MPFR_RNDN);
+      mpfr_si_div(&x, -1, &x, MPFR_RNDN);
+      mpfr_exp(&x, &x, MPFR_RNDN);
+      mpfr_div_d(w, &x, BUMP_CE, MPFR_RNDN);
+    }
+  }
+}
+
+// s = v e^(i angle) / m
+void phase(__mpc_struct* s, const __mpc_struct* v, const __mpfr_struct* angle, uint32_t m, t_mpz& e) {
+  mpfr_sin_cos(mpc_imagref(&e), mpc_realref(&e), angle, MPFR_RNDN);
+  mpc_mul(s, v, &e, MPC_RNDNN);
+  if (m != 1) mpc_div_ui(s, s, m, MPC_RNDNN);
+}
+
+bool fft2_mp(t_cctx* ctx, const t_vecnumfpmp* re, const t_vecnumfpmp* im, t_vecnumzfpmp*& spectrum,
+             t_vecnumfpmp*& freqs, const __mpfr_struct* step, const __mpfr_struct* origin, const __mpfr_struct* turn,
+             int window) {
+  spectrum = nullptr;
+  freqs = nullptr;
+  t_fft2vectors<t_vecnumzfpmp, t_vecnumfpmp> v;
+  if (!v.make(ctx, re, im, window)) return false;
+  const uint32_t n = v.n, m = v.m;
+  t_vecnumfpmp* weights = v.weights;
+  t_vecnumzfpmp* work = v.work;
+  t_vecnumzfpmp* s = v.s;
+  t_vecnumfpmp* f = v.f;
+  iniwin2_mp(n, step, window, weights);
+  for (uint32_t i = 0; i < m; ++i) {
+    __mpc_struct& w = work->get(i);
+    mpfr_mul(mpc_realref(&w), &re->get(i), &weights->get(i), MPFR_RNDN);
+    mpfr_mul(mpc_imagref(&w), &im->get(i), &weights->get(i), MPFR_RNDN);
+  }
+  weights->Vdelete();
+  work->Vfft(m);
+  t_mpr t, phi, angle;
+  t_mpz e;
+  t_mppi pi;
+  mpfr_mul_ui(&t, step, m, MPFR_RNDN);
+  const int64_t h = m / 2;
+  for (int64_t j = -h; j <= h; ++j) {
+    __mpfr_struct* fj = &f->get((uint64_t)(j + h));
+    mpfr_set_si(fj, (long)j, MPFR_RNDN);
+    mpfr_div(fj, fj, &t, MPFR_RNDN);
+    mpfr_mul(fj, turn, fj, MPFR_RNDN);
+  }
+  mpfr_mul_2ui(&phi, &pi.v, 1, MPFR_RNDN);
+  mpfr_mul(&phi, &phi, origin, MPFR_RNDN);
+  mpfr_div(&phi, &phi, turn, MPFR_RNDN);
+  auto put = [&](uint64_t k, uint64_t bin) {
+    mpfr_mul(&angle, &phi, &f->get(k), MPFR_RNDN);
+    phase(&s->get(k), &work->get(bin), &angle, m, e);
+  };
+  for (int64_t k = 0; k < h; ++k) put((uint64_t)k, (uint64_t)(k + h));
+  for (int64_t l = 0; l <= h; ++l) put((uint64_t)(h + l), (uint64_t)l);
+  work->Vdelete();
+  spectrum = s;
+  freqs = f;
+  return true;
+}
+
+bool ifft2_mp(t_cctx* ctx, const t_vecnumzfpmp* spectrum, t_vecnumfpmp*& re, t_vecnumfpmp*& im,
+              const __mpfr_struct* step, const __mpfr_struct* origin) {
+  re = nullptr;
+  im = nullptr;
+  uint32_t m = 0;
+  if (!ifft2_check(ctx, spectrum, m)) return false;
+  auto* work = new t_vecnumzfpmp(nullptr, m);
+  t_mpr c, t, angle;
+  t_mpz e;
+  t_mppi pi;
+  mpfr_mul_2ui(&c, &pi.v, 1, MPFR_RNDN);
+  mpfr_mul(&c, &c, origin, MPFR_RNDN);
+  mpfr_neg(&c, &c, MPFR_RNDN);
+  mpfr_mul_ui(&t, step, m, MPFR_RNDN);
+  const int64_t h = m / 2;
+  auto put = [&](uint64_t k, int64_t j, uint64_t bin) {
+    mpfr_mul_si(&angle, &c, (long)j, MPFR_RNDN);
+    mpfr_div(&angle, &angle, &t, MPFR_RNDN);
+    phase(&work->get(k), &spectrum->get(bin), &angle, 1, e);
+  };
+  for (int64_t j = 0; j < h; ++j) {
+    put((uint64_t)j, j, (uint64_t)(h + j));
+    put((uint64_t)(h + j), j - h, (uint64_t)j);
+  }
+  work->Vifft(m);
+  re = static_cast<t_vecnumfpmp*>(work->Vreal(ctx, 0));
+  im = static_cast<t_vecnumfpmp*>(work->Vimag(ctx, 1));
+  return re != nullptr;
+}
+
+// ---- the entries of the records: constants to elements ----
+
+// The conversions report their own errors.
+template <class Z, class R>
+bool vecnum_vtable_fft2(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, t_vecnum*& spectrum, t_vecnum*& freqs,
+                        const coef& step, const coef& origin, const coef& turn, int window) {
+  spectrum = freqs = nullptr;
+  Z* s = nullptr;
+  R* f = nullptr;
+  bool ok = false;
+  if constexpr (std::is_same_v<R, t_vecnumfpmp>) {
+    t_mpr h, t0, r;
+    if (!zlk_vecnum_coef2elt(step, h.v) || !zlk_vecnum_coef2elt(origin, t0.v) || !zlk_vecnum_coef2elt(turn, r.v))
+      return false;
+    ok = fft2_mp(ctx, static_cast<const R*>(re), static_cast<const R*>(im), s, f, &h.v, &t0.v, &r.v, window);
+  } else {
+    double h = 0, t0 = 0, r = 0;
+    if (!zlk_vecnum_coef2elt(step, h) || !zlk_vecnum_coef2elt(origin, t0) || !zlk_vecnum_coef2elt(turn, r))
+      return false;
+    ok = fft2<Z, R>(ctx, static_cast<const R*>(re), static_cast<const R*>(im), s, f, h, t0, r, window);
+  }
+  spectrum = s;
+  freqs = f;
+  return ok;
+}
+
+template <class Z, class R>
+bool vecnum_vtable_ifft2(t_cctx* ctx, const t_vecnum* spectrum, t_vecnum*& re, t_vecnum*& im, const coef& step,
+                         const coef& origin) {
+  re = im = nullptr;
+  R* a = nullptr;
+  R* b = nullptr;
+  bool ok = false;
+  if constexpr (std::is_same_v<R, t_vecnumfpmp>) {
+    t_mpr h, t0;
+    if (!zlk_vecnum_coef2elt(step, h.v) || !zlk_vecnum_coef2elt(origin, t0.v)) return false;
+    ok = ifft2_mp(ctx, static_cast<const Z*>(spectrum), a, b, &h.v, &t0.v);
+  } else {
+    double h = 0, t0 = 0;
+    if (!zlk_vecnum_coef2elt(step, h) || !zlk_vecnum_coef2elt(origin, t0)) return false;
+    ok = ifft2<Z, R>(ctx, static_cast<const Z*>(spectrum), a, b, h, t0);
+  }
+  re = a;
+  im = b;
+  return ok;
+}
+
+template <class Z, class R>
+void register_pair() {
+  t_vecnum_vtable& rec = g_zlk_vecnum_vtable[Z(nullptr, 0).getFlag()];
+  rec.fft2 = vecnum_vtable_fft2<Z, R>;
+  rec.ifft2 = vecnum_vtable_ifft2<Z, R>;
+}
+
+// A vector of the kind wanted, converted when it is of another one: the
+// converted copy is owned by the caller (null after error 582).
+const t_vecnum* of_kind(const t_vecnum* v, short kind, t_vecnum*& owned) {
+  owned = nullptr;
+  if (v->getFlag() == kind) return v;
+  owned = g_zlk_vecnum_vtable[kind].modenum_convertcopy[v->getFlag()](v);
+  return owned;
+}
+
+}  // namespace
+
+void iniwin2(double origin, uint32_t n, double step, int window, int, double* w) {
+  iniwin2_dbl(origin, n, step, window, w);
+}
+
+void vecnum_fft_register_machine() {
+  register_pair<t_vecnumzdbl, t_vecnumdbl>();
+  register_pair<t_vecnumzquad, t_vecnumquad>();
+}
+void vecnum_fft_register_fpmp() { register_pair<t_vecnumzfpmp, t_vecnumfpmp>(); }
+
+bool zlk_fft(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, t_vecnum*& spectrum, t_vecnum*& freqs,
+             const coef& step, const coef& origin, const coef& turn, int window) {
+  spectrum = freqs = nullptr;
+  const short z = modenum_gettabnumcompl(ctx), r = modenum_gettabnumreel(ctx);
+  t_vecnum *cre = nullptr, *cim = nullptr;
+  const t_vecnum* a = of_kind(re, r, cre);
+  const t_vecnum* b = a ? of_kind(im, r, cim) : nullptr;
+  const bool ok = a && b && g_zlk_vecnum_vtable[z].fft2(ctx, a, b, spectrum, freqs, step, origin, turn, window);
+  if (cre) cre->Vdelete();
+  if (cim) cim->Vdelete();
+  return ok;
+}
+
+bool zlk_ifft(t_cctx* ctx, const t_vecnum* spectrum, t_vecnum*& re, t_vecnum*& im, const coef& step,
+              const coef& origin) {
+  re = im = nullptr;
+  const short z = modenum_gettabnumcompl(ctx);
+  t_vecnum* owned = nullptr;
+  const t_vecnum* s = of_kind(spectrum, z, owned);
+  const bool ok = s && g_zlk_vecnum_vtable[z].ifft2(ctx, s, re, im, step, origin);
+  if (owned) owned->Vdelete();
+  return ok;
+}

@@ -1,0 +1,324 @@
+// Spectra of vectors: against the definition in long double, back through the
+// inverse, the MPFR mode against the double mode, the windows, and the
+// refusals that leave both results unset.
+#include <gtest/gtest.h>
+#include <cmath>
+#include <random>
+#include <vector>
+#include "coef/coefnum_testing.h"
+#include "numeric/fft/fft.h"
+#include "numeric/vectors/vecnum_fft.h"
+#include "numeric/vectors/vecnum_testing.h"
+#include "numeric/vectors/vecnummp.h"
+
+namespace {
+
+const double PI = 3.141592653589793;
+
+class VecnumFft : public VecnumWorld {
+ protected:
+  void SetUp() override {
+    VecnumWorld::SetUp();
+    vecnum_all_test_tables();
+    ctx.setModenum(NUMDBL);
+  }
+  void TearDown() override {
+    zlk_seterrorflag(0);
+    VecnumWorld::TearDown();
+  }
+};
+
+struct t_signal {
+  std::vector<double> re, im;
+};
+t_signal random_signal(size_t n, std::mt19937_64& g) {
+  std::uniform_real_distribution<double> u(-1, 1);
+  t_signal s{std::vector<double>(n), std::vector<double>(n)};
+  for (size_t i = 0; i < n; ++i) {
+    s.re[i] = u(g);
+    s.im[i] = u(g);
+  }
+  return s;
+}
+
+struct t_result {
+  t_vecnum* s = nullptr;
+  t_vecnum* f = nullptr;
+  bool ok = false;
+  ~t_result() {
+    if (s) s->Vdelete();
+    if (f) f->Vdelete();
+  }
+};
+void run_fft(t_cctx& ctx, const t_signal& x, double step, double origin, double turn, int window, t_result& r) {
+  t_vecnumdbl* re = vec(x.re);
+  t_vecnumdbl* im = vec(x.im);
+  r.ok = zlk_fft(&ctx, re, im, r.s, r.f, dblc(step), dblc(origin), dblc(turn), window);
+  re->Vdelete();
+  im->Vdelete();
+}
+complexe zat(const t_vecnum* v, uint32_t i) {
+  if (v->getFlag() == IDF_VECZFPMP) {
+    const auto& z = static_cast<const t_vecnumzfpmp*>(v)->get(i);
+    return {mpfr_get_d(mpc_realref(&z), MPFR_RNDN), mpfr_get_d(mpc_imagref(&z), MPFR_RNDN)};
+  }
+  return static_cast<const t_vecnumzdbl*>(v)->get(i);
+}
+double rat(const t_vecnum* v, uint32_t i) {
+  if (v->getFlag() == IDF_VECFPMP) return mpfr_get_d(&static_cast<const t_vecnumfpmp*>(v)->get(i), MPFR_RNDN);
+  return static_cast<const t_vecnumdbl*>(v)->get(i);
+}
+
+TEST(VecnumFftSizes, LargestPowerOfTwoNotAbove) {
+  const std::pair<uint32_t, uint32_t> cases[] = {{0, 0},    {1, 1},       {2, 2},       {3, 2},
+                                                 {6, 4},    {1000, 512},  {1024, 1024}, {1025, 1024},
+                                                 {0xffffffffu, 0x80000000u}};
+  for (auto [n, want] : cases) EXPECT_EQ(fft2_puiss2(n), want) << n;
+}
+
+// Value k is (1/M) sum_i w_i x_i e^(-2 pi i i j / M) e^(i phi f_k), j = k - M/2,
+// f_k = turn j / (step M), phi = 2 pi origin / turn, over the first M samples.
+TEST_F(VecnumFft, SpectrumFollowsItsDefinition) {
+  struct {
+    uint32_t n;
+    int window;
+    double step, origin, turn;
+  } const cases[] = {{8, 0, 1, 0, 2 * PI},   {6, 0, 0.5, 0.3, 1},      {64, 1, 0.1, 2.5, 2 * PI},
+                     {100, 2, 0.01, -1, 1},  {33, -1, 1, 0, 2 * PI},   {128, 3, 0.25, 0.125, 2 * PI},
+                     {2, 0, 1, 0.5, 2 * PI}};
+  std::mt19937_64 g(85);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n=" << c.n << " window " << c.window);
+    const t_signal x = random_signal(c.n, g);
+    t_result r;
+    run_fft(ctx, x, c.step, c.origin, c.turn, c.window, r);
+    ASSERT_TRUE(r.ok);
+    const uint32_t m = fft2_puiss2(c.n);
+    ASSERT_EQ(r.s->getSize(), m + 1);
+    ASSERT_EQ(r.f->getSize(), m + 1);
+    std::vector<double> w(c.n + 1, 0.0);
+    iniwin2(c.origin, c.n, c.step, c.window, -1, w.data());
+    const long double tau = 6.283185307179586476925286766559L;
+    const long double phi = tau * c.origin / c.turn;
+    const int64_t h = m / 2;
+    for (uint32_t k = 0; k <= m; ++k) {
+      const int64_t j = (int64_t)k - h;
+      const double fk = c.turn * ((double)j / (c.step * m));
+      EXPECT_DOUBLE_EQ(rat(r.f, k), fk) << k;
+      long double sr = 0, si = 0;
+      for (uint32_t i = 0; i < m; ++i) {
+        const long double a = -tau * (long double)(((int64_t)i * j % (int64_t)m + m) % m) / m;
+        const long double xr = (long double)x.re[i] * w[i], xi = (long double)x.im[i] * w[i];
+        sr += xr * cosl(a) - xi * sinl(a);
+        si += xr * sinl(a) + xi * cosl(a);
+      }
+      const long double b = phi * fk;
+      const long double wr = (sr * cosl(b) - si * sinl(b)) / m, wi = (sr * sinl(b) + si * cosl(b)) / m;
+      const complexe got = zat(r.s, k);
+      EXPECT_NEAR(got.re, (double)wr, 1e-13) << k;
+      EXPECT_NEAR(got.im, (double)wi, 1e-13) << k;
+    }
+  }
+}
+
+TEST_F(VecnumFft, OneSample) {
+  const t_signal x{{0.75}, {-0.5}};
+  t_result flat;
+  run_fft(ctx, x, 1, 0, 2 * PI, 0, flat);
+  ASSERT_TRUE(flat.ok);
+  ASSERT_EQ(flat.s->getSize(), 2u);
+  EXPECT_EQ(zat(flat.s, 0).re, 0.75);
+  EXPECT_EQ(zat(flat.s, 0).im, -0.5);
+  EXPECT_EQ(zat(flat.s, 1).re, 0.0);
+  EXPECT_EQ(zat(flat.s, 1).im, 0.0);
+  EXPECT_EQ(rat(flat.f, 0), 0.0);
+  EXPECT_EQ(rat(flat.f, 1), 0.0);
+  // the Hanning weight of a single sample is 0
+  t_result hann;
+  run_fft(ctx, x, 1, 0, 2 * PI, 1, hann);
+  ASSERT_TRUE(hann.ok);
+  for (uint32_t k = 0; k < 2; ++k) EXPECT_NEAR(std::hypot(zat(hann.s, k).re, zat(hann.s, k).im), 0.0, 1e-300);
+}
+
+// The inverse of a flat spectrum gives the first M samples back, in the double
+// mode and in the MPFR mode at its own precision.
+TEST_F(VecnumFft, InverseGivesTheSamplesBack) {
+  std::mt19937_64 g(3);
+  struct {
+    t_eModeNum mode;
+    double tol;
+  } const modes[] = {{NUMDBL, 1e-14}, {NUMFPMP, 1e-15}};
+  for (const auto& md : modes)
+    for (uint32_t n : {4u, 12u, 256u}) {
+      SCOPED_TRACE(testing::Message() << "mode " << md.mode << " n=" << n);
+      ctx.setModenum(md.mode);
+      ctx.setMpfrBitPrecision(200);
+      const t_signal x = random_signal(n, g);
+      t_result r;
+      run_fft(ctx, x, 0.3, 1.7, 1, 0, r);
+      ASSERT_TRUE(r.ok);
+      t_vecnum *re = nullptr, *im = nullptr;
+      ASSERT_TRUE(zlk_ifft(&ctx, r.s, re, im, dblc(0.3), dblc(1.7)));
+      const uint32_t m = fft2_puiss2(n);
+      ASSERT_EQ(re->getSize(), m);
+      ASSERT_EQ(im->getSize(), m);
+      for (uint32_t i = 0; i < m; ++i) {
+        EXPECT_NEAR(rat(re, i), x.re[i], md.tol) << i;
+        EXPECT_NEAR(rat(im, i), x.im[i], md.tol) << i;
+      }
+      re->Vdelete();
+      im->Vdelete();
+    }
+}
+
+// The MPFR mode computes the same spectrum, to double precision.
+TEST_F(VecnumFft, MultiprecisionAgreesWithDouble) {
+  std::mt19937_64 g(9);
+  for (int window : {0, 1, 2, -1}) {
+    SCOPED_TRACE(testing::Message() << "window " << window);
+    const t_signal x = random_signal(50, g);
+    t_result d, mp;
+    ctx.setModenum(NUMDBL);
+    run_fft(ctx, x, 0.2, 0.7, 2 * PI, window, d);
+    ctx.setModenum(NUMFPMP);
+    ctx.setMpfrBitPrecision(128);
+    run_fft(ctx, x, 0.2, 0.7, 2 * PI, window, mp);
+    ASSERT_TRUE(d.ok && mp.ok);
+    EXPECT_EQ(mp.s->getFlag(), IDF_VECZFPMP);
+    EXPECT_EQ(mp.f->getFlag(), IDF_VECFPMP);
+    ASSERT_EQ(d.s->getSize(), mp.s->getSize());
+    for (uint32_t k = 0; k < d.s->getSize(); ++k) {
+      EXPECT_NEAR(zat(mp.s, k).re, zat(d.s, k).re, 1e-13) << k;
+      EXPECT_NEAR(zat(mp.s, k).im, zat(d.s, k).im, 1e-13) << k;
+      EXPECT_NEAR(rat(mp.f, k), rat(d.f, k), 1e-13) << k;
+    }
+  }
+}
+
+TEST_F(VecnumFft, RefusalsLeaveNoResult) {
+  struct {
+    size_t nre, nim;
+    int window;
+  } const fails[] = {{4, 3, 0}, {0, 0, 0}, {8, 8, -2}, {8, 8, -1000}, {3, 4, -2}};
+  std::mt19937_64 g(1);
+  for (const auto& c : fails) {
+    SCOPED_TRACE(testing::Message() << c.nre << " " << c.nim << " window " << c.window);
+    t_signal x = random_signal(c.nre, g);
+    x.im.resize(c.nim);
+    t_test_errors errors;
+    t_result r;
+    run_fft(ctx, x, 1, 0, 1, c.window, r);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.s, nullptr);
+    EXPECT_EQ(r.f, nullptr);
+    EXPECT_TRUE(zlk_errorflag());
+  }
+  // a spectrum of 2^n + 1 values, at least 3
+  for (uint32_t n : {0u, 1u, 2u, 4u, 6u, 10u, 3u, 5u, 9u, 17u}) {
+    SCOPED_TRACE(n);
+    const bool valid = n >= 3 && fft2_puiss2(n - 1) == n - 1;
+    t_test_errors errors;
+    auto* s = new t_vecnumzdbl(nullptr, n);
+    t_vecnum *re = nullptr, *im = nullptr;
+    EXPECT_EQ(zlk_ifft(&ctx, s, re, im, dblc(1), dblc(0)), valid);
+    EXPECT_EQ(zlk_errorflag() != 0, !valid);
+    EXPECT_EQ(re != nullptr, valid);
+    EXPECT_EQ(im != nullptr, valid);
+    if (re) re->Vdelete();
+    if (im) im->Vdelete();
+    s->Vdelete();
+  }
+}
+
+// A zero or infinite step and a zero turn are accepted without an error: a
+// zero step or turn gives values that are not finite, an infinite step zero
+// frequencies.
+TEST_F(VecnumFft, DegenerateStepsAreAccepted) {
+  std::mt19937_64 g(2);
+  const t_signal x = random_signal(8, g);
+  struct {
+    double step, turn;
+    bool finite;
+  } const cases[] = {{0, 1, false}, {INFINITY, 1, true}, {1, 0, false}};
+  for (const auto& c : cases) {
+    t_result r;
+    run_fft(ctx, x, c.step, 0.5, c.turn, 0, r);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(zlk_errorflag());
+    bool finite = true;
+    for (uint32_t k = 0; k < r.f->getSize(); ++k)
+      finite = finite && std::isfinite(rat(r.f, k)) && std::isfinite(zat(r.s, k).re);
+    EXPECT_EQ(finite, c.finite) << c.step << " " << c.turn;
+  }
+}
+
+TEST(VecnumFftWindows, WeightsHaveMeanOne) {
+  const uint32_t n = 2000;
+  std::vector<double> w(n + 1);
+  for (int window : {-1, 0, 1, 2, 3, 5}) {
+    SCOPED_TRACE(window);
+    std::fill(w.begin(), w.end(), -9.0);
+    iniwin2(0.5, n, 0.01, window, -1, w.data());
+    double sum = 0;
+    for (uint32_t i = 0; i < n; ++i) sum += w[i];
+    EXPECT_NEAR(sum / n, 1.0, window == -1 ? 1e-6 : 1e-12);
+    if (window == 0) {
+      EXPECT_EQ(w[n], -9.0);  // the last weight is not written
+    }
+    if (window == -1) {
+      EXPECT_EQ(w[0], 0.0);
+      EXPECT_EQ(w[n], 0.0);
+    }
+    if (window > 0) {
+      EXPECT_NEAR(w[0], 0.0, 1e-20);
+    }
+  }
+  std::fill(w.begin(), w.end(), -9.0);
+  iniwin2(0, n, 0.01, -2, -1, w.data());
+  for (double v : w) EXPECT_EQ(v, -9.0);
+}
+
+// The complex vectors' transforms are the kernels on their arrays, in every kind.
+TEST_F(VecnumFft, VectorTransformsAreTheKernels) {
+  std::mt19937_64 g(4);
+  const t_signal x = random_signal(32, g);
+  ctx.setMpfrBitPrecision(64);
+  auto* zd = new t_vecnumzdbl(nullptr, 32);
+  auto* zq = new t_vecnumzquad(nullptr, 32);
+  auto* zm = new t_vecnumzfpmp(nullptr, 32);
+  std::vector<double> flat(64);
+  for (uint32_t i = 0; i < 32; ++i) {
+    zd->get(i) = {x.re[i], x.im[i]};
+    zq->get(i) = {x.re[i], x.im[i]};
+    mpc_set_d_d(&zm->get(i), x.re[i], x.im[i], MPC_RNDNN);
+    flat[2 * i] = x.re[i];
+    flat[2 * i + 1] = x.im[i];
+  }
+  const int sizes[] = {4, 8};
+  zd->Vfftn(2, sizes);
+  zq->Vfftn(2, sizes);
+  zm->Vfftn(2, sizes);
+  fftn_dbl(2, sizes, flat.data());
+  for (uint32_t i = 0; i < 32; ++i) {
+    EXPECT_EQ(zd->get(i).re, flat[2 * i]);
+    EXPECT_EQ(zd->get(i).im, flat[2 * i + 1]);
+    EXPECT_EQ(zq->get(i).re, flat[2 * i]);
+    EXPECT_NEAR(zat(zm, i).re, flat[2 * i], 1e-13);
+    EXPECT_NEAR(zat(zm, i).im, flat[2 * i + 1], 1e-13);
+  }
+  // back with the inverse: 32 times the input
+  zd->Vifftn(2, sizes);
+  zm->Vifftn(2, sizes);
+  zq->Vifft(32);
+  zq->Vfft(32);
+  for (uint32_t i = 0; i < 32; ++i) {
+    EXPECT_NEAR(zd->get(i).re, 32 * x.re[i], 1e-12);
+    EXPECT_NEAR(zat(zm, i).im, 32 * x.im[i], 1e-12);
+    EXPECT_NEAR(zq->get(i).re, flat[2 * i] * 32, 1e-11);
+  }
+  zd->Vdelete();
+  zq->Vdelete();
+  zm->Vdelete();
+}
+
+}  // namespace

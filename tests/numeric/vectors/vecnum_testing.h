@@ -1,0 +1,67 @@
+// The vector tables for the unit tests of vectors: the machine number kinds,
+// the interpreter's world and the vector dispatch table, once per process as
+// at start-up.
+#pragma once
+#include "language/interp_testing.h"
+#include "numbers/machine_testing.h"
+#include <vector>
+#include "numeric/numeric_startup.h"
+#include "numeric/vectors/vectors.h"
+#include "numeric/vectors/vecnumdbl.h"
+#include "numeric/vectors/vecnumzq.h"
+
+inline void vecnum_test_tables() {
+  static bool done = [] {
+    machine_test_tables();
+    vecnum_vtable_init();
+    vecnumintdbl_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// The tables with every vector kind: the multiprecision and exact ones too.
+inline void vecnum_all_test_tables() {
+  static bool done = [] {
+    vecnum_test_tables();
+    number_test_tables();
+    vecnumfpmp_vtable_init();
+    vecnumzfpmp_vtable_init();
+    vecnumintmp_vtable_init();
+    vecnumzintmp_vtable_init();
+    vecnumratmp_vtable_init();
+    vecnumzratmp_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// A double vector of the given values, and the values of a double vector.
+template <class V = t_vecnumdbl>
+V* vec(const std::vector<double>& x) {
+  V* v = new V(nullptr, x.size());
+  for (size_t i = 0; i < x.size(); ++i) v->set(i, x[i]);
+  return v;
+}
+// A rational vector of the fractions n/d, reduced.
+inline t_vecnumratmp* qvec(const std::vector<std::pair<long, long> >& x) {
+  auto* v = new t_vecnumratmp(nullptr, x.size());
+  for (size_t i = 0; i < x.size(); ++i) {
+    mpq_set_si(&v->get(i), x[i].first, (unsigned long)x[i].second);
+    mpq_canonicalize(&v->get(i));
+  }
+  return v;
+}
+inline std::vector<double> values(const t_vecnum* v) {
+  const auto* d = static_cast<const double*>(v->getData());
+  return std::vector<double>(d, d + v->getSize());
+}
+
+// A world with the vector tables.
+class VecnumWorld : public InterpWorld {
+ protected:
+  void SetUp() override {
+    InterpWorld::SetUp();
+    vecnum_test_tables();
+  }
+};
