@@ -214,30 +214,36 @@ std::string upward_includes(const t_layers& l, const fs::path& kernel) {
   return bad.str();
 }
 
-// The rooms of the algebra layer (its subfolders, algebra/gcd/ and the like)
-// each show the rest of the repository one header, named after the room
-// (algebra/gcd/gcd.h): every include outside kernel/algebra/ that reaches a
-// file of a room must name that header. The algebra's own files reach any
-// room's headers, and so do the unit tests of the algebra's pieces
-// (tests/algebra/) and the benches, which check and time those pieces one by
-// one. The folders read are those of the repository's sources; the include
-// folders are the includer's own (for a quoted name), then tests/ for a test,
-// then kernel/.
-std::string room_includes(const fs::path& root) {
+// A layer in rooms (its subfolders, algebra/gcd/ and the like) shows the rest
+// of the repository one header a room, named after the room (algebra/gcd/gcd.h):
+// every include outside the layer's own folders that reaches a file of a room
+// must name that header. The own folders are the layer's (whose files reach any
+// room's headers) and those of its rooms' unit tests; the algebra's benches,
+// which check and time its pieces one by one, are its own too, while the
+// numeric benches go through the doors. The folders read are those of the
+// repository's sources; the include folders are the includer's own (for a
+// quoted name), then tests/ for a test, then kernel/.
+struct t_roomlayer {
+  std::string layer;             // below kernel/
+  std::vector<std::string> own;  // below the root: folders that may reach inside
+};
+const std::vector<t_roomlayer> kRoomLayers = {
+    {"algebra", {"kernel/algebra", "tests/algebra", "bench"}},
+    {"numeric", {"kernel/numeric", "tests/numeric"}},
+};
+
+std::string room_includes(const fs::path& root, const std::vector<t_roomlayer>& layers = kRoomLayers) {
   std::ostringstream bad;
   const fs::path kernel = (root / "kernel").lexically_normal();
-  const fs::path algebra = kernel / "algebra";
   auto below = [](const fs::path& p, const std::string& dir) {
     return p.generic_string().compare(0, dir.size() + 1, dir + "/") == 0;
   };
   std::vector<std::string> files;
-  for (const char* top : {"kernel", "console", "desk", "mpi", "extensions", "tests"}) {
+  for (const char* top : {"kernel", "console", "desk", "mpi", "extensions", "bench", "tests"}) {
     if (!fs::is_directory(root / top)) continue;
     for (const auto& e : fs::recursive_directory_iterator(root / top)) {
       if (!e.is_regular_file() || !is_source(e.path())) continue;
-      const fs::path rel = fs::relative(e.path(), root);
-      if (below(rel, "kernel/algebra") || below(rel, "tests/algebra")) continue;
-      files.push_back(rel.generic_string());
+      files.push_back(fs::relative(e.path(), root).generic_string());
     }
   }
   std::sort(files.begin(), files.end());
@@ -261,14 +267,18 @@ std::string room_includes(const fs::path& root) {
           break;
         }
       if (target.empty()) continue;
-      const fs::path inside = target.lexically_relative(algebra);
-      if (inside.empty() || *inside.begin() == "..") continue;
-      auto part = inside.begin();
-      const std::string room = part->string();
-      if (++part == inside.end()) continue;  // a file of the algebra's own folder
-      if (inside.generic_string() == room + "/" + room + ".h") continue;
-      bad << f << ":" << n << ": " << h << " reaches kernel/algebra/" << inside.generic_string()
-          << ": outside the algebra include only algebra/" << room << "/" << room << ".h\n";
+      for (const t_roomlayer& l : layers) {
+        if (std::any_of(l.own.begin(), l.own.end(), [&](const std::string& d) { return below(fs::path(f), d); }))
+          continue;
+        const fs::path inside = target.lexically_relative(kernel / l.layer);
+        if (inside.empty() || *inside.begin() == "..") continue;
+        auto part = inside.begin();
+        const std::string room = part->string();
+        if (++part == inside.end()) continue;  // a file of the layer's own folder
+        if (inside.generic_string() == room + "/" + room + ".h") continue;
+        bad << f << ":" << n << ": " << h << " reaches kernel/" << l.layer << "/" << inside.generic_string()
+            << ": outside the " << l.layer << " include only " << l.layer << "/" << room << "/" << room << ".h\n";
+      }
     }
   }
   return bad.str();
@@ -513,16 +523,21 @@ TEST(Layers, FixtureUpwardIncludesFail) {
             "layers.txt: exception low/quoted.cpp high/unused.h matches no upward include\n");
 }
 
-TEST(Layers, AlgebraRoomsAreReachedThroughOneHeader) {
+TEST(Layers, RoomsAreReachedThroughOneHeader) {
   EXPECT_EQ(room_includes(test_source_dir()), "");
 }
 
 // A small tree with every form an include of a room's inside can take from
-// outside the algebra, beside the includes that are fine: the room's own
-// header, the algebra's files, the algebra's unit tests and a test helper that
-// only shares a room's path.
+// outside its layer, beside the includes that are fine: the room's own header,
+// the layer's files, the layer's unit tests and a test helper that only shares
+// a room's path. The algebra's files are outside the numeric layer, and a bench
+// may reach inside the algebra's rooms but not inside the numeric ones.
 TEST(Layers, FixtureRoomIncludesFail) {
   EXPECT_EQ(room_includes(fs::path(test_source_dir()) / "tests" / "rooms_fixture"),
+            "bench/driver.cpp:4: numeric/room/inner.h reaches kernel/numeric/room/inner.h: outside the "
+            "numeric include only numeric/room/room.h\n"
+            "kernel/algebra/inside.cpp:6: numeric/room/inner.h reaches kernel/numeric/room/inner.h: outside the "
+            "numeric include only numeric/room/room.h\n"
             "kernel/outside/user.cpp:3: algebra/room/inner.h reaches kernel/algebra/room/inner.h: outside the "
             "algebra include only algebra/room/room.h\n"
             "kernel/outside/user.cpp:4: algebra/room/inner.h reaches kernel/algebra/room/inner.h: outside the "

@@ -1,0 +1,2 @@
+// A header of the room's inside.
+#pragma once

@@ -1,0 +1,2 @@
+// The room's one header.
+#pragma once

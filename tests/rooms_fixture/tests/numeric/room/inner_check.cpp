@@ -1,0 +1,2 @@
+// A unit test of the room's inside.
+#include "numeric/room/inner.h"
