@@ -1,3 +1,8 @@
+// The records of the vector kinds: their defaults, the wrappers over their
+// entries, and the initialiser of each machine and multiprecision kind, which
+// fills the kind's record with the kernels of every room (vectors, evaluators,
+// data files, arrays). It reaches them all, so it sits beside the rooms, above
+// them, as the layer's start-up does.
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/datafiles/filenum.h"
 #include <sys/mman.h>
