@@ -451,7 +451,7 @@ TEST(Layers, IncludesPointDownTheOrder) {
 }
 
 TEST(Layers, ProgramsIncludeOnlyTheEmbeddingHeader) {
-  EXPECT_EQ(embedding_includes(fs::path(test_source_dir()), {"desk", "mpi"}), "");
+  EXPECT_EQ(embedding_includes(fs::path(test_source_dir()), {"console", "desk", "mpi"}), "");
 }
 
 // The composition root names the layers by their start-up headers only: what
