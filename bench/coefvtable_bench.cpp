@@ -3,7 +3,7 @@
 // refill is in coefnum_bench). Then the residue kinds' registration, which can
 // run once per process.
 #include <benchmark/benchmark.h>
-#include "algebra/modular_startup.h"
+#include "algebra/intmod/intmod.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"

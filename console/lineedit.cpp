@@ -7,10 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "startup/zelk.h"
 
 namespace {
 
@@ -22,7 +19,7 @@ History* s_history = nullptr;
 // The line being typed was discarded by Ctrl-C: it is not given to the kernel.
 bool s_discarded = false;
 
-char* prompt(EditLine*) { return const_cast<char*>(zlk_getprompt()); }
+char* prompt(EditLine*) { return const_cast<char*>(zelk_prompt()); }
 
 void enter(const char* text) {
   HistEvent ev;
@@ -30,16 +27,13 @@ void enter(const char* text) {
 }
 
 // The statements the last session ran: the kernel writes them into its history
-// file, which it empties when it starts. It is found where the kernel puts it
-// by default: in the user's directory, else in the working folder. A file that
-// is missing or cannot be read leaves the history empty.
+// file, which it empties when it starts. A file that is missing or cannot be
+// read leaves the history empty.
 void load_history() {
-  const char* user = zlk_getuserdirectory();
-  char dir[ZLK_PATH_BUFSIZE + 1];
-  if (!user || !zlk_strconcat(dir, user, "/", ZLK_PATH_BUFSIZE)) zlk_pwd(dir);
-  char name[ZLK_PATH_BUFSIZE];
-  if (!dir[0] || !zlk_strconcat(name, dir, "history.zelk", sizeof name)) return;
+  char* name = zelk_historyfile();
+  if (!name) return;
   FILE* f = fopen(name, "r");
+  free(name);
   if (!f) return;
   char* line = nullptr;
   size_t capacity = 0;
@@ -55,7 +49,7 @@ void load_history() {
 
 // Clear-screen hook: the terminal's own sequence, after what the kernel printed.
 void clear_screen() {
-  fflush(g_stdout);
+  zelk_flushstreams();
   el_set(s_el, EL_ECHOTC, "-s", "cl", nullptr);
   fflush(stdout);
 }
@@ -84,9 +78,7 @@ unsigned char discard_key(EditLine* el, int) {
 // Every line read goes into the history, empty ones too; a discarded one is
 // neither read nor kept.
 const char* read_line(FILE*) {
-  fflush(g_stdout);
-  fflush(g_stderr);
-  fflush(g_stdwarn);
+  zelk_flushstreams();
   int count = 0;
   const char* line = el_gets(s_el, &count);
   while (line && s_discarded) {
@@ -131,13 +123,13 @@ bool console_lineedit_start() {
   el_wset(s_el, EL_ADDFN, L"zelk-discard-line", L"Discard the line", discard_key);
   el_set(s_el, EL_BIND, "^C", "zelk-discard-line", nullptr);
   load_history();
-  zlk_setfunchook_iochar(read_line, clear_screen, nullptr);
+  zelk_setconsolehooks(read_line, clear_screen, nullptr);
   return true;
 }
 
 void console_lineedit_end() {
   if (!s_el) return;
-  zlk_setfunchook_iochar(nullptr, nullptr, nullptr);
+  zelk_setconsolehooks(nullptr, nullptr, nullptr);
   el_end(s_el);
   history_end(s_history);
   s_el = nullptr;

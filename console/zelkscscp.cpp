@@ -10,11 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "kernel_stack.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
-#include "scscp/om_server.h"
-#include "startup/zlk_startup.h"
+#include "startup/zelk.h"
 
 namespace {
 
@@ -34,14 +30,14 @@ bool parse(int argc, char** argv, int& port, const char*& address) {
   for (int i = 1; i < argc; ++i) {
     if (strcmp(argv[i], "--listen") == 0) {
       if (i + 1 >= argc) {
-        zlk_fformat(stderr, zlk_getmsgerror(941), "");
+        zelk_printerror(stderr, 941, "");
         fputc('\n', stderr);
         return false;
       }
       address = argv[++i];
       in_addr a;
       if (inet_pton(AF_INET, address, &a) != 1) {
-        zlk_fformat(stderr, zlk_getmsgerror(941), address);
+        zelk_printerror(stderr, 941, address);
         fputc('\n', stderr);
         return false;
       }
@@ -50,7 +46,7 @@ bool parse(int argc, char** argv, int& port, const char*& address) {
     char* end = nullptr;
     const long p = strtol(argv[i], &end, 10);
     if (haveport || !*argv[i] || *end || p < 0 || p > 65535) {
-      zlk_fformat(stderr, zlk_getmsgerror(940), argv[i]);
+      zelk_printerror(stderr, 940, argv[i]);
       fputc('\n', stderr);
       return false;
     }
@@ -62,7 +58,7 @@ bool parse(int argc, char** argv, int& port, const char*& address) {
 
 void* run_kernel(void* p) {
   t_args* a = static_cast<t_args*>(p);
-  zlk_findzelkdir(nullptr);
+  zelk_finddir(nullptr);
   // a start mode of its own: the start files run, no banner
   t_cctx* cctx = zelk_init(1, 0);
   int port = 0;
@@ -71,8 +67,8 @@ void* run_kernel(void* p) {
     a->status = kUsage;
     return nullptr;
   }
-  zlk_seterrorflag(0);
-  a->status = zlk_scscp_runserver_address(cctx, port, address) ? kServed : kNoListen;
+  zelk_seterrorflag(0);
+  a->status = zelk_scscp_serve(cctx, port, address) ? kServed : kNoListen;
   fflush(stdout);
   return nullptr;
 }

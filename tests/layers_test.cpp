@@ -461,7 +461,7 @@ TEST(Layers, IncludesPointDownTheOrder) {
 }
 
 TEST(Layers, ProgramsIncludeOnlyTheEmbeddingHeader) {
-  EXPECT_EQ(embedding_includes(fs::path(test_source_dir()), {"desk", "mpi"}), "");
+  EXPECT_EQ(embedding_includes(fs::path(test_source_dir()), {"console", "desk", "mpi"}), "");
 }
 
 // The composition root names the layers by their start-up headers only: what
@@ -668,4 +668,104 @@ TEST(LinkLayers, ObjectsNameTheirSource) {
       {"/b/kernel/CMakeFiles/zelkcore.dir/treegrammar.tab.cpp.o", "language/frontend/treegrammar.y"},
   };
   for (const auto& c : cases) EXPECT_EQ(object_source(c.object, kKernel), c.source) << c.object;
+}
+
+namespace {
+
+// Every include cycle among the folders under root (each folder a node, an
+// edge from A to B when a file of A includes a file of B, as the compiler
+// finds it): one line for each set of folders that cycles join, naming a
+// shortest cycle through its first folder, the first include of each step,
+// and the set's other folders. Folders joined by a cycle are layers or rooms
+// that no order of them can show.
+std::string folder_cycles(const fs::path& root) {
+  // from -> to -> the first include that makes the edge
+  std::map<std::string, std::map<std::string, std::string>> edges;
+  auto folder = [](const std::string& file) {
+    const std::string dir = fs::path(file).parent_path().generic_string();
+    return dir.empty() ? std::string("kernel") : "kernel/" + dir;
+  };
+  edges["kernel"];
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_directory()) edges["kernel/" + fs::relative(e.path(), root).generic_string()];
+  for (const t_include& i : source_includes(root)) {
+    if (i.macro) continue;  // the layer check refuses it
+    const std::string target = resolved_include(root, i);
+    if (target.empty() || target.compare(0, 3, "../") == 0) continue;
+    const std::string from = folder(i.file), to = folder(target);
+    if (from != to)
+      edges[from].emplace(to, "kernel/" + i.file + ":" + std::to_string(i.line) + " includes " + i.header);
+  }
+  auto reach = [&](const std::string& start) {
+    std::set<std::string> seen;
+    std::vector<std::string> todo = {start};
+    while (!todo.empty()) {
+      const std::string v = todo.back();
+      todo.pop_back();
+      for (const auto& [w, why] : edges[v])
+        if (seen.insert(w).second) todo.push_back(w);
+    }
+    return seen;
+  };
+  std::map<std::string, std::set<std::string>> reached;
+  for (const auto& [v, out] : edges) reached[v] = reach(v);
+  std::set<std::string> done;
+  std::ostringstream bad;
+  for (const auto& [start, out] : edges) {
+    if (done.count(start) || !reached[start].count(start)) continue;
+    std::set<std::string> join;  // the folders on a cycle with start
+    for (const std::string& v : reached[start])
+      if (reached[v].count(start)) join.insert(v);
+    done.insert(join.begin(), join.end());
+    // breadth first from start, inside the set, back to start
+    std::map<std::string, std::string> parent;
+    std::vector<std::string> layer = {start};
+    while (!parent.count(start) && !layer.empty()) {
+      std::vector<std::string> next;
+      for (const std::string& v : layer)
+        for (const auto& [w, why] : edges[v])
+          if (join.count(w) && !parent.count(w)) {
+            parent[w] = v;
+            next.push_back(w);
+          }
+      layer = next;
+    }
+    std::vector<std::string> path = {start};
+    for (std::string v = parent[start]; v != start; v = parent[v]) path.push_back(v);
+    std::reverse(path.begin() + 1, path.end());
+    path.push_back(start);
+    std::string names = path[0], steps;
+    for (size_t k = 1; k < path.size(); ++k) {
+      names += " -> " + path[k];
+      steps += (k > 1 ? "; " : "") + edges[path[k - 1]][path[k]];
+    }
+    std::string others;
+    for (const std::string& v : join)
+      if (std::find(path.begin(), path.end(), v) == path.end()) others += (others.empty() ? "" : ", ") + v;
+    bad << names << ": an include cycle joins these folders (" << steps << ")";
+    if (!others.empty()) bad << "; other cycles join " << others << " to them";
+    bad << "\n";
+  }
+  return bad.str();
+}
+
+}  // namespace
+
+TEST(Layers, NoIncludeCycleJoinsFolders) {
+  EXPECT_EQ(folder_cycles(kKernel), "");
+}
+
+// A small tree with a cycle between a folder and its subfolder, one through
+// three folders by a path beside the includer and an angle include, with a
+// fourth folder on a longer cycle, and the includes that make no cycle: one
+// way into a folder outside the cycles, beside the includer, a system header
+// and a generated one.
+TEST(Layers, FixtureIncludeCyclesAreNamed) {
+  EXPECT_EQ(folder_cycles(fs::path(test_source_dir()) / "tests" / "cycles_fixture"),
+            "kernel/algebra -> kernel/algebra/room -> kernel/algebra: an include cycle joins these folders "
+            "(kernel/algebra/start.cpp:2 includes algebra/room/room.h; kernel/algebra/room/room.h:3 includes "
+            "algebra/start.h)\n"
+            "kernel/one -> kernel/two -> kernel/three -> kernel/one: an include cycle joins these folders "
+            "(kernel/one/a.h:4 includes ../two/b.h; kernel/two/b.h:3 includes three/c.h; kernel/three/c.h:3 "
+            "includes one/a.h); other cycles join kernel/side to them\n");
 }

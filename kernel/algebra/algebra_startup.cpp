@@ -1,7 +1,12 @@
-// Start-up entry of the algebra: every registration of its files, in one place.
-#include "algebra/det/detinterpol.h"
-#include "algebra/modular_startup.h"
-#include "algebra/intmod/polrdintmod.h"
+// Start-up entry of the algebra: every registration of its rooms, in one place.
+#include "algebra/algebra_startup.h"
+#include "algebra/det/det.h"
+#include "algebra/factor/factor.h"
+#include "algebra/gcd/gcd.h"
+#include "algebra/intmod/intmod.h"
+#include "algebra/polintmod/polintmod.h"
+#include "algebra/resultant/resultant.h"
+#include "algebra/simodp/simodp.h"
 #include "algebra/syspoly/syspoly.h"
 #include "coef/coefvtable.h"
 #include "runtime/id_vtable.h"

@@ -92,6 +92,12 @@ thread_local size_t s_linelength = 0;
 
 size_t zlk_readchar_length() { return s_linelength; }
 
+void zlk_flushstreams() {
+  fflush(g_stdout);
+  fflush(g_stderr);
+  fflush(g_stdwarn);
+}
+
 const char* zlk_readchar(FILE* in) {
   if (s_hook_readchar) {
     const char* line = s_hook_readchar(in);
@@ -99,9 +105,7 @@ const char* zlk_readchar(FILE* in) {
     return line;
   }
   if (!s_midline) fputs(s_setprompt, g_stdout);
-  fflush(g_stdout);
-  fflush(g_stderr);
-  fflush(g_stdwarn);
+  zlk_flushstreams();
   if (!s_linebuffer) s_linebuffer = static_cast<char*>(zlk_realloc(nullptr, LINESIZE));
   // Filled beforehand with non-zero bytes, the buffer tells where fgets put its
   // terminator (the last zero) even when the line holds zero bytes of its own.

@@ -26,6 +26,9 @@ int zlk_completion_fill(t_cctx* cctx, const char* word, int len, const char*** n
 
 // Next input line with its end of line (at most 509 characters), null at end.
 const char* zlk_readchar(FILE* in);
+// What the kernel's output, error and warning streams hold, written out before
+// a line is read (zlk_readchar does it, a read-line hook in its place).
+void zlk_flushstreams();
 // Length of the line zlk_readchar last returned: a zero byte read from the input
 // stays in the line, so its text may be longer than its first zero.
 size_t zlk_readchar_length();

@@ -1,7 +1,7 @@
-// The embedding header: all that a program outside the kernel (the desktop
-// front end, the MPI host) may call. The kernel's script objects stay opaque:
-// a program holds a context, a call-stack frame or a profile by pointer and
-// hands it back. Nothing here throws.
+// The embedding header: all that a program outside the kernel (the console,
+// the SCSCP server, the desktop front end, the MPI host) may call. The
+// kernel's script objects stay opaque: a program holds a context, a call-stack
+// frame or a profile by pointer and hands it back. Nothing here throws.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -83,6 +83,16 @@ void zelk_seterrorflag(int value);
 // What the kernel prints, its warnings and its errors go to these streams
 // (null: left as they are).
 void zelk_setstreams(FILE* output, FILE* warnings, FILE* errors);
+// Writes out what those streams hold, as the kernel does before it reads a
+// line: a read-line hook calls it before it waits.
+void zelk_flushstreams();
+// Message n of the error catalogue, which takes one text, written on f with
+// text in it.
+void zelk_printerror(FILE* f, int n, const char* text);
+// Serves SCSCP clients on port (0: the system chooses) of the IPv4 address
+// given (null: the loopback address) until a client sends SCSCP_QUIT: true
+// then, false at once when it cannot listen (error 532 shown).
+bool zelk_scscp_serve(t_cctx* cctx, int port, const char* address);
 
 // ---------------------------------------------------------------- what a front end shows
 
@@ -94,6 +104,11 @@ const char* zelk_osname();
 const char* zelk_currentdir(const t_cctx* cctx);
 // The prompt shown before an input line.
 const char* zelk_prompt();
+// The file the kernel keeps a session's statements in when it starts (in the
+// user's directory, else in the working folder), which it empties then: a
+// front end reads the last session's before zelk_init. A new text (free() it),
+// or null when the name is longer than the kernel's paths.
+char* zelk_historyfile();
 // Row i of the keyword table, or null past its end.
 const char* zelk_keyword(int i);
 // Word completion: whether c ends a word, and the candidates for the word of

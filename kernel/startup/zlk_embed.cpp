@@ -26,10 +26,12 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
+#include "scscp/om_server.h"
 #include "series/constante.h"
 #include "series/serie.h"
 #include "series/troncid.h"
 #include "startup/zelk.h"
+#include "startup/zlk_session.h"
 
 static_assert(int(ZELK_EXIT_SUCCESS) == int(ZLK_EXIT_SUCCESS) && int(ZELK_EXIT_FAILED) == int(ZLK_EXIT_FAILED) &&
                   int(ZELK_EXIT_NOSCRIPT) == int(ZLK_EXIT_NOSCRIPT) &&
@@ -56,11 +58,28 @@ void zelk_setstreams(FILE* output, FILE* warnings, FILE* errors) {
   if (errors) zlk_setstderr(errors);
 }
 
+void zelk_flushstreams() { zlk_flushstreams(); }
+void zelk_printerror(FILE* f, int n, const char* text) { zlk_fformat(f, zlk_getmsgerror(n), text); }
+
+bool zelk_scscp_serve(t_cctx* cctx, int port, const char* address) {
+  return zlk_scscp_runserver_address(cctx, port, address) != 0;
+}
+
 const char* zelk_version() { return zlk_get_Version(); }
 const char* zelk_language() { return zlk_get_Language(); }
 const char* zelk_osname() { return zlk_getosname(); }
 const char* zelk_currentdir(const t_cctx* cctx) { return cctx ? cctx->getPath() : nullptr; }
 const char* zelk_prompt() { return zlk_getprompt(); }
+
+char* zelk_historyfile() {
+  // the working folder and its "/", as the context's search path starts
+  char cwd[ZLK_PATH_BUFSIZE + 1];
+  zlk_pwd(cwd);
+  char dir[ZLK_PATH_BUFSIZE];
+  zlk_history_defaultdir(dir, cwd);
+  char name[ZLK_PATH_BUFSIZE];
+  return zlk_strconcat(name, dir, "history.zelk", sizeof name) ? zlk_strdup(name) : nullptr;
+}
 
 const char* zelk_keyword(int i) {
   const t_mot_cle* table = zlk_get_keywords();

@@ -23,14 +23,7 @@ namespace {
 void (*s_hostinit)(t_cctx*) = nullptr;
 int s_render = 0;  // zelk_init's, for the context step
 
-// The history directory: the user directory and "/", else the search path. A user
-// directory that does not fit is not cut: the search path is taken instead.
-void set_history_default(t_cctx* cctx) {
-  char* dir = cctx->get_chemin_history();
-  const char* user = zlk_getuserdirectory();
-  if (user && zlk_strconcat(dir, user, "/", ZLK_PATH_BUFSIZE)) return;
-  zlk_strconcat(dir, cctx->getPath() ? cctx->getPath() : "", "", ZLK_PATH_BUFSIZE);
-}
+void set_history_default(t_cctx* cctx) { zlk_history_defaultdir(cctx->get_chemin_history(), cctx->getPath()); }
 
 // The composition root's own steps (runtime/zlk_steps.h).
 
@@ -78,6 +71,14 @@ void zlk_session_register() {
   zlk_register_startstep(ZLK_START_HISTORY, open_history);
   zlk_register_resetstep(ZLK_RESET_CONTEXT, reset_context);
   zlk_register_exitstep(ZLK_EXIT_HISTORY, exit_history);
+}
+
+// A user directory that does not fit is not cut: the search path is taken
+// instead.
+void zlk_history_defaultdir(char* dir, const char* searchpath) {
+  const char* user = zlk_getuserdirectory();
+  if (user && zlk_strconcat(dir, user, "/", ZLK_PATH_BUFSIZE)) return;
+  zlk_strconcat(dir, searchpath ? searchpath : "", "", ZLK_PATH_BUFSIZE);
 }
 
 void zlk_sethostinit(void (*step)(t_cctx* cctx)) { s_hostinit = step; }

@@ -3,7 +3,7 @@
 // start-up function; this file calls those functions, bottom layer first.
 #include "startup/zlk_startup.h"
 
-#include "algebra/modular_startup.h"
+#include "algebra/algebra_startup.h"
 #include "blocks/blocks_startup.h"
 #include "coef/coef_startup.h"
 #include "extern/extern_startup.h"

@@ -6,7 +6,6 @@
 #include <random>
 #include <string>
 #include "algebra/intmod/intmod.h"
-#include "algebra/modular_startup.h"
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "algebra/modular_startup.h"
+#include "algebra/algebra_startup.h"
 #include "blocks/blocks_startup.h"
 #include "coef/coef_startup.h"
 #include "extern/extern_startup.h"

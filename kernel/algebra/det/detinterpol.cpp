@@ -9,6 +9,7 @@
 // rebuild over value facades. Two instances: GMP integers and rationals, and
 // their Gaussian and complex forms.
 #include "algebra/det/detinterpol.h"
+#include "algebra/det/det.h"
 #include "algebra/det/detinterpol_grid.h"
 
 using namespace detinterpol_detail;

@@ -36,6 +36,3 @@ inline bool imulovf(uint64_t& r, uint64_t a, uint64_t b) {
 // The number of points of a grid of the given point counts (each at least
 // 1): false above 1,073,741,823 points or when the product overflows.
 bool detinterpol_gridsize(const int* counts, int m, uint64_t& points);
-
-// Puts the recipe into the determinant command's table.
-void detinterpol_register();

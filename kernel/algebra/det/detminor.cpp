@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "algebra/modular_startup.h"
+#include "algebra/det/det.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"

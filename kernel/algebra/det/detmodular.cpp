@@ -9,8 +9,8 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
+#include "algebra/det/det.h"
 #include "algebra/det/detinterpol_grid.h"
-#include "algebra/modular_startup.h"
 #include "algebra/interpol/multipoly_cra.h"
 #include "algebra/simodp/matrixmodp.h"
 #include "algebra/simodp/primeprod.h"

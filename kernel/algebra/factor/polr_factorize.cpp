@@ -1,10 +1,10 @@
 // The factorization entry of dense GMP-integer polynomials (kind 27), and the
 // factorization of a coefficient through it.
+#include "algebra/factor/factor.h"
 #include "algebra/factor/upoldintmp.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "algebra/modular_startup.h"
 #include "numbers/modenum.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"

@@ -10,10 +10,10 @@
 #include <climits>
 #include <functional>
 #include <utility>
+#include "algebra/gcd/gcd.h"
 #include "algebra/gcd/gcd_mgcd_convert.h"
 #include "algebra/gcd/gcd_mgcd_images.h"
 #include "algebra/interpol/newtoninterpolpol.h"
-#include "algebra/modular_startup.h"
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/intmodcoef.h"
 #include "numeric/arrays/arrays.h"

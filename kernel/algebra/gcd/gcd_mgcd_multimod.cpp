@@ -17,9 +17,9 @@
 #include <atomic>
 #include <cmath>
 #include <utility>
+#include "algebra/gcd/gcd.h"
 #include "algebra/gcd/gcd_mgcd.h"
 #include "algebra/gcd/gcd_mgcd_convert.h"
-#include "algebra/modular_startup.h"
 #include "algebra/interpol/multipoly_cra.h"
 #include "algebra/polintmod/polintmod.h"
 #include "algebra/simodp/primeprod.h"

@@ -4,9 +4,9 @@
 // thread's when none is passed); a residue 0 is never stored.
 #include <climits>
 #include <gmp.h>
+#include "algebra/intmod/intmod.h"
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/intmod/modtyped.h"
-#include "algebra/modular_startup.h"
 #include "blocks/hcoef_compact.h"
 #include "blocks/hcoef_cplxkernels.h"
 #include "blocks/hcoef_register.h"

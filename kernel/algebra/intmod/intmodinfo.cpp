@@ -1,13 +1,13 @@
 // The context holds a modular setting of its own and copies it through these;
 // the residue printers read the current modulus through residue().
 #include "algebra/intmod/intmodinfo.h"
+#include "algebra/intmod/intmod.h"
 #include "coef/coefkind.h"
 #include "output/affmod.h"
 #include "polynomials/polr_modes.h"
 #include "runtime/zlk_error.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_owner.h"
-#include "algebra/modular_startup.h"
 
 namespace {
 

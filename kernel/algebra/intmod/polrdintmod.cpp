@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <list>
 #include <vector>
-#include "algebra/modular_startup.h"
+#include "algebra/intmod/intmod.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"

@@ -106,6 +106,3 @@ void polrdintmod_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_i
 // prime, by the setting's residue width: a copy, or in place.
 coef polrdintmp_convertmodenumcopy_intmodp_coef(coef c);
 void polrdintmp_convertmodenum_intmodp_coef(coef* c);
-
-// Start-up: the three kinds, and the modular conversions of kind 27.
-void coefpolrdintmod_vtable_init();

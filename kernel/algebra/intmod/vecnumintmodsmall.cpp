@@ -5,7 +5,7 @@
 #include "algebra/intmod/vecnumintmodsmall.h"
 #include <algorithm>
 #include <climits>
-#include "algebra/modular_startup.h"
+#include "algebra/intmod/intmod.h"
 #include "coef/intmodcoef.h"
 #include "numeric/vectors/vectors.h"
 #include "polynomials/poleval.h"

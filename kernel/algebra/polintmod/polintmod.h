@@ -233,6 +233,9 @@ t_idcommon* idpolintmod_convert_to_Z(t_cctx* cctx, const t_idcommon* p);
 // consumed whatever the outcome.
 t_idcommon* idpolintmod_convert_from_Z(t_cctx* ctx, t_idcommon* id, bool tmp, t_idcommon* p, bool ptmp);
 
+// Start-up: the cells of the three widths in the identifier type table.
+void idpolintmod_vtable_init();
+
 // The type tests of any width.
 bool zlk_id_ispolintmod(const t_idcommon* o);
 bool zlk_id_polintmod_iscompatible(const t_idcommon* a, const t_idcommon* b);

@@ -7,7 +7,6 @@
 // operation's default error, and unequal in comparisons. An empty value
 // (never assigned, or left by a failed computation) is error 721. After an
 // error no value is made.
-#include "algebra/modular_startup.h"
 #include "algebra/polintmod/polintmod.h"
 #include "algebra/polintmod/polintmod_univ.h"
 #include "numbers/intmpcoef.h"

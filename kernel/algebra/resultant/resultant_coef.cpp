@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 #include "algebra/det/detminor.h"
-#include "algebra/modular_startup.h"
+#include "algebra/resultant/resultant.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefkind.h"

@@ -5,7 +5,7 @@
 // and variable order never change.
 #include "algebra/resultant/resultant_serie.h"
 #include "algebra/intmod/intmodinfo.h"
-#include "algebra/modular_startup.h"
+#include "algebra/resultant/resultant.h"
 #include "algebra/resultant/resultant_methods.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"

@@ -1,16 +1,9 @@
-// Set-up of the word-size modular library and the allocation pair through
-// which its polynomials get their coefficient blocks.
+// The allocation pair through which the word-size modular library's
+// polynomials get their coefficient blocks (set by the entries of the room's
+// door).
 #pragma once
 #include <cstdint>
-
-typedef void* (*t_simodp_allocfunc)(uint64_t count, uint64_t size, uint64_t alignment);
-typedef void (*t_simodp_freefunc)(void* p, uint64_t count, uint64_t size, uint64_t alignment);
-
-// Does nothing: the library has no state to build.
-void libsimodp_init();
-// Replaces the pair in force. A block goes back through the pair it came
-// from, so the kernel calls this before any polynomial exists.
-void libsimodp_set_memory_functions(t_simodp_allocfunc allocate, t_simodp_freefunc deallocate);
+#include "algebra/simodp/simodp.h"
 
 namespace simodp {
 

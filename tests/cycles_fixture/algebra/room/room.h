@@ -1,0 +1,3 @@
+// The room includes its parent folder: a cycle of two folders.
+#pragma once
+#include "algebra/start.h"

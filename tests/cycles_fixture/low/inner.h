@@ -1,0 +1,2 @@
+// Beside its includer: the same folder.
+#pragma once

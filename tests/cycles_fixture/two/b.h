@@ -1,0 +1,3 @@
+// An angle include is followed as well.
+#pragma once
+#include <three/c.h>
