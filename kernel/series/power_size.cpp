@@ -170,11 +170,12 @@ struct t_operand {
 
 }  // namespace
 
-bool zlk_power_sizefits(t_cctx* ctx, const coef& x, unsigned int n) {
-  if (n < 2 || (x.flag != BH_POLY && x.flag != BH_POLP)) return true;
+t_power_sizebound zlk_power_sizebound(t_cctx* ctx, const coef& x, unsigned int n) {
+  t_power_sizebound b;
+  if (n < 2 || (x.flag != BH_POLY && x.flag != BH_POLP)) return b;
   t_operand op;
   op.walk(x);
-  if (op.terms < 2) return true;
+  if (op.terms < 2) return b;
   const double N = n;
   // a truncation keeps, of each truncated variable, the degrees up to its
   // group's order when no exponent is negative (a negative one leaves room to
@@ -193,17 +194,24 @@ bool zlk_power_sizefits(t_cctx* ctx, const coef& x, unsigned int n) {
   // multisets of n among the terms: C(n + t - 1, t - 1), stopped once past the lattice
   double multisets = 1;
   for (uint64_t k = 1; k < op.terms && multisets < lattice; ++k) multisets *= (N + double(k)) / double(k);
-  const double terms = std::min(lattice, multisets);
+  b.terms = std::min(lattice, multisets);
   const double parts = op.complex ? 2 : 1;
   double cell = op.width;
   if (op.sized && op.exact) {
-    // numerator and denominator of each part in limbs, one limb more each
+    // a coefficient of (D x)^n is at most (D |x|_1)^n; the power's denominator divides D^n
     const double dbits = log2of(op.den);
-    const double bits = N * (std::max(0.0, dbits + op.l1) + dbits);
-    cell += parts * (bits / 8 + 2 * sizeof(mp_limb_t));
+    b.numeratorbits = std::floor(N * std::max(0.0, dbits + op.l1)) + 1;
+    b.denominatorbits = std::floor(N * dbits) + 1;
+    // in limbs, one limb more each
+    cell += parts * ((b.numeratorbits + b.denominatorbits) / 8 + 2 * sizeof(mp_limb_t));
   } else if (op.sized) {
     cell += parts * op.floatbits / 8;
   }
-  const double bytes = terms * (double(op.spans.size() * sizeof(terme)) + cell);
+  b.bytes = b.terms * (double(op.spans.size() * sizeof(terme)) + cell);
+  return b;
+}
+
+bool zlk_power_sizefits(t_cctx* ctx, const coef& x, unsigned int n) {
+  const double bytes = zlk_power_sizebound(ctx, x, n).bytes;
   return zlk_requestok(bytes < 0x1p63 ? uint64_t(bytes) : UINT64_MAX);
 }

@@ -15,3 +15,11 @@ class t_cctx;
 // number whose size is not known (blocks, numeric polynomials) counts as one
 // cell.
 bool zlk_power_sizefits(t_cctx* ctx, const coef& x, unsigned int n);
+
+// The bound itself: the terms, the bits of the numerator and of the
+// denominator of each part of an exact number (0 for other numbers) and the
+// bytes; all 0 for what it does not bound (a number, a term, n below 2).
+struct t_power_sizebound {
+  double terms = 0, numeratorbits = 0, denominatorbits = 0, bytes = 0;
+};
+t_power_sizebound zlk_power_sizebound(t_cctx* ctx, const coef& x, unsigned int n);
