@@ -33,6 +33,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/polypow_exact.h"
+#include "series/power_size.h"
 #include "series/series_calculus.h"
 #include "series/serie_flatrecur.h"
 #include "series/series_startup.h"
@@ -158,9 +159,11 @@ bool power_terms_fit(t_cctx* ctx, const coef& x, unsigned int n) {
   return zlk_requestok(zlk_requestbytes(terms < 0x1p62 ? uint64_t(terms) : UINT64_MAX, sizeof(terme)));
 }
 
-// What x^n needs checked before any product: its exponents and its terms.
+// What x^n needs checked before any product: its exponents, its terms in the
+// main variable, then its terms and numbers altogether.
 bool power_fits(const coef& x, unsigned int n) {
-  return power_exponents_fit(x, n) && power_terms_fit(t_cctx::getLocalCctx(), x, n);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  return power_exponents_fit(x, n) && power_terms_fit(ctx, x, n) && zlk_power_sizefits(ctx, x, n);
 }
 
 // A number raised to a real exponent that is not a small non-negative integer;

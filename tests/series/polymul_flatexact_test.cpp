@@ -4,6 +4,7 @@
 #include "series/polymul_flatexact.h"
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <numeric>
 #include <optional>
 #include "series/poly_testing.h"
@@ -14,8 +15,11 @@
 #include "coef/coefvalue.h"
 #include "series/polymul_flatcore.h"
 #include "series/polypow_exact.h"
+#include "series/power_size.h"
 #include "series/troncature.h"
 #include "series/troncwork.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -941,6 +945,96 @@ TEST_F(FlatExact, PowersByTheRecurrenceAgreeWithProducts) {
   ctx.setTronc(nullptr);
   annulcoef(&got), annulcoef(&want);
   annultronc(tr);
+  ctx.setModenum(mode);
+}
+
+// The bound a power's size is refused by before its first product holds the
+// power: on random operands of integers and fractions, within a truncation or
+// not, no more terms than it counts and no number longer than it sizes. The
+// terms of (1 + x)^n are counted exactly, and a memory of its bytes refuses the
+// power that one byte more holds.
+TEST_F(FlatExact, PowerSizeBoundHoldsThePower) {
+  std::mt19937_64 g(146);
+  const t_eModeNum mode = ctx.getModenum();
+  ctx.setModenum(NUMRATMP);  // the squarings' 1 is an integer
+  struct t_measure {
+    double terms = 0, num = 0, den = 0;
+    void walk(const coef& c) {
+      if (c.flag == BH_POLY) {
+        for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) walk(t->c);
+        return;
+      }
+      if (zlk_iszero(c)) return;
+      ++terms;
+      if (c.flag == BH_INTMP) num = std::max(num, double(mpz_sizeinbase(intmpof(c), 2)));
+      if (c.flag == BH_RATMP) {
+        num = std::max(num, double(mpz_sizeinbase(mpq_numref(ratmpof(c)), 2)));
+        den = std::max(den, double(mpz_sizeinbase(mpq_denref(ratmpof(c)), 2)));
+      }
+    }
+  };
+  auto power = [&](const coef& x, unsigned n) {
+    coef base = copycoef(x), e = intmp_ll2coef(n);
+    coef r = coef_rec(e).exponentiation(&base, &e);
+    t_measure m;
+    m.walk(r);
+    annulcoef(&r);
+    return m;
+  };
+  auto* tr = static_cast<troncature*>(malloc(sizeof(troncature)));
+  cretronc_adr(tr, 4, y);
+  addcell(tr, x);
+  for (int round = 0; round < 60; ++round) {
+    const bool truncated = round % 3 == 2, fractions = round % 2;
+    const int nv = 1 + int(g() % 3), dmax = 1 + int(g() % 4);
+    // no more terms than the degrees allow
+    const int most = int(std::pow(dmax + 1, nv));
+    t_zterms m = random(g, std::min(most, 2 + int(g() % 6)), nv, dmax, 1 + int(g() % 70), 0);
+    if (fractions)
+      for (auto& [e, v] : m)
+        if (g() % 2) v += "/" + std::to_string(2 + g() % 40);
+    const unsigned n = 2 + unsigned(g() % 9);
+    if (truncated) ctx.setTronc(tr);
+    coef x = make(m);
+    const t_power_sizebound b = zlk_power_sizebound(&ctx, x, n);
+    const t_measure got = power(x, n);
+    const std::string what = std::to_string(round) + ": " + std::to_string(n) + " " + m.begin()->second;
+    EXPECT_GE(b.terms, got.terms) << what;
+    EXPECT_GE(b.numeratorbits, got.num) << what;
+    EXPECT_GE(b.denominatorbits, got.den) << what;
+    EXPECT_GT(b.bytes, 0) << what;
+    ctx.setTronc(nullptr);
+    annulcoef(&x);
+  }
+  // (1 + x + y)^9 within x + y <= 4: the truncation counts 5 degrees a variable
+  ctx.setTronc(tr);
+  coef xy = make({{{0, 0, 0, 0, 0}, "1"}, {{1, 0, 0, 0, 0}, "1"}, {{0, 1, 0, 0, 0}, "1"}});
+  EXPECT_EQ(zlk_power_sizebound(&ctx, xy, 9).terms, 25);
+  EXPECT_EQ(power(xy, 9).terms, 15);
+  ctx.setTronc(nullptr);
+  EXPECT_EQ(zlk_power_sizebound(&ctx, xy, 9).terms, 55);
+  annulcoef(&xy);
+  annultronc(tr);
+  coef x1 = make({{{0, 0, 0, 0, 0}, "1"}, {{1, 0, 0, 0, 0}, "1"}});
+  for (unsigned n : {2u, 17u, 300u}) {
+    const t_power_sizebound b = zlk_power_sizebound(&ctx, x1, n);
+    EXPECT_EQ(b.terms, n + 1);
+    EXPECT_EQ(power(x1, n).terms, n + 1);
+    zlk_setmemorylimit((unsigned long long)b.bytes);
+    EXPECT_FALSE(zlk_power_sizefits(&ctx, x1, n)) << n;
+    EXPECT_NE(zlk_errorflag(), 0) << n;
+    zlk_seterrorflag(0);
+    zlk_setmemorylimit((unsigned long long)b.bytes + 1);
+    EXPECT_TRUE(zlk_power_sizefits(&ctx, x1, n)) << n;
+    EXPECT_EQ(zlk_errorflag(), 0) << n;
+    zlk_setmemorylimit(0);
+  }
+  annulcoef(&x1);
+  // what it does not bound: a number, a single term, a square root's exponent
+  coef one = make({{{0, 0, 0, 0, 0}, "5"}}), term = make({{{2, 1, 0, 0, 0}, "3"}});
+  EXPECT_EQ(zlk_power_sizebound(&ctx, one, 1000).bytes, 0);
+  EXPECT_EQ(zlk_power_sizebound(&ctx, term, 1000).bytes, 0);
+  annulcoef(&one), annulcoef(&term);
   ctx.setModenum(mode);
 }
 

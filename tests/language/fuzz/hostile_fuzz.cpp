@@ -11,9 +11,11 @@
 // error is a finding, and the crashing script is the artifact, ready to become a
 // seed.
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -37,8 +39,9 @@ constexpr size_t kMaxUnits = 14;
 
 // The commands, one template each: %S a series, %V a series variable, %I an
 // integer, %N a number, %R a real, %v a numerical vector, %M a matrix, %A an array,
-// %T a type word, %W an interpolation method, %E an exponent, %C a count from 0 to
-// 3, %D one from 1 to 12, %P a representation, %U a numeric mode.
+// %T a type word, %W an interpolation method, %E an exponent, %O an order or a
+// degree, %C a count from 0 to 3, %D one from 1 to 12, %P a representation, %U a
+// numeric mode.
 // The first word of a template is the command's word, checked against the
 // language's table of words when the program starts.
 const char* const kCommands[] = {
@@ -51,7 +54,7 @@ const char* const kCommands[] = {
     "_Arcsin(%V, %I)", "_Arctan(%V, %I)", "_Cos(%V, %I)", "_Exp(%V, %I)", "_Log(%V, %I)", "_Sin(%V, %I)",
     "_Tan(%V, %I)", "bess(%V, %I, %I)", "bin(%V, %N, %I)", "expi(%V, %N, %N)", "exp(%S)", "sin(%S)",
     "cos(%S)", "sqrt(%S)", "conj(%S)", "real(%S)", "imag(%S)", "angmul(%S, %V, %V)", "coef_ang(%S, (%V, %I))",
-    "%S^%E", "%S^%N", "%S/%S", "%S*%S", "%S - %S", "<%S, %S>", "{%S, %S}",
+    "%S^%E", "%S^%X", "%S/%S", "%S*%S", "%S - %S", "<%S, %S>", "{%S, %S}",
     "evalnum(%S, %T, (%V, %v))", "evalnum(%S, %T, (%V, %v), (%V, %v))", "roots_interval(%S, %T, %N, R)",
     "roots_numeric(%S, %T, %I, r, e, f)", "homogene(s1)", "invhomogene(s1)", "hdal(s1)", "invhdal(s1)",
     "convcf(%S)", "invcf(%S)", "substcf(%S, (%V, %N))", "cfcoef_tabexp(%S, C, E)", "invcfcoef_tabexp(C)",
@@ -79,25 +82,25 @@ const char* const kSetups[] = {
     "dim A[1:%C, 1:%C]$ A[1, 1] = %N$", "dimvar X[1:%I]$", "vnumR W[1:%C]([1:%I])$", "vnumC Z([1:%I])$",
     "vnumR U$ U = %v$", "_mode = %P$", "_modenum = %U$", "_modenum_prec = %I$", "_cpu = %C$",
     "_cleaneps = %R$", "_homog_compact = %C$", "_memhomog = %I$", "_naf_iw = %I$", "_naf_tp = %R$",
-    "_naf_icplx = %C$", "_affhomog = %C$", "T = ({x, %I}, {y, %I})$ usetronc(T)$",
-    "T = ({x, %I}, {(y, z), %I})$ usetronc(T)$", "P = ({x, %I})$ usetrmon(P)$", "usetronc$", "efftrmon$",
-    "inithomogene(%I, %I)$ varhomogene(x, y, z)$", "inithomogene(%D, %I)$ varhomogene(x, y)$",
-    "inithdal(%I, %I)$ varhdal(x, y)$", "initcf((x, %I, %I))$", "initcf((x, %I, %I), (y, %I, %I))$",
+    "_naf_icplx = %C$", "_affhomog = %C$", "T = ({x, %O}, {y, %O})$ usetronc(T)$",
+    "T = ({x, %O}, {(y, z), %O})$ usetronc(T)$", "P = ({x, %O})$ usetrmon(P)$", "usetronc$", "efftrmon$",
+    "inithomogene(%O, %O)$ varhomogene(x, y, z)$", "inithomogene(%D, %O)$ varhomogene(x, y)$",
+    "inithdal(%O, %O)$ varhdal(x, y)$", "initcf((x, %O, %O))$", "initcf((x, %O, %O), (y, %O, %O))$",
     "varconj((x, y))$", "canonvar((x, y))$", "fracvar(z)$", "chg_ordre(z, 1)$", "delete(s1)$",
     "_affc = %I$", "_affdist = %I$", "_cleaneps = %N$", "_mode = %P$ s2 = s1*%S$ _mode = %P$",
 };
 
 // Block operations with a truncation active and the mode changed between them.
 const char* const kScenes[] = {
-    "inithomogene(%D, %D)$ varhomogene(x, y)$ T = ({x, %I})$ usetronc(T)$ s1 = %S$ homogene(s1)$ "
+    "inithomogene(%D, %D)$ varhomogene(x, y)$ T = ({x, %O})$ usetronc(T)$ s1 = %S$ homogene(s1)$ "
     "s1 = s1*s1 - %S$ _modenum = %U$ s1 = deriv(s1, x)$ invhomogene(s1);",
-    "inithomogene(%D, %D)$ varhomogene(x, y, z)$ P = ({x, %I})$ usetrmon(P)$ s2 = %S$ homogene(s2)$ "
+    "inithomogene(%D, %D)$ varhomogene(x, y, z)$ P = ({x, %O})$ usetrmon(P)$ s2 = %S$ homogene(s2)$ "
     "s2 = s2^%E$ efftrmon$ s2 = subst(s2, x, %S)$ invhomogene(s2);",
-    "inithdal(%D, %D)$ varhdal(x, y)$ T = ({x, %I}, {y, %I})$ usetronc(T)$ s1 = %S$ hdal(s1)$ "
+    "inithdal(%D, %D)$ varhdal(x, y)$ T = ({x, %O}, {y, %O})$ usetronc(T)$ s1 = %S$ hdal(s1)$ "
     "s1 = s1*s1$ _modenum = %U$ s1 = integ(s1, y)$ invhdal(s1);",
-    "initcf((x, %I, %I))$ T = ({x, %I})$ usetronc(T)$ s1 = convcf(%S)$ s1 = s1*s1 + exp(s1)$ "
+    "initcf((x, %O, %O))$ T = ({x, %O})$ usetronc(T)$ s1 = convcf(%S)$ s1 = s1*s1 + exp(s1)$ "
     "_modenum = %U$ s1 = substcf(s1, (x, %N))$ invcf(s1);",
-    "_mode = %P$ T = ({x, %I}, {(y, z), %I})$ usetronc(T)$ s1 = %S$ s2 = s1*%S$ _modenum = %U$ "
+    "_mode = %P$ T = ({x, %O}, {(y, z), %O})$ usetronc(T)$ s1 = %S$ s2 = s1*%S$ _modenum = %U$ "
     "div(s1, s2, q, r)$ reverse(s1, y);",
     "vnumR E0$ E0 = vnumR(%N, %C)$ dim A[1:%C]$ v1 = select(E0 > %N, E0)$ _modenum = %U$ "
     "v2 = v1*%N$ sort(v2); accum(v2); vnumtodim(v2);",
@@ -106,6 +109,12 @@ const char* const kScenes[] = {
 const char* const kInts[] = {"0", "1", "-1", "2", "3", "7", "-5", "10", "64", "1000", "65536", "1000000",
                              "2147483647", "-2147483647", "-2147483648", "2147483648", "4294967296",
                              "1e9", "9223372036854775807", "-9223372036854775808", "100000"};
+// Sizes past any memory, which the kernel refuses before it works: an exponent,
+// an order or a degree is one of them or a small one, never one between that the
+// kernel would honestly work on for minutes ((n*z^2 + x)^100000, a square root
+// of exact numbers to the order 65536).
+const char* const kHugeSizes[] = {"2147483647", "-2147483647", "-2147483648", "2147483648", "4294967296",
+                                  "1e9", "9223372036854775807", "-9223372036854775808"};
 const char* const kReals[] = {"0.", "-0.", "0.5", "-1.5", "1e-13", "1e308", "-1e308", "1e-308", "4.9e-324",
                               "(1e308*10)", "(-1e308*10)", "log(-1.0)", "2.5", "6.283185307179586",
                               "2147483648.5", "1e30"};
@@ -136,7 +145,16 @@ struct gen {
       default: return "n";
     }
   }
-  std::string exponent() { return chance(2) ? integer() : std::to_string(int(pick(9)) - 3); }
+  std::string size() { return chance(4) ? any(kHugeSizes) : std::to_string(int(pick(20)) - 5); }
+  std::string exponent() { return chance(2) ? size() : std::to_string(int(pick(9)) - 3); }
+  // an exponent that may also be a fraction, a real or a complex number
+  std::string any_exponent() {
+    switch (pick(3)) {
+      case 0: return exponent();
+      case 1: return chance(2) ? any(kReals) : any(kOthers);
+      default: return "n";
+    }
+  }
   std::string series(int depth = 0) {
     std::string v = any(kVars);
     switch (depth > 1 ? pick(4) : pick(14)) {
@@ -198,6 +216,8 @@ struct gen {
         case 'N': out += number(); break;
         case 'R': out += real(); break;
         case 'E': out += exponent(); break;
+        case 'X': out += any_exponent(); break;
+        case 'O': out += size(); break;
         case 'C': out += std::to_string(pick(4)); break;
         case 'D': out += std::to_string(1 + pick(12)); break;
         case 'v': out += vector(); break;
@@ -268,23 +288,64 @@ std::string text_of(const std::vector<std::string>& units) {
 
 bool is_word_char(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// A number of the unit (digits with their sign, point and exponent) replaced
-// by a hostile one.
-std::string renumber(gen& g, const std::string& u) {
-  std::vector<std::pair<size_t, size_t>> spans;
+// The numbers of a unit (digits with their point and exponent): where each
+// starts, its length, and whether it sizes the work (an exponent of anything
+// but a number, an order in a truncation's braces, a block's degree).
+struct number_span {
+  size_t at, len;
+  bool sizes;
+};
+std::vector<number_span> numbers_of(const std::string& u) {
+  std::vector<number_span> spans;
+  const bool blocks = u.rfind("init", 0) == 0;
+  std::vector<bool> braces;  // each open one: whether it holds a truncation's order
+  int orders = 0;
   for (size_t i = 0; i < u.size();) {
+    if (u[i] == '{') {
+      size_t k = i;
+      while (k > 0 && u[k - 1] == ' ') --k;
+      braces.push_back(k > 0 && (u[k - 1] == '(' || u[k - 1] == ','));
+      orders += braces.back();
+    } else if (u[i] == '}' && !braces.empty()) {
+      orders -= braces.back();
+      braces.pop_back();
+    }
     if (isdigit(static_cast<unsigned char>(u[i])) && (i == 0 || !is_word_char(u[i - 1]))) {
       size_t j = i;
       while (j < u.size() && (isalnum(static_cast<unsigned char>(u[j])) || u[j] == '.')) ++j;
-      spans.emplace_back(i, j - i);
+      size_t k = i;
+      while (k > 0 && (u[k - 1] == '-' || u[k - 1] == '(' || u[k - 1] == ' ')) --k;
+      const bool power = k > 1 && u[k - 1] == '^' && !isdigit(static_cast<unsigned char>(u[k - 2]));
+      spans.push_back({i, j - i, blocks || orders > 0 || power});
       i = j;
     } else {
       ++i;
     }
   }
+  return spans;
+}
+
+// A number of the unit replaced by a hostile one; one that sizes the work by a
+// size.
+std::string renumber(gen& g, const std::string& u) {
+  std::vector<number_span> spans = numbers_of(u);
   if (spans.empty()) return u;
-  auto [at, len] = spans[g.pick(spans.size())];
-  return u.substr(0, at) + (g.chance(2) ? g.integer() : g.real()) + u.substr(at + len);
+  const number_span n = spans[g.pick(spans.size())];
+  const std::string by = n.sizes ? g.exponent() : g.chance(2) ? g.integer() : g.real();
+  return u.substr(0, n.at) + by + u.substr(n.at + n.len);
+}
+
+// The unit with every size between the small ones and those past any memory
+// (however libFuzzer's own mutations made it) drawn again: the honest work of
+// a statement stays within the time limit.
+std::string tame(gen& g, std::string u) {
+  std::vector<number_span> spans = numbers_of(u);
+  for (auto n = spans.rbegin(); n != spans.rend(); ++n) {
+    if (!n->sizes) continue;
+    const double v = std::fabs(strtod(u.substr(n->at, n->len).c_str(), nullptr));
+    if (v > 14 && v < 1e9) u.replace(n->at, n->len, g.size());
+  }
+  return u;
 }
 
 // Words whose statements read or write files, start programs, open sockets, load
@@ -392,6 +453,7 @@ extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t max
       }
     }
   }
+  for (std::string& u : units) u = tame(g, u);
   std::string text = text_of(units);
   if (text.size() > max_size) text.resize(max_size);
   memcpy(data, text.data(), text.size());
@@ -406,6 +468,7 @@ extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* data1, size_t size1, 
   std::vector<std::string> units(a.begin(), a.begin() + g.pick(a.size() + 1));
   if (!b.empty()) units.insert(units.end(), b.begin() + g.pick(b.size()), b.end());
   if (units.size() > kMaxUnits) units.resize(kMaxUnits);
+  for (std::string& u : units) u = tame(g, u);
   std::string text = text_of(units);
   if (text.size() > max_out_size) text.resize(max_out_size);
   memcpy(out, text.data(), text.size());
