@@ -18,7 +18,7 @@ void parallel_start_scheduler() { VELTA_init(zlk_getzelkdir(), "etc/numa.cfg"); 
 
 void parallel_start_cpu() {
   // the default: what the process is allowed; the bound: every worker
-  g_cpu = VELTA_getncpu();
+  zlk_set_gcpu(VELTA_getncpu());
   const int most = VELTA_getmaxavailablecpu();
   table_varglobal_int[ZLK_RANGE_cpu][1] = most;
   char cpus[16];
@@ -29,6 +29,8 @@ void parallel_start_cpu() {
 
 void parallel_startup() {
   zlk_threadworkers_register();
+  // _cpu is kept by runtime/zlk_state.h: each count set there becomes the workers available
+  zlk_cpu_setscheduler(VELTA_setavailablecpu);
   zlk_register_startstep(ZLK_START_SCHEDULER, parallel_start_scheduler);
   zlk_register_startstep(ZLK_START_CPU, parallel_start_cpu);
   zlk_register_exitstep(ZLK_EXIT_SCHEDULER, VELTA_finalize);
