@@ -36,8 +36,9 @@ The table (kernel/language/frontend/words.txt) has one row a line:
                                         (field=), of the form's C type or
                                         CTYPE, reached through get= and set=;
                                         a range holds the start value;
-                                        start=hand: kept elsewhere, which the
-                                        row says after "#";
+                                        start=hand: kept outside the context
+                                        or in a list, buffer or record of its
+                                        own, which the row says after "#";
                                         list=: its row in the settings listing,
                                         at POS (from 1, each once), its name
                                         padded to WIDTH (11), STYLE int, onoff,
