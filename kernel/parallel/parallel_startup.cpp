@@ -17,7 +17,10 @@ void zlk_cleanidle(int) {}
 void parallel_start_scheduler() { VELTA_init(zlk_getzelkdir(), "etc/numa.cfg"); }
 
 void parallel_start_cpu() {
-  // the default: what the process is allowed; the bound: every worker
+  // _cpu is kept by runtime/zlk_state.h: from the start value on, each count set
+  // there becomes the workers available. The default: what the process is
+  // allowed; the bound: every worker.
+  zlk_cpu_setscheduler(VELTA_setavailablecpu);
   zlk_set_gcpu(VELTA_getncpu());
   const int most = VELTA_getmaxavailablecpu();
   table_varglobal_int[ZLK_RANGE_cpu][1] = most;
@@ -29,8 +32,6 @@ void parallel_start_cpu() {
 
 void parallel_startup() {
   zlk_threadworkers_register();
-  // _cpu is kept by runtime/zlk_state.h: each count set there becomes the workers available
-  zlk_cpu_setscheduler(VELTA_setavailablecpu);
   zlk_register_startstep(ZLK_START_SCHEDULER, parallel_start_scheduler);
   zlk_register_startstep(ZLK_START_CPU, parallel_start_cpu);
   zlk_register_exitstep(ZLK_EXIT_SCHEDULER, VELTA_finalize);
