@@ -172,7 +172,7 @@ int flint_factor(t_frow& r, bool check, const t_zfactors* z) {
 // The series form beside the dense one, once each on one worker.
 int series_side(t_cctx* ctx, const std::string& rows) {
   typedef t_modscalar1<unsigned int> M;
-  g_cpu = 1;
+  zlk_set_gcpu(1);
   printf("  %-4s %12s %12s %s\n", "row", "dense(ms)", "series(ms)", "check");
   for (const t_row& r : rows_of(rows)) {
     V* v = zelkvalue(ctx, r.poly);
@@ -208,7 +208,7 @@ int oneside(const char* side, const std::string& rows, int cpu) {
     zlk_findzelkdir(nullptr);
     if (!(ctx = zelk_init(1, 0))) return 1;
     zelk("_modenum = NUMRATMP$ x$ y$");
-    if (cpu > 0) g_cpu = cpu;
+    if (cpu > 0) zlk_set_gcpu(cpu);
     FILE* sink = fopen("/dev/null", "w");
     if (sink) zlk_setstdout(sink);
   }
@@ -254,7 +254,7 @@ int main(int argc, char** argv) {
   // the trace of the factorization goes nowhere, as the figures do not
   FILE* sink = fopen("/dev/null", "w");
   if (sink) zlk_setstdout(sink);
-  const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
+  const int all = VELTA_getmaxavailablecpu(), saved = zlk_get_gcpu();
   printf("# bivariate factorization mod %u of k cubics: zelk (1 worker, %d workers), FLINT nmod_mpoly_factor "
          "(1 thread), %d runs\n", kPrime, all, runs);
   printf("  %-4s %9s %9s %9s %9s %9s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all", "flint1st",
@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
     flintrow(fr, r.poly);
 #endif
     for (int k = 0; k < runs; ++k) {
-      g_cpu = 1;
+      zlk_set_gcpu(1);
       if (k == 0) {
         const double t0 = bench_now();
         zelk_factor(ctx, *v, nullptr);
@@ -281,18 +281,18 @@ int main(int argc, char** argv) {
 #endif
       }
       tz.push_back(bench_timeit([&] { zelk_factor(ctx, *v, nullptr); }));
-      g_cpu = all;
+      zlk_set_gcpu(all);
       tza.push_back(bench_timeit([&] { zelk_factor(ctx, *v, nullptr); }));
-      g_cpu = 1;
+      zlk_set_gcpu(1);
 #ifdef ZELK_HAVE_FLINT
       tf.push_back(bench_timeit([&] { flint_factor(fr, false, nullptr); }));
 #endif
       if (k == 0) {
         t_zfactors one, every;
         ok = zelk_factor(ctx, *v, &one) > 0;
-        g_cpu = all;
+        zlk_set_gcpu(all);
         ok = ok && zelk_factor(ctx, *v, &every) > 0 && one.f == every.f && one.e == every.e;
-        g_cpu = 1;
+        zlk_set_gcpu(1);
 #ifdef ZELK_HAVE_FLINT
         ok = ok && flint_factor(fr, true, &one) > 0;
 #endif
@@ -307,6 +307,6 @@ int main(int argc, char** argv) {
             bench_ratios(tz, tf).c_str(), bench_loadavg(), ok ? "equal" : "DIFFERENT");
     fflush(stdout);
   }
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   return 0;
 }

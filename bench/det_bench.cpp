@@ -129,7 +129,7 @@ int child_zelk(const t_row& r, unsigned long long seed, int workers) {
   t_cctx* ctx = zelk_init(1, 0);
   if (!ctx) return 1;
   zelk("_modenum=NUMRATMP$");
-  g_cpu = workers;
+  zlk_set_gcpu(workers);
   const std::vector<long> a = draw(r, seed);
   t_tableau* m = creeinit_tab2D(1, r.n, 1, r.n);
   t_variable* x = adrvar(ctx, "x", 1);

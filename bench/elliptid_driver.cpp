@@ -100,6 +100,6 @@ int main(int argc, char** argv) {
   struct rusage ru;
   getrusage(RUSAGE_SELF, &ru);
   const int w = printf("{\"first_ms\": %.4f, \"times_ms\": [%s], \"check\": %.17g, \"peak_kb\": %ld, \"cpu\": %d}\n",
-                       first_ms, times.c_str(), check, ru.ru_maxrss, g_cpu);
+                       first_ms, times.c_str(), check, ru.ru_maxrss, zlk_get_gcpu());
   return w > 0 && fflush(stdout) == 0 ? 0 : 1;
 }

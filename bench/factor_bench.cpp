@@ -315,7 +315,7 @@ int main(int argc, char** argv) {
   t_cctx* ctx = zelk_init(1, 0);
   if (!ctx) return 1;
   t_variable* var = new t_variable("x");
-  const int all = VELTA_getmaxavailablecpu(), cpu = g_cpu;
+  const int all = VELTA_getmaxavailablecpu(), cpu = zlk_get_gcpu();
   printf("# factorization of integer polynomials: zelk (1 worker, %d workers), FLINT and gp (1 thread), %d runs\n",
          all, runs);
   printf("  %-9s %9s %9s %9s %9s %9s %9s  %-25s  %-25s %6s %s\n", "row", "first", "zelk(ms)", "zelk/all",
@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
     flintpoly(ff, r.f);
 #endif
     for (int k = 0; k < runs; ++k) {
-      g_cpu = 1;
+      zlk_set_gcpu(1);
       if (k == 0) {
         const double t0 = bench_now();
         zelk_factors(ctx, c, false);
@@ -346,9 +346,9 @@ int main(int argc, char** argv) {
 #endif
       }
       tz.push_back(bench_timeit([&] { zelk_factors(ctx, c, false); }));
-      g_cpu = all;
+      zlk_set_gcpu(all);
       tza.push_back(bench_timeit([&] { zelk_factors(ctx, c, false); }));
-      g_cpu = 1;
+      zlk_set_gcpu(1);
 #ifdef ZELK_HAVE_FLINT
       tf.push_back(bench_timeit([&] {
         fmpz_poly_factor_t fac;
@@ -361,9 +361,9 @@ int main(int argc, char** argv) {
       tg.push_back(g.seconds);
       if (k == 0) {
         const std::vector<std::string> z = zelk_factors(ctx, c, true);
-        g_cpu = all;
+        zlk_set_gcpu(all);
         ok = z == zelk_factors(ctx, c, true);
-        g_cpu = 1;
+        zlk_set_gcpu(1);
 #ifdef ZELK_HAVE_FLINT
         ok = ok && z == flint_factors(ff);
 #endif
@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
            ok ? "equal" : "DIFFERENT");
     fflush(stdout);
   }
-  g_cpu = cpu;
+  zlk_set_gcpu(cpu);
   delete var;
   return 0;
 }

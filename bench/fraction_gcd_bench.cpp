@@ -149,7 +149,7 @@ int oneside(const char* side, int d, int cpu) {
   if (!strcmp(side, "zelk")) {
     t_cctx* ctx = start();
     if (!ctx) return 1;
-    if (cpu > 0) g_cpu = cpu;
+    if (cpu > 0) zlk_set_gcpu(cpu);
     ok = zelk_reduce(ctx, zelkrow(d), true);
   } else {
 #ifdef ZELK_HAVE_FLINT
@@ -178,7 +178,7 @@ int main(int argc, char** argv) {
   if (strcmp(side, "all")) return oneside(side, d, cpu);
   t_cctx* ctx = start();
   if (!ctx) return 1;
-  const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
+  const int all = VELTA_getmaxavailablecpu(), saved = zlk_get_gcpu();
   printf("# reduction of (p*q)/(p*r), p, q, r dense in x, y, z of total degree %d: zelk (1 worker, %d workers), "
          "FLINT gcd + divides (1 thread), %d runs\n", d, all, runs);
   printf("  %-5s %10s %10s %10s %10s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all", "flint",
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
   flintrow(f, d);
 #endif
   for (int k = 0; k < runs; ++k) {
-    g_cpu = 1;
+    zlk_set_gcpu(1);
     if (k == 0) {
       const double t0 = bench_now();
       zelk_reduce(ctx, z, false);
@@ -200,10 +200,10 @@ int main(int argc, char** argv) {
       ok = zelk_reduce(ctx, z, true);
     }
     tz.push_back(bench_timeit([&] { zelk_reduce(ctx, z, false); }));
-    g_cpu = all;
+    zlk_set_gcpu(all);
     if (k == 0) ok = zelk_reduce(ctx, z, true) && ok;
     tza.push_back(bench_timeit([&] { zelk_reduce(ctx, z, false); }));
-    g_cpu = 1;
+    zlk_set_gcpu(1);
 #ifdef ZELK_HAVE_FLINT
     if (k == 0) ok = flint_reduce(f, true) && ok;
     tf.push_back(bench_timeit([&] { flint_reduce(f, false); }));
@@ -215,6 +215,6 @@ int main(int argc, char** argv) {
   printf("  d%-4d %10.1f %10.1f %10.1f %10.1f  %-25s  %-25s %6.1f %s\n", d, 1e3 * first, 1e3 * bench_median(tz),
          1e3 * bench_median(tza), tf.empty() ? 0.0 : 1e3 * bench_median(tf), bench_ratios(tz, tf).c_str(),
          bench_ratios(tza, tf).c_str(), bench_loadavg(), ok ? "reduced" : "WRONG");
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   return ok ? 0 : 1;
 }

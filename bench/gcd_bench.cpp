@@ -204,7 +204,7 @@ std::vector<double> gp_fateman(int n, int runs) {
 }
 
 int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
-  const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
+  const int all = VELTA_getmaxavailablecpu(), saved = zlk_get_gcpu();
   printf("# Fateman gcd of f(f+1), f(f+2) over Z, f = (1+x+y+z+t)^n: zelk (1 worker, %d workers), GP (1 thread), "
          "FLINT fmpz_mpoly_gcd (1 thread, %d threads), %d runs\n", all, all, runs);
   printf("  %-5s %9s %9s %9s %9s %9s %9s  %-25s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all",
@@ -215,7 +215,7 @@ int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
     t_zfrow zr = zelkfateman(n);
     std::vector<double> tz, tza, tf, tfa;
     double first = 0;
-    g_cpu = 1;
+    zlk_set_gcpu(1);
     double t0 = bench_now();
     bool ok = zelk_fateman(ctx, zr, true);
     first = bench_now() - t0;
@@ -227,11 +227,11 @@ int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
     ok = flint_fateman(fr, true) && ok;
 #endif
     for (int k = 0; k < runs; ++k) {
-      g_cpu = 1;
+      zlk_set_gcpu(1);
       t0 = bench_now();
       zelk_fateman(ctx, zr, false);
       tz.push_back(bench_now() - t0);
-      g_cpu = all;
+      zlk_set_gcpu(all);
       if (k == 0) ok = zelk_fateman(ctx, zr, true) && ok;
       t0 = bench_now();
       zelk_fateman(ctx, zr, false);
@@ -259,7 +259,7 @@ int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
     fflush(stdout);
     allok = allok && ok;
   }
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   return allok ? 0 : 1;
 }
 
@@ -275,7 +275,7 @@ int oneside(const char* side, const std::string& rows, int cpu) {
   const bool zelk = !strcmp(side, "zelk");
   t_cctx* ctx = nullptr;
   if (zelk && !(ctx = start())) return 1;
-  if (zelk && cpu > 0) g_cpu = cpu;
+  if (zelk && cpu > 0) zlk_set_gcpu(cpu);
   bool ok = true;
   for (int n : rows_of(rows)) {
     if (zelk) {
@@ -325,7 +325,7 @@ int main(int argc, char** argv) {
   if (strcmp(side, "all")) return oneside(side, rows, cpu);
   t_cctx* ctx = start();
   if (!ctx) return 1;
-  const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
+  const int all = VELTA_getmaxavailablecpu(), saved = zlk_get_gcpu();
   if (!rows_of(rows).empty()) printf("# gcd of f(f+1), f(f+2) mod 2^30+3, f = (1+x+y+z+t)^n: zelk (1 worker, %d workers), FLINT (1 thread), "
          "%d runs\n", all, runs);
   if (!rows_of(rows).empty()) printf("  %-5s %10s %10s %10s %10s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all", "flint",
@@ -340,7 +340,7 @@ int main(int argc, char** argv) {
     flintrow(fr, n);
 #endif
     for (int k = 0; k < runs; ++k) {
-      g_cpu = 1;
+      zlk_set_gcpu(1);
       if (k == 0) {
         const double t0 = bench_now();
         ok = zelk_gcd(ctx, zr, false);
@@ -348,10 +348,10 @@ int main(int argc, char** argv) {
         ok = zelk_gcd(ctx, zr, true) && ok;
       }
       tz.push_back(bench_timeit([&] { zelk_gcd(ctx, zr, false); }));
-      g_cpu = all;
+      zlk_set_gcpu(all);
       if (k == 0) ok = zelk_gcd(ctx, zr, true) && ok;
       tza.push_back(bench_timeit([&] { zelk_gcd(ctx, zr, false); }));
-      g_cpu = 1;
+      zlk_set_gcpu(1);
 #ifdef ZELK_HAVE_FLINT
       if (k == 0) ok = flint_gcd(fr, true) && ok;
       tf.push_back(bench_timeit([&] { flint_gcd(fr, false); }));
@@ -366,6 +366,6 @@ int main(int argc, char** argv) {
            bench_ratios(tza, tf).c_str(), bench_loadavg(), ok ? "equal" : "DIFFERENT");
     fflush(stdout);
   }
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   return fateman_rows(ctx, rows, runs);
 }

@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     zlk_findzelkdir(nullptr);
     zelk_init(1, 0);
     const char* cpus = getenv("ZELK_CPUS");
-    zelk((std::string("_cpu = ") + (cpus ? cpus : std::to_string(g_cpu)) + "$").c_str());
+    zelk((std::string("_cpu = ") + (cpus ? cpus : std::to_string(zlk_get_gcpu())) + "$").c_str());
     const bool cplx = op[0] == 'z';
     if (op != "lit")
       m = op.find("vec") != std::string::npos ? make_vectors(n, cplx) : make_array(n, cplx, getenv("ZELK_RECORDS"));

@@ -29,7 +29,7 @@ int all_cpus() {
     setenv("HOME", home, 1);
     zlk_findzelkdir(nullptr);
     zelk_init(1, 0);
-    const int cpus = g_cpu;
+    const int cpus = zlk_get_gcpu();
     run("macro body[j] { return sum k = 1 to 400 { return (j + k)^2 / (k + 1); }; };"
         "macro loop[n] { for m = 1 to 1 {\n"
         "//!zelk omp parallel for\n"

@@ -223,7 +223,7 @@ void drop(t_idcommon*& a) {
 // with a gp run; the count of real roots of both polynomials follows the
 // row's name.
 void roots_rows(t_cctx* ctx, t_variable* var, int runs) {
-  const int all = VELTA_getmaxavailablecpu(), cpu = g_cpu;
+  const int all = VELTA_getmaxavailablecpu(), cpu = zlk_get_gcpu();
   printf("# real roots to width 2^-64 beside gp polrootsreal at %d bits (1 thread), %d runs\n", k_rootbits, runs);
   printf("  %-10s %12s %12s %9s %9s %9s %8s %s\n", "row", "zelk(ms)", "gp(ms)", "min", "median", "max", "load",
          "check");
@@ -236,7 +236,7 @@ void roots_rows(t_cctx* ctx, t_variable* var, int runs) {
     size_t count = 0;
     for (int k = 0; k < runs; ++k) {
       for (int w = 0; w < 2; ++w) {
-        g_cpu = w ? all : 1;
+        zlk_set_gcpu(w ? all : 1);
         tz[w].push_back(bench_timeit([&] {
           for (const coef& x : c) {
             t_idcommon* r;
@@ -250,7 +250,7 @@ void roots_rows(t_cctx* ctx, t_variable* var, int runs) {
       ok = ok && gp.ok;
       count = gp.roots[0].size() + gp.roots[1].size();
       for (int w = 0; w < 2 && k == 0; ++w) {
-        g_cpu = w ? all : 1;
+        zlk_set_gcpu(w ? all : 1);
         for (int i = 0; i < 2; ++i) {
           t_idcommon* r;
           const int m = zelk_roots(ctx, c[i], r);
@@ -263,7 +263,7 @@ void roots_rows(t_cctx* ctx, t_variable* var, int runs) {
     report("roots " + std::to_string(n) + " (" + std::to_string(count) + ")", tz[0], tg, ok);
     report("  on " + std::to_string(all), tz[1], tg, ok);
   }
-  g_cpu = cpu;
+  zlk_set_gcpu(cpu);
 }
 
 // gp alone: every roots row once, gp reading the script from a pipe that

@@ -580,7 +580,7 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   if (k.angles) z.makeangles();
   setkeyshift(k);
   zlk_polytask_setworkers(workers);
-  g_cpu = workers;  // the session's worker count, which the console's power asks
+  zlk_set_gcpu(workers);  // the session's worker count, which the console's power asks
   // as `_cpu = n` does: the workers asked for are not cut to the processors
   // the machine's load leaves idle
   VELTA_setloadaware(false);
@@ -758,7 +758,7 @@ t_row run_zelk_leaves(const t_case& k, t_kind kind, bool densemode, int workers,
   t_row row;
   t_leafzelk z(kind, densemode);
   zlk_polytask_setworkers(workers);
-  g_cpu = workers;
+  zlk_set_gcpu(workers);
   VELTA_setloadaware(false);
   const bool par = workers > 1;
   coef a = k.power ? z.build(k.a) : z.squarings(z.build(k.a), k.na, false);

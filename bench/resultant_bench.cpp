@@ -224,7 +224,7 @@ int oneside(const char* side, const std::string& rows, int cpu) {
   const bool zelkside = !strcmp(side, "zelk"), gpside = !strcmp(side, "gp");
   t_cctx* ctx = nullptr;
   if (zelkside && !(ctx = start())) return 1;
-  if (zelkside && cpu > 0) g_cpu = cpu;
+  if (zelkside && cpu > 0) zlk_set_gcpu(cpu);
   std::mt19937_64 g(2031);
   std::string script;
   bool ok = true;
@@ -273,7 +273,7 @@ int main(int argc, char** argv) {
   if (strcmp(side, "all")) return oneside(side, rows, cpu);
   t_cctx* ctx = start();
   if (!ctx) return 1;
-  const int all = VELTA_getmaxavailablecpu(), saved = g_cpu;
+  const int all = VELTA_getmaxavailablecpu(), saved = zlk_get_gcpu();
   printf("# Res_x of dense bivariate polynomials of total degree d, coefficients in [-100, 100]: zelk (1 worker, %d "
          "workers), FLINT (1 and 4 threads), gp (1 thread), %d runs\n",
          all, runs);
@@ -292,7 +292,7 @@ int main(int argc, char** argv) {
     flintrow(fr, a, b);
 #endif
     for (int k = 0; k < runs; ++k) {
-      g_cpu = 1;
+      zlk_set_gcpu(1);
       if (k == 0) {
         const double t0 = bench_now();
         ok = zelk_res(ctx, zr, nullptr);
@@ -300,13 +300,13 @@ int main(int argc, char** argv) {
         ok = zelk_res(ctx, zr, &rz) && ok;
       }
       tz.push_back(bench_timeit([&] { zelk_res(ctx, zr, nullptr); }));
-      g_cpu = all;
+      zlk_set_gcpu(all);
       if (k == 0) {
         t_ycoefs r;
         ok = zelk_res(ctx, zr, &r) && r == rz && ok;
       }
       tza.push_back(bench_timeit([&] { zelk_res(ctx, zr, nullptr); }));
-      g_cpu = 1;
+      zlk_set_gcpu(1);
 #ifdef ZELK_HAVE_FLINT
       flint_set_num_threads(1);
       if (k == 0) ok = flint_res(fr, &rf) && rf == rz && ok;
@@ -329,6 +329,6 @@ int main(int argc, char** argv) {
            ok ? "equal" : "DIFFERENT");
     fflush(stdout);
   }
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   return 0;
 }

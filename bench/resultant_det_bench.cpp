@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
   zlk_findzelkdir(nullptr);
   t_cctx* ctx = zelk_init(1, 0);
   if (!ctx) return 1;
-  if (cpu > 0) g_cpu = cpu;
+  if (cpu > 0) zlk_set_gcpu(cpu);
   zelk("_modenum = NUMRATMP$ _mode = POLP$ t__ = x + y$");
   t_cctx priv;
   priv.pushandcopyLocalCctx(ctx);
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
     priv.popLocalCctx();
     return ok ? 0 : 1;
   }
-  printf("hybrid Bezout determinant, NUMRATMP, %d workers, load %.1f\n", g_cpu, bench_loadavg());
+  printf("hybrid Bezout determinant, NUMRATMP, %d workers, load %.1f\n", zlk_get_gcpu(), bench_loadavg());
   printf("order   minors (s)   elimination (s)   no division (s)   minors/elimination: least  median  largest\n");
   bool timeminors = true;
   for (int n = lo; n <= hi; ++n) {

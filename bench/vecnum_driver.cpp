@@ -123,7 +123,7 @@ void start_kernel() {
     zelk_init(1, 0);
     const char* cpus = getenv("ZELK_CPUS");
     const std::string text = std::string("_modenum = NUMFPMP$ _modenum_prec = 64$ _cpu = ") +
-                             (cpus ? cpus : std::to_string(g_cpu)) + "$";
+                             (cpus ? cpus : std::to_string(zlk_get_gcpu())) + "$";
     zelk(text.c_str());
     return true;
   }();

@@ -24,14 +24,21 @@ The table (kernel/language/frontend/words.txt) has one row a line:
                                         interpreter's own), unbuilt (not built
                                         yet: error 701) or never (no tree holds
                                         it at run time)
-    setting TAG FORM start=VALUE|hand [range=LO..HI] [get=EXPR] [set=EXPR]
+    setting TAG FORM start=VALUE|hand [field=NAME [type=CTYPE]]
+                     [range=LO..HI] [get=EXPR] [set=EXPR]
                      [display=hand] [write=hand] [env|env=hand]
-                     [list=POS,STYLE[,WIDTH]]
+                     [list=POS,STYLE[,WIDTH]] [# why]
                                         indented under a word: its setting;
                                         start=VALUE: the context keeps it in a
                                         cell of the table's, VALUE at start and
                                         after reset (get= and set= may then be
-                                        left out); start=hand: C++ keeps it;
+                                        left out), or in its member NAME
+                                        (field=), of the form's C type or
+                                        CTYPE, reached through get= and set=;
+                                        a range holds the start value;
+                                        start=hand: kept outside the context
+                                        or in a list, buffer or record of its
+                                        own, which the row says after "#";
                                         list=: its row in the settings listing,
                                         at POS (from 1, each once), its name
                                         padded to WIDTH (11), STYLE int, onoff,
@@ -42,7 +49,7 @@ The table (kernel/language/frontend/words.txt) has one row a line:
 Blank lines and lines starting with # are comments.
 
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
-           [--settings OUT] [--ranges OUT] [--cells OUT] [--keywords OUT]
+           [--settings OUT] [--ranges OUT] [--cells OUT] [--fields OUT] [--keywords OUT]
            [--listing OUT] [--handlers DIR GROUP,...] [--keeps FILE]
            [--help FILE OUT]
 
@@ -55,7 +62,9 @@ parallel rules and the kinds bound by a group as macro calls (ZLK_SETTING_...,
 ZLK_KIND_...); --settings the settings in the order of their names
 (ZLK_SETTING_TAG); --ranges the limits of the settings given a range
 (ZLK_SETTING_RANGE, ZLK_SETTING_RANGE_SIZE); --cells the context cells of the
-settings given a start value (ZLK_SETTING_CELL); --listing the rows of the
+settings given a start value and the start values of those kept in a member
+(ZLK_SETTING_CELL, ZLK_SETTING_START); --fields those members
+(ZLK_SETTING_FIELD); --listing the rows of the
 settings listing in their order (ZLK_LIST_...);
 --handlers writes in DIR words_handlers_GROUP.inc for each GROUP, the rows
 {et_NAME, EXPR}, of the kinds whose handler that group binds: the group's
@@ -130,6 +139,10 @@ LIST_WIDTH = 11  # the padded name's columns unless the row gives its own
 # The member of a context cell (runtime/cctx.h, t_cctx::t_settingcell) that holds
 # a setting of each form given a start value.
 CELLS = {"int": "i", "double": "d", "bool": "b", "size": "z"}
+# The C type of a setting's member (field=) of each form, unless it gives type=.
+FIELD_TYPES = {"int": "int32_t", "double": "double", "bool": "bool", "size": "uint64_t"}
+# Limits a range may name besides numbers.
+RANGE_NAMES = {"INT32_MAX": 2**31 - 1, "INT32_MIN": -2**31, "UINT64_MAX": 2**64 - 1}
 
 
 class Setting:
@@ -142,6 +155,8 @@ class Setting:
         self.list = None  # (position, style, width) in the settings listing
         self.start = None  # C++ value of its context cell at start; "hand": kept in C++
         self.cell = None  # the number of its context cell, when it has one
+        self.field = self.ctype = None  # its member of the context and that member's C type
+        self.why = None  # where a value kept by hand lives, and why there
 
 
 class Table:
@@ -173,6 +188,12 @@ class Table:
         indented = text[0] in " \t"
         fields = body.split()
         what, args = fields[0], fields[1:]
+        why = None
+        if what == "setting" and "#" in body:
+            body, _, why = body.partition("#")
+            fields = body.split()
+            what, args = fields[0], fields[1:]
+            why = why.strip()
         if indented and what not in ("kind", "setting"):
             self.fail(n, f"an indented row is a kind or the setting of the word above, not '{what}'")
         if what == "setting" and not (indented and self.words):
@@ -246,6 +267,7 @@ class Table:
             if getattr(word, "setting", None):
                 self.fail(n, f"the word {word.word} has a setting already")
             st = Setting(args[0], args[1], word, n)
+            st.why = why or None
             for opt in args[2:]:
                 key, _, value = opt.partition("=")
                 if key == "range" and ".." in value:
@@ -260,6 +282,10 @@ class Table:
                     st.list = self._listing(value, n)
                 elif key == "start" and value and "," not in value:
                     st.start = value
+                elif key == "field" and NAME.match(value):
+                    st.field = value
+                elif key == "type" and value and "," not in value:
+                    st.ctype = value
                 else:
                     self.fail(n, f"unknown field '{opt}'")
             word.setting = st
@@ -282,6 +308,22 @@ class Table:
             self.fail(n, f"listing position {pos} lies below 1")
         return pos, parts[1], width
 
+    def _limit(self, text, line, what):
+        """The number of a range's bound or of a start value, written as C++ writes it."""
+        if text in RANGE_NAMES:
+            return RANGE_NAMES[text]
+        m = re.fullmatch(r"(-?)(0[xX][0-9a-fA-F]+|\d+)[uUlL]*", text)
+        if not m:
+            self.fail(line, f"{what} '{text}' is not a number")
+        return int(m.group(1) + m.group(2), 0)
+
+    def _inrange(self, st):
+        # A start value outside its range would be shown at start although no script could set it.
+        lo, hi = (self._limit(b, st.line, f"setting {st.tag}: the range's bound") for b in st.range)
+        start = self._limit(st.start, st.line, f"setting {st.tag} has a range: its start value")
+        if not lo <= start <= hi:
+            self.fail(st.line, f"setting {st.tag}: its start value {st.start} lies outside its range {st.range[0]}..{st.range[1]}")
+
     def _check(self):
         # A context cell is made for the plain forms only; the others say where C++ keeps them.
         cells = 0
@@ -290,7 +332,20 @@ class Table:
             if st.start is None:
                 self.fail(st.line, f"setting {st.tag} has no start value (start=VALUE, or start=hand where C++ keeps it)")
             if st.start == "hand":
+                if not st.why:
+                    self.fail(st.line, f"setting {st.tag} is kept by hand (start=hand): its row says where and why after \"#\"")
+                if st.field or st.ctype:
+                    self.fail(st.line, f"setting {st.tag} is kept by hand (start=hand): the table makes no member for it")
                 continue
+            if st.range:
+                self._inrange(st)
+            if st.field:
+                st.ctype = st.ctype or FIELD_TYPES.get(st.form)
+                if not st.ctype:
+                    self.fail(st.line, f"setting {st.tag} of form {st.form} kept in {st.field} needs its type (type=)")
+                continue
+            if st.ctype:
+                self.fail(st.line, f"setting {st.tag} gives a type but no member (field=)")
             if st.form not in CELLS:
                 self.fail(st.line, f"setting {st.tag} of form {st.form} has no cell: its value is kept by hand (start=hand)")
             member = CELLS[st.form]
@@ -308,6 +363,7 @@ class Table:
 
         once([(f'"{s}"', w.line) for w in self.words for s in [w.word] + w.also], "keyword")
         once([(st.tag, st.line) for st in self.settings], "setting")
+        once([(st.field, st.line) for st in self.settings if st.field], "member")
         for k in self.kinds:
             st = getattr(k.word, "setting", None) if k.word else None
             if k.roles and not st:
@@ -521,10 +577,19 @@ def ranges(table, source):
 
 
 def cells(table, source):
-    """The context cells of the settings given a start value: number, member, value."""
+    """The context cells of the settings given a start value: number, member, value;
+    then the start values of the settings kept in a member of their own."""
     body = [f"ZLK_SETTING_CELL({st.cell}, {CELLS[st.form]}, {st.start})"
             for st in sorted((st for st in table.settings if st.cell is not None), key=lambda st: st.cell)]
-    return macro_rows(source, "The context cells of the settings", {"ZLK_SETTING_CELL": 3}, body)
+    body += [f"ZLK_SETTING_START({st.field}, {st.start})" for st in table.settings if st.field]
+    return macro_rows(source, "The start values of the settings: their cells, their members",
+                      {"ZLK_SETTING_CELL": 3, "ZLK_SETTING_START": 2}, body)
+
+
+def fields(table, source):
+    """The members of the context that hold a setting: C type and name, in the table's order."""
+    body = [f"ZLK_SETTING_FIELD({st.ctype}, {st.field})" for st in table.settings if st.field]
+    return macro_rows(source, "The members of the context that hold a setting", {"ZLK_SETTING_FIELD": 2}, body)
 
 
 def listing(table, source):
@@ -688,6 +753,8 @@ def main(argv):
                 write_if_changed(args.pop(0), ranges(table, source))
             elif opt == "--cells":
                 write_if_changed(args.pop(0), cells(table, source))
+            elif opt == "--fields":
+                write_if_changed(args.pop(0), fields(table, source))
             elif opt == "--names":
                 write_if_changed(args.pop(0), kind_names(table, source))
             elif opt == "--handlers":

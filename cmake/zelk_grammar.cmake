@@ -6,7 +6,8 @@
 # names by value, for the tests' tree dumps), words_rows.inc (the settings'
 # and the kinds' rules as macro calls), words_settings.inc (the list of
 # settings), words_ranges.inc (their limits), words_cells.inc (their context
-# cells), words_listing.inc (the rows of the settings listing), words_handlers_GROUP.inc for each group of handlers
+# cells and start values), words_fields.inc (the context's members that hold
+# one), words_listing.inc (the rows of the settings listing), words_handlers_GROUP.inc for each group of handlers
 # (the rows its bind function includes) and words_help.inc (the help of every
 # word, from the help file keyed by word), in the current binary folder.
 find_package(BISON 3.8 REQUIRED)
@@ -28,6 +29,7 @@ function(zelk_grammar target grammar words help)
   set(settings ${CMAKE_CURRENT_BINARY_DIR}/words_settings.inc)
   set(ranges ${CMAKE_CURRENT_BINARY_DIR}/words_ranges.inc)
   set(cells ${CMAKE_CURRENT_BINARY_DIR}/words_cells.inc)
+  set(fields ${CMAKE_CURRENT_BINARY_DIR}/words_fields.inc)
   set(helptexts ${CMAKE_CURRENT_BINARY_DIR}/words_help.inc)
   set(handlers)
   foreach(group IN LISTS ZELK_HANDLER_GROUPS)
@@ -35,9 +37,9 @@ function(zelk_grammar target grammar words help)
   endforeach()
   string(REPLACE ";" "," groups "${ZELK_HANDLER_GROUPS}")
   add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${settings} ${ranges} ${cells}
-      ${listing} ${handlers} ${helptexts}
+      ${fields} ${listing} ${handlers} ${helptexts}
     COMMAND ${Python3_EXECUTABLE} ${ZELK_WORDS_SCRIPT} ${words} --grammar ${grammar} ${out}.y
-      --kinds ${kinds} --names ${names} --rows ${rows} --settings ${settings} --ranges ${ranges} --cells ${cells}
+      --kinds ${kinds} --names ${names} --rows ${rows} --settings ${settings} --ranges ${ranges} --cells ${cells} --fields ${fields}
       --keywords ${out}_keywords.inc --listing ${listing}
       --handlers ${CMAKE_CURRENT_BINARY_DIR} ${groups} --help ${help} ${helptexts}
     DEPENDS ${grammar} ${words} ${help} ${ZELK_WORDS_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/genfile.py
@@ -51,7 +53,7 @@ function(zelk_grammar target grammar words help)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Parser of ${base}")
   target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc ${kinds} ${names} ${rows}
-    ${settings} ${ranges} ${cells} ${listing} ${handlers} ${helptexts})
+    ${settings} ${ranges} ${cells} ${fields} ${listing} ${handlers} ${helptexts})
   # A generated parser is one very large function: optimising it with the
   # sanitizers on takes longer than the rest of a source folder, for parsing
   # speed that checked builds do not need.

@@ -17,8 +17,11 @@ void zlk_cleanidle(int) {}
 void parallel_start_scheduler() { VELTA_init(zlk_getzelkdir(), "etc/numa.cfg"); }
 
 void parallel_start_cpu() {
-  // the default: what the process is allowed; the bound: every worker
-  g_cpu = VELTA_getncpu();
+  // _cpu is kept by runtime/zlk_state.h: from the start value on, each count set
+  // there becomes the workers available. The default: what the process is
+  // allowed; the bound: every worker.
+  zlk_cpu_setscheduler(VELTA_setavailablecpu);
+  zlk_set_gcpu(VELTA_getncpu());
   const int most = VELTA_getmaxavailablecpu();
   table_varglobal_int[ZLK_RANGE_cpu][1] = most;
   char cpus[16];

@@ -29,32 +29,14 @@ unsigned long long* t_cctx::s_homog_mem = &s_homog_mem_unowned;
 t_cctx::t_cctx()
     : m_tronc(nullptr),
       m_trmon(nullptr),
-      m_modenum(NUMDBL),
-      m_modenum_prec(64),
-      m_mode(ZLK_MODE_POLY),
       m_pOrder(nullptr),
       m_nbvar(0),
-      m_order(t_ordre::eordre2),
-      m_cleanflag(0),
-      m_cleanrateps(1e-13),
-      m_cleaneps(1e-15),
-      m_homog_compact(0),
-      m_integnum(0),
       m_canonvar(nullptr),
       m_affvar(nullptr),
-      m_endian(ZLK_LITTLE_ENDIAN),
-      m_time(false),
-      m_info(true),
-      m_comment(false),
       m_chemin_history{},
       m_history_ouvert(0),
       m_history_write(1),
       m_fichier_history(nullptr),
-      m_link(false),
-      m_echo(0),
-      m_affc(4),
-      m_affdist(eaffdist_rows),
-      m_readoptions(0),
       m_macro(nullptr),
       m_macrostl(nullptr),
       m_externfuncstl(nullptr),
@@ -71,8 +53,6 @@ t_cctx::t_cctx()
       m_parent(nullptr),
       m_origin(nullptr),
       m_runpile(nullptr),
-      m_affhomog(0),
-      m_assignvar(0),
       m_clean_dmax_dbl(0),
       m_cleaneps_quad(0),
       m_len_id(0),
@@ -81,18 +61,21 @@ t_cctx::t_cctx()
       m_stoploop(false),
       m_openmprun(true),
       m_privatesessionocas(nullptr) {
-  setModenumPrec(64);
-  setEndian(zlk_getendian());
-  clean_update();
   startsettingcells();
 }
 
+// The start values of the table of words, then what the context derives from
+// them: the precision's bits, the cleaning bounds, the current ordering.
 void t_cctx::startsettingcells() {
   for (t_settingcell& c : m_settingcells) c.z = 0;
 #define ZLK_SETTING_CELL(n, member, start)                                                \
   static_assert(n < SETTINGCELLS, "t_cctx::SETTINGCELLS is too small for the settings"); \
   m_settingcells[n].member = start;
+#define ZLK_SETTING_START(field, start) field = static_cast<decltype(field)>(start);
 #include "words_cells.inc"
+  setModenumPrec(m_modenum_prec);
+  clean_update();
+  setOrder(m_order);
 }
 
 // Owners free only what this instance owns; members are destroyed in reverse
@@ -220,7 +203,7 @@ void zlk_cctx_settroncworkbuilder(t_cctx_troncwork_fn build, t_cctx_trunclevel_f
 
 // The first test that holds decides.
 bool t_cctx::couldbeparallel() const {
-  if (g_cpu == 1) return false;
+  if (zlk_get_gcpu() == 1) return false;
   if (m_modenum == NUMQUADINT || m_modenum == NUMDBLINT) return false;
   if (m_modenum == NUMFPMP && !m_mpfr_parallel) return false;
   if (zlk_hooked(s_fracsimplify, "cdiv_simplifyisenabled")()) return false;
@@ -231,40 +214,19 @@ void t_cctx::reset() {
   if (t_basicvector<t_cctx_lib*>* v = m_libcctx.get())
     for (uint64_t i = 0; i < v->getsize(); ++i)
       if ((*v)[i]) (*v)[i]->Vreset();
-  m_mode = ZLK_MODE_POLY;
-  setOrder(t_ordre::eordre2);
+  startsettingcells();
   setTronc(nullptr);
   m_trmon = nullptr;
-  setModenum(NUMDBL);
   setPath("");
-  setModenumPrec(64);
-  m_homog_compact = 0;
-  m_integnum = 0;
   zlk_genarbre_destroy(m_externfuncsession);
   m_externfuncsession = nullptr;
   zlk_genarbre_destroy(m_externlibsession);
   m_externlibsession = nullptr;
   setCanonVar(nullptr);
   if (m_affvar) annuliste(m_affvar);
-  m_affhomog = 0;
-  m_assignvar = 0;
-  m_cleanflag = 0;
-  m_cleanrateps = 1e-13;
-  m_cleaneps = 1e-15;
-  clean_update();
   m_trcoef = 0.1;
-  m_endian = zlk_getendian();
-  m_time = false;
-  m_info = true;
-  m_comment = false;
-  m_link = false;
-  m_echo = 0;
-  m_affc = 4;
-  m_readoptions = 0;
   setReadOptionsHistory("");
-  m_affdist = eaffdist_rows;
   naf_init(getNAF());
-  startsettingcells();
   zlk_genarbre_destroy(m_tete_arbre_id);
   m_tete_arbre_id = nullptr;
 }

@@ -495,34 +495,21 @@ class t_cctx {
   static unsigned long long* s_homog_mem;
 
   // Members in declaration order; copies are made bit for bit.
+  // The settings given a start value and a member of their own in the table
+  // of words (words_fields.inc, made from language/frontend/words.txt): set to
+  // their start values at start and at reset.
+#define ZLK_SETTING_FIELD(type, name) type name;
+#include "words_fields.inc"
   troncature* m_tronc;
   troncmon* m_trmon;
-  t_eModeNum m_modenum;
-  int32_t m_modenum_prec;
-  int32_t m_mode;
   t_ordre* m_pOrder;
   int32_t m_nbvar;
-  t_ordre::eordre m_order;
-  int32_t m_cleanflag;
-  double m_cleanrateps;
-  double m_cleaneps;
-  int32_t m_homog_compact;
-  int32_t m_integnum;
   couple* m_canonvar;
   liste* m_affvar;
-  t_eENDIAN m_endian;
-  bool m_time;
-  bool m_info;
-  bool m_comment;
   char m_chemin_history[PATHSIZE];
   int32_t m_history_ouvert;
   int32_t m_history_write;
   FILE* m_fichier_history;
-  bool m_link;
-  int32_t m_echo;
-  int32_t m_affc;
-  t_eAFFDIST m_affdist;
-  int32_t m_readoptions;
   t_owner<char> m_readoptions_history;
   t_genarbre<t_macro_user*>* m_macro;
   t_genarbre<t_macrostl*>* m_macrostl;
@@ -550,8 +537,6 @@ class t_cctx {
   t_cctx* m_parent;
   t_cctx* m_origin;
   elt_runpile* m_runpile;
-  int32_t m_affhomog;
-  int32_t m_assignvar;
   double m_clean_dmax_dbl;
   double m_cleaneps_quad;
   unsigned long long m_len_id;

@@ -2,6 +2,7 @@
 #include "runtime/zlk_state.h"
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -10,17 +11,17 @@
 #include "runtime/cctx.h"
 #include "runtime/setting_ranges.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_os.h"
 
 const char* const g_VERSION = ZELK_VERSION_TEXT;
-int g_cpu = 1;
 int32_t niveau = 0;
 int g_lenbuftab = 143;
 double g_dblnan = NAN;
 double g_dblinf = INFINITY;
 
-// The maximum of _cpu becomes the processor count at start-up, the range of
+// The maximum of _cpu becomes the processor count at start-up, the maximum of
 // _modenum_prec is set when the MPFR kind registers.
 int32_t table_varglobal_int[ZLK_RANGES_INT][2] = {
 #define ZLK_SETTING_RANGE(tag, lo, hi) {lo, hi},
@@ -70,7 +71,21 @@ void zlk_set_Erreur_Execution(t_cctx*, int value) { zlk_seterrorflag(value); }
 int zlk_get_Erreur_Execution(t_cctx*) { return zlk_errorflag(); }
 const char* zlk_get_Language() { return g_szLanguage; }
 const char* zlk_get_Version() { return g_VERSION; }
-int zlk_get_gcpu() { return g_cpu; }
+namespace {
+// Read by every parallel decision while a script may set it.
+std::atomic<int> s_cpu{1};
+void (*s_cpuscheduler)(int) = nullptr;
+ZLK_HOOKSLOT("zlk_cpu_setscheduler", s_cpuscheduler);
+}  // namespace
+
+int zlk_get_gcpu() { return s_cpu.load(std::memory_order_relaxed); }
+
+void zlk_set_gcpu(int count) {
+  s_cpu.store(count, std::memory_order_relaxed);
+  if (s_cpuscheduler) s_cpuscheduler(count);
+}
+
+void zlk_cpu_setscheduler(void (*apply)(int count)) { s_cpuscheduler = apply; }
 int zlk_get_lenbuftab() { return g_lenbuftab; }
 const char* zlk_get_chemin_history(t_cctx* cctx) { return cctx ? cctx->get_chemin_history() : ""; }
 

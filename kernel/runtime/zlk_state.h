@@ -14,8 +14,11 @@ extern FILE* g_stderr;
 
 // Version of the kernel, as cmake/zelk.cmake sets it.
 extern const char* const g_VERSION;
-// Processors the kernel may use: the scheduler's thread count.
-extern int g_cpu;
+// Processors the kernel may use (`_cpu`), kept here alone: every reader asks
+// zlk_get_gcpu(), every writer calls zlk_set_gcpu(), and the scheduler, once its
+// start-up has registered zlk_cpu_setscheduler, takes each count it is given.
+void zlk_set_gcpu(int count);
+void zlk_cpu_setscheduler(void (*apply)(int count));
 // The level setting `_niveau`: set and read by scripts, kept in the settings
 // snapshots; nothing in the kernel reads it otherwise.
 extern int32_t niveau;
@@ -46,6 +49,7 @@ void zlk_set_Erreur_Execution(t_cctx* cctx, int value);
 int zlk_get_Erreur_Execution(t_cctx* cctx);
 const char* zlk_get_Language();
 const char* zlk_get_Version();
+// The processors the kernel may use: 1 until start-up gives the start value.
 int zlk_get_gcpu();
 int zlk_get_lenbuftab();
 // The context's history directory; empty for a null context.

@@ -70,7 +70,7 @@ void t_descript::update(t_cctx* c, coef& v) {
 }
 
 void t_descript::append(t_cctx* c, coef& v) {
-  coef_rec(v).creedescript(c, &v, &m_listvar, &m_listvarhomog, &m_nbterm, g_cpu != 1);
+  coef_rec(v).creedescript(c, &v, &m_listvar, &m_listvarhomog, &m_nbterm, zlk_get_gcpu() != 1);
   // A fraction is a leaf: the walk meets the variables of its parts below
   // polynomials that may come later in the order, and lists them there, some
   // a second time. Each variable is listed once, in the context's order.

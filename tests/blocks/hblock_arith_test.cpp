@@ -182,9 +182,9 @@ void expect_same(const Hterme* a, const Hterme* b) {
 }
 
 struct t_cpus {
-  int saved = g_cpu;
-  t_cpus() { g_cpu = 4; }
-  ~t_cpus() { g_cpu = saved; }
+  int saved = zlk_get_gcpu();
+  t_cpus() { zlk_set_gcpu(4); }
+  ~t_cpus() { zlk_set_gcpu(saved); }
 };
 int no_fraction_rules() { return 0; }
 

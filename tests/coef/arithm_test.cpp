@@ -189,7 +189,11 @@ static void record_fma(t_cctx*, coef* dest, coef&, int ka, coef&, int kb, int pa
 // forms and a product given a flag pass it on; zlk_mulcoef without one asks
 // the context, which says no in an interval mode or with one processor.
 TEST_F(FrontDoor, KeepAndParallelFlags) {
-  t_slot_override cpus(g_cpu, 2);
+  struct t_cpus {
+    const int saved = zlk_get_gcpu();
+    t_cpus() { zlk_set_gcpu(2); }
+    ~t_cpus() { zlk_set_gcpu(saved); }
+  } cpus;
   t_slot_override fma(g_zlk_coef_vtable[5].fmaccnotr.cell(5, 2), record_fma);
   coef dest = coef_test_dbl(1), a = block(1), b = block(2);
   fminc(dest, a, b);
@@ -212,7 +216,7 @@ TEST_F(FrontDoor, KeepAndParallelFlags) {
   zlk_mulcoef(block(1), 0, block(2), 0);
   ASSERT_EQ(s_calls.size(), 4u);
   EXPECT_EQ(s_calls[3].parallel, 0);
-  g_cpu = 1;
+  zlk_set_gcpu(1);
   ctx.setModenum(NUMDBL);
   zlk_mulcoef(block(1), 0, block(2), 0);
   ASSERT_EQ(s_calls.size(), 5u);

@@ -45,8 +45,8 @@ class t_test_grain {
 // Sets the count of processors the kernel may use for one test.
 class t_test_gcpu {
  public:
-  explicit t_test_gcpu(int n) : m_saved(g_cpu) { g_cpu = n; }
-  ~t_test_gcpu() { g_cpu = m_saved; }
+  explicit t_test_gcpu(int n) : m_saved(zlk_get_gcpu()) { zlk_set_gcpu(n); }
+  ~t_test_gcpu() { zlk_set_gcpu(m_saved); }
 
  private:
   int m_saved;

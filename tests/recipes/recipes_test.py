@@ -105,6 +105,7 @@ class Copies:
                             "--kinds", o("treeabs_kinds.h"), "--names", o("treeabs_kind_names.inc"),
                             "--rows", o("words_rows.inc"), "--settings", o("words_settings.inc"),
                             "--ranges", o("words_ranges.inc"), "--cells", o("words_cells.inc"),
+                            "--fields", o("words_fields.inc"),
                             "--keywords", o("treegrammar_keywords.inc"), "--listing", o("words_listing.inc"),
                             "--handlers", into, GROUPS, "--help", self.path(HELP), o("words_help.inc")],
                            capture_output=True, text=True)

@@ -402,7 +402,7 @@ TEST(CctxParallel, CouldBeParallel) {
   t_cctx::setcouldbeparallel();
   const bool tls = mpfr_buildopt_tls_p() != 0;
   EXPECT_EQ(t_cctx::getmpfrparallel(), tls);
-  const int saved = g_cpu;
+  const int saved = zlk_get_gcpu();
   struct {
     int cpu;
     t_eModeNum mode;
@@ -410,19 +410,19 @@ TEST(CctxParallel, CouldBeParallel) {
   } cases[] = {{1, NUMDBL, false}, {1, NUMRAT, false},    {4, NUMDBL, true},      {4, NUMRATMP, true},
                {4, NUMDBLINT, false}, {4, NUMQUADINT, false}, {4, NUMFPMP, tls}, {2, NUMQUAD, true}};
   for (auto& c : cases) {
-    g_cpu = c.cpu;
+    zlk_set_gcpu(c.cpu);
     t_cctx ctx;
     ctx.setModenum(c.mode);
     EXPECT_EQ(ctx.couldbeparallel(), c.parallel) << c.cpu << " " << c.mode;
   }
   // Rules for simplifying fractions keep every computation sequential.
-  g_cpu = 4;
+  zlk_set_gcpu(4);
   t_cctx ctx;
   zlk_cctx_setfractionsimplify([] { return 1; });
   EXPECT_FALSE(ctx.couldbeparallel());
   zlk_cctx_setfractionsimplify(cdiv_simplifyisenabled);
   EXPECT_TRUE(ctx.couldbeparallel());
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
 }
 
 struct t_named : t_idcommon {

@@ -121,10 +121,10 @@ TEST_F(Varzelk, WholeListingInEachForm) {
   ctx.setUserLibraryPath("u_l<b>");
   ctx.setCommentDisplay(true);
   ctx.setEcho(2);
-  const int cpu = g_cpu;
+  const int cpu = zlk_get_gcpu();
   char* const language = g_szLanguage;
   char fr[] = "fr";
-  g_cpu = 3;
+  zlk_set_gcpu(3);
   g_szLanguage = fr;
   const struct {
     t_render* r;
@@ -142,7 +142,7 @@ TEST_F(Varzelk, WholeListingInEachForm) {
     }
     EXPECT_EQ(listing(c.r), zlk_getmsginfo(55) + want.str()) << c.file;
   }
-  g_cpu = cpu;
+  zlk_set_gcpu(cpu);
   g_szLanguage = language;
 }
 

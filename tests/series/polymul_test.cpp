@@ -246,9 +246,9 @@ TEST_F(PolyMul, SmallWorkStaysOnTheCaller) {
   t_test_workers all(VELTA_getmaxavailablecpu());
   // the session's worker count, which the power asks of the context
   struct t_cpus {
-    int saved = g_cpu;
-    t_cpus() { g_cpu = 4; }
-    ~t_cpus() { g_cpu = saved; }
+    int saved = zlk_get_gcpu();
+    t_cpus() { zlk_set_gcpu(4); }
+    ~t_cpus() { zlk_set_gcpu(saved); }
   } cpus;
   // 1+x+x^2 (the power of 1+x takes the recurrence, which makes no product)
   const t_terms m = X({{0, 1}, {1, 1}, {2, 1}});

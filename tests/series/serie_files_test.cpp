@@ -411,8 +411,8 @@ TEST_F(SerieFiles, FormattedFileLoadsWithoutJobs) {
   annulcoef(&base);
   t_idcoef* s = zlk_idcoef_createid(copycoef(c));
   const std::string p = path("big");
-  const int saved = g_cpu;
-  g_cpu = 4;
+  const int saved = zlk_get_gcpu();
+  zlk_set_gcpu(4);
   zlk_polytask_setworkers(VELTA_getmaxavailablecpu());
   const long before = g_zlk_polygroup_parallel.load();
   t_idcommon* r = nullptr;
@@ -420,7 +420,7 @@ TEST_F(SerieFiles, FormattedFileLoadsWithoutJobs) {
     ASSERT_TRUE(s->VsaveF(&ctx, p.c_str(), "big", ""));
     r = loadidcF(&ctx, p.c_str(), false);
   }));
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   EXPECT_EQ(g_zlk_polygroup_parallel.load(), before);
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), c));

@@ -43,8 +43,8 @@ class SerieTrig : public InterpWorld {
 
 TEST_F(SerieTrig, ParallelCosinesShareOneExponential) {
   zlk_test_scheduler();
-  const int saved = g_cpu;
-  g_cpu = 4;
+  const int saved = zlk_get_gcpu();
+  zlk_set_gcpu(4);
   ASSERT_TRUE(ctx.couldbeparallel());
   t_variable* x = zlk_idtables().variable(&ctx, "x", 1);
   std::vector<coef> got(100, coef_zero());
@@ -54,7 +54,7 @@ TEST_F(SerieTrig, ParallelCosinesShareOneExponential) {
     return true;
   };
   parallel_loop_for_fast3(ctx, 0, 99, task);
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   ASSERT_EQ(zlk_errorflag(), 0);
   ASSERT_NE(x->getdeplist(), nullptr);
   EXPECT_EQ(x->getdeplist()->next, nullptr);
@@ -73,8 +73,8 @@ TEST_F(SerieTrig, ParallelCosinesShareOneExponential) {
 // while others take their private copies of the context the variables join.
 TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
   zlk_test_scheduler();
-  const int saved = g_cpu;
-  g_cpu = 4;
+  const int saved = zlk_get_gcpu();
+  zlk_set_gcpu(4);
   ASSERT_TRUE(ctx.couldbeparallel());
   t_variable* x = zlk_idtables().variable(&ctx, "x", 1);
   const int n = 64;
@@ -93,7 +93,7 @@ TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
   };
   t_parallel_loop_for_range_par<decltype(task), int> body(ctx, task);
   parallel_loop_for_range_Ngrain<t_parallel_loop_for_range_par<decltype(task), int>, int>(ctx, 1, 0, n - 1, body);
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   ASSERT_EQ(zlk_errorflag(), 0);
   EXPECT_EQ(ctx.getVariableCount(), before + n);
   std::set<t_variable*> seen;
@@ -278,8 +278,8 @@ TEST_F(SerieTrigo, RefusalsGiveZeroByNumber) {
 // Many tasks building series of one angle at once share its exponentials.
 TEST_F(SerieTrigo, ParallelSeriesShareTheExponentials) {
   zlk_test_scheduler();
-  const int saved = g_cpu;
-  g_cpu = 4;
+  const int saved = zlk_get_gcpu();
+  zlk_set_gcpu(4);
   t_variable* x = var("x");
   t_idcommon* A = amplitudes({{1, 0}, {0, 1}});
   std::vector<t_idcommon*> F;
@@ -289,7 +289,7 @@ TEST_F(SerieTrigo, ParallelSeriesShareTheExponentials) {
     got[i] = coef_trigo(c, A, F[i], x, nullptr);
     return true;
   });
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   ASSERT_EQ(zlk_errorflag(), 0);
   EXPECT_EQ(dependants(x), (std::vector<std::string>{"_EXx2", "_EXx1"}));
   t_variable *E = var("_EXx1"), *G = var("_EXx2");

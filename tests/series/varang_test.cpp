@@ -120,8 +120,8 @@ TEST_F(Varang, RedefinitionsMoveTheDependant) {
 // exponential that the first of them created.
 TEST_F(Varang, ParallelTasksCreateOneExponential) {
   zlk_test_scheduler();
-  const int saved = g_cpu;
-  g_cpu = 4;
+  const int saved = zlk_get_gcpu();
+  zlk_set_gcpu(4);
   ASSERT_TRUE(ctx.couldbeparallel());
   t_variable* x = var("x");
   coef one = num(1);
@@ -131,7 +131,7 @@ TEST_F(Varang, ParallelTasksCreateOneExponential) {
     return true;
   };
   parallel_loop_for_fast3(ctx, 0, 99, task);
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
   annulcoef(&one);
   std::set<t_variable*> distinct;
   for (auto& v : got) distinct.insert(v.load());

@@ -105,7 +105,7 @@ TEST(StartupDeathTest, BannerAndHint) {
           // OpenMP may use as many threads as an explicit _cpu may ask for, and
           // the default asks for no more
           const int most = VELTA_getmaxavailablecpu();
-          const bool cpus = std::to_string(most) == getenv("OMP_THREAD_LIMIT") && g_cpu >= 1 && g_cpu <= most;
+          const bool cpus = std::to_string(most) == getenv("OMP_THREAD_LIMIT") && zlk_get_gcpu() >= 1 && zlk_get_gcpu() <= most;
           exit(!history ? 3 : cpus ? 0 : 2);
         },
         testing::ExitedWithCode(0), c.want);

@@ -7,12 +7,14 @@ BUILT is the kernel's binary folder, where the build made its files; HELP the
 help of the kernel's words (help/keywords.txt).
 
 - the small table of FIXTURES gives the expected grammar, kinds, keywords,
-  rows, list of settings, ranges, context cells, settings listing and handler
-  rows of its groups core and extra;
+  rows, list of settings, ranges, context cells and start values, members of
+  the context, settings listing and handler rows of its groups core and extra;
 - each fixture whose first line reads "# fails: MESSAGE" is refused with a
   message ending in MESSAGE (a word, token, number, kind, setting or listing
   position given twice, a gap, a setting the table cannot make or without a
-  start value, a handler given twice, of a group not known or made by the
+  start value, a start value outside its range or not a number beside one, a
+  setting kept by hand that does not say why or given a member, a member
+  without its type or given twice, a handler given twice, of a group not known or made by the
   kind's setting, a group that binds nothing, a kind with neither a handler
   nor the reason it has none; grammar_*.txt against the small
   grammar: a word no rule names);
@@ -49,9 +51,10 @@ def same(expected, made, what):
 
 
 with tempfile.TemporaryDirectory() as tmp:
-    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "s.inc", "ra.inc", "c.inc", "w.inc",
-                                             "l.inc", "h.inc")}
-    made_rows = ["--rows", out["r.inc"], "--settings", out["s.inc"], "--ranges", out["ra.inc"], "--cells", out["c.inc"]]
+    out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "s.inc", "ra.inc", "c.inc", "f.inc",
+                                             "w.inc", "l.inc", "h.inc")}
+    made_rows = ["--rows", out["r.inc"], "--settings", out["s.inc"], "--ranges", out["ra.inc"], "--cells", out["c.inc"],
+                 "--fields", out["f.inc"]]
     small = os.path.join(fixtures, "table.txt")
     rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
                   "--kinds", out["k.h"], "--names", out["n.inc"], *made_rows, "--keywords", out["w.inc"],
@@ -67,6 +70,7 @@ with tempfile.TemporaryDirectory() as tmp:
         same(os.path.join(fixtures, "settings.expected.inc"), out["s.inc"], "list of settings")
         same(os.path.join(fixtures, "ranges.expected.inc"), out["ra.inc"], "settings' ranges")
         same(os.path.join(fixtures, "cells.expected.inc"), out["c.inc"], "settings' context cells")
+        same(os.path.join(fixtures, "fields.expected.inc"), out["f.inc"], "settings' members of the context")
         same(os.path.join(fixtures, "listing.expected.inc"), out["l.inc"], "settings listing")
         for g in ("core", "extra"):
             same(os.path.join(fixtures, f"handlers_{g}.expected.inc"), os.path.join(tmp, f"words_handlers_{g}.inc"),
@@ -146,6 +150,7 @@ with tempfile.TemporaryDirectory() as tmp:
         same(out["s.inc"], os.path.join(built, "words_settings.inc"), "built list of settings")
         same(out["ra.inc"], os.path.join(built, "words_ranges.inc"), "built settings' ranges")
         same(out["c.inc"], os.path.join(built, "words_cells.inc"), "built settings' context cells")
+        same(out["f.inc"], os.path.join(built, "words_fields.inc"), "built settings' members of the context")
         same(out["l.inc"], os.path.join(built, "words_listing.inc"), "built settings listing")
         for g in groups:
             name = f"words_handlers_{g}.inc"

@@ -85,8 +85,7 @@ const char* word_arg(treeabs* node) {
 void setcpu(t_cctx* c, int i, treeabs* n) {
   int32_t v;
   if (!int_arg(c, i, n, ZLK_RANGE_cpu, "_cpu", v)) return;
-  g_cpu = v;
-  VELTA_setavailablecpu(v);
+  zlk_set_gcpu(v);
   // workers the user asked for are not cut to the machine's idle processors
   VELTA_setloadaware(false);
 }

@@ -177,9 +177,10 @@ std::map<t_plankey, fftw_plan>* g_plans = nullptr;  // under FFTW's planner lock
 // The workers a transform may use: 1 when the calling thread's context may
 // not run in parallel.
 int fftw_threads_for(size_t total) {
-  if (g_cpu <= 1) return 1;
+  const int cpus = zlk_get_gcpu();
+  if (cpus <= 1) return 1;
   t_cctx* c = t_cctx::getLocalCctx();
-  return c && c->couldbeparallel() ? g_cpu : 1;
+  return c && c->couldbeparallel() ? cpus : 1;
 }
 
 // The cached plan of an in-place transform of x (aligned) with these sizes, made on

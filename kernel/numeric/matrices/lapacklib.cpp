@@ -52,7 +52,7 @@ const t_lapacklib* zlk_lapacklib() {
     std::string ignored;
     return resolve_all(RTLD_DEFAULT, lib, ignored) || zlk_lapacklib_load(ZELK_LAPACK_LIBRARY, lib);
   });
-  const int cpus = g_cpu > 0 ? g_cpu : 1;
+  const int cpus = zlk_get_gcpu() > 0 ? zlk_get_gcpu() : 1;
   if (lib && lib->setthreads && g_blasthreads.exchange(cpus) != cpus) lib->setthreads(cpus);
   return lib;
 }

@@ -67,10 +67,10 @@ bool is_value(coef d, const t_idcommon* want) {
 }
 
 void with_cpus(int cpus, auto f) {
-  const int old = g_cpu;
-  g_cpu = cpus;
+  const int old = zlk_get_gcpu();
+  zlk_set_gcpu(cpus);
   f();
-  g_cpu = old;
+  zlk_set_gcpu(old);
 }
 
 void every_way_agrees(const char* home) {

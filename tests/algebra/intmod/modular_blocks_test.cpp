@@ -115,7 +115,7 @@ void check_residue_blocks(const char* home) {
   for (int i = 0; i < nblocks; ++i)
     if (!HDALmul2bloc(&seq[i].b, &xs[i].b, &ys[i].b, &big.t)) exit(50);
   {
-    g_cpu = 4;
+    zlk_set_gcpu(4);
     VELTA_setavailablecpu(4);
     if (!ctx->couldbeparallel()) exit(51);
     bool ok = true;

@@ -107,14 +107,14 @@ void random_degrees(const char* home) {
       coef s = res(resultant_coef_multivariate_sylvester_samevar, "A", "B");
       t_idcommon* want = zlk_idcoef_createid(s);
       for (int cpus : {1, 4}) {
-        const int old = g_cpu;
-        g_cpu = cpus;
+        const int old = zlk_get_gcpu();
+        zlk_set_gcpu(cpus);
         for (t_resultant f : {resultant_coef_multivariate_samevar, resultant_coef_multivariate_hybridbezout_samevar}) {
           t_idcommon* v = zlk_idcoef_createid(res(f, "A", "B"));
           child_check(same_value(v, want), 5);
           v->Vdelete();
         }
-        g_cpu = old;
+        zlk_set_gcpu(old);
       }
       want->Vdelete();
     }
@@ -132,11 +132,11 @@ void orders(const char* home) {
     bool parallel;
   } cases[] = {{"A4", "B4", 4, false}, {"A5", "B5", 1, false}, {"A5", "B5", 4, true}};
   for (const auto& c : cases) {
-    const int old = g_cpu;
-    g_cpu = c.cpus;
+    const int old = zlk_get_gcpu();
+    zlk_set_gcpu(c.cpus);
     const uint64_t two = n.twocolumn, first = n.firstcolumn;
     coef r = res(resultant_coef_multivariate_samevar, c.a, c.b);
-    g_cpu = old;
+    zlk_set_gcpu(old);
     child_check(!zlk_iszero(r), 4);
     annulcoef(&r);
     // the parallel form expands along two columns, the sequential one at

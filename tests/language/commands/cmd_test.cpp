@@ -239,14 +239,14 @@ TEST_F(Cmd, RefusedSettingsKeepTheirValue) {
   const int32_t cpumax = table_varglobal_int[ZLK_RANGE_cpu][1];
   table_varglobal_int[ZLK_RANGE_cpu][1] = 4;  // processors found at start-up
   for (const t_case& c : cases) {
-    const int affc = ctx.getAffc(), cpu = g_cpu, prec = ctx.getModenumPrec(), ior = ctx.getOrder();
+    const int affc = ctx.getAffc(), cpu = zlk_get_gcpu(), prec = ctx.getModenumPrec(), ior = ctx.getOrder();
     const int endian = ctx.getEndian(), integ = ctx.getIntegNum(), mode = ctx.getMode();
     const unsigned long long mem = t_cctx::getHomog_Mem();
     std::string out;
     EXPECT_TRUE(raises(c.err, [&] { out = capture_stdout([&] { zelk(c.text); }); })) << c.text;
     EXPECT_EQ(out, "") << c.text;  // the show step does not print after an error
     EXPECT_EQ(ctx.getAffc(), affc) << c.text;
-    EXPECT_EQ(g_cpu, cpu) << c.text;
+    EXPECT_EQ(zlk_get_gcpu(), cpu) << c.text;
     EXPECT_EQ(ctx.getModenumPrec(), prec) << c.text;
     EXPECT_EQ(ctx.getOrder(), ior) << c.text;
     EXPECT_EQ(ctx.getEndian(), endian) << c.text;

@@ -64,8 +64,8 @@ class ParallelFor : public InterpWorld {
   void SetUp() override {
     InterpWorld::SetUp();
     tree_stmt_init();
-    savedcpu = g_cpu;
-    g_cpu = std::max(2, zlk_test_scheduler());
+    savedcpu = zlk_get_gcpu();
+    zlk_set_gcpu(std::max(2, zlk_test_scheduler()));
     ctx.setInfoDisplay(true);
     saved = tree_int_gethandler(marker);
     tree_int_sethandler(marker, record_int);
@@ -79,7 +79,7 @@ class ParallelFor : public InterpWorld {
     tree_delete(bodynode);
     tree_int_sethandler(marker, saved);
     s_record = nullptr;
-    g_cpu = savedcpu;
+    zlk_set_gcpu(savedcpu);
     InterpWorld::TearDown();
   }
   coef num(double d) { return coef_dbl2coef(d); }
@@ -212,7 +212,7 @@ TEST_F(ParallelFor, AnErrorStopsTheClaimsAndTheLoopIsNotRunAgain) {
   // every later record is such a value.
   const auto at = std::find(rec.values.begin(), rec.values.end(), 3);
   ASSERT_TRUE(at != rec.values.end());
-  EXPECT_LE(size_t(rec.values.end() - at - 1), size_t(g_cpu)) << "iterations went on after the error";
+  EXPECT_LE(size_t(rec.values.end() - at - 1), size_t(zlk_get_gcpu())) << "iterations went on after the error";
   zlk_seterrorflag(0);
 }
 

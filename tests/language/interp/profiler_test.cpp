@@ -357,8 +357,8 @@ void watching_gcov(t_cctx* cctx, t_tree_loc loc, treeabs* node, void* data) {
 }
 
 TEST_F(Profiler, ParallelLoopBodiesAreRecorded) {
-  const int savedcpu = g_cpu;
-  g_cpu = std::max(2, zlk_test_scheduler());
+  const int savedcpu = zlk_get_gcpu();
+  zlk_set_gcpu(std::max(2, zlk_test_scheduler()));
   const char* const source =
       "macro par[n] { for m = 1 to 1 {\n"
       "  //!zelk omp parallel for\n"
@@ -382,7 +382,7 @@ TEST_F(Profiler, ParallelLoopBodiesAreRecorded) {
   ASSERT_EQ(p->profilers().size(), 1u);
   const auto lines = p->profilers()[0]->lines();
   profiler_end(p, "par", page.path.c_str(), 0);
-  g_cpu = savedcpu;
+  zlk_set_gcpu(savedcpu);
   EXPECT_GT(s_threads.size(), 1u) << "the loop did not run on the workers";
   const std::string src = source;
   EXPECT_EQ((*g[0].m_marks)[src.find("s = sum")], 1);

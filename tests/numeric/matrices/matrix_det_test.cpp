@@ -216,10 +216,10 @@ void parallel_and_rank(const char* home) {
     matrix_fillcoef(ctx(), t, A, "test");
     matrix_fillcoef(ctx(), t, B, "test");
     coef par = matrix_detgaussbareiss(ctx(), A.rows(), 5);
-    const int cpus = g_cpu;
-    g_cpu = 1;
+    const int cpus = zlk_get_gcpu();
+    zlk_set_gcpu(1);
     coef seq = matrix_detgaussbareiss(ctx(), B.rows(), 5);
-    g_cpu = cpus;
+    zlk_set_gcpu(cpus);
     t_idcommon* x = zlk_idcoef_createid(par);
     t_idcommon* y = zlk_idcoef_createid(seq);
     child_check(same_value(x, y), 2);

@@ -162,18 +162,18 @@ void expect_match(const t_dblresult& a, const t_dblresult& b, const std::string&
 
 TEST_F(Polzeros, ParallelAndSequentialSweepsAgree) {
   zlk_test_scheduler();
-  const int saved = g_cpu;
+  const int saved = zlk_get_gcpu();
   std::mt19937 g(11);
   for (int n : {7, 40, 150, 300}) {
     for (bool complex : {false, true}) {
       const std::vector<cd> a = randompoly(g, n, complex);
-      g_cpu = 1;
+      zlk_set_gcpu(1);
       ASSERT_FALSE(ctx.couldbeparallel());
       t_dblresult seq = run<complexe>(&ctx, a, 100);
-      g_cpu = 4;
+      zlk_set_gcpu(4);
       ASSERT_TRUE(ctx.couldbeparallel());
       t_dblresult par = run<complexe>(&ctx, a, 100);
-      g_cpu = saved;
+      zlk_set_gcpu(saved);
       const std::string what = "degree " + std::to_string(n) + (complex ? " complex" : " real");
       expect_match(seq, par, what);
       expect_match(par, seq, what);
@@ -181,7 +181,7 @@ TEST_F(Polzeros, ParallelAndSequentialSweepsAgree) {
       for (size_t i = 0; i < seq.roots.size(); ++i) EXPECT_GT(seq.radius[i], 0.0) << what;
     }
   }
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
 }
 
 // The MPC form at 200 bits on x^5 - 2, in parallel and not, against GP's
@@ -195,10 +195,10 @@ TEST_F(Polzeros, MpfrAt200BitsMatchesGp) {
   if (gp) pclose(gp);
   if (want.size() != 5) GTEST_SKIP() << "gp is not installed: the MPFR roots are not checked against it";
   ctx.setMpfrBitPrecision(200);
-  const int saved = g_cpu;
+  const int saved = zlk_get_gcpu();
   zlk_test_scheduler();
   for (int cpu : {1, 4}) {
-    g_cpu = cpu;
+    zlk_set_gcpu(cpu);
     const int n = 5;
     mpc_t p[6], z[5];
     mpfr_t radius[5], w1[6], w2[6], eps, big, small;
@@ -237,7 +237,7 @@ TEST_F(Polzeros, MpfrAt200BitsMatchesGp) {
     for (int k = 0; k <= n; ++k) mpc_clear(p[k]), mpfr_clear(w1[k]), mpfr_clear(w2[k]);
     for (int i = 0; i < n; ++i) mpc_clear(z[i]), mpfr_clear(radius[i]);
   }
-  g_cpu = saved;
+  zlk_set_gcpu(saved);
 }
 
 }  // namespace

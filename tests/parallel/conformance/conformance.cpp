@@ -49,7 +49,7 @@ void* runrows(void* p) {
   // whatever else the machine runs: the grain alone decides
   VELTA_setloadaware(false);
   if (a->one) runphase("-", "cpu", "_cpu = 1$");
-  printf("\x1e- processors\n%d\n\x1f" "0 0\n", g_cpu);
+  printf("\x1e- processors\n%d\n\x1f" "0 0\n", zlk_get_gcpu());
   for (const t_row& r : g_conformance_rows) {
     if (a->only && strcmp(a->only, r.name) != 0) continue;
     runphase(r.name, "reset", g_conformance_reset);

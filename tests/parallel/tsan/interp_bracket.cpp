@@ -11,8 +11,8 @@
 TEST(InterpBracket, ParallelBracketsMatchTheSequentialOnes) {
   interp_tsan_start();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_GT(g_cpu, 1) << "the bracket needs more than one processor to run its pairs as items";
-  const std::string cpus = std::to_string(g_cpu);
+  ASSERT_GT(zlk_get_gcpu(), 1) << "the bracket needs more than one processor to run its pairs as items";
+  const std::string cpus = std::to_string(zlk_get_gcpu());
   interp_tsan_run("w = q1 + p1 + q2 + p2 + q3 + p3$"
       "canonvar((q1, q1, p1, 2), (q2, q1^2, p2, 1), (q3, p3))$"
       "f = (1 + q1 + p1 + q2 + p2 + q3 + p3)^5$ g = (1 - q1 + 2*p1 + q2 - p2 + q3)^5$"

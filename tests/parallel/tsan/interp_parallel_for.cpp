@@ -23,7 +23,7 @@ std::string run(const char* text) {
 TEST(InterpParallelFor, MarkedLoopsRunOnTheWorkers) {
   interp_tsan_start();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_GT(g_cpu, 1) << "the loop needs more than one processor to run on the workers";
+  ASSERT_GT(zlk_get_gcpu(), 1) << "the loop needs more than one processor to run on the workers";
   // The variables exist before the loops: a procedure whose globals are missing
   // runs its loops on one processor.
   run("v = x + y$");

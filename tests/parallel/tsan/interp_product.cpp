@@ -13,7 +13,7 @@
 TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   interp_tsan_start();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_GT(g_cpu, 1) << "the product needs more than one processor to run as jobs";
+  ASSERT_GT(zlk_get_gcpu(), 1) << "the product needs more than one processor to run as jobs";
   interp_tsan_run("a = (1+x+y+z+t)^10$ b = (1-x+y-z+2*t)^12$");
 
   // the list kernel as jobs, the flat kernel as jobs, then the list kernel on
@@ -26,7 +26,7 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   g_zlk_polymul_paths.reset();
   interp_tsan_run("f = a*b$");
   EXPECT_GT(g_zlk_polymul_paths.flat.load(), 0);
-  const std::string cpus = std::to_string(g_cpu);
+  const std::string cpus = std::to_string(zlk_get_gcpu());
   g_zlk_polymul_flat = false;
   g_zlk_polymul_paths.reset();
   interp_tsan_run("_cpu = 1$ s = a*b$");

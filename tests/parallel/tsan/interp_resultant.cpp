@@ -14,8 +14,8 @@
 TEST(InterpResultant, ParallelPrimesAndPointsMatchOneProcessor) {
   interp_tsan_start();
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_GT(g_cpu, 1) << "the primes need more than one processor to run as jobs";
-  const std::string cpus = std::to_string(g_cpu);
+  ASSERT_GT(zlk_get_gcpu(), 1) << "the primes need more than one processor to run as jobs";
+  const std::string cpus = std::to_string(zlk_get_gcpu());
   interp_tsan_run("_modenum = NUMRATMP$ a = x-(1+y)^41$ b = x^3+y$");
   interp_tsan_run("c = x^4+3*y^2*z*x^2-7*z^3*x+y^3+2$ d = 2*x^3+y*z^2*x+5*y-z$");
   interp_tsan_run("u = 1073741827*x^3+y*z*x+1$ v = x^3+y+z$");

@@ -11,7 +11,7 @@
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
 
-// The kernel started with a fresh home folder; the caller checks g_cpu.
+// The kernel started with a fresh home folder; the caller checks zlk_get_gcpu().
 inline void interp_tsan_start() {
   static char home[] = "/tmp/zelk_tsan.XXXXXX";
   ASSERT_NE(mkdtemp(home), nullptr);
