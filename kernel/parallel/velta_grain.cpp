@@ -25,6 +25,19 @@ bool invariantcounter() {
 }
 std::once_flag s_counterorigin;
 bool s_counterusable = false;
+
+// The counter read between two reads of the system clock, paired with their
+// midpoint; whether the two came close together. A thread preempted between
+// the reads would pair the counter with a time long gone, and the rate taken
+// from that pair would scale every measure after it (on a busy machine, work
+// seen as a fraction of its time never gets helpers).
+bool pairedread(int64_t& ns, unsigned long long& tsc) {
+  const int64_t a = systemclock();
+  tsc = __rdtsc();
+  const int64_t b = systemclock();
+  ns = a + (b - a) / 2;
+  return b - a < 20000;
+}
 #endif
 }  // namespace
 
@@ -32,16 +45,20 @@ t_velta_counterclock g_velta_counterclock;
 
 // Both clocks read at one moment, then the counter's rate measured once 2 ms
 // of the system clock have passed since: from then on reads take the counter.
+// A pair read apart is not taken: the origin is read again (the system clock
+// alone if it never pairs), the rate on a later call.
 int64_t VELTA_grainclock_system() {
 #if defined(__x86_64__) || defined(__i386__)
   std::call_once(s_counterorigin, [] {
-    s_counterusable = invariantcounter();
-    g_velta_counterclock.ns0 = systemclock();
-    g_velta_counterclock.tsc0 = __rdtsc();
+    bool paired = false;
+    for (int k = 0; k < 100 && !paired; ++k) paired = pairedread(g_velta_counterclock.ns0, g_velta_counterclock.tsc0);
+    s_counterusable = paired && invariantcounter();
   });
-  const int64_t now = systemclock();
-  if (s_counterusable && now - g_velta_counterclock.ns0 >= 2000000) {
-    const double r = (double)(__rdtsc() - g_velta_counterclock.tsc0) / (double)(now - g_velta_counterclock.ns0);
+  int64_t now = 0;
+  unsigned long long tsc = 0;
+  const bool paired = pairedread(now, tsc);
+  if (s_counterusable && paired && now - g_velta_counterclock.ns0 >= 2000000) {
+    const double r = (double)(tsc - g_velta_counterclock.tsc0) / (double)(now - g_velta_counterclock.ns0);
     if (r > 0) g_velta_counterclock.ticksperns.store(r, std::memory_order_release);
   }
   return now;

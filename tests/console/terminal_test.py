@@ -21,6 +21,7 @@ import subprocess
 import sys
 import tempfile
 import termios
+import time
 
 UP, DOWN, LEFT = "\x1b[A", "\x1b[B", "\x1b[D"
 CTRL_C, CTRL_L, CTRL_D = "\x03", "\x0c", "\x04"
@@ -157,23 +158,21 @@ class Terminal:
     def wait_prompt(self, mark):
         while not self.closed and not (b"\n" in self.out[mark:] and self.out.endswith(b"> ")):
             self.read()
-        waited = 0.0
+        until = time.monotonic() + GUARD
         while not self.closed and termios.tcgetattr(self.master)[3] & termios.ICANON:
-            if waited > GUARD:
+            if time.monotonic() > until:
                 raise RuntimeError("the terminal stays in line mode at the prompt")
             if select.select([self.master], [], [], 0.01)[0]:
                 self.read()
-            waited += 0.01
 
     # A statement runs: the editor has given the terminal back its line mode.
     def wait_running(self):
-        waited = 0.0
+        until = time.monotonic() + GUARD
         while not self.closed and not termios.tcgetattr(self.master)[3] & termios.ICANON:
-            if waited > GUARD:
+            if time.monotonic() > until:
                 raise RuntimeError("the terminal never leaves the editor's mode")
             if select.select([self.master], [], [], 0.01)[0]:
                 self.read()
-            waited += 0.01
 
     def type(self, keys):
         os.write(self.master, keys.encode())
@@ -181,7 +180,7 @@ class Terminal:
     def finish(self):
         while not self.closed:
             self.read()
-        return self.proc.wait()
+        return self.proc.wait(timeout=GUARD)
 
 
 def run(zelk, case):

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 #include "../../mpi/mpicomm.h"
+#include "clock_wait.h"
 #include "language/interp/omp_distribute.h"
 #include "parallel/veltadist.h"
 #include "scscp/protocol/scscp_io.h"
@@ -44,14 +45,10 @@ class t_scripted_transport : public t_zelkmpi_transport {
     for (const auto& s : sent()) n += s.rank == rank && s.tag == tag;
     return n;
   }
-  // Until n messages of that tag went to rank (a bound: a test that fails
-  // ends).
+  // Until n messages of that tag went to rank (a bound of the clock: a test
+  // that fails ends).
   bool waitfor(int rank, int tag, int n = 1) {
-    for (int k = 0; k < 10000; ++k) {
-      if (count(rank, tag) >= n) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return false;
+    return wait_by_clock(60, [&] { return count(rank, tag) >= n; }, std::chrono::milliseconds(2));
   }
 
  private:

@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "clock_wait.h"
 #include "numbers/gmpmem.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife.h"
@@ -211,7 +212,7 @@ TEST(GmpMem, GmpComputesTheSameThroughTheSlabs) {
   for (ssize_t n; (n = read(fd[0], buf, sizeof buf)) > 0;) there.append(buf, (size_t)n);
   close(fd[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
+  ASSERT_TRUE(wait_child_by_clock(pid, &status, 300));
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_GT(here.size(), 1000u);

@@ -18,6 +18,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "clock_wait.h"
 #include "parallel/sched_fixture.h"
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
@@ -406,8 +407,8 @@ TEST(VeltaSlots, TenThousandPostsRunOnceAndSlotsComeBack) {
   for (int r = 0; r <= n; r++) {
     VELTA_workerthread_data* rec = m->getworkerthreaddata(r);
     int len = 0;
-    for (int tries = 0; tries < 500 && (len = freelist_length(rec)) != rec->getslotsbuilt(); tries++)
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    wait_by_clock(60, [&] { return (len = freelist_length(rec)) == rec->getslotsbuilt(); },
+                  std::chrono::milliseconds(2));
     EXPECT_EQ(len, rec->getslotsbuilt()) << "record " << r;
     EXPECT_LE(rec->getslotsbuilt(), VELTA_NSLOTS) << "record " << r;
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "clock_wait.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/veltadist.h"
 
@@ -37,10 +38,10 @@ class t_scripted_comm : public VELTA_dist_comm {
     std::lock_guard<std::mutex> g(m_mutex);
     m_answers.assign(a.begin(), a.end());
   }
-  // Whether the log has reached n lines within a few seconds.
+  // Whether the log has reached n lines within a minute of the clock.
   bool waitlog(size_t n) {
     std::unique_lock<std::mutex> g(m_mutex);
-    return m_cond.wait_for(g, std::chrono::seconds(20), [&] { return m_log.size() >= n; });
+    return m_cond.wait_for(g, std::chrono::seconds(60), [&] { return m_log.size() >= n; });
   }
   std::vector<std::string> log() {
     std::lock_guard<std::mutex> g(m_mutex);
@@ -258,8 +259,8 @@ int idlesteal_in_child() {
   if (!VELTA_dist_init(nullptr, 0, 3, comm)) return fail("init");
   VELTA_DistributedThreadManager* m = VELTA_DistributedThreadManager::getinstance();
   VELTA_LocalThreadManager* local = VELTA_LocalThreadManager::getlocalmanager();
-  for (int k = 0; k < 2000 && local->getidlefunc() != &VELTA_DistributedThreadManager::idlesteal; ++k)
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  wait_by_clock(60, [&] { return local->getidlefunc() == &VELTA_DistributedThreadManager::idlesteal; },
+                std::chrono::milliseconds(5));
   if (local->getidlefunc() != &VELTA_DistributedThreadManager::idlesteal) return fail("idle function not installed");
   if (m->getlocalcpu() != VELTA_getmaxavailablecpu()) return fail("local processor count");
   comm.push(4, 2);
@@ -291,8 +292,11 @@ int loops_in_child(int nodes, bool flagothers) {
   VELTA_DistributedThreadManager* m = VELTA_DistributedThreadManager::getinstance();
   if (flagothers) {
     for (int i = 1; i < nodes; ++i) comm.push(4, i);
-    for (int i = 1; i < nodes; ++i)
-      for (int k = 0; k < 2000 && !m->getavail(i); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    wait_by_clock(60, [&] {
+      for (int i = 1; i < nodes; ++i)
+        if (!m->getavail(i)) return false;
+      return true;
+    }, std::chrono::milliseconds(5));
     for (int i = 1; i < nodes; ++i)
       if (!m->getavail(i)) return fail("flag of node " + std::to_string(i));
   }

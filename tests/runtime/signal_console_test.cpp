@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "clock_wait.h"
 #include "test_folders.h"
 
 extern char** environ;
@@ -82,7 +83,7 @@ TEST(SignalConsole, StopRequestsAndInterrupt) {
     }
     close(out[0]);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(wait_child_by_clock(pid, &status, 300)) << "the console had not ended after 300 s";
     ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), c.status) << c.signals[0];
     EXPECT_EQ(count(text, kFarewell), c.farewells) << text;

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include "clock_wait.h"
 
 inline bool gap_installed() {
   struct stat s;
@@ -48,7 +49,7 @@ class t_gap {
     m_pid = fork();
     if (m_pid == 0) {
       setpgid(0, 0);
-      alarm(120);  // a bound whatever happens to the test
+      alarm(600);  // a bound whatever happens to the test
       if (!freopen((m_dir + "/out.txt").c_str(), "w", stdout) || !freopen("/dev/null", "r", stdin)) _exit(127);
       dup2(1, 2);
       execl("/usr/bin/gap", "gap", "-q", (m_dir + "/run.g").c_str(), static_cast<char*>(nullptr));
@@ -69,14 +70,11 @@ class t_gap {
   }
   // Waits for the process to end by itself, at most seconds; whether it did.
   bool wait(int seconds) {
-    for (int k = 0; k < seconds * 10; ++k) {
-      if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
-        m_pid = -1;
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return false;
+    return wait_by_clock(seconds, [&] {
+      if (waitpid(m_pid, nullptr, WNOHANG) != m_pid) return false;
+      m_pid = -1;
+      return true;
+    }, std::chrono::milliseconds(100));
   }
   std::string output() const {
     std::ifstream in(m_dir + "/out.txt");
@@ -90,16 +88,20 @@ class t_gap {
   std::string m_dir;
 };
 
+// A connection to the port on the loopback, tried again until it is taken, at
+// most seconds; its descriptor, or -1.
 inline int connect_with_bound(int port, int seconds) {
-  for (int k = 0; k < seconds * 10; ++k) {
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  int fd = -1;
+  wait_by_clock(seconds, [&] {
+    fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(port));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return fd;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) return true;
     close(fd);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return -1;
+    fd = -1;
+    return false;
+  }, std::chrono::milliseconds(100));
+  return fd;
 }

@@ -223,7 +223,7 @@ TEST(OmReaders, GapCallsAMappedProcedure) {
     FILE* sink = fopen("/dev/null", "w");
     zlk_setstdout(sink);
     child_check(zlk_scscp_runserver_address(cctx, port, nullptr) == 1, 4);
-    child_check(gap.wait(60), 5);
+    child_check(gap.wait(120), 5);
     if (gap.output() != "144\n[ \"Square\" ]\n") child_fail(6, gap.output());
     exit(0);
   });

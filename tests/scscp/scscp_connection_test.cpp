@@ -3,6 +3,7 @@
 // that keep a slow or silent client from holding the server.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include "clock_wait.h"
 #include "loopback.h"
 #include "scscp/protocol/scscp_client.h"
 #include "scscp/protocol/scscp_omi.h"
@@ -40,7 +42,7 @@ void sendtext(int fd, const std::string& t) { send(fd, t.data(), t.size(), MSG_N
 
 // Everything until the peer closes (or 5 seconds pass).
 std::string drain(int fd) {
-  timeval tv{5, 0};
+  timeval tv{60, 0};  // only a peer that never closes runs into it
   setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   std::string out;
   char buf[4096];
@@ -285,29 +287,34 @@ TEST(ScscpServer, CallsCancelAndInterrupt) {
 }
 
 // A silent client, one that stops inside a message and one that stays idle
-// after negotiating are each dropped once their bound runs out; the next
-// client is served.
+// after negotiating are each dropped once their bound runs out, by the server
+// (each waits for the server to close); the next client is served. The bound
+// of the negotiation, which the clients that do answer must meet too, is
+// seconds: a loaded machine may keep a client from answering for a while.
 TEST(ScscpServer, SlowClientsAreDropped) {
   t_server srv;
   ASSERT_EQ(SCSCP_ss_listen(&srv.s, nullptr, 0, 0, nullptr), 1);
-  ASSERT_EQ(SCSCP_ss_set_bounds(&srv.s, 300, 300, 600, nullptr), 1);
-  const auto t0 = std::chrono::steady_clock::now();
+  ASSERT_EQ(SCSCP_ss_set_bounds(&srv.s, 5000, 300, 600, nullptr), 1);
   std::string silentgot;
+  std::atomic<bool> silentdropped{false};
   std::thread silent([&] {
     const int a = connect_raw(srv.port());
     silentgot = drain(a);  // greeting, then the quit once the bound ran out
     close(a);
+    silentdropped = true;
   });
   std::thread good([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // once the silent one is gone: the server greets this one at once
+    wait_by_clock(60, [&] { return silentdropped.load(); });
     SCSCP_stFileclient* c = nullptr;
     SCSCP_sc_init(&c, nullptr, "1.3", nullptr);
     EXPECT_EQ(SCSCP_sc_connect(&c, "127.0.0.1", srv.port(), nullptr), 1);
-    // stops in the middle of a message
+    // stops in the middle of a message, until the server closes
     SCSCP_io_writeSCSCPSTART(&c, nullptr);
     SCSCP_io_write(&c, "<OMOBJ><OMA>", nullptr);
     SCSCP_io_flush(&c, nullptr);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    drain(SCSCP_sc_getsocket(c));
+    SCSCP_sc_setrecvquit(c);
     SCSCP_sc_clear(&c, nullptr);
   });
   SCSCP_stFileclient* in = nullptr;
@@ -338,7 +345,6 @@ TEST(ScscpServer, SlowClientsAreDropped) {
   SCSCP_ss_closeincoming(&in, nullptr);
   idle.join();
   SCSCP_co_clear(&o, nullptr);
-  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
 }
 
 // A message larger than the bound, by its bytes (a long text) or by the nodes

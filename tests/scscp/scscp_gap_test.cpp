@@ -71,11 +71,12 @@ TEST(ScscpGap, GapServer) {
             0);
   EXPECT_EQ(st.code, -31) << SCSCP_status_strerror(&st);
   SCSCP_status_clear(&st);
+  // (GAP closes in its own time: on a busy machine that may take seconds)
   int failed = 0;
-  for (int k = 0; k < 20 && !failed; ++k) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  wait_by_clock(60, [&] {
     if (!SCSCP_io_write(&c, "<?scscp info=\"x\" ?>", &st) || !SCSCP_io_flush(&c, &st)) failed = st.code;
-  }
+    return failed != 0;
+  }, std::chrono::milliseconds(100));
   EXPECT_EQ(failed, -3);  // a failed send, and the process goes on
   SCSCP_sc_setrecvquit(c);
   SCSCP_sc_clear(&c, nullptr);
@@ -109,7 +110,7 @@ TEST(ScscpGap, GapClient) {
     SCSCP_ss_set_encodingtype(&in, SCSCP_encodingtype(o->encoding), nullptr);
     auto three = [](SCSCP_stFileclient** s, void*, SCSCP_status* st) { return SCSCP_io_writeOMIint(s, 3, nullptr, st); };
     EXPECT_EQ(SCSCP_ss_sendcompletedhook(&in, &ro, three, nullptr, &st), 1);
-    EXPECT_TRUE(gap.wait(60));
+    EXPECT_TRUE(gap.wait(120));
     EXPECT_EQ(gap.output(), "3\n") << binary;
     SCSCP_ro_clear(&ro, nullptr);
     SCSCP_co_clear(&o, nullptr);

@@ -26,7 +26,7 @@ namespace {
 // A raw connection: bytes in, bytes out, each read bounded in time.
 class t_wire {
  public:
-  explicit t_wire(int port) : m_fd(connect_with_bound(port, 30)) {}
+  explicit t_wire(int port) : m_fd(connect_with_bound(port, 120)) {}
   ~t_wire() {
     if (m_fd >= 0) close(m_fd);
   }
@@ -185,7 +185,7 @@ TEST(ScscpServerMode, WireDialogue) {
     EXPECT_EQ(without_runtime(next.call("q", kReturnObject, kQuit)),
               completed("q", ""));
   }
-  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
 // Messages that are no proper call are answered at once with an error that
@@ -220,7 +220,7 @@ TEST(ScscpServerMode, MalformedCallsAreAnswered) {
     EXPECT_EQ(without_runtime(w.call(id, kReturnObject, kPlus12)), completed(id, "<OMI>3</OMI>")) << c.what;
   }
   w.call("q", kReturnObject, kQuit);
-  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
 // A call refused for its size, as a script's statement would be, answers
@@ -254,7 +254,7 @@ TEST(ScscpServerMode, RefusedCallsLeaveTheServerUp) {
   EXPECT_NE(small.find("procedure_completed"), std::string::npos) << small;
   EXPECT_NE(w.call("size", kReturnObject, cases[0].object).find("size too large"), std::string::npos);
   other.call("q", kReturnObject, kQuit);
-  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
 // Clients are served at once, each greeted, read and timed out on its own: a
@@ -320,7 +320,7 @@ TEST(ScscpServerMode, ClientsAreServedConcurrently) {
   t_wire last(server.port());
   ASSERT_TRUE(last.negotiate());
   last.call("q", kReturnObject, kQuit);
-  EXPECT_EQ(server.wait(30), 0) << server.output() << server.errors();
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
 // This library's client calls in binary OpenMath and gets binary answers.
@@ -350,7 +350,7 @@ TEST(ScscpServerMode, BinaryCallsGetBinaryAnswers) {
   }
   SCSCP_sc_setrecvquit(c);
   SCSCP_sc_clear(&c, nullptr);
-  EXPECT_EQ(server.wait(30), 0);
+  EXPECT_EQ(server.wait(120), 0);
 }
 
 // Where it listens, and what it does when it cannot.
@@ -362,20 +362,20 @@ TEST(ScscpServerMode, ListenAddressAndFailure) {
     t_wire w(any.port());
     ASSERT_TRUE(w.negotiate());
     w.call("q", kReturnObject, kQuit);
-    EXPECT_EQ(any.wait(30), 0);
+    EXPECT_EQ(any.wait(120), 0);
   }
   // a port already taken: error 532, status 1
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   const int taken = loopback_listen(fd, 1);
   ASSERT_NE(taken, 0);
   t_zelkscscp busy({std::to_string(taken)});
-  EXPECT_EQ(busy.wait(60), 1);
+  EXPECT_EQ(busy.wait(120), 1);
   EXPECT_NE(busy.errors().find("cannot listen on port " + std::to_string(taken)), std::string::npos)
       << busy.errors();
   close(fd);
   for (const char* bad : {"70000", "x1", "--listen"}) {
     t_zelkscscp wrong({bad, bad == std::string("--listen") ? "not.an.address" : "1"});
-    EXPECT_EQ(wrong.wait(60), 2) << bad;
+    EXPECT_EQ(wrong.wait(120), 2) << bad;
   }
 }
 
@@ -428,7 +428,7 @@ TEST(ScscpServerMode, GapClient) {
   t_gap last(head + ask("EvaluateBySCSCP(\"SCSCP_QUIT\", [], \"localhost\", " + P + ").object") + "QUIT;\n");
   EXPECT_TRUE(last.wait(120));
   EXPECT_EQ(last.output(), "procedure completed\n");
-  EXPECT_EQ(server.wait(30), 0) << server.output();
+  EXPECT_EQ(server.wait(120), 0) << server.output();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "clock_wait.h"
 #include "test_folders.h"
 
 inline void writefile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
@@ -46,7 +47,7 @@ class t_zelkscscp {
     m_pid = fork();
     if (m_pid == 0) {
       setpgid(0, 0);
-      alarm(300);  // a bound whatever happens to the test
+      alarm(600);  // a bound whatever happens to the test
       if (chdir(m_dir.c_str()) != 0) _exit(120);
       setenv("HOME", m_dir.c_str(), 1);
       setenv("LANG", "en", 1);  // the messages compared are the English ones
@@ -74,12 +75,12 @@ class t_zelkscscp {
     }
     // the port it prints once it listens
     static const std::regex waiting("Wait for connection on port ([0-9]+)\\.\\.\\.");
-    for (int k = 0; k < 600 && m_port < 0 && !ended(); ++k) {
+    wait_by_clock(120, [&] {
       std::smatch m;
       const std::string out = output();
       if (std::regex_search(out, m, waiting)) m_port = std::stoi(m[1]);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+      return m_port >= 0 || ended();
+    }, std::chrono::milliseconds(100));
   }
   ~t_zelkscscp() {
     if (m_pid > 0) {
@@ -94,7 +95,7 @@ class t_zelkscscp {
   std::string errors() const { return readfile(m_dir + "/err.txt"); }
   // Waits at most seconds for the program to end; its exit status, or -1.
   int wait(int seconds) {
-    for (int k = 0; k < seconds * 10 && !ended(); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    wait_by_clock(seconds, [&] { return ended(); }, std::chrono::milliseconds(100));
     return m_status;
   }
 

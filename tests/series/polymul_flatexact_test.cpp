@@ -1245,10 +1245,11 @@ TEST_F(FlatExact, PowersWalkedByRowsOnTheWorkersGiveTheTermsOfOneThread) {
       EXPECT_EQ(got, zterms(one)) << what;
       annulcoef(&one), annulcoef(&x);
     }
-  // the usual threshold (the terms of the large one are those above), the
-  // processors taken as idle whatever else the machine runs
+  // the usual threshold (the terms of the large one are those above); past
+  // it the grain is told to post, since its own choice follows the pace the
+  // machine's load gives the work
   t_test_workers w(most);
-  VELTA_setloadaware(false);
+  VELTA_setgrain(0);
   typedef std::vector<int> E;
   const struct {
     const char* what;
@@ -1266,7 +1267,7 @@ TEST_F(FlatExact, PowersWalkedByRowsOnTheWorkersGiveTheTermsOfOneThread) {
     EXPECT_EQ(got.size(), (r.power + 1) * (r.power + 2) / 2) << r.what;
     annulcoef(&x);
   }
-  VELTA_setloadaware(true);
+  VELTA_setgrain(VELTA_GRAIN_DEFAULT);
   ctx.setModenum(mode);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "clock_wait.h"
 #include "test_folders.h"
 
 namespace {
@@ -33,7 +34,7 @@ int runconsole(const std::string& dir, const char* script) {
     _exit(121);
   }
   int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  if (pid < 0 || !wait_child_by_clock(pid, &status, 300) || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }
 

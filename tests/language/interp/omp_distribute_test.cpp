@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include "clock_wait.h"
 #include "parallel/veltadist.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
@@ -139,14 +140,15 @@ void distributed_loops(const char* home, bool holds) {
   };
   // Whether a portion goes to the other node depends on when its request
   // comes: on a loaded machine a loop may end before. A statement is run
-  // again, up to a bound, until some of its iterations ran there.
+  // again, for two minutes of the clock at most (a count of runs would shrink
+  // where each run takes long), until some of its iterations ran there.
   auto shared = [&](const std::string& statement) {
     std::string out;
-    for (int attempt = 0; attempt < 30; ++attempt) {
+    wait_by_clock(120, [&] {
       s_comm->m_seen.clear();
       out = output(statement);
-      if (zlk_errorflag() || !s_comm->m_seen.empty()) break;
-    }
+      return zlk_errorflag() || !s_comm->m_seen.empty();
+    }, std::chrono::milliseconds(0));
     return out;
   };
   // Every loop runs all its iterations, some of them on the other node, each
@@ -226,7 +228,7 @@ void distributed_loops(const char* home, bool holds) {
     // Runs of values, up and down, in steps: each value the other node ran
     // lies on its loop's progression, once, and some message carried several
     // (once the local iterations have been timed, which a loaded machine may
-    // delay: the loop is run again, up to a bound).
+    // delay: the loop is run again, for two minutes of the clock at most).
     child_run(
         "macro stride[a, b, h] { for m = 1 to 1 {"
         "  /*!zelk omp parallel for distribute */"
@@ -240,14 +242,15 @@ void distributed_loops(const char* home, bool holds) {
       const std::string call = "%stride[" + std::to_string(k.a) + ", " + std::to_string(k.b) + ", " +
                                std::to_string(k.h) + "];";
       s_comm->m_most = 0;
-      for (int attempt = 0; attempt < 30 && s_comm->m_most < 2; ++attempt) {
+      wait_by_clock(120, [&] {
         out = shared(call);
         if (zlk_errorflag() || out.find(std::to_string(k.b)) == std::string::npos) child_fail(47, call + " " + out);
         for (int v : s_comm->m_seen)
           if ((v - int64_t(k.a)) % k.h != 0 || (int64_t(v) - k.a) / k.h < 0 || (int64_t(k.b) - v) / k.h < 0 ||
               s_comm->m_seen.count(v) != 1)
             child_fail(48, call + " value " + std::to_string(v));
-      }
+        return s_comm->m_most >= 2;
+      }, std::chrono::milliseconds(0));
       if (s_comm->m_most < 2) child_fail(49, call + ": every message carried one value");
     }
     if (s_comm->m_uneven != 0) child_fail(44, std::to_string(s_comm->m_uneven) + " messages ran other values");

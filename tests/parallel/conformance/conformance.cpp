@@ -6,12 +6,14 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include "clock_wait.h"
 #include "kernel_stack.h"
 #include "language/interp/parse_entry.h"
 #include "parallel/velta.h"
@@ -46,8 +48,10 @@ void* runrows(void* p) {
   const t_runargs* a = static_cast<const t_runargs*>(p);
   zlk_findzelkdir(nullptr);
   inizelk();
-  // whatever else the machine runs: the grain alone decides
-  VELTA_setloadaware(false);
+  // helpers for every split from its start: the grain's own choice follows
+  // the time it sees the work take, which the machine's load changes, and
+  // the run with every processor must post wherever its work may be shared
+  VELTA_setgrain(0);
   if (a->one) runphase("-", "cpu", "_cpu = 1$");
   printf("\x1e- processors\n%d\n\x1f" "0 0\n", zlk_get_gcpu());
   for (const t_row& r : g_conformance_rows) {
@@ -97,6 +101,9 @@ bool spawnrunner(const char* cpu, const char* only, const std::string& dir, pid_
   return true;
 }
 
+// Seconds both runs may take (the test's limit is 900).
+constexpr double k_runsbound = 780;
+
 const char* kindname(t_agree k) {
   switch (k) {
     case t_agree::exact: return "exact";
@@ -124,9 +131,12 @@ TEST(ParallelConformance, EveryRowAgreesWithItsOneProcessorRun) {
   t_runlog runs[2];
   for (int k = 0; k < 2; ++k) {
     int status = 0;
-    ASSERT_EQ(waitpid(pids[k], &status, 0), pids[k]);
+    // both runs within a bound well inside the test's own time limit
+    const double left = k_runsbound - std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const bool ended = wait_child_by_clock(pids[k], &status, std::max(left, 1.0));
     const std::string log = slurp(dirs[k] + "/log");
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    EXPECT_TRUE(ended) << "the run with _cpu " << cpus[k] << " had not ended after " << k_runsbound << " s:\n" << log;
+    EXPECT_TRUE(!ended || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
         << "the run with _cpu " << cpus[k] << " ended with status " << status << ":\n" << log;
     runs[k] = conformance_parse(log);
     std::string rm = "rm -rf '" + dirs[k] + "'";

@@ -2,7 +2,8 @@
 // a script reaches runs once with every processor and once with _cpu = 1, in
 // a console process each; the printed results are compared by the family's
 // kind of agreement, and the run with every processor must have handed work
-// to the scheduler.
+// to the scheduler (the grain is told to post every split it meets, so that
+// this holds whatever the machine's load).
 #pragma once
 #include <map>
 #include <string>

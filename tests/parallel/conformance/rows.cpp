@@ -1,6 +1,6 @@
 // The families of parallel operations a script reaches, each with an input a
-// little above the size at which its work goes to the scheduler (in the
-// checked build, where the work is slowest, a few times the grain).
+// little above the size at which its work may go to the scheduler (the runner
+// tells the grain to post every split, so no row hangs on the machine's pace).
 #include "parallel/conformance/conformance.h"
 
 // (a new session but for _cpu: no name or setting of an earlier row is left)

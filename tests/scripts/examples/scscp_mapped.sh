@@ -10,13 +10,15 @@ trap '[[ -n $server ]] && kill "$server" 2> /dev/null; rm -rf "$work" "$home"' E
 cd "$work"
 printf '_modenum = NUMRATMP$\nmacro square[x] { return x*x; };\n' > zelk.ini
 env -i LANG=en HOME="$home" PATH="$PATH" ZELKDIR="$(dirname "$program")" \
-  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" timeout 120 "$program" 0 > server.log 2>&1 &
+  ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}" timeout 240 "$program" 0 > server.log 2>&1 &
 server=$!
+# the port it names, for 120 s of the clock at most (a bound in tries grows
+# with the load: each try starts programs)
 port=""
-for ((k = 0; k < 600; k++)); do
+until=$((SECONDS + 120))
+while [[ -z $port && $SECONDS -lt $until ]]; do
   port=$(sed -n 's/.*port \([0-9][0-9]*\).*/\1/p' server.log | head -1)
-  [[ -n $port ]] && break
-  sleep 0.1
+  [[ -n $port ]] || sleep 0.1
 done
 [[ -n $port ]] || { echo "FAIL: the server named no port: $(cat server.log)"; exit 1; }
 cat > client.g <<EOF
