@@ -118,8 +118,8 @@ wait_for 60 test -e menupaste.mark || fail "Paste from the right-click menu did 
 # without a question. A Ctrl+Q the busy frame lost is sent again.
 # The line waits for go.mark, which comes once the question was answered
 # (two minutes at most).
-run_line busy '! "n=0; while [ ! -e go.mark ] && [ $n -lt 600 ]; do sleep 0.2; n=$((n+1)); done";' ||
-  fail "the line that keeps the kernel busy did not run"
+printf 'n=0\nwhile [ ! -e go.mark ] && [ $n -lt 600 ]; do sleep 0.2; n=$((n + 1)); done\n' >wait_go.sh
+run_line busy '! "sh wait_go.sh";' || fail "the line that keeps the kernel busy did not run"
 for try in 1 2 3; do
   xdotool key ctrl+q
   wait_for 30 exited_or_asked && break
