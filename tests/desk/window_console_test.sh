@@ -34,9 +34,9 @@ menu_item() {
   wait_for 10 no_more_popups "$base" || fail "a pop-up stays open"
   # a right click that comes while the last menu is going away may be lost
   local try
-  for try in 1 2 3; do
-    xdotool mousemove --window "$win" 300 $((280 + 20 * try)) click 3
-    wait_for 15 more_popups "$base" && break
+  for try in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$win" 300 $((270 + 10 * try)) click 3
+    wait_for 5 more_popups "$base" && break
   done
   if more_popups "$base"; then
     for i in $(seq "$1"); do xdotool key Down; done
@@ -120,9 +120,9 @@ wait_for 60 test -e menupaste.mark || fail "Paste from the right-click menu did 
 # (two minutes at most).
 printf 'n=0\nwhile [ ! -e go.mark ] && [ $n -lt 600 ]; do sleep 0.2; n=$((n + 1)); done\n' >wait_go.sh
 run_line busy '! "sh wait_go.sh";' || fail "the line that keeps the kernel busy did not run"
-for try in 1 2 3; do
+for try in 1 2 3 4 5 6; do
   xdotool key ctrl+q
-  wait_for 30 exited_or_asked && break
+  wait_for 10 exited_or_asked && break
 done
 if exited_or_asked && asked; then
   say_no

@@ -105,14 +105,15 @@ typeline() {
   xdotool key Return
 }
 # run_line <mark> <statement>: types a marker and the statement after it,
-# again while the marker does not come: keys typed while the kernel is busy
-# are dropped (at the start, under load). Statements must bear a rerun.
+# again while the marker does not come (a minute in all): keys typed while the
+# kernel is busy are dropped (at the start, under load). Statements must bear
+# a rerun.
 run_line() {
   local try
-  for try in 1 2 3; do
+  for try in 1 2 3 4 5 6; do
     xdotool key --repeat 100 --delay 5 BackSpace
     typeline "! \"touch $1.mark\"; $2"
-    wait_for 30 test -e "$1.mark" && return 0
+    wait_for 10 test -e "$1.mark" && return 0
   done
   return 1
 }
