@@ -34,9 +34,9 @@ menu_item() {
   wait_for 10 no_more_popups "$base" || fail "a pop-up stays open"
   # a right click that comes while the last menu is going away may be lost
   local try
-  for try in 1 2 3; do
-    xdotool mousemove --window "$win" 300 $((280 + 20 * try)) click 3
-    wait_for 3 more_popups "$base" && break
+  for try in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$win" 300 $((270 + 10 * try)) click 3
+    wait_for 5 more_popups "$base" && break
   done
   if more_popups "$base"; then
     for i in $(seq "$1"); do xdotool key Down; done
@@ -48,16 +48,7 @@ menu_item() {
 }
 # settle: waits until the window looks the same twice (late output drawn). The
 # blinking caret may differ: under load two captures often straddle a blink.
-settle() {
-  local i
-  for i in $(seq 20); do
-    import -window "$win" settle1.png
-    sleep 0.3
-    import -window "$win" settle2.png
-    [ "$(compare -metric AE settle1.png settle2.png null: 2>&1)" -le 64 ] 2>/dev/null && return 0
-  done
-  fail "the window keeps changing"
-}
+settle() { wait_for 60 window_settled || fail "the window keeps changing"; }
 # click_from_corner <window> <dx> <dy>: a click dx, dy from its lower right corner
 click_from_corner() {
   read -r x0 y0 w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -91,7 +82,7 @@ xdotool key Tab
 wait_for 10 more_popups "$base" || fail "no completion tip for a prefix of several keywords"
 xdotool type --delay 20 'c'
 xdotool key Tab
-sleep 1
+settle
 no_more_popups "$base" || fail "a tip for a prefix of one keyword"
 typeline '.mark";'
 wait_for 60 test -e substcf.mark || fail "Tab did not complete subs, then substc (got: $(ls))"
@@ -125,17 +116,22 @@ wait_for 60 test -e menupaste.mark || fail "Paste from the right-click menu did 
 # The line is known to run once its marker is there: a line typed while the
 # kernel still ends the last one is dropped, and Ctrl+Q would then quit
 # without a question. A Ctrl+Q the busy frame lost is sent again.
-run_line busy '! "sleep 15";' || fail "the line that keeps the kernel busy did not run"
-for try in 1 2 3; do
+# The line waits for go.mark, which comes once the question was answered
+# (two minutes at most).
+printf 'n=0\nwhile [ ! -e go.mark ] && [ $n -lt 600 ]; do sleep 0.2; n=$((n + 1)); done\n' >wait_go.sh
+run_line busy '! "sh wait_go.sh";' || fail "the line that keeps the kernel busy did not run"
+for try in 1 2 3 4 5 6; do
   xdotool key ctrl+q
-  wait_for 4 exited_or_asked && break
+  wait_for 10 exited_or_asked && break
 done
 if exited_or_asked && asked; then
   say_no
   exited $pid && fail "No to the question ended the program"
+  touch go.mark
   xdotool windowactivate --sync "$win"
   step after_no
 else
+  touch go.mark
   fail "no question whether to quit while a line runs"
 fi
 

@@ -32,18 +32,21 @@ run_line up "" || fail "the console does not run a line"
 
 # ---- Ctrl+E: a page whose text takes the keyboard; colours as typed ----
 xdotool key ctrl+e
-sleep 2
 # the empty page: the console's lines are blue, nothing else has the colours
-# but the tool bar's breakpoint
+# but the tool bar's breakpoint; the one red thing is the page's breakpoint
+# tool, a disc of 16 pixels, drawn once the page is up
+red_is_tool() {
+  shot before.png
+  convert before.png -fill black +opaque 'rgb(255,0,0)' -format '%@' info: 2>/dev/null |
+    awk -F'[x+]' '{ exit !($1 > 0 && $1 <= 16 && $2 > 0 && $2 <= 16) }'
+}
+wait_for 60 red_is_tool || fail "no page, or red other than its breakpoint tool, before anything was typed"
+wait_for 60 window_settled || fail "the window keeps changing after Ctrl+E"
 shot before.png
 green0=$(count before.png '0,255,0')
 red0=$(count before.png '255,0,0')
 blue0=$(count before.png '0,0,255')
 [ "$green0" -eq 0 ] || fail "green before anything was typed"
-# the one red thing is the page's breakpoint tool, a disc of 16 pixels
-convert before.png -fill black +opaque 'rgb(255,0,0)' -format '%@' info: 2>/dev/null |
-  awk -F'[x+]' '{ exit !($1 > 0 && $1 <= 16 && $2 > 0 && $2 <= 16) }' ||
-  fail "red other than the breakpoint tool before anything was typed"
 xdotool type --delay 30 'x = sin(y); /* note */ s = "txt";'
 xdotool key Return
 xdotool type --delay 30 '! "touch ran.mark";'

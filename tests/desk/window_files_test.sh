@@ -104,7 +104,7 @@ sel_line="Down Down Down Home shift+End"
 page_holds() {
   printf 'none' | xclip -selection clipboard
   xdotool key ctrl+a ctrl+c
-  wait_for 5 clipboard_changed || return 1
+  wait_for 20 clipboard_changed || return 1
   if [ "${2:-}" = exact ]; then [ "$(clipboard)" = "$1" ]; else [[ "$(clipboard)" == *"$1"* ]]; fi
 }
 # append_line <text>: a new last line in the editor's page, typed again

@@ -31,10 +31,9 @@ wait_for 60 test -e start.mark || fail "the start script did not run"
 # the error of the start script comes after the marker: give it its prompt
 typeline '! "touch ready.mark";'
 wait_for 60 test -e ready.mark || fail "a typed line did not run"
-sleep 1
-import -window root shot1.png
-[ "$(pixels shot1.png '0,0,255')" -gt 50 ] || fail "no command line in blue"
-[ "$(pixels shot1.png '255,0,0')" -gt 50 ] || fail "no error line in red"
+# the lines are drawn once the kernel's output reaches the frame
+wait_for 60 more_of '0,0,255' 50 || fail "no command line in blue"
+wait_for 60 more_of '255,0,0' 50 || fail "no error line in red"
 
 # history browsing: Up brings back the last line, which runs again
 rm -f ready.mark
@@ -42,8 +41,9 @@ xdotool key Up Return
 wait_for 60 test -e ready.mark || fail "Up did not bring back the last line"
 
 # help at a word opens the help pane from the help book
-run_line help 'help subst;' || fail "help at a word did not run"
-sleep 2
+run_line help 'help subst; ! "touch helped.mark";' || fail "help at a word did not run"
+wait_for 60 test -e helped.mark || fail "the line after help did not run"
+wait_for 60 window_settled || fail "the window keeps changing after help"
 xdotool windowactivate --sync "$win"
 
 # a pasted text of three lines: the first two run, the last stays typed
@@ -54,10 +54,12 @@ test -e p1.mark || fail "the first pasted line did not run"
 
 # the three side panes from the Windows menu (the third menu)
 for n in 1 2 3; do
+  import -window "$win" panes.png
   xdotool key F10 Right Right
   for i in $(seq $n); do xdotool key Down; done
   xdotool key Return
-  sleep 1
+  wait_for 60 changed_from panes.png || fail "item $n of the Windows menu shows no pane"
+  wait_for 60 window_settled || fail "the window keeps changing after item $n of the Windows menu"
 done
 import -window root shot2.png
 

@@ -76,6 +76,20 @@ pixels() {
   convert "$1" -format %c histogram:info:- | awk -v c="($2)" '$2 == c || $2 == c"," { gsub(":", "", $1); n += $1 } END { print n + 0 }'
 }
 shot() { import -window root "$1"; }
+# window_settled: the main window looks the same twice a moment apart (late
+# output drawn). The blinking caret may differ: under load two captures often
+# straddle a blink.
+window_settled() {
+  import -window "$win" settle1.png
+  sleep 0.3
+  import -window "$win" settle2.png
+  [ "$(compare -metric AE settle1.png settle2.png null: 2>&1)" -le 64 ] 2>/dev/null
+}
+# changed_from <png>: the main window no longer looks as in the capture
+changed_from() {
+  import -window "$win" changed.png
+  [ "$(compare -metric AE "$1" changed.png null: 2>&1)" -gt 64 ] 2>/dev/null
+}
 # more_of <colour> <n>, no_more_than <colour> <n>: the screen has more than n
 # pixels of that colour, or n at most
 more_of() {
@@ -91,14 +105,15 @@ typeline() {
   xdotool key Return
 }
 # run_line <mark> <statement>: types a marker and the statement after it,
-# again while the marker does not come: keys typed while the kernel is busy
-# are dropped (at the start, under load). Statements must bear a rerun.
+# again while the marker does not come (a minute in all): keys typed while the
+# kernel is busy are dropped (at the start, under load). Statements must bear
+# a rerun.
 run_line() {
   local try
-  for try in 1 2 3; do
+  for try in 1 2 3 4 5 6; do
     xdotool key --repeat 100 --delay 5 BackSpace
     typeline "! \"touch $1.mark\"; $2"
-    wait_for 20 test -e "$1.mark" && return 0
+    wait_for 10 test -e "$1.mark" && return 0
   done
   return 1
 }
