@@ -99,7 +99,7 @@ class t_hcoef_kernel_cells {
  private:
   static std::vector<int> all() {
     std::vector<int> k;
-    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
+    for (int i = 0; i <= coefkind_lastnumber(); ++i) k.push_back(i);
     return k;
   }
   struct t_kinds {
@@ -270,11 +270,11 @@ struct t_hcoef_table {
 };
 
 // The records of the number kinds with this registration's cells, in start-up
-// order (real kinds first); everything put back after.
+// order (the rows of the table of kinds); everything put back after.
 struct t_hcoef_cplx_cells {
-  static constexpr int kinds[] = {BH_DBL,   BH_ZDBL,   BH_RAT,     BH_ZRAT,     BH_QUAD,  BH_ZQUAD,
-                                  BH_INTDBL, BH_ZINTDBL, BH_INTQUAD, BH_ZINTQUAD, BH_RATMP, BH_ZRATMP,
-                                  BH_FPMP,  BH_ZFPMP,  BH_INTMP,   BH_ZINTMP};
+#define ZLK_TEST_KIND(K) K,
+  static constexpr int kinds[] = {ZLK_COEF_ROWNUMBERS(ZLK_TEST_KIND)};
+#undef ZLK_TEST_KIND
   t_mul2bloc_keep products;
   struct t_tables {
     t_tables() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
@@ -283,7 +283,7 @@ struct t_hcoef_cplx_cells {
   t_hcoef_saved_records saved{every_kind()};
   static std::vector<int> every_kind() {
     std::vector<int> k;
-    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
+    for (int i = 0; i <= coefkind_lastnumber(); ++i) k.push_back(i);
     return k;
   }
   t_hcoef_cplx_cells() {
