@@ -25,9 +25,14 @@ function(zelk_kinds target table)
     list(APPEND initsources ${found})
   endforeach()
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  # the list of those sources, rewritten when one comes or goes: a source
+  # removed changes no other file, but must make the check run again
+  string(REPLACE ";" "\n" initlist "${initsources}")
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/coefkind_initsources.txt CONTENT "${initlist}\n")
   add_custom_command(OUTPUT ${enum} ${rows} ${lists}
     COMMAND ${Python3_EXECUTABLE} ${ZELK_KINDS_SCRIPT} ${table} --inits --enum ${enum} --rows ${rows} --lists ${lists}
     DEPENDS ${table} ${ZELK_KINDS_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/genfile.py ${initsources}
+      ${CMAKE_CURRENT_BINARY_DIR}/coefkind_initsources.txt
     COMMENT "Coefficient kinds of ${table}")
   target_sources(${target} PRIVATE ${enum} ${rows} ${lists})
 endfunction()
