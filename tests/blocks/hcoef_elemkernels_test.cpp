@@ -52,7 +52,7 @@ struct t_mulcell {
 std::vector<t_mulcell> mulcells() {
   std::vector<t_mulcell> v;
   for (int k : hcoef_test_kinds()) v.push_back({k, k, k});
-  for (auto [c, r] : {std::pair{3, 2}, {10, 9}, {8, 7}, {12, 11}, {14, 13}, {19, 18}, {21, 20}, {23, 22}}) {
+  for (auto [c, r] : hcoef_test_complexpairs()) {
     v.push_back({r, c, c});
     v.push_back({c, r, c});
   }

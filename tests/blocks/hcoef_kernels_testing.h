@@ -44,24 +44,18 @@ inline bool hcoef_test_iscplx(int k) {
 }
 
 // The table with the zero kind and every number kind initialised, in start-up order.
+// The initialisers of the number kinds, which the table of kinds names.
+#define ZLK_TEST_KINDINIT(K, INIT) void INIT();
+ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
+#undef ZLK_TEST_KINDINIT
+
 inline void hcoef_test_tables() {
   static bool done = [] {
-    coef_test_tables();
-    coefzdbl_vtable_init();
-    coefrat_vtable_init();
-    coefzrat_vtable_init();
-    coefquad_vtable_init();
-    coefzquad_vtable_init();
-    coefintdbl_vtable_init();
-    coefzintdbl_vtable_init();
-    coefintquad_vtable_init();
-    coefzintquad_vtable_init();
-    coefintmp_vtable_init();
-    coefzintmp_vtable_init();
-    coefratmp_vtable_init();
-    coefzratmp_vtable_init();
-    coeffpmp_vtable_init();
-    coefzfpmp_vtable_init();
+    coef_test_tables();  // the doubles' record among them
+#define ZLK_TEST_KINDINIT(K, INIT) \
+  if (K != BH_DBL) INIT();
+    ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
+#undef ZLK_TEST_KINDINIT
     return true;
   }();
   (void)done;
