@@ -38,10 +38,7 @@
 #include "hcoef_testing.h"
 
 // Whether number kind k is complex.
-inline bool hcoef_test_iscplx(int k) {
-  return k == BH_ZDBL || k == BH_ZRAT || k == BH_ZQUAD || k == BH_ZINTDBL || k == BH_ZINTQUAD || k == BH_ZRATMP ||
-         k == BH_ZFPMP || k == BH_ZINTMP;
-}
+inline bool hcoef_test_iscplx(int k) { return coefkind_iscomplexnumber(k); }
 
 // The table with the zero kind and every number kind initialised, in start-up order.
 // The initialisers of the number kinds, which the table of kinds names.
