@@ -141,6 +141,9 @@ constexpr bool coefkind_isnumber(int k) {
 constexpr bool coefkind_iscomplexnumber(int k) {
   return coefkind_detail::in(k) && coefkind_detail::s_families.form[k] == t_coefkind_form::cplx;
 }
+constexpr bool coefkind_isexact(int k) {
+  return coefkind_detail::in(k) && coefkind_detail::s_families.sort[k] == t_coefkind_sort::exact;
+}
 constexpr bool coefkind_isinterval(int k) {
   return coefkind_detail::in(k) && coefkind_detail::s_families.sort[k] == t_coefkind_sort::interval;
 }
