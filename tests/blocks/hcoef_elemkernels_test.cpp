@@ -40,8 +40,8 @@ std::vector<t_addcell> addcells() {
   const std::vector<t_addcell> between = {
       {BH_RATMP, BH_INTMP, BH_RATMP}, {BH_ZRATMP, BH_INTMP, BH_ZRATMP}, {BH_ZRATMP, BH_ZINTMP, BH_ZRATMP},
       // the block widened first
-      {BH_RATMP, BH_ZDBL, BH_ZDBL}, {BH_INTMP, BH_RATMP, BH_RATMP}, {BH_RATMP, BH_ZRATMP, BH_ZRATMP}, {BH_INTMP, BH_ZRATMP, BH_ZRATMP},
-      {BH_ZINTMP, BH_ZRATMP, BH_ZRATMP}, {BH_ZINTMP, BH_RATMP, BH_ZRATMP},
+      {BH_RATMP, BH_ZDBL, BH_ZDBL}, {BH_INTMP, BH_RATMP, BH_RATMP}, {BH_RATMP, BH_ZRATMP, BH_ZRATMP},
+      {BH_INTMP, BH_ZRATMP, BH_ZRATMP}, {BH_ZINTMP, BH_ZRATMP, BH_ZRATMP}, {BH_ZINTMP, BH_RATMP, BH_ZRATMP},
       // the sum is a double or a complex double: no conversion of the block for a
       // double block, a GMP rational block converted to double first
       {BH_ZDBL, BH_RATMP, BH_ZDBL}, {BH_DBL, BH_RATMP, BH_DBL}, {BH_RATMP, BH_DBL, BH_DBL},
