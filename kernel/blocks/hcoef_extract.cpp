@@ -1,6 +1,7 @@
 #include "blocks/hcoef_extract.h"
 #include <type_traits>
 #include "blocks/hterme.h"
+#include "coef/coefnum_convert.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -18,9 +19,9 @@ coef borrowed_arr(int k, const S* p) {
 
 coef view(int, const double& e, int kind) {
   if (kind == BH_QUAD) return zlk_iszero(&e) ? coef_zero() : hcoef_borrowed(BH_QUAD, const_cast<double*>(&e));
-  return doublcoef(e);
+  return coefnum_askind(doublcoef(e), kind);
 }
-coef view(int, const complexe& e, int) { return complcoef(e); }
+coef view(int, const complexe& e, int kind) { return coefnum_askind(complcoef(e), kind); }
 coef view(int, const ratovf& e, int) { return copy2coef(e); }
 coef view(int, const zratovf& e, int) {
   if (zratovf_iszdbl(e) || e.im.num == 0) return copy2coef(e);  // held inline
