@@ -6,7 +6,7 @@ The table (kernel/coef/kinds.txt) has one row a kind:
 the last eight for a number kind only (the table's head says what each means).
 Blank lines and lines starting with # are comments.
 
-  kinds.py TABLE --enum OUT --rows OUT --lists OUT
+  kinds.py TABLE [--inits] --enum OUT --rows OUT --lists OUT
 
 --enum writes the enumerators of eBHTypeCoef (BH_NAME = NUMBER,);
 --rows the kinds' facts as initialisers of t_coefkind_row, in number order;
@@ -17,10 +17,18 @@ Blank lines and lines starting with # are comments.
   ZLK_COEF_COMPLEXNUMBERS(X)  X(Z, R, ELEMENT, VALUE) for the complex ones
   ZLK_COEF_EXACTNUMBERS(X), ZLK_COEF_FLOATNUMBERS(X), ZLK_COEF_INTERVALNUMBERS(X)
                               X(K, R, Z, ELEMENT, VALUE) for the kinds of a sort
-in number order, and the count of each (ZLK_COEF_NNUMBERS, ...); and for each
-owner folder O of number kinds
+in number order, and the count of each (ZLK_COEF_NNUMBERS, ...);
+  ZLK_COEF_ROWNUMBERS(X)      X(K) every number kind in the order of the rows
+  ZLK_COEF_MEETS(X)           X(A, B, R) for every two number kinds A <= B whose
+                              blocks meet (sums, products) in kind R
+  ZLK_COEF_MODES(X)           X(M, K, B) for every mode M of a number kind: K the
+                              kind its new numbers take, B the kind of its exact
+                              or converted blocks
+and for each owner folder O of number kinds
   ZLK_COEF_KINDINITS_O(X)     X(K, INIT) in the order of the rows
 that O's start-up function expands to declare and register the initialisers.
+With --inits, an INIT that no source of its owner's folder defines (void
+INIT() {) stops the build naming the kind, rather than every program at start.
 A file is rewritten only when it changes. Any fault of the table stops with
 "TABLE:LINE: what".
 """
@@ -51,6 +59,7 @@ class Kind:
         self.family, self.owner = family, owner
         self.form = self.sort = self.precision = self.mode = self.element = self.value = None
         self.width = 0
+        self.modekind = False
         self.real = self.complex = None  # the kinds of its pair, numbers only
 
 
@@ -126,7 +135,65 @@ def read(path):
             if k.complex is None:
                 raise TableError(f"{path}:{k.line}: real kind {k.name} has no complex kind Z{k.name}")
             k.real = k
+    # a mode's new numbers take the kind of its first real row
+    seen = set()
+    for k in kinds:
+        k.modekind = k.form == "real" and k.mode not in seen
+        if k.modekind:
+            seen.add(k.mode)
     return sorted(kinds, key=lambda k: k.number)
+
+
+def check_inits(path, kinds):
+    """Stops on a number kind whose initialiser no source of its owner defines."""
+    kernel = os.path.dirname(os.path.dirname(os.path.abspath(path)))
+    texts = {}
+    for k in sorted(kinds, key=lambda k: k.order):
+        if k.family != "number":
+            continue
+        if k.owner not in texts:
+            text = []
+            for root, _, files in os.walk(os.path.join(kernel, k.owner)):
+                for name in sorted(files):
+                    if name.endswith((".cpp", ".c")):
+                        with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
+                            text.append(f.read())
+            texts[k.owner] = "\n".join(text)
+        if not re.search(rf"\bvoid\s+{k.init}\s*\(\s*(void)?\s*\)\s*\{{", texts[k.owner]):
+            raise TableError(f"{path}:{k.line}: kind {k.name}: its initialiser void {k.init}() is defined "
+                             f"in no source of {k.owner}/")
+
+
+def meet(a, b):
+    """The kind blocks of number kinds a and b meet in, or None; the table's head
+    gives the rules."""
+    ra, rb = a.real, b.real
+    if ra is rb:
+        r = ra
+    elif ra.sort == rb.sort == "exact" and ra.precision == rb.precision:
+        r = max(ra, rb, key=lambda k: k.order)
+    elif ra.modekind and ra.mode == "dbl" and rb.sort == "exact":
+        r = ra
+    elif rb.modekind and rb.mode == "dbl" and ra.sort == "exact":
+        r = rb
+    else:
+        return None
+    return r.complex if "complex" in (a.form, b.form) else r
+
+
+def modes(kinds):
+    """[(mode, its kind, its blocks' kind)] in the order of MODES: the mode's
+    first real row, and the kind that one meets the mode's other real kinds in."""
+    out = []
+    for mode in MODES:
+        real = [k for k in sorted(kinds, key=lambda k: k.order) if k.form == "real" and k.mode == mode]
+        if not real:
+            continue
+        block = real[0]
+        for k in real[1:]:
+            block = meet(block, k) or block
+        out.append((mode, real[0], block))
+    return out
 
 
 def enum(kinds):
@@ -170,6 +237,10 @@ def lists(kinds):
     ] + [macro(f"ZLK_COEF_{sort.upper()}NUMBERS", [k for k in numbers if k.sort == sort],
                lambda k: f"X(BH_{k.name}, BH_{k.real.name}, BH_{k.complex.name}, {k.element}, {k.value})")
          for sort in SORTS] + [
+        macro("ZLK_COEF_ROWNUMBERS", byrow, lambda k: f"X(BH_{k.name})"),
+        macro("ZLK_COEF_MEETS", [(a, b) for a in numbers for b in numbers if a.number <= b.number and meet(a, b)],
+              lambda p: f"X(BH_{p[0].name}, BH_{p[1].name}, BH_{meet(p[0], p[1]).name})"),
+        macro("ZLK_COEF_MODES", modes(numbers), lambda m: f"X(NUM{m[0].upper()}, BH_{m[1].name}, BH_{m[2].name})"),
         f"#define ZLK_COEF_NNUMBERS {len(numbers)}\n",
         f"#define ZLK_COEF_NREALNUMBERS {len(real)}\n",
         f"#define ZLK_COEF_NCOMPLEXNUMBERS {len(cplx)}\n",
@@ -190,14 +261,20 @@ def main(argv):
         print(__doc__, file=sys.stderr)
         return 2
     table, outs, args = argv[1], {}, argv[2:]
+    inits = False
     while args:
         opt = args.pop(0)
+        if opt == "--inits":
+            inits = True
+            continue
         if opt not in ("--enum", "--rows", "--lists") or not args:
             print(f"kinds.py: unknown option or no file: {opt}", file=sys.stderr)
             return 2
         outs[opt] = args.pop(0)
     try:
         kinds = read(table)
+        if inits:
+            check_inits(table, kinds)
     except TableError as e:
         print(e, file=sys.stderr)
         return 1

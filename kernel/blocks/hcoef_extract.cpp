@@ -1,6 +1,7 @@
 #include "blocks/hcoef_extract.h"
 #include <type_traits>
 #include "blocks/hterme.h"
+#include "coef/coefnum_convert.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -18,9 +19,9 @@ coef borrowed_arr(int k, const S* p) {
 
 coef view(int, const double& e, int kind) {
   if (kind == BH_QUAD) return zlk_iszero(&e) ? coef_zero() : hcoef_borrowed(BH_QUAD, const_cast<double*>(&e));
-  return doublcoef(e);
+  return coefnum_askind(doublcoef(e), kind);
 }
-coef view(int, const complexe& e, int) { return complcoef(e); }
+coef view(int, const complexe& e, int kind) { return coefnum_askind(complcoef(e), kind); }
 coef view(int, const ratovf& e, int) { return copy2coef(e); }
 coef view(int, const zratovf& e, int) {
   if (zratovf_iszdbl(e) || e.im.num == 0) return copy2coef(e);  // held inline
@@ -35,16 +36,16 @@ template <class I>
 coef view_interval(int k, const I& e) {
   return zlk_iszero(e) ? coef_zero() : hcoef_borrowed(k, const_cast<I*>(&e));
 }
-coef view(int, const t_dbiasinterval& e, int) { return view_interval(BH_INTDBL, e); }
-coef view(int, const t_ldbiasinterval& e, int) { return view_interval(BH_INTQUAD, e); }
-coef view(int, const t_dcbiasinterval& e, int) {
-  return zlk_iszero(e.im) ? view_interval(BH_INTDBL, e.re)
-                          : hcoef_borrowed(BH_ZINTDBL, const_cast<t_dcbiasinterval*>(&e));
+// An interval element is of the block's kind; a complex one with no
+// imaginary part, of the kind's real partner.
+coef view(int, const t_dbiasinterval& e, int kind) { return view_interval(kind, e); }
+coef view(int, const t_ldbiasinterval& e, int kind) { return view_interval(kind, e); }
+template <class C>
+coef view_cinterval(int kind, const C& e) {
+  return zlk_iszero(e.im) ? view_interval(coefkind_row(kind)->real, e.re) : hcoef_borrowed(kind, const_cast<C*>(&e));
 }
-coef view(int, const t_ldcbiasinterval& e, int) {
-  return zlk_iszero(e.im) ? view_interval(BH_INTQUAD, e.re)
-                          : hcoef_borrowed(BH_ZINTQUAD, const_cast<t_ldcbiasinterval*>(&e));
-}
+coef view(int, const t_dcbiasinterval& e, int kind) { return view_cinterval(kind, e); }
+coef view(int, const t_ldcbiasinterval& e, int kind) { return view_cinterval(kind, e); }
 coef view(int, const __mpq_struct (&e)[1], int) { return mpq_sgn(e) == 0 ? coef_zero() : borrowed_arr(BH_RATMP, e); }
 coef view(int, const __mpz_struct (&e)[1], int) { return mpz_sgn(e) == 0 ? coef_zero() : borrowed_arr(BH_INTMP, e); }
 coef view(int, const __mpfr_struct (&e)[1], int) {

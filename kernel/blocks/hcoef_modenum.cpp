@@ -26,9 +26,8 @@ namespace {
 // are handed out at start-up: its blocks take the generic path).
 void modekinds(t_eModeNum m, eBHTypeCoef& real, eBHTypeCoef& cplx) {
   // exact blocks of the mode NUMRATMP are rationals, whatever kind its new numbers take
-  static const eBHTypeCoef kinds[] = {BH_DBL, BH_RAT, BH_RATMP, BH_QUAD, BH_FPMP, BH_INTDBL, BH_INTQUAD, BH_ZERO};
-  real = kinds[m];
-  cplx = real == BH_ZERO ? BH_ZERO : (eBHTypeCoef)coefkind_row(real)->complex;
+  real = coefkind_modeblocks(m);
+  cplx = coefkind_complexof(real);
 }
 
 void refuse(int kind, t_eModeNum m) {

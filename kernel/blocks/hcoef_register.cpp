@@ -66,43 +66,6 @@ void real() {
   zlk_Hcoef_init_overload_reel<t_hcoef_elem<K>, t_hcoef_cst<K>>(K);
 }
 
-// The kind of a sum or product of number kinds a and b, symmetric; 0 where
-// they do not meet in blocks.
-int resultkind(int a, int b) {
-  auto is = [&](int x, int y) { return (a == x && b == y) || (a == y && b == x); };
-  auto both = [&](std::initializer_list<int> s) {
-    bool fa = false, fb = false;
-    for (int k : s) fa |= a == k, fb |= b == k;
-    return fa && fb;
-  };
-  if (both({BH_DBL, BH_ZDBL, BH_RAT, BH_ZRAT, BH_RATMP, BH_ZRATMP, BH_INTMP, BH_ZINTMP})) {
-    const bool cplx = a == BH_ZDBL || b == BH_ZDBL || a == BH_ZRAT || b == BH_ZRAT || a == BH_ZRATMP ||
-                      b == BH_ZRATMP || a == BH_ZINTMP || b == BH_ZINTMP;
-    const bool dbl = a == BH_DBL || b == BH_DBL || a == BH_ZDBL || b == BH_ZDBL;
-    const bool mrat = a == BH_RAT || b == BH_RAT || a == BH_ZRAT || b == BH_ZRAT;
-    const bool mp = a >= BH_RATMP || b >= BH_RATMP;
-    if (mrat && mp) return 0;  // machine and GMP rationals never meet
-    if (dbl) return cplx ? BH_ZDBL : BH_DBL;
-    if (mrat) return cplx ? BH_ZRAT : BH_RAT;
-    if (is(BH_INTMP, BH_INTMP)) return BH_INTMP;
-    if (both({BH_INTMP, BH_ZINTMP})) return BH_ZINTMP;
-    return cplx ? BH_ZRATMP : BH_RATMP;
-  }
-  // any other pair meets its own kinds only (the kinds above met before)
-#define ZLK_HCOEF_PAIR(K, Z, E, C) \
-  if (both({K, Z})) return a == K && b == K ? K : Z;
-  ZLK_COEF_REALNUMBERS(ZLK_HCOEF_PAIR)
-#undef ZLK_HCOEF_PAIR
-  return 0;
-}
-
-// The highest number kind of the table: a result kind is one of them.
-constexpr int lastnumber() {
-  int last = 0;
-  for (const t_coefkind_row& r : zlk_coefkind_rows)
-    if (r.family == t_coefkind_family::number) last = r.kind;
-  return last;
-}
 typedef eBHTypeCoef (*t_resultfn)(eBHTypeCoef, eBHTypeCoef);
 template <int... N>
 t_resultfn resultfn(int k, std::integer_sequence<int, N...>) {
@@ -110,11 +73,14 @@ t_resultfn resultfn(int k, std::integer_sequence<int, N...>) {
   return fns[k];
 }
 
+// The kind of a sum or product of blocks of kinds a and b, as the table of
+// kinds gives it.
 void resultcells(int a) {
   t_coef_vtable& r = coef_kindrec(a);
   for (int b = 0; b < ZLK_COEF_NKIND; ++b)
-    if (const int k = resultkind(a, b))
-      r.Hcoef_getaddtype[b] = r.Hcoef_getmultype[b] = resultfn(k, std::make_integer_sequence<int, lastnumber() + 1>{});
+    if (const int k = coefkind_meet(a, b))
+      r.Hcoef_getaddtype[b] = r.Hcoef_getmultype[b] =
+          resultfn(k, std::make_integer_sequence<int, coefkind_lastnumber() + 1>{});
 }
 
 void register_number(int a, t_coefnum_nature) {

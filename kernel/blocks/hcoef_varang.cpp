@@ -253,12 +253,13 @@ void hcoef_varang_numbercells(int a) {
       for (int x : {BH_ZERO, BH_RAT, BH_ZRAT, BH_DBL, BH_ZDBL})
         if (r.Hcoef_affectcoef[x] == coefvtable_default_Hcoef_affectcoef) r.Hcoef_affectcoef[x] = zrat_affectcoef;
       break;
-    case BH_ZINTDBL:
-      affectcells<BH_ZINTDBL, BH_INTDBL, BH_ZINTDBL>(r);
-      break;
-    case BH_ZINTQUAD:
-      affectcells<BH_ZINTQUAD, BH_INTQUAD, BH_ZINTQUAD>(r);
-      break;
+    // a complex interval kind takes its own numbers and its real partner's
+#define X(K, R, Z, ELEMENT, VALUE) \
+  case K:                          \
+    if constexpr (K == Z) affectcells<Z, R, Z>(r); \
+    break;
+      ZLK_COEF_INTERVALNUMBERS(X)
+#undef X
     case BH_ZRATMP:
       affectcells<BH_ZRATMP, BH_RATMP, BH_ZRATMP, BH_INTMP, BH_ZINTMP>(r);
       break;

@@ -47,6 +47,10 @@ bool built(t_eModeNum m, eBHTypeCoef kind) {
 
 t_eModeNum curmode() { return t_cctx::modenumof(nullptr); }
 
+// The kinds of the table of kinds a mode's new numbers take.
+eBHTypeCoef realkind(t_eModeNum m) { return coefkind_modekind(m); }
+eBHTypeCoef complexkind(t_eModeNum m) { return coefkind_complexof(coefkind_modekind(m)); }
+
 const t_coef_vtable& modekind(t_eModeNum m) { return coef_kindrec(modenum_getcoefflag(m)); }
 
 template <class T>
@@ -200,21 +204,21 @@ coef modenum_integer(t_eModeNum m, int64_t a, OTHER other) {
   switch (m) {
     case NUMDBL: return rawdbl((double)a);
     case NUMRAT: {
-      if (!built(NUMRAT, BH_RAT)) return coef_zero();
+      if (!built(m, realkind(m))) return coef_zero();
       coef c = coef_zero();
       coef2type<rationnel>(c) = rationnel{a, 1};
       c.flag = BH_RAT;
       return c;
     }
     case NUMQUAD:
-      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      if (!built(m, realkind(m))) return coef_zero();
       return quad((double)a);
     case NUMDBLINT:
-      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
-      return interval(BH_INTDBL, enclosure(a));
+      if (!built(m, realkind(m))) return coef_zero();
+      return interval(realkind(m), enclosure(a));
     case NUMQUADINT:
-      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
-      return interval(BH_INTQUAD, enclosure(a));
+      if (!built(m, realkind(m))) return coef_zero();
+      return interval(realkind(m), enclosure(a));
     default: return other(modekind(m));
   }
 }
@@ -239,32 +243,32 @@ coef coef_creenumcplx_init(t_cctx* ctx, int re, int im) {
   t_eModeNum m = t_cctx::modenumof(ctx);
   switch (m) {
     case NUMDBL: {
-      if (!built(NUMDBL, BH_ZDBL)) return coef_zero();
+      if (!built(m, complexkind(m))) return coef_zero();
       coef c = coef_zero();
       coef2type<complexe>(c) = complexe{(double)re, (double)im};
       c.flag = BH_ZDBL;
       return c;
     }
     case NUMRAT: {
-      if (!built(NUMRAT, BH_ZRAT)) return coef_zero();
+      if (!built(m, complexkind(m))) return coef_zero();
       zrat* p = cell<zrat>("trat_gencalloc");
       p->re = rationnel{re, 1};
       p->im = rationnel{im, 1};
       return heapcoef(BH_ZRAT, p);
     }
     case NUMQUAD: {
-      if (!built(NUMQUAD, BH_ZQUAD)) return coef_zero();
+      if (!built(m, complexkind(m))) return coef_zero();
       zquad* p = cell<zquad>();
       p->re = re;
       p->im = im;
       return heapcoef(BH_ZQUAD, p);
     }
     case NUMDBLINT:
-      if (!built(NUMDBLINT, BH_ZINTDBL)) return coef_zero();
-      return cinterval(BH_ZINTDBL, {(double)re, (double)re}, {(double)im, (double)im});
+      if (!built(m, complexkind(m))) return coef_zero();
+      return cinterval(complexkind(m), {(double)re, (double)re}, {(double)im, (double)im});
     case NUMQUADINT:
-      if (!built(NUMQUADINT, BH_ZINTQUAD)) return coef_zero();
-      return cinterval(BH_ZINTQUAD, enclosure(re), enclosure(im));
+      if (!built(m, complexkind(m))) return coef_zero();
+      return cinterval(complexkind(m), enclosure(re), enclosure(im));
     default: return modekind(m).zint2coef(re, im);
   }
 }
@@ -278,17 +282,17 @@ coef numden(t_eModeNum m, int n, int d, bool exactentry18) {
   switch (m) {
     case NUMDBL: return doublcoef((double)n64 / (double)d64);
     case NUMRAT:
-      if (!built(NUMRAT, BH_RAT)) return coef_zero();
+      if (!built(m, realkind(m))) return coef_zero();
       return rat(n64, d64);
     case NUMQUAD:
-      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      if (!built(m, realkind(m))) return coef_zero();
       return quad((double)n64 / (double)d64);
     case NUMDBLINT:
-      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
-      return interval(BH_INTDBL, quotient((double)n64, (double)d64));
+      if (!built(m, realkind(m))) return coef_zero();
+      return interval(realkind(m), quotient((double)n64, (double)d64));
     case NUMQUADINT:
-      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
-      return interval(BH_INTQUAD, quotient((double)n64, (double)d64));
+      if (!built(m, realkind(m))) return coef_zero();
+      return interval(realkind(m), quotient((double)n64, (double)d64));
     default: {
       const t_coef_vtable& k = exactentry18 ? g_zlk_coef_vtable[BH_RATMP] : modekind(m);
       // the creation entries take ints: -INT_MIN does not fit, the four-integer
@@ -330,20 +334,20 @@ coef coef_creenumdencplx_init(long long rn, long long rd, long long in, long lon
   t_eModeNum m = curmode();
   switch (m) {
     case NUMDBL:
-      if (!built(NUMDBL, BH_ZDBL)) return coef_zero();
+      if (!built(m, complexkind(m))) return coef_zero();
       return doublcomplcoef((double)rn / (double)rd, (double)in / (double)id);
     case NUMRAT:
-      if (!built(NUMRAT, BH_ZRAT)) return coef_zero();
+      if (!built(m, complexkind(m))) return coef_zero();
       return complexrat(rn, rd, in, id);
     case NUMQUAD:
-      if (!built(NUMQUAD, BH_ZQUAD)) return coef_zero();
+      if (!built(m, complexkind(m))) return coef_zero();
       return zquadcoef((double)rn / (double)rd, (double)in / (double)id);
     case NUMDBLINT:
-      if (!built(NUMDBLINT, BH_ZINTDBL)) return coef_zero();
-      return cinterval(BH_ZINTDBL, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
+      if (!built(m, complexkind(m))) return coef_zero();
+      return cinterval(complexkind(m), quotient_enclosed(rn, rd), quotient_enclosed(in, id));
     case NUMQUADINT:
-      if (!built(NUMQUADINT, BH_ZINTQUAD)) return coef_zero();
-      return cinterval(BH_ZINTQUAD, quotient_enclosed(rn, rd), quotient_enclosed(in, id));
+      if (!built(m, complexkind(m))) return coef_zero();
+      return cinterval(complexkind(m), quotient_enclosed(rn, rd), quotient_enclosed(in, id));
     default: return modekind(m).numdencplx2coef(rn, rd, in, id);
   }
 }
@@ -355,14 +359,14 @@ coef coef_dbl2coef(double x) {
     case NUMRAT:
     case NUMRATMP: return doublcoef(x);
     case NUMQUAD:
-      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      if (!built(m, realkind(m))) return coef_zero();
       return quad(x);
     case NUMDBLINT:
-      if (!built(NUMDBLINT, BH_INTDBL)) return coef_zero();
-      return interval(BH_INTDBL, {x, x});
+      if (!built(m, realkind(m))) return coef_zero();
+      return interval(realkind(m), {x, x});
     case NUMQUADINT:
-      if (!built(NUMQUADINT, BH_INTQUAD)) return coef_zero();
-      return interval(BH_INTQUAD, {x, x});
+      if (!built(m, realkind(m))) return coef_zero();
+      return interval(realkind(m), {x, x});
     default: return modekind(m).dbl2coef(x);
   }
 }
@@ -386,13 +390,13 @@ coef strreal2coef(const char* text) {
     case NUMRAT:
     case NUMRATMP: return doublcoef(strtod(text, nullptr));
     case NUMQUAD: {
-      if (!built(NUMQUAD, BH_QUAD)) return coef_zero();
+      if (!built(m, realkind(m))) return coef_zero();
       double x = strtod(text, nullptr);
       return x == 0.0 ? coef_zero() : quad(x);
     }
     case NUMDBLINT:
     case NUMQUADINT: {
-      const eBHTypeCoef kind = m == NUMDBLINT ? BH_INTDBL : BH_INTQUAD;
+      const eBHTypeCoef kind = realkind(m);
       if (!built(m, kind)) return coef_zero();
       // read twice with directed rounding: a decimal that is not a double gives
       // the interval between its two neighbours

@@ -2,15 +2,16 @@
 // value (runtime/coef.h) only carries the kind byte; what a kind does is found
 // through its record of the operation table (coef/coefvtable.h).
 //
-// A new kind touches three files:
+// A new kind touches two files, and its test:
 // - its row of coef/kinds.txt: a free number below 64 (the numbers are written
 //   into series files: never renumber, never reuse), its name, its record's
 //   name, family and owner folder, and for a number kind its form, sort, the
 //   width, element and value types of its blocks and its initialiser. The
 //   build makes from it the enumerator below, the row of zlk_coefkind_rows,
 //   the kind's place in the lists of number kinds the block layer expands
-//   (its cells there come from the list) and, for a number kind, the
-//   registration of its initialiser by its owner's start-up function
+//   (its cells there come from the list), the kinds its blocks meet in and the
+//   kinds of its mode (coefkind_meet, coefkind_modekind) and, for a number
+//   kind, the registration of its initialiser by its owner's start-up function
 //   (ZLK_COEF_KINDINITS_<owner>, after the rows before it);
 // - in its owner's folder, the initialiser that fills its record: the name,
 //   copycoef and deletecoef, its own cells and its rows against the kinds it
@@ -23,9 +24,10 @@
 //   another family is registered by its owner's start-up function
 //   (coef_register_kindinit, coef/coefvtable.h);
 // - its test.
-// tests/coef/kinds_test.cpp fails, naming the kind, when its record and its
-// row disagree (no initialiser, another name, width or pair); the build fails
-// when an element type is not as wide as its row says. A kind no file holds
+// The build stops, naming the kind, when no source of the owner's folder
+// defines the initialiser its row names, and when an element type is not as
+// wide as its row says; tests/coef/kinds_test.cpp fails, naming the kind, when
+// its record and its row disagree (another name, width or pair). A kind no file holds
 // takes a number handed out at start-up (zlk_coefnum_register) instead of a
 // row. The cells that a higher layer owns for a kind (its products with
 // series, its printers) come through coef_vtable_register_kindcells, which
@@ -77,7 +79,9 @@ constexpr const t_coefkind_row* coefkind_row(int k) {
 // ZLK_COEF_NUMBERS(X) X(K, R, Z, ELEMENT, VALUE), ZLK_COEF_REALNUMBERS(X)
 // X(K, Z, ELEMENT, VALUE), ZLK_COEF_COMPLEXNUMBERS(X) X(Z, R, ELEMENT, VALUE),
 // ZLK_COEF_EXACTNUMBERS(X), ZLK_COEF_FLOATNUMBERS(X), ZLK_COEF_INTERVALNUMBERS(X)
-// X(K, R, Z, ELEMENT, VALUE) the number kinds of one sort,
+// X(K, R, Z, ELEMENT, VALUE) the number kinds of one sort, ZLK_COEF_ROWNUMBERS(X)
+// X(K) every number kind in start-up order, ZLK_COEF_MEETS(X) X(A, B, R) the
+// kinds blocks meet in, ZLK_COEF_MODES(X) X(M, K, B) the kinds of each mode,
 // with R and Z the real and complex kinds of K's pair, ELEMENT the type of an
 // element of its blocks, VALUE the type a constant of the kind is read as.
 #include "coefkind_lists.inc"
@@ -137,6 +141,9 @@ constexpr bool coefkind_isnumber(int k) {
 constexpr bool coefkind_iscomplexnumber(int k) {
   return coefkind_detail::in(k) && coefkind_detail::s_families.form[k] == t_coefkind_form::cplx;
 }
+constexpr bool coefkind_isexact(int k) {
+  return coefkind_detail::in(k) && coefkind_detail::s_families.sort[k] == t_coefkind_sort::exact;
+}
 constexpr bool coefkind_isinterval(int k) {
   return coefkind_detail::in(k) && coefkind_detail::s_families.sort[k] == t_coefkind_sort::interval;
 }
@@ -145,4 +152,57 @@ constexpr bool coefkind_ismachine(int k) { return coefkind_isnumber(k) && coefki
 // The numeric mode whose numbers number kind k is among; NUMDBL for any other kind.
 constexpr t_eModeNum coefkind_mode(int k) {
   return coefkind_isnumber(k) ? coefkind_detail::s_families.mode[k] : NUMDBL;
+}
+
+namespace coefkind_detail {
+struct t_meets {
+  signed char of[ZLK_COEF_NKIND][ZLK_COEF_NKIND];
+};
+constexpr t_meets meets() {
+  t_meets t{};
+#define ZLK_COEF_MEET(A, B, R) t.of[A][B] = t.of[B][A] = R;
+  ZLK_COEF_MEETS(ZLK_COEF_MEET)
+#undef ZLK_COEF_MEET
+  return t;
+}
+inline constexpr t_meets s_meets = meets();
+struct t_modes {
+  eBHTypeCoef kind[NUMINTMOD], blocks[NUMINTMOD];
+};
+constexpr t_modes modes() {
+  t_modes t{};
+  for (int m = 0; m < NUMINTMOD; ++m) t.kind[m] = t.blocks[m] = BH_ZERO;
+#define ZLK_COEF_MODE(M, K, B) t.kind[M] = K, t.blocks[M] = B;
+  ZLK_COEF_MODES(ZLK_COEF_MODE)
+#undef ZLK_COEF_MODE
+  return t;
+}
+inline constexpr t_modes s_modes = modes();
+}  // namespace coefkind_detail
+
+// The kind that blocks of number kinds a and b meet in (their sums and
+// products), symmetric; 0 where they do not meet (coef/kinds.txt says when).
+constexpr int coefkind_meet(int a, int b) {
+  return coefkind_detail::in(a) && coefkind_detail::in(b) ? coefkind_detail::s_meets.of[a][b] : 0;
+}
+// The real kind of mode m's new numbers and the real kind of its blocks (the
+// exact blocks of NUMRATMP are rationals, its new integers GMP integers); BH_ZERO
+// for the modular mode, whose kinds are handed out at start-up.
+constexpr eBHTypeCoef coefkind_modekind(t_eModeNum m) {
+  return m >= 0 && m < NUMINTMOD ? coefkind_detail::s_modes.kind[m] : BH_ZERO;
+}
+constexpr eBHTypeCoef coefkind_modeblocks(t_eModeNum m) {
+  return m >= 0 && m < NUMINTMOD ? coefkind_detail::s_modes.blocks[m] : BH_ZERO;
+}
+// The complex kind paired with the real number kind k, BH_ZERO for any other.
+constexpr eBHTypeCoef coefkind_complexof(int k) {
+  const t_coefkind_row* r = coefkind_row(k);
+  return r && r->family == t_coefkind_family::number ? (eBHTypeCoef)r->complex : BH_ZERO;
+}
+// The highest number of a number kind of the table.
+constexpr int coefkind_lastnumber() {
+  int last = 0;
+  for (const t_coefkind_row& r : zlk_coefkind_rows)
+    if (r.family == t_coefkind_family::number) last = r.kind;
+  return last;
 }

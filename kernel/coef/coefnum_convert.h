@@ -2,11 +2,26 @@
 // a complex number from two ints, and the normal form after an in-place update.
 #pragma once
 #include "coef/coefnum_valueops.h"
+#include "coef/coefkind.h"
+
+// A value type makes its coefficients of its mode's machine pair (a double is a
+// DBL): a result for an operand of kind k, another machine pair of that mode
+// sharing the type, takes k's pair instead. The kind of the mode's pair itself
+// keeps what the type gave.
+inline coef coefnum_askind(coef r, int k) {
+  const int t = (unsigned char)r.flag;
+  if (t == BH_ZERO || t == k || !coefkind_ismachine(t) || !coefkind_ismachine(k)) return r;
+  const t_eModeNum m = coefkind_mode(k);
+  const t_coefkind_row *rt = coefkind_row(t), *rk = coefkind_row(k);
+  if (coefkind_mode(t) != m || rt->real != coefkind_modekind(m) || rk->real == rt->real) return r;
+  r.flag = (eBHTypeCoef)(coefkind_iscomplexnumber(t) ? rk->complex : rk->real);
+  return r;
+}
 
 // A copy in a new coefficient (heap kinds get a new cell); c is only read.
 template <class T>
 coef coefnum_copycoef(coef c) {
-  return copy2coef(coef2type<T>(const_cast<const coef&>(c)));
+  return coefnum_askind(copy2coef(coef2type<T>(const_cast<const coef&>(c))), (unsigned char)c.flag);
 }
 
 // The complex double value of a complex kind.

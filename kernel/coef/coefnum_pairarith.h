@@ -10,7 +10,7 @@
 // Each number kind's source includes this header with its value type's typed
 // arithmetic (add, mul, div, clear, zlk_iszero) and instantiates what it registers.
 #pragma once
-#include "coef/coefnum_valueops.h"
+#include "coef/coefnum_convert.h"
 #include "runtime/zlk_error.h"
 
 class t_cctx;
@@ -55,6 +55,7 @@ inline coef finish(T& v, bool zerotest) {
 
 template <class OP, class T>
 coef same(coef* a, int ka, coef* b, int kb) {
+  const int k = (unsigned char)a->flag;
   T v;
   if (!ka) {
     T& va = coef2type<T>(*a);
@@ -71,11 +72,12 @@ coef same(coef* a, int ka, coef* b, int kb) {
     allocate(v);
     OP::apply(v, cview<T>(*a), cview<T>(*b));
   }
-  return finish(v, OP::zerotest);
+  return coefnum_askind(finish(v, OP::zerotest), k);
 }
 
 template <class OP, class T1, class T2>
 coef same13(coef* a, int ka, coef* b, int kb) {
+  const int k = (unsigned char)a->flag;
   T1 v;
   if (!ka) {
     T1& va = coef2type<T1>(*a);
@@ -86,13 +88,14 @@ coef same13(coef* a, int ka, coef* b, int kb) {
     allocate(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
-  coef r = finish(v, OP::zerotest);
+  coef r = coefnum_askind(finish(v, OP::zerotest), k);
   if (!kb) release<T2>(*b);
   return r;
 }
 
 template <class OP, class T1, class T2>
 coef same23(coef* a, int ka, coef* b, int kb) {
+  const int k = (unsigned char)b->flag;
   T2 v;
   if (!kb) {
     T2& vb = coef2type<T2>(*b);
@@ -103,7 +106,7 @@ coef same23(coef* a, int ka, coef* b, int kb) {
     allocate(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
-  coef r = finish(v, OP::zerotest);
+  coef r = coefnum_askind(finish(v, OP::zerotest), k);
   if (!ka) release<T1>(*a);
   return r;
 }

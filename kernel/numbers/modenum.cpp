@@ -1,4 +1,5 @@
 #include "numbers/modenum.h"
+#include "coef/coefkind.h"
 #include "coef/coefvtable.h"
 #include "coef/coefcree.h"
 #include "coef/coef_cctxsettings.h"  // renderer kind
@@ -17,16 +18,14 @@ namespace {
 
 struct t_modeinfo {
   const char* name;
-  eBHTypeCoef kind;
   int16_t vecreel;
   int16_t veccompl;
 };
-// index: the mode; mode 7's kind comes from the modular setting
+// index: the mode; a mode's kind comes from the table of kinds, mode 7's from
+// the modular setting
 const t_modeinfo g_modes[8] = {
-    {"NUMDBL", BH_DBL, 9, 10},        {"NUMRAT", BH_RAT, 9, 10},
-    {"NUMRATMP", BH_INTMP, 9, 10},    {"NUMQUAD", BH_QUAD, 13, 12},
-    {"NUMFPMP", BH_FPMP, 14, 15},     {"NUMDBLINT", BH_INTDBL, 9, 10},
-    {"NUMQUADINT", BH_INTQUAD, 13, 12}, {nullptr, BH_ZERO, 9, 10},
+    {"NUMDBL", 9, 10},  {"NUMRAT", 9, 10},    {"NUMRATMP", 9, 10},   {"NUMQUAD", 13, 12},
+    {"NUMFPMP", 14, 15}, {"NUMDBLINT", 9, 10}, {"NUMQUADINT", 13, 12}, {nullptr, 9, 10},
 };
 
 bool inrange(int m) { return m >= 0 && m <= 7; }
@@ -78,7 +77,7 @@ bool modenum_set(t_cctx* ctx, t_eModeNum m) {
 eBHTypeCoef modenum_getcoefflag(t_eModeNum m) {
   if (!inrange(m)) zlk_iceerror(1042, "modenum_getcoefflag", (int)m);
   if (m == NUMINTMOD) return modenum_getmodularkind();
-  return g_modes[m].kind;
+  return coefkind_modekind(m);
 }
 
 int16_t modenum_gettabnumreel(t_cctx* ctx) {

@@ -1,4 +1,5 @@
 #include "numbers/modenum_convert.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -10,22 +11,14 @@
 
 namespace {
 
-// Whether the mode leaves numbers of this kind as they are.
+// Whether the mode leaves numbers of this kind as they are: a machine number in
+// its own mode, a double's also in the exact modes (exact numbers meet doubles
+// in doubles).
 bool unchanged(int kind, t_eModeNum m) {
-  switch (kind) {
-    case BH_ZERO: return true;
-    case BH_DBL:
-    case BH_ZDBL: return m == NUMDBL || m == NUMRAT || m == NUMRATMP;
-    case BH_RAT:
-    case BH_ZRAT: return m == NUMRAT;
-    case BH_QUAD:
-    case BH_ZQUAD: return m == NUMQUAD;
-    case BH_INTDBL:
-    case BH_ZINTDBL: return m == NUMDBLINT;
-    case BH_INTQUAD:
-    case BH_ZINTQUAD: return m == NUMQUADINT;
-    default: return false;
-  }
+  if (kind == BH_ZERO) return true;
+  if (!coefkind_ismachine(kind)) return false;
+  const t_eModeNum own = coefkind_mode(kind);
+  return own == m || (own == NUMDBL && coefkind_isexact(coefkind_modekind(m)));
 }
 
 void nomode(int kind, t_eModeNum m) {

@@ -458,20 +458,12 @@ coef puissance(coef s, int n) {
 }
 
 coef exponentiation(coef base, coef expo) {
-  switch (expo.flag) {
-    case BH_ZERO: return power_ui(base, 0);
-    case BH_DBL:
-    case BH_RAT:
-    case BH_QUAD:
-    case BH_INTDBL:
-    case BH_INTQUAD: return exponentiation_c2_numreel(&base, &expo);
-    case BH_ZDBL:
-    case BH_ZRAT:
-    case BH_ZQUAD:
-    case BH_ZINTDBL:
-    case BH_ZINTQUAD: return exponentiation_c2_numcplx(&base, &expo);
-    default: return coef_rec(expo).exponentiation(&base, &expo);
-  }
+  if (expo.flag == BH_ZERO) return power_ui(base, 0);
+  // a machine number's power is computed here, any other kind's by its record
+  if (coefkind_ismachine(expo.flag))
+    return coefkind_iscomplexnumber(expo.flag) ? exponentiation_c2_numcplx(&base, &expo)
+                                               : exponentiation_c2_numreel(&base, &expo);
+  return coef_rec(expo).exponentiation(&base, &expo);
 }
 
 coef exponentiation_c2_numreel(coef* a, coef* b) {

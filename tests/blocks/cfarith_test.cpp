@@ -264,13 +264,14 @@ void dispatch(const char* home) {
                         cf_coef(cf_cree_init(BH_INTQUAD, cf_test_descr({x}, {{0, 1}}))));
               }) && last_error_text().find("cf_mul_samevar") != std::string::npos && isnan(r),
               16);
-  // the registry: (r, r, r) of 8 real kinds, (c, c, c) and (r, c, c) of 8
-  // complex pairs, 6 mixed GMP cells
+  // the registry: (r, r, r) of every real kind, (c, c, c) and (r, c, c) of
+  // every complex pair, 6 mixed GMP cells
+  const int cells = ZLK_COEF_NREALNUMBERS + 2 * ZLK_COEF_NCOMPLEXNUMBERS + 6;
   int filled = 0;
   for (int a = 0; a < ZLK_COEF_NKIND; ++a)
     for (int k = 0; k < ZLK_COEF_NKIND; ++k)
       for (int q = 0; q < ZLK_COEF_NKIND; ++q) filled += cfmul2bloc_get(a, k, q) != nullptr;
-  child_check(filled == 30, 17);
+  child_check(filled == cells, 17);
   for (auto [a, k, q] : {std::tuple{18, 22, 18}, {22, 18, 18}, {19, 22, 19}, {22, 19, 19}, {19, 23, 19}, {23, 19, 19},
                          {9, 9, 9}, {13, 14, 14}, {14, 14, 14}, {11, 11, 11}, {13, 13, 13}, {22, 22, 22}, {20, 20, 20},
                          {18, 18, 18}, {19, 19, 19}, {18, 19, 19}, {12, 12, 12}, {11, 12, 12}})
@@ -285,10 +286,11 @@ void dispatch(const char* home) {
   for (int a = 0; a < ZLK_COEF_NKIND; ++a)
     for (int k = 0; k < ZLK_COEF_NKIND; ++k)
       for (int q = 0; q < ZLK_COEF_NKIND; ++q) filled += cfmul2bloc_get(a, k, q) != nullptr;
-  child_check(filled == 30 && cfmul2bloc_get(BH_RATMP, BH_RATMP, BH_RATMP) == rat, 20);
+  child_check(filled == cells && cfmul2bloc_get(BH_RATMP, BH_RATMP, BH_RATMP) == rat, 20);
   // every number kind scans its blocks for the degree bounds
-  for (int k : {2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23})
-    child_check(coef_kindrec(k).cf_Min_Max_Polynome_an != nullptr, 21);
+#define ZLK_TEST_KIND(K, R, Z, ELEMENT, VALUE) child_check(coef_kindrec(K).cf_Min_Max_Polynome_an != nullptr, 21);
+  ZLK_COEF_NUMBERS(ZLK_TEST_KIND)
+#undef ZLK_TEST_KIND
   exit(0);
 }
 TEST(CfMulDeathTest, DispatchKindsAndRegistry) { expect_child_passes(dispatch); }

@@ -14,15 +14,27 @@ namespace {
 struct t_mergecell {
   int a, b, r;
 };
-const std::vector<t_mergecell> s_cells = {
-    {2, 2, 2},    {2, 7, 2},    {2, 8, 3},    {2, 18, 2},   {2, 19, 3},   {2, 22, 2},   {2, 23, 3},
-    {3, 2, 3},    {3, 3, 3},    {3, 7, 3},    {3, 8, 3},    {3, 19, 3},   {3, 22, 3},   {3, 23, 3},
-    {7, 2, 2},    {7, 3, 3},    {7, 7, 7},    {8, 2, 3},    {8, 3, 3},    {8, 7, 8},    {8, 8, 8},
-    {9, 9, 9},    {10, 9, 10},  {10, 10, 10}, {11, 11, 11}, {12, 11, 12}, {12, 12, 12}, {13, 13, 13},
-    {14, 13, 14}, {14, 14, 14}, {18, 2, 2},   {18, 18, 18}, {18, 22, 18}, {18, 23, 19}, {19, 2, 3},
-    {19, 3, 3},   {19, 18, 19}, {19, 19, 19}, {19, 22, 19}, {19, 23, 19}, {20, 20, 20}, {21, 20, 21},
-    {21, 21, 21}, {22, 19, 19}, {22, 22, 22}, {23, 2, 3},   {23, 3, 3},   {23, 18, 19}, {23, 19, 19},
-    {23, 22, 23}, {23, 23, 23}};
+// Every kind with itself, a complex kind with its real kind (the caller puts the
+// operand of the sum's kind first where one of the two has it); then the cells
+// between modes.
+std::vector<t_mergecell> cells() {
+  std::vector<t_mergecell> v;
+  for (int k : hcoef_test_kinds()) v.push_back({k, k, k});
+  for (auto [z, r] : hcoef_test_complexpairs()) v.push_back({z, r, z});
+  const std::vector<t_mergecell> between = {
+      {BH_DBL, BH_RAT, BH_DBL},        {BH_DBL, BH_ZRAT, BH_ZDBL},        {BH_DBL, BH_RATMP, BH_DBL},
+      {BH_DBL, BH_ZRATMP, BH_ZDBL},    {BH_DBL, BH_INTMP, BH_DBL},        {BH_DBL, BH_ZINTMP, BH_ZDBL},
+      {BH_ZDBL, BH_RAT, BH_ZDBL},      {BH_ZDBL, BH_ZRAT, BH_ZDBL},       {BH_ZDBL, BH_ZRATMP, BH_ZDBL},
+      {BH_ZDBL, BH_INTMP, BH_ZDBL},    {BH_ZDBL, BH_ZINTMP, BH_ZDBL},     {BH_RAT, BH_DBL, BH_DBL},
+      {BH_RAT, BH_ZDBL, BH_ZDBL},      {BH_ZRAT, BH_DBL, BH_ZDBL},        {BH_ZRAT, BH_ZDBL, BH_ZDBL},
+      {BH_RATMP, BH_DBL, BH_DBL},      {BH_RATMP, BH_INTMP, BH_RATMP},    {BH_RATMP, BH_ZINTMP, BH_ZRATMP},
+      {BH_ZRATMP, BH_DBL, BH_ZDBL},    {BH_ZRATMP, BH_ZDBL, BH_ZDBL},     {BH_ZRATMP, BH_INTMP, BH_ZRATMP},
+      {BH_ZRATMP, BH_ZINTMP, BH_ZRATMP}, {BH_INTMP, BH_ZRATMP, BH_ZRATMP}, {BH_ZINTMP, BH_DBL, BH_ZDBL},
+      {BH_ZINTMP, BH_ZDBL, BH_ZDBL},   {BH_ZINTMP, BH_RATMP, BH_ZRATMP},  {BH_ZINTMP, BH_ZRATMP, BH_ZRATMP}};
+  v.insert(v.end(), between.begin(), between.end());
+  return v;
+}
+const std::vector<t_mergecell> s_cells = cells();
 
 // The merge through the table: result of capacity min(n1 + n2, n) of kind r.
 struct t_merged {

@@ -589,22 +589,23 @@ TEST(HcoefCplxKernels, RegisteredCells) {
   for (int r = 0; r < ZLK_COEF_NKIND; ++r) EXPECT_EQ(HDALmul2bloc_get(BH_INTDBL, BH_INTQUAD, r), nullptr) << r;
   // the drivers never pass the zero constant to a whole-block product
   EXPECT_EQ(z.Hcoef_mul_cst[BH_ZERO], coefvtable_default_Hcoef_mul_cst);
+  const int last = coefkind_lastnumber();  // the records and cells of every number kind
   std::vector<std::vector<char>> before;
-  for (int k = 0; k <= BH_ZINTMP; ++k) {
+  for (int k = 0; k <= last; ++k) {
     const char* p = reinterpret_cast<const char*>(&g_zlk_coef_vtable[k]);
     before.emplace_back(p, p + sizeof(t_coef_vtable));
   }
   std::vector<t_HDALmul2bloc_fn> products;
-  for (int a = 0; a <= BH_ZINTMP; ++a)
-    for (int b = 0; b <= BH_ZINTMP; ++b)
-      for (int r = 0; r <= BH_ZINTMP; ++r) products.push_back(HDALmul2bloc_get(a, b, r));
+  for (int a = 0; a <= last; ++a)
+    for (int b = 0; b <= last; ++b)
+      for (int r = 0; r <= last; ++r) products.push_back(HDALmul2bloc_get(a, b, r));
   for (int k : t_hcoef_cplx_cells::kinds) hcoef_cplxkernels_numbercells(k);
-  for (int k = 0; k <= BH_ZINTMP; ++k)
+  for (int k = 0; k <= last; ++k)
     EXPECT_EQ(memcmp(before[k].data(), &g_zlk_coef_vtable[k], sizeof(t_coef_vtable)), 0) << k;
   size_t i = 0;
-  for (int a = 0; a <= BH_ZINTMP; ++a)
-    for (int b = 0; b <= BH_ZINTMP; ++b)
-      for (int r = 0; r <= BH_ZINTMP; ++r) EXPECT_EQ(products[i++], HDALmul2bloc_get(a, b, r));
+  for (int a = 0; a <= last; ++a)
+    for (int b = 0; b <= last; ++b)
+      for (int r = 0; r <= last; ++r) EXPECT_EQ(products[i++], HDALmul2bloc_get(a, b, r));
 }
 
 // ---- after the kernel's own start-up ----

@@ -28,23 +28,37 @@ std::vector<t_hcoef_testval> random_values(std::mt19937& g, int kind, int n) {
 struct t_addcell {
   int block, cst, result;
 };
-const std::vector<t_addcell> s_addcells = {
-    {2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {11, 11, 11}, {13, 13, 13}, {18, 18, 18}, {18, 22, 18},
-    {20, 20, 20}, {22, 22, 22}, {3, 3, 3},    {3, 2, 3},    {10, 10, 10}, {10, 9, 10},  {8, 8, 8},
-    {8, 7, 8},    {12, 12, 12}, {12, 11, 12}, {14, 14, 14}, {14, 13, 14}, {19, 19, 19}, {19, 18, 19},
-    {19, 22, 19}, {19, 23, 19}, {21, 21, 21}, {21, 20, 21}, {23, 23, 23}, {23, 22, 23},
-    // the block widened first
-    {2, 3, 3}, {18, 3, 3}, {9, 10, 10}, {7, 8, 8}, {11, 12, 12}, {13, 14, 14}, {20, 21, 21}, {22, 18, 18},
-    {22, 23, 23}, {18, 19, 19}, {22, 19, 19}, {23, 19, 19}, {23, 18, 19},
-    // the sum is a double or a complex double: no conversion of the block for a
-    // double block, a GMP rational block converted to double first
-    {3, 18, 3}, {2, 18, 2}, {18, 2, 2},
-    // the GMP mode's other kinds with doubles and complex doubles, and a
-    // Gaussian integer added to a GMP rational
-    {2, 22, 2}, {22, 2, 2}, {2, 19, 3}, {2, 23, 3}, {3, 19, 3}, {3, 22, 3}, {3, 23, 3}, {19, 2, 3}, {19, 3, 3},
-    {22, 3, 3}, {23, 2, 3}, {23, 3, 3}, {18, 23, 19},
-    // machine rationals with doubles, as the GMP rationals
-    {2, 7, 2}, {2, 8, 3}, {3, 7, 3}, {3, 8, 3}, {7, 2, 2}, {7, 3, 3}, {8, 2, 3}, {8, 3, 3}};
+// Every kind with itself, a complex kind with its real kind, a real block with
+// its complex kind (the block widened first); then the cells between modes.
+std::vector<t_addcell> addcells() {
+  std::vector<t_addcell> v;
+  for (int k : hcoef_test_kinds()) v.push_back({k, k, k});
+  for (auto [z, r] : hcoef_test_complexpairs()) {
+    v.push_back({z, r, z});
+    v.push_back({r, z, z});
+  }
+  const std::vector<t_addcell> between = {
+      {BH_RATMP, BH_INTMP, BH_RATMP}, {BH_ZRATMP, BH_INTMP, BH_ZRATMP}, {BH_ZRATMP, BH_ZINTMP, BH_ZRATMP},
+      // the block widened first
+      {BH_RATMP, BH_ZDBL, BH_ZDBL}, {BH_INTMP, BH_RATMP, BH_RATMP}, {BH_RATMP, BH_ZRATMP, BH_ZRATMP},
+      {BH_INTMP, BH_ZRATMP, BH_ZRATMP}, {BH_ZINTMP, BH_ZRATMP, BH_ZRATMP}, {BH_ZINTMP, BH_RATMP, BH_ZRATMP},
+      // the sum is a double or a complex double: no conversion of the block for a
+      // double block, a GMP rational block converted to double first
+      {BH_ZDBL, BH_RATMP, BH_ZDBL}, {BH_DBL, BH_RATMP, BH_DBL}, {BH_RATMP, BH_DBL, BH_DBL},
+      // the GMP mode's other kinds with doubles and complex doubles, and a
+      // Gaussian integer added to a GMP rational
+      {BH_DBL, BH_INTMP, BH_DBL}, {BH_INTMP, BH_DBL, BH_DBL}, {BH_DBL, BH_ZRATMP, BH_ZDBL},
+      {BH_DBL, BH_ZINTMP, BH_ZDBL}, {BH_ZDBL, BH_ZRATMP, BH_ZDBL}, {BH_ZDBL, BH_INTMP, BH_ZDBL},
+      {BH_ZDBL, BH_ZINTMP, BH_ZDBL}, {BH_ZRATMP, BH_DBL, BH_ZDBL}, {BH_ZRATMP, BH_ZDBL, BH_ZDBL},
+      {BH_INTMP, BH_ZDBL, BH_ZDBL}, {BH_ZINTMP, BH_DBL, BH_ZDBL}, {BH_ZINTMP, BH_ZDBL, BH_ZDBL},
+      {BH_RATMP, BH_ZINTMP, BH_ZRATMP},
+      // machine rationals with doubles, as the GMP rationals
+      {BH_DBL, BH_RAT, BH_DBL}, {BH_DBL, BH_ZRAT, BH_ZDBL}, {BH_ZDBL, BH_RAT, BH_ZDBL}, {BH_ZDBL, BH_ZRAT, BH_ZDBL},
+      {BH_RAT, BH_DBL, BH_DBL}, {BH_RAT, BH_ZDBL, BH_ZDBL}, {BH_ZRAT, BH_DBL, BH_ZDBL}, {BH_ZRAT, BH_ZDBL, BH_ZDBL}};
+  v.insert(v.end(), between.begin(), between.end());
+  return v;
+}
+const std::vector<t_addcell> s_addcells = addcells();
 
 struct t_mulcell {
   int a, b, r;
@@ -52,7 +66,7 @@ struct t_mulcell {
 std::vector<t_mulcell> mulcells() {
   std::vector<t_mulcell> v;
   for (int k : hcoef_test_kinds()) v.push_back({k, k, k});
-  for (auto [c, r] : {std::pair{3, 2}, {10, 9}, {8, 7}, {12, 11}, {14, 13}, {19, 18}, {21, 20}, {23, 22}}) {
+  for (auto [c, r] : hcoef_test_complexpairs()) {
     v.push_back({r, c, c});
     v.push_back({c, r, c});
   }

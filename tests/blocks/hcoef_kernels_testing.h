@@ -38,30 +38,21 @@
 #include "hcoef_testing.h"
 
 // Whether number kind k is complex.
-inline bool hcoef_test_iscplx(int k) {
-  return k == BH_ZDBL || k == BH_ZRAT || k == BH_ZQUAD || k == BH_ZINTDBL || k == BH_ZINTQUAD || k == BH_ZRATMP ||
-         k == BH_ZFPMP || k == BH_ZINTMP;
-}
+inline bool hcoef_test_iscplx(int k) { return coefkind_iscomplexnumber(k); }
 
 // The table with the zero kind and every number kind initialised, in start-up order.
+// The initialisers of the number kinds, which the table of kinds names.
+#define ZLK_TEST_KINDINIT(K, INIT) void INIT();
+ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
+#undef ZLK_TEST_KINDINIT
+
 inline void hcoef_test_tables() {
   static bool done = [] {
-    coef_test_tables();
-    coefzdbl_vtable_init();
-    coefrat_vtable_init();
-    coefzrat_vtable_init();
-    coefquad_vtable_init();
-    coefzquad_vtable_init();
-    coefintdbl_vtable_init();
-    coefzintdbl_vtable_init();
-    coefintquad_vtable_init();
-    coefzintquad_vtable_init();
-    coefintmp_vtable_init();
-    coefzintmp_vtable_init();
-    coefratmp_vtable_init();
-    coefzratmp_vtable_init();
-    coeffpmp_vtable_init();
-    coefzfpmp_vtable_init();
+    coef_test_tables();  // the doubles' record among them
+#define ZLK_TEST_KINDINIT(K, INIT) \
+  if (K != BH_DBL) INIT();
+    ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
+#undef ZLK_TEST_KINDINIT
     return true;
   }();
   (void)done;
@@ -99,7 +90,7 @@ class t_hcoef_kernel_cells {
  private:
   static std::vector<int> all() {
     std::vector<int> k;
-    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
+    for (int i = 0; i <= coefkind_lastnumber(); ++i) k.push_back(i);
     return k;
   }
   struct t_kinds {
@@ -270,11 +261,11 @@ struct t_hcoef_table {
 };
 
 // The records of the number kinds with this registration's cells, in start-up
-// order (real kinds first); everything put back after.
+// order (the rows of the table of kinds); everything put back after.
 struct t_hcoef_cplx_cells {
-  static constexpr int kinds[] = {BH_DBL,   BH_ZDBL,   BH_RAT,     BH_ZRAT,     BH_QUAD,  BH_ZQUAD,
-                                  BH_INTDBL, BH_ZINTDBL, BH_INTQUAD, BH_ZINTQUAD, BH_RATMP, BH_ZRATMP,
-                                  BH_FPMP,  BH_ZFPMP,  BH_INTMP,   BH_ZINTMP};
+#define ZLK_TEST_KIND(K) K,
+  static constexpr int kinds[] = {ZLK_COEF_ROWNUMBERS(ZLK_TEST_KIND)};
+#undef ZLK_TEST_KIND
   t_mul2bloc_keep products;
   struct t_tables {
     t_tables() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
@@ -283,7 +274,7 @@ struct t_hcoef_cplx_cells {
   t_hcoef_saved_records saved{every_kind()};
   static std::vector<int> every_kind() {
     std::vector<int> k;
-    for (int i = 0; i <= BH_ZINTMP; ++i) k.push_back(i);
+    for (int i = 0; i <= coefkind_lastnumber(); ++i) k.push_back(i);
     return k;
   }
   t_hcoef_cplx_cells() {

@@ -153,7 +153,7 @@ TEST(HcoefMultrmon, RandomBlocksFollowTheKeepRule) {
     const int N = g_homoginfo.size(degree);
     std::vector<std::pair<int, int>> cases;  // block kind, constant kind
     for (int k : hcoef_test_kinds()) cases.push_back({k, k});
-    for (auto [c, r] : {std::pair{3, 2}, {10, 9}, {8, 7}, {12, 11}, {14, 13}, {19, 18}, {21, 20}, {23, 22}})
+    for (auto [c, r] : hcoef_test_complexpairs())
       cases.push_back({c, r});
     for (int round = 0; round < 30; ++round)
       for (auto [k, ck] : cases) {

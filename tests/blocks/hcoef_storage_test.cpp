@@ -73,8 +73,8 @@ TEST(HcoefStorage, ZeroKindAndEmptyArrays) {
 TEST(HcoefStorage, ReleasingClearedLibraryElementsFreesNothingTwice) {
   t_hcoef_test_cells cells;
   t_test_cctx tc;
-  for (int k : {BH_INTMP, BH_RATMP, BH_ZINTMP, BH_ZRATMP, BH_FPMP, BH_ZFPMP})
-    hcoef_forkind(k, [&]<class P>() {
+  for (int k : hcoef_test_kinds())  // the multiprecision kinds, whose elements are library records
+    if (!coefkind_ismachine(k)) hcoef_forkind(k, [&]<class P>() {
       void* a = HDALcallocC(4, k);
       for (int i = 0; i < 4; ++i) hcoef_test_set(hcoef_elem<P>(a, i), 100 + i);
       for (int i = 0; i < 4; i += 2) hcoef_elem_clear(hcoef_elem<P>(a, i));

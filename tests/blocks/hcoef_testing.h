@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 #include "blocks/hcoef_compact.h"
 #include "blocks/hcoef_storage.h"
@@ -15,10 +16,21 @@
 #include "coef/coefvtable.h"
 #include "../coef/coef_testing.h"
 
-// The number kinds whose blocks have an element type of their own.
+// The number kinds whose blocks have an element type of their own: every
+// number kind of the table of kinds, in number order.
 inline const std::vector<int>& hcoef_test_kinds() {
-  static const std::vector<int> k = {2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23};
+#define ZLK_TEST_KIND(K, R, Z, ELEMENT, VALUE) K,
+  static const std::vector<int> k = {ZLK_COEF_NUMBERS(ZLK_TEST_KIND)};
+#undef ZLK_TEST_KIND
   return k;
+}
+
+// Every complex number kind with its real partner, (complex, real).
+inline const std::vector<std::pair<int, int>>& hcoef_test_complexpairs() {
+#define ZLK_TEST_PAIR(Z, R, ELEMENT, VALUE) {Z, R},
+  static const std::vector<std::pair<int, int>> p = {ZLK_COEF_COMPLEXNUMBERS(ZLK_TEST_PAIR)};
+#undef ZLK_TEST_PAIR
+  return p;
 }
 
 // Stores the cells of every number kind and the element sizes the plain byte

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <set>
 #include <string>
 #include "coef/coefnum_cmp.h"
 #include "coef/coefnum_stdfunc.h"
@@ -80,7 +79,7 @@ TEST(CoefStdfunc, DoublePowerAndAtan2) {
       EXPECT_EQ(y.flag, ky ? BH_DBL : BH_ZERO);
       EXPECT_EQ(x.flag, kx ? BH_DBL : BH_ZERO);
     }
-  EXPECT_EQ(r.atan2[BH_ZERO], g_zlk_coef_vtable[17].atan2[BH_ZERO]);
+  EXPECT_EQ(r.atan2[BH_ZERO], g_zlk_coef_vtable[BH_UNUSED17].atan2[BH_ZERO]);
 }
 
 // The TeX, C, Fortran and OpenMath forms of a double and its formatted reader.
@@ -127,9 +126,10 @@ void check_registered_kinds(const char* home) {
   const t_coef_vtable* v = g_zlk_coef_vtable;
   static t_coef_vtable dflt;
   coef_vtable_init_default(dflt);
-  const int kinds[] = {2, 3, 7, 8, 9, 10, 11, 12, 13, 14, 18, 19, 20, 21, 22, 23};
-  const std::set<int> reals = {2, 7, 9, 11, 13, 18, 20, 22};
-  const std::set<std::pair<int, int>> mixed = {{7, 2}, {18, 22}, {18, 2}, {22, 2}, {2, 7}, {22, 18}, {2, 18}, {2, 22}};
+  // every number kind of the table of kinds
+#define ZLK_TEST_KIND(K, R, Z, ELEMENT, VALUE) K,
+  const int kinds[] = {ZLK_COEF_NUMBERS(ZLK_TEST_KIND)};
+#undef ZLK_TEST_KIND
   for (int k : kinds) {
     if (v[k].power_ui == dflt.power_ui) exit(140 + k);  // lost its registration
     const t_coef_vtable& r = v[k];
@@ -137,14 +137,14 @@ void check_registered_kinds(const char* home) {
                    r.log, r.log10})
       if (f == dflt.cos) exit(10 + k);
     if (r.cmpeq[k] == dflt.cmpeq[k] || r.tex_out == dflt.tex_out || r.export_openmath == dflt.export_openmath) exit(40 + k);
-    const bool real = reals.count(k) != 0;
+    const bool real = !coefkind_iscomplexnumber(k);
     if ((r.atan2[k] != dflt.atan2[k]) != real) exit(60 + k);
     if ((r.cmplt[k] == dflt.cmplt[k]) || (r.cmplt[0] == dflt.cmplt[0])) exit(80 + k);
     for (int other : kinds) {
-      if (other == k || !reals.count(other)) continue;
-      // between two different real kinds, order only for the registered pairs
+      if (other == k || coefkind_iscomplexnumber(other)) continue;
+      // between two different real kinds, order only for those whose numbers meet
       const bool cell = v[k].cmplt[other] != dflt.cmplt[other];
-      if (real && cell != (mixed.count({k, other}) != 0)) exit(100 + k);
+      if (real && cell != (coefkind_meet(k, other) != 0)) exit(100 + k);
     }
   }
   if (v[2].erf != dflt.erf || v[2].sqrt != dflt.sqrt || v[2].nint != dflt.nint) exit(4);

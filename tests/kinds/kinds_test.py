@@ -7,7 +7,8 @@ BUILT is the kernel's binary folder, where the build made its files.
 
 - a small table gives the expected enumerators, rows and lists (the numbers
   in number order, the initialisers in the order of the rows);
-- each faulty table of CASES is refused with a message naming the fault;
+- each faulty table of CASES is refused with a message naming the fault, and
+  an initialiser no source of its owner defines with one naming the kind;
 - the kernel's table keeps every name=number pair of KEPT (series files hold
   the numbers);
 - the files of the build agree with the kernel's table.
@@ -29,6 +30,8 @@ SMALL = """\
 1 POLY POLYNOME series series
 17 UNUSED17 "" unused -
 18 RATMP RATMP number numbers real exact multi ratmp 32 __mpq_struct[1] t_ratmpcell ratmp_init
+22 INTMP INTMP number numbers real exact multi ratmp 16 __mpz_struct[1] t_intmpcell intmp_init
+23 ZINTMP ZINTMP number numbers complex exact multi ratmp 32 t_zintmp t_zintmp* zintmp_init
 """
 EXPECTED = {
     "enum": """\
@@ -39,6 +42,8 @@ EXPECTED = {
   BH_UNUSED17 = 17,
   BH_RATMP = 18,
   BH_ZRATMP = 19,
+  BH_INTMP = 22,
+  BH_ZINTMP = 23,
 """,
     "rows": """\
   {BH_ZERO, "ZERO", "ZERO", t_coefkind_family::zero, "coef", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
@@ -48,34 +53,76 @@ EXPECTED = {
   {BH_UNUSED17, "UNUSED17", "", t_coefkind_family::unused, "-", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
   {BH_RATMP, "RATMP", "RATMP", t_coefkind_family::number, "numbers", BH_RATMP, BH_ZRATMP, t_coefkind_form::real, t_coefkind_sort::exact, false, NUMRATMP, 32},
   {BH_ZRATMP, "ZRATMP", "ZRATMP", t_coefkind_family::number, "numbers", BH_RATMP, BH_ZRATMP, t_coefkind_form::cplx, t_coefkind_sort::exact, false, NUMRATMP, 64},
+  {BH_INTMP, "INTMP", "INTMP", t_coefkind_family::number, "numbers", BH_INTMP, BH_ZINTMP, t_coefkind_form::real, t_coefkind_sort::exact, false, NUMRATMP, 16},
+  {BH_ZINTMP, "ZINTMP", "ZINTMP", t_coefkind_family::number, "numbers", BH_INTMP, BH_ZINTMP, t_coefkind_form::cplx, t_coefkind_sort::exact, false, NUMRATMP, 32},
 """,
     "lists": """\
 #define ZLK_COEF_NUMBERS(X) \\
   X(BH_DBL, BH_DBL, BH_ZDBL, double, double) \\
   X(BH_ZDBL, BH_DBL, BH_ZDBL, complexe, complexe) \\
   X(BH_RATMP, BH_RATMP, BH_ZRATMP, __mpq_struct[1], t_ratmpcell) \\
-  X(BH_ZRATMP, BH_RATMP, BH_ZRATMP, t_zratmp, t_zratmp*)
+  X(BH_ZRATMP, BH_RATMP, BH_ZRATMP, t_zratmp, t_zratmp*) \\
+  X(BH_INTMP, BH_INTMP, BH_ZINTMP, __mpz_struct[1], t_intmpcell) \\
+  X(BH_ZINTMP, BH_INTMP, BH_ZINTMP, t_zintmp, t_zintmp*)
 #define ZLK_COEF_REALNUMBERS(X) \\
   X(BH_DBL, BH_ZDBL, double, double) \\
-  X(BH_RATMP, BH_ZRATMP, __mpq_struct[1], t_ratmpcell)
+  X(BH_RATMP, BH_ZRATMP, __mpq_struct[1], t_ratmpcell) \\
+  X(BH_INTMP, BH_ZINTMP, __mpz_struct[1], t_intmpcell)
 #define ZLK_COEF_COMPLEXNUMBERS(X) \\
   X(BH_ZDBL, BH_DBL, complexe, complexe) \\
-  X(BH_ZRATMP, BH_RATMP, t_zratmp, t_zratmp*)
+  X(BH_ZRATMP, BH_RATMP, t_zratmp, t_zratmp*) \\
+  X(BH_ZINTMP, BH_INTMP, t_zintmp, t_zintmp*)
 #define ZLK_COEF_EXACTNUMBERS(X) \\
   X(BH_RATMP, BH_RATMP, BH_ZRATMP, __mpq_struct[1], t_ratmpcell) \\
-  X(BH_ZRATMP, BH_RATMP, BH_ZRATMP, t_zratmp, t_zratmp*)
+  X(BH_ZRATMP, BH_RATMP, BH_ZRATMP, t_zratmp, t_zratmp*) \\
+  X(BH_INTMP, BH_INTMP, BH_ZINTMP, __mpz_struct[1], t_intmpcell) \\
+  X(BH_ZINTMP, BH_INTMP, BH_ZINTMP, t_zintmp, t_zintmp*)
 #define ZLK_COEF_FLOATNUMBERS(X) \\
   X(BH_DBL, BH_DBL, BH_ZDBL, double, double) \\
   X(BH_ZDBL, BH_DBL, BH_ZDBL, complexe, complexe)
 #define ZLK_COEF_INTERVALNUMBERS(X)
-#define ZLK_COEF_NNUMBERS 4
-#define ZLK_COEF_NREALNUMBERS 2
-#define ZLK_COEF_NCOMPLEXNUMBERS 2
+#define ZLK_COEF_ROWNUMBERS(X) \\
+  X(BH_ZRATMP) \\
+  X(BH_DBL) \\
+  X(BH_ZDBL) \\
+  X(BH_RATMP) \\
+  X(BH_INTMP) \\
+  X(BH_ZINTMP)
+#define ZLK_COEF_MEETS(X) \\
+  X(BH_DBL, BH_DBL, BH_DBL) \\
+  X(BH_DBL, BH_ZDBL, BH_ZDBL) \\
+  X(BH_DBL, BH_RATMP, BH_DBL) \\
+  X(BH_DBL, BH_ZRATMP, BH_ZDBL) \\
+  X(BH_DBL, BH_INTMP, BH_DBL) \\
+  X(BH_DBL, BH_ZINTMP, BH_ZDBL) \\
+  X(BH_ZDBL, BH_ZDBL, BH_ZDBL) \\
+  X(BH_ZDBL, BH_RATMP, BH_ZDBL) \\
+  X(BH_ZDBL, BH_ZRATMP, BH_ZDBL) \\
+  X(BH_ZDBL, BH_INTMP, BH_ZDBL) \\
+  X(BH_ZDBL, BH_ZINTMP, BH_ZDBL) \\
+  X(BH_RATMP, BH_RATMP, BH_RATMP) \\
+  X(BH_RATMP, BH_ZRATMP, BH_ZRATMP) \\
+  X(BH_RATMP, BH_INTMP, BH_INTMP) \\
+  X(BH_RATMP, BH_ZINTMP, BH_ZINTMP) \\
+  X(BH_ZRATMP, BH_ZRATMP, BH_ZRATMP) \\
+  X(BH_ZRATMP, BH_INTMP, BH_ZINTMP) \\
+  X(BH_ZRATMP, BH_ZINTMP, BH_ZINTMP) \\
+  X(BH_INTMP, BH_INTMP, BH_INTMP) \\
+  X(BH_INTMP, BH_ZINTMP, BH_ZINTMP) \\
+  X(BH_ZINTMP, BH_ZINTMP, BH_ZINTMP)
+#define ZLK_COEF_MODES(X) \\
+  X(NUMDBL, BH_DBL, BH_DBL) \\
+  X(NUMRATMP, BH_RATMP, BH_INTMP)
+#define ZLK_COEF_NNUMBERS 6
+#define ZLK_COEF_NREALNUMBERS 3
+#define ZLK_COEF_NCOMPLEXNUMBERS 3
 #define ZLK_COEF_KINDINITS_numbers(X) \\
   X(BH_ZRATMP, zratmp_init) \\
   X(BH_DBL, dbl_init) \\
   X(BH_ZDBL, zdbl_init) \\
-  X(BH_RATMP, ratmp_init)
+  X(BH_RATMP, ratmp_init) \\
+  X(BH_INTMP, intmp_init) \\
+  X(BH_ZINTMP, zintmp_init)
 """,
 }
 HEAD = "// Made by cmake/kinds.py from coef/kinds.txt: edit the table, not this file.\n"
@@ -109,10 +156,11 @@ CASES = [
 ]
 
 
-def run(path, tmp):
+def run(path, tmp, inits=False):
     outs = {n: os.path.join(tmp, n + ".inc") for n in ("enum", "rows", "lists")}
-    r = subprocess.run([sys.executable, kinds_py, path, "--enum", outs["enum"], "--rows", outs["rows"],
-                        "--lists", outs["lists"]], capture_output=True, text=True)
+    r = subprocess.run([sys.executable, kinds_py, path] + (["--inits"] if inits else []) +
+                       ["--enum", outs["enum"], "--rows", outs["rows"], "--lists", outs["lists"]],
+                       capture_output=True, text=True)
     return r.returncode, r.stderr.strip(), outs
 
 
@@ -132,6 +180,20 @@ with tempfile.TemporaryDirectory() as tmp:
                 made = f.read()
             if made != HEAD + text:
                 faults.append(f"{name} of the small table:\n{made}\nexpected:\n{HEAD + text}")
+
+    # with --inits, the owner's sources define every initialiser, or the kind is named
+    source = os.path.join(tmp, "kernel", "numbers", "inits.cpp")
+    inits = ["zratmp", "dbl", "zdbl", "ratmp", "intmp", "zintmp"]
+    for missing in (None, "zintmp"):
+        with open(source, "w", encoding="utf-8") as f:
+            f.write("".join(f"void {n}_init() {{ /* fills the record */ }}\n" for n in inits if n != missing))
+        rc, err, _ = run(path, tmp, inits=True)
+        want = f"{path}:10: kind ZINTMP: its initialiser void zintmp_init() is defined in no source of numbers/"
+        if missing is None and rc:
+            faults.append(f"the small table with its initialisers was refused: {err}")
+        elif missing and (rc == 0 or err != want):
+            faults.append(f"a missing initialiser: expected '{want}', got '{err}'")
+    os.remove(source)
 
     for text, message in CASES:
         with open(path, "w", encoding="utf-8") as f:

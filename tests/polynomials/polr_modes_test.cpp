@@ -137,11 +137,10 @@ void startup_and_check_rationals(const char* home) {
   unsetenv("XDG_DATA_HOME");
   if (!zelk_init(1, 0)) exit(2);
   t_cctx* ctx = t_cctx::getLocalCctx();
-  const int polr[] = {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
-                      37, 38, 39, 40, 41, 42, 43, 44, 45, 54};
   int code = 10;
   for (int r : {BH_RAT, BH_ZRAT})
-    for (int k : polr) {
+    for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
+      if (!coefkind_isnumpoly(k)) continue;
       coef a = coef_zero(), b = coef_zero(), d = coef_zero();
       a.flag = (eBHTypeCoef)r;  // the payload is never read: no cell takes it
       b.flag = (eBHTypeCoef)k;

@@ -1,7 +1,9 @@
-// The golden dump of the 22 numeric polynomial records after start-up: for
-// each record, every cell that holds something other than the same cell of
-// record 56, which no kind registers, named by its slot and its columns. A
-// change to what the registrations write shows here cell by cell. After a
+// The golden dump of the numeric polynomial records after start-up: for each
+// record, every cell that holds something other than the same cell of a
+// record no kind registers, named by its slot and its columns. A change to
+// what the registrations write shows here cell by cell. The dump's first line
+// names the kinds of the table of kinds it was written with: a kind added since
+// adds its own records and cells, which the comparison leaves out. After a
 // deliberate change, run the test with ZELK_REGEN_GOLDEN=1 to write the new
 // dump over the file. Run in a child: start-up is once per process.
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +30,7 @@ namespace {
 struct t_field {
   std::string name;
   std::vector<int> dims;
+  std::vector<bool> bykind;  // whether a dimension is indexed by kind
   size_t offset = 0, size = 0;
   bool rows = false;
 };
@@ -80,6 +84,7 @@ std::string fields_of_table(std::vector<t_field>& out) {
     for (auto i = std::sregex_iterator(dims.begin(), dims.end(), dim); i != std::sregex_iterator(); ++i) {
       const std::string n = (*i)[1];
       f.dims.push_back(n == "ZLK_COEF_NKIND" ? ZLK_COEF_NKIND : std::atoi(n.c_str()));
+      f.bykind.push_back(n == "ZLK_COEF_NKIND");
       if (f.dims.back() <= 0) return "dimension not understood: " + n;
     }
     at = (at + f.size - 1) / f.size * f.size;
@@ -103,10 +108,18 @@ std::string fields_of_table(std::vector<t_field>& out) {
   return "";
 }
 
-// Every cell of record k that differs from record 56, one line each.
-void dump_record(std::ostream& os, int k, const std::vector<t_field>& fields) {
+// The record no kind registers: the highest number of a file no row holds.
+int unregistered() {
+  int k = 63;
+  while (coefkind_row(k)) --k;
+  return k;
+}
+
+// Every cell of record k that differs from the unregistered record, one line
+// each; a cell indexed by a kind of the table not among known is left out.
+void dump_record(std::ostream& os, int k, const std::vector<t_field>& fields, const std::set<int>& known) {
   const char* rec = reinterpret_cast<const char*>(&g_zlk_coef_vtable[k]);
-  const char* none = reinterpret_cast<const char*>(&g_zlk_coef_vtable[56]);
+  const char* none = reinterpret_cast<const char*>(&g_zlk_coef_vtable[unregistered()]);
   os << "record " << k << " " << g_zlk_coef_vtable[k].name << "\n";
   for (const t_field& f : fields) {
     if (f.name == "name") continue;
@@ -123,13 +136,16 @@ void dump_record(std::ostream& os, int k, const std::vector<t_field>& fields) {
         other = reinterpret_cast<const char* const*>(none + f.offset)[b] + d * f.size;
       }
       if (std::memcmp(mine, other, f.size) == 0) continue;
-      os << "  " << f.name;
       size_t rest = i;
       std::vector<size_t> index(f.dims.size());
+      bool shown = true;
       for (size_t j = f.dims.size(); j-- > 0;) {
         index[j] = rest % (size_t)f.dims[j];
         rest /= (size_t)f.dims[j];
+        if (f.bykind[j] && coefkind_row((int)index[j]) && !known.count((int)index[j])) shown = false;
       }
+      if (!shown) continue;
+      os << "  " << f.name;
       for (size_t j : index) os << "[" << j << "]";
       if (f.size < sizeof(void*)) {
         long v = f.size == 1 ? (long)*(const signed char*)(rec + off) : (long)*(const int32_t*)(rec + off);
@@ -150,23 +166,44 @@ void check(const char* home) {
     fprintf(stderr, "%s\n", why.c_str());
     exit(3);
   }
-  std::ostringstream dump;
-  for (int k : {25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 54, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45})
-    dump_record(dump, k, fields);
   const std::string path = source("tests/polynomials/polr_table.golden");
-  if (getenv("ZELK_REGEN_GOLDEN")) {
+  const bool regen = getenv("ZELK_REGEN_GOLDEN") != nullptr;
+  // the kinds the golden dump was written with, or every kind of the table
+  std::set<int> known;
+  std::stringstream want;
+  if (regen) {
+    for (const t_coefkind_row& r : zlk_coefkind_rows) known.insert(r.kind);
+  } else {
+    std::ifstream in(path);
+    want << in.rdbuf();
+    std::string head;
+    std::getline(want, head);
+    std::istringstream kinds(head);
+    std::string word;
+    kinds >> word;
+    if (word != "kinds") {
+      fprintf(stderr, "%s: the first line names no kinds\n", path.c_str());
+      exit(5);
+    }
+    for (int k; kinds >> k;) known.insert(k);
+    const std::string all = want.str();
+    want.str(all.size() > head.size() ? all.substr(head.size() + 1) : "");
+  }
+  std::ostringstream dump;
+  for (const t_coefkind_row& r : zlk_coefkind_rows)
+    if (r.family == t_coefkind_family::numpoly && known.count(r.kind)) dump_record(dump, r.kind, fields, known);
+  if (regen) {
     std::ofstream out(path);
-    out << dump.str();
+    out << "kinds";
+    for (int k : known) out << " " << k;
+    out << "\n" << dump.str();
     exit(out.good() ? 0 : 4);
   }
-  std::ifstream in(path);
-  std::stringstream want;
-  want << in.rdbuf();
   if (want.str() == dump.str()) exit(0);
   // the first lines that differ, with the record they belong to
   std::istringstream a(want.str()), b(dump.str());
   std::string la, lb, record;
-  for (int line = 1, shown = 0; shown < 10; ++line) {
+  for (int line = 2, shown = 0; shown < 10; ++line) {  // after the kinds' line
     const bool ga = (bool)std::getline(a, la), gb = (bool)std::getline(b, lb);
     if (!ga && !gb) break;
     if (!gb) lb = "(end)";
