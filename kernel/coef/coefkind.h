@@ -160,7 +160,9 @@ struct t_meets {
 };
 constexpr t_meets meets() {
   t_meets t{};
-#define ZLK_COEF_MEET(A, B, R) t.of[A][B] = t.of[B][A] = R;
+#define ZLK_COEF_MEET(A, B, R) \
+  t.of[A][B] = R;                \
+  t.of[B][A] = R;
   ZLK_COEF_MEETS(ZLK_COEF_MEET)
 #undef ZLK_COEF_MEET
   return t;
