@@ -27,12 +27,6 @@ namespace {
 // Path of the last script file included from the console; it grows with the path.
 std::string s_arLastFileInclude;
 
-void flush3() {
-  fflush(g_stdout);
-  fflush(g_stderr);
-  fflush(g_stdwarn);
-}
-
 const char* default_prompt(const sttreeparse* parse) {
   if (treeisyylex_in_maplestate(parse)) return getdefaultprompt_maplestate();
   if (treeisyylex_in_mathematicastate(parse)) return getdefaultprompt_mathematicastate();
@@ -74,7 +68,7 @@ int yy_startparse() {
     parse.stream = stdin;
     tree_run_setparse(pile, &parse);
     setprompt(default_prompt(&parse));
-    flush3();
+    zlk_flushstreams();
     const int depth = treeyylex_depth(&parse);
     if (deadblock > 0 && (depth < deadblock || !treeisyylex_in_passthroughstate(&parse))) deadblock = 0;
     const bool discarded = deadblock > 0;
@@ -135,7 +129,7 @@ int yy_startparse() {
       }
       treesharedcode_detach(old);
     }
-    flush3();
+    zlk_flushstreams();
     zlk_seterrorflag(0);
     // A stop request ends the loops of one statement; the next statement starts afresh.
     if (status == 0) cctx->setStopLoop(false);
@@ -235,7 +229,7 @@ int yy_startparsefile(t_cctx* cctx, FILE* f, const char* name) {
     tree_int(cctx, 0, parse.root);
     tree_unloadfile(cctx, parse);
   }
-  flush3();
+  zlk_flushstreams();
   return 0;
 }
 
@@ -342,7 +336,7 @@ int zelk(const char* text) {
   else
     run_root(cctx, parse, nullptr);
   tree_parse_release(parse);
-  flush3();
+  zlk_flushstreams();
   return 0;
 }
 
@@ -396,7 +390,7 @@ t_idcommon* run_with_parameters(const char* text, t_arbreid* locals, const char*
     tree_run_removepile(cctx, pile);
   }
   tree_parse_release(parse);
-  flush3();
+  zlk_flushstreams();
   return result;
 }
 }  // namespace
