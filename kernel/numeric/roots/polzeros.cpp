@@ -355,40 +355,31 @@ void polzeros(t_cctx* ctx, int n, const std::vector<typename K::C>& poly, const 
   if (apoly[1] == R(0.0) || apoly[(size_t)n + 1] == R(0.0)) zlk_runwarning(ctx, 25);
   for (int k = 1; k <= n; ++k) err[(size_t)k] = (radius[(size_t)k] == R(-1.0)) ? 0 : 1;
 
+  // Every sweep is a Jacobi step, with or without workers: each root's
+  // correction is computed from the roots of the previous sweep alone, so
+  // the roots do not depend on how many workers share the sweep.
   const bool parallel = ctx->couldbeparallel();
-  t_stackvector<C, 100> correction(parallel ? (unsigned long long)n + 1 : 0);
-  std::vector<int> converged(parallel ? (size_t)n + 1 : 0, 0);
-  for (iter = 1; iter <= nitmax && nzeros < n; ++iter) {
-    if (!parallel) {
-      for (int i = 1; i <= n; ++i) {
-        if (err[(size_t)i] != 1) continue;
-        C corr, abcorr;
-        NEWTON<K>(n, poly, apoly, apolyr, root[(size_t)i], small, radius[(size_t)i], corr, err[(size_t)i]);
-        if (err[(size_t)i]) {
-          ABERTH<K>(n, i, root, abcorr);
-          root[(size_t)i] = root[(size_t)i] - corr / (C(1.0) - corr * abcorr);
-        } else if (++nzeros == n) {
-          break;
-        }
+  t_stackvector<C, 100> correction((unsigned long long)n + 1);
+  std::vector<int> converged((size_t)n + 1, 0);
+  auto sweep = [&](int first, int last) {
+    for (int i = first; i <= last; ++i) {
+      converged[(size_t)i] = 0;
+      if (err[(size_t)i] != 1) continue;
+      C corr, abcorr;
+      NEWTON<K>(n, poly, apoly, apolyr, root[(size_t)i], small, radius[(size_t)i], corr, err[(size_t)i]);
+      if (err[(size_t)i]) {
+        ABERTH<K>(n, i, root, abcorr);
+        correction[(unsigned long long)i] = corr / (C(1.0) - corr * abcorr);
+      } else {
+        converged[(size_t)i] = 1;
       }
-      continue;
     }
-    // Jacobi step: every task reads the roots of the previous sweep and
-    // writes only the flags, radii and corrections of its own range.
-    parallel_loop_for_range(*ctx, 1, n, [&](int first, int last, t_cctx*) {
-      for (int i = first; i <= last; ++i) {
-        converged[(size_t)i] = 0;
-        if (err[(size_t)i] != 1) continue;
-        C corr, abcorr;
-        NEWTON<K>(n, poly, apoly, apolyr, root[(size_t)i], small, radius[(size_t)i], corr, err[(size_t)i]);
-        if (err[(size_t)i]) {
-          ABERTH<K>(n, i, root, abcorr);
-          correction[(unsigned long long)i] = corr / (C(1.0) - corr * abcorr);
-        } else {
-          converged[(size_t)i] = 1;
-        }
-      }
-    });
+  };
+  for (iter = 1; iter <= nitmax && nzeros < n; ++iter) {
+    if (parallel)
+      parallel_loop_for_range(*ctx, 1, n, [&](int first, int last, t_cctx*) { sweep(first, last); });
+    else
+      sweep(1, n);
     for (int i = 1; i <= n; ++i) {
       if (err[(size_t)i] == 1) {
         root[(size_t)i] = root[(size_t)i] - correction[(unsigned long long)i];

@@ -1,7 +1,8 @@
 // The simultaneous complex root finder on its three number kinds: the exact
 // cases of the method (x^2 + 1, degree 1, a zero constant coefficient, one
-// sweep at high degree, huge coefficients), the parallel sweep against the
-// sequential one on random polynomials, and the MPFR form against GP.
+// sweep at high degree, huge coefficients), the same bits at every worker
+// count, the parallel sweep against the sequential one on random polynomials,
+// and the MPFR form against GP.
 #include <gtest/gtest.h>
 #include <mpc.h>
 #include <mpfr.h>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -179,6 +181,40 @@ TEST_F(Polzeros, ParallelAndSequentialSweepsAgree) {
       expect_match(par, seq, what);
       // the radii enclose roots: the polynomial is small at each centre
       for (size_t i = 0; i < seq.roots.size(); ++i) EXPECT_GT(seq.radius[i], 0.0) << what;
+    }
+  }
+  zlk_set_gcpu(saved);
+}
+
+// The roots, radii, flags and sweep count do not depend on the number of
+// workers: the same random polynomials at 1, 2 and 4 processors give the same
+// bits, in both machine kinds.
+TEST_F(Polzeros, EveryWorkerCountGivesTheSameBits) {
+  zlk_test_scheduler();
+  const int saved = zlk_get_gcpu();
+  std::mt19937 g(23);
+  std::vector<std::vector<cd>> polys = {{1, 0, 0, 0, 1}};
+  for (int n : {3, 8, 40, 150})
+    for (bool complex : {false, true}) polys.push_back(randompoly(g, n, complex));
+  auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  for (int quad = 0; quad < 2; ++quad) {
+    for (const std::vector<cd>& a : polys) {
+      const std::string what = "degree " + std::to_string(a.size() - 1) + (quad ? " quad" : " double");
+      std::vector<t_dblresult> r;
+      for (int cpu : {1, 2, 4}) {
+        zlk_set_gcpu(cpu);
+        r.push_back(quad ? run<zquad>(&ctx, a, 100) : run<complexe>(&ctx, a, 100));
+      }
+      zlk_set_gcpu(saved);
+      for (size_t k = 1; k < r.size(); ++k) {
+        EXPECT_EQ(r[k].iter, r[0].iter) << what;
+        EXPECT_EQ(r[k].err, r[0].err) << what;
+        for (size_t i = 0; i < r[0].roots.size(); ++i) {
+          EXPECT_TRUE(same(r[k].roots[i].re, r[0].roots[i].re) && same(r[k].roots[i].im, r[0].roots[i].im))
+              << what << " root " << i << ": " << val(r[k].roots[i]) << " against " << val(r[0].roots[i]);
+          EXPECT_TRUE(same(r[k].radius[i], r[0].radius[i])) << what << " radius " << i;
+        }
+      }
     }
   }
   zlk_set_gcpu(saved);
