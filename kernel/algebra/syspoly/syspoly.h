@@ -100,7 +100,8 @@ bool tableau_solve_check(t_cctx* ctx, const t_tableau* system, const couple* var
                          bool& linear);
 // roots_interval(object, realonly, width, result [, variables]): in the
 // numeric mode NUMRAT the work runs on a copy in NUMRATMP, whose GMP
-// rationals the result keeps; the caller's object is untouched.
+// rationals the result keeps; the caller's object is untouched. A single
+// polynomial asked for complex roots is error 853.
 t_idcommon* roots_interval(t_cctx* ctx, const t_idcommon* object, bool realonly, t_idcommon*& result, double width,
                            const couple* variables);
 // The hooks of the arrays' solve operations.

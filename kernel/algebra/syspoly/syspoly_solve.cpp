@@ -231,6 +231,12 @@ t_idcommon* roots_interval(t_cctx* ctx, const t_idcommon* object, bool realonly,
     zlk_runerror(ctx, 396, "roots_interval");
     return nullptr;
   }
+  // the isolation brackets real roots only: a complex request is refused
+  // rather than answered with the real ones
+  if (!vars && !realonly) {
+    zlk_runerror(ctx, 853);
+    return nullptr;
+  }
   if (ctx->getModenum() != NUMRAT) {
     return vars ? object->Vsolve_interval(ctx, realonly, result, width, vars)
                 : object->Vroots_interval(ctx, realonly, result, width);
