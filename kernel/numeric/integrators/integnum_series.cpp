@@ -27,6 +27,7 @@
 #include "runtime/idflag.h"
 #include "runtime/list_variable.h"
 #include "runtime/listvar.h"
+#include "runtime/tronclist.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
@@ -126,6 +127,30 @@ int s_integnum_evalarray2(const int*, const double*, const double* y, double* dy
   return 1;
 }
 
+// A right-hand side that reaches the order of a truncation in force may have
+// lost its terms beyond it: under ({u, 10}) exp(u) is its Taylor polynomial
+// of degree 10, and integrating that would answer for the polynomial, not for
+// the function, without a word. Such a request is refused (854).
+bool integnum_rhs_untruncated(t_cctx* cctx, const list_eq_integnum* list) {
+  for (const list_eq_integnum* e = list; e; e = e->next) {
+    t_serie s(nullptr, e->rhs, 1, 1);
+    const t_variable* cut = nullptr;
+    int order = 0;
+    for (const troncature* g = cctx->getTronc(); g && !cut; g = g->next)
+      for (const list_variable* v = g->variables; v && !cut; v = v->next)
+        if (s.getdescripteur()->dependon(v->variable) && s.puismax(cctx, v->variable) >= g->degmax) {
+          cut = v->variable;
+          order = g->degmax;
+        }
+    s.movecoef(1);
+    if (cut) {
+      zlk_runerror(cctx, 854, e->variable->getName(), order, cut->getName());
+      return false;
+    }
+  }
+  return true;
+}
+
 // What a request on series equations holds, freed in every case.
 struct t_seriesrequest {
   t_evalarray eval;
@@ -158,7 +183,7 @@ struct t_seriesrequest {
 t_tableau* integnum_array(t_cctx* cctx, double t0, double t1, double step, double eps, double hmax, double h,
                           list_eq_integnum* list, const char* path) {
   const t_integnum_span span{t0, t1, step, eps, hmax, h};
-  if (!integnum_checkspan(cctx, span)) return nullptr;
+  if (!integnum_checkspan(cctx, span) || !integnum_rhs_untruncated(cctx, list)) return nullptr;
   t_seriesrequest r(cctx, list);
   if (!r.prepare(cctx)) return nullptr;
   t_integnum_guard guard{s_integnum_evalarray2, &r.eval, false, 0};
