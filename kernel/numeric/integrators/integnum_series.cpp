@@ -331,7 +331,11 @@ t_tableau* integnum_macro(t_cctx* cctx, double t0, double t1, double step, doubl
   t_evalmacro data{proc, cctx, index};
   t_integnum_guard guard{s_integnum_evalmacro, &data, false, 0};
   std::unique_ptr<t_integnum_stepper> stepper(integnum_newstepper(cctx, span, &guard, "adams"));
+  // the history holds the statements the session ran, not the procedure's
+  // at each of the integrator's calls
+  const bool history = cctx->disable_write_history();
   t_tableau* r = integnum_outputloop(cctx, span, nullptr, path, mem, *stepper, &guard);
+  cctx->reenable_write_history(history);
   dopri8_end(mem);
   if (mode != NUMDBL) cctx->setModenum(mode);
   return r;
