@@ -18,6 +18,8 @@ EditLine* s_el = nullptr;
 History* s_history = nullptr;
 // The line being typed was discarded by Ctrl-C: it is not given to the kernel.
 bool s_discarded = false;
+// Ctrl-C on an empty line dropped the statement begun on the lines before.
+bool s_abandoned = false;
 
 char* prompt(EditLine*) { return const_cast<char*>(zelk_prompt()); }
 
@@ -62,15 +64,18 @@ unsigned char clear_key(EditLine*, int) {
 }
 
 // Ctrl-C while a line is typed: the line is dropped, shown as "^C", and a new
-// prompt waits, as in the shells' editors.
+// prompt waits, as in the shells' editors. On an empty line that continues a
+// statement, the statement begun is dropped too.
 unsigned char discard_key(EditLine* el, int) {
   const LineInfo* li = el_line(el);
+  const bool empty = li->lastchar == li->buffer;
   el_cursor(el, static_cast<int>(li->lastchar - li->cursor));
   el_deletestr(el, static_cast<int>(li->lastchar - li->buffer));
   // an empty buffer would read as the end of input
   el_insertstr(el, "\n");
   fputs("^C\n", stdout);
-  s_discarded = true;
+  if (empty && zelk_statementpending()) s_abandoned = true;
+  else s_discarded = true;
   return CC_NEWLINE;
 }
 
@@ -86,6 +91,12 @@ const char* read_line(FILE*) {
     line = el_gets(s_el, &count);
   }
   if (!line || count <= 0) return nullptr;
+  if (s_abandoned) {
+    // the kernel drops the statement and reads none of this line
+    s_abandoned = false;
+    zelk_abandonstatement();
+    return line;
+  }
   std::string entry(line);
   if (!entry.empty() && entry.back() == '\n') entry.pop_back();
   enter(entry.c_str());

@@ -23,6 +23,9 @@ char s_setprompt[PROMPTSIZE];
 const char* s_setpromptradical = nullptr;
 int s_prompt_comment = 0;
 int s_prompt_bloc = 0;
+bool s_prompt_pending = false;  // shown in the prompt
+bool s_pending = false;         // a statement begun waits for its next line
+bool s_abandon = false;
 char s_setprompt_zelkmode[PROMPTSIZE];
 char s_setprompt_maplemode[PROMPTSIZE];
 char s_setprompt_mathematicamode[PROMPTSIZE];
@@ -62,14 +65,21 @@ bool input_ready(FILE* in) {
 }
 
 void rebuild_prompt() {
-  if (current_render_kind() == 4) return;
-  if (s_prompt_comment <= 0 && s_prompt_bloc <= 0) return;
+  const int kind = current_render_kind();
+  if (kind == 4) return;
+  // the front ends' framed prompts carry no mark of a pending statement
+  const bool pending = s_prompt_pending && s_prompt_comment <= 0 && s_prompt_bloc <= 0 && kind != 1 && kind != 2;
+  if (s_prompt_comment <= 0 && s_prompt_bloc <= 0 && !pending) return;
   char p[PROMPTSIZE];
   size_t n = 0;
   for (int i = 0; i < s_prompt_bloc && n < PROMPTSIZE - 1; ++i) p[n++] = '{';
   for (int i = 0; i < s_prompt_comment && n + 2 < PROMPTSIZE; ++i) {
     p[n++] = '/';
     p[n++] = '*';
+  }
+  if (pending) {
+    p[n++] = '.';
+    p[n++] = '.';
   }
   p[n] = '\0';
   if (s_setpromptradical) strncat(p, s_setpromptradical, PROMPTSIZE - 1 - n);
@@ -185,6 +195,25 @@ void setprompt(const char* text) {
   copyprompt(s_setprompt, text);
   s_prompt_comment = 0;
   s_prompt_bloc = 0;
+  s_prompt_pending = false;
+}
+
+void setprompt_pending(bool pending, bool interactive) {
+  s_pending = pending;
+  if (s_prompt_pending == (pending && interactive)) return;
+  s_prompt_pending = pending && interactive;
+  if (s_prompt_pending || s_prompt_comment > 0 || s_prompt_bloc > 0) rebuild_prompt();
+  else copyprompt(s_setprompt, s_setpromptradical);
+}
+
+bool zlk_statementpending() { return s_pending; }
+
+void zlk_abandonstatement() { s_abandon = true; }
+
+bool zlk_takeabandon() {
+  const bool a = s_abandon;
+  s_abandon = false;
+  return a;
 }
 
 void setprompt_comment(int depth) {

@@ -47,6 +47,16 @@ void zlk_pause_an(FILE* in);
 void setprompt(const char* text);
 void setprompt_comment(int depth);
 void setprompt_bloc(int depth);
+// A statement begun on the lines before waits for the next one: a person
+// (interactive) sees it in the prompt, "..> " in place of "> ".
+void setprompt_pending(bool pending, bool interactive);
+// Whether the line asked for continues a statement begun before.
+bool zlk_statementpending();
+// The front end drops the statement begun (Ctrl-C on an empty line): the
+// line it returns next is not read, and the statement is not run.
+void zlk_abandonstatement();
+// True once after zlk_abandonstatement: the reader drops the statement.
+bool zlk_takeabandon();
 void setdefaultprompt_zelkstate(const char* text);
 void setdefaultprompt_maplestate(const char* text);
 void setdefaultprompt_mathematicastate(const char* text);

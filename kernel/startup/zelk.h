@@ -104,6 +104,11 @@ const char* zelk_osname();
 const char* zelk_currentdir(const t_cctx* cctx);
 // The prompt shown before an input line.
 const char* zelk_prompt();
+// Whether the line asked for continues a statement begun on the lines before.
+bool zelk_statementpending();
+// Drops that statement (Ctrl-C at the console): the line the read-line hook
+// returns next is not read and none of the statement runs.
+void zelk_abandonstatement();
 // The file the kernel keeps a session's statements in when it starts (in the
 // user's directory, else in the working folder), which it empties then: a
 // front end reads the last session's before zelk_init. A new text (free() it),

@@ -70,6 +70,8 @@ const char* zelk_language() { return zlk_get_Language(); }
 const char* zelk_osname() { return zlk_getosname(); }
 const char* zelk_currentdir(const t_cctx* cctx) { return cctx ? cctx->getPath() : nullptr; }
 const char* zelk_prompt() { return zlk_getprompt(); }
+bool zelk_statementpending() { return zlk_statementpending(); }
+void zelk_abandonstatement() { zlk_abandonstatement(); }
 
 char* zelk_historyfile() {
   // the working folder and its "/", as the context's search path starts

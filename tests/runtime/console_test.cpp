@@ -113,6 +113,31 @@ TEST(Console, ContinuationPrompts) {
   t_cctx::setLocalCctx(nullptr);
 }
 
+// A statement begun on the lines before shows in a person's prompt, outside
+// blocks and comments (whose prompts say so already), and goes with the line;
+// an abandonment is taken once.
+TEST(Console, PendingStatementPrompt) {
+  struct {
+    bool pending, interactive;
+    int blocs;
+    const char* prompt;
+  } cases[] = {{true, true, 0, "..> "}, {true, false, 0, "> "}, {true, true, 1, "{> "}, {false, true, 0, "> "}};
+  for (auto& c : cases) {
+    setprompt("> ");
+    setprompt_bloc(c.blocs);
+    setprompt_pending(c.pending, c.interactive);
+    EXPECT_STREQ(zlk_getprompt(), c.prompt) << c.pending << c.interactive << c.blocs;
+    EXPECT_EQ(zlk_statementpending(), c.pending);
+    setprompt_pending(false, false);
+    EXPECT_STREQ(zlk_getprompt(), c.blocs ? "{> " : "> ");
+    EXPECT_FALSE(zlk_statementpending());
+  }
+  EXPECT_FALSE(zlk_takeabandon());
+  zlk_abandonstatement();
+  EXPECT_TRUE(zlk_takeabandon());
+  EXPECT_FALSE(zlk_takeabandon());
+}
+
 TEST(Console, DefaultPrompts) {
   struct {
     int kind;

@@ -48,6 +48,8 @@ static int tgramlex(t_tree_yy* value, t_tree_loc* loc, sttreeparse* parse) {
 }
 
 static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
+  // a statement the person dropped ends unfinished: nothing to report
+  if (parse->abandoned) return;
   zlk_parserror(nullptr, parse->code, loc, msg);
 }
 

@@ -64,6 +64,7 @@ void tree_initparse_common(sttreeparse& parse) {
   parse.newstatement = 1;
   parse.bracedepth = 0;
   parse.lasttoken = -1;
+  parse.abandoned = 0;
 }
 
 void tree_setchar(sttreeparse* parse, const char* text) { tree_setchar(parse, text, strlen(text)); }
@@ -132,10 +133,21 @@ int tree_getchar(sttreeparse* parse) {
       return static_cast<unsigned char>(c->text[parse->position++]);
     }
     // the end of the input, once met, is not asked for again (nor prompted for)
-    if (parse->endofinput) return -1;
+    if (parse->endofinput || parse->abandoned) return -1;
+    // a token read and no end of statement after it: the line continues one
+    const int last = parse->lasttoken;
+    const bool pending = last != -1 && !((last == ';' || last == '$') && parse->bracedepth == 0) &&
+                         !treeisyylex_in_passthroughstate(parse) && !treeisyylex_in_commentairestate(parse);
+    setprompt_pending(pending, zlk_readchar_interactive(parse->stream));
     const char* line = zlk_readchar(parse->stream);
+    setprompt_pending(false, false);
     if (!line) {
       parse->endofinput = 1;
+      return -1;
+    }
+    // dropped at the console: what it read of the statement ends here, unread
+    if (zlk_takeabandon()) {
+      parse->abandoned = 1;
       return -1;
     }
     parse->endofinput = 0;

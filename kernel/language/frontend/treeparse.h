@@ -24,6 +24,7 @@ struct sttreeparse {
   t_tree_loc commentloc;     // location of the block comment being read
   int32_t bracedepth;        // braces opened and not closed since the statement began
   int32_t lasttoken;         // the last token the scanner gave
+  int32_t abandoned;         // 1: the person dropped the statement begun (console)
 };
 
 // Clears everything but code, scanner and comment location.

@@ -73,6 +73,18 @@ int yy_startparse() {
     if (deadblock > 0 && (depth < deadblock || !treeisyylex_in_passthroughstate(&parse))) deadblock = 0;
     const bool discarded = deadblock > 0;
     treebisonparse(&parse);
+    if (parse.abandoned) {
+      // dropped at the console (Ctrl-C): none of it runs, the next line
+      // starts a statement afresh
+      tree_delete(parse.root);
+      parse.root = nullptr;
+      tree_yylex_onerror(&parse);
+      tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+      treesharedcode_detach(parse.code);
+      parse.code = nullptr;
+      zlk_seterrorflag(0);
+      continue;
+    }
     const bool syntaxerror = !parse.root || zlk_errorflag();
     if (!syntaxerror && !discarded) {
       tree_run_setsharedcode(pile, parse.code);

@@ -41,6 +41,9 @@ t_idcommon* tree_object_import_openmath(t_cctx*, int, SCSCP_stFileclient**, SCSC
 const char* zlk_readchar(FILE*) { return nullptr; }
 size_t zlk_readchar_length() { return 0; }
 char* zlk_flushreadchar(FILE*) { return nullptr; }
+bool zlk_readchar_interactive(FILE*) { return false; }
+bool zlk_takeabandon() { return false; }
+void setprompt_pending(bool, bool) {}
 // The read options by name, as the settings layer gives them.
 int zlk_readoptions_find(const char* name) {
   if (strcasecmp(name, "skipbrokenlines") == 0) return 1;
