@@ -11,8 +11,8 @@ source "$(dirname "$0")/mpi_lib.sh"
 # The globals a case sets, the names its body makes private and the body,
 # which leaves the iteration's result in s. The body runs first in a plain
 # loop that keeps each result in W, then in the distributed loop, whose
-# iterations compare with W (through a private index: an element of a global
-# array indexed by the loop variable itself is refused in such a loop). The
+# iterations compare with W (through a private index; a global array read
+# through the loop variable itself has a case of its own below). The
 # product R*R gives every iteration work enough for other ranks to ask for
 # some.
 script() {
@@ -47,6 +47,7 @@ cases=(
   "real and complex vectors|$G|w|w = G*j$ s = sum(w) + H[2]*j$"
   "array of vectors|$G dim P[0:1]$ P[0] = G$ P[1] = H$|k|s = 0$ for k = 1 to 4 { s = s + P[0][k]*j^k$ }; s = s + P[1][1]$"
   "variable array|dimvar V[0:2]$|k|s = (V[0] + V[2]*j)^2$"
+  "global array read through the loop variable|dim U[1:24]$ for k = 1 to 24 { U[k] = (1+x)^k$ };|k|s = U[j]*j$"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name setup private body <<<"$c"
@@ -73,6 +74,15 @@ run "$ZELKMPI" -np 4 refused.t
 [ $status -eq 1 ] || fail "two-dimensional variable array: status $status: $out"
 case $out in *"remote computation failed"* | *"calcul a distance a echoue"*) ;; *) fail "two-dimensional variable array: $out" ;; esac
 case $out in *"after the loop"*) fail "two-dimensional variable array: the script went on" ;; esac
+
+# Writing an element of a global array through the loop variable would not
+# come back from another rank: the procedure's loops run sequentially
+# (warning 32), rightly.
+script 'dim U[1:24]$' 'k' 's = j$ U[j] = s$' > written.t
+run "$ZELKMPI" -np 4 written.t
+[ $status -eq 0 ] || fail "global array written: status $status: $out"
+case $out in *"cannot write elements of a global array"* | *"modifier les elements d'un tableau global"*) ;; *) fail "global array written: no warning 32: $out" ;; esac
+case $out in *"after the loop"*) ;; *) fail "global array written: the script stopped: $out" ;; esac
 
 [ $fails -eq 0 ] && echo "all zelkmpi array checks passed"
 [ $fails -eq 0 ]

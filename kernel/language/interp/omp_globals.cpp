@@ -129,7 +129,8 @@ void t_omp_variable_globale_pragma_openmp::visit_clause(t_omp_clause& clause) {
   m_loopvar = savedloop;
   --m_depth;
   if (m_depth != 0 || m_offending) return;
-  if (clause.getdirective() == elangomp_parallel_for_distribute && m_indexed.getcount() != 0) {
+  // reading elements travels with the array; only writing them stays local
+  if (clause.getdirective() == elangomp_parallel_for_distribute && m_indexedwritten.getcount() != 0) {
     zlk_runwarning(32);
     m_error = 1;
   } else {
@@ -146,6 +147,7 @@ void t_omp_variable_globale_pragma_openmp::visit_clause(t_omp_clause& clause) {
   }
   m_read.clear();
   m_indexed.clear();
+  m_indexedwritten.clear();
   m_loopvar = nullptr;
   m_readonly = false;
   m_private.clear();
@@ -244,10 +246,14 @@ void t_omp_variable_globale_pragma_openmp::extract_rule(treeabs* node, bool adr)
   const char* name = array && array->kind == et_symbole ? text_of(array) : nullptr;
   if (!name) return visit_children(node, ro);
   treeabs* second = element(elements, 2);
+  auto indexed = [&]() {
+    if (adr && !has(m_indexedwritten, name)) add(m_indexedwritten, name);
+  };
   // One index, the loop variable.
   if (count == 2) {
     const char* index = single_index(second);
     if (index && strcmp(index, m_loopvar) == 0 && !isprivate(name)) {
+      indexed();
       if (!has(m_read, name)) {
         add(m_read, name);
         add(m_indexed, name);
@@ -265,6 +271,7 @@ void t_omp_variable_globale_pragma_openmp::extract_rule(treeabs* node, bool adr)
       withloop = index && strcmp(index, m_loopvar) == 0;
     }
     if (withloop) {
+      if (!isprivate(name)) indexed();
       if (!isprivate(name) && !has(m_read, name)) {
         add(m_read, name);
         add(m_indexed, name);
@@ -281,6 +288,7 @@ void t_omp_variable_globale_pragma_openmp::extract_rule(treeabs* node, bool adr)
     const char* b = single_index(element(elements, 3));
     const char* index = a ? a : b;
     if (index && strcmp(index, m_loopvar) == 0) {
+      if (!isprivate(name)) indexed();
       if (!isprivate(name) && !has(m_read, name)) {
         add(m_read, name);
         add(m_indexed, name);

@@ -72,7 +72,10 @@ class t_omp_variable_globale_pragma_openmp {
   int m_error = 0;
   bool m_continue = false;
   bool m_readonly = false;
-  t_idlist m_read, m_write, m_indexed;
+  // m_indexed: the global arrays reached element-wise through the loop
+  // variable; m_indexedwritten: those of them reached by address, which a
+  // distributed loop could not send back
+  t_idlist m_read, m_write, m_indexed, m_indexedwritten;
   t_list_omp_private m_private;
   const char* m_loopvar = nullptr;
 };
