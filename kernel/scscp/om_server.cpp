@@ -160,16 +160,22 @@ struct t_apart {
   int64_t base = 0;        // the process's anonymous memory when it began, bytes
 };
 
+// The symbol that the object of a call is, or applies (an OMA headed by it).
+bool call_symbol(const SCSCP_omnode_t* node, const char*& cd, const char*& name) {
+  cd = name = nullptr;
+  const char* kind = node ? SCSCP_xmlnode_getname(node) : nullptr;
+  if (!kind) return false;
+  SCSCP_omnode_t* head = const_cast<SCSCP_omnode_t*>(node);
+  if (strcmp(kind, "OMA") == 0) head = SCSCP_xmlnode_getchild(node);
+  const char* hk = SCSCP_xmlnode_getname(head);
+  return hk && strcmp(hk, "OMS") == 0 && SCSCP_xmlnode_readOMS(&head, &cd, &name) && cd && name;
+}
+
 // Whether the call stops the server: such a call runs in the server itself.
 bool stops_server(const SCSCP_omnode_t* node) {
-  const char* kind = node ? SCSCP_xmlnode_getname(node) : nullptr;
-  if (!kind || strcmp(kind, "OMA") != 0) return false;
-  SCSCP_omnode_t* head = SCSCP_xmlnode_getchild(node);
-  const char* cd = nullptr;
-  const char* name = nullptr;
-  const char* hk = SCSCP_xmlnode_getname(head);
-  return hk && strcmp(hk, "OMS") == 0 && SCSCP_xmlnode_readOMS(&head, &cd, &name) && cd && name &&
-         strcmp(cd, "scscp_transient_1") == 0 && strcmp(name, "SCSCP_QUIT") == 0;
+  const char* cd;
+  const char* name;
+  return call_symbol(node, cd, name) && strcmp(cd, "scscp_transient_1") == 0 && strcmp(name, "SCSCP_QUIT") == 0;
 }
 
 // In a call's process: the sockets of the server and of the other clients are
@@ -250,6 +256,7 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
                  const char* callid, int port, t_apart& apart) {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+    lpara_delete(args.MoveArgs());
     senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
     return false;
   }
@@ -593,7 +600,8 @@ class t_server {
     // client has the whole answer only once the call is over
     char held[1 << 15];
     size_t heldcount = 0;
-    for (bool open = true; open;) {
+    bool open = true;
+    while (open) {
       pollfd p[2] = {{a.answer, POLLIN, 0}, {clientfd, POLLRDHUP, 0}};
       const int r = poll(p, 2, kWatchMs);
       if (r < 0 && errno != EINTR) break;
@@ -614,7 +622,8 @@ class t_server {
       if (open && !gone && !stopped && m_memory.over(a.pid, anonymous_memory(a.pid) - a.base)) memory = true;
       if (open && (gone || stopped || memory)) break;
     }
-    if (gone || stopped || memory) kill(a.pid, SIGKILL);
+    // a process whose answer was not read to its end is not waited for
+    if (open) kill(a.pid, SIGKILL);
     close(a.answer);
     int status = 0;
     while (waitpid(a.pid, &status, 0) < 0 && errno == EINTR) {
@@ -724,14 +733,11 @@ int zlk_scscpserver_init(t_cctx*, int port, const char* address, SCSCP_stFileser
 }
 
 void zlk_findcallsymbol(const SCSCP_omnode_t* node, SCSCP_option_return& type) {
-  if (type == SCSCP_option_return_cookie || !node) return;
-  const char* kind = SCSCP_xmlnode_getname(node);
-  if (!kind || strcmp(kind, "OMA") != 0) return;
-  SCSCP_omnode_t* head = SCSCP_xmlnode_getchild(node);
-  const char* cd = nullptr;
-  const char* name = nullptr;
-  const char* hk = SCSCP_xmlnode_getname(head);
-  if (!hk || strcmp(hk, "OMS") != 0 || !SCSCP_xmlnode_readOMS(&head, &cd, &name) || !cd || !name) return;
+  const char* kind = node ? SCSCP_xmlnode_getname(node) : nullptr;
+  const char* cd;
+  const char* name;
+  // a value is stored by an application of store_*, never by the bare symbol
+  if (type == SCSCP_option_return_cookie || !kind || strcmp(kind, "OMA") != 0 || !call_symbol(node, cd, name)) return;
   if (strcmp(cd, "scscp2") == 0 && (strcmp(name, "store_persistent") == 0 || strcmp(name, "store_session") == 0))
     type = SCSCP_option_return_cookie;
 }

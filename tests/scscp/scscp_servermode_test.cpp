@@ -451,6 +451,19 @@ TEST(ScscpServerMode, ClientsAreServedConcurrently) {
   EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
+// The quit stops the server whether the symbol is applied or bare: the server
+// itself runs it, not a process of its own.
+TEST(ScscpServerMode, QuitInBothForms) {
+  for (const std::string& quit : {kQuit, std::string("<OMS cd=\"scscp_transient_1\" name=\"SCSCP_QUIT\"/>")}) {
+    t_zelkscscp server;
+    ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+    t_wire w(server.port());
+    ASSERT_TRUE(w.negotiate());
+    EXPECT_EQ(without_runtime(w.call("q", kReturnObject, quit)), completed("q", "")) << quit;
+    EXPECT_EQ(server.wait(120), 0) << quit << "\n" << server.output() << server.errors();
+  }
+}
+
 // This library's client calls in binary OpenMath and gets binary answers.
 TEST(ScscpServerMode, BinaryCallsGetBinaryAnswers) {
   t_zelkscscp server;
