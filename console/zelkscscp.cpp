@@ -12,7 +12,35 @@
 #include "kernel_stack.h"
 #include "startup/zelk.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The server forks a process for each call while its other threads may
+// allocate; this sanitizer takes no lock of its allocator around a fork (later
+// ones do), and a child could find one taken for good.
+namespace __asan {
+void asan_mz_force_lock();
+void asan_mz_force_unlock();
+}  // namespace __asan
+namespace __sanitizer {
+void StackDepotLockAll();
+void StackDepotUnlockAll();
+}  // namespace __sanitizer
+#define ZLK_FORK_LOCKS 1
+#endif
+#endif
+
 namespace {
+
+#ifdef ZLK_FORK_LOCKS
+void fork_prepare() {
+  __asan::asan_mz_force_lock();
+  __sanitizer::StackDepotLockAll();
+}
+void fork_after() {
+  __sanitizer::StackDepotUnlockAll();
+  __asan::asan_mz_force_unlock();
+}
+#endif
 
 struct t_args {
   int argc;
@@ -77,6 +105,9 @@ void* run_kernel(void* p) {
 
 int main(int argc, char** argv) {
   t_args args{argc, argv, 0};
+#ifdef ZLK_FORK_LOCKS
+  pthread_atfork(fork_prepare, fork_after, fork_after);
+#endif
   zlk_run_on_kernel_stack(run_kernel, &args);
   return args.status;
 }

@@ -1,10 +1,17 @@
 // The kernel as an SCSCP server.
 #include "scscp/om_server.h"
+#include <dirent.h>
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <pthread.h>
 #include <netinet/tcp.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +21,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -137,15 +145,160 @@ void keep_session_objects(t_cctx* cctx, std::vector<std::string>& names) {
 // What follows one message of a connection.
 enum class t_after { next_message, connection_ends, server_stops };
 
+// The memory of the calls evaluated at once, in bytes: one call past it, or
+// the largest one when together they pass it, is stopped.
+constexpr int64_t kCallMemory = int64_t(1) << 30;
+// How often the memory of a call evaluated apart is looked at.
+constexpr int kWatchMs = 20;
+
+// A call evaluated in a process of its own, forked from the server's kernel:
+// the kernel is not reentrant, so calls run side by side only as processes.
+struct t_apart {
+  pid_t pid = -1;
+  int answer = -1;         // the server's end of the socket the answer comes through
+  char* callid = nullptr;  // owned
+  int64_t base = 0;        // the process's anonymous memory when it began, bytes
+};
+
+// The symbol that the object of a call is, or applies (an OMA headed by it).
+bool call_symbol(const SCSCP_omnode_t* node, const char*& cd, const char*& name) {
+  cd = name = nullptr;
+  const char* kind = node ? SCSCP_xmlnode_getname(node) : nullptr;
+  if (!kind) return false;
+  SCSCP_omnode_t* head = const_cast<SCSCP_omnode_t*>(node);
+  if (strcmp(kind, "OMA") == 0) head = SCSCP_xmlnode_getchild(node);
+  const char* hk = SCSCP_xmlnode_getname(head);
+  return hk && strcmp(hk, "OMS") == 0 && SCSCP_xmlnode_readOMS(&head, &cd, &name) && cd && name;
+}
+
+// Whether the call stops the server: such a call runs in the server itself.
+bool stops_server(const SCSCP_omnode_t* node) {
+  const char* cd;
+  const char* name;
+  return call_symbol(node, cd, name) && strcmp(cd, "scscp_transient_1") == 0 && strcmp(name, "SCSCP_QUIT") == 0;
+}
+
+// In a call's process: the sockets of the server and of the other clients are
+// closed, so that none stays open for as long as the call runs.
+void close_other_sockets(int own) {
+  DIR* d = opendir("/proc/self/fd");
+  if (!d) return;
+  std::vector<int> sockets;
+  while (dirent* e = readdir(d)) {
+    char* end = nullptr;
+    const long fd = strtol(e->d_name, &end, 10);
+    struct stat st;
+    if (end == e->d_name || *end || fd < 3 || fd == own || fd == dirfd(d)) continue;
+    if (fstat(int(fd), &st) == 0 && S_ISSOCK(st.st_mode)) sockets.push_back(int(fd));
+  }
+  closedir(d);
+  for (int fd : sockets) close(fd);
+}
+
+// The anonymous memory a process holds, in bytes (0 when it cannot be read).
+int64_t anonymous_memory(pid_t pid) {
+  char path[64];
+  snprintf(path, sizeof path, "/proc/%d/status", int(pid));
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  char buf[8192];
+  const ssize_t n = read(fd, buf, sizeof buf - 1);
+  close(fd);
+  if (n <= 0) return 0;
+  buf[n] = '\0';
+  const char* at = strstr(buf, "\nRssAnon:");
+  return at ? strtoll(at + 9, nullptr, 10) * 1024 : 0;
+}
+
+// The text of a numbered error, for an answer.
+std::string error_text(int n, ...) {
+  char buf[1024];
+  va_list ap;
+  va_start(ap, n);
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  vsnprintf(buf, sizeof buf, zlk_getmsgerror(n), ap);
+#pragma GCC diagnostic pop
+  va_end(ap);
+  return buf;
+}
+
+// Runs a call read without error and answers it on client.
+void answer_call(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, SCSCP_option_return type,
+                 const char* callid, int port, bool& quit) {
+  double user = 0, wall = 0, sys = 0;
+  const bool cookie = type == SCSCP_option_return_cookie;
+  t_idcommon* id = nullptr;
+  time_start();
+  const bool evaluated = zlk_scscpserver_executecall(cctx, args, type, id, quit);
+  if (quit) return;
+  if (id && evaluated) id->Vstat(cctx, zlk_getstdout());
+  time_total(&user, &wall, &sys);
+  say("Send the answer call_id='%s'\n", callid);
+  if (args.HaveError())
+    senderror(&client, callid, wall, args.GetError());
+  else if (!evaluated || t_scscp_server::GetErrorMsg())
+    senderror(&client, callid, wall, t_scscp_server::GetErrorMsg());
+  else if (!sendanswer(cctx, &client, callid, wall, id, cookie, port))
+    // a value without an OpenMath form
+    senderror(&client, callid, wall, t_scscp_server::GetErrorMsg());
+  // an object answer is a value of its own; a cookie names a stored one
+  if (id && !cookie) id->Vdelete();
+  t_scscp_server::ResetErrorMsg();
+}
+
+// Forks the process of a call (on the kernel's thread, between two jobs, so
+// the kernel it copies is at rest). The process runs the call alone, on one
+// worker (the others were not copied), writes its answer to the socket that
+// apart.answer reads and ends. False, with an error answered, when no process
+// can be had.
+bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, SCSCP_option_return type,
+                 const char* callid, int port, t_apart& apart) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+    lpara_delete(args.MoveArgs());
+    senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
+    return false;
+  }
+  // what the server printed is not printed again by the call's process
+  fflush(zlk_getstdout());
+  fflush(stderr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    close_other_sockets(ends[1]);
+    zlk_set_gcpu(1);
+    SCSCP_fileio_setfile(&client->write, ends[1], 1);
+    bool quit = false;
+    answer_call(cctx, client, args, type, callid, port, quit);
+    fflush(zlk_getstdout());
+    fflush(stderr);
+    _exit(SCSCP_fileio_flush(&client->write) ? 0 : 1);
+  }
+  close(ends[1]);
+  // the call's trees are the process's now
+  lpara_delete(args.MoveArgs());
+  if (pid < 0) {
+    close(ends[0]);
+    senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
+    return false;
+  }
+  apart.pid = pid;
+  apart.answer = ends[0];
+  apart.callid = zlk_strdup(callid);
+  apart.base = anonymous_memory(pid);
+  return true;
+}
+
 // One message read (received: its header and object were read, else st says
-// why not), answered on the kernel's thread.
+// why not), answered on the kernel's thread, or handed to a process of its own
+// (apart) that answers it.
 t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, SCSCP_calloptions*& options,
-                      SCSCP_msgtype kind, const SCSCP_status& st, int port) {
+                      SCSCP_msgtype kind, const SCSCP_status& st, int port, t_apart& apart) {
   t_scscp_server::ResetErrorMsg();
   t_scscpargs args;
   t_after after = t_after::next_message;
   if (received) {
-    double user = 0, wall = 0, sys = 0;
     const char* got = nullptr;
     SCSCP_co_get_callid(&options, &got, nullptr);
     char* callid = zlk_strdup(got ? got : "");
@@ -155,16 +308,16 @@ t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, 
       say("Receive a valid command call_id='%s'\n", callid);
       SCSCP_omnode_t* node = SCSCP_ss_getxmlnode(&client, nullptr);
       zlk_findcallsymbol(node, type);
-      const bool cookie = type == SCSCP_option_return_cookie;
       const bool read = args.Read(&client, node);
       SCSCP_encodingtype encoding = SCSCP_encodingtype_XML;
       if (SCSCP_co_get_encodingtype(&options, &encoding, nullptr)) SCSCP_ss_set_encodingtype(&client, encoding, nullptr);
-      bool evaluated = true;
-      t_idcommon* id = nullptr;
-      bool quit = false;
-      if (read) {
-        time_start();
-        evaluated = zlk_scscpserver_executecall(cctx, args, type, id, quit);
+      // a call that stores a value or stops the server changes the server
+      // itself; any other runs apart
+      if (read && type == SCSCP_option_return_object && !stops_server(node)) {
+        start_apart(cctx, client, args, type, callid, port, apart);
+      } else if (read) {
+        bool quit = false;
+        answer_call(cctx, client, args, type, callid, port, quit);
         if (quit) {
           say("Send the answer on exit and wait 1 second\n");
           sendanswer(cctx, &client, callid, 0, nullptr, false, port);
@@ -172,20 +325,16 @@ t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, 
           free(callid);
           return t_after::server_stops;
         }
-        if (id && evaluated) id->Vstat(cctx, zlk_getstdout());
-        time_total(&user, &wall, &sys);
+      } else {
+        say("Send the answer call_id='%s'\n", callid);
+        if (args.HaveError())
+          senderror(&client, callid, 0, args.GetError());
+        else if (t_scscp_server::GetErrorMsg())
+          senderror(&client, callid, 0, t_scscp_server::GetErrorMsg());
+        else
+          sendanswer(cctx, &client, callid, 0, nullptr, type == SCSCP_option_return_cookie, port);
+        t_scscp_server::ResetErrorMsg();
       }
-      say("Send the answer call_id='%s'\n", callid);
-      if (args.HaveError())
-        senderror(&client, callid, wall, args.GetError());
-      else if (!evaluated || t_scscp_server::GetErrorMsg())
-        senderror(&client, callid, wall, t_scscp_server::GetErrorMsg());
-      else if (!sendanswer(cctx, &client, callid, wall, id, cookie, port))
-        // a value without an OpenMath form
-        senderror(&client, callid, wall, t_scscp_server::GetErrorMsg());
-      // an object answer is a value of its own; a cookie names a stored one
-      if (id && !cookie) id->Vdelete();
-      t_scscp_server::ResetErrorMsg();
     } else if (kind == SCSCP_msgtype_Interrupt) {
       say("receive an interrupt : ignored !\n");
     } else {
@@ -416,14 +565,16 @@ class t_server {
       SCSCP_status st = SCSCP_status_getinitializer();
       SCSCP_msgtype kind = SCSCP_msgtype_ProcedureCall;
       const bool received = SCSCP_ss_callrecvheader(&client, &options, &kind, &st) != 0;
+      t_apart apart;
       const bool ran = m_jobs.run([&] {
-        after = serve_message(m_cctx, client, received, options, kind, st, m_port);
+        after = serve_message(m_cctx, client, received, options, kind, st, m_port, apart);
         keep_session_objects(m_cctx, c->session);
         if (after == t_after::server_stops) m_jobs.stop();
       });
       if (!ran) after = t_after::connection_ends;
-      // the message answered gives its part of the pool back
+      // the message read gives its part of the pool back
       SCSCP_sc_freexmldoc(client);
+      if (apart.pid > 0 && !finish_apart(apart, client)) after = t_after::connection_ends;
       SCSCP_co_clear(&options, nullptr);
       SCSCP_status_clear(&st);
     }
@@ -436,6 +587,94 @@ class t_server {
     SCSCP_ss_closeincoming(&client, nullptr);
   }
 
+  // Passes the answer of a call evaluated apart on to its client as it comes,
+  // watching the memory the call takes; a call stopped for its memory, killed
+  // or failed is an error answer for this call alone. The process is reaped in
+  // every case; false when the client has gone.
+  bool finish_apart(t_apart& a, SCSCP_stFileclient*& client) {
+    const auto began = std::chrono::steady_clock::now();
+    const int clientfd = SCSCP_sc_getsocket(client);
+    uint64_t passed = 0;
+    bool memory = false, gone = false, stopped = false;
+    // the last bytes read are held back until the process has ended well: the
+    // client has the whole answer only once the call is over
+    char held[1 << 15];
+    size_t heldcount = 0;
+    bool open = true;
+    while (open) {
+      pollfd p[2] = {{a.answer, POLLIN, 0}, {clientfd, POLLRDHUP, 0}};
+      const int r = poll(p, 2, kWatchMs);
+      if (r < 0 && errno != EINTR) break;
+      if (r > 0 && p[0].revents) {
+        char buf[sizeof held];
+        const ssize_t n = read(a.answer, buf, sizeof buf);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
+          open = false;
+        } else if (n > 0) {
+          if (heldcount > 0 && !SCSCP_fileio_write_internal(&client->write, held, heldcount)) gone = true;
+          passed += heldcount;
+          memcpy(held, buf, size_t(n));
+          heldcount = size_t(n);
+        }
+      }
+      if (r > 0 && (p[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) gone = true;
+      if (open && !gone && m_jobs.stopping()) stopped = true;
+      if (open && !gone && !stopped && m_memory.over(a.pid, anonymous_memory(a.pid) - a.base)) memory = true;
+      if (open && (gone || stopped || memory)) break;
+    }
+    // a process whose answer was not read to its end is not waited for
+    if (open) kill(a.pid, SIGKILL);
+    close(a.answer);
+    int status = 0;
+    while (waitpid(a.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    m_memory.forget(a.pid);
+    const bool answered = !memory && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && heldcount > 0;
+    if (answered && !gone && !SCSCP_fileio_write_internal(&client->write, held, heldcount)) gone = true;
+    if (!answered && !gone) {
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+      // the client discards what was written of it
+      if (passed > 0) SCSCP_io_writeSCSCPCANCEL(&client, nullptr);
+      if (memory)
+        senderror(&client, a.callid, wall, "scscp1", "error_memory",
+                  error_text(946, int(kCallMemory >> 20)).c_str());
+      else
+        senderror(&client, a.callid, wall,
+                  error_text(947, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+                             WIFSIGNALED(status) ? WTERMSIG(status) : 0)
+                      .c_str());
+    }
+    free(a.callid);
+    a = t_apart{};
+    return !gone;
+  }
+
+  // The memory held by the calls evaluated apart, against their one bound.
+  class t_callmemory {
+   public:
+    // Records what the call of pid holds now; true when it must stop.
+    bool over(pid_t pid, int64_t bytes) {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_held[pid] = bytes;
+      if (bytes > kCallMemory) return true;
+      int64_t sum = 0;
+      pid_t largest = pid;
+      for (const auto& [p, b] : m_held) {
+        sum += b;
+        if (b > m_held[largest]) largest = p;
+      }
+      return sum > kCallMemory && largest == pid;
+    }
+    void forget(pid_t pid) {
+      std::lock_guard<std::mutex> hold(m_lock);
+      m_held.erase(pid);
+    }
+
+   private:
+    std::mutex m_lock;
+    std::map<pid_t, int64_t> m_held;
+  };
+
   t_cctx* m_cctx;
   SCSCP_stFileserver* m_server;
   int m_port;
@@ -443,6 +682,7 @@ class t_server {
   // what the messages of every connection hold at once, at most the bound of
   // one message
   SCSCP_pool m_messages{SCSCP_SS_MESSAGE_BOUND};
+  t_callmemory m_memory;
   std::mutex m_lock;  // the list, each connection's socket and finished flag
   std::condition_variable m_slotfree;
   std::vector<t_connection*> m_connections;
@@ -493,14 +733,11 @@ int zlk_scscpserver_init(t_cctx*, int port, const char* address, SCSCP_stFileser
 }
 
 void zlk_findcallsymbol(const SCSCP_omnode_t* node, SCSCP_option_return& type) {
-  if (type == SCSCP_option_return_cookie || !node) return;
-  const char* kind = SCSCP_xmlnode_getname(node);
-  if (!kind || strcmp(kind, "OMA") != 0) return;
-  SCSCP_omnode_t* head = SCSCP_xmlnode_getchild(node);
-  const char* cd = nullptr;
-  const char* name = nullptr;
-  const char* hk = SCSCP_xmlnode_getname(head);
-  if (!hk || strcmp(hk, "OMS") != 0 || !SCSCP_xmlnode_readOMS(&head, &cd, &name) || !cd || !name) return;
+  const char* kind = node ? SCSCP_xmlnode_getname(node) : nullptr;
+  const char* cd;
+  const char* name;
+  // a value is stored by an application of store_*, never by the bare symbol
+  if (type == SCSCP_option_return_cookie || !kind || strcmp(kind, "OMA") != 0 || !call_symbol(node, cd, name)) return;
   if (strcmp(cd, "scscp2") == 0 && (strcmp(name, "store_persistent") == 0 || strcmp(name, "store_session") == 0))
     type = SCSCP_option_return_cookie;
 }

@@ -58,13 +58,19 @@ class t_wire {
     if (greeting.find("service_name=\"ZELK\"") == std::string::npos) return false;
     return send("<?scscp version=\"1.3\" ?>\n") && until("\n", deadline) == "<?scscp version=\"1.3\" ?>\n";
   }
+  // One call in XML, its answer not awaited.
+  bool send_call(const std::string& callid, const std::string& options, const std::string& object) {
+    return send("<?scscp start ?>\n<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\"/><OMSTR>" + callid +
+                "</OMSTR>" + options + "</OMATP><OMA><OMS cd=\"scscp1\" name=\"procedure_call\"/>" + object +
+                "</OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n");
+  }
   // One call in XML and its whole answer.
   std::string call(const std::string& callid, const std::string& options, const std::string& object) {
-    send("<?scscp start ?>\n<OMOBJ><OMATTR><OMATP><OMS cd=\"scscp1\" name=\"call_id\"/><OMSTR>" + callid +
-         "</OMSTR>" + options + "</OMATP><OMA><OMS cd=\"scscp1\" name=\"procedure_call\"/>" + object +
-         "</OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n");
+    send_call(callid, options, object);
     return until("<?scscp end ?>\n");
   }
+  // What has arrived so far, without waiting.
+  std::string arrived() { return until("<?scscp end ?>\n", std::chrono::steady_clock::now()); }
 
  private:
   int m_fd;
@@ -257,6 +263,128 @@ TEST(ScscpServerMode, RefusedCallsLeaveTheServerUp) {
   EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
+// The state letter of a process ('T' stopped, 'Z' ended and not reaped), or 0.
+char process_state(pid_t pid) {
+  const std::string stat = readfile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+}
+
+// A power of x + y + 1 minus itself: seconds of work for an answer of 0.
+std::string long_zero() {
+  const std::string power = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                            "<OMV name=\"x\"/><OMV name=\"y\"/><OMI>1</OMI></OMA><OMI>1000</OMI></OMA>";
+  return "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + power + power + "</OMA>";
+}
+
+// Calls are evaluated side by side: while two calls are held stopped in the
+// middle of their work, every other client is answered and a session value
+// stored before is read and computed with. A call whose evaluation is killed
+// is refused alone, its connection serving on; the other answers once it goes
+// on. Nothing is left behind: no process unreaped, no descriptor open.
+TEST(ScscpServerMode, CallsRunSideBySide) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  t_wire slow(server.port()), killed(server.port()), keeper(server.port());
+  ASSERT_TRUE(slow.negotiate());
+  ASSERT_TRUE(killed.negotiate());
+  ASSERT_TRUE(keeper.negotiate());
+  const size_t descriptors = server.descriptors();
+  std::smatch m;
+  const std::string cookie = keeper.call("store", kReturnCookie, kPlus12);
+  ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"([^\"]+)\" />"))) << cookie;
+  const std::string ref = m[1];
+  // sends the long call and stops its evaluation as soon as it has begun
+  auto hold = [&](t_wire& w, const std::string& id) -> pid_t {
+    const std::vector<pid_t> before = server.children();
+    pid_t held = -1;
+    if (!w.send_call(id, kReturnObject, long_zero())) return -1;
+    wait_by_clock(120, [&] {
+      for (pid_t c : server.children())
+        if (std::find(before.begin(), before.end(), c) == before.end()) {
+          kill(c, SIGSTOP);
+          held = c;
+          return true;
+        }
+      return false;
+    }, std::chrono::milliseconds(1));
+    if (held > 0) wait_by_clock(60, [&] { return process_state(held) == 'T' || process_state(held) == 'Z'; });
+    return held;
+  };
+  const pid_t s = hold(slow, "slow");
+  ASSERT_GT(s, 0) << "no call evaluated apart\n" << server.output();
+  const pid_t k = hold(killed, "killed");
+  ASSERT_GT(k, 0) << server.output();
+  ASSERT_EQ(process_state(s), 'T');
+  ASSERT_EQ(process_state(k), 'T');
+  {
+    auto deadline = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+    std::vector<std::unique_ptr<t_wire>> crowd;
+    for (int n = 0; n < 20; ++n) crowd.push_back(std::make_unique<t_wire>(server.port()));
+    int answered = 0;
+    for (size_t n = 0; n < crowd.size(); ++n) {
+      t_wire& w = *crowd[n];
+      const std::string id = "c" + std::to_string(n);
+      if (w.negotiate(deadline()) && w.send_call(id, kReturnObject, kPlus12) &&
+          without_runtime(w.until("<?scscp end ?>\n", deadline())) == completed(id, "<OMI>3</OMI>"))
+        ++answered;
+    }
+    EXPECT_EQ(answered, 20);
+    const std::string plus = "<OMA><OMS cd=\"arith1\" name=\"plus\"/><OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" +
+                             ref + "\"/></OMA><OMI>1</OMI></OMA>";
+    EXPECT_EQ(without_runtime(keeper.call("read", kReturnObject, plus)), completed("read", "<OMI>4</OMI>"));
+  }
+  // both held calls are still where they were stopped
+  EXPECT_EQ(slow.arrived(), "");
+  EXPECT_EQ(killed.arrived(), "");
+  kill(k, SIGKILL);
+  const std::string refused = killed.until("<?scscp end ?>\n");
+  EXPECT_NE(refused.find("name=\"procedure_terminated\""), std::string::npos) << refused;
+  EXPECT_NE(refused.find("<OMSTR>killed</OMSTR>"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("ended without its answer"), std::string::npos) << refused;
+  EXPECT_EQ(without_runtime(killed.call("after", kReturnObject, kPlus12)), completed("after", "<OMI>3</OMI>"));
+  kill(s, SIGCONT);
+  EXPECT_EQ(without_runtime(slow.until("<?scscp end ?>\n")), completed("slow", "<OMI>0</OMI>"));
+  EXPECT_EQ(server.children(), std::vector<pid_t>{});
+  // the crowd's connections end on the server's side in their own time
+  wait_by_clock(60, [&] { return server.descriptors() == descriptors; });
+  EXPECT_EQ(server.descriptors(), descriptors);
+  keeper.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
+// The calls evaluated at once share one bound on their memory: four clients
+// whose calls each pass it (together they once took the server's memory) are
+// refused with an error saying so, each on its own connection, while another
+// client is served; every connection and the server go on.
+TEST(ScscpServerMode, CallsPastTheMemoryBoundAreRefused) {
+  t_zelkscscp server({}, 4000);
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string big = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                          "<OMV name=\"x\"/><OMV name=\"y\"/><OMV name=\"z\"/><OMI>1</OMI></OMA><OMI>400</OMI></OMA>";
+  std::vector<std::unique_ptr<t_wire>> calls;
+  for (int n = 0; n < 4; ++n) {
+    calls.push_back(std::make_unique<t_wire>(server.port()));
+    ASSERT_TRUE(calls.back()->negotiate());
+    ASSERT_TRUE(calls.back()->send_call("big" + std::to_string(n), kReturnObject, big));
+  }
+  t_wire other(server.port());
+  ASSERT_TRUE(other.negotiate());
+  EXPECT_EQ(without_runtime(other.call("small", kReturnObject, kPlus12)), completed("small", "<OMI>3</OMI>"));
+  for (int n = 0; n < 4; ++n) {
+    t_wire& w = *calls[size_t(n)];
+    const std::string answer = w.until("<?scscp end ?>\n", std::chrono::steady_clock::now() + std::chrono::minutes(5));
+    EXPECT_NE(answer.find("name=\"procedure_terminated\""), std::string::npos) << answer;
+    EXPECT_NE(answer.find("<OMSTR>big" + std::to_string(n) + "</OMSTR>"), std::string::npos) << answer;
+    EXPECT_NE(answer.find("memory"), std::string::npos) << answer;
+    const std::string id = "then" + std::to_string(n);
+    EXPECT_EQ(without_runtime(w.call(id, kReturnObject, kPlus12)), completed(id, "<OMI>3</OMI>"));
+  }
+  EXPECT_EQ(server.children(), std::vector<pid_t>{});
+  other.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
 // Clients are served at once, each greeted, read and timed out on its own: a
 // crowd connecting together is greeted, silent and idle connections do not
 // hold a working client, and clients beyond the bound wait their turn. The
@@ -321,6 +449,19 @@ TEST(ScscpServerMode, ClientsAreServedConcurrently) {
   ASSERT_TRUE(last.negotiate());
   last.call("q", kReturnObject, kQuit);
   EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
+// The quit stops the server whether the symbol is applied or bare: the server
+// itself runs it, not a process of its own.
+TEST(ScscpServerMode, QuitInBothForms) {
+  for (const std::string& quit : {kQuit, std::string("<OMS cd=\"scscp_transient_1\" name=\"SCSCP_QUIT\"/>")}) {
+    t_zelkscscp server;
+    ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+    t_wire w(server.port());
+    ASSERT_TRUE(w.negotiate());
+    EXPECT_EQ(without_runtime(w.call("q", kReturnObject, quit)), completed("q", "")) << quit;
+    EXPECT_EQ(server.wait(120), 0) << quit << "\n" << server.output() << server.errors();
+  }
 }
 
 // This library's client calls in binary OpenMath and gets binary answers.

@@ -91,6 +91,26 @@ class t_zelkscscp {
     if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
   }
   int port() const { return m_port; }
+  pid_t pid() const { return m_pid; }
+  // The processes it has started and not yet reaped.
+  std::vector<pid_t> children() const {
+    std::vector<pid_t> out;
+    std::error_code ec;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/task", ec)) {
+      std::istringstream in(readfile(t.path().string() + "/children"));
+      for (pid_t c; in >> c;) out.push_back(c);
+    }
+    return out;
+  }
+  // The descriptors it holds open.
+  size_t descriptors() const {
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = std::filesystem::directory_iterator("/proc/" + std::to_string(m_pid) + "/fd", ec);
+         it != std::filesystem::directory_iterator(); it.increment(ec))
+      ++n;
+    return n;
+  }
   std::string output() const { return readfile(m_dir + "/out.txt"); }
   std::string errors() const { return readfile(m_dir + "/err.txt"); }
   // Waits at most seconds for the program to end; its exit status, or -1.
