@@ -16,4 +16,5 @@ struct pt w[1:2]$ w[1]@x = 9$ try { w[1]%total; } catch { };
 try { arr[4]@x = 1; } catch { };
 try { pt r[1:2], r[1:2]; } catch { };
 try { pt huge[1:2000000000]; } catch { };
+try { pt sized([1:3]); } catch { };
 one@x = 2$ one@y = 3$ one%total;
