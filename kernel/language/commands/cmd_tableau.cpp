@@ -202,7 +202,8 @@ void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
       delete_list_declare_tabnum(list);
       return zlk_runerror(cctx, 555, type);
     }
-  if (zlk_id_vtable_cancreatedim(flag, cctx->getModenum())) {
+  // a type that takes a vector size is a kind of vectors
+  if (zlk_declaretype_allows(cctx, type, false, true)) {
     run_list_declare_tabnum(cctx, list, flag);
     return;
   }
