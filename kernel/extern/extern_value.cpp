@@ -160,7 +160,9 @@ t_idcommon* t_extern_idstruct::Vextract(t_cctx* cctx, const char* field, bool& i
   at.gap = found.offset;
   absrun_enum tag = kr_end;
   absrun_data data{};
-  if (!m_value || !s->getFrom_mem(tag, data, m_value, at) || !tree_default2opaque_run(cctx, &tag, &data) ||
+  // A field past 2^63 reads as a number object already.
+  const bool read = m_value && s->getFrom_mem(tag, data, m_value, at);
+  if (!read || (tag != kr_opaque && !tree_default2opaque_run(cctx, &tag, &data)) ||
       (tag != kr_opaque && tag != kr_nd_opaque)) {
     if (tag != kr_end) tree_run_cleanres(tag, &data);
     if (!zlk_errorflag()) zlk_runerror(cctx, 514, type, field);

@@ -2,7 +2,9 @@
 // commands from a pipe whose descriptor is on its command line.
 #include "programs/plot_programs.h"
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <fcntl.h>
 #include <unistd.h>
@@ -72,14 +74,15 @@ void grace_forget() {
   s_Grace_File = nullptr;
 }
 
-bool gnuplot_start(const char* program) {
+// 0, or the system's error number when the program cannot start.
+int gnuplot_start(const char* program) {
   t_zlk_child* child = nullptr;
   FILE* in = nullptr;
-  if (zlk_runchild(program, &child, &in, nullptr, nullptr) != 0) return false;
+  if (const int code = zlk_runchild(program, &child, &in, nullptr, nullptr); code != 0) return code;
   s_Gnuplot_Child = child;
   s_Gnuplot_File = in;
   s_Gnuplot_Line.clear();
-  return true;
+  return 0;
 }
 }  // namespace
 
@@ -94,8 +97,11 @@ bool GnuplotIsRunning() {
 bool GnuplotLaunchApplication() {
   if (GnuplotIsRunning()) return true;
   const char* path = zlk_gnuplot_getpath();
-  if ((path != nullptr && gnuplot_start(path)) || gnuplot_start("gnuplot")) return true;
-  zlk_runerror(194);
+  if (path != nullptr && gnuplot_start(path) == 0) return true;
+  // the reason is the one of the last program tried
+  const int code = gnuplot_start("gnuplot");
+  if (code == 0) return true;
+  zlk_runerror(194, strerror(code > 0 ? code : EIO));
   return false;
 }
 
@@ -151,25 +157,26 @@ bool GraceLaunchApplication() {
   int fds[2];
   // the child keeps only the read end, so that it sees the end of the commands
   if (pipe(fds) != 0 || fcntl(fds[1], F_SETFD, FD_CLOEXEC) != 0) {
-    zlk_runerror(162);
+    zlk_runerror(162, strerror(errno != 0 ? errno : EIO));
     return false;
   }
   const char* path = zlk_grace_getpath();
   const std::string cmd = std::string(path != nullptr ? path : "xmgrace") + " -nosafe -dpipe " +
                           std::to_string(fds[0]) + " -noask";
   t_zlk_child* child = nullptr;
-  if (zlk_runsimplechild(cmd.c_str(), &child, fds[0]) != 0) {
+  if (const int code = zlk_runsimplechild(cmd.c_str(), &child, fds[0]); code != 0) {
     close(fds[0]);
     close(fds[1]);
-    zlk_runerror(162);
+    zlk_runerror(162, strerror(code > 0 ? code : EIO));
     return false;
   }
   close(fds[0]);
   FILE* f = fdopen(fds[1], "w");
   if (f == nullptr) {
+    const int code = errno != 0 ? errno : EIO;
     close(fds[1]);
     zlk_stopchild(child, nullptr, nullptr, nullptr);
-    zlk_runerror(162);
+    zlk_runerror(162, strerror(code));
     return false;
   }
   s_Grace_Pid = child;

@@ -354,7 +354,7 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
         return a >= 0 ? cdiv_powerpos(ctx, f, 1, (unsigned)a) : cdiv_powerneg(ctx, f, 1, (int)a);
       }
       if (integral(a)) zlk_runerror(ctx, 705);
-      else zlk_runerror(ctx, 473, "puissance_polynome");
+      else zlk_runerror(ctx, 270);
       return coef_zero();
     case BH_FOURIER: {
       // through the block's samples

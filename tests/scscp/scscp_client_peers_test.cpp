@@ -66,6 +66,9 @@ std::string gap_server(int port, int probe) {
          "InstallSCSCPprocedure(\"Pair\", x -> [x, x], 1, 1);\n"
          "InstallSCSCPprocedure(\"IsZeroNumber\", x -> x = 0, 1, 1);\n"
          "InstallSCSCPprocedure(\"TimesI\", x -> x * E(4), 1, 1);\n"
+         "InstallSCSCPprocedure(\"Text\", String, 1, 1);\n"
+         "InstallSCSCPprocedure(\"Bivariate\", function() return Indeterminate(Rationals, \"x\")^2 * "
+         "Indeterminate(Rationals, \"y\") + 1; end, 0, 0);\n"
          + (probe < 0 ? std::string()
                     : "InstallSCSCPprocedure(\"serversupportbinary\", function() return " + std::to_string(probe) +
                           "; end, 0, 0);\n") +
@@ -149,6 +152,18 @@ int xml_server() {
     ++code;
   }
   CHECK_RAN(kCall + "\"Identity\", 5);", port, "5", 30);
+  // Polynomials in several variables: GAP's come over an unnamed ring, which
+  // zelk does not read; a series goes as polyr, which GAP refuses (and then
+  // closes the connection); a homogeneous-block series goes as polyd1 with
+  // its variables named, which GAP reads.
+  const std::string fromgap = ran(kCall + "\"Bivariate\");", port);
+  if (!has_error(fromgap, 525) || fromgap.find("poly_ring_d") == std::string::npos) return failed(31, fromgap);
+  const std::string togap = ran("m = 1 + x*y$ " + kCall + "\"Text\", m);", port);
+  if (!has_error(togap, 505) || togap.find("polyr") == std::string::npos) return failed(32, togap);
+  CHECK_RUN("c = scscp_connect(\"localhost\", " + P + ")$", 33);
+  CHECK_RAN("_mode = POLP$ _info off$ inithomogene(2, 4)$ varhomogene(x, y)$ h = 3*x*y^2 + 1$ homogene(h)$ " + kCall +
+                "\"Text\", h);",
+            port, "\t\"3*x*y^2+1\"", 34);
   return 0;
 }
 

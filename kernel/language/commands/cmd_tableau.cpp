@@ -5,6 +5,8 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "language/commands/cmd_lists.h"
+#include "language/frontend/tree_object.h"
+#include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
 #include "numbers/modenum.h"
 #include "numeric/arrays/arrays.h"
@@ -175,6 +177,72 @@ void declare_tabnum(t_cctx* cctx, int index, treeabs* node, short flag) {
   absrun_setend(*tag, *value);
   run_list_declare_tabnum(cctx, list, flag);
 }
+// "pt p, q[1:3];": a declared type's objects, or arrays of them, in the shapes
+// its registration allows; an array's elements are each a new object of the
+// type. A type of vectors declares its vectors as vnumR does.
+void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
+  absrun_enum* tag;
+  absrun_data* value;
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  const char* type = tag[0] == kr_nd_opaque && value[0].obj ? tree_object_text(value[0].obj) : nullptr;
+  absrun_setend(tag[0], value[0]);
+  if (tag[1] != kr_list_declare_tabnum) {
+    tree_run_ncleanres(tag + 1, value + 1, 1);
+    return zlk_runerror(cctx, 556, type ? type : "");
+  }
+  auto* list = static_cast<list_declare_tabnum*>(value[1].p);
+  absrun_setend(tag[1], value[1]);
+  if (!type || !zlk_declaretype_find(cctx, type)) {
+    delete_list_declare_tabnum(list);
+    return zlk_runerror(cctx, 556, type ? type : "");
+  }
+  const short flag = short(zlk_declaretype_getflag(cctx, type));
+  for (const list_declare_tabnum* d = list; d; d = d->next)
+    if (!zlk_declaretype_allows(cctx, type, d->ndim > 0, d->nvdim > 0)) {
+      delete_list_declare_tabnum(list);
+      return zlk_runerror(cctx, 555, type);
+    }
+  // a type that takes a vector size is a kind of vectors
+  if (zlk_declaretype_allows(cctx, type, false, true)) {
+    run_list_declare_tabnum(cctx, list, flag);
+    return;
+  }
+  for (list_declare_tabnum* d = list; d && !zlk_errorflag(); d = d->next) {
+    bool twice = false;
+    for (const list_declare_tabnum* o = d->next; o && !twice; o = o->next) twice = zlk_ids_cmpeq(*d->ref, *o->ref);
+    if (twice) {
+      zlk_runerror(cctx, 527, d->ref->getSyntax().getName());
+      break;
+    }
+    if (d->ndim > TABLEAU_MAXDIM) {
+      zlk_runerror(cctx, 94, d->ndim);
+      break;
+    }
+    t_idcommon* obj = nullptr;
+    if (d->ndim == 0) {
+      obj = g_zlk_id_vtable[flag].create(const_cast<char*>(d->ref->getSyntax().getName()), flag);
+      if (obj) obj->setName(nullptr);
+    } else {
+      t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, d->dims, 0);
+      d->dims = nullptr;
+      for (list_elt_tab* e = t ? t->getelts() : nullptr; e; e = e->next) {
+        t_idcommon* v = g_zlk_id_vtable[flag].create(nullptr, flag);
+        if (!v) {
+          t->Vdelete();
+          t = nullptr;
+          break;
+        }
+        init_elt_tab_idc(t, v, e);
+      }
+      obj = t;
+    }
+    if (!obj) break;
+    if (!affect_elt_idcommon_dispose(cctx, d->ref, obj) && !zlk_errorflag())
+      zlk_runerror(cctx, 37, d->ref->getSyntax().getName());
+  }
+  delete_list_declare_tabnum(list);
+}
+
 template <short FLAG>
 void tree_declare_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
   declare_tabnum(cctx, index, node, FLAG);

@@ -299,6 +299,9 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
           break;
         }
         tok = rec_id(r.text.c_str());
+        // after "@" a name is a field or a method, even one spelt as a word
+        // ("p@i") or as a type
+        if (parse->lasttoken == TK_AT) tok = TK_SYMBOLE;
         if (tok == TK_SYMBOLE || tok == TK_NOMTYPE) value->text = copy_text(r.text);
         else value->ival = tok;
       } else if (is_digit(c)) {

@@ -521,6 +521,12 @@ int zlk_declaretype_getflag(t_cctx*, const char* name) {
   return INT_MIN;
 }
 
+bool zlk_declaretype_allows(t_cctx*, const char* name, bool array, bool sized) {
+  for (const stdeclaretype& t : s_typeavailable())
+    if (strcmp(t.name, name) == 0) return array ? (sized ? t.arraysized : t.array) : (sized ? t.sized : t.plain);
+  return false;
+}
+
 int zlk_declaretype_remove(t_cctx*, const char* name) {
   auto& v = s_typeavailable();
   for (size_t k = 0; k < v.size(); ++k) {

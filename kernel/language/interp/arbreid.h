@@ -112,6 +112,9 @@ int zlk_register_declaretype(int flag, const char* name, bool plain, bool array,
                              bool userdefined);
 bool zlk_declaretype_find(t_cctx* cctx, const char* name);
 int zlk_declaretype_getflag(t_cctx* cctx, const char* name);
+// Whether a declaration of the type may take that shape: array dimensions or
+// not, a vector size or not.
+bool zlk_declaretype_allows(t_cctx* cctx, const char* name, bool array, bool sized);
 int zlk_declaretype_remove(t_cctx* cctx, const char* name);
 int zlk_declaretype_completion_match(const char* prefix, int length);
 int zlk_declaretype_completion_fill(const char* prefix, int length, const char** names, const char** displays);

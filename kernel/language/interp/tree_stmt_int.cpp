@@ -1,6 +1,5 @@
 // Interpretation of statement objects: structure-type declarations, member
-// accesses and directive clauses, dispatched on the statement's class number;
-// and the declaration of identifiers of a declared type.
+// accesses and directive clauses, dispatched on the statement's class number.
 #include "language/interp/tree_stmt_int.h"
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +14,6 @@
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
 #include "runtime/accessor.h"
-#include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/chaine.h"
 #include "runtime/id_elt.h"
@@ -250,43 +248,3 @@ int tree_stmt_int(t_cctx* cctx, int index, t_tree_stmt* stmt) {
   return v.mustexit();
 }
 
-// ---------------------------------------------------------------- typed declarations
-
-// "pt p, q;": each name becomes a new object of the declared type. Arrays of a
-// declared type need the arrays, which this build does not have.
-void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
-  const char* type = nullptr;
-  if (paraabs* item = lpara_getitem(node->children, 1); item && item->tag == ep_char && item->u.obj)
-    type = tree_object_text(item->u.obj);
-  treeabs* list = lpara_gettree(node->children, 2);
-  if (!type || !zlk_declaretype_find(cctx, type)) return zlk_runerror(cctx, 556, type ? type : "");
-  const short flag = short(zlk_declaretype_getflag(cctx, type));
-  absrun_enum* tag;
-  absrun_data* value;
-  for (lparaabs* c = list ? list->children : nullptr; c && !zlk_errorflag(); c = c->next) {
-    treeabs* elt = c->item && c->item->tag == ep_tree ? c->item->u.tree : nullptr;
-    if (!elt) continue;
-    if (lpara_getcount(elt->children) > 1 && (lpara_gettree(elt->children, 2) || lpara_gettree(elt->children, 3))) {
-      zlk_runlocerror(cctx, elt->loc, 701);
-      break;
-    }
-    tree_int(cctx, index, lpara_gettree(elt->children, 1));
-    if (zlk_errorflag()) break;
-    tree_getedparam_int(cctx, index, tag, value);
-    if (*tag != kr_id_elt_tab && *tag != kr_id_elt_tab_nom) {
-      tree_run_ncleanres(tag, value, 1);
-      zlk_runerror(cctx, 14);
-      break;
-    }
-    t_id_elt* ref = value->elt;
-    t_idcommon* obj = g_zlk_id_vtable[flag].create(const_cast<char*>(ref->getSyntax().getName()), flag);
-    if (!obj) {
-      tree_run_ncleanres(tag, value, 1);
-      break;
-    }
-    obj->setName(nullptr);
-    if (!affect_elt_idcommon_dispose(cctx, ref, obj) && !zlk_errorflag()) zlk_runerror(cctx, 37, ref->buildnameinternal());
-    tree_getedparam_int(cctx, index, tag, value);
-    tree_run_ncleanres(tag, value, 1);
-  }
-}

@@ -6,8 +6,5 @@ class t_tree_stmt;
 
 // Evaluates the statement object into slot index; non-zero asks the console loop to end.
 int tree_stmt_int(t_cctx* cctx, int index, t_tree_stmt* stmt);
-struct treeabs;
-// Declaration of identifiers of a declared type ("pt p, q;").
-void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node);
 // Fills the statement-object dispatch of the interpreter.
 void tree_stmt_int_init();

@@ -130,8 +130,8 @@ void t_tableau::statab(t_cctx* cctx, FILE* f, t_estatoption opt) const {
   }
 }
 
+// Only the elements' rows are counted, so that the total is the sum of the rows.
 void t_tableau::Vbilan_mem(FILE* f, const char* title, unsigned long long& bytes, unsigned long& count) const {
-  bytes += sizeof(t_tableau) + (unsigned long long)m_size * sizeof(list_elt_tab);
   for (const list_elt_tab* e = getelts(); e; e = e->next) {
     std::string t = std::string(title ? title : "") + "[";
     for (const list_indice* i = e->indices; i; i = i->next) {

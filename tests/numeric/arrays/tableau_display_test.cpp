@@ -28,7 +28,7 @@ class t_fakenum : public t_idcommon {
     return m_fails ? 0 : 1;
   }
   void Vbilan_mem(FILE*, const char* title, unsigned long long& bytes, unsigned long& count) const override {
-    titles->push_back(title);
+    if (titles) titles->push_back(title);
     bytes += 10;
     ++count;
   }
@@ -120,6 +120,30 @@ TEST_F(TableauDisplay, MemoryReportNamesEachElementByItsIndices) {
   EXPECT_EQ(titles, (std::vector<std::string>{"t[ 1]", "t[ 2]"}));
   EXPECT_EQ(count, 2u);
   t->Vdelete();
+}
+
+// The report's total is the sum of its rows: an array, nested or not, adds no
+// bytes of its own, and an empty element adds nothing.
+TEST_F(TableauDisplay, MemoryReportTotalIsTheSumOfTheElementRows) {
+  t_tableau* inner = creeinit_tab(2);
+  inner->getelts()->data = new t_fakenum(7);
+  t_tableau* outer = filled(creeinit_tab(3));
+  list_elt_tab* last = outer->getelts()->next->next;
+  last->data->Vdelete();
+  last->data = inner;
+  const struct {
+    const t_tableau* t;
+    unsigned long long bytes;
+    unsigned long count;
+  } cases[] = {{inner, 10, 1}, {outer, 30, 3}};
+  for (const auto& c : cases) {
+    unsigned long long bytes = 5;
+    unsigned long count = 1;
+    c.t->Vbilan_mem(stdout, "t", bytes, count);
+    EXPECT_EQ(bytes, 5 + c.bytes);
+    EXPECT_EQ(count, 1 + c.count);
+  }
+  outer->Vdelete();
 }
 
 
