@@ -5,7 +5,6 @@
 #include <vector>
 #include "blocks/blocks_startup.h"
 #include "blocks/cf.h"
-#include "blocks/hcoef_elements.h"
 #include "coef/coefvtable.h"
 #include "runtime/listvar.h"
 #include "runtime/variable.h"
@@ -60,6 +59,9 @@ coef cf_cherchecoef_ang(const fourcoef& f, const list_varval* l) {
   }
   fourcoef r = cf_copy(f);
   if (r.block->kind == BH_ZERO) return cf_value(r);
+  // an element that owns storage (MPFR, GMP) is cleared by its kind's own
+  // cell: a byte copy of the shared zero would be released twice
+  const auto clear = coef_kindrec(r.block->kind).Hcoef_affect0;
   int32_t* e = fvd_initexpo(d);
   for (int i = 0; i < r.block->count; ++i, fvd_incexpo(d, e, n - 1)) {
     bool keep = true;
@@ -70,7 +72,7 @@ coef cf_cherchecoef_ang(const fourcoef& f, const list_varval* l) {
         if (req[j] == q) m += sign[j] * (int64_t)e[j];
       keep = (double)m == q->value[0];
     }
-    if (!keep) Hcoef_affect0(r.block, i);
+    if (!keep) clear(r.block, i);
   }
   free(e);
   return cf_value(r);

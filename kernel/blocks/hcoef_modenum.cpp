@@ -38,7 +38,7 @@ void refuse(int kind, t_eModeNum m) {
 // Element by element through the numbers' own conversion: the block takes the
 // kind of the sum of all its converted elements (a double among exact numbers
 // makes the whole block double), each element widened to it.
-bool convert_each(Hcoef const* src, Hcoef* dst, t_eModeNum m) {
+bool convert_each(Hcoef const* src, Hcoef* dst, t_eModeNum m, int holder) {
   const int n = src->count;
   std::vector<coef> v((size_t)n, coef_zero());
   auto release = [&] {
@@ -61,6 +61,11 @@ bool convert_each(Hcoef const* src, Hcoef* dst, t_eModeNum m) {
     kind = join((eBHTypeCoef)kind, (eBHTypeCoef)k);
   }
   if (kind == 0) kind = src->kind;  // every element zero: zeros of its kind
+  // residues have no block storage: the value is refused as a whole
+  if (coef_kindrec(kind).memcalloc == coefvtable_default_memcalloc) {
+    zlk_runerror(516, modenum_getname(m), coef_kindrec(holder).name);
+    return release(), false;
+  }
   dst->kind = kind;
   dst->data = HDALcallocC(n, kind);
   for (int i = 0; i < n; ++i) {
@@ -84,7 +89,7 @@ bool convert_each(Hcoef const* src, Hcoef* dst, t_eModeNum m) {
 
 }  // namespace
 
-bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m) {
+bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m, int holder) {
   eBHTypeCoef real, cplx;
   modekinds(m, real, cplx);
   for (int b = 0; b < n; ++b) {
@@ -98,7 +103,7 @@ bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m
     auto cell = coef_kindrec(s.kind).Hcoef_modenum_convertcopy[real];
     if (real != 0 && cell != coefvtable_default_Hcoef_modenum_convertcopy) {
       cell(&s, &d, real, cplx);
-    } else if (!convert_each(&s, &d, m)) {
+    } else if (!convert_each(&s, &d, m, holder)) {
       for (int i = 0; i <= b; ++i) Hcoef_free(&dst[i]);
       return false;
     }
@@ -162,7 +167,7 @@ namespace {
 
 // A kind-5 or kind-6 value brought to mode M, its variables and the d'Alembert
 // class bytes kept (both payloads begin with the variables, the series and
-// their count); false (after error 692) leaves out untouched.
+// their count); false (after error 692 or 516) leaves out untouched.
 bool blocks_modenum(const coef& c, t_eModeNum m, coef* out) {
   const Hpoly& h = coef_hpoly(c);
   if (!h.serie) {
@@ -170,7 +175,7 @@ bool blocks_modenum(const coef& c, t_eModeNum m, coef* out) {
     return true;
   }
   Hterme* s = Hterme_create(h.serie->degmin, h.serie->degmax);
-  if (!modenum_convertcopy_Hcoef(h.serie->getlen(), s->tab, h.serie->tab, m)) {
+  if (!modenum_convertcopy_Hcoef(h.serie->getlen(), s->tab, h.serie->tab, m, c.flag)) {
     hfree_terme(s);
     return false;
   }
@@ -182,12 +187,12 @@ bool blocks_modenum(const coef& c, t_eModeNum m, coef* out) {
 }
 
 // A Fourier block brought to mode M over a copy of its box; false (after
-// error 692) leaves out untouched.
+// error 692 or 516) leaves out untouched.
 bool fourier_modenum(const coef& c, t_eModeNum m, coef* out) {
   const fourcoef& f = coef_cf(c);
   fourcoef r = cf_cree(f.descr);
   Hcoef_free(r.block);
-  if (!modenum_convertcopy_Hcoef(1, r.block, f.block, m)) {
+  if (!modenum_convertcopy_Hcoef(1, r.block, f.block, m, BH_FOURIER)) {
     cf_delete(r);
     return false;
   }

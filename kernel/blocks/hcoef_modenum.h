@@ -12,9 +12,11 @@
 
 // n destination blocks (fresh: no arrays of their own) from n source blocks,
 // for mode m, whose real and complex kinds are real and cplx. false after
-// run-time error 692 (a number of a block with no conversion to the mode): the
-// destination blocks are then freed, the sources untouched.
-bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m);
+// run-time error 692 (a number of a block with no conversion to the mode) or
+// 516 naming the mode and the holder's kind (numbers of the mode that no block
+// holds, as residues): the destination blocks are then freed, the sources
+// untouched.
+bool modenum_convertcopy_Hcoef(int n, Hcoef* dst, Hcoef const* src, t_eModeNum m, int holder = BH_HOMOG);
 // Cell [7][18]: a machine-rational block as GMP rationals.
 void rat_modenum_convertcopy_ratmpHcoef(Hcoef const* src, Hcoef* dst, eBHTypeCoef, eBHTypeCoef);
 

@@ -282,6 +282,7 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {
 
 // 17 digits give back every double.
 int export_mlfile(double x, FILE* f) { return fprintf(f, "<cn type='real'> %.*g </cn>", 17, x) > 0; }
+int export_mlfile_exact(double x, FILE* f) { return fprintf(f, "<cn type='real'> %.767g </cn>", x) > 0; }
 
 // The zero kind prints as the double 0.
 namespace {

@@ -51,6 +51,9 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial);
 // MathML content markup of a double: "<cn type='real'> x </cn>" with 15
 // significant digits; whether it was written.
 int export_mlfile(double x, FILE* f);
+// x in all its decimal digits (at most 767): read back in any numeric mode,
+// the enclosure of an interval mode included, it is x again.
+int export_mlfile_exact(double x, FILE* f);
 // Common TeX steps of every number kind: the sign character and the column
 // separator of the tabular display styles; whether a unit magnitude before a
 // monomial is left out (the double forms also in style 8).

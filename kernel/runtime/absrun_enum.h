@@ -38,7 +38,7 @@ enum absrun_enum : int32_t {
   kr_id_elt_tab_val_nd = 32,   // reference whose value is only read
   kr_id_elt_tab_nom = 33,      // reference to a name that does not exist yet
   kr_list_declare_tabnum = 34,
-  kr_detidc = 35,              // always consumed by its handler
+  kr_detidc = 35,              // consumed by its handler, freed when a later item fails
   kr_list_plot = 36,
   kr_list_vartabnum = 37,
   kr_list_detidc = 38,

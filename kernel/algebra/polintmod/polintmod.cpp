@@ -74,6 +74,11 @@ t_idpolintmod<M>* t_idpolintmod<M>::convertfrom(t_cctx* ctx, t_idcommon* id, boo
   } else {
     c = modenum_convertcopy(ctx, src->getcoef());
   }
+  // a value whose numbers have no residue form (blocks) holds no residues
+  if (zlk_errorflag()) {
+    annulcoef(&c);
+    return nullptr;
+  }
   c = ordoncoef(ctx, c);
   return new t_idpolintmod(zlk_idcoef_createid(c), ctx->cgetIntModInfo()->getmodscalar<T>());
 }
@@ -140,36 +145,32 @@ t_idcommon* convert_width(t_cctx* ctx, t_idcommon* id, bool tmp, int p) {
   return t_idpolintmod<M>::convertfrom(ctx, id, tmp, (typename M::t_integer)p);
 }
 
+// The value id modulo the prime m; a temporary id is consumed either way.
 t_idcommon* convert_checked(t_cctx* ctx, t_idcommon* id, bool tmp, const t_idcommon* m) {
-  if (!integral(ctx, id)) return nullptr;
+  auto refuse = [&](int n) -> t_idcommon* {
+    if (n) zlk_runerror(ctx, n);
+    if (tmp) id->Vdelete();
+    return nullptr;
+  };
+  if (!integral(ctx, id)) return refuse(0);
   if (m->Visinteger()) {
     const int p = m->Vgetinteger();
-    if (p < 3 || p > ZLK_POLINTMOD_MAXPRIME) {
-      zlk_runerror(ctx, 644);
-      return nullptr;
-    }
-    if (!llisprime(p)) {
-      zlk_runerror(ctx, 645);
-      return nullptr;
-    }
-    // the conversion consumes a temporary operand
+    if (p < 3 || p > ZLK_POLINTMOD_MAXPRIME) return refuse(644);
+    if (!llisprime(p)) return refuse(645);
     return p <= ZLK_POLINTMOD_MAX16 ? convert_width<t_modscalar1<unsigned short> >(ctx, id, tmp, p)
                                     : convert_width<t_modscalar1<unsigned int> >(ctx, id, tmp, p);
   }
   if (m->Vislonginteger()) {
     const long long p = m->Vgetlonginteger();
-    zlk_runerror(ctx, p >= 3 && !llisprime(p) ? 645 : 644);
-    return nullptr;
+    return refuse(p >= 3 && !llisprime(p) ? 645 : 644);
   }
-  zlk_runerror(ctx, 643);
-  return nullptr;
+  return refuse(643);
 }
 
 }  // namespace
 
 t_idcommon* idpolintmod_convert_from_Z(t_cctx* ctx, t_idcommon* id, bool tmp, t_idcommon* p, bool ptmp) {
   t_idcommon* r = convert_checked(ctx, id, tmp, p);
-  if (!r && tmp) id->Vdelete();
   if (ptmp) p->Vdelete();
   return r;
 }

@@ -87,7 +87,8 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   bool checkheld() const;
 
   // A new value from an integer series or constant converted in ctx, which is
-  // a modular context for the wanted prime; a temporary id is consumed.
+  // a modular context for the wanted prime; a temporary id is consumed. Null
+  // after an error of the conversion (numbers with no residue form).
   static t_idpolintmod* convertfrom(t_cctx* ctx, t_idcommon* id, bool tmp);
   static t_idpolintmod* convertfrom(t_cctx* ctx, t_idcommon* id, bool tmp, const M& modp);
   static t_idpolintmod* convertfrom(t_cctx* ctx, t_idcommon* id, bool tmp, T prime);

@@ -197,6 +197,12 @@ t_idcommon* t_idpolintmod<M>::Vfmacleancoef(t_cctx* ctx, t_idcommon* x, int tx, 
     t_idcommon* v = plain_value(c, plain, tp);
     conv = convertfrom(c, v, tp != 0);
     plain = nullptr;
+    // the plain operand went to the conversion, which refused it
+    if (!conv) {
+      if (px && tx) x->Vdelete();
+      if (py && ty) y->Vdelete();
+      return this;
+    }
     if (px) {
       ix = this->cast(x)->move_or_getid(!tx);
       iy = conv->moveid();

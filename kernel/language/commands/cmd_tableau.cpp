@@ -289,27 +289,19 @@ void tree_settabvnumjoin_int(t_cctx* cctx, int index, treeabs* node) {
   const int n = value[0].i;
   dettableau acc{nullptr, 0};
   int k = 1;
-  if (BESIDE) {
-    for (; k <= n && !tree_cmd_stopped(cctx); ++k) {
-      if (tag[k] != kr_dettableau) break;
-      dettableau item{static_cast<t_tableau*>(value[k].dettab.tab), value[k].dettab.owned};
-      absrun_setend(tag[k], value[k]);
-      acc = k == 1 ? item : cree_tab_colonne(acc, item);
-    }
+  // the items are joined all at once: a long literal stays linear
+  std::vector<dettableau> items;
+  for (; k <= n && tag[k] == kr_dettableau; ++k) {
+    items.push_back(dettableau{static_cast<t_tableau*>(value[k].dettab.tab), value[k].dettab.owned});
+    absrun_setend(tag[k], value[k]);
+  }
+  if (tree_cmd_stopped(cctx)) {
+    for (dettableau& d : items)
+      if (d.temporary && d.tab) d.tab->Vdelete();
+    k = 1;
   } else {
-    // rows are joined all at once: a long literal stays linear
-    std::vector<dettableau> items;
-    for (; k <= n && tag[k] == kr_dettableau; ++k) {
-      items.push_back(dettableau{static_cast<t_tableau*>(value[k].dettab.tab), value[k].dettab.owned});
-      absrun_setend(tag[k], value[k]);
-    }
-    if (tree_cmd_stopped(cctx)) {
-      for (dettableau& d : items)
-        if (d.temporary && d.tab) d.tab->Vdelete();
-      k = 1;
-    } else {
-      acc = cree_tab_lignes(items.data(), int(items.size()));
-    }
+    acc = BESIDE ? cree_tab_colonnes(items.data(), int(items.size()))
+                 : cree_tab_lignes(items.data(), int(items.size()));
   }
   tree_run_ncleanres(tag + k, value + k, n - k + 1);
   if (zlk_errorflag() || k <= n) {

@@ -831,8 +831,8 @@ expression_composee:
   | "vnumR" '(' expression_reelle ',' expression_reelle ')' {
       $$ = gnode(@$, et_initvnumR, T($3), T($5), TN, S(nullptr));
     }
-  | "vnumR" '[' lignes_vnumR ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
-  | "vnumC" '[' lignes_vnumC ']' { $$ = gnode(@$, et_setvnumR, T($3)); }
+  | "vnumR" '[' lignes_vnumR ']' { $$ = gnode(@$, et_setvnumR, T(glist_inorder($3))); }
+  | "vnumC" '[' lignes_vnumC ']' { $$ = gnode(@$, et_setvnumR, T(glist_inorder($3))); }
   | "vnumR" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumR"), T($3)); }
   | "vnumC" '(' expression ')' { $$ = gnode(@$, et_convert, SC("vnumC"), T($3)); }
   | "histogram" '(' operande_tabnum_reel ',' operande_tabnum_reel ')' {
@@ -1391,10 +1391,10 @@ valeur_tableau:
   | NOMTYPE '(' expression_reelle ',' expression_reelle ')' {
       $$ = gnode(@$, et_initvnumR, T($3), T($5), TN, S($1));
     }
-  | '[' lignes_tableau ']' { $$ = $2; }
-  | "dim" '[' lignes_tableau ']' { $$ = $3; }
-  | "dimvar" '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, SC("dimvar"), T($3)); }
-  | NOMTYPE '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, S($1), T($3)); }
+  | '[' lignes_tableau ']' { $$ = glist_inorder($2); }
+  | "dim" '[' lignes_tableau ']' { $$ = glist_inorder($3); }
+  | "dimvar" '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, SC("dimvar"), T(glist_inorder($3))); }
+  | NOMTYPE '[' lignes_tableau ']' { $$ = gnode(@$, et_createsetfromdim, S($1), T(glist_inorder($3))); }
   | NOMTYPE '(' expression ')' { $$ = gnode(@$, et_convert, S($1), T($3)); }
   | "integnum" '(' expression_double ',' expression_double ',' expression_double ',' expression_double ','
       expression_double ',' expression_double ',' liste_equation ')' {
@@ -1410,38 +1410,41 @@ valeur_tableau:
     }
   ;
 
+/* The rows of a literal and the items of a row may be many: they grow at the
+   head, one step each, and are put in order once complete. */
+
 lignes_vnumR:
-    lignes_vnumR ':' ligne_vnumR { $$ = gappend(@$, et_settabvnumline, $1, $3); }
-  | ligne_vnumR { $$ = gappend(@$, et_settabvnumline, nullptr, $1); }
+    lignes_vnumR ':' ligne_vnumR { $$ = gprepend(@$, et_settabvnumline, $1, glist_inorder($3)); }
+  | ligne_vnumR { $$ = gprepend(@$, et_settabvnumline, nullptr, glist_inorder($1)); }
   ;
 
 ligne_vnumR:
-    element_vnumR { $$ = gappend(@$, et_settabvnumcol, nullptr, $1); }
-  | ligne_vnumR ',' element_vnumR { $$ = gappend(@$, et_settabvnumcol, $1, $3); }
+    element_vnumR { $$ = gprepend(@$, et_settabvnumcol, nullptr, $1); }
+  | ligne_vnumR ',' element_vnumR { $$ = gprepend(@$, et_settabvnumcol, $1, $3); }
   ;
 
 element_vnumR: expression { $$ = gnode(@$, et_modenum_gettabnumreel_2, T($1)); } ;
 
 lignes_vnumC:
-    lignes_vnumC ':' ligne_vnumC { $$ = gappend(@$, et_settabvnumline_2, $1, $3); }
-  | ligne_vnumC { $$ = gappend(@$, et_settabvnumline_2, nullptr, $1); }
+    lignes_vnumC ':' ligne_vnumC { $$ = gprepend(@$, et_settabvnumline_2, $1, glist_inorder($3)); }
+  | ligne_vnumC { $$ = gprepend(@$, et_settabvnumline_2, nullptr, glist_inorder($1)); }
   ;
 
 ligne_vnumC:
-    element_vnumC { $$ = gappend(@$, et_settabvnumcol_2, nullptr, $1); }
-  | ligne_vnumC ',' element_vnumC { $$ = gappend(@$, et_settabvnumcol_2, $1, $3); }
+    element_vnumC { $$ = gprepend(@$, et_settabvnumcol_2, nullptr, $1); }
+  | ligne_vnumC ',' element_vnumC { $$ = gprepend(@$, et_settabvnumcol_2, $1, $3); }
   ;
 
 element_vnumC: expression { $$ = gnode(@$, et_modenum_gettabnumcompl_2, T($1)); } ;
 
 lignes_tableau:
-    lignes_tableau ':' ligne_tableau { $$ = gappend(@$, et_settabvnumline_3, $1, $3); }
-  | ligne_tableau { $$ = gappend(@$, et_settabvnumline_3, nullptr, $1); }
+    lignes_tableau ':' ligne_tableau { $$ = gprepend(@$, et_settabvnumline_3, $1, glist_inorder($3)); }
+  | ligne_tableau { $$ = gprepend(@$, et_settabvnumline_3, nullptr, glist_inorder($1)); }
   ;
 
 ligne_tableau:
-    element_tableau { $$ = gappend(@$, et_settabvnumcol_3, nullptr, $1); }
-  | ligne_tableau ',' element_tableau { $$ = gappend(@$, et_settabvnumcol_3, $1, $3); }
+    element_tableau { $$ = gprepend(@$, et_settabvnumcol_3, nullptr, $1); }
+  | ligne_tableau ',' element_tableau { $$ = gprepend(@$, et_settabvnumcol_3, $1, $3); }
   ;
 
 element_tableau: expression { $$ = tree_settabserdata_new(@$, $1); } ;

@@ -118,7 +118,7 @@ treeabs* gstatements_add(const t_tree_loc& loc, treeabs* list, treeabs* comment,
   return list;
 }
 
-treeabs* gstatements_done(treeabs* list) {
+treeabs* glist_inorder(treeabs* list) {
   if (!list) return list;
   lparaabs* reversed = nullptr;
   for (lparaabs* c = list->children; c;) {
@@ -128,5 +128,15 @@ treeabs* gstatements_done(treeabs* list) {
     c = next;
   }
   list->children = reversed;
+  return list;
+}
+
+treeabs* gstatements_done(treeabs* list) { return glist_inorder(list); }
+
+treeabs* gprepend(const t_tree_loc& loc, etreeabs kind, treeabs* list, treeabs* tree) {
+  list = tree_newlisttypedn(loc, kind, list, 0);
+  if (!list || !tree) return list;
+  lparaabs* r = lpara_addfirsttree(list->children, tree);
+  if (r) list->children = r;
   return list;
 }

@@ -44,6 +44,11 @@ template <class... A>
   treeabs* const a[] = {static_cast<treeabs*>(trees)...};
   return gappend_items(loc, kind, list, a, int(sizeof...(A)));
 }
+// Puts tree first in a list-layout node of the kind (made when list is null; a
+// null tree is not added); the node takes the location. glist_inorder puts a
+// list grown so in the order of its items once it is complete.
+treeabs* gprepend(const t_tree_loc& loc, etreeabs kind, treeabs* list, treeabs* tree);
+treeabs* glist_inorder(treeabs* list);
 // Statement lists grow by one statement (after its pending comment, when there is
 // one) at a time and may be long: they are built in reverse, one step each, and put
 // in order once complete.

@@ -193,10 +193,40 @@ static int lex_string(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
   return TK_CHAINE;
 }
 
+// After "help" or '?', a topic that is no word (a number, signs) is the name
+// asked for, up to the end of the statement or of the line: its help is
+// refused by name rather than the statement by its syntax. A '(' after '?'
+// opens a vector condition; a comment or a closing brace keeps its meaning.
+static bool help_topic_start(const sttreeparse* parse, t_reader& r, int c) {
+  const int last = parse->lasttoken;
+  if (last != TK_K_help && last != '?') return false;
+  if (is_id_start(c) || c == ' ' || c == '\t' || is_break(c) || c == ';' || c == '$' || c == '}') return false;
+  if (c == '(' && last == '?') return false;
+  if (c == '/') {
+    const int n = r.peek();
+    if (n == '/' || n == '*') return false;
+  }
+  return true;
+}
+
+static int lex_help_topic(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s) {
+  int c;
+  while ((c = r.get()) >= 0 && c != ';' && c != '$' && !is_break(c)) {}
+  if (c >= 0) r.back(1);
+  size_t blanks = 0;
+  while (blanks < r.text.size() && (r.text[r.text.size() - 1 - blanks] == ' ' || r.text[r.text.size() - 1 - blanks] == '\t'))
+    ++blanks;
+  r.back(blanks);
+  matched(s, r, loc);
+  value->text = copy_text(r.text);
+  return TK_SYMBOLE;
+}
+
 static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s) {
   sttreeparse* parse = r.p;
   int c = r.get();
   if (c == LEX_EOF) return TK_END;
+  if (help_topic_start(parse, r, c)) return lex_help_topic(r, value, loc, s);
   int tok = c;
   switch (c) {
     case ' ':

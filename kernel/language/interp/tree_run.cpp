@@ -106,6 +106,8 @@ void tree_run_cleanres(absrun_enum tag, absrun_data* value) {
       delete static_cast<t_vectorptr<t_idcommon*>*>(value->p);
       break;
     case kr_list_detidc: delete static_cast<t_vectorptr<t_detidcommon*>*>(value->p); break;
+    // an item of a typed list whose gathering a later item's error stopped
+    case kr_detidc: delete static_cast<t_detidcommon*>(value->p); break;
     case kr_list_tabnum_borne:
     case kr_list_tabnum_borne_ellipsis: list_tabnum_borne_delete(static_cast<list_tabnum_borne*>(value->p)); break;
     case kr_list_vartabnum: delete_list_vartabnum(static_cast<list_vartabnum*>(value->p)); break;
@@ -124,7 +126,6 @@ void tree_run_cleanres(absrun_enum tag, absrun_data* value) {
     case kr_id_syntaxe:
     case kr_id_syntaxe_nom:
     case kr_unused24:
-    case kr_detidc:
     case kr_unknown: tree_runiceerror(1, "tree_run_cleanres", "p_eflag", tag);
     default: break;
   }

@@ -1,6 +1,7 @@
 // Array literals: items wrapped into small arrays and folded two at a time.
 #include "numeric/arrays/tableau_literal.h"
 #include <cstring>
+#include <vector>
 #include "coef/coefvtable.h"
 #include "numbers/modenum.h"
 #include "numeric/arrays/tableau.h"
@@ -387,6 +388,73 @@ bool plainitems(const dettableau* items, int n) {
 }
 }  // namespace
 
+namespace {
+// Items that are all arrays of vectors.
+bool vectoritems(const dettableau* items, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!items[i].tab || !items[i].tab->getelts() || !tableau_havetabnum(items[i].tab)) return false;
+  return true;
+}
+
+// Arrays of vectors joined at once: checked as the joins two at a time from
+// the first check them, each vector then copied once. Beside, the vectors of
+// every item in turn; below, vector j holds vector j of every item in turn,
+// in the kind they all accumulate.
+dettableau join_vectors_all(dettableau* items, int n, bool beside) {
+  auto refuseall = [&](int err) {
+    zlk_runerror(err);
+    for (int i = 0; i < n; ++i) drop(items[i]);
+    return dettableau{nullptr, 0};
+  };
+  const int misfit = beside ? 237 : 236;
+  short kind = 3;
+  int32_t rows0, cols0;
+  if (items[0].tab->getnbdim() > 2) return refuseall(beside ? 238 : 262);
+  const int ok0 = tableau_check(items[0].tab, kind, rows0, cols0, true);
+  int64_t count = rows0;
+  for (int i = 1; i < n; ++i) {
+    if (items[i].tab->getnbdim() > 2) return refuseall(beside ? 238 : 262);
+    int32_t rows, cols;
+    const int ok = tableau_check(items[i].tab, kind, rows, cols, true);
+    if (kind == 0) return refuseall(258);
+    if (!ok0 || !ok || (beside ? cols != cols0 : rows != rows0)) return refuseall(misfit);
+    count += rows;
+    if (beside && count > INT32_MAX) return refuseall(misfit);
+    if (!beside && !zlk_vecnum_cancreate(kind)) return refuseall(misfit);
+  }
+  t_tableau* t = creeinit_tab(beside ? (int32_t)count : rows0);
+  if (beside) {
+    list_elt_tab* e = t->getelts();
+    for (int i = 0; i < n; ++i)
+      for (list_elt_tab* s = items[i].tab->getelts(); s && e; s = s->next, e = e->next)
+        init_elt_tab_idc(t, items[i].temporary ? tableau_movedata(s, true) : s->data->Vcopy(), e);
+  } else {
+    const t_vecnum_vtable& rec = g_zlk_vecnum_vtable[kind];
+    std::vector<list_elt_tab*> next((size_t)n);
+    for (int i = 0; i < n; ++i) next[(size_t)i] = items[i].tab->getelts();
+    for (list_elt_tab* e = t->getelts(); e && !zlk_errorflag(); e = e->next) {
+      uint64_t size = 0;
+      for (int i = 0; i < n; ++i) size += static_cast<const t_vecnum*>(next[(size_t)i]->data)->getSize();
+      t_vecnum* v = rec.new_vecnum(nullptr, size);
+      uint64_t at = 0;
+      for (int i = 0; i < n; ++i) {
+        const auto* u = static_cast<const t_vecnum*>(next[(size_t)i]->data);
+        for (uint32_t k = 0; k < u->getSize(); ++k) rec.copy_data1[u->getFlag()](v, at + k, u, k);
+        at += u->getSize();
+        next[(size_t)i] = next[(size_t)i]->next;
+      }
+      init_elt_tab_idc(t, v, e);
+    }
+  }
+  for (int i = 0; i < n; ++i) drop(items[i]);
+  if (zlk_errorflag()) {
+    t->Vdelete();
+    return dettableau{nullptr, 0};
+  }
+  return dettableau{t, 1};
+}
+}  // namespace
+
 dettableau cree_tab_lignes(dettableau* items, int n) {
   if (n <= 0) return dettableau{nullptr, 0};
   if (n == 1) return items[0];
@@ -411,6 +479,7 @@ dettableau cree_tab_lignes(dettableau* items, int n) {
       return dettableau{t, t ? 1 : 0};
     }
   }
+  if (vectoritems(items, n)) return join_vectors_all(items, n, false);
   if (!plainitems(items, n)) {
     dettableau acc = items[0];
     for (int i = 1; i < n; ++i) acc = cree_tab_ligne(acc, items[i]);
@@ -440,6 +509,72 @@ dettableau cree_tab_lignes(dettableau* items, int n) {
         s_const_to_const(t, e, s, items[i].temporary);
   }
   for (int i = 0; i < n; ++i) drop(items[i]);
+  return dettableau{t, t ? 1 : 0};
+}
+
+dettableau cree_tab_colonnes(dettableau* items, int n) {
+  if (n <= 0) return dettableau{nullptr, 0};
+  if (n == 1) return items[0];
+  auto dropall = [&] {
+    for (int i = 0; i < n; ++i) drop(items[i]);
+  };
+  {
+    // compact items of one height: one compact result
+    int32_t rows, cols, r;
+    int64_t total = 0;
+    bool z = false, all = compactside(items[0].tab, rows, cols);
+    for (int i = 0; i < n && all; ++i) {
+      all = compactside(items[i].tab, r, cols) && r == rows;
+      total += cols;
+      z = z || (all && items[i].tab->compactcplx());
+    }
+    if (all && total <= INT32_MAX) {
+      t_tableau* t = newcompact(rows, (int32_t)total, false, z);
+      int64_t c0 = 0;
+      for (int i = 0; i < n && t; ++i) {
+        compactside(items[i].tab, r, cols);
+        copyblock(t, (int32_t)total, 0, c0, items[i].tab, rows, cols);
+        c0 += cols;
+      }
+      dropall();
+      return dettableau{t, t ? 1 : 0};
+    }
+  }
+  if (vectoritems(items, n)) return join_vectors_all(items, n, true);
+  if (!plainitems(items, n)) {
+    dettableau acc = items[0];
+    for (int i = 1; i < n; ++i) acc = cree_tab_colonne(acc, items[i]);
+    return acc;
+  }
+  // One result for all items, each element copied once, row by row
+  auto refuseall = [&](int err) {
+    zlk_runerror(err);
+    dropall();
+    return dettableau{nullptr, 0};
+  };
+  const int32_t rows = items[0].tab->getdim1();
+  int64_t cols = 0;
+  std::vector<list_elt_tab*> next((size_t)n);
+  for (int i = 0; i < n; ++i) {
+    const t_tableau* t = items[i].tab;
+    if (t->getnbdim() > 2) return refuseall(238);
+    if (t->getdim1() != rows) return refuseall(237);
+    cols += t->getnbdim() >= 2 ? t->getdim2() : 1;
+    if (cols > INT32_MAX) return refuseall(237);
+    next[(size_t)i] = items[i].tab->getelts();
+  }
+  t_tableau* t = creeinit_tab2D(1, rows, 1, (int32_t)cols);
+  if (t) {
+    list_elt_tab* e = t->getelts();
+    for (int32_t row = 0; row < rows; ++row)
+      for (int i = 0; i < n; ++i) {
+        const int32_t w = items[i].tab->getnbdim() >= 2 ? items[i].tab->getdim2() : 1;
+        list_elt_tab*& s = next[(size_t)i];
+        for (int32_t j = 0; j < w && s && e; ++j, s = s->next, e = e->next)
+          s_const_to_const(t, e, s, items[i].temporary);
+      }
+  }
+  dropall();
   return dettableau{t, t ? 1 : 0};
 }
 

@@ -23,6 +23,9 @@ dettableau cree_tab_ligne(dettableau a, dettableau b);
 // The items placed below each other, as the joins two at a time from the
 // first would place them, in time linear in their elements.
 dettableau cree_tab_lignes(dettableau* items, int n);
+// The items placed beside each other, as the joins two at a time from the
+// first would place them, in time linear in their elements.
+dettableau cree_tab_colonnes(dettableau* items, int n);
 // 1 when the array can serve as a numerical matrix: kind is the accumulated
 // element kind (3 at the start, 0 on failure), rows and cols its shape.
 int tableau_check(const t_tableau* array, short& kind, int32_t& rows, int32_t& cols, bool strict);

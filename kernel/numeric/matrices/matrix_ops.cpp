@@ -366,7 +366,9 @@ t_tableau* matrix_inverse_recipes(t_cctx* cctx, t_tableau* m, int temp) {
       for (int i = 1; i <= n; ++i) B[i][i] = copycoef(*cctx->get1());
       for (int i = 1; i <= n; ++i) lubksb(A.rows(), n, indx, B[i]);
       r = temp ? m : creeinit_tab(IDF_TABLEAU, nullptr, m->getnbdim(), copy_dim_tab(m->getdims()));
-      if (r->getnbdim() == 2) {
+      // a list of one number is the matrix of order 1: its number's inverse,
+      // a number as the double path gives
+      if (r->getnbdim() == 2 || !zlk_id_isvecnum(m->getid(0))) {
         for (int32_t e = 0; e < r->getSize(); ++e) {
           coef& x = B[e % n + 1][e / n + 1];
           init_elt_tab_coef(r, x, r->getelt(e));

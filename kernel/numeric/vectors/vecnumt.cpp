@@ -170,7 +170,9 @@ void t_vecnumt<T>::Vbilan_mem(FILE* f, const char* name, unsigned long long& byt
 
 namespace {
 // One element as MathML and as TeX: the quad kind writes as the double it holds.
-int ml_out(FILE* f, double x) { return export_mlfile(x, f); }
+// A real element is written exactly: in an interval mode the vector read back
+// holds the same doubles, not the midpoints of their decimals' enclosures.
+int ml_out(FILE* f, double x) { return export_mlfile_exact(x, f); }
 int ml_out(FILE* f, const complexe& x) { return export_mlfile(x, f); }
 int ml_out(FILE* f, const zquad& x) { return export_mlfile(x, f); }
 int ml_out(FILE* f, const t_dbiasinterval& x) { return export_mlfile(x, f); }

@@ -102,6 +102,15 @@ TEST(Scanner, TokenStreams) {
       {"a /* x /* y */ z */ b", {{TK_SYMBOLE, "a"}, {TK_SYMBOLE, "b"}}},
       {"a // rest\nb", {{TK_SYMBOLE, "a"}, {TK_SYMBOLE, "b"}}},
       {"\xff", {{255, ""}}},
+      // after help or ?, a topic that is no word is one name up to the statement's end
+      {"help ((  ;", {{TK_K_help, ""}, {TK_SYMBOLE, "(("}, {';', ""}}},
+      {"? 2 + 3$x", {{'?', ""}, {TK_SYMBOLE, "2 + 3"}, {'$', ""}, {TK_SYMBOLE, "x"}}},
+      {"help 7\n1", {{TK_K_help, ""}, {TK_SYMBOLE, "7"}, {TK_ENTIER, "1"}}},
+      {"help x;", {{TK_K_help, ""}, {TK_SYMBOLE, "x"}, {';', ""}}},
+      {"help; 2", {{TK_K_help, ""}, {';', ""}, {TK_ENTIER, "2"}}},
+      {"? (v > 2)", {{'?', ""}, {'(', ""}, {TK_SYMBOLE, "v"}, {TK_CONDGT, ""}, {TK_ENTIER, "2"}, {')', ""}}},
+      {"help // c\n", {{TK_K_help, ""}}},
+      {"{ help }", {{'{', ""}, {TK_K_help, ""}, {'}', ""}}},
   };
   for (auto& c : cases) {
     t_scan s(c.text);

@@ -14,6 +14,7 @@
 #include "language/frontend/treeparse.h"
 #include "language/frontend/treesharedcode.h"
 #include "runtime/chaine.h"
+#include "runtime/detidcommon.h"
 #include "runtime/id_elt.h"
 #include "series/constante.h"
 #include "series/serie.h"
@@ -146,15 +147,27 @@ TEST(InterpDeathTest, ValuesThatNameNoKindAreInternalError1022) {
 
 TEST(InterpDeathTest, CleaningTransientTagsIsAnInternalError) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (absrun_enum t : {kr_unknown, kr_detidc}) {
-    absrun_data v{};
-    EXPECT_EXIT(tree_run_cleanres(t, &v), testing::ExitedWithCode(1), "tree_run_cleanres") << t;
-  }
+  absrun_data v{};
+  EXPECT_EXIT(tree_run_cleanres(kr_unknown, &v), testing::ExitedWithCode(1), "tree_run_cleanres");
   // Every valid tag has its name; only values outside the tags are "unknown".
   EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", kr_setting), testing::ExitedWithCode(1),
               "fonction f : eparam\\[0\\]=kr_setting \\(SETSZVALEUR\\(1\\)");
   EXPECT_EXIT(tree_runiceerror(1, "f", "eparam[0]", absrun_enum(kr_count)), testing::ExitedWithCode(1),
               "fonction f : eparam\\[0\\]=unknown \\(SETSZVALEUR\\(1\\)");
+}
+
+// An item of a typed list left in its slot when a later item failed: its
+// holder goes, with the value it owns and without the one it borrows.
+TEST_F(Interp, CleaningATypedListItemFreesWhatItOwns) {
+  int deleted = 0;
+  t_standin borrowed(nullptr, 3, &deleted);
+  for (bool owner : {false, true}) {
+    tag(0) = kr_detidc;
+    value(0).p = new t_detidcommon(owner ? new t_standin(nullptr, 3, &deleted) : &borrowed, owner);
+    tree_run_ncleanres(&tag(0), &value(0), 1);
+    EXPECT_EQ(deleted, owner ? 1 : 0);
+    EXPECT_EQ(tag(0), kr_end);
+  }
 }
 
 TEST_F(Interp, CleaningBorrowedObjectsFreesNothing) {

@@ -1,6 +1,7 @@
 // Arrays of numerical vectors: transposed as vectors, and turned into a
 // matrix of numbers whose column i is vector i.
 #include <random>
+#include <string>
 #include <vector>
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_literal.h"
@@ -161,6 +162,52 @@ TEST_F(TableauConvert, JoinsOfArraysOfVectorsCheckTheirShapes) {
                    : cree_tab_ligne({vectors(c.a), 1}, {vectors(c.b), 1});
     }));
     EXPECT_EQ(r.tab, nullptr);
+  }
+}
+
+// Arrays of vectors joined beside or below all at once give what joining them
+// two at a time from the first gives: the same vectors and the same refusals.
+TEST_F(TableauConvert, JoinsOfManyArraysOfVectorsMatchJoinsTwoAtATime) {
+  std::mt19937 rng(147);
+  for (int round = 0; round < 300; ++round) {
+    const bool beside = round % 2 == 0;
+    const int n = 1 + (int)(rng() % 6);
+    const size_t count = 1 + rng() % 3, length = 1 + rng() % 3;
+    std::vector<Vectors> spec;
+    double x = 0;
+    for (int i = 0; i < n; ++i) {
+      // beside the vectors keep one length, below the arrays one count; now
+      // and then an item that fits neither
+      size_t c = beside ? 1 + rng() % 3 : count, l = beside ? length : 1 + rng() % 3;
+      if (rng() % 10 == 0) (beside ? l : c) += 1;
+      Vectors v(c, std::vector<double>(l));
+      for (auto& row : v)
+        for (double& y : row) y = ++x;
+      spec.push_back(v);
+    }
+    std::vector<dettableau> all, pairs;
+    for (const Vectors& v : spec) {
+      all.push_back({vectors(v), 1});
+      pairs.push_back({vectors(v), 1});
+    }
+    dettableau once{}, twice{};
+    const t_reported a = reported_while([&] {
+      once = beside ? cree_tab_colonnes(all.data(), n) : cree_tab_lignes(all.data(), n);
+    });
+    const t_reported b = reported_while([&] {
+      twice = pairs[0];
+      for (int i = 1; i < n; ++i) twice = beside ? cree_tab_colonne(twice, pairs[i]) : cree_tab_ligne(twice, pairs[i]);
+    });
+    SCOPED_TRACE("round " + std::to_string(round));
+    // a refused join fails the literal: the first refusal is what counts
+    EXPECT_EQ(a.flagged, b.flagged);
+    EXPECT_EQ(a.texts.empty() ? "" : a.texts[0], b.texts.empty() ? "" : b.texts[0]);
+    if (!a.flagged && !b.flagged) {
+      EXPECT_TRUE(once.tab && twice.tab);
+      if (once.tab && twice.tab) EXPECT_EQ(vectors_of(once.tab), vectors_of(twice.tab));
+    }
+    for (dettableau* d : {&once, &twice})
+      if (d->tab) d->tab->Vdelete();
   }
 }
 

@@ -186,6 +186,75 @@ TEST_F(Tableau, JoinsBesideAndBelow) {
   keep->Vdelete();
 }
 
+// Numbers start, start + 1, ... in storage order, held in one block.
+t_tableau* countedcompact(int32_t rows, int32_t cols, int start) {
+  list_dim_tab* d = cols ? cree_dim_tab(1, rows, 1, cree_dim_tab(1, cols, 1, nullptr)) : cree_dim_tab(1, rows, 1, nullptr);
+  t_tableau* t = tableau_newcompact(nullptr, cols ? 2 : 1, d, false);
+  double* x = static_cast<double*>(t->compactdata());
+  for (int32_t k = 0; k < rows * (cols ? cols : 1); ++k) x[k] = start + k;
+  return t;
+}
+
+// Items joined beside or below all at once give what joining them two at a
+// time from the first gives: the same shape, storage, values and refusals.
+TEST_F(Tableau, JoinsOfManyItemsMatchJoinsTwoAtATime) {
+  std::mt19937 rng(147);
+  for (int round = 0; round < 400; ++round) {
+    const bool beside = round % 2 == 0;
+    const int n = 1 + (int)(rng() % 6);
+    const int32_t side = 1 + (int32_t)(rng() % 3);  // the rows beside, the columns below
+    struct t_item {
+      int32_t rows, cols;
+      bool compact;
+    };
+    std::vector<t_item> spec;
+    for (int i = 0; i < n; ++i) {
+      int32_t other = (int32_t)(rng() % 4);  // 0: one dimension
+      int32_t fixed = rng() % 10 == 0 ? side + 1 : side;  // now and then a misfit
+      t_item it{beside ? fixed : (other ? other : 1), beside ? other : fixed, rng() % 2 == 0};
+      // below, a column of one dimension is the only form of one column
+      if (!beside && it.cols == 1 && rng() % 2) it.cols = 0;
+      spec.push_back(it);
+    }
+    auto make = [&]() {
+      std::vector<dettableau> items;
+      int start = 1;
+      for (const t_item& it : spec) {
+        items.push_back(owned(it.compact ? countedcompact(it.rows, it.cols, start) : counted(it.rows, it.cols, start)));
+        start += 100;
+      }
+      return items;
+    };
+    std::vector<dettableau> all = make(), pairs = make();
+    dettableau once{}, twice{};
+    const t_reported a = reported_while([&] {
+      once = beside ? cree_tab_colonnes(all.data(), n) : cree_tab_lignes(all.data(), n);
+    });
+    const t_reported b = reported_while([&] {
+      twice = pairs[0];
+      for (int i = 1; i < n; ++i) twice = beside ? cree_tab_colonne(twice, pairs[i]) : cree_tab_ligne(twice, pairs[i]);
+    });
+    std::string what = "round " + std::to_string(round) + (beside ? " beside:" : " below:");
+    for (const t_item& it : spec)
+      what += " " + std::to_string(it.rows) + "x" + std::to_string(it.cols) + (it.compact ? "c" : "");
+    SCOPED_TRACE(what);
+    // a refused join fails the literal: the first refusal is what counts
+    EXPECT_EQ(a.flagged, b.flagged);
+    EXPECT_EQ(a.texts.empty() ? "" : a.texts[0], b.texts.empty() ? "" : b.texts[0]);
+    if (a.flagged || b.flagged) {
+      for (dettableau* d : {&once, &twice})
+        if (d->tab) d->tab->Vdelete();
+      continue;
+    }
+    ASSERT_TRUE(once.tab && twice.tab);
+    EXPECT_EQ(shape(once.tab), shape(twice.tab));
+    EXPECT_EQ(once.tab->iscompact(), twice.tab->iscompact());
+    EXPECT_EQ(values(once.tab), values(twice.tab));
+    once.tab->Vdelete();
+    twice.tab->Vdelete();
+  }
+}
+
 TEST_F(Tableau, JoinsRefuseMismatchedShapesAndKinds) {
   dettableau r{};
   EXPECT_TRUE(raises(237, [&] { r = cree_tab_colonne(owned(counted(2, 2, 1)), owned(counted(3, 2, 1))); }));

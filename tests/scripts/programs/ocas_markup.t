@@ -23,6 +23,9 @@ z = (0.1 + 0.2)*(1 + i/3)$ w = z$ maple_put(z)$ z = 0$ maple_get(z)$ z - w;
 _modenum = NUMDBLINT$
 a = <0.1|0.2>$ b = a$ maple_put(a)$ a = 0$ maple_get(a)$
 if (a == b) then { "same bounds"; } else { "wider"; };
+// A vector of doubles comes back with the same doubles, not with the
+// midpoints of their decimals' enclosures.
+v = vnumR[0.1 : 1/3 : 0.7 : 1e-300]$ u = v$ maple_put(v)$ v = 0$ maple_get(v)$ max(abs(v - u));
 _modenum = NUMDBL$
 // A numerical vector comes back as a vector, an array as an array.
 v = vnumR[0.1 : 2 : 3]$ u = v$ maple_put(v)$ v = 0$ maple_get(v)$ typeof(v); max(abs(v - u));
