@@ -184,6 +184,9 @@ TEST(ScscpServerMode, WireDialogue) {
     w.send("<?scscp terminate call_id=\"c3\" ?>\n");
     EXPECT_EQ(without_runtime(w.call("c4", kReturnObject, kPlus12)), completed("c4", "<OMI>3</OMI>"));
     w.send("<?scscp quit ?>\n");
+    // the server closes the connection once the session's values are gone:
+    // read to its end before the next connection asks for one
+    w.until(std::string(1, '\0'));
     // the session ends with its connection: the stored value is gone
     t_wire next(server.port());
     ASSERT_TRUE(next.negotiate());
