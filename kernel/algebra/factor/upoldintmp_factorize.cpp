@@ -813,8 +813,18 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
   // zero cells at the ends of the stored range carry no degree
   t_upoldintmp f(*this);
   f.remove0();
+  // a Laurent polynomial x^k g, k < 0: g is factored (every route reads its
+  // cells from degree 0 up) and x goes with the multiplicity k
+  const int k = f.zero_p() ? 0 : std::min(f.getdegreemin(), 0);
+  if (k < 0) {
+    t_upoldintmp g(f.getdegree() - k);
+    for (int i = f.getdegreemin(); i <= f.getdegree(); ++i) mpz_set(g.get_coef_ref(i - k), f.get_coef(i));
+    g.remove0();
+    f = std::move(g);
+  }
   if (f.getdegree() <= 1) {
-    out.emplace_back(f, 1);
+    // a unit left of a monomial says nothing
+    if (!k || f.getdegree() > 0 || mpz_cmp_ui(f.get_coef(0), 1) != 0) out.emplace_back(f, 1);
   } else {
     t_upoldintmp P, S;
     f.primitive_cont(P, c);
@@ -857,8 +867,15 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
       }
       out.emplace_back(std::move(g), e);
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return factor_before(a.first, b.first); });
   }
+  if (k < 0) {
+    t_upoldintmp x(1);
+    mpz_set_ui(x.get_coef_ref(1), 1);
+    x.remove0();
+    out.emplace_back(std::move(x), k);
+  }
+  if (out.size() > 1)
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return factor_before(a.first, b.first); });
   const bool content = mpz_cmp_ui(c.get_value(), 1) != 0;
   const int32_t m = (int32_t)out.size() + (content ? 1 : 0);
   t_tableau* fa = creeinit_tab(m);
