@@ -107,7 +107,33 @@ coef resultant_serie(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x, const 
   return prime ? resultant_serie_modp(cctx, a, b, x, *prime) : resultant_serie_classic(cctx, a, b, x);
 }
 
+namespace {
+// Machine rationals alone (complex ones included): exact values whose
+// resultant the GMP numbers compute, where the machine ones would overflow
+// into doubles at every step.
+bool machine_rationals(const t_serie* s) {
+  bool kinds[128] = {};
+  coef_rec(s->getcoef()).getring(&s->getcoef(), kinds);
+  for (int k = 0; k < 128; ++k)
+    if (kinds[k] && k != BH_ZERO && k != BH_RAT && k != BH_ZRAT) return false;
+  return true;
+}
+}  // namespace
+
 coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x) {
+  if (cctx->getModenum() == NUMRAT && machine_rationals(a) && machine_rationals(b)) {
+    // computed exactly, then given the mode's numbers: a machine rational
+    // when it fits, a double beyond
+    t_cctx exact;
+    exact.pushandcopyLocalCctx(cctx);
+    exact.setModenum(NUMRATMP);
+    a = static_cast<t_serie*>(a->Vupdatevalue(&exact, true));
+    b = static_cast<t_serie*>(b->Vupdatevalue(&exact, true));
+    coef r = resultant_serie_classic(&exact, a, b, x);
+    exact.popLocalCctx();
+    modenum_convert(cctx, &r);
+    return r;
+  }
   coef result = coef_zero();
   bool reorder = false, done = false;
   t_cctx local;

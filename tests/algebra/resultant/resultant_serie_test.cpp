@@ -61,8 +61,12 @@ void routes(const char* home) {
       // both in x alone: the numeric polynomials' own resultant, no method
       {"_modenum = NUMRATMP$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
       {"_modenum = NUMDBL$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
-      // machine rationals have none: the general path and its methods
-      {"_modenum = NUMRAT$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, "bi mpz mpq "},
+      // machine rationals go through the GMP numbers, and take their route
+      {"_modenum = NUMRAT$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
+      {"_modenum = NUMRAT$ A = x^2 + y$ B = x - y^2$ W = y^4 + y$", 0, "bi mpz mpq "},
+      // with a double among them they have no univariate resultant: the
+      // general path and its methods
+      {"_modenum = NUMRAT$ A = x^2 + 0.5$ B = x - 2$ W = 4.5$", 0, "bi mpz mpq "},
       {"_modenum = NUMRATMP$ A = x^2 + y$ B = x - y^2$ W = y^4 + y$", 0, "bi mpz mpq "},
       // one of them in x alone, the other free of x
       {"_modenum = NUMRATMP$ A = x^2 + 3$ B = y$ W = y^2$", 0, "bi mpz mpq "},
