@@ -21,6 +21,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/constante.h"
 #include "series/idcoef.h"
 
@@ -809,6 +810,14 @@ bool factor_before(const t_upoldintmp& a, const t_upoldintmp& b) {
 void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v) const {
   factors = multiplicities = nullptr;
   std::vector<std::pair<t_upoldintmp, int>> out;
+  // The work holds several copies of the polynomial, and FLINT's square-free
+  // step packs it and its derivative into integers of its whole size: one
+  // whose working space cannot fit is refused before any copy is made.
+  uint64_t bytes = 0;
+  if (!zero_p())
+    for (int i = getdegreemin(); i <= getdegree(); ++i)
+      bytes = zlk_requestsum(bytes, sizeof(__mpz_struct) + mpz_size(get_coef(i)) * sizeof(mp_limb_t));
+  if (!zlk_requestok(zlk_requestbytes(bytes, 16))) return;
   t_intmp2 c(1);
   // zero cells at the ends of the stored range carry no degree
   t_upoldintmp f(*this);

@@ -25,6 +25,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/idcoef.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
@@ -293,12 +294,40 @@ void against_gp(t_cctx* ctx, t_variable* x) {
     if (lines[(size_t)k] != "1") child_fail(61, "GP disagrees on " + inputs[(size_t)k]);
 }
 
+// (x + 1)^512, whose working space is some 16 times its 20 kB, under
+// budgets below and above that: refused by size (375) with no arrays, then
+// (x + 1) with multiplicity 512.
+void budget(t_variable* x) {
+  t_upoldintmp f(512);
+  for (int i = 0; i <= 512; ++i) mpz_bin_uiui(f.get_coef_ref(i), 512, (unsigned long)i);
+  const struct {
+    unsigned long long bytes;  // 0 the machine's
+    std::vector<std::string> want;
+  } cases[] = {{100000, {"null", "error"}}, {0, {"0:1 1^512"}}};
+  int code = 70;
+  for (const auto& c : cases) {
+    zlk_setmemorylimit(c.bytes);
+    zlk_seterrorflag(0);
+    t_idcommon *a = nullptr, *b = nullptr;
+    f.factorize(a, b, x);
+    zlk_setmemorylimit(0);
+    std::vector<std::string> got = answer(a, b);
+    if (zlk_errorflag()) got.push_back("error");
+    zlk_seterrorflag(0);
+    delete a;
+    delete b;
+    if (got != c.want) child_fail(code, "budget " + std::to_string(c.bytes) + ": " + joined(got));
+    ++code;
+  }
+}
+
 void factorize(const char* home) {
   child_start_kernel(home, false);
   t_cctx* ctx = t_cctx::getLocalCctx();
   t_variable x("x");
   child_run("_modenum=NUMRATMP;", 11);
   tables(ctx, &x);
+  budget(&x);
   entries(ctx, &x);
   parallel_lifting(ctx);
   against_gp(ctx, &x);
