@@ -9,6 +9,7 @@
 #include "polynomials/polr_division.h"
 #include "polynomials/polr_numtheory.h"
 #include "polynomials/polr_resultant.h"
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 
 namespace {
@@ -76,7 +77,14 @@ void gcd_from0(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polr
   polrimm_norm_infinity(q, nq);
   const int64_t bits = (int64_t)mpz_sizeinbase(mpz_cmp(np, nq) < 0 ? np : nq, 2) + 2;
   mpz_clears(np, nq, nullptr);
+  const uint64_t n = (uint64_t)std::max(p.getlen(), q.getlen());
   for (;; w *= 2) {
+    // P(R), Q(R), their negative parts and the integer gcd's own work: a
+    // width whose integers cannot be held is refused (375) before them
+    if (!zlk_requestok(zlk_requestbytes(zlk_requestbytes(n, (uint64_t)w), 6 * sizeof(mp_limb_t)))) {
+      g.setempty(), u.setempty(), v.setempty();
+      return;
+    }
     // the packed integers are P(R) and Q(R) once every limb is placed
     const bool sure = w >= m && 64 * w >= bits;
     polrdimm_gcd_kronecker(ctx, p, q, g, w);
@@ -179,6 +187,8 @@ void polrdimm_gcd_kronecker(t_cctx*, const t_polrdintmp& p, const t_polrdintmp& 
 void polrdintmp_gcd(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g, t_polrdintmp& u,
                     t_polrdintmp& v, int64_t w) {
   gcd_shifted(ctx, p, q, g, u, v, w, false);
+  // refused by size: no value at all
+  if (zlk_errorflag()) return;
   // the common content of the cofactors moves into G
   mpz_t c1;
   mpz_init(c1);

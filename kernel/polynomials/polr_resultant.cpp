@@ -34,12 +34,17 @@ void polrdimm_pseudo_divR_same(t_cctx*, Z& a, const Z& b) {
   const __mpz_struct* lb = at(b, m);
   mpz_t t;
   mpz_init(t);
+  const bool monic = mpz_cmp_ui(lb, 1) == 0;
   while (n >= m) {
-    mpz_set(t, at(a, n));
-    for (int d = 0; d <= n; ++d) mpz_mul(at(a, d), at(a, d), lb);
+    mpz_swap(t, at(a, n));
+    if (!monic)
+      for (int d = 0; d < n; ++d) mpz_mul(at(a, d), at(a, d), lb);
     for (int k = b.getdegreemin(); k < m; ++k)
       if (mpz_sgn(at(b, k))) mpz_submul(at(a, n + k - m), t, at(b, k));
-    mpz_set_ui(at(a, n), 0);
+    // the cell leaves the remainder: its digits, which grow with every step,
+    // are not kept for each degree passed
+    mpz_clear(at(a, n));
+    mpz_init(at(a, n));
     // each leading zero skipped saves one multiplication by lb
     while (n > 0 && !mpz_sgn(at(a, n))) --n;
     --e;

@@ -21,6 +21,8 @@
 #include "polynomials/polr_resultant.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -275,6 +277,41 @@ void entries(t_cctx* ctx, t_variable* x) {
   }
 }
 
+// (x + 1)^512 and its derivative, whose packed integers and their work take
+// some 250 kB, under budgets below and above that: the gcd is refused by size
+// (375) before the integers are made, leaving no value, and so is the
+// isolation of real roots that needs it; then both compute.
+void budget(t_cctx* ctx, t_variable* x) {
+  t_polrdintmp P;
+  P.init_set0(x, 0, 512);
+  for (int i = 0; i <= 512; ++i) mpz_bin_uiui(*P.getcoef(i), 512, (unsigned long)i);
+  t_polrdintmp Q;
+  Q.init_set0(x, 0, 511);
+  for (int i = 0; i <= 511; ++i) mpz_mul_ui(*Q.getcoef(i), *P.getcoef(i + 1), (unsigned long)(i + 1));
+  const struct {
+    unsigned long long bytes;  // 0 the machine's
+    bool refused;
+  } cases[] = {{100000, true}, {0, false}};
+  int code = 50;
+  for (const auto& c : cases) {
+    t_polrdintmp G, U, V;
+    zlk_setmemorylimit(c.bytes);
+    zlk_seterrorflag(0);
+    polrdintmp_gcd(ctx, P, Q, G, U, V);
+    const bool refused = zlk_errorflag() != 0;
+    const std::string roots = child_printed("n = roots_interval((x+1)^512, REAL, 1e-3, R);");
+    zlk_setmemorylimit(0);
+    zlk_seterrorflag(0);
+    child_check(refused == c.refused, code);
+    child_check(c.refused ? zlk_iszero(G) && zlk_iszero(U) : G.getdegreemax() == 511 && U.getdegreemax() == 1,
+                code + 1);
+    if (roots != (c.refused ? "error" : "n =    1")) child_fail(code + 2, "roots_interval: " + roots);
+    G.clear(), U.clear(), V.clear();
+    code += 3;
+  }
+  P.clear(), Q.clear();
+}
+
 void gcd_checks(const char* home) {
   t_cctx* ctx = child_started_cctx(home);
   t_variable x("x");
@@ -282,6 +319,7 @@ void gcd_checks(const char* home) {
   // exact numbers: the series polynomials rebuilt in POLPV keep integers
   child_run("_modenum=NUMRATMP;", 3);
   entries(ctx, &x);
+  budget(ctx, &x);
   exit(0);
 }
 

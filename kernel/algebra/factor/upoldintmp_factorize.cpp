@@ -21,6 +21,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/constante.h"
 #include "series/idcoef.h"
 
@@ -809,12 +810,30 @@ bool factor_before(const t_upoldintmp& a, const t_upoldintmp& b) {
 void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v) const {
   factors = multiplicities = nullptr;
   std::vector<std::pair<t_upoldintmp, int>> out;
+  // The work holds several copies of the polynomial, and FLINT's square-free
+  // step packs it and its derivative into integers of its whole size: one
+  // whose working space cannot fit is refused before any copy is made.
+  uint64_t bytes = 0;
+  if (!zero_p())
+    for (int i = getdegreemin(); i <= getdegree(); ++i)
+      bytes = zlk_requestsum(bytes, sizeof(__mpz_struct) + mpz_size(get_coef(i)) * sizeof(mp_limb_t));
+  if (!zlk_requestok(zlk_requestbytes(bytes, 16))) return;
   t_intmp2 c(1);
   // zero cells at the ends of the stored range carry no degree
   t_upoldintmp f(*this);
   f.remove0();
+  // a Laurent polynomial x^k g, k < 0: g is factored (every route reads its
+  // cells from degree 0 up) and x goes with the multiplicity k
+  const int k = f.zero_p() ? 0 : std::min(f.getdegreemin(), 0);
+  if (k < 0) {
+    t_upoldintmp g(f.getdegree() - k);
+    for (int i = f.getdegreemin(); i <= f.getdegree(); ++i) mpz_set(g.get_coef_ref(i - k), f.get_coef(i));
+    g.remove0();
+    f = std::move(g);
+  }
   if (f.getdegree() <= 1) {
-    out.emplace_back(f, 1);
+    // a unit left of a monomial says nothing
+    if (!k || f.getdegree() > 0 || mpz_cmp_ui(f.get_coef(0), 1) != 0) out.emplace_back(f, 1);
   } else {
     t_upoldintmp P, S;
     f.primitive_cont(P, c);
@@ -857,8 +876,15 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
       }
       out.emplace_back(std::move(g), e);
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return factor_before(a.first, b.first); });
   }
+  if (k < 0) {
+    t_upoldintmp x(1);
+    mpz_set_ui(x.get_coef_ref(1), 1);
+    x.remove0();
+    out.emplace_back(std::move(x), k);
+  }
+  if (out.size() > 1)
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return factor_before(a.first, b.first); });
   const bool content = mpz_cmp_ui(c.get_value(), 1) != 0;
   const int32_t m = (int32_t)out.size() + (content ? 1 : 0);
   t_tableau* fa = creeinit_tab(m);

@@ -530,6 +530,8 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
   typedef t_idpolintmod<M> P;
   typedef typename M::t_integer T;
   const M& modp = F.getmodp();
+  // a step refused (a substitution the leaves lack) leaves no value to go on with
+  if (zlk_errorflag() || !F.getid_const()) return false;
   if (shifted_call) fprintf(trace(), "factorize_bivariate_algo_15_22\n");
   const int n = puismax(F, x);
   const int d = puismax(F, y);
@@ -568,6 +570,7 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
     back -= (int)u;
     for (t_bivfactor<M>& h : g) {
       h.first = subst(h.first, y, back);
+      if (zlk_errorflag()) return false;
       show(h.first);
       out.push_back(std::move(h));
     }

@@ -8,6 +8,7 @@
 #include "algebra/polintmod/polintmod.h"
 #include "algebra/polintmod/polintmod_bivfactor.h"
 #include "numeric/arrays/arrays.h"
+#include "polynomials/polr_modes.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
 #include "runtime/zlk_error.h"
@@ -156,9 +157,20 @@ void t_idpolintmod<M>::Vfactorize(t_cctx* ctx, t_idcommon*& factors, t_idcommon*
   {
     t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
     t_idcommon* vars = Vcoef_tabvar(scope.getcctx());
-    if (vars && vars->Vsize(1, 1) == 2)
-      factorize_bivariate(*this, factors, powers);
-    else
+    if (vars && vars->Vsize(1, 1) == 2) {
+      // the dense residue polynomials at the leaves of POLPV have no
+      // substitution, by which the factorization moves its point: it runs
+      // on the recursive form
+      const int32_t mode = scope.getMode();
+      if (mode == ZLK_MODE_POLPV || mode == ZLK_MODE_POLYV) {
+        scope.setMode((int32_t)ZLK_MODE_POLP);
+        t_idpolintmod G(*this);
+        if (G.m_id->getFlag() == IDF_SERIE) static_cast<t_serie*>(G.m_id)->ordonner(scope.getcctx());
+        if (!zlk_errorflag()) factorize_bivariate(G, factors, powers);
+      } else {
+        factorize_bivariate(*this, factors, powers);
+      }
+    } else
       m_id->Vfactorize(scope.getcctx(), factors, powers);
     if (vars) vars->Vdelete();
     applytabmod(factors);

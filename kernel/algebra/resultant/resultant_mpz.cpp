@@ -796,11 +796,21 @@ bool resultant_multivariate_mpq(t_cctx& ctx, t_serie* A, t_serie* B, t_variable*
   t_idcommon* B2 = zlk_id_mul(&ctx, CB, 0, B, 0);
   t_idcommon* IA = zlk_id_div(&ctx, ONE, 0, CA, 1);
   t_idcommon* IB = zlk_id_div(&ctx, ONE, 1, CB, 1);
-  t_idcommon* R = zlk_id_mul(&ctx, zlk_id_resultant(&ctx, A2, 0, B2, 0, x, nullptr), 1,
-                             zlk_id_resultant(&ctx, IA, 0, IB, 0, x, nullptr), 1);
-  t_idcommon* S = zlk_id_mul(&ctx, zlk_id_resultant(&ctx, A2, 1, IB, 1, x, nullptr), 1,
-                             zlk_id_resultant(&ctx, IA, 1, B2, 1, x, nullptr), 1);
-  t_idcommon* F = zlk_id_mul(&ctx, R, 1, S, 1);
+  // an error (a size refused) stops the chain: what was made is released
+  auto res = [&](t_idcommon* a, t_idcommon* b) {
+    return !a || !b || t_cctx::haveError() ? nullptr : zlk_id_resultant(&ctx, a, 0, b, 0, x, nullptr);
+  };
+  auto mul = [&](t_idcommon* a, t_idcommon* b) -> t_idcommon* {
+    if (a && b && !t_cctx::haveError()) return zlk_id_mul(&ctx, a, 1, b, 1);
+    if (a) a->Vdelete();
+    if (b) b->Vdelete();
+    return nullptr;
+  };
+  t_idcommon* R = mul(res(A2, B2), res(IA, IB));
+  t_idcommon* S = mul(res(A2, IB), res(IA, B2));
+  for (t_idcommon* o : {A2, B2, IA, IB})
+    if (o) o->Vdelete();
+  t_idcommon* F = mul(R, S);
   s_last = t_resultant_mpz_stats();
   s_last.method = 3;
   const short f = F ? F->getFlag() : 0;

@@ -7,6 +7,8 @@
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/resultant/resultant.h"
 #include "algebra/resultant/resultant_methods.h"
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefarithm.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -15,6 +17,7 @@
 #include "runtime/cctx.h"
 #include "runtime/id_vtable.h"
 #include "runtime/idflag.h"
+#include "runtime/listvar.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/constante.h"
@@ -22,6 +25,7 @@
 #include "series/idcoef.h"
 #include "series/ordoncoef.h"
 #include "series/serie.h"
+#include "series/serie_evalnum.h"
 
 namespace {
 
@@ -103,7 +107,33 @@ coef resultant_serie(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x, const 
   return prime ? resultant_serie_modp(cctx, a, b, x, *prime) : resultant_serie_classic(cctx, a, b, x);
 }
 
+namespace {
+// Machine rationals alone (complex ones included): exact values whose
+// resultant the GMP numbers compute, where the machine ones would overflow
+// into doubles at every step.
+bool machine_rationals(const t_serie* s) {
+  bool kinds[128] = {};
+  coef_rec(s->getcoef()).getring(&s->getcoef(), kinds);
+  for (int k = 0; k < 128; ++k)
+    if (kinds[k] && k != BH_ZERO && k != BH_RAT && k != BH_ZRAT) return false;
+  return true;
+}
+}  // namespace
+
 coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x) {
+  if (cctx->getModenum() == NUMRAT && machine_rationals(a) && machine_rationals(b)) {
+    // computed exactly, then given the mode's numbers: a machine rational
+    // when it fits, a double beyond
+    t_cctx exact;
+    exact.pushandcopyLocalCctx(cctx);
+    exact.setModenum(NUMRATMP);
+    a = static_cast<t_serie*>(a->Vupdatevalue(&exact, true));
+    b = static_cast<t_serie*>(b->Vupdatevalue(&exact, true));
+    coef r = resultant_serie_classic(&exact, a, b, x);
+    exact.popLocalCctx();
+    modenum_convert(cctx, &r);
+    return r;
+  }
   coef result = coef_zero();
   bool reorder = false, done = false;
   t_cctx local;
@@ -121,7 +151,14 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
     b->ordonner(&local);
     if (resultant_verif_univariate(&local, a) && resultant_verif_univariate(&local, b)) {
       const coef &ca = a->getcoef(), &cb = b->getcoef();
-      result = coef_rec(ca).resultant_univariate_samevar[(unsigned char)cb.flag](&local, &ca, &cb);
+      // the integers and rationals keep their subresultants, whose answers
+      // are integers when the operands are
+      const bool subresultants = (ca.flag == BH_POLRDINTMP || ca.flag == BH_POLRDRATMP) &&
+                                 (cb.flag == BH_POLRDINTMP || cb.flag == BH_POLRDRATMP);
+      if (!subresultants && (a->puismax(&local, x) == 1 || b->puismax(&local, x) == 1))
+        result = resultant_serie_linear(&local, a, b, x);
+      else
+        result = coef_rec(ca).resultant_univariate_samevar[(unsigned char)cb.flag](&local, &ca, &cb);
     }
     done = true;
   }
@@ -155,6 +192,32 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
     return coef_zero();
   }
   return reorder ? ordoncoef(result) : result;
+}
+
+coef resultant_serie_linear(t_cctx* ctx, t_serie* a, t_serie* b, t_variable* x) {
+  // Res(A, B) = (-1)^(m n) Res(B, A), and Res(L, P) = l1^d P(-l0 / l1) for
+  // L = l1 x + l0 and P of degree d
+  const bool blinear = b->puismax(ctx, x) == 1;
+  t_serie* L = blinear ? b : a;
+  t_serie* P = blinear ? a : b;
+  const int d = P->puismax(ctx, x);
+  coef l0 = coef_num(ctx, L, cree_varcoef(x, 0));
+  t_idcommon* dl = L->Vderiv(ctx, x, 0);
+  coef l1 = coef_zero();
+  if (dl && (dl->getFlag() == IDF_SERIE || dl->getFlag() == IDF_CONSTANTE))
+    l1 = copycoef(static_cast<t_idcoef*>(dl)->getcoef());
+  if (dl) dl->Vdelete();
+  if (zlk_iszero(l1) || t_cctx::haveError()) {
+    annulcoef(&l0);
+    annulcoef(&l1);
+    if (!t_cctx::haveError()) zlk_runerror(ctx, 473, "resultant_serie_linear");
+    return coef_zero();
+  }
+  coef t = zlk_mulcoef(ctx, divcoef(ctx, l0, 0, l1, 1), 0, copycoef(coef_cctx_getneg1(ctx)), 0);
+  coef r = coef_num(ctx, P, cree_varcoef(x, t));
+  r = zlk_mulcoef(ctx, r, 0, power_ui(l1, (unsigned)d), 0);
+  if (blinear && d % 2) r = zlk_mulcoef(ctx, r, 0, copycoef(coef_cctx_getneg1(ctx)), 0);
+  return r;
 }
 
 coef resultant_serie_modp(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x, long long p) {

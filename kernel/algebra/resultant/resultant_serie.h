@@ -19,6 +19,10 @@ coef resultant_serie(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x, const 
 // both depend on x alone, else the multimodular methods, else the general
 // resultant of dense polynomials.
 coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x);
+// The same when a or b has degree 1 in x (both checked, univariate in x, in
+// ctx's numbers): one evaluation of the other operand at the root of the
+// linear one. Neither is consumed.
+coef resultant_serie_linear(t_cctx* ctx, t_serie* a, t_serie* b, t_variable* x);
 // Modulo p, which is checked here (605 outside 3 .. 2^30 - 1, 604 when not
 // prime; 602 for a number that is no integer).
 coef resultant_serie_modp(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x, long long p);

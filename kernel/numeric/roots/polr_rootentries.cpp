@@ -10,6 +10,7 @@
 #include "polynomials/polr_deriv.h"
 #include "polynomials/polr_gcd.h"
 #include "polynomials/polrs.h"
+#include "runtime/zlk_error.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ int polrdintmp_roots_interval_coef(t_cctx* ctx, const coef* c, bool, t_idcommon*
   polr_der_partielle(d, p);
   polrdintmp_gcd(ctx, p, d, g, u, v);
   d.clear(), g.clear(), v.clear();
-  const int n = polrd_realroot(ctx, u, answer, w);
+  // a gcd refused by size leaves no square-free part to isolate
+  const int n = zlk_errorflag() ? 0 : polrd_realroot(ctx, u, answer, w);
   u.clear();
   return n;
 }
@@ -29,7 +31,7 @@ int polrdratmp_roots_interval_coef(t_cctx* ctx, const coef* c, bool, t_idcommon*
   polr_der_partielle(d, i);
   polrdintmp_divgcd(ctx, i, d);
   d.clear();
-  const int n = polrd_realroot(ctx, i, answer, w);
+  const int n = zlk_errorflag() ? 0 : polrd_realroot(ctx, i, answer, w);
   i.clear();
   return n;
 }

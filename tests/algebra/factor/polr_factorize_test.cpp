@@ -25,6 +25,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 #include "series/idcoef.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
@@ -37,11 +38,12 @@ typedef std::vector<mpz_class> t_big;  // from degree 0 up
 void setcell(__mpz_struct* c, long v) { mpz_set_si(c, v); }
 void setcell(__mpz_struct* c, const mpz_class& v) { mpz_set(c, v.get_mpz_t()); }
 void setcell(double& c, long v) { c = (double)v; }
+// c from degree lo up
 template <class P, class C>
-coef dense(t_variable* x, const std::vector<C>& c) {
+coef dense(t_variable* x, const std::vector<C>& c, int lo = 0) {
   P p;
-  p.init_set0(x, 0, (int)c.size() - 1);
-  for (size_t i = 0; i < c.size(); ++i) setcell(*p.getcoef((int)i), c[i]);
+  p.init_set0(x, lo, lo + (int)c.size() - 1);
+  for (size_t i = 0; i < c.size(); ++i) setcell(*p.getcoef(lo + (int)i), c[i]);
   return move2coef(p);
 }
 
@@ -71,8 +73,8 @@ std::vector<std::string> answer(t_idcommon* f, t_idcommon* m) {
 }
 // The factorization through the entry of kind 27.
 template <class C>
-std::vector<std::string> factor27(t_cctx* ctx, t_variable* x, const std::vector<C>& f) {
-  coef p = dense<t_polrdintmp>(x, f);
+std::vector<std::string> factor27(t_cctx* ctx, t_variable* x, const std::vector<C>& f, int lo = 0) {
+  coef p = dense<t_polrdintmp>(x, f, lo);
   t_idcommon *a = nullptr, *b = nullptr;
   zlk_seterrorflag(0);
   if (p.flag == BH_POLRDINTMP) {
@@ -111,6 +113,7 @@ void tables(t_cctx* ctx, t_variable* x) {
     std::vector<long> f;
     std::vector<std::string> want;
     bool content;
+    int lo = 0;  // the degree of f's first coefficient
   } cases[] = {
       {{-6, 0, 6}, {"0:-1 1^1", "0:1 1^1", "6^1"}, true},
       {{1, 0, -1}, {"0:-1 1^1", "0:1 1^1", "-1^1"}, true},
@@ -121,10 +124,18 @@ void tables(t_cctx* ctx, t_variable* x) {
       {{576, 0, -960, 0, 352, 0, -40, 0, 1}, {"0:576 0 -960 0 352 0 -40 0 1^1"}, false},
       // 12 (x - 1)^3 (x + 2)^2 (x^2 + 1)
       {{-48, 96, -60, 36, 0, -48, 12, 12}, {"0:-1 1^3", "0:2 1^2", "0:1 0 1^1", "12^1"}, true},
+      // Laurent polynomials: x goes with a negative multiplicity, the rest
+      // is factored from degree 0 (x^2 + 2 + x^-2, (6x + 1/x)^3 ...)
+      {{1, 0, 2, 0, 1}, {"0:1 0 1^2", "1:1^-2"}, false, -2},
+      {{1, 0, 18, 0, 108, 0, 216}, {"0:1 0 6^3", "1:1^-3"}, false, -3},
+      {{-6, 0, 6}, {"0:-1 1^1", "0:1 1^1", "1:1^-1", "6^1"}, true, -1},
+      {{2, 4}, {"0:2 4^1", "1:1^-1"}, false, -1},
+      {{1}, {"1:1^-2"}, false, -2},
+      {{5}, {"5^1", "1:1^-1"}, false, -1},
   };
   int code = 20;
   for (const auto& c : cases) {
-    const std::vector<std::string> got = factor27(ctx, x, c.f);
+    const std::vector<std::string> got = factor27(ctx, x, c.f, c.lo);
     if (!same(got, c.want, c.content)) child_fail(code, "got " + joined(got) + " want " + joined(c.want));
     ++code;
   }
@@ -283,12 +294,40 @@ void against_gp(t_cctx* ctx, t_variable* x) {
     if (lines[(size_t)k] != "1") child_fail(61, "GP disagrees on " + inputs[(size_t)k]);
 }
 
+// (x + 1)^512, whose working space is some 16 times its 20 kB, under
+// budgets below and above that: refused by size (375) with no arrays, then
+// (x + 1) with multiplicity 512.
+void budget(t_variable* x) {
+  t_upoldintmp f(512);
+  for (int i = 0; i <= 512; ++i) mpz_bin_uiui(f.get_coef_ref(i), 512, (unsigned long)i);
+  const struct {
+    unsigned long long bytes;  // 0 the machine's
+    std::vector<std::string> want;
+  } cases[] = {{100000, {"null", "error"}}, {0, {"0:1 1^512"}}};
+  int code = 70;
+  for (const auto& c : cases) {
+    zlk_setmemorylimit(c.bytes);
+    zlk_seterrorflag(0);
+    t_idcommon *a = nullptr, *b = nullptr;
+    f.factorize(a, b, x);
+    zlk_setmemorylimit(0);
+    std::vector<std::string> got = answer(a, b);
+    if (zlk_errorflag()) got.push_back("error");
+    zlk_seterrorflag(0);
+    delete a;
+    delete b;
+    if (got != c.want) child_fail(code, "budget " + std::to_string(c.bytes) + ": " + joined(got));
+    ++code;
+  }
+}
+
 void factorize(const char* home) {
   child_start_kernel(home, false);
   t_cctx* ctx = t_cctx::getLocalCctx();
   t_variable x("x");
   child_run("_modenum=NUMRATMP;", 11);
   tables(ctx, &x);
+  budget(&x);
   entries(ctx, &x);
   parallel_lifting(ctx);
   against_gp(ctx, &x);

@@ -291,6 +291,41 @@ TEST(PolIntModBivFactorDeathTest, NoEvaluationPointIs722) {
   });
 }
 
+// POLPV's residue leaves have no substitution, by which a factorization
+// moves its point: the algorithm on such a value stops at that refusal with
+// no factor, and coef_factor runs it on the recursive form, giving the
+// factors of POLP.
+TEST(PolIntModBivFactorDeathTest, LeavesWithoutSubstitution) {
+  expect_child_passes([](const char* home) {
+    start_with(home);
+    // the leading coefficient vanishes at y = 0: the point is moved
+    const char* shifted = "(y^3-y)*x^2+x+1";
+    child_run("_mode = POLPV$", 6);
+    {
+      typedef t_idpolintmod32 V;
+      t_open<V> o(polpff<V>("Mod(" + std::string(shifted) + ", 65521)"));
+      std::vector<t_bivfactor<V::t_modp> > out;
+      std::string trace;
+      clear_errors();
+      CHILD_EXPECT(!factor_traced(o, out, trace) && zlk_errorflag() && out.empty(), "stopped at the refusal");
+    }
+    for (const char* F : {shifted, "(x+y)*(x-y+1)*(x*y+3)", "(y+1)^2*(x+y+1)*(x-y)"}) {
+      const std::string f = "Mod(" + std::string(F) + ", 65521)";
+      std::string printed[2];
+      int k = 0;
+      for (const char* mode : {"POLP", "POLPV"}) {
+        child_run((std::string("_mode = ") + mode + "$").c_str(), 7);
+        capture_stdout([&] { child_run(("coef_factor(" + f + ", G, H)$").c_str(), 8); });
+        printed[k++] = child_printed("for k = 1 to size(G) { G[k]; H[k]; };");
+        CHILD_EXPECT(child_printed("p = 1$ for k = 1 to size(G) { p = p*G[k]^H[k]$ }; p - " + f + ";") == "0",
+                     (std::string(mode) + ": the factors multiply back to " + F).c_str());
+      }
+      CHILD_EXPECT(printed[0] == printed[1] && printed[0] != "error", (printed[0] + "\n" + printed[1]).c_str());
+    }
+    exit(0);
+  });
+}
+
 // What the value's entry delivers: an array of values of F's width and prime
 // and an array of GMP-integer multiplicities, element by element.
 TEST(PolIntModBivFactorDeathTest, ValueEntryFillsBothArrays) {

@@ -1,11 +1,14 @@
 // The resultant of series in a started kernel: which route the dispatch takes
 // for the shapes that choose it (the methods replaced by recorders that
 // decline), the order in which it tries the methods, and the univariate pair
-// of residues, which has no univariate resultant of its own.
+// of residues, which has no univariate resultant of its own; the resultant
+// with a linear operand against the numeric polynomials' own.
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include "algebra/resultant/resultant_serie.h"
 #include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "numbers/modenum_convert.h"
 #include "numeric/matrices/matrix_testing.h"
 #include "runtime/cctx.h"
@@ -58,8 +61,12 @@ void routes(const char* home) {
       // both in x alone: the numeric polynomials' own resultant, no method
       {"_modenum = NUMRATMP$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
       {"_modenum = NUMDBL$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
-      // machine rationals have none: the general path and its methods
-      {"_modenum = NUMRAT$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, "bi mpz mpq "},
+      // machine rationals go through the GMP numbers, and take their route
+      {"_modenum = NUMRAT$ A = x^2 + 3$ B = x - 2$ W = 7$", 0, ""},
+      {"_modenum = NUMRAT$ A = x^2 + y$ B = x - y^2$ W = y^4 + y$", 0, "bi mpz mpq "},
+      // with a double among them they have no univariate resultant: the
+      // general path and its methods
+      {"_modenum = NUMRAT$ A = x^2 + 0.5$ B = x - 2$ W = 4.5$", 0, "bi mpz mpq "},
       {"_modenum = NUMRATMP$ A = x^2 + y$ B = x - y^2$ W = y^4 + y$", 0, "bi mpz mpq "},
       // one of them in x alone, the other free of x
       {"_modenum = NUMRATMP$ A = x^2 + 3$ B = y$ W = y^2$", 0, "bi mpz mpq "},
@@ -110,7 +117,64 @@ void residues(const char* home) {
   exit(0);
 }
 
+// Res(A, B) with A or B of degree 1 by one evaluation, against the numeric
+// polynomials' own resultant (subresultants over the rationals, Sylvester's
+// determinant in floating point) on random operands with rational
+// coefficients, the linear one first or second, both linear too.
+void linear(const char* home) {
+  child_start_kernel(home, true);
+  std::mt19937 rng(61);
+  auto num = [&](bool nonzero) {
+    int n = (int)(rng() % 13) - 6;
+    if (nonzero && !n) n = 1;
+    return "(" + std::to_string(n) + "/" + std::to_string(1 + rng() % 4) + ")";
+  };
+  for (const char* mode : {"NUMRATMP", "NUMDBL", "NUMFPMP"}) {
+    child_run((std::string("_modenum = ") + mode + "$").c_str(), 2);
+    const bool exact = std::string(mode) == "NUMRATMP";
+    for (int trial = 0; trial < 40; ++trial) {
+      const int d = 1 + (int)(rng() % 7);
+      std::string p = num(true) + "*x^" + std::to_string(d);
+      for (int k = 0; k < d; ++k) p += " + " + num(false) + "*x^" + std::to_string(k);
+      const std::string l = num(true) + "*x + " + num(false);
+      const bool lfirst = rng() % 2;
+      const std::string setup = "A = " + (lfirst ? l : p) + "$ B = " + (lfirst ? p : l) + "$";
+      child_run(setup.c_str(), 3);
+      t_cctx local;
+      local.pushandcopyLocalCctx(ctx());
+      local.setMode(5);  // the numeric polynomials at the leaves
+      t_serie *a = serie_of("A"), *b = serie_of("B");
+      a->ordonner(&local);
+      b->ordonner(&local);
+      const coef &ca = a->getcoef(), &cb = b->getcoef();
+      coef byroot = resultant_serie_linear(&local, a, b, var("x"));
+      coef own = coef_rec(ca).resultant_univariate_samevar[(unsigned char)cb.flag](&local, &ca, &cb);
+      a->Vdelete();
+      b->Vdelete();
+      local.popLocalCctx();
+      child_check(!zlk_errorflag(), 4);
+      bool agree;
+      if (exact) {
+        t_idcommon *u = zlk_idcoef_createid(byroot), *v = zlk_idcoef_createid(own);
+        agree = same_value(u, v);
+        u->Vdelete();
+        v->Vdelete();
+      } else {
+        modenum_convert(NUMDBL, &byroot);
+        modenum_convert(NUMDBL, &own);
+        const complexe u = coef2zdbl(byroot), v = coef2zdbl(own);
+        agree = near(zc(u.re, u.im), zc(v.re, v.im), 1e-9);
+        annulcoef(&byroot);
+        annulcoef(&own);
+      }
+      if (!agree) child_fail(5, std::string(mode) + " " + setup);
+    }
+  }
+  exit(0);
+}
+
 }  // namespace
 
+TEST(ResultantSerieDeathTest, LinearOperandByOneEvaluation) { expect_child_passes(linear); }
 TEST(ResultantSerieDeathTest, RoutesByShape) { expect_child_passes(routes); }
 TEST(ResultantSerieDeathTest, UnivariateResiduesTakeTheGeneralPath) { expect_child_passes(residues); }
