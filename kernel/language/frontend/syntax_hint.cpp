@@ -135,8 +135,9 @@ std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc) 
   const std::string token(code->text + at, code->text + last);
   const size_t n = s.toks.size();
 
-  // for i = ...: i and I are the imaginary unit.
-  if (n > 0 && s.is(n - 1, "for") && (token == "i" || token == "I")) return format(ZLK_HINT_IMAGINARY_LOOP, token);
+  // for i = ... and sum i = ...: i and I are the imaginary unit.
+  if (n > 0 && (s.is(n - 1, "for") || s.is(n - 1, "sum")) && (token == "i" || token == "I"))
+    return format(ZLK_HINT_IMAGINARY_LOOP, token);
   // Two operands on two lines: the first line lacks its end.
   if (n > 0 && ends_operand(s, n - 1) && at < code->length) {
     int breaks = 0;

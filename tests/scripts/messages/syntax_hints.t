@@ -6,6 +6,7 @@ subst(x^2, x);
 sin(1, 2);
 for i = 1 to 3 { i; };
 for I = 1 to 3 { I; };
+s = sum i = 1 to 3 { return i; };
 _modenum = NUMFOO;
 _time = maybe;
 q == 2;
@@ -19,3 +20,8 @@ a = 1$
 if (a == 1) then { "equal"; };
 // an error no hint knows stays a bare syntax error
 x = 1 + ;
+// a procedure written without %: brackets read an element
+macro fact[n] { return n; };
+fact[3];
+%fact[3];
+nosuch[3];
