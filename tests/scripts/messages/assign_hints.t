@@ -31,4 +31,6 @@ _affdst;
 _affdist;
 _affdst = 4;
 _modenun = 1;
+_afdist = 1;
+_mdoe = 1;
 _zz = 1;
