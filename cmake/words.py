@@ -562,8 +562,12 @@ def macro_rows(source, what, macros, body):
 
 def setting_list(table, source):
     """The settings in the order of their names: the numbers a slot tagged kr_setting holds."""
-    body = [f"ZLK_SETTING_TAG({st.tag})" for st in sorted(table.settings, key=lambda st: st.tag)]
-    return macro_rows(source, "The settings of the table of words", {"ZLK_SETTING_TAG": 1}, body)
+    ordered = sorted(table.settings, key=lambda st: st.tag)
+    body = [f"ZLK_SETTING_TAG({st.tag})" for st in ordered]
+    # the word each setting is written with, which may differ from its tag
+    body += [f'ZLK_SETTING_WORD({st.tag}, "{st.word.word}")' for st in ordered]
+    return macro_rows(source, "The settings of the table of words", {"ZLK_SETTING_TAG": 1, "ZLK_SETTING_WORD": 2},
+                      body)
 
 
 def ranges(table, source):

@@ -98,6 +98,11 @@ bool insert_unbound(t_cctx* cctx, t_identificateur_syntaxe& ids, t_idcommon* val
   return true;
 }
 
+// A variable of series or equations takes only a number or a series; one that
+// other objects still use cannot be replaced. Both say what frees the name.
+constexpr int ZLK_ERR_VARIABLE_TAKES_COEF = 1482;
+constexpr int ZLK_ERR_VARIABLE_IN_USE = 1483;
+
 bool someone_depends(t_cctx* cctx, const t_idcommon* cur) {
   bool found = false;
   zlk_idtables().foreachtable(cctx, [&](t_cctx*, t_genarbre<t_idcommon*>* root) {
@@ -119,7 +124,7 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
     // The object already in place: replacing it would delete the value.
     disposed = ok = true;
   } else if (cur && cur->getFlag() == IDF_VARIABLE && !affect_is_coefvalue(vflag)) {
-    zlk_runerror(cctx, 613, ids.getName());
+    zlk_runerror(cctx, ZLK_ERR_VARIABLE_TAKES_COEF, ids.getName(), ids.getName());
   } else if (cur) {
     t_variable* lv = affect_linkedvar(cur);
     if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
@@ -152,7 +157,7 @@ bool assignvar1(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
   } else if (value == cur) {
     disposed = ok = true;
   } else if (cur && cur->Vdependobject() && someone_depends(cctx, cur)) {
-    zlk_runerror(cctx, 613, ids.getName());
+    zlk_runerror(cctx, ZLK_ERR_VARIABLE_IN_USE, ids.getName(), ids.getName());
   } else if (cur) {
     t_variable* lv = affect_linkedvar(cur);
     if (lv && value->getFlag() != IDF_SERIE) zlk_runinfoid(0, 107, lv->getName(), ids.getName());

@@ -231,9 +231,9 @@ int t_variable::Vexport_openmath(t_cctx*, SCSCP_stFileclient** client) const {
 void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
   fprintf(f, "%s ", zlk_getmsginfo(214));
   display_name(f);
-  fprintf(f, " type : %d     ordres : ", (int)m_kind);
+  fprintf(f, " type : %d     %s : ", (int)m_kind, zlk_getmsginfo(994));
   cctx->displayOrder(this);
-  fputs(" dependances : ", f);
+  fprintf(f, " %s : ", zlk_getmsginfo(995));
   if (m_kind == ekind_angular) {
     const t_vardepang* d = angular();
     fputc(' ', f);
@@ -243,7 +243,7 @@ void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
     fputs(" phase : ", f);
     zlk_coef_print_or_zero(cctx, f, &d->phase);
   } else {
-    fputs("\n variables dependant de celle-ci :", f);
+    fprintf(f, "\n %s :", zlk_getmsginfo(996));
     for (const list_variable* p = getdeplist(); p; p = p->next) {
       fputc(' ', f);
       p->variable->display_name(f);
@@ -251,12 +251,12 @@ void t_variable::Vstat(t_cctx* cctx, FILE* f) const {
     fputc('\n', f);
     if (m_kind == ekind_linked) {
       const char* name = zlk_serie_name(m_linkserie);
-      fprintf(f, " serie liee: %s\n", name ? name : "");
+      fprintf(f, " %s: %s\n", zlk_getmsginfo(997), name ? name : "");
     }
   }
   if (cctx->isTruncatedVariable(this)) {
-    fprintf(f, " troncature aux niveaux %d , %d \n", m_trdegmin, cctx->getTruncLevel(this));
-    fputs(" variables liees : ", f);
+    fprintf(f, " %s %d , %d \n", zlk_getmsginfo(998), m_trdegmin, cctx->getTruncLevel(this));
+    fprintf(f, " %s : ", zlk_getmsginfo(999));
     // Once per group shared with this variable.
     for (const troncature* g = cctx->getTronc(); g; g = g->next) {
       if (!var_in_listvar(this, g->variables)) continue;

@@ -9,6 +9,9 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 
+// Error 172 when a truncation is in use.
+constexpr int ZLK_ERR_NOT_TRUNCATED_INUSE = 1481;
+
 static troncature* alloc_group() {
   auto* t = static_cast<troncature*>(zlk_malloc(sizeof(troncature), "SYSCHECKMALLOC"));
   return t;
@@ -136,5 +139,21 @@ troncature* addtronc(const couple* list, int order) {
 
 void runerror_nottruncated(t_cctx* ctx, const t_variable* v) {
   const char* name = v->getDisplayName();
-  zlk_runerror(ctx, 172, name, name);
+  const troncature* inuse = ctx ? ctx->getTronc() : nullptr;
+  if (!inuse) return zlk_runerror(ctx, 172, name, name);
+  // A truncation in use cannot be changed, and declaring one of x alone would
+  // drop it: the hint names a new one that holds its groups and x's.
+  std::string groups = "(";
+  for (const troncature* g = inuse; g; g = g->next) {
+    const bool many = g->variables && g->variables->next;
+    groups += many ? "{(" : "{";
+    for (const list_variable* l = g->variables; l; l = l->next) {
+      groups += varname(l->variable);
+      if (l->next) groups += ", ";
+    }
+    groups += (many ? "), " : ", ") + std::to_string(g->degmax) + "}, ";
+  }
+  groups += std::string("{") + name + ", 10})";
+  const std::string declared = std::string("T_") + name;
+  zlk_runerror(ctx, ZLK_ERR_NOT_TRUNCATED_INUSE, name, declared.c_str(), groups.c_str(), declared.c_str(), name);
 }

@@ -272,7 +272,7 @@ TEST_F(HdalArith, AddressTablesBuiltOnceBesideHomogeneousOnes) {
   for (int ch; (ch = fgetc(warn)) != EOF;) text += (char)ch;
   fclose(warn);
   size_t count = 0;
-  for (const char* m : {"degrees 2 and 4, alternating sum 2", "degres 2 et 4, de somme alternee 2"})
+  for (const char* m : {"degrees 2 and 4, alternating sum 2", "degrés 2 et 4, de somme alternée 2"})
     for (size_t at = text.find(m); at != std::string::npos; at = text.find(m, at + 1)) ++count;
   EXPECT_EQ(count, 1u) << text;
 }

@@ -154,7 +154,7 @@ TEST_F(HdalState, OneTableForConcurrentRequests) {
   ASSERT_NE(got[0], nullptr);
   for (auto* t : got) EXPECT_EQ(t, got[0]);
   size_t count = 0;
-  for (const char* m : {"10, alternating sum 2", "10, de somme alternee 2"})
+  for (const char* m : {"10, alternating sum 2", "10, de somme alternée 2"})
     for (size_t at = text.find(m); at != std::string::npos; at = text.find(m, at + 1)) ++count;
   EXPECT_EQ(count, 1u) << text;
 }

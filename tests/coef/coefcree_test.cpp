@@ -121,7 +121,7 @@ TEST(Literals, FractionsAreCanonicalAndNeverOverZero) {
     EXPECT_EQ(coef_creenumden_init(1, 0).flag, BH_ZERO);
     EXPECT_EQ(coef_creenumdencplx_init(1, 1, 1, 0).flag, BH_ZERO);
     EXPECT_EQ(zlk_errorflag(), 1) << m;
-    EXPECT_NE(e.get().find("division par zero"), std::string::npos);
+    EXPECT_NE(e.get().find("division par zéro"), std::string::npos);
   }
   g.set(NUMRAT);
   t_test_errors e;

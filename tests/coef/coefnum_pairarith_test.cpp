@@ -192,7 +192,7 @@ TEST(CoefnumPair, ZeroDivisorIsError302ForEveryKindAndForm) {
     coef r = c.run();
     EXPECT_EQ(r.flag, BH_ZERO) << c.what;
     EXPECT_EQ(zlk_errorflag(), 1) << c.what;
-    EXPECT_NE(e.get().find("division par zero"), std::string::npos) << c.what;
+    EXPECT_NE(e.get().find("division par zéro"), std::string::npos) << c.what;
   }
 }
 

@@ -154,8 +154,8 @@ chooser_opens() {
   done
   return 1
 }
-if wait_for 30 has_window '^Preferences$'; then
-  dlg=$(window '^Preferences$')
+if wait_for 30 has_window '^Préférences$'; then
+  dlg=$(window '^Préférences$')
   x=
   if wait_for 20 swatch; then
     if chooser_opens; then
@@ -172,7 +172,7 @@ if wait_for 30 has_window '^Preferences$'; then
     fi
     # OK
     click_from_corner "$dlg" 55 24
-    wait_for 30 test -z "$(window '^Preferences$')" || fail "OK did not close the preference dialog"
+    wait_for 30 test -z "$(window '^Préférences$')" || fail "OK did not close the preference dialog"
   else
     fail "no swatch of the command colour in the preference dialog"
   fi

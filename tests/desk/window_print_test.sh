@@ -95,7 +95,7 @@ fi
 wait_for 20 no_window "$print_dialog" || fail "the print dialog stays open"
 
 # ---- Script menu, its last item: the preview; it closes with Escape ----
-preview='^Apercu avant impression - p\.t$'
+preview='^Aperçu avant impression - p\.t$'
 for try in 1 2 3; do
   console
   xdotool key F10 Right Right Right Up Return

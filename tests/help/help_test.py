@@ -2,6 +2,7 @@
 """The help of the words, as a user meets it.
 
   help_test.py examples ZELK WORDS_PY TABLE HELP [WORD ...]
+  help_test.py forms ZELK WORDS_PY TABLE HELP [WORD ...]
   help_test.py terminal ZELK
 
 examples: one console runs the example of every word (or of the words given),
@@ -13,6 +14,14 @@ every word: with no display and its output a pipe it prints the word's call
 forms and example. Last, the help pages made by the build (beside ZELK) give
 every word of the table its call forms, arguments, what it gives and example
 in both languages.
+
+forms: every call form the help prints runs as printed, each word's forms in
+order in a console of their own, after the arguments were given values made
+from their descriptions (a vector for "a real vector", a string for "a file",
+nothing for "the name that receives"; an argument named as a word, a condition
+or a word taken from a list is put in the form's text); none may be refused by
+the grammar or for the count or kind of its arguments (an error of the values,
+a file not found, counts as accepted).
 
 terminal: under a pseudo-terminal with a display, help hands the page, at the
 word's anchor (which the page holds), to the desktop's opener (a stand-in that
@@ -130,6 +139,130 @@ def check_examples(zelk, words_py, table_path, help_path, only):
     return faults
 
 
+# The messages of a refused form: the grammar's, and the refusals of a count or
+# kind of arguments that no value would make right.
+REFUSED = ("syntax error", "evalnum needs REAL or COMPLEX")
+REFUSED_RE = re.compile(r"the function \S+ takes \d+ arguments")
+
+# The value of an argument from its description (in English): the first rule
+# whose words the description holds. None: the argument is a name the form
+# makes or receives into, left unbound.
+VALUES = [
+    (r"\b(receives?|name of the new|new name|the name of|an identifier|to declare|declared|procedure)\b", None),
+    (r"\bcomplex\b.*\bvector|\bvector\b.*\bcomplex", "vnumC[1:2:3:4]"),
+    (r"\bvectors?\b|\babscissas\b|\bsamples\b|\bvalues at\b|\bfrequencies\b", "vnumR[1:2:3:4]"),
+    (r"\barray\b|\bmatrix\b", "[1, 2 : 3, 4]"),
+    (r"\bfolder\b", '"./"'),
+    (r"\bfile\b|\blibrary\b|\bpath\b", '"zelk_form_file"'),
+    (r"\btext\b|\bmessage\b|\bformat\b|\bstring\b|\bword\b|\bcommand\b|\boptions?\b", '"text"'),
+    (r"\bangular variable\b|\bvariables?\b|\bunknown\b", None),
+    (r"\bseries\b|\bpolynomials?\b|\bexpression\b|\bfunction\b", "1 + x + x^2"),
+]
+
+
+def form_value(description, words):
+    """The value of an argument, and whether it is put in the form's text
+    (a word the description lists, a condition) rather than assigned."""
+    listed = re.match(r"(?:[^,:]*: )?([A-Za-z_]\w*), ", description)
+    if listed and listed.group(1) in words:
+        return listed.group(1), True
+    if re.search(r"\bcondition\b", description):
+        return "x > 2", True
+    for pattern, value in VALUES:
+        if re.search(pattern, description):
+            return value, False
+    return "1", False
+
+
+def form_statement(call, put):
+    """A call form as a statement: what the form leaves out (...) taken out,
+    and the arguments put in its text replaced, outside its strings."""
+    text = call.replace(", ...", "").replace("{ ... }", "{ }")
+    text = re.sub(r"\{\s*\.\.\.\s*", "{ ", text)
+    text = re.sub(r"\s*\.\.\.\s*\}", "; }", text).replace("...", "")
+    parts = re.split(r'("[^"]*")', text.strip())
+    for name, value in put.items():
+        pattern = r"(?<![\w@])" + re.escape(name) + r"(?![\w])"
+        parts = [p if p.startswith('"') else re.sub(pattern, value, p) for p in parts]
+    text = "".join(parts)
+    if not text.endswith((";", "$")):
+        text += ";"
+    return text
+
+
+def form_script(h, words, helps):
+    """The forms printed in the help of a word, in order, each after its mark;
+    its arguments first given values made from their descriptions. A name the
+    form receives into stays unbound; an argument named as a word of the
+    language, a condition or a word from a list is put in the text."""
+    lines, put = [], {}
+    # a form of another word (REAL in integnum's) takes that word's arguments too
+    args = list(h.args)
+    for call in h.calls:
+        other = re.search(r"(\w+)\s*\(", call)
+        if other and other.group(1) in helps and other.group(1) != h.word:
+            args += [a for a in helps[other.group(1)].args if a[0] not in {b[0] for b in args}]
+    for name, en, _ in args:
+        value, intext = form_value(en, words)
+        if not re.match(r"^[A-Za-z_]\w*$", name):
+            continue
+        if value is None:
+            continue
+        if intext or name in words:
+            put[name] = value
+        else:
+            lines.append(f"{name} = {value}$")
+    for k, call in enumerate(h.calls):
+        lines += [MARK % ("form %d" % k), form_statement(call, put)]
+    return "\n".join(lines) + "\n"
+
+
+def refused(out):
+    """The message that refuses the form, or None."""
+    for line in out.split("\n"):
+        at = line.find(ERROR)
+        if at < 0:
+            continue
+        text = line[line.find(":", at) + 1:].strip()
+        if text.startswith(REFUSED) or any(r in text for r in REFUSED) or REFUSED_RE.search(text):
+            return text
+    return None
+
+
+def check_forms(zelk, words_py, table_path, help_path, only):
+    """Every call form the help prints runs, with values made from the
+    descriptions of its arguments, and none is refused by the grammar or for
+    its count or kind of arguments."""
+    import concurrent.futures
+    words = load_words(words_py)
+    table = words.Table(table_path)
+    helps = words.read_help(help_path, table)
+    build = os.path.dirname(os.path.abspath(zelk))
+    keywords = {s for w in table.words for s in [w.word] + w.also}
+    # the forms of a word run in one console, in order: a later form may use
+    # what an earlier one declared
+    jobs = [w for w in helps if (not only or w in only) and w not in SESSION_ENDERS]
+    with tempfile.TemporaryDirectory() as work:
+        env = console_env(work, build)
+
+        def run(w):
+            folder = os.path.join(work, "%d" % jobs.index(w))
+            os.makedirs(folder, exist_ok=True)
+            h = helps[w]
+            out = run_console(zelk, form_script(h, keywords, helps), folder, env)
+            parts = segments(out, ["form %d" % k for k in range(len(h.calls))])
+            faults = []
+            for k, call in enumerate(h.calls):
+                part = parts.get("form %d" % k)
+                why = refused(part) if part is not None else "it did not run (its mark is missing)"
+                if why:
+                    faults.append(f"{w}: the form {call} is refused: {why}")
+            return faults
+
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            return [f for faults in pool.map(run, jobs) for f in faults]
+
+
 def escape(text):
     """As the pages escape their texts."""
     return html.escape(text, quote=False).replace('"', "&quot;")
@@ -224,6 +357,8 @@ def main(argv):
         argv[1] = os.path.abspath(argv[1])
     if argv[:1] == ["examples"] and len(argv) >= 5:
         faults = check_examples(argv[1], argv[2], argv[3], argv[4], set(argv[5:]))
+    elif argv[:1] == ["forms"] and len(argv) >= 5:
+        faults = check_forms(argv[1], argv[2], argv[3], argv[4], set(argv[5:]))
     elif argv[:1] == ["terminal"] and len(argv) == 2:
         faults = check_terminal(argv[1])
     else:

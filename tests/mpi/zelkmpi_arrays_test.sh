@@ -72,7 +72,7 @@ done
 script 'dimvar D[1:2, 1:2]$' 'k' 's = D[1, 2]*j$' > refused.t
 run "$ZELKMPI" -np 4 refused.t
 [ $status -eq 1 ] || fail "two-dimensional variable array: status $status: $out"
-case $out in *"remote computation failed"* | *"calcul a distance a echoue"*) ;; *) fail "two-dimensional variable array: $out" ;; esac
+case $out in *"remote computation failed"* | *"calcul à distance a échoué"*) ;; *) fail "two-dimensional variable array: $out" ;; esac
 case $out in *"after the loop"*) fail "two-dimensional variable array: the script went on" ;; esac
 
 # Writing an element of a global array through the loop variable would not

@@ -42,7 +42,7 @@ left() {
   done
 }
 
-failed_loop() { case $1 in *"remote computation failed"* | *"calcul a distance a echoue"*) return 0 ;; esac; return 1; }
+failed_loop() { case $1 in *"remote computation failed"* | *"calcul à distance a échoué"*) return 0 ;; esac; return 1; }
 
 n=24
 script $n 'R*R' > good.t
@@ -149,7 +149,7 @@ done
 script $n 'R*R + 1' > wrong.t
 run "$ZELKMPI" -np 4 wrong.t
 [ $status -eq 1 ] || fail "wrong S: status $status"
-case $out in *"division by zero"* | *"division par zero"*) ;; *) failed_loop "$out" || fail "wrong S: $out" ;; esac
+case $out in *"division by zero"* | *"division par zéro"*) ;; *) failed_loop "$out" || fail "wrong S: $out" ;; esac
 case $out in *"after the loop"*) fail "wrong S: the script went on" ;; esac
 
 # A portion that fails on its rank (injected) fails the loop with 505.

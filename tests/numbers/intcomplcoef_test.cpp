@@ -219,7 +219,7 @@ TEST_F(IntervalKinds, ZeroDivisorsAreError302WhateverTheOperands) {
     coef r = division(t.a, 1, t.b, 1);
     EXPECT_EQ(r.flag, BH_ZERO) << t.what;
     EXPECT_EQ(zlk_errorflag(), 1) << t.what;
-    EXPECT_NE(e.get().find("division par zero"), std::string::npos) << t.what;
+    EXPECT_NE(e.get().find("division par zéro"), std::string::npos) << t.what;
     drop(t.a), drop(t.b);
   }
   // a divisor that merely contains 0 keeps the interval division

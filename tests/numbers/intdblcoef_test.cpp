@@ -147,7 +147,7 @@ TEST_F(IntervalKind, DivisionByTheZeroIntervalIsError302) {
     coef r = division(one, 1, zero, 1);
     EXPECT_EQ(r.flag, BH_ZERO);
     EXPECT_EQ(zlk_errorflag(), 1);
-    EXPECT_NE(e.get().find("division par zero"), std::string::npos);
+    EXPECT_NE(e.get().find("division par zéro"), std::string::npos);
   }
   t_test_errors e;
   coef w = division(one, 1, around, 1);

@@ -339,13 +339,13 @@ TEST(MpTyped, Powers) {
     t_test_errors err;
     pow_si(r.v, zero.v, -1);
     EXPECT_EQ(zlk_errorflag(), 1);
-    EXPECT_NE(err.get().find("division par zero"), std::string::npos);
+    EXPECT_NE(err.get().find("division par zéro"), std::string::npos);
   }
   EXPECT_EQ(mpq_cmp_si(r.v, 9, 4), 0);
 
   // rational exponents: exact roots, base 1, and the refused inexact root
   const char* inexact = "n'est pas un nombre rationnel exact";
-  const char* toolarge = "la puissance n'est pas calculee";
+  const char* toolarge = "la puissance n'est pas calculée";
   struct {
     const char *base, *exp, *want, *err;
   } rat[] = {
@@ -357,7 +357,7 @@ TEST(MpTyped, Powers) {
       {"2", "1/2", "", inexact},
       {"-4", "1/2", "", inexact},
       {"2", "1/100000000000000000000", "", inexact},
-      {"0", "-1/2", "", "division par zero"},
+      {"0", "-1/2", "", "division par zéro"},
       {"2", "100000000000/1", "", toolarge},
   };
   for (auto& c : rat) {

@@ -64,7 +64,7 @@ std::string row(const char* a, const char* b, const char* c) {
 
 // The working-set lines: none, or those of the figures the system reports.
 void expectfigures(const std::string& rest, const char* newline) {
-  const std::regex lines(std::string("(memoire de travail (courante|maximale) =\t[1-9][0-9]* octets") + newline + ")*");
+  const std::regex lines(std::string("(mémoire de travail (courante|maximale) =\t[1-9][0-9]* octets") + newline + ")*");
   EXPECT_TRUE(std::regex_match(rest, lines)) << rest;
 }
 

@@ -286,13 +286,13 @@ TEST(PolrdGenallocDeathTest, RefusedBlockIsFatal436) {
   setenv("ASAN_OPTIONS", (keep + (keep.empty() ? "" : ":") + "allocator_may_return_null=1").c_str(), 1);
   const size_t huge = size_t(1) << 60;
   EXPECT_EXIT(polrd_genalloc_t<double>::alloc(huge / sizeof(double)), testing::ExitedWithCode(1),
-              "memoire insuffisante pour allouer 1152921504606846976 octets \\(tcoef_gencalloc\\)");
+              "mémoire insuffisante pour allouer 1152921504606846976 octets \\(tcoef_gencalloc\\)");
   EXPECT_EXIT(
       {
         t_zratmp* b = polrd_genalloc_t<t_zratmp>::alloc(3);
         polrd_genalloc_t<t_zratmp>::resize(b, huge / sizeof(t_zratmp));
       },
-      testing::ExitedWithCode(1), "memoire insuffisante pour allouer 1152921504606846976 octets \\(tcoef_gencalloc\\)");
+      testing::ExitedWithCode(1), "mémoire insuffisante pour allouer 1152921504606846976 octets \\(tcoef_gencalloc\\)");
   if (prev) setenv("ASAN_OPTIONS", keep.c_str(), 1);
   else unsetenv("ASAN_OPTIONS");
 }

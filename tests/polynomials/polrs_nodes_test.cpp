@@ -185,7 +185,7 @@ TEST(PolrsNodesDeathTest, RefusedNodeIsFatal436WithItsSize) {
   setenv("ASAN_OPTIONS", (keep + (keep.empty() ? "" : ":") + "allocator_may_return_null=1").c_str(), 1);
   typedef polrs_node_t<t_hugecoef> hnode;
   const std::string msg =
-      "memoire insuffisante pour allouer " + std::to_string(sizeof(hnode)) + " octets \\(fballoc_alloc\\)";
+      "mémoire insuffisante pour allouer " + std::to_string(sizeof(hnode)) + " octets \\(fballoc_alloc\\)";
   EXPECT_EXIT(polrs_term_malloc<hnode>(3), testing::ExitedWithCode(1), msg);
   if (prev) setenv("ASAN_OPTIONS", keep.c_str(), 1);
   else unsetenv("ASAN_OPTIONS");

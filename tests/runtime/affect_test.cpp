@@ -146,7 +146,7 @@ TEST_F(Affect, ModeZero) {
   int deleted = 0;
   // A string (any value that is not a series, variable or constant) into a variable.
   t_id_elt* r = ref("x");
-  EXPECT_TRUE(raises(613, [&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, new t_standin(nullptr, 16, &deleted))); }));
+  EXPECT_TRUE(raises(1482, [&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, new t_standin(nullptr, 16, &deleted))); }));
   EXPECT_EQ(deleted, 1);
   EXPECT_EQ(lookup("x"), x);
   EXPECT_EQ(memcmp(&before, &x->getcoef(), sizeof(coef)), 0);
@@ -190,7 +190,7 @@ TEST_F(Affect, ModeOne) {
   t_variable* y = var("y");
   y->setcoef(make_mono({x}));  // y's value mentions x
   t_id_elt* r = ref("x");
-  EXPECT_TRUE(raises(613, [&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, constant(1))); }));
+  EXPECT_TRUE(raises(1483, [&] { EXPECT_FALSE(affect_elt_idcommon(&ctx, r, constant(1))); }));
   EXPECT_EQ(lookup("x"), x);
   delete r;
   y->setcoef(make_num(0));

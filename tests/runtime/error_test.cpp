@@ -143,7 +143,7 @@ TEST(ErrorDisplay, ExcerptAndCallStack) {
     for (erunpile k : c.outer) {
       if (k == erunpile_for) stack += "\tdans une boucle for\n";
       if (k == erunpile_while) stack += "\tdans une boucle while\n";
-      if (k == erunpile_macro) stack += "\tdans la procedure p\n";
+      if (k == erunpile_macro) stack += "\tdans la procédure p\n";
     }
     zlk_runerror(&ctx, "boom");
     std::string want = c.want;
@@ -164,7 +164,7 @@ TEST(ErrorDisplay, StackStopsAfterTwentyFrames) {
   for (int k = 0; k < 25; ++k) piles.push_back(tree_run_setpile(&ctx, erunpile_macro, "p", nullptr, nullptr));
   zlk_runerror(&ctx, "deep");
   std::string want = "ZELK[ -1 ] : deep\n";
-  for (int k = 0; k < 20; ++k) want += "\tdans la procedure p\n";
+  for (int k = 0; k < 20; ++k) want += "\tdans la procédure p\n";
   want += "\t...\n";
   EXPECT_EQ(cap.errors(), want);
   for (auto it = piles.rbegin(); it != piles.rend(); ++it) tree_run_removepile(&ctx, *it);
@@ -210,8 +210,8 @@ TEST(ErrorDisplay, WarningsFollowTheInfoSetting) {
   zlk_runwarning(&ctx, 5);
   EXPECT_EQ(zlk_errorflag(), 0);
   EXPECT_EQ(cap.warnings(),
-            " Information : l'identificateur a de type T est supprime\n"
-            " Information : le fichier d'historique ne peut pas etre ouvert\n");
+            " Information : l'identificateur a de type T est supprimé\n"
+            " Information : le fichier d'historique ne peut pas être ouvert\n");
   EXPECT_EQ(cap.errors(), "");
 }
 
@@ -234,7 +234,7 @@ TEST(ErrorDisplay, MessagesOfConcurrentThreadsStayWhole) {
     ++seen[all.substr(from, end - from)];
   EXPECT_EQ(from, all.size()) << "a message without its line end";
   std::map<std::string, int> want;
-  for (const std::string& n : names) want[" Information : l'identificateur " + n + " de type T est supprime"] = kEach;
+  for (const std::string& n : names) want[" Information : l'identificateur " + n + " de type T est supprimé"] = kEach;
   EXPECT_EQ(seen, want);
 }
 
@@ -242,7 +242,7 @@ TEST(ErrorTexts, MissingTextsAndLanguages) {
   EXPECT_STREQ(zlk_getmsgerror(9999), "message inconnu");
   EXPECT_STREQ(zlk_getmsginfoid(0, 9999), "message inconnu");
   EXPECT_STREQ(zlk_getmsginfoid(42, 34), "message inconnu");  // catalogue never registered
-  EXPECT_STREQ(zlk_getmsgerror(302), "division par zero");
+  EXPECT_STREQ(zlk_getmsgerror(302), "division par zéro");
   ASSERT_EQ(set_language("en", 0), 1);
   EXPECT_STREQ(zlk_getmsgerror(302), "division by zero");
   ASSERT_EQ(set_language("fr", 0), 1);
@@ -255,7 +255,7 @@ TEST(ErrorDeathTest, InternalAndFatalErrorsEndTheProcess) {
               "zelk.\ndans la fonction f\nInformations systeme : message inconnu.\n");
   EXPECT_EXIT(zlk_iceerror(1056, "zlk_sigill", 4), testing::ExitedWithCode(1), "Instruction illegale \\(4\\)");
   EXPECT_EXIT(zlk_fatalerror(436, size_t(64), "SYSCHECKMALLOC"), testing::ExitedWithCode(1),
-              "Arret immediat de ZELK.\nInformations systeme : memoire insuffisante pour allouer 64 octets "
+              "Arret immediat de ZELK.\nInformations systeme : mémoire insuffisante pour allouer 64 octets "
               "\\(SYSCHECKMALLOC\\).");
   // On the master thread the farewell line follows, and the process ends through
   // exit, so the exit handlers run (abort would not reach the stop-signal thread).

@@ -93,7 +93,7 @@ TEST_F(Variable, StatListsDependents) {
   x->setdeplist(list_var_addtail(list_var_addtail(nullptr, e1), e2));
   std::string s = capture_file([&](FILE* f) { x->Vstat(&ctx, f); });
   EXPECT_NE(s.find(" type : 2     ordres : "), std::string::npos) << s;
-  EXPECT_NE(s.find(" dependances : \n variables dependant de celle-ci : e1 e2\n"), std::string::npos) << s;
+  EXPECT_NE(s.find(" dépendances : \n variables dépendant de celle-ci : e1 e2\n"), std::string::npos) << s;
   EXPECT_EQ(s.substr(s.size() - 2), "\n\n");
 }
 
@@ -111,7 +111,7 @@ TEST_F(Variable, StatShowsTruncation) {
   t->next = g2;
   usetronc(&ctx, t);
   std::string sx = capture_file([&](FILE* f) { x->Vstat(&ctx, f); });
-  const std::string tail = " troncature aux niveaux -30000 , 3 \n variables liees :  y z\n\n";
+  const std::string tail = " troncature aux niveaux -30000 , 3 \n variables liées :  y z\n\n";
   ASSERT_GE(sx.size(), tail.size());
   EXPECT_EQ(sx.substr(sx.size() - tail.size()), tail) << sx;
   std::string sw = capture_file([&](FILE* f) { w->Vstat(&ctx, f); });

@@ -145,7 +145,7 @@ TEST_F(PolyPseudoDiv, DivisionByANumber) {
   coef q = division(a, 0, coef_zero(), 0);
   EXPECT_EQ(zlk_errorflag(), 1);
   EXPECT_EQ(q.flag, BH_ZERO);
-  EXPECT_NE(err.get().find("division par zero"), std::string::npos);
+  EXPECT_NE(err.get().find("division par zéro"), std::string::npos);
 }
 
 }  // namespace

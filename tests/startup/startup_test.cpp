@@ -167,8 +167,8 @@ TEST(Startup, ResetRefusedInsideLoopsAndProcedures) {
   struct Case {
     erunpile kind;
     const char* stackline;
-  } cases[] = {{erunpile_macro, "\tdans la procedure p\n"},
-               {erunpile_macrostl, "\tdans la procedure p\n"},
+  } cases[] = {{erunpile_macro, "\tdans la procédure p\n"},
+               {erunpile_macrostl, "\tdans la procédure p\n"},
                {erunpile_for, "\tdans une boucle for\n"},
                {erunpile_while, "\tdans une boucle while\n"}};
   for (const Case& c : cases) {
@@ -181,7 +181,7 @@ TEST(Startup, ResetRefusedInsideLoopsAndProcedures) {
     testing::internal::CaptureStderr();
     zlk_reset();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              std::string("ZELK[ -1 ] : reset est impossible dans une boucle ou une procedure\n") + c.stackline)
+              std::string("ZELK[ -1 ] : reset est impossible dans une boucle ou une procédure\n") + c.stackline)
         << c.kind;
     EXPECT_EQ(zlk_errorflag(), 1);
     tree_run_removepile(&ctx, scope);

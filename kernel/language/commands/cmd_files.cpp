@@ -1,6 +1,7 @@
 // The old-style current-file commands (ecriture, lecture, print, read, close),
 // the full name of a file, messages and errors raised by scripts, and
 // conversions to strings.
+#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -176,11 +177,28 @@ void tree_commentaire_int(t_cctx* cctx, int, treeabs* node) {
   fputc('\n', g_stdout);
 }
 
+// Whether the statement writes its text in parentheses after the word, as
+// msg("done\n") does, rather than msg "done".
+bool text_in_parentheses(t_cctx* cctx, const treeabs* node) {
+  const treesharedcode* code = tree_run_getpile(cctx)->code;
+  if (!code || !code->text) return false;
+  int k = node->loc.tl_first_offset;
+  if (k < 0 || k + 3 > code->length || strncmp(code->text + k, "msg", 3) != 0) return false;
+  for (k += 3; k < code->length && isspace(static_cast<unsigned char>(code->text[k])); ++k) {
+  }
+  return k < code->length && code->text[k] == '(';
+}
+
+// msg("format") is the format form without values: its escapes are read as in
+// msg("format", x); msg "text" prints the text as it is and a line feed.
 void tree_msgunformat_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  fprintf(g_stdout, "%s\n", tree_getchar_run(*tag, value));
+  if (text_in_parentheses(cctx, node))
+    msgfmt_stdout(tree_getchar_run(*tag, value), t_vectorptr<t_macroarg*>(), "msg");
+  else
+    fprintf(g_stdout, "%s\n", tree_getchar_run(*tag, value));
   tree_run_ncleanres(tag, value, 1);
 }
 

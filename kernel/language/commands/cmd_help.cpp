@@ -182,6 +182,23 @@ const t_help_text* help_text(const char* word) {
   return h != end && strcmp(h->word, word) == 0 ? h : nullptr;
 }
 
+std::string help_callforms(const char* word, bool args) {
+  const t_help_text* h = word ? help_text(word) : nullptr;
+  if (!h) return "";
+  std::string out;
+  indent_lines(out, h->calls, "    ");
+  if (args) {
+    const int lang = help_language();
+    for (const char* p = h->args[lang]; *p; p = strchr(p, '\n') + 1) {
+      const size_t name = strcspn(p, "\t");
+      out.append("    ").append(p, name).append(lang == 1 ? " : " : ": ");
+      out.append(p + name + 1, strcspn(p + name + 1, "\n")).append("\n");
+    }
+  }
+  if (!out.empty()) out.pop_back();
+  return out;
+}
+
 const char* help_exception(const char* topic) {
   static const char* const pages[][2] = {
       {"MIN", "MINterme"}, {"MAX", "MAXterme"},   {"min", "minelt"},       {"max", "maxelt"},

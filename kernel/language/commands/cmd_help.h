@@ -31,6 +31,11 @@ struct t_help_text {
 // The help of a word, or null.
 const t_help_text* help_text(const char* word);
 
+// The call forms of a word, a line each, indented, with the descriptions of
+// its arguments when args is set (in the message language); empty when the
+// word has no help. Syntax errors show them.
+std::string help_callforms(const char* word, bool args);
+
 // The page name of a topic: a few words share their page with another.
 const char* help_exception(const char* topic);
 // What the viewers receive: the compiled file with the topic's page appended, or

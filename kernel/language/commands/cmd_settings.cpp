@@ -25,17 +25,25 @@
 #include "runtime/zlk_language.h"
 #include "runtime/zlk_time.h"
 #include "runtime/zlk_state.h"
+#include "language/commands/cmd_help.h"
 #include "language/interp/libstl.h"
 #include "language/interp/tree_run_numbers.h"
 #include "runtime/zlk_os.h"
 
 namespace {
 
+constexpr int ZLK_ERR_SETTING_VALUES = 1490;
+
 bool eval_args(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
   lpara_int(cctx, index, node->children);
   if (tree_cmd_stopped(cctx)) return false;
   tree_getedparam_int(cctx, index, tag, value);
   return true;
+}
+
+// A value the setting does not take: the message gives the forms it takes.
+void setting_invalid(t_cctx* cctx, const char* name) {
+  zlk_runerror(cctx, ZLK_ERR_SETTING_VALUES, name, help_callforms(name, true).c_str());
 }
 
 // The integer argument, when it lies within the row (row -1: no limit).
@@ -45,7 +53,7 @@ bool int_arg(t_cctx* cctx, int index, treeabs* node, int row, const char* name, 
   if (!eval_args(cctx, index, node, tag, value)) return false;
   v = value->i;
   if (row >= 0 && !set_check_varglobale(row, v)) {
-    zlk_runerror(cctx, 4, name);
+    setting_invalid(cctx, name);
     return false;
   }
   return true;
@@ -93,7 +101,7 @@ void setcpu(t_cctx* c, int i, treeabs* n) {
 void setaffdist(t_cctx* c, int i, treeabs* n) {
   int32_t v;
   if (!int_arg(c, i, n, -1, "_affdist", v)) return;
-  if (!zlk_affdist_valid(v)) return zlk_runerror(c, 4, "_affdist");
+  if (!zlk_affdist_valid(v)) return setting_invalid(c, "_affdist");
   c->setAffdist(static_cast<t_eAFFDIST>(v));
 }
 
@@ -148,7 +156,9 @@ const char* mode_name(t_cctx* c, int32_t index) {
 
 void setmode(t_cctx* c, int i, treeabs* n) {
   int32_t v;
-  if (int_arg(c, i, n, -1, "_mode", v) && leaves_take(c, mode_name(c, v), c->getModenum())) mode_set(c, v);
+  if (!int_arg(c, i, n, -1, "_mode", v)) return;
+  if (!c->isValidMode(v)) return setting_invalid(c, "_mode");
+  if (leaves_take(c, mode_name(c, v), c->getModenum())) mode_set(c, v);
 }
 
 // A bare word: a mode name unless an identifier of that name exists, whose value
@@ -156,6 +166,7 @@ void setmode(t_cctx* c, int i, treeabs* n) {
 void setmodec(t_cctx* c, int i, treeabs* n) {
   const char* w = lpara_getachar(n->children, 1);
   if (!w || !recherche_id(c, w).getNode()) {
+    if (!w || !c->isValidMode(w)) return setting_invalid(c, "_mode");
     if (leaves_take(c, w, c->getModenum())) mode_set(c, w);
     return;
   }
@@ -169,6 +180,7 @@ void setmodec(t_cctx* c, int i, treeabs* n) {
   if (zlk_errorflag()) return;
   const int32_t v = value->i;
   *tag = kr_end;
+  if (!c->isValidMode(v)) return setting_invalid(c, "_mode");
   if (leaves_take(c, mode_name(c, v), c->getModenum())) mode_set(c, v);
 }
 
@@ -223,7 +235,7 @@ void tree_setvarglobalesizet_int(t_cctx* cctx, int index, treeabs* node, uint64_
   if (!eval_args(cctx, index, node, tag, value)) return;
   // Sign-extended, then compared unsigned: a negative count is refused as huge.
   const uint64_t v = static_cast<uint64_t>(static_cast<int64_t>(value->i));
-  if (row >= 0 && !set_check_varglobale_sizet(row, v)) return zlk_runerror(cctx, 4, name);
+  if (row >= 0 && !set_check_varglobale_sizet(row, v)) return setting_invalid(cctx, name);
   *dest = v;
 }
 

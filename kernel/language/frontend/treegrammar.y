@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/frontend/tree_stmt.h"
+#include "language/frontend/syntax_hint.h"
 #include "language/frontend/treegrammar_build.h"
 #include "runtime/varzelk.h"
 #include "runtime/zlk_console.h"
@@ -50,7 +51,10 @@ static int tgramlex(t_tree_yy* value, t_tree_loc* loc, sttreeparse* parse) {
 static void tgramerror(t_tree_loc* loc, sttreeparse* parse, const char* msg) {
   // a statement the person dropped ends unfinished: nothing to report
   if (parse->abandoned) return;
-  zlk_parserror(nullptr, parse->code, loc, msg);
+  // The grammar's own text says only "syntax error": the hint says what the
+  // statement's text shows.
+  const std::string hint = strcmp(msg, "syntax error") == 0 && loc ? tree_syntax_hint(parse->code, *loc) : "";
+  zlk_parserror(nullptr, parse->code, loc, hint.empty() ? msg : hint.c_str());
 }
 
 #define T(x) t_gitem(x)

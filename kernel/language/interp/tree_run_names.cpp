@@ -2,6 +2,7 @@
 // truncations looked up by name, and the assignment of a slot's value to a name.
 #include "language/interp/tree_run_names.h"
 #include <cstring>
+#include <utility>
 #include "runtime/zlk_hook.h"
 #include "language/frontend/treeabs.h"
 #include "language/interp/runpile.h"
@@ -268,6 +269,42 @@ t_idcommon* tree_assign_sparetarget(t_cctx* cctx, const treeabs* node, absrun_en
   return busy ? nullptr : cur;
 }
 
+namespace {
+constexpr int ZLK_WARN_NEAR_SETTING = 1490;
+
+// Whether a and b differ by one letter: one changed, added, removed, or two
+// neighbours swapped.
+bool one_letter_apart(const char* a, const char* b) {
+  size_t n = strlen(a), m = strlen(b);
+  if (n > m) {
+    std::swap(a, b);
+    std::swap(n, m);
+  }
+  if (m - n > 1) return false;
+  size_t k = 0;
+  while (k < n && a[k] == b[k]) ++k;
+  if (k == n) return m != n;
+  if (n == m)
+    return strcmp(a + k + 1, b + k + 1) == 0 ||
+           (k + 1 < n && a[k] == b[k + 1] && a[k + 1] == b[k] && strcmp(a + k + 2, b + k + 2) == 0);
+  return strcmp(a + k, b + k + 1) == 0;
+}
+
+// A new name beginning with _ one letter from a setting's is most likely the
+// setting misspelt: the assignment makes the variable, and a warning names it.
+void warn_near_setting(t_cctx* cctx, const t_id_elt* target) {
+  if (target->getcountaccessor() != 0 || target->getSyntax().getNode()) return;
+  const char* name = target->getSyntax().getName();
+  if (!name || name[0] != '_') return;
+  static const char* const settings[] = {
+#define ZLK_SETTING_WORD(tag, word) word,
+#include "words_settings.inc"
+  };
+  for (const char* word : settings)
+    if (one_letter_apart(name, word)) return zlk_runwarning(cctx, ZLK_WARN_NEAR_SETTING, name, word);
+}
+}  // namespace
+
 void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue, absrun_enum* srctag,
                      absrun_data* srcvalue) {
   t_idcommon* o = variable_for_tabvar(cctx, desttag, destvalue, srctag, srcvalue);
@@ -284,6 +321,7 @@ void tree_affect_run(t_cctx* cctx, absrun_enum* desttag, absrun_data* destvalue,
     case kr_id_elt_tab:
     case kr_id_elt_tab_val_nd:
     case kr_id_elt_tab_nom:
+      warn_near_setting(cctx, destvalue->elt);
       if (affect_elt_idcommon_dispose(cctx, destvalue->elt, o)) *desttag = kr_id_elt_tab;
       return;
     case kr_coef:

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/interp/arbreid.h"
+#include "language/interp/libstl.h"
+#include "language/interp/macro.h"
 #include "language/interp/macro_parametre.h"
 #include "language/frontend/omp_clause.h"
 #include "language/interp/runpile.h"
@@ -23,6 +25,9 @@
 #include "runtime/zlk_os.h"
 
 namespace {
+
+// name[...] where name is a procedure
+constexpr int ZLK_ERR_PROCEDURE_WITHOUT_PERCENT = 1492;
 
 class t_tree_visitor_interpretor {
  public:
@@ -218,7 +223,12 @@ void visit_extract_symbole(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
       }
     }
   } else {
-    zlk_runerror(cctx, 14);
+    // name[...] of a procedure reads an element: the call is written with %.
+    const char* name = e->getname();
+    if (name && (macro_find(cctx, name) || zlk_libstlmacro_find(cctx, name)))
+      zlk_runerror(cctx, ZLK_ERR_PROCEDURE_WITHOUT_PERCENT, name, name);
+    else
+      zlk_runerror(cctx, 14);
     tree_run_ncleanres(tag, value, n + 1);
     return;
   }

@@ -472,7 +472,7 @@ TEST(TreeOpenMath, MalformedInputIsRefused) {
       testing::internal::CaptureStderr();
       EXPECT_EQ(import_tree(c.xml, &error), nullptr) << c.what << table;
       std::string shown = testing::internal::GetCapturedStderr();
-      EXPECT_NE(shown.find("arbre syntaxique recu mal forme ou non pris en charge"), std::string::npos) << shown;
+      EXPECT_NE(shown.find("arbre syntaxique reçu mal formé ou non pris en charge"), std::string::npos) << shown;
       EXPECT_EQ(error, 1) << c.what << table;
       EXPECT_EQ(zlk_errorflag(), 1) << c.what << table;
     }

@@ -134,7 +134,7 @@ void distributed_loops(const char* home, bool holds) {
       "  for j = 1 to n { private s; s = R*R*(1+j*x)$"
       "    if (s - S - j*x*S + c != 0) then { s = 1/0$ }; }; }; return n; };",
       4);
-  const std::string failed = "remote computation failed", failedfr = "calcul a distance a echoue";
+  const std::string failed = "remote computation failed", failedfr = "calcul à distance a échoué";
   auto has = [](const std::string& out, const std::string& a, const std::string& b) {
     return out.find(a) != std::string::npos || out.find(b) != std::string::npos;
   };
@@ -203,7 +203,7 @@ void distributed_loops(const char* home, bool holds) {
   // remote (the failed portion: 505); the statement fails.
   out = output("%work[300, 1];");
   if (!zlk_errorflag()) child_fail(30, out);
-  if (!has(out, "division by zero", "division par zero") && !has(out, failed, failedfr)) child_fail(31, out);
+  if (!has(out, "division by zero", "division par zéro") && !has(out, failed, failedfr)) child_fail(31, out);
   // A portion failing on the other node fails the loop with 505.
   s_comm->m_failnext = true;
   out = shared("%work[3000, 0];");

@@ -113,7 +113,7 @@ TEST_F(Polzeros, ZeroConstantAndHugeCoefficientsWarn) {
   // radius -1, given up; the other converges to 1.
   t_dblresult r = run<complexe>(&ctx, {0, -1, 1}, 30);
   const std::string s = w.text();
-  const size_t w26 = s.find("1 racines sont trop petites"), w25 = s.find("un coefficient de degre 0");
+  const size_t w26 = s.find("1 racines sont trop petites"), w25 = s.find("un coefficient de degré 0");
   EXPECT_NE(w26, std::string::npos) << s;
   EXPECT_NE(w25, std::string::npos) << s;
   EXPECT_LT(w26, w25) << s;
@@ -125,7 +125,7 @@ TEST_F(Polzeros, ZeroConstantAndHugeCoefficientsWarn) {
   // Coefficients near the largest double: warning 24.
   t_warnings w2;
   run<complexe>(&ctx, {1, 0, DBL_MAX / 2}, 30);
-  EXPECT_NE(w2.text().find("depassement est probable"), std::string::npos);
+  EXPECT_NE(w2.text().find("dépassement est probable"), std::string::npos);
   EXPECT_EQ(zlk_errorflag(), 0);
 }
 

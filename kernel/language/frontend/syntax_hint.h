@@ -1,0 +1,18 @@
+// What a syntax error says beyond "syntax error": the mistake that the text of
+// the statement before the error shows, and the call forms of the word the
+// error is in.
+#pragma once
+#include <string>
+#include "runtime/tree_loc.h"
+
+struct treesharedcode;
+
+// The call forms of a word of the language, each line indented, with the
+// descriptions of its arguments when args is set; empty when the word has no
+// help. The command bindings give it from the help of the words.
+typedef std::string (*t_syntax_callforms)(const char* word, bool args);
+void tree_syntax_setcallforms(t_syntax_callforms calls);
+
+// The message of a syntax error at loc (the token the grammar could not take),
+// or empty when the text shows no mistake known here.
+std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc);

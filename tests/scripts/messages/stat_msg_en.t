@@ -1,0 +1,1 @@
+stat_msg.t

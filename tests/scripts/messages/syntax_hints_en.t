@@ -1,0 +1,1 @@
+syntax_hints.t
