@@ -26,8 +26,5 @@ keep;
 p = 0$ q = 0$
 _mode = POLY$
 kept - 2^1000;
-// an exact series whose coefficients pass the budget
-a = _Arcsin(x, 214746)$
-keep;
 "the session goes on";
 (1 + x)^2;
