@@ -110,13 +110,13 @@ T* zlk_new_array_or_throw(size_t n) {
   if (!p) throw t_zlk_nomemory(n * sizeof(T));
   return p;
 }
-// A copy of the text (null for null); running out of memory is fatal.
+// A copy of the text (null for null); running out of memory as zlk_malloc.
 char* zlk_strdup(const char* text);
-// The formatted text, to release with free; running out of memory is fatal.
+// The formatted text, to release with free; running out of memory as zlk_malloc.
 char* zlk_asprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 char* zlk_vasprintf(const char* format, va_list ap) __attribute__((format(printf, 1, 0)));
 // Objects and arrays of new for records whose owners release them with delete:
-// running out of memory is fatal too.
+// running out of memory as zlk_malloc.
 template <class T, class... A>
 T* zlk_new(A&&... args) {
   T* p = new (std::nothrow) T(std::forward<A>(args)...);
