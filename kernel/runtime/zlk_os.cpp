@@ -256,38 +256,9 @@ static unsigned long long zlk_addressspaceused() {
   return got == 1 ? pages * (unsigned long long)sysconf(_SC_PAGESIZE) : 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZLK_ASAN_BUDGET 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZLK_ASAN_BUDGET 1
-#endif
-#endif
-#ifdef ZLK_ASAN_BUDGET
-// The address checker's shadow needs a huge address space, so its builds run
-// under its allocator's budget (soft_rss_limit_mb of ASAN_OPTIONS) instead of
-// a cap on the address space: requests are held below what is left of it, as
-// a cap holds them. Read once; 0 for none.
-static unsigned long long zlk_asanbudget() {
-  static const unsigned long long budget = [] {
-    const char* o = getenv("ASAN_OPTIONS");
-    const char* at = o ? strstr(o, "soft_rss_limit_mb=") : nullptr;
-    return at ? strtoull(at + strlen("soft_rss_limit_mb="), nullptr, 10) << 20 : 0ull;
-  }();
-  return budget;
-}
-#endif
-
 bool zlk_fitsinmemory(unsigned long long n) {
   const unsigned long long limit = s_memorylimit.load(std::memory_order_relaxed);
   if (limit != 0 && n >= limit) return false;
-#ifdef ZLK_ASAN_BUDGET
-  if (const unsigned long long budget = zlk_asanbudget(); budget != 0 && n >= (16ull << 20)) {
-    unsigned long long current = 0, peak = 0;
-    zlk_getmemused(current, peak);
-    if (current >= budget || n >= budget - current) return false;
-  }
-#endif
   // Under a cap on the address space, a large request must fit in what is
   // left of it, beside the workers' stacks and heaps: the system would refuse
   // it, or a later small block, halfway through the work. Small requests skip
