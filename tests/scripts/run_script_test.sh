@@ -16,8 +16,7 @@
 #   <name>.memlimit  a number of MiB: the most memory zelk may have. Plain builds
 #                  run under `ulimit -v`; a sanitized build (ZELK_SANITIZED=1), whose
 #                  shadow memory needs a huge address space, has its allocator
-#                  refuse larger requests and return no memory past that size;
-#                  error 436 shows <N> for the size of the block refused
+#                  refuse larger requests and return no memory past that size
 #   <name>.needs   programs the script runs, one a line: without one of them on
 #                  PATH the test is skipped (status 77); a line holding a / is
 #                  a file or folder that must exist (a program's package)
@@ -93,11 +92,6 @@ if [[ -f "$base.memlimit" && "${ZELK_SANITIZED:-0}" == 1 ]]; then
   # the sanitizer's allocator says so when it refuses a block; a plain build's
   # refusal is silent
   perl -0pi -e 's/==\d+==WARNING: AddressSanitizer failed to allocate 0x[0-9a-f]+ bytes\n//g' "$home.actual"
-fi
-if [[ -f "$base.memlimit" ]]; then
-  # where the memory runs out, and which block it refuses, differs between
-  # builds and runs: the message of error 436 keeps its words alone
-  perl -pi -e 's/(not enough memory to allocate|memoire insuffisante pour allouer) \d+ (bytes|octets) \([^)]*\)/$1 <N> $2/g' "$home.actual"
 fi
 if [[ -f "$work/.zelkdir" ]]; then
   esc=$(sed 's/[][\.*^$/]/\\&/g' "$work/.zelkdir")
