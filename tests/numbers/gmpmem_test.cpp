@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <gmp.h>
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -281,6 +282,17 @@ int recoverablechild() {
   mpz_mul_ui(z, z, 2);
   if (mpz_cmp_ui(z, 24690) != 0) return 42;
   mpz_clear(z);
+  // FLINT's blocks, once its functions are the kernel's (builds with FLINT)
+  zlk_flintmem_install();
+  using t_flintmalloc = void* (*)(size_t);
+  if (auto fm = reinterpret_cast<t_flintmalloc>(dlsym(RTLD_DEFAULT, "flint_malloc"))) {
+    try {
+      fm(kHuge);
+      return 60;
+    } catch (const t_zlk_nomemory& e) {
+      if (e.bytes() != kHuge || strcmp(e.source(), "flint_malloc") != 0) return 61;
+    }
+  }
   {
     t_zlk_recoverable inner;
   }
@@ -290,8 +302,8 @@ int recoverablechild() {
 }
 
 // Inside a recoverable scope a refused block throws its size and allocator
-// instead of ending the process, through GMP's code as well, and what could
-// not grow is left whole; scopes nest. Outside any, the same refusal is still
+// instead of ending the process, through GMP's and FLINT's code as well, and
+// what could not grow is left whole; scopes nest. Outside any, the same refusal is still
 // fatal error 436 with its size.
 TEST(GmpMemDeathTest, RefusedBlocksThrowInsideARecoverableScopeOnly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
