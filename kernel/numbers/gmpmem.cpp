@@ -6,6 +6,9 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_termslab.h"
 #include "runtime/zlk_os.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/flint.h>
+#endif
 
 namespace {
 bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
@@ -55,3 +58,19 @@ __attribute__((constructor(101))) static void gmpmem_install() {
   mp_set_memory_functions(zlk_gmpmem_alloc, zlk_gmpmem_realloc, zlk_gmpmem_free);
   g_installed = true;
 }
+
+#ifdef ZELK_HAVE_FLINT
+namespace {
+// FLINT asks for 0 bytes at times and then frees the answer
+void* flintalloc(size_t n) { return zlk_malloc(n ? n : 1, "flint_malloc"); }
+void* flintcalloc(size_t count, size_t size) {
+  return zlk_calloc(count ? count : 1, size ? size : 1, "flint_calloc");
+}
+void* flintrealloc(void* p, size_t n) { return zlk_realloc(p, n ? n : 1, "flint_realloc"); }
+void flintfree(void* p) { free(p); }
+}  // namespace
+
+void zlk_flintmem_install() { __flint_set_memory_functions(flintalloc, flintcalloc, flintrealloc, flintfree); }
+#else
+void zlk_flintmem_install() {}
+#endif

@@ -17,3 +17,9 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n);
 void zlk_gmpmem_free(void* p, size_t n);
 // Whether GMP allocates through the functions above in this process.
 bool zlk_gmpmem_installed();
+// FLINT's blocks come from the kernel's checked allocators, so that running
+// out inside FLINT is error 436 like anywhere else in the kernel (recoverable
+// inside a statement, see t_zlk_recoverable) rather than FLINT's abort. Its
+// blocks are the C heap's, as FLINT's own would be: installed by the numbers'
+// start-up, before any FLINT call; nothing without FLINT.
+void zlk_flintmem_install();

@@ -201,30 +201,37 @@ class t_flintprod {
   t_flintprod(const V* x, int64_t nx, const V* y, int64_t ny, int64_t len) {
     fmpz_poly_init(p_);
     fmpz_poly_init(x_);
-    load(x_, x, nx);
     const bool square = x == y && nx == ny;
     if (!square) {
       fmpz_poly_init(y_);
       own_y_ = true;
-      load(y_, y, ny);
     }
-    const fmpz_poly_struct* yy = square ? x_ : y_;
-    if (fmpz_poly_is_zero(x_) || fmpz_poly_is_zero(yy)) return;
-    if (len < nx + ny - 1) fmpz_poly_mullow(p_, x_, yy, (slong)len);
-    else if (square) fmpz_poly_sqr(p_, x_);
-    else fmpz_poly_mul(p_, x_, yy);
+    // memory running out here leaves no destructor to run: the copies go
+    try {
+      load(x_, x, nx);
+      if (!square) load(y_, y, ny);
+      const fmpz_poly_struct* yy = square ? x_ : y_;
+      if (fmpz_poly_is_zero(x_) || fmpz_poly_is_zero(yy)) return;
+      if (len < nx + ny - 1) fmpz_poly_mullow(p_, x_, yy, (slong)len);
+      else if (square) fmpz_poly_sqr(p_, x_);
+      else fmpz_poly_mul(p_, x_, yy);
+    } catch (...) {
+      release();
+      throw;
+    }
   }
-  ~t_flintprod() {
-    fmpz_poly_clear(p_);
-    fmpz_poly_clear(x_);
-    if (own_y_) fmpz_poly_clear(y_);
-  }
+  ~t_flintprod() { release(); }
   t_flintprod(const t_flintprod&) = delete;
   t_flintprod& operator=(const t_flintprod&) = delete;
   int64_t size() const { return fmpz_poly_length(p_); }
   const fmpz* coeff(int64_t d) const { return p_->coeffs + d; }
 
  private:
+  void release() {
+    fmpz_poly_clear(p_);
+    fmpz_poly_clear(x_);
+    if (own_y_) fmpz_poly_clear(y_);
+  }
   static void set(fmpz* c, const __mpz_struct* v) {
     if (v) fmpz_set_mpz(c, v);
     else fmpz_zero(c);

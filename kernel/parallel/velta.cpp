@@ -282,10 +282,12 @@ void VELTA_task_local::getjob(t_funcrun& run, void*& data, char* scratch, bool& 
 namespace {
 // A block the system refuses inside a task fails the statement the task
 // serves (error 436, the process-wide error flag) and the task still reaches
-// its join: an exception leaving a worker would end the process.
+// its join: an exception leaving a worker would end the process. The
+// kernel's allocators and the numbers' libraries throw too inside.
 template <class F, class... A>
 void runguarded(F f, A... args) {
   try {
+    t_zlk_recoverable recoverable;
     f(args...);
   } catch (const std::bad_alloc& e) {
     zlk_runnomemory(e);

@@ -10,6 +10,13 @@ class VELTADispatcherLocal_independant_task {
   VELTADispatcherLocal_independant_task() : m_manager(VELTA_LocalThreadManager::getlocalmanager()) {}
   VELTADispatcherLocal_independant_task(const VELTADispatcherLocal_independant_task&) = delete;
   VELTADispatcherLocal_independant_task& operator=(const VELTADispatcherLocal_independant_task&) = delete;
+  // A caller unwound before finish() (its memory ran out) still waits for its
+  // jobs: they read the caller's frame.
+  ~VELTADispatcherLocal_independant_task() {
+    if (m_join.getusedtask() == 0) return;
+    wake();
+    finish();
+  }
 
   // wake false: the caller wakes the workers once after its last job
   // (wake(), as many as it posted so).

@@ -27,6 +27,7 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/exponents.h"
 #include "series/troncwork.h"
 #include "series/troncature.h"
 
@@ -61,6 +62,9 @@ void polrdimm_exp(t_cctx& ctx, Dst& f, const Src& g, const T& c0) {
   }
   const int N = w->getnivh(x);
   if (N < 0) return;
+  // the order comes from a script: cells the memory cannot hold are refused
+  // before any is made
+  if (!zlk_densespan_fits(0, N, sizeof(T))) return;
   Dst h;
   if constexpr (std::is_same_v<Dst, Src>) copy(h, g);
   else move_or_copy(h, const_cast<Src&>(g), 1);

@@ -122,4 +122,10 @@ void coefpolrsimm_vtable_init() {
 #define ZLK_POLR_COPY_PAIR(S, T, K) copy_pair<t_polrs##S, t_polrd##S>();
   ZLK_POLR_NUMBERS(ZLK_POLR_COPY_PAIR)
 #undef ZLK_POLR_COPY_PAIR
+  // the exact kinds of few terms raise by their dense twin's recurrence
+  auto* t = g_zlk_coef_vtable;
+  t[BH_POLRSINTMP].power_ui = &polrs_power_ui_coef<t_polrsintmp, t_polrdintmp>;
+  t[BH_POLRSZINTMP].power_ui = &polrs_power_ui_coef<t_polrszintmp, t_polrdzintmp>;
+  t[BH_POLRSRATMP].power_ui = &polrs_power_ui_coef<t_polrsratmp, t_polrdratmp>;
+  t[BH_POLRSZRATMP].power_ui = &polrs_power_ui_coef<t_polrszratmp, t_polrdzratmp>;
 }

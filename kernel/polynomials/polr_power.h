@@ -11,6 +11,11 @@
 // whole power in one pass by J.C.P. Miller's recurrence, cut at the degree
 // truncation of the variable.
 //
+// Sparse exact entry: a base of few terms over a short span goes through the
+// dense entry and back (the recurrence is linear in the power's degrees, where
+// the products square numbers as large as the power's); others take the
+// generic entry.
+//
 // Both apply the variable's truncation to a one-term power: a degree above the
 // order gives zero, a degree equal to it stays. Degrees of the power are
 // formed in 64 bits: outside the 32-bit range, run-time error 705 and zero.
@@ -28,6 +33,7 @@
 #include "numbers/zdblcoef.h"
 #include "numbers/zquadcoef.h"
 #include "polynomials/polr_bridge.h"
+#include "polynomials/polr_convert.h"
 #include "polynomials/polrd_fmacc.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -224,8 +230,42 @@ coef polrd_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
   if (zlk_iszero(*p.getarray())) return polr_power_ui_coef<P>(ctx, x, keep, n);
   P r;
   int hi;
-  if (order_of(ctx, p.getvar(), hi)) polrd_powertr_ui(r, p, n, hi);
-  else polrd_power_ui(r, p, n);
+  try {
+    if (order_of(ctx, p.getvar(), hi)) polrd_powertr_ui(r, p, n, hi);
+    else polrd_power_ui(r, p, n);
+  } catch (...) {
+    clear(r);  // its cells are live from the start: none is kept half-made
+    throw;
+  }
   if (!keep) annulcoef(x);
   return move2coef(r);
+}
+
+// The sparse exact entry; D is the dense twin of S.
+namespace polr_power_detail {
+// At most this many terms, and a span of at most twice the terms: the
+// recurrence makes kPowRecurrenceTerms products a degree, the products
+// about as many squarings of the whole power.
+constexpr uint32_t kPowRecurrenceTerms = 32;
+}  // namespace polr_power_detail
+template <class S, class D>
+coef polrs_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
+  using namespace polr_power_detail;
+  if (!ctx) ctx = t_cctx::getLocalCctx();
+  const S& p = coef2type<S>(*x);
+  const uint32_t terms = p.gettotalterm();
+  if (n < 2 || !p.getrootterm() || p.ismonomial() || terms > kPowRecurrenceTerms || !fits(p, n) ||
+      (int64_t)p.gettermedegreemax()->deg - p.getdegreemin() + 1 > 2 * (int64_t)terms)
+    return polr_power_ui_coef<S>(ctx, x, keep, n);
+  D d;
+  polrsimm_creutoplein(d, p);
+  if (!d.getlen()) return dropped(x, keep);  // the span was refused
+  if (!keep) annulcoef(x);
+  coef dc = move2coef(d);
+  coef r = polrd_power_ui_coef<D>(ctx, &dc, 0, n);
+  if (r.flag != D::kind) return r;
+  S out;
+  polrsimm_pleintocreu(out, coef2type<D>(r));
+  annulcoef(&r);
+  return move2coef(out);
 }

@@ -171,7 +171,11 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
       for (int i = 0; i < n; ++i) a[d[i] - d[0]] = p[i];
       return static_cast<const CD* const*>(a.data());
     };
-    const bool square = px == static_cast<const void*>(py) && nx == ny;
+    // a square also when the operands are two lists of the same nodes (a power
+    // squares copies of one series): one squaring needs half the memory
+    const bool square =
+        nx == ny && (px == static_cast<const void*>(py) ||
+                     std::equal(px, px + nx, reinterpret_cast<const CD* const*>(py)));
     using E = std::remove_extent_t<CD>;
     auto ex = reinterpret_cast<const E* const*>(spread(ax, px, dx, nx, sx));
     auto ey = square ? ex : reinterpret_cast<const E* const*>(spread(ay, py, dy, ny, sy));

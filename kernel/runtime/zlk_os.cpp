@@ -96,7 +96,18 @@ void t_aligned_staticzlkallocator::deallocate(void* p, uint64_t, uint64_t, uint6
   free(static_cast<void**>(p)[-1]);
 }
 
-void zlk_nomemory(size_t n, const char* what) { zlk_fatalerror(436, n, what); }
+namespace {
+thread_local int tl_recoverable = 0;
+}  // namespace
+
+t_zlk_recoverable::t_zlk_recoverable() { ++tl_recoverable; }
+t_zlk_recoverable::~t_zlk_recoverable() { --tl_recoverable; }
+bool zlk_recoverable() { return tl_recoverable > 0; }
+
+void zlk_nomemory(size_t n, const char* what) {
+  if (tl_recoverable > 0) throw t_zlk_nomemory(n, what);
+  zlk_fatalerror(436, n, what);
+}
 
 void* zlk_malloc(size_t n, const char* what) {
   void* r = malloc(n);
@@ -145,7 +156,7 @@ bool zlk_blockavailable(size_t n, const char* what) {
 void zlk_runnomemory(const std::bad_alloc& e) {
   if (zlk_errorflag()) return;
   const t_zlk_nomemory* known = dynamic_cast<const t_zlk_nomemory*>(&e);
-  zlk_runnomemory(known ? known->bytes() : 0, "new");
+  zlk_runnomemory(known ? known->bytes() : 0, known ? known->source() : "new");
 }
 
 void* zlk_requestpart(size_t n, const char* what) {

@@ -31,8 +31,10 @@ struct t_aligned_staticzlkallocator {
 // the kernel allocates.
 void zlk_heap_keepfreed();
 
-// Checked allocation: running out of memory is fatal error 436, which names the
-// size and what (the allocator). Release with free.
+// Checked allocation: running out of memory is error 436, which names the
+// size and what (the allocator). Release with free. Inside a recoverable
+// scope (below) it throws t_zlk_nomemory, which the scope's owner reports as
+// a run-time error; outside any, it is fatal.
 [[noreturn]] void zlk_nomemory(size_t n, const char* what);
 void* zlk_malloc(size_t n, const char* what = "SYSCHECKMALLOCSIZE");
 void* zlk_calloc(size_t count, size_t size, const char* what = "SYSCHECKMALLOC");
@@ -71,13 +73,31 @@ bool zlk_blockavailable(size_t n, const char* what);
 // 436 with the bytes when they are known (0 when the C++ library threw).
 class t_zlk_nomemory : public std::bad_alloc {
  public:
-  explicit t_zlk_nomemory(size_t n) : m_bytes(n) {}
+  explicit t_zlk_nomemory(size_t n, const char* source = "new") : m_bytes(n), m_source(source) {}
   size_t bytes() const { return m_bytes; }
+  // The allocator that was refused, for the message.
+  const char* source() const { return m_source; }
   const char* what() const noexcept override { return "zlk: not enough memory"; }
 
  private:
   size_t m_bytes;
+  const char* m_source;
 };
+// While one lives on the calling thread, running out of memory in the kernel's
+// allocators (and in GMP's, MPFR's and FLINT's, which go through them) throws
+// t_zlk_nomemory instead of ending the kernel. A statement's node and a
+// worker's task open one around their work and catch what it throws: whatever
+// size a script asks for, the statement fails and the session lives on. Scopes
+// nest; start-up and threads the kernel does not run stay fatal.
+class t_zlk_recoverable {
+ public:
+  t_zlk_recoverable();
+  ~t_zlk_recoverable();
+  t_zlk_recoverable(const t_zlk_recoverable&) = delete;
+  t_zlk_recoverable& operator=(const t_zlk_recoverable&) = delete;
+};
+// Whether the calling thread is inside a recoverable scope.
+bool zlk_recoverable();
 // Nothing more is said when the statement has already failed.
 void zlk_runnomemory(const std::bad_alloc& e);
 // An array of new for the kernel's own containers, whose sizes scripts
@@ -90,13 +110,13 @@ T* zlk_new_array_or_throw(size_t n) {
   if (!p) throw t_zlk_nomemory(n * sizeof(T));
   return p;
 }
-// A copy of the text (null for null); running out of memory is fatal.
+// A copy of the text (null for null); running out of memory as zlk_malloc.
 char* zlk_strdup(const char* text);
-// The formatted text, to release with free; running out of memory is fatal.
+// The formatted text, to release with free; running out of memory as zlk_malloc.
 char* zlk_asprintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 char* zlk_vasprintf(const char* format, va_list ap) __attribute__((format(printf, 1, 0)));
 // Objects and arrays of new for records whose owners release them with delete:
-// running out of memory is fatal too.
+// running out of memory as zlk_malloc.
 template <class T, class... A>
 T* zlk_new(A&&... args) {
   T* p = new (std::nothrow) T(std::forward<A>(args)...);

@@ -135,10 +135,11 @@ class t_termslab {
 #endif
 #endif
 constexpr size_t ZLK_TERMNODE_SIZE = 48;
-// A node, or fatal error 436 when memory is exhausted.
+// A node, or error 436 when memory is exhausted (zlk_nomemory: fatal outside
+// a recoverable scope).
 void* zlk_termnode_alloc();
-// n nodes into out (a builder of many terms takes them in batches), or fatal
-// error 436.
+// n nodes into out (a builder of many terms takes them in batches), or error
+// 436 as above.
 void zlk_termnode_alloc_many(void** out, size_t n);
 void zlk_termnode_free(void* p);
 // Frees a chain of nodes linked through their first word (a term list).
@@ -158,15 +159,15 @@ constexpr size_t ZLK_SMALLBLOCK_MAX = 64;
 // The whole size of the block given for n bytes (its slab's), which callers
 // may use.
 constexpr size_t zlk_smallblock_size(size_t n) { return n <= 16 ? 16 : n <= 32 ? 32 : 64; }
-// A block of n <= ZLK_SMALLBLOCK_MAX bytes, or fatal error 436.
+// A block of n <= ZLK_SMALLBLOCK_MAX bytes, or error 436 as above.
 void* zlk_smallblock_alloc(size_t n);
 void zlk_smallblock_free(void* p, size_t n);
 
 // Blocks of 24 bytes for the cells of integers, from a slab of their own.
 constexpr size_t ZLK_CELLBLOCK_SIZE = 24;
-// A block, or fatal error 436.
+// A block, or error 436 as above.
 void* zlk_cellblock_alloc();
-// n blocks into out (for many integers made at once), or fatal error 436.
+// n blocks into out (for many integers made at once), or error 436 as above.
 void zlk_cellblock_alloc_many(void** out, size_t n);
 void zlk_cellblock_free(void* p);
 // Whether p, a small block of at most 16 bytes or the word at offset 16 of a

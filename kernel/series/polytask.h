@@ -28,12 +28,19 @@ class t_polytask : public VELTA_task<T> {
     t_cctx* old = t_cctx::getLocalCctx();
     t_cctx c;
     c.pushLocalCctx(m_parent);
+    // the worker's context is its own again when the job ends, also when the
+    // job's memory ran out
+    struct t_restore {
+      t_cctx* old;
+      ~t_restore() {
+        zlk_termslab_settle();
+        t_cctx::setLocalCctx(old);
+      }
+    } restore{old};
     // the nodes that other jobs freed since this worker's last one are whole
     // again, and what this one frees is counted before the worker waits
     zlk_termslab_settle();
     static_cast<T*>(this)->runcctx(&c);
-    zlk_termslab_settle();
-    t_cctx::setLocalCctx(old);
   }
 
  protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmp.h>
+#include <dlfcn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "numbers/gmpmem.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -217,6 +220,102 @@ TEST(GmpMem, GmpComputesTheSameThroughTheSlabs) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_GT(here.size(), 1000u);
   EXPECT_EQ(there, here);
+}
+
+}  // namespace
+
+namespace {
+
+// What a refused block threw inside a recoverable scope, or why it did not.
+int refused(void (*ask)(), size_t bytes, const char* source) {
+  try {
+    ask();
+  } catch (const t_zlk_nomemory& e) {
+    return e.bytes() == bytes && strcmp(e.source(), source) == 0 ? 0 : 3;
+  }
+  return 2;
+}
+
+// The child of the death test: every check, its number when one fails.
+int recoverablechild() {
+#ifndef ZELK_ASAN
+  // without the checker's budget the system gives what it has: a cap makes
+  // the sizes below fail as they would on a smaller machine
+  struct rlimit cap = {size_t(1) << 32, size_t(1) << 32};
+  if (setrlimit(RLIMIT_AS, &cap) != 0) return 10;
+#endif
+  constexpr size_t kHuge = size_t(1) << 60;
+  if (zlk_recoverable()) return 11;
+  t_zlk_recoverable outer;
+  struct t_case {
+    void (*ask)();
+    size_t bytes;
+    const char* source;
+  };
+  const t_case cases[] = {
+      {[] { (void)zlk_malloc(kHuge, "one"); }, kHuge, "one"},
+      {[] { (void)zlk_calloc(size_t(1) << 30, size_t(1) << 30, "two"); }, kHuge, "two"},
+      {[] { (void)zlk_gmpmem_alloc(kHuge); }, kHuge, "fballoc_alloc"},
+      {[] { zlk_nomemory(77, "direct"); }, 77, "direct"},
+  };
+  for (const t_case& c : cases)
+    if (int r = refused(c.ask, c.bytes, c.source)) return 20 + r;
+  // a block that cannot grow stays the caller's, whole
+  char* p = static_cast<char*>(zlk_malloc(16, "keep"));
+  memcpy(p, "fifteen letters", 16);
+  try {
+    p = static_cast<char*>(zlk_realloc(p, kHuge, "grow"));
+    return 30;
+  } catch (const t_zlk_nomemory& e) {
+    if (e.bytes() != kHuge || strcmp(p, "fifteen letters") != 0) return 31;
+  }
+  free(p);
+  // through GMP's own code: a number that cannot grow keeps its value
+  mpz_t z;
+  mpz_init_set_ui(z, 12345);
+  try {
+    mpz_realloc2(z, (mp_bitcnt_t)1 << 36);  // 8 GB of limbs
+    return 40;
+  } catch (const t_zlk_nomemory& e) {
+    if (e.bytes() != (size_t(1) << 33) || mpz_cmp_ui(z, 12345) != 0) return 41;
+  }
+  mpz_mul_ui(z, z, 2);
+  if (mpz_cmp_ui(z, 24690) != 0) return 42;
+  mpz_clear(z);
+  // FLINT's blocks, once its functions are the kernel's (builds with FLINT)
+  zlk_flintmem_install();
+  using t_flintmalloc = void* (*)(size_t);
+  if (auto fm = reinterpret_cast<t_flintmalloc>(dlsym(RTLD_DEFAULT, "flint_malloc"))) {
+    try {
+      fm(kHuge);
+      return 60;
+    } catch (const t_zlk_nomemory& e) {
+      if (e.bytes() != kHuge || strcmp(e.source(), "flint_malloc") != 0) return 61;
+    }
+  }
+  {
+    t_zlk_recoverable inner;
+  }
+  // the outer scope still holds once an inner one ends
+  if (!zlk_recoverable() || refused(cases[0].ask, kHuge, "one") != 0) return 50;
+  return 0;
+}
+
+// Inside a recoverable scope a refused block throws its size and allocator
+// instead of ending the process, through GMP's and FLINT's code as well, and
+// what could not grow is left whole; scopes nest. Outside any, the same refusal is still
+// fatal error 436 with its size.
+TEST(GmpMemDeathTest, RefusedBlocksThrowInsideARecoverableScopeOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* old = getenv("ASAN_OPTIONS");
+  const std::string saved = old ? old : "";
+  setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=1024", 1);
+  EXPECT_EXIT(exit(recoverablechild()), testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(zlk_malloc(size_t(1) << 60, "outside"), testing::ExitedWithCode(1), "1152921504606846976 .*outside");
+  if (old)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
 }
 
 }  // namespace

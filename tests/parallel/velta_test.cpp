@@ -20,6 +20,8 @@
 #include <vector>
 #include "clock_wait.h"
 #include "parallel/sched_fixture.h"
+#include "runtime/zlk_error.h"
+#include "runtime/zlk_os.h"
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
                                                          void (*)(const volatile void*)) __attribute__((weak));
@@ -557,6 +559,55 @@ TEST(VeltaGroup, RunsTheValuesOfAddTimeOnAParallelCopy) {
   EXPECT_TRUE(big.VELTA_issequential());
   group.finish();  // nothing pending: returns at once
   EXPECT_EQ(group.getjoin().getwaiter(), nullptr);
+}
+
+// A job of the test below: after a pause, counts itself or runs out of memory.
+struct t_hungryjob : VELTA_task<t_hungryjob> {
+  std::atomic<int>* done;
+  bool hungry;
+  t_hungryjob(std::atomic<int>* d, bool h) : done(d), hungry(h) {}
+  void run() {
+    zlk_millisleep(2);
+    if (hungry) zlk_nomemory(4242, "job");
+    done->fetch_add(1);
+  }
+};
+
+// A job whose memory runs out fails the statement it serves (the error flag)
+// and still reaches its join, the others run whole; a poster whose own memory
+// runs out before its join waits there for its jobs as it unwinds: they use
+// its frame.
+TEST(VeltaGroup, MemoryRunningOutInJobsOrPosterLeavesTheJoinWhole) {
+  zlk_test_scheduler();
+  constexpr int kJobs = 64;
+  std::atomic<int> done{0};
+  zlk_seterrorflag(0);
+  {
+    VELTADispatcherLocal_independant_task group;
+    t_hungryjob hungry(&done, true), fed(&done, false);
+    for (int i = 0; i < kJobs; ++i) group.add(i % 2 ? hungry : fed);
+    group.finish();
+    EXPECT_EQ(group.getjoin().getusedtask(), 0);
+  }
+  EXPECT_EQ(done.load(), kJobs / 2);
+  EXPECT_NE(zlk_errorflag(), 0);
+  zlk_seterrorflag(0);
+  done = 0;
+  bool caught = false;
+  try {
+    t_zlk_recoverable scope;
+    VELTADispatcherLocal_independant_task group;
+    t_hungryjob fed(&done, false);
+    for (int i = 0; i < kJobs; ++i) group.add(fed, false);
+    group.wake();
+    zlk_nomemory(64, "poster");
+  } catch (const t_zlk_nomemory& e) {
+    caught = true;
+    EXPECT_EQ(e.bytes(), 64u);
+    EXPECT_EQ(done.load(), kJobs);
+  }
+  EXPECT_TRUE(caught);
+  EXPECT_EQ(zlk_errorflag(), 0);
 }
 
 TEST(VeltaGroup, SequentialGroupRunsAtOnceFlaggedSequential) {

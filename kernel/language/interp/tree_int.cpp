@@ -147,7 +147,9 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
   // A block the system refuses below a handler ends that statement with
   // error 436, never the session: the innermost node catches it, so it
   // unwinds only the work of one handler, never a frame of the interpreter.
+  // The kernel's allocators and the numbers' libraries throw too inside.
   try {
+    t_zlk_recoverable recoverable;
     switch (kind) {
       case et_lpara_int: status = lpara_int(cctx, index, node->children); break;
       case et_lpara_cmd_int: status = lpara_cmd_int(cctx, index, node->children); break;
