@@ -451,7 +451,9 @@ TEST(IntmpCoef, PowersMatchRepeatedProductsWithinMemory) {
     zlk_setmemorylimit(0);
     EXPECT_EQ(r.flag, c.fits ? BH_INTMP : BH_ZERO) << c.budget;
     EXPECT_EQ(zlk_errorflag(), c.fits ? 0 : 1) << c.budget;
-    if (!c.fits) { EXPECT_NE(err.get().find("375"), std::string::npos) << err.get(); }
+    const std::string said = err.get();
+    // error 375 with the bytes: thrice 2^20 * 2 / 8 + 1
+    if (!c.fits) { EXPECT_NE(said.find("(786435)"), std::string::npos) << said; }
     drop(r);
   }
   // base of 63 bits to -2^63; of 3 bits (2 counted) to -2^63: 2^64 bits wraps to 0
