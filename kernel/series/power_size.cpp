@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -205,13 +206,18 @@ struct t_operand {
         }
       kept.push_back(t_kept{v, lo, hi});
     });
-    std::vector<const t_variable*> vars;
-    for (int32_t i = 0; i < ctx->getVariableCount(); ++i)
-      if (const t_variable* v = ctx->getVariable(i)) vars.push_back(v);
-    t_output_info info((int)vars.size(), vars.data());
-    export_coefini0(&info, 0, info.countvar);
-    if (!coef_rec(c).export_coef(ctx, &c, this, &info, emit, 0)) walked = false;
+    // one record over the context's variables serves every leaf
+    if (!info) {
+      std::vector<const t_variable*> vars;
+      for (int32_t i = 0; i < ctx->getVariableCount(); ++i)
+        if (const t_variable* v = ctx->getVariable(i)) vars.push_back(v);
+      info = std::make_unique<t_output_info>((int)vars.size(), vars.data());
+    }
+    export_coefini0(info.get(), 0, info->countvar);
+    if (!coef_rec(c).export_coef(ctx, &c, this, info.get(), emit, 0)) walked = false;
   }
+  std::unique_ptr<t_output_info> info;
+  std::vector<std::pair<const t_variable*, int64_t>> own;  // a leaf term's exponents
   // A numeric polynomial without a term walk: its terms counted, spread over
   // its variable's degrees (every degree between them taken as possible), their
   // numbers of unknown size.
@@ -237,11 +243,16 @@ struct t_operand {
   }
   static int emit(t_cctx*, void* user, t_output_info* info) {
     t_operand& op = *static_cast<t_operand*>(user);
+    op.own.clear();
     for (int i = 0; i < info->countvar; ++i)
-      if (info->expo[i] != 0) op.enter(info->listvar[i]);
-    op.term(info->coefterm, [info](const t_variable* v) {
-      const int i = info->findvar_getval(v);
-      return i >= 0 && i < info->countvar ? int64_t(info->expo[i]) : int64_t(0);
+      if (info->expo[i] != 0) {
+        op.enter(info->listvar[i]);
+        op.own.emplace_back(info->listvar[i], info->expo[i]);
+      }
+    op.term(info->coefterm, [&op](const t_variable* v) {
+      for (const auto& [w, e] : op.own)
+        if (w == v) return e;
+      return int64_t(0);
     });
     return 1;
   }
