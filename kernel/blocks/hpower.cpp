@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include "blocks/blocks.h"
+#include "blocks/cf.h"
 #include "blocks/hdal_state.h"
 #include "blocks/hmul.h"
 #include "blocks/homog_expand.h"
@@ -23,6 +24,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie_exp.h"
+#include "series/power_size.h"
 #include "series/serie_power.h"
 #include "series/troncature.h"
 
@@ -116,6 +118,13 @@ bool blocks_power_fit(const coef& x, unsigned int n) {
                                       zlk_requestbytes((uint64_t)rows, sizeof(void*))));
 }
 
+// A product of Fourier blocks keeps the degrees of their boxes' hull.
+void blocks_keptranges(const coef& leaf, const std::function<void(const t_variable*, int64_t, int64_t)>& each) {
+  if (leaf.flag != BH_FOURIER) return;
+  const fourvardeg* d = coef_cf(leaf).descr;
+  for (uint32_t i = 0; d && i < d->count; ++i) each(d->var[i], d->lower[i], d->upper[i]);
+}
+
 // exp of a block value is the exponential of series
 void exp_own(t_coef_vtable& r) { r.exp = exponentiel_coef; }
 }  // namespace
@@ -123,6 +132,7 @@ void exp_own(t_coef_vtable& r) { r.exp = exponentiel_coef; }
 void hpower_register() {
   zlk_serie_setdensetruncated_blocks(blocks_dense_truncated);
   zlk_serie_setpower_blocksfit(blocks_power_fit);
+  zlk_power_setkeptranges(blocks_keptranges);
   coef_vtable_register_kindcells({.kind = BH_HOMOG, .own = exp_own});
   coef_vtable_register_kindcells({.kind = BH_HDAL, .own = exp_own});
 }

@@ -68,12 +68,11 @@ bool dbl_isentierlongcoef(const coef* c) {
   return (double)(long long)x == x;
 }
 
-long long dbl_coef2ll(const coef* c) {
-  double x = coef2type<double>(*c);
-  if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0))
-    return x > 0 ? INT64_MAX : INT64_MIN;  // out of range (and NaN): saturate
+long long dbl_saturate_ll(double x) {
+  if (!(x >= -9223372036854775808.0 && x < 9223372036854775808.0)) return x > 0 ? INT64_MAX : INT64_MIN;
   return (long long)x;
 }
+long long dbl_coef2ll(const coef* c) { return dbl_saturate_ll(coef2type<double>(*c)); }
 
 void dbl_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
   statcoef(coef2type<double>(*c), n1, n2, n3, bytes);

@@ -24,5 +24,8 @@ int dbl_saveF_coef(const coef* c, FILE* f, int nexp, int ncol, int* exps);
 coef dblcoef_pi2coef();
 bool dbl_isentierlongcoef(const coef* c);
 long long dbl_coef2ll(const coef* c);
+// x toward zero as a 64-bit integer, saturated outside their range (a NaN
+// gives the lowest).
+long long dbl_saturate_ll(double x);
 void dbl_statcoef(const coef* c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes);
 numeric dbl_evalnum_coef2num_coef(HomogFastEval*, const coef* c, list_varval*);

@@ -177,7 +177,7 @@ bool intdbl_isentierlong(const coef* c) {
   if (!(mid >= -9223372036854775808.0 && mid < 9223372036854775808.0)) return false;
   return rad <= eps && std::fabs(mid - std::nearbyint(mid)) <= eps;
 }
-long long intdbl_coef2ll(const coef* c) { return (long long)dBiasMid(coef_ptr<t_dbiasinterval*>(*c)); }
+long long intdbl_coef2ll(const coef* c) { return dbl_saturate_ll(dBiasMid(coef_ptr<t_dbiasinterval*>(*c))); }
 
 // a ** b with an interval exponent: an integer exponent keeps the repeated
 // product, and one over it for a negative exponent (the real kinds' power, in

@@ -14,6 +14,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/bias.h"
+#include "numbers/dblcoef.h"
 #include "numbers/interval_fmacc.h"
 #include "runtime/cctx.h"
 
@@ -65,8 +66,8 @@ int64_t coef2entier(const coef* c) {
   double m, r;
   midrad(&m, &r, x);
   const double n = std::nearbyint(m);
-  if (std::fabs(m - n) <= eps) return (int64_t)n;
-  return (int64_t)m;
+  // a midpoint past the 64-bit range (2^63 - 1 in doubles is 2^63) saturates
+  return dbl_saturate_ll(std::fabs(m - n) <= eps ? n : m);
 }
 }  // namespace interval_register_detail
 

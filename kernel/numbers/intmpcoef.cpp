@@ -191,10 +191,11 @@ coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
     const bool fits = mpz_fits_ulong_p(ae);
     n = fits ? mpz_get_ui(ae) : 0;
     mpz_clear(ae);
-    if (!fits || (bits - 1) * (unsigned long long)n > ZLK_INTMP_MAXPOWBITS) {
+    if (!fits) {
       zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
       return coef_zero();
     }
+    if (!zlk_intmp_powfits(bits - 1, n)) return coef_zero();
   }
   if (mpz_sgn(e) > 0) {
     t_intmpcell r = newint();
@@ -265,6 +266,16 @@ coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
 }
 
 }  // namespace
+
+bool zlk_intmp_powfits(unsigned long long bits, unsigned long long n) {
+  if (n != 0 && bits > ZLK_INTMP_MAXPOWBITS / n) {
+    zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+    return false;
+  }
+  // the result (bits + 1 a unit of n: an integer's bits less one are counted),
+  // the square it is made from and GMP's scratch beside them
+  return zlk_requestok(zlk_requestbytes((bits + 1) * n / 8 + 1, 3));
+}
 
 void intmp_gcd_allcoef(const coef* c, coef* acc, bool& started) {
   if (!started) {

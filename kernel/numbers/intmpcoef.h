@@ -16,6 +16,12 @@ void coefintmp_vtable_init();
 // Bit size beyond which an integer power is refused (run-time error 707) rather
 // than left to exhaust memory inside GMP.
 constexpr unsigned long long ZLK_INTMP_MAXPOWBITS = 1ULL << 32;
+// Whether an exact power of bits times n bits (of an integer, one bit less a
+// unit of n) can be made: within ZLK_INTMP_MAXPOWBITS (else run-time error
+// 707; the product is never formed, so no exponent wraps it round), and, with
+// the operands of its squarings, in the memory the process may have (else
+// error 375).
+bool zlk_intmp_powfits(unsigned long long bits, unsigned long long n);
 
 inline __mpz_struct* intmpof(const coef& c) { return *coef_ptr<t_intmpcell>(c); }
 

@@ -86,7 +86,7 @@ int loadFcoef(t_ldbiasinterval*& x, FILE* f) {
 namespace {
 
 double intquad_coef2dbl(const coef* c) { return ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c)); }
-long long intquad_coef2ll(const coef* c) { return (long long)ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c)); }
+long long intquad_coef2ll(const coef* c) { return dbl_saturate_ll(ldBiasMid(coef_ptr<t_ldbiasinterval*>(*c))); }
 
 // Out of the quad interval mode: the midpoint in the point modes (a double
 // kept as the double kind even at zero), the same bounds in the double interval

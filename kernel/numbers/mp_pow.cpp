@@ -61,16 +61,26 @@ void zlk_pow_si(t_zratmp& r, const t_zratmp& x, int n) {
   clear(t);
 }
 
+namespace {
+// A long exponent whose power of a base of bits bits can be made; its size is
+// taken unsigned, as LONG_MIN has no positive long.
+bool exponent_fits(unsigned long long bits, const __mpz_struct* e) {
+  if (!mpz_fits_slong_p(e)) {
+    zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+    return false;
+  }
+  const long n = mpz_get_si(e);
+  return zlk_intmp_powfits(bits, n < 0 ? 0ull - (unsigned long long)n : (unsigned long long)n);
+}
+}  // namespace
+
 bool zlk_pow(__mpq_struct* r, const __mpq_struct* x, const __mpz_struct* e) {
   if (mpz_sgn(e) < 0 && mpq_sgn(x) == 0) {
     zlk_runerror(302);
     return false;
   }
   const unsigned long long bits = mpz_sizeinbase(mpq_numref(x), 2) + mpz_sizeinbase(mpq_denref(x), 2);
-  if (!mpz_fits_slong_p(e) || bits * (unsigned long long)std::abs(mpz_get_si(e)) > ZLK_INTMP_MAXPOWBITS) {
-    zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
-    return false;
-  }
+  if (!exponent_fits(bits, e)) return false;
   const long n = mpz_get_si(e);
   mpq_t t;
   mpq_init(t);
@@ -138,10 +148,7 @@ bool zlk_pow(t_zratmp& r, const t_zratmp& x, const __mpz_struct* e) {
   }
   const unsigned long long bits = mpz_sizeinbase(mpq_numref(x.re), 2) + mpz_sizeinbase(mpq_denref(x.re), 2) +
                                   mpz_sizeinbase(mpq_numref(x.im), 2) + mpz_sizeinbase(mpq_denref(x.im), 2);
-  if (!mpz_fits_slong_p(e) || bits * (unsigned long long)std::abs(mpz_get_si(e)) > ZLK_INTMP_MAXPOWBITS) {
-    zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
-    return false;
-  }
+  if (!exponent_fits(bits, e)) return false;
   const long n = mpz_get_si(e);
   t_zratmp b, p;
   allocate(b);

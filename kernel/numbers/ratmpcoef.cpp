@@ -223,10 +223,11 @@ coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
   const bool fits = mpz_fits_ulong_p(ae);
   const unsigned long n = fits ? mpz_get_ui(ae) : 0;
   mpz_clear(ae);
-  if (!fits || bits * (unsigned long long)n > ZLK_INTMP_MAXPOWBITS) {
+  if (!fits) {
     zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
     return coef_zero();
   }
+  if (!zlk_intmp_powfits(bits, n)) return coef_zero();
   t_ratmpcell r;
   allocate(r);
   if (mpz_sgn(e) > 0)

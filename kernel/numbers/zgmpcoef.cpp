@@ -342,10 +342,11 @@ coef power(const coef& base, const __mpz_struct* e) {
     const bool fits = mpz_fits_ulong_p(ae);
     n = fits ? mpz_get_ui(ae) : 0;
     mpz_clear(ae);
-    if (!fits || bits * (unsigned long long)n > ZLK_INTMP_MAXPOWBITS) {
+    if (!fits) {
       zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
       return coef_zero();
     }
+    if (!zlk_intmp_powfits(bits, n)) return coef_zero();
     if (mpz_sgn(e) < 0) {
       t_zq one;
       mpq_set_ui(one.v.re, 1, 1);

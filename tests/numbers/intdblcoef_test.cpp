@@ -243,6 +243,30 @@ TEST_F(IntervalKind, OrderIsCertain) {
   drop(nan);
 }
 
+// Integer reads of an interval saturate past the 64-bit range: 2^63 - 1 in
+// doubles is 2^63, which a plain conversion turns into the lowest integer.
+TEST_F(IntervalKind, IntegerReadsSaturate) {
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_INTDBL];
+  const double p63 = 9223372036854775808.0;
+  struct {
+    double lo, hi;
+    long long whole;
+  } cases[] = {
+      {p63, p63, INT64_MAX},
+      {-p63, -p63, INT64_MIN},
+      {4 * p63, 4 * p63, INT64_MAX},
+      {-4 * p63, -4 * p63, INT64_MIN},
+      {-7, -7, -7},
+      {p63 / 2, p63 / 2, 1LL << 62},
+  };
+  for (auto& t : cases) {
+    coef a = ivc(t.lo, t.hi);
+    EXPECT_EQ(r.coef2entier(&a), t.whole) << t.lo;
+    EXPECT_EQ(r.coef2ll(&a), t.whole) << t.lo;
+    drop(a);
+  }
+}
+
 TEST_F(IntervalKind, TextForms) {
   struct {
     double lo, hi;

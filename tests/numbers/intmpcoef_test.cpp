@@ -14,6 +14,7 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/modenum_convert.h"
 #include "machine_testing.h"
+#include "runtime/zlk_os.h"
 
 namespace {
 
@@ -393,6 +394,78 @@ TEST(IntmpCoef, PowersAreExactAndBounded) {
   EXPECT_EQ(r.flag, BH_ZERO);
   EXPECT_EQ(zlk_errorflag(), 1);
   EXPECT_NE(err.get().find("4294967296 bits"), std::string::npos);
+}
+
+// Powers that fit equal the repeated products, for random bases of either
+// sign and exponents of either sign; under a memory budget the same power is
+// refused (error 375) once its result and the squarings' operands pass it,
+// and exponents whose size times the base's bits passes 64 bits are refused
+// rather than wrapped round.
+TEST(IntmpCoef, PowersMatchRepeatedProductsWithinMemory) {
+  tables();
+  t_test_cctx cc;
+  std::mt19937_64 g(20261231);
+  mpz_t base, want;
+  mpz_inits(base, want, nullptr);
+  for (int round = 0; round < 200; ++round) {
+    mpz_set_ui(base, 0);
+    for (int w = 0; w < 1 + int(g() % 3); ++w) mpz_mul_2exp(base, base, 64), mpz_add_ui(base, base, g());
+    mpz_tdiv_q_2exp(base, base, g() % 150);
+    if (mpz_cmpabs_ui(base, 1) <= 0) mpz_set_ui(base, 3);
+    if (g() & 1) mpz_neg(base, base);
+    const long n = 1 + long(g() % 40);
+    mpz_set_ui(want, 1);
+    for (long k = 0; k < n; ++k) mpz_mul(want, want, base);
+    const bool inverse = g() & 1;
+    coef b = copy2coef(base), e = zc(std::to_string(inverse ? -n : n).c_str());
+    coef r = g_zlk_coef_vtable[BH_INTMP].exponentiation(&b, &e);
+    if (!inverse) {
+      ASSERT_EQ(r.flag, BH_INTMP) << round;
+      EXPECT_EQ(mpz_cmp(intmpof(r), want), 0) << round;
+    } else {
+      ASSERT_EQ(r.flag, BH_RATMP) << round;
+      mpq_t q;
+      mpq_init(q);
+      coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(q), r);
+      mpq_inv(q, q);
+      mpq_t w;
+      mpq_init(w);
+      mpq_set_z(w, want);
+      EXPECT_TRUE(mpq_equal(q, w)) << round;
+      mpq_clear(w);
+      mpq_clear(q);
+    }
+    drop(r);
+  }
+  mpz_clears(base, want, nullptr);
+  // 3^(2^20): 1661953 bits, about 208 KB; the budget counts three of them
+  struct Case {
+    unsigned long long budget;
+    bool fits;
+  } budgets[] = {{1ull << 20, true}, {1ull << 19, false}, {0, true}};
+  for (const Case& c : budgets) {
+    zlk_setmemorylimit(c.budget);
+    t_test_errors err;
+    coef b = zc("3"), e = zc("1048576");
+    coef r = g_zlk_coef_vtable[BH_INTMP].exponentiation(&b, &e);
+    zlk_setmemorylimit(0);
+    EXPECT_EQ(r.flag, c.fits ? BH_INTMP : BH_ZERO) << c.budget;
+    EXPECT_EQ(zlk_errorflag(), c.fits ? 0 : 1) << c.budget;
+    const std::string said = err.get();
+    // error 375 with the bytes: thrice 2^20 * 2 / 8 + 1
+    if (!c.fits) { EXPECT_NE(said.find("(786435)"), std::string::npos) << said; }
+    drop(r);
+  }
+  // base of 63 bits to -2^63; of 3 bits (2 counted) to -2^63: 2^64 bits wraps to 0
+  for (const char* text : {"9223372036854775807", "5", "-5"}) {
+    t_test_errors err;
+    coef b = zc(text), e = zc("-9223372036854775808");
+    coef r = g_zlk_coef_vtable[BH_INTMP].exponentiation(&b, &e);
+    EXPECT_EQ(r.flag, BH_ZERO) << text;
+    EXPECT_EQ(zlk_errorflag(), 1) << text;
+    EXPECT_NE(err.get().find("4294967296 bits"), std::string::npos) << text;
+    drop(r);
+  }
 }
 
 TEST(IntmpCoef, MachineRationalModeFallsBackToDoubleBeyondSixtyFourBits) {

@@ -1044,6 +1044,44 @@ TEST_F(FlatExact, PowerSizeBoundHoldsThePower) {
 // primes up to 2^32 in the denominators, numbers within a word and beyond,
 // primes dividing out many times, and reductions that leave integers; a prime beyond 2^32, or a scaling whose
 // numbers would be larger, keeps the common denominator.
+// Within a truncation that keeps few degrees, a power's numbers grow with the
+// degrees kept and not with the exponent: on random operands whose constant
+// term is 1 or -1, large powers equal the products one factor at a time, their numbers
+// stay within the bound, and the bound stays far below the untruncated one.
+TEST_F(FlatExact, TruncatedPowersAgreeWithProductsWithinTheirBound) {
+  std::mt19937_64 g(1231);
+  const t_eModeNum mode = ctx.getModenum();
+  ctx.setModenum(NUMRATMP);
+  auto* tr = static_cast<troncature*>(malloc(sizeof(troncature)));
+  cretronc_adr(tr, 3, y);
+  addcell(tr, x);
+  ctx.setTronc(tr);
+  for (int round = 0; round < 12; ++round) {
+    const int nv = 1 + int(g() % 2);
+    t_zterms m = random(g, std::min(nv == 1 ? 3 : 9, 2 + int(g() % 3)), nv, 2, 1 + int(g() % 20), 0);
+    m[std::vector<int>(nvar(), 0)] = g() % 2 ? "1" : "-1";
+    const unsigned n = 100 + unsigned(g() % 200);
+    coef base = make(m);
+    coef want = copycoef(*ctx.get1());
+    for (unsigned k = 0; k < n; ++k) want = zlk_mulcoef(&ctx, want, 0, base, 1);
+    const t_power_sizebound b = zlk_power_sizebound(&ctx, base, n);
+    coef c = copycoef(base), e = intmp_ll2coef(n);
+    coef got = coef_rec(e).exponentiation(&c, &e);
+    unsigned bits = 0;
+    const std::string what = std::to_string(round) + ": " + std::to_string(n);
+    EXPECT_EQ(zterms(got, &bits), zterms(want)) << what;
+    EXPECT_GE(b.numeratorbits, bits) << what;
+    ctx.setTronc(nullptr);
+    const t_power_sizebound whole = zlk_power_sizebound(&ctx, base, n);
+    ctx.setTronc(tr);
+    EXPECT_LT(4 * b.numeratorbits, whole.numeratorbits) << what;
+    annulcoef(&got), annulcoef(&want), annulcoef(&base);
+  }
+  ctx.setTronc(nullptr);
+  annultronc(tr);
+  ctx.setModenum(mode);
+}
+
 TEST_F(FlatExact, PowersOfFractionsScaledByVariableAgreeWithProducts) {
   const t_eModeNum mode = ctx.getModenum();
   ctx.setModenum(NUMRATMP);

@@ -6,6 +6,7 @@
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
@@ -131,12 +132,20 @@ t_idcommon* idpolintmod_convert_to_Z(t_cctx* ctx, const t_idcommon* p) {
   return r;
 }
 
+void polintmod_runerror_notintegral(t_cctx* ctx) {
+  const t_eModeNum m = ctx->getModenum();
+  if (m == NUMRATMP || m == NUMINTMOD) zlk_runerror(ctx, 642);
+  else zlk_runerror(ctx, 798, modenum_getname(m));
+}
+
 namespace {
 
-// 642 unless every number of the value is a GMP integer (zero included).
+// Whether every number of the value is a GMP integer (zero included); else
+// the error that says why, which names the mode in force when it is not the
+// exact mode.
 bool integral(t_cctx* ctx, const t_idcommon* id) {
   if (zlk_coef_isringZ(&static_cast<const t_idcoef*>(id)->getcoef())) return true;
-  zlk_runerror(ctx, 642);
+  polintmod_runerror_notintegral(ctx);
   return false;
 }
 

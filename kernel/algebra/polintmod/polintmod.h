@@ -228,8 +228,13 @@ typedef t_idpolintmod<t_modscalar1<unsigned int> > t_idpolintmod32;
 // any other value copied. A new object; the argument is left as it is.
 t_idcommon* idpolintmod_convert_to_Z(t_cctx* cctx, const t_idcommon* p);
 
+// The error of a series that is not integral, which Mod and the mixed
+// operations refuse: 642, or 798 naming the mode in force when that mode
+// holds no GMP integers.
+void polintmod_runerror_notintegral(t_cctx* ctx);
+
 // Mod(s, p): a new value from an integer series or constant s and a prime p,
-// or null after run-time error 642 (s not integral), 643 (p not an integer),
+// or null after run-time error 642 or 798 (s not integral), 643 (p not an integer),
 // 644 (p out of 3 .. 1073741823) or 645 (p not prime). Temporaries are
 // consumed whatever the outcome.
 t_idcommon* idpolintmod_convert_from_Z(t_cctx* ctx, t_idcommon* id, bool tmp, t_idcommon* p, bool ptmp);

@@ -71,12 +71,13 @@ void drop(t_idcommon* a, int ta) {
   if (ta) a->Vdelete();
 }
 
-// The plain operand c as a POLPFF value of a's prime, or null after 642 (a
+// The plain operand c as a POLPFF value of a's prime, or null after the error of
+// polintmod_runerror_notintegral (a
 // temporary c is consumed either way).
 template <class P>
 P* convert_plain(t_cctx* ctx, t_idcommon* c, bool tmp, const P* a) {
   if (!zlk_coef_isringZ(&static_cast<const t_idcoef*>(c)->getcoef())) {
-    zlk_runerror(ctx, 642);
+    polintmod_runerror_notintegral(ctx);
     if (tmp) c->Vdelete();
     return nullptr;
   }

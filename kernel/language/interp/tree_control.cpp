@@ -121,10 +121,9 @@ struct t_loop {
     elt_runpile* enclosing = tree_run_getpile(cctx);
     frame = tree_run_setpile(cctx, erunpile_for, name, enclosing->code, locals);
     frame->loc = node->loc;
-    // The direction: whether one step moves the counter up.
-    coef next = addcoef(copycoef(counter->getcoef()), copycoef(step));
-    up = coef_ge(next, counter->getcoef());
-    freecoef(next);
+    // The direction is the step's sign: a step lost against a large counter
+    // (2^63 - 1 + 1 in doubles or intervals) must not turn the loop round.
+    up = coef_ge(step, coef_zero());
   }
 
   bool test() const {
