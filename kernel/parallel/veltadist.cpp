@@ -155,21 +155,36 @@ void VELTA_DistributedThreadManager::idlesteal(int index) {
   if (VELTA_LocalThreadManager::t_idlefunc prev = m->m_previdle.load(std::memory_order_acquire)) prev(index);
 }
 
+namespace {
+// The steal lock is held for one message: released also when the message's
+// work runs out of memory and the failure unwinds to the statement.
+class t_stealhold {
+ public:
+  explicit t_stealhold(pthread_mutex_t& m) : m_mutex(m) { pthread_mutex_lock(&m_mutex); }
+  ~t_stealhold() { pthread_mutex_unlock(&m_mutex); }
+  t_stealhold(const t_stealhold&) = delete;
+  t_stealhold& operator=(const t_stealhold&) = delete;
+
+ private:
+  pthread_mutex_t& m_mutex;
+};
+}  // namespace
+
 void VELTA_DistributedThreadManager::request_task_steal(int32_t target) {
   bool more;
   do {
     VELTA_dist_task* portion = nullptr;
     bool targetempty = false;
-    pthread_mutex_lock(&m_stealmutex);
-    more = m_comm->send_request_task_steal(m_userdata, m_node, target, portion, targetempty);
-    if (!more && targetempty) m_avail[target].store(0, std::memory_order_release);
-    pthread_mutex_unlock(&m_stealmutex);
+    {
+      t_stealhold hold(m_stealmutex);
+      more = m_comm->send_request_task_steal(m_userdata, m_node, target, portion, targetempty);
+      if (!more && targetempty) m_avail[target].store(0, std::memory_order_release);
+    }
     if (portion) {
       const bool ok = portion->run_remote(m_userdata);
-      pthread_mutex_lock(&m_stealmutex);
+      t_stealhold hold(m_stealmutex);
       more = ok ? m_comm->send_task_finish(m_userdata, m_node, target, portion)
                 : m_comm->send_task_failure(m_userdata, m_node, target, portion);
-      pthread_mutex_unlock(&m_stealmutex);
     }
   } while (more);
 }
