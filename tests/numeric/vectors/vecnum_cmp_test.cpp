@@ -2,6 +2,7 @@
 // logical and/or, the list extremes, and the MPFR vectors' operators.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -23,7 +24,12 @@ class VecnumCmp : public VecnumWorld {
     VecnumWorld::SetUp();
     static bool done = [] {
       vecnum_all_test_tables();
-      if (t_chaine::getregisteredflag() == 127) chaine_vtable_init();
+      // another test's own registry may have given strings a flag this one
+      // has handed on since: they are registered again then
+      const short s = t_chaine::getregisteredflag();
+      if (s == 127 || s >= zlk_id_vtable_count() || g_zlk_id_vtable[s].type_name == nullptr ||
+          strcmp(g_zlk_id_vtable[s].type_name, "STRING") != 0)
+        chaine_vtable_init();
       vecnum_cmp_register_machine();  // again, now that strings have their flag
       return true;
     }();
