@@ -8,6 +8,7 @@
 #include "blocks/ratmp_cd.h"
 #include "blocks/hadd.h"
 #include "blocks/hmul2bloc.h"
+#include "blocks/hmul_dense.h"
 #include "blocks/htabmulcache.h"
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
@@ -361,6 +362,28 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
   hfree_terme(sums);
   return ok;
 }
+
+// d += a*b over degrees [lo, hi] as one packed product (blocks/hmul_dense.h):
+// d's blocks the pairs reach made first of the kinds the per-pair walk gives
+// them. 1 done, 0 nothing added (the pairs to run), -1 after an error.
+int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  for (int n = lo; n <= hi; ++n) {
+    Hcoef& dn = Hterme_at(d, n);
+    const int k = product_kind(dn, a, b, n);
+    if (k < 0) return -1;
+    if (k == dn.kind) continue;
+    if (k != BH_RATMP && k != BH_INTMP) return 0;
+    if (dn.kind == 0) {
+      const int size = g_homoginfo.size(n);
+      if (size < 0) return -1;
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(size, k, eBHTypeCompact_NO);
+    } else if (!changtype_coef(&dn, k)) {
+      return -1;
+    }
+  }
+  return Hdense_fmacc(d, a, b, lo, hi);
+}
 }  // namespace
 
 bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
@@ -369,10 +392,17 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
   Hcompact_uncompressterme(cctx, d);
   std::atomic<bool> failed{false};
   bool rational = false;
-  if (lo <= hi && exact_blocks(a, a->degmin, a->degmax, &rational) &&
-      exact_blocks(b, b->degmin, b->degmax, &rational) && exact_blocks(d, lo, hi, &rational) && rational) {
+  const bool exact = lo <= hi && exact_blocks(a, a->degmin, a->degmax, &rational) &&
+                     exact_blocks(b, b->degmin, b->degmax, &rational) && exact_blocks(d, lo, hi, &rational);
+  // the packed product where the blocks are dense enough, else pair by pair
+  int packed = 0;
+  if (exact && g_zlk_hmul_dense && cb.gettab == Hgettabmul && Hdense_pays(a, b, lo, hi)) {
+    packed = fmacc_dense(d, a, b, lo, hi);
+    if (packed < 0) failed.store(true);
+  }
+  if (packed == 0 && exact && rational) {
     if (!fmacc_rational(cctx, d, a, b, cb, lo, hi)) failed.store(true);
-  } else if (lo <= hi) {
+  } else if (packed == 0 && lo <= hi) {
     std::unique_ptr<t_words> wa, wb;
     if (has_intmp(a) && has_intmp(b)) {
       wa = std::make_unique<t_words>(a);
