@@ -256,41 +256,6 @@ bool exact_blocks(const Hterme* s, int lo, int hi, bool* rational) {
   return true;
 }
 
-// An operand of GMP rationals and integers as GMP integers over one common
-// denominator (blocks/ratmp_cd.h): blocks of numerators with the operand's
-// positions (its index arrays lent, not copied).
-struct t_numerators {
-  Hterme* s;
-  mpz_t den;
-  explicit t_numerators(const Hterme* a) : s(Hterme_create(a->degmin, a->degmax)) {
-    mpz_init_set_ui(den, 1);
-    for (int k = 0; k < a->getlen(); ++k)
-      if (a->tab[k].kind == BH_RATMP)
-        ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
-    for (int k = 0; k < a->getlen(); ++k) {
-      const Hcoef& x = a->tab[k];
-      if (x.kind == 0 || x.count <= 0) continue;
-      Hcoef& y = s->tab[k];
-      y = Hcoef_cree(x.count, BH_INTMP, eBHTypeCompact_NO);
-      __mpz_struct* out = static_cast<__mpz_struct*>(y.data);
-      if (x.kind == BH_RATMP) ratmp_cd::scale(out, static_cast<const __mpq_struct*>(x.data), x.count, den);
-      else ratmp_cd::scale(out, static_cast<const __mpz_struct*>(x.data), x.count, den);
-      y.index = x.index;
-      y.compact = x.compact;
-    }
-  }
-  ~t_numerators() {
-    for (int k = 0; k < s->getlen(); ++k) {
-      s->tab[k].index = nullptr;
-      s->tab[k].compact = eBHTypeCompact_NO;
-    }
-    hfree_terme(s);
-    mpz_clear(den);
-  }
-  t_numerators(const t_numerators&) = delete;
-  t_numerators& operator=(const t_numerators&) = delete;
-};
-
 // The kind the product's pairs of degree n give d's block, as the per-pair
 // walk settles it (t_Hterme_fmaccnotr_par::degree); -1 on a refusal.
 int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
@@ -312,8 +277,8 @@ int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
 // those the per-pair walk gives. false after an error (d left as it is, to be
 // dropped by the caller).
 bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
-  t_numerators na(a);
-  std::unique_ptr<t_numerators> nb = a == b ? nullptr : std::make_unique<t_numerators>(b);
+  t_Hnumerators na(a);
+  std::unique_ptr<t_Hnumerators> nb = a == b ? nullptr : std::make_unique<t_Hnumerators>(b);
   const Hterme* A = na.s;
   const Hterme* B = nb ? nb->s : na.s;
   Hterme* sums = Hterme_create(lo, hi);
@@ -385,6 +350,57 @@ int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   return Hdense_fmacc(d, a, b, lo, hi);
 }
 }  // namespace
+
+t_Hnumerators::t_Hnumerators(const Hterme* a) : s(nullptr) {
+  mpz_init_set_ui(den, 1);
+  for (int k = 0; k < a->getlen(); ++k)
+    if (a->tab[k].kind == BH_RATMP)
+      ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
+  make(a);
+}
+
+t_Hnumerators::t_Hnumerators(const Hterme* a, const __mpz_struct* d) : s(nullptr) {
+  mpz_init_set(den, d);
+  make(a);
+}
+
+void t_Hnumerators::make(const Hterme* a) {
+  s = Hterme_create(a->degmin, a->degmax);
+  for (int k = 0; k < a->getlen(); ++k) {
+    const Hcoef& x = a->tab[k];
+    if (x.kind == 0 || x.count <= 0) continue;
+    Hcoef& y = s->tab[k];
+    y = Hcoef_cree(x.count, BH_INTMP, eBHTypeCompact_NO);
+    __mpz_struct* out = static_cast<__mpz_struct*>(y.data);
+    if (x.kind == BH_RATMP) ratmp_cd::scale(out, static_cast<const __mpq_struct*>(x.data), x.count, den);
+    else ratmp_cd::scale(out, static_cast<const __mpz_struct*>(x.data), x.count, den);
+    y.index = x.index;
+    y.compact = x.compact;
+  }
+}
+
+t_Hnumerators::~t_Hnumerators() {
+  for (int k = 0; k < s->getlen(); ++k) {
+    s->tab[k].index = nullptr;
+    s->tab[k].compact = eBHTypeCompact_NO;
+  }
+  hfree_terme(s);
+  mpz_clear(den);
+}
+
+bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  if (lo > hi) return true;
+  if (g_zlk_hmul_dense && Hdense_pays(a, b, lo, hi)) {
+    const int packed = Hdense_fmacc(d, a, b, lo, hi);
+    if (packed != 0) return packed > 0;
+  }
+  std::atomic<bool> failed{false};
+  t_words wa(a);
+  std::unique_ptr<t_words> wb = a == b ? nullptr : std::make_unique<t_words>(b);
+  parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                t_Hterme_fmaccnotr_par(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa));
+  return !failed.load() && !t_cctx::haveError();
+}
 
 bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
   // The tasks add into dense blocks only: a destination compacted under an

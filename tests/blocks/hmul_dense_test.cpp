@@ -3,9 +3,10 @@
 // 2 and 3 homogeneous variables, of small and long integers, small and long
 // fractions (with denominators whose common multiple makes the packed product
 // decline, and with fewer), doubles and complex doubles, alone and under an
-// outer variable (the blocks then multiplied through the fused product into
-// a result block that already holds sums), whole and truncated on the total
-// degree, on one worker and on four.
+// outer variable (the blocks multiplied pair by pair through the fused
+// product into a result block that already holds sums, or in one product
+// over the whole series), whole and truncated on the total degree, on one
+// worker and on four.
 #include <gtest/gtest.h>
 #include <functional>
 #include <random>
@@ -106,13 +107,15 @@ void products(const char* home, int nvar) {
   std::mt19937 g(7300 + nvar);
   int code = 10;
   for (const t_case& k : kKinds)
-    for (int outer = 0; outer <= (nvar == 2 && k.kind != kManyDens ? 1 : 0); ++outer)
+    // outer 1: under u, the leaves pair by pair through the fused product;
+    // 2: under u, the product over the whole series
+    for (int outer = 0; outer <= (nvar == 2 && k.kind != kManyDens ? 2 : 0); ++outer)
       for (int cpu : {1, 4}) {
         code += 10;
         // pair by pair, the longest numerators in three variables take minutes here
         if (nvar == 3 && k.kind == kManyDens) continue;
         const std::string s = series(g, nvar, dmax, k.kind, outer), t = series(g, nvar, dmax, k.kind, outer);
-        const std::string what = std::string(k.name) + (outer ? " under u" : "") + " on " + std::to_string(cpu) +
+        const std::string what = std::string(k.name) + (outer == 1 ? " under u, pairwise" : outer ? " under u" : "") + " on " + std::to_string(cpu) +
                                  " worker(s), " + std::to_string(nvar) + " variable(s)";
         child_run((std::string("_modenum = ") + (k.exact ? "NUMRATMP" : "NUMDBL") + "$ _cpu = " +
                    std::to_string(cpu) + "$ s = " + s + "$ t = " + t +
@@ -120,20 +123,23 @@ void products(const char* home, int nvar) {
                    "usetronc(TR)$ w = s*t*1$ usetronc$ homogene(w)$")
                       .c_str(),
                   code);
-        // under u, the leaves pair by pair through the fused product
-        g_zlk_blocks_leafmul = !outer;
-        const long before = g_zlk_hmul_dense_count.load();
+        g_zlk_blocks_leafmul = outer != 1;
+        const long before = g_zlk_hmul_dense_count.load(), whole = g_zlk_blocks_leafmul_count.load();
         child_run("p = hs*ht$ p2 = hs*hs$ usetronc(TV)$ pw = hs*ht$ usetronc$", code + 1);
         const long packed = g_zlk_hmul_dense_count.load() - before;
+        // over the whole series, the numbers past the words included
+        if (k.exact && outer == 2 && g_zlk_blocks_leafmul_count.load() == whole)
+          child_fail(code + 9, what + ": not as a whole");
         if (child_printed("p - q;") != "0") child_fail(code + 2, what + ": product");
         if (child_printed("p2 - sq;") != "0") child_fail(code + 3, what + ": square");
         if (child_printed("pw - w;") != "0") child_fail(code + 4, what + ": truncated product");
         if (!k.exact) continue;
         // many long denominators decline the packed product; every other
         // exact kind takes it, and gives the pairs' value bit for bit
-        if ((packed == 0) != (k.kind == kManyDens))
+        if (outer != 2 && (packed == 0) != (k.kind == kManyDens))
           child_fail(code + 5, what + ": packed products " + std::to_string(packed));
         g_zlk_hmul_dense = false;
+        g_zlk_blocks_leafmul = false;
         child_run("r = hs*ht$ r2 = hs*hs$ usetronc(TV)$ rw = hs*ht$ usetronc$", code + 6);
         g_zlk_hmul_dense = true;
         g_zlk_blocks_leafmul = true;
