@@ -21,6 +21,9 @@
 //                fractions c/d, d in {1, 2, 3, 4, 6, 12}: the rows of rational
 //                coefficients (in doubles the same as h2, h3)
 //   cf2q         cf2 with p = (1/3+x/5+y)^2*((1/2+X/3+1/X)*(1+Y/5+1/(7*Y)))^6
+//   hq6, hq10,   p*(p+1), p = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^k for k = 6, 10
+//   hq16         and 16, x and y homogeneous, X and Y the angles outside (the
+//                integer row of the same kind is poisson16)
 // Every run of a row is a pair of fresh child processes, the recursive form
 // then the blocks, so that both see the same machine load: "cold" is the
 // first product of the process (for the blocks, the building of the
@@ -34,9 +37,11 @@
 // the recursive product is cut to the box the same way).
 //
 // With -p the blocks under outer variables multiply leaf pair by leaf pair, as
-// before their product over the whole series (blocks/leafmul.h).
+// before their product over the whole series (blocks/leafmul.h); with -s the
+// homogeneous blocks of exact numbers pair by pair, as before their packed
+// product (blocks/hmul_dense.h).
 //
-// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p]
+// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p] [-s]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -52,6 +57,7 @@
 #include <vector>
 #include "bench_child.h"
 #include "bench_clock.h"
+#include "blocks/hmul_dense.h"
 #include "blocks/leafmul.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
@@ -63,6 +69,9 @@
 #include "series/idcoef.h"
 #include "series/serie.h"
 #include "startup/zlk_startup.h"
+#ifdef ZELK_HAVE_FLINT
+#include <flint/fmpq_mpoly.h>
+#endif
 
 namespace {
 
@@ -91,19 +100,24 @@ struct t_case {
   const char* cut;   // expression of the recursive product cut as the blocks keep it (%s)
   bool fractions = false;  // the dense operand's coefficients c/d
   bool rounds = false;     // in doubles the two forms round differently: checked exact only
+  // FLINT's side of the exact product (fmpq_mpoly over x, y, z, t, X, Y): a
+  // (null: the dense operand), the angles' powers shifted to start at 0, and
+  // what b adds to it (null: b is a); null a and dense operand: no FLINT side
+  const char* fa = nullptr;
+  const char* fplus = nullptr;
 };
 const char* const kAngles = "X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ ";
 const t_case kCases[] = {
     {"h2", 2, 80, "inithomogene(2, 200)$ varhomogene(x, y)$", "", "a + 1", "homogene(%s)$", "invhomogene(%s)$",
-     "%s"},
+     "%s", false, false, nullptr, "1"},
     {"h3", 3, 24, "inithomogene(3, 50)$ varhomogene(x, y, z)$", "", "a + 1", "homogene(%s)$",
-     "invhomogene(%s)$", "%s"},
+     "invhomogene(%s)$", "%s", false, false, nullptr, "1"},
     {"h4", 4, 14, "inithomogene(4, 30)$ varhomogene(x, y, z, t)$", "", "a + 1", "homogene(%s)$",
-     "invhomogene(%s)$", "%s"},
+     "invhomogene(%s)$", "%s", false, false, nullptr, "1"},
     {"h2a2", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x+y+X+1/X+Y+1/Y)^9", "a", "homogene(%s)$",
-     "invhomogene(%s)$", "%s"},
+     "invhomogene(%s)$", "%s", false, false, "(X*Y+x*X*Y+y*X*Y+X^2*Y+Y+X*Y^2+X)^9"},
     {"poisson16", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x+y+X+1/X+Y+1/Y)^16", "a", "homogene(%s)$",
-     "invhomogene(%s)$", "%s", false, true},
+     "invhomogene(%s)$", "%s", false, true, "(X*Y+x*X*Y+y*X*Y+X^2*Y+Y+X*Y^2+X)^16"},
     {"sparse", 0, 0, "inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x^3*y+x*y^5+X+1/X)^7", "a", "homogene(%s)$",
      "invhomogene(%s)$", "%s"},
     {"sparsec", 0, 0, "_homog_compact = 1$ inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x^3*y+x*y^5+X+1/X)^7", "a", "homogene(%s)$",
@@ -115,9 +129,18 @@ const t_case kCases[] = {
     {"cf4", 0, 0, "initcf((X, -10, 10), (Y, -10, 10))$", "(1+x+y)^4*((1+X+1/X)*(1+Y+1/Y))^10", "a",
      "%s = convcf(%s)$", "%s = invcf(%s)$", "invcf(convcf(%s))", false, true},
     {"h2q", 2, 60, "inithomogene(2, 200)$ varhomogene(x, y)$", "", "a + 1/5", "homogene(%s)$", "invhomogene(%s)$",
-     "%s", true, true},
+     "%s", true, true, nullptr, "1/5"},
     {"h3q", 3, 20, "inithomogene(3, 50)$ varhomogene(x, y, z)$", "", "a + 1/5", "homogene(%s)$",
-     "invhomogene(%s)$", "%s", true, true},
+     "invhomogene(%s)$", "%s", true, true, nullptr, "1/5"},
+    {"hq6", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^6", "a + 1",
+     "homogene(%s)$", "invhomogene(%s)$", "%s", false, true, "(X*Y+x*X*Y/3+y*X*Y/5+(X^2*Y+Y)/2+(X*Y^2+X)/7)^6",
+     "X^6*Y^6"},
+    {"hq10", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^10", "a + 1",
+     "homogene(%s)$", "invhomogene(%s)$", "%s", false, true, "(X*Y+x*X*Y/3+y*X*Y/5+(X^2*Y+Y)/2+(X*Y^2+X)/7)^10",
+     "X^10*Y^10"},
+    {"hq16", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^16", "a + 1",
+     "homogene(%s)$", "invhomogene(%s)$", "%s", false, true, "(X*Y+x*X*Y/3+y*X*Y/5+(X^2*Y+Y)/2+(X*Y^2+X)/7)^16",
+     "X^16*Y^16"},
     {"cf2q", 0, 0, "initcf((X, -6, 6), (Y, -6, 6))$", "(1/3+x/5+y)^2*((1/2+X/3+1/X)*(1+Y/5+1/(7*Y)))^6", "a",
      "%s = convcf(%s)$", "%s = invcf(%s)$", "invcf(convcf(%s))", false, true},
 };
@@ -182,6 +205,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   zlk_findzelkdir(nullptr);
   if (!zelk_init(1, 0)) return row;
   if (getenv("BLOCKS_BENCH_PAIRWISE")) g_zlk_blocks_leafmul = false;
+  if (getenv("BLOCKS_BENCH_PAIRS")) g_zlk_hmul_dense = false;
   FILE* sink = fopen("/dev/null", "w");
   zlk_setstdout(sink);
   std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
@@ -231,6 +255,45 @@ int child(char** argv) {
   return 2;
 }
 
+// FLINT's product of the same exact operands (fmpq_mpoly), in ms: the median
+// of repeats + 1 runs, each product freed before the next; -1 without a side.
+double flint_ms(const t_case& k, int repeats) {
+#ifdef ZELK_HAVE_FLINT
+  if (!k.fa && !k.nvar) return -1;
+  const char* vars[] = {"x", "y", "z", "t", "X", "Y"};
+  fmpq_mpoly_ctx_t ctx;
+  fmpq_mpoly_ctx_init(ctx, 6, ORD_LEX);
+  fmpq_mpoly_t a, b, r;
+  fmpq_mpoly_init(a, ctx), fmpq_mpoly_init(b, ctx), fmpq_mpoly_init(r, ctx);
+  const std::string fa = k.fa ? k.fa : dense(k.nvar, k.degree, k.fractions);
+  bool ok = fmpq_mpoly_set_str_pretty(a, fa.c_str(), vars, ctx) == 0;
+  if (k.fplus) {
+    fmpq_mpoly_t u;
+    fmpq_mpoly_init(u, ctx);
+    ok = ok && fmpq_mpoly_set_str_pretty(u, k.fplus, vars, ctx) == 0;
+    fmpq_mpoly_add(b, a, u, ctx);
+    fmpq_mpoly_clear(u, ctx);
+  } else {
+    fmpq_mpoly_set(b, a, ctx);
+  }
+  std::vector<double> t;
+  for (int i = 0; ok && i <= repeats; ++i) {
+    fmpq_mpoly_zero(r, ctx);
+    const double t0 = now();
+    fmpq_mpoly_mul(r, a, b, ctx);
+    t.push_back(now() - t0);
+  }
+  fmpq_mpoly_clear(a, ctx), fmpq_mpoly_clear(b, ctx), fmpq_mpoly_clear(r, ctx);
+  fmpq_mpoly_ctx_clear(ctx);
+  if (t.empty()) return -1;
+  std::sort(t.begin(), t.end());
+  return 1e3 * t[t.size() / 2];
+#else
+  (void)k, (void)repeats;
+  return -1;
+#endif
+}
+
 double loadavg() {
   double l[3] = {0, 0, 0};
   getloadavg(l, 3);
@@ -254,6 +317,8 @@ int main(int argc, char** argv) {
       runs = std::max(1, atoi(argv[++i]));
     } else if (!strcmp(argv[i], "-p")) {
       setenv("BLOCKS_BENCH_PAIRWISE", "1", 1);
+    } else if (!strcmp(argv[i], "-s")) {
+      setenv("BLOCKS_BENCH_PAIRS", "1", 1);
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
     } else {
@@ -268,9 +333,10 @@ int main(int argc, char** argv) {
   printf("# times in ms (medians of %d pair(s) of runs); ratios blocks/recursive: median [least greatest]\n", runs);
   printf("# peak: resident MB of each side's process; check: the blocks' product equals the recursive one\n");
   printf("# cpu: the warm product's processor time (all threads), whose ratio a loaded machine moves less\n");
-  printf("%-10s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %-18s | %7s %7s %-18s | %6s %s\n", "case", "kind", "w",
-         "load", "b cold", "r cold", "ratio", "b warm", "r warm", "ratio", "cpu ratio", "b peak", "r peak", "ratio",
-         "terms", "check");
+  printf("# f warm: FLINT's fmpq_mpoly product of the same exact operands on one thread; b/f: blocks warm over it\n");
+  printf("%-10s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %-18s | %7s %7s %-18s | %6s %-6s | %8s %6s\n", "case",
+         "kind", "w", "load", "b cold", "r cold", "ratio", "b warm", "r warm", "ratio", "cpu ratio", "b peak", "r peak",
+         "ratio", "terms", "check", "f warm", "b/f");
   bool all = true;
   for (const t_case* k : cases)
     for (bool exact : kinds)
@@ -287,14 +353,17 @@ int main(int argc, char** argv) {
         bool checked = ok;
         for (const t_row& b : bs) checked = checked && b.checked;
         all = all && (checked || (ok && !exact && k->rounds));
-        printf("%-10s %-5s %2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %-18s | %7.0f %7.0f %-18s | %6ld %s\n",
+        const double f = exact ? flint_ms(*k, repeats) : -1, bw = 1e3 * bench_median_of(bs, &t_row::warm);
+        char fcol[40] = "       -      -";
+        if (f > 0) snprintf(fcol, sizeof fcol, "%8.1f %6.2f", f, bw / f);
+        printf("%-10s %-5s %2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %-18s | %7.0f %7.0f %-18s | %6ld %-6s | %s\n",
                k->name, exact ? "ratmp" : "dbl", w, l, 1e3 * bench_median_of(bs, &t_row::cold),
                1e3 * bench_median_of(ps, &t_row::cold), bench_spread_of(bs, ps, &t_row::cold).c_str(),
                1e3 * bench_median_of(bs, &t_row::warm), 1e3 * bench_median_of(ps, &t_row::warm),
                bench_spread_of(bs, ps, &t_row::warm).c_str(), bench_spread_of(bs, ps, &t_row::warmcpu).c_str(),
                bench_median_of(bs, &t_row::peak), bench_median_of(ps, &t_row::peak),
                bench_spread_of(bs, ps, &t_row::peak).c_str(), ps.empty() ? 0 : ps[0].terms,
-               !ok ? "failed" : checked ? "equal" : !exact && k->rounds ? "-" : "DIFFERENT");
+               !ok ? "failed" : checked ? "equal" : !exact && k->rounds ? "-" : "DIFFERENT", fcol);
         fflush(stdout);
       }
   return all ? 0 : 1;

@@ -8,6 +8,7 @@
 #include "blocks/ratmp_cd.h"
 #include "blocks/hadd.h"
 #include "blocks/hmul2bloc.h"
+#include "blocks/hmul_dense.h"
 #include "blocks/htabmulcache.h"
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
@@ -255,41 +256,6 @@ bool exact_blocks(const Hterme* s, int lo, int hi, bool* rational) {
   return true;
 }
 
-// An operand of GMP rationals and integers as GMP integers over one common
-// denominator (blocks/ratmp_cd.h): blocks of numerators with the operand's
-// positions (its index arrays lent, not copied).
-struct t_numerators {
-  Hterme* s;
-  mpz_t den;
-  explicit t_numerators(const Hterme* a) : s(Hterme_create(a->degmin, a->degmax)) {
-    mpz_init_set_ui(den, 1);
-    for (int k = 0; k < a->getlen(); ++k)
-      if (a->tab[k].kind == BH_RATMP)
-        ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
-    for (int k = 0; k < a->getlen(); ++k) {
-      const Hcoef& x = a->tab[k];
-      if (x.kind == 0 || x.count <= 0) continue;
-      Hcoef& y = s->tab[k];
-      y = Hcoef_cree(x.count, BH_INTMP, eBHTypeCompact_NO);
-      __mpz_struct* out = static_cast<__mpz_struct*>(y.data);
-      if (x.kind == BH_RATMP) ratmp_cd::scale(out, static_cast<const __mpq_struct*>(x.data), x.count, den);
-      else ratmp_cd::scale(out, static_cast<const __mpz_struct*>(x.data), x.count, den);
-      y.index = x.index;
-      y.compact = x.compact;
-    }
-  }
-  ~t_numerators() {
-    for (int k = 0; k < s->getlen(); ++k) {
-      s->tab[k].index = nullptr;
-      s->tab[k].compact = eBHTypeCompact_NO;
-    }
-    hfree_terme(s);
-    mpz_clear(den);
-  }
-  t_numerators(const t_numerators&) = delete;
-  t_numerators& operator=(const t_numerators&) = delete;
-};
-
 // The kind the product's pairs of degree n give d's block, as the per-pair
 // walk settles it (t_Hterme_fmaccnotr_par::degree); -1 on a refusal.
 int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
@@ -311,8 +277,8 @@ int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
 // those the per-pair walk gives. false after an error (d left as it is, to be
 // dropped by the caller).
 bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
-  t_numerators na(a);
-  std::unique_ptr<t_numerators> nb = a == b ? nullptr : std::make_unique<t_numerators>(b);
+  t_Hnumerators na(a);
+  std::unique_ptr<t_Hnumerators> nb = a == b ? nullptr : std::make_unique<t_Hnumerators>(b);
   const Hterme* A = na.s;
   const Hterme* B = nb ? nb->s : na.s;
   Hterme* sums = Hterme_create(lo, hi);
@@ -361,7 +327,80 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
   hfree_terme(sums);
   return ok;
 }
+
+// d += a*b over degrees [lo, hi] as one packed product (blocks/hmul_dense.h):
+// d's blocks the pairs reach made first of the kinds the per-pair walk gives
+// them. 1 done, 0 nothing added (the pairs to run), -1 after an error.
+int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  for (int n = lo; n <= hi; ++n) {
+    Hcoef& dn = Hterme_at(d, n);
+    const int k = product_kind(dn, a, b, n);
+    if (k < 0) return -1;
+    if (k == dn.kind) continue;
+    if (k != BH_RATMP && k != BH_INTMP) return 0;
+    if (dn.kind == 0) {
+      const int size = g_homoginfo.size(n);
+      if (size < 0) return -1;
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(size, k, eBHTypeCompact_NO);
+    } else if (!changtype_coef(&dn, k)) {
+      return -1;
+    }
+  }
+  return Hdense_fmacc(d, a, b, lo, hi);
+}
 }  // namespace
+
+t_Hnumerators::t_Hnumerators(const Hterme* a) : s(nullptr) {
+  mpz_init_set_ui(den, 1);
+  for (int k = 0; k < a->getlen(); ++k)
+    if (a->tab[k].kind == BH_RATMP)
+      ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
+  make(a);
+}
+
+t_Hnumerators::t_Hnumerators(const Hterme* a, const __mpz_struct* d) : s(nullptr) {
+  mpz_init_set(den, d);
+  make(a);
+}
+
+void t_Hnumerators::make(const Hterme* a) {
+  s = Hterme_create(a->degmin, a->degmax);
+  for (int k = 0; k < a->getlen(); ++k) {
+    const Hcoef& x = a->tab[k];
+    if (x.kind == 0 || x.count <= 0) continue;
+    Hcoef& y = s->tab[k];
+    y = Hcoef_cree(x.count, BH_INTMP, eBHTypeCompact_NO);
+    __mpz_struct* out = static_cast<__mpz_struct*>(y.data);
+    if (x.kind == BH_RATMP) ratmp_cd::scale(out, static_cast<const __mpq_struct*>(x.data), x.count, den);
+    else ratmp_cd::scale(out, static_cast<const __mpz_struct*>(x.data), x.count, den);
+    y.index = x.index;
+    y.compact = x.compact;
+  }
+}
+
+t_Hnumerators::~t_Hnumerators() {
+  for (int k = 0; k < s->getlen(); ++k) {
+    s->tab[k].index = nullptr;
+    s->tab[k].compact = eBHTypeCompact_NO;
+  }
+  hfree_terme(s);
+  mpz_clear(den);
+}
+
+bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  if (lo > hi) return true;
+  if (g_zlk_hmul_dense && Hdense_pays(a, b, lo, hi)) {
+    const int packed = Hdense_fmacc(d, a, b, lo, hi);
+    if (packed != 0) return packed > 0;
+  }
+  std::atomic<bool> failed{false};
+  t_words wa(a);
+  std::unique_ptr<t_words> wb = a == b ? nullptr : std::make_unique<t_words>(b);
+  parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                t_Hterme_fmaccnotr_par(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa));
+  return !failed.load() && !t_cctx::haveError();
+}
 
 bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
   // The tasks add into dense blocks only: a destination compacted under an
@@ -369,10 +408,17 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
   Hcompact_uncompressterme(cctx, d);
   std::atomic<bool> failed{false};
   bool rational = false;
-  if (lo <= hi && exact_blocks(a, a->degmin, a->degmax, &rational) &&
-      exact_blocks(b, b->degmin, b->degmax, &rational) && exact_blocks(d, lo, hi, &rational) && rational) {
+  const bool exact = lo <= hi && exact_blocks(a, a->degmin, a->degmax, &rational) &&
+                     exact_blocks(b, b->degmin, b->degmax, &rational) && exact_blocks(d, lo, hi, &rational);
+  // the packed product where the blocks are dense enough, else pair by pair
+  int packed = 0;
+  if (exact && g_zlk_hmul_dense && cb.gettab == Hgettabmul && Hdense_pays(a, b, lo, hi)) {
+    packed = fmacc_dense(d, a, b, lo, hi);
+    if (packed < 0) failed.store(true);
+  }
+  if (packed == 0 && exact && rational) {
     if (!fmacc_rational(cctx, d, a, b, cb, lo, hi)) failed.store(true);
-  } else if (lo <= hi) {
+  } else if (packed == 0 && lo <= hi) {
     std::unique_ptr<t_words> wa, wb;
     if (has_intmp(a) && has_intmp(b)) {
       wa = std::make_unique<t_words>(a);

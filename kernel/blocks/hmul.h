@@ -6,6 +6,7 @@
 // A result or fused destination is zero after run-time errors 217-219 and
 // 222-223, and after a missing kernel (473): the operands stay valid.
 #pragma once
+#include <gmp.h>
 #include "blocks/blocks.h"
 #include "blocks/homoginfo.h"
 #include "coef/hcoef.h"
@@ -30,6 +31,27 @@ inline t_Hmulcb Hmulcb_homog() { return {Hgettabmul, Hgetsize, nullptr}; }
 bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi);
 bool Hterme_fmaccnotr_an(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb);
 bool Hterme_fmaccnotr(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb);
+// D += A·B over the result degrees lo..hi for operands of GMP integers alone
+// and D's blocks there that the pairs reach dense GMP integers: the packed
+// product where it pays, else degree by degree; D is not cleaned. false after
+// an error (D to be dropped).
+bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi);
+// An operand of GMP rationals and integers as GMP integers over one
+// denominator that each of its denominators divides (blocks/ratmp_cd.h): the
+// least common multiple of its own, or one given; blocks of numerators with
+// the operand's positions (its index arrays lent, not copied).
+struct t_Hnumerators {
+  Hterme* s;
+  mpz_t den;
+  explicit t_Hnumerators(const Hterme* a);
+  t_Hnumerators(const Hterme* a, const __mpz_struct* den);
+  ~t_Hnumerators();
+  t_Hnumerators(const t_Hnumerators&) = delete;
+  t_Hnumerators& operator=(const t_Hnumerators&) = delete;
+
+ private:
+  void make(const Hterme* a);
+};
 // A·B in a fresh series (error 219 past the maximum degree); null with ok set
 // when everything cancelled.
 Hterme* Hmulterme(t_cctx* cctx, const Hterme* a, const Hterme* b, t_Hmulcb cb, bool* ok);

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include "blocks/cf.h"
 #include "blocks/cfmul.h"
 #include "blocks/hadd.h"
 #include "blocks/hcoef_cplxkernels.h"
 #include "blocks/hcoef_storage.h"
+#include "blocks/hmul.h"
 #include "blocks/homoginfo.h"
 #include "blocks/htabmulcache.h"
 #include "blocks/hterme.h"
@@ -88,16 +90,22 @@ struct t_side {
   std::vector<int64_t> words;
   std::vector<double> dbl;
   int maxbits = 0;
+  // a numerator past 63 bits: the leaves as GMP numerators instead (nums)
+  bool big = false;
+  std::vector<std::unique_ptr<t_Hnumerators>> nums;
   mpz_t den;
   t_side() { mpz_init_set_ui(den, 1); }
-  ~t_side() { mpz_clear(den); }
+  ~t_side() {
+    nums.clear();
+    mpz_clear(den);
+  }
   t_side(const t_side&) = delete;
   t_side& operator=(const t_side&) = delete;
 
   void lcm(const Hcoef& b) {
     if (b.kind == BH_RATMP && b.count > 0) ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(b.data), b.count);
   }
-  // false for elements of another kind or numerators past 63 bits
+  // false for elements of another kind; big set for numerators past 63 bits
   bool read(const Hcoef& b, ratmp_cd::t_numerators& tmp) {
     t_block k;
     if (b.kind == 0 || b.count <= 0) {
@@ -113,7 +121,10 @@ struct t_side {
       v = tmp.num.data();
     }
     k.bits = intmp_acc::maxbits(v, b.count);
-    if (k.bits < 0) return false;
+    if (k.bits < 0) {
+      big = true;
+      return true;
+    }
     k.count = b.count;
     k.kind = b.kind;
     k.compact = b.compact;
@@ -169,6 +180,7 @@ bool read_homog(t_side& s, const Hpoly& ref) {
       s.degmax.push_back(0);
       s.degs.emplace_back();
       if (!s.read(number_block(l), tmp)) return false;
+      if (s.big) return true;
       if (s.blocks.back().bits >= 0) s.degs.back().push_back(0);
       continue;
     }
@@ -178,11 +190,28 @@ bool read_homog(t_side& s, const Hpoly& ref) {
     s.degs.emplace_back();
     for (int k = 0; k < t->getlen(); ++k) {
       if (!s.read(t->tab[k], tmp)) return false;
+      if (s.big) return true;
       if (s.blocks.back().bits >= 0) s.degs.back().push_back(t->degmin + k);
     }
   }
   s.doubles();
   return true;
+}
+
+// The leaves of an operand as GMP numerators over its denominator, for the
+// leaves whose numerators leave the words (a number leaf as a series of
+// degree 0).
+void read_numerators(t_side& s) {
+  for (const t_leaf& l : s.leaves) {
+    if (!l.number) {
+      s.nums.push_back(std::make_unique<t_Hnumerators>(serie_of(l), s.den));
+      continue;
+    }
+    Hterme one{0, 0, nullptr};
+    Hcoef b = number_block(l);
+    one.tab = &b;
+    s.nums.push_back(std::make_unique<t_Hnumerators>(&one, s.den));
+  }
 }
 
 // The Fourier leaves of one operand read; false when one is over another box.
@@ -195,7 +224,8 @@ bool read_fourier(t_side& s, const fourvardeg* ref) {
   ratmp_cd::t_numerators tmp;
   for (const t_leaf& l : s.leaves) {
     s.first.push_back((int)s.blocks.size());
-    if (!s.read(*cf_of(l).block, tmp)) return false;
+    // (numerators past the words: the pairwise product)
+    if (!s.read(*cf_of(l).block, tmp) || s.big) return false;
   }
   s.doubles();
   return true;
@@ -225,6 +255,7 @@ struct t_plan {
   bool compact = false;
   mpz_t den;  // the product of the operands' denominators
   bool one = true;
+  bool big = false;  // homogeneous leaves as GMP numerators (t_side::nums)
   std::atomic<bool> failed{false};
 };
 
@@ -357,6 +388,78 @@ void homog_sums(const t_plan& P, int c, int lo, t_cellwork& w, size_t total, Hte
   }
 }
 
+// Result leaf c of homogeneous blocks whose numerators leave the words: the
+// sums of every pair in GMP integers (blocks/hmul.h), each result element
+// then divided by the two denominators and reduced once. false after an error.
+bool big_cell(t_plan& P, int c, t_cctx* ctx) {
+  const t_side &A = *P.A, &B = *P.B;
+  int lo = INT_MAX, hi = INT_MIN;
+  for (uint32_t p = P.cells[(size_t)c]; p < P.cells[(size_t)c + 1]; ++p) {
+    const Hterme *x = A.nums[P.pairs[p].a]->s, *y = B.nums[P.pairs[p].b]->s;
+    lo = std::min(lo, x->degmin + y->degmin);
+    hi = std::max(hi, x->degmax + y->degmax);
+  }
+  // the kinds of the result blocks, as the pairwise product settles them
+  std::vector<int> kind((size_t)(hi - lo + 1), 0);
+  t_kindmemo kinds;
+  for (uint32_t p = P.cells[(size_t)c]; p < P.cells[(size_t)c + 1]; ++p) {
+    const t_leaf &la = A.leaves[P.pairs[p].a], &lb = B.leaves[P.pairs[p].b];
+    const Hterme *x = A.nums[P.pairs[p].a]->s, *y = B.nums[P.pairs[p].b]->s;
+    for (int i = x->degmin; i <= x->degmax; ++i) {
+      const int xk = la.number ? la.c->flag : serie_of(la)->tab[i - x->degmin].kind;
+      if (xk == 0) continue;
+      for (int j = y->degmin; j <= y->degmax; ++j) {
+        const int yk = lb.number ? lb.c->flag : serie_of(lb)->tab[j - y->degmin].kind;
+        if (yk == 0) continue;
+        int& k = kind[(size_t)(i + j - lo)];
+        if (k >= 0) k = kinds(k, xk, yk);
+      }
+    }
+  }
+  Hterme* sums = Hterme_create(lo, hi);
+  Hterme* d = Hterme_create(lo, hi);
+  bool ok = true;
+  for (int n = lo; ok && n <= hi; ++n) {
+    const int k = kind[(size_t)(n - lo)];
+    if (k == 0) continue;
+    const int size = Hgetsize(n, nullptr);
+    ok = size >= 0 && (k == BH_INTMP || k == BH_RATMP);
+    if (!ok) break;
+    sums->tab[n - lo] = Hcoef_cree(size, BH_INTMP, eBHTypeCompact_NO);
+    d->tab[n - lo] = Hcoef_cree(size, k, eBHTypeCompact_NO);
+  }
+  for (uint32_t p = P.cells[(size_t)c]; ok && p < P.cells[(size_t)c + 1]; ++p) {
+    const Hterme *x = A.nums[P.pairs[p].a]->s, *y = B.nums[P.pairs[p].b]->s;
+    ok = Hterme_fmacc_integers(ctx, sums, x, y, x->degmin + y->degmin, x->degmax + y->degmax);
+  }
+  if (ok) {
+    mpz_t t;
+    mpq_t q;
+    mpz_init(t);
+    mpq_init(q);
+    for (int n = 0; n < d->getlen(); ++n) {
+      Hcoef &r = d->tab[n], &v = sums->tab[n];
+      if (r.kind == 0) continue;
+      const __mpz_struct* w = static_cast<const __mpz_struct*>(v.data);
+      for (int e = 0; e < r.count; ++e) {
+        if (r.kind == BH_RATMP) ratmp_cd::add_over(&static_cast<__mpq_struct*>(r.data)[e], &w[e], P.den, q);
+        else ratmp_cd::add_exact(&static_cast<__mpz_struct*>(r.data)[e], &w[e], P.den, t);
+      }
+    }
+    mpq_clear(q);
+    mpz_clear(t);
+  }
+  hfree_terme(sums);
+  if (!ok) {
+    hfree_terme(d);
+    return false;
+  }
+  d = Hterme_supzero(d);
+  if (d && P.compact) Hcompact_compressterme(ctx, d);
+  P.out[(size_t)c] = d ? Hpoly_coef({Hvar_copy(P.href->var, P.href->nvar), d, P.href->nvar}) : coef_zero();
+  return true;
+}
+
 // Result leaf c of homogeneous blocks; false after an error.
 bool homog_cell(t_plan& P, int c, t_cctx* ctx) {
   const t_side &A = *P.A, &B = *P.B;
@@ -369,6 +472,7 @@ bool homog_cell(t_plan& P, int c, t_cctx* ctx) {
     pairwise(P, c, ctx);
     return !t_cctx::haveError();
   }
+  if (P.big) return big_cell(P, c, ctx);
   for (uint32_t p = P.cells[(size_t)c]; p < P.cells[(size_t)c + 1]; ++p) {
     lo = std::min(lo, A.degmin[P.pairs[p].a] + B.degmin[P.pairs[p].b]);
     hi = std::max(hi, A.degmax[P.pairs[p].a] + B.degmax[P.pairs[p].b]);
@@ -604,7 +708,14 @@ bool blocks_leafmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool p
         if (!P.href && !l.number) P.href = &coef_hpoly(*l.c);
     if (!P.href) return false;
     if (!read_homog(A, *P.href) || !read_homog(B, *P.href)) return false;
+    P.big = A.big || B.big;
     int ma = 0, mb = 0;
+    if (P.big) {
+      read_numerators(A);
+      read_numerators(B);
+      for (const auto& n : A.nums) ma = std::max(ma, n->s->degmax);
+      for (const auto& n : B.nums) mb = std::max(mb, n->s->degmax);
+    }
     for (int d : A.degmax) ma = std::max(ma, d);
     for (int d : B.degmax) mb = std::max(mb, d);
     // past the maximum degree: the pairwise product reports it
@@ -662,7 +773,7 @@ bool blocks_leafmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool p
   mpz_mul(P.den, A.den, B.den);
   P.one = mpz_cmp_ui(P.den, 1) == 0;
   P.compact = ctx->getHomog_Compact() != 0;
-  bool ok = P.fourier || pin_tables(P);
+  bool ok = P.fourier || P.big || pin_tables(P);
   if (ok) {
     if (par && ncells > 1) {
       parallel_loop_for1_largegrain(*ctx, 0, ncells - 1, t_cells_par(*ctx, &P));
