@@ -42,7 +42,7 @@ struct t_layout {
 
 // The numbers of s in degrees l..h, or -1 when a block there is not dense
 // GMP integers or rationals; *rational set when one holds rationals.
-int64_t numbers(const Hterme* s, int l, int h, bool* rational) {
+int64_t numbercount(const Hterme* s, int l, int h, bool* rational) {
   int64_t n = 0;
   for (int d = l; d <= h; ++d) {
     const Hcoef& x = s->tab[d - s->degmin];
@@ -226,7 +226,7 @@ bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return false;
   bool rational = false;
-  const int64_t na = numbers(a, L.alo, L.ahi, &rational), nb = numbers(b, L.blo, L.bhi, &rational);
+  const int64_t na = numbercount(a, L.alo, L.ahi, &rational), nb = numbercount(b, L.blo, L.bhi, &rational);
   if (na <= 0 || nb <= 0) return false;
   const int64_t sa = L.span(L.alo, L.ahi), sb = L.span(L.blo, L.bhi);
   if (sa > kMostSlots || sb > kMostSlots) return false;
@@ -237,7 +237,7 @@ int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return 0;
   bool rational = false;
-  if (numbers(a, L.alo, L.ahi, &rational) < 0 || numbers(b, L.blo, L.bhi, &rational) < 0) return 0;
+  if (numbercount(a, L.alo, L.ahi, &rational) < 0 || numbercount(b, L.blo, L.bhi, &rational) < 0) return 0;
   const bool square = a == b;
   t_keys K;
   const int64_t base = (int64_t)(L.alo + L.blo) * L.Bm;
