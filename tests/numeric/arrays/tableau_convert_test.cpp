@@ -5,6 +5,7 @@
 #include <vector>
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_literal.h"
+#include "numeric/arrays/tableau_testing.h"
 #include "numeric/vectors/vecnum_testing.h"
 #include "runtime/chaine.h"
 #include "runtime/standin.h"
@@ -190,14 +191,9 @@ TEST_F(TableauConvert, JoinsOfManyArraysOfVectorsMatchJoinsTwoAtATime) {
       all.push_back({vectors(v), 1});
       pairs.push_back({vectors(v), 1});
     }
-    dettableau once{}, twice{};
-    const t_reported a = reported_while([&] {
-      once = beside ? cree_tab_colonnes(all.data(), n) : cree_tab_lignes(all.data(), n);
-    });
-    const t_reported b = reported_while([&] {
-      twice = pairs[0];
-      for (int i = 1; i < n; ++i) twice = beside ? cree_tab_colonne(twice, pairs[i]) : cree_tab_ligne(twice, pairs[i]);
-    });
+    t_joinedbothways joined = join_both_ways(all, pairs, beside);
+    dettableau &once = joined.once, &twice = joined.twice;
+    const t_reported &a = joined.atonce, &b = joined.pairwise;
     SCOPED_TRACE("round " + std::to_string(round));
     // a refused join fails the literal: the first refusal is what counts
     EXPECT_EQ(a.flagged, b.flagged);

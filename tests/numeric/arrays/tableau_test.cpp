@@ -6,6 +6,7 @@
 #include "language/interp_testing.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_literal.h"
+#include "numeric/arrays/tableau_testing.h"
 #include "runtime/chaine.h"
 #include "runtime/couple.h"
 #include "runtime/emptyid.h"
@@ -226,14 +227,9 @@ TEST_F(Tableau, JoinsOfManyItemsMatchJoinsTwoAtATime) {
       return items;
     };
     std::vector<dettableau> all = make(), pairs = make();
-    dettableau once{}, twice{};
-    const t_reported a = reported_while([&] {
-      once = beside ? cree_tab_colonnes(all.data(), n) : cree_tab_lignes(all.data(), n);
-    });
-    const t_reported b = reported_while([&] {
-      twice = pairs[0];
-      for (int i = 1; i < n; ++i) twice = beside ? cree_tab_colonne(twice, pairs[i]) : cree_tab_ligne(twice, pairs[i]);
-    });
+    t_joinedbothways joined = join_both_ways(all, pairs, beside);
+    dettableau &once = joined.once, &twice = joined.twice;
+    const t_reported &a = joined.atonce, &b = joined.pairwise;
     std::string what = "round " + std::to_string(round) + (beside ? " beside:" : " below:");
     for (const t_item& it : spec)
       what += " " + std::to_string(it.rows) + "x" + std::to_string(it.cols) + (it.compact ? "c" : "");

@@ -1,11 +1,14 @@
 // Arrays of small integers for the unit tests of arrays, and the check of a
 // gathered result: the constant 0 when nothing is gathered, else a new array
-// 1..n of copies holding the wanted numbers.
+// 1..n of copies holding the wanted numbers; the joins of a literal's items
+// made at once and two at a time.
 #pragma once
 #include <gtest/gtest.h>
 #include <vector>
 #include "numeric/arrays/tableau.h"
+#include "numeric/arrays/tableau_literal.h"
 #include "runtime/idflag.h"
+#include "runtime/standin.h"
 #include "series/constante.h"
 
 // A one-dimensional array first..last step holding the given numbers.
@@ -37,4 +40,21 @@ inline void expect_gathered_copies(const t_idcommon* r, const t_tableau* from, c
   EXPECT_EQ(tableau_ints(t), want);
   for (int k = 0; k < t->getSize(); ++k)
     for (int j = 0; j < from->getSize(); ++j) EXPECT_NE(t->getid(k), from->getid(j));  // copies
+}
+
+// The items joined side by side (beside) or one below the other, all at once
+// from one copy and two at a time from the other, with what each reported.
+struct t_joinedbothways {
+  dettableau once{}, twice{};
+  t_reported atonce, pairwise;
+};
+inline t_joinedbothways join_both_ways(std::vector<dettableau>& all, std::vector<dettableau>& pairs, bool beside) {
+  const int n = (int)all.size();
+  t_joinedbothways j;
+  j.atonce = reported_while([&] { j.once = beside ? cree_tab_colonnes(all.data(), n) : cree_tab_lignes(all.data(), n); });
+  j.pairwise = reported_while([&] {
+    j.twice = pairs[0];
+    for (int i = 1; i < n; ++i) j.twice = beside ? cree_tab_colonne(j.twice, pairs[i]) : cree_tab_ligne(j.twice, pairs[i]);
+  });
+  return j;
 }
