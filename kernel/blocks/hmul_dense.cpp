@@ -145,8 +145,14 @@ struct t_unpack {
   bool bad = false;
   t_unpack(Hterme* dd, const t_layout& l, t_keys& k, int lo_, int hi_, int64_t f)
       : d(dd), L(l), K(k), lo(lo_), first(f), cursor((size_t)(hi_ - lo_ + 1), 0) {}
-  // The element of sum k, null when it is none (not to happen).
+  // The element of sum k; null, the unpacking marked bad, when it is none
+  // (not to happen).
   Hcoef* at(int64_t k, int* pos) {
+    Hcoef* b = find(k, pos);
+    if (!b) bad = true;
+    return b;
+  }
+  Hcoef* find(int64_t k, int* pos) {
     const int64_t idx = first + k;
     const int n = (int)(idx / L.Bm);
     const int64_t key = idx % L.Bm;
@@ -175,10 +181,7 @@ struct t_zsink final : t_mpz_kronsink {
   void big(int64_t k, const __mpz_struct* v) override {
     int pos;
     Hcoef* b = U.at(k, &pos);
-    if (!b) {
-      U.bad = true;
-      return;
-    }
+    if (!b) return;
     if (b->kind == BH_INTMP) {
       mpz_add(static_cast<__mpz_struct*>(b->data) + pos, static_cast<__mpz_struct*>(b->data) + pos, v);
     } else {
@@ -201,10 +204,7 @@ struct t_qsink final : t_mpq_kronsink {
   void big(int64_t k, const __mpq_struct* v) override {
     int pos;
     Hcoef* b = U.at(k, &pos);
-    if (!b) {
-      U.bad = true;
-      return;
-    }
+    if (!b) return;
     if (b->kind == BH_INTMP) {
       // the pairs of an integer block are integers: so is their sum
       if (mpz_cmp_ui(mpq_denref(v), 1) != 0) {
