@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
+#include <malloc.h>
+#include <mutex>
 #include <vector>
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
@@ -27,9 +29,66 @@ bool zlk_vecnum_countok(uint64_t n) {
   return false;
 }
 
+namespace {
+
+// Large plain blocks just released, kept for the next vector of about their
+// size: a fresh block's pages are cleared by the system on their first touch,
+// which for a result of millions of elements costs a good part of computing
+// it. At most KEEP_COUNT blocks of up to KEEP_MAX bytes each are kept. A request that none fits releases them all first, so that the kept
+// blocks never add to the memory a script needs.
+constexpr size_t KEEP_MIN = size_t(4) << 20;
+constexpr size_t KEEP_MAX = size_t(256) << 20;
+constexpr int KEEP_COUNT = 4;
+struct t_keptblock {
+  void* p;
+  size_t bytes;
+};
+std::mutex g_keptlock;
+t_keptblock g_kept[KEEP_COUNT];
+int g_nkept = 0;
+
+// A kept block of at least bytes and at most an eighth more, else none (and
+// none kept any more).
+void* kept_take(size_t bytes) {
+  if (bytes < KEEP_MIN) return nullptr;
+  std::lock_guard<std::mutex> lock(g_keptlock);
+  int best = -1;
+  for (int k = 0; k < g_nkept; ++k)
+    if (g_kept[k].bytes >= bytes && g_kept[k].bytes - bytes <= bytes / 8 &&
+        (best < 0 || g_kept[k].bytes < g_kept[best].bytes))
+      best = k;
+  if (best >= 0) {
+    void* p = g_kept[best].p;
+    g_kept[best] = g_kept[--g_nkept];
+    return p;
+  }
+  for (int k = 0; k < g_nkept; ++k) free(g_kept[k].p);
+  g_nkept = 0;
+  return nullptr;
+}
+
+// Whether p was kept; the oldest kept block goes when all places are taken.
+bool kept_put(void* p) {
+  const size_t bytes = malloc_usable_size(p);
+  if (bytes < KEEP_MIN || bytes > KEEP_MAX) return false;
+  std::lock_guard<std::mutex> lock(g_keptlock);
+  if (g_nkept == KEEP_COUNT) {
+    free(g_kept[0].p);
+    for (int k = 1; k < KEEP_COUNT; ++k) g_kept[k - 1] = g_kept[k];
+    --g_nkept;
+  }
+  g_kept[g_nkept++] = {p, bytes};
+  return true;
+}
+
+}  // namespace
+
+void zlk_vecnum_releasekept() { kept_take(SIZE_MAX); }
+
 void* zlk_vecnum_allocblock(uint64_t n, uint64_t width, int align) {
   const uint64_t bytes = n * width;
   void* p = nullptr;
+  if (align <= 0 && (p = kept_take(bytes))) return p;
   if (align > 0) {
     if (zlk_posix_memalign(&p, (uint64_t)align * width, bytes) != 0) zlk_nomemory(bytes, "SYSCHECKPOSIXMEMALIGN");
   } else {
@@ -42,6 +101,7 @@ void* zlk_vecnum_tryallocblock(uint64_t n, uint64_t width, int align) {
   if (!zlk_vecnum_countok(n)) return nullptr;
   const uint64_t bytes = zlk_requestbytes(n, width);
   if (align <= 0) {
+    if (void* p = bytes <= SIZE_MAX ? kept_take(bytes) : nullptr) return p;
     void* p = zlk_requestmalloc(n, width);
     if (p) zlk_advise_hugepages(p, bytes);
     return p;
@@ -59,7 +119,7 @@ void zlk_vecnum_freeblock(void* p, int align) {
   if (!p) return;
   if (align > 0)
     zlk_posix_memalign_free(p);
-  else
+  else if (!kept_put(p))
     free(p);
 }
 

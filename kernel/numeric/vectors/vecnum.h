@@ -31,7 +31,12 @@ uint64_t zlk_vecnum_requestbytes(short flag, uint64_t n);
 // The same for a count a script or a file chose: null after run-time error 375
 // (a count or size that cannot be had) or 436 (the system refused the block).
 void* zlk_vecnum_tryallocblock(uint64_t n, uint64_t width, int align);
+// Large plain blocks are kept for the next request of about their size,
+// whose pages then need no clearing by the system; a request that none fits
+// releases them first. The elements of a kept block hold no defined value.
 void zlk_vecnum_freeblock(void* p, int align);
+// Releases the kept blocks to the system.
+void zlk_vecnum_releasekept();
 // Internal error 1010 naming who when idx[0 .. n-1] is not a permutation of
 // 1 .. n.
 void zlk_vecnum_checkpermutation(const unsigned* idx, uint32_t n, const char* who);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <malloc.h>
 #include <random>
 #include <vector>
 #include "numeric/vectors/vecnum_testing.h"
@@ -104,6 +105,32 @@ TEST_F(Vecnumt, BlocksPastTheMemoryLimitAreRefused) {
   expect_values(c, std::vector<double>(n, 3.0), "copy within the limit");
   c->Vdelete();
   v->Vdelete();
+}
+
+// A large block released is handed to the next request of about its size,
+// its pages already there; a request it cannot hold never gets it.
+TEST_F(Vecnumt, LargeBlocksAreKeptForTheNextOfAboutTheirSize) {
+  zlk_vecnum_releasekept();
+  const uint64_t n = uint64_t(1) << 20;  // 8 MiB of doubles
+  const struct {
+    uint64_t count;
+    bool checked;
+    bool same;  // the kept block comes back
+  } cases[] = {{n, false, true}, {n, true, true}, {n + n / 16, false, false}, {n - n / 16, true, true},
+               {2 * n, false, false}, {n / 4, true, false}};
+  for (const auto& c : cases) {
+    void* p = zlk_vecnum_allocblock(n, sizeof(double), 0);
+    std::memset(p, 1, n * sizeof(double));
+    zlk_vecnum_freeblock(p, 0);
+    void* q = c.checked ? zlk_vecnum_tryallocblock(c.count, sizeof(double), 0)
+                        : zlk_vecnum_allocblock(c.count, sizeof(double), 0);
+    ASSERT_NE(q, nullptr);
+    if (c.same) EXPECT_EQ(q, p) << c.count;
+    EXPECT_GE(malloc_usable_size(q), c.count * sizeof(double)) << c.count;
+    std::memset(q, 2, c.count * sizeof(double));  // the whole request is writable
+    zlk_vecnum_freeblock(q, 0);
+    zlk_vecnum_releasekept();
+  }
 }
 
 TEST_F(Vecnumt, ConversionsIntoElements) {
