@@ -14,6 +14,7 @@
 #include "numbers/zquadcoef.h"
 #include "numeric/vectors/vecnum_blocks.h"
 #include "numeric/vectors/vecnum_elt.h"
+#include "numeric/vectors/vecnum_vmath.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
@@ -52,6 +53,15 @@ void machine_loop(R* r, const S* v, const X& x) {
         r->get(i) = vecnum_elt::elt<OP>(v->get(i), x);
     }
   };
+  if constexpr (OP == OP_POW && std::is_same_v<typename R::datatype, double> &&
+                std::is_same_v<typename S::datatype, double> && std::is_same_v<X, double>) {
+    // on the vector units, the constant repeated
+    if constexpr (LEFT)
+      zlk_vmath2_dbl(VMATH_POW, r->getdata(), &x, 0, v->getdata(), 1, n);
+    else
+      zlk_vmath2_dbl(VMATH_POW, r->getdata(), v->getdata(), 1, &x, 0, n);
+    return;
+  }
   if (std::is_same_v<typename R::datatype, t_dbiasinterval> ||
       (OP != OP_POW && static_cast<const void*>(r) != static_cast<const void*>(v)))
     block(0, n);

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include "numeric/vectors/vecnum_blocks.h"
 #include "numeric/vectors/vecnum_elt.h"
+#include "numeric/vectors/vecnum_vmath.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "parallel/zlk_parallel.h"
@@ -78,7 +79,11 @@ void loop(t_cctx* cctx, R* r, const A* a, const B* b) {
   t_loop_common<OP, R, A, B> common(r, a, b);
   constexpr bool library = OP == OP_POW || OP == OP_MOD || OP == OP_ATAN2;
   const bool inplace = static_cast<const void*>(r) == a || static_cast<const void*>(r) == b;
-  if (!std::is_same_v<RT, t_dbiasinterval> && (library || inplace)) {
+  constexpr bool doubles = std::is_same_v<RT, double> && std::is_same_v<AT, double> && std::is_same_v<BT, double>;
+  if constexpr (doubles && (OP == OP_POW || OP == OP_ATAN2)) {
+    // on the vector units, in blocks over the workers
+    zlk_vmath2_dbl(OP == OP_POW ? VMATH_POW : VMATH_ATAN2, r->getdata(), a->getdata(), 1, b->getdata(), 1, m);
+  } else if (!std::is_same_v<RT, t_dbiasinterval> && (library || inplace)) {
     auto block = [&common](uint64_t b, uint64_t e) { common.run(b, e - 1); };
     zlk_vecnum_blocks(m, block);
   } else if (m) {

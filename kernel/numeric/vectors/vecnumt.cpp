@@ -219,14 +219,18 @@ int t_vecnumt<T>::Vexport_texfile_fact(t_cctx* cctx, FILE* f) const {
 
 template <class T>
 t_idcommon* t_vecnumtreal<T>::Verf(t_cctx* c, int temporary) {
-  if constexpr (std::is_same_v<datatype, double> || std::is_same_v<datatype, __mpfr_struct>)
+  if constexpr (std::is_same_v<datatype, double>)
+    return this->vmapall(VMATH_ERF, temporary);
+  else if constexpr (std::is_same_v<datatype, __mpfr_struct>)
     return this->applyall([](datatype& r, const datatype& x) { vnelt::f_erf(r, x); }, temporary);
   else
     return t_idcommon::Verf(c, temporary);
 }
 template <class T>
 t_idcommon* t_vecnumtreal<T>::Verfc(t_cctx* c, int temporary) {
-  if constexpr (std::is_same_v<datatype, double> || std::is_same_v<datatype, __mpfr_struct>)
+  if constexpr (std::is_same_v<datatype, double>)
+    return this->vmapall(VMATH_ERFC, temporary);
+  else if constexpr (std::is_same_v<datatype, __mpfr_struct>)
     return this->applyall([](datatype& r, const datatype& x) { vnelt::f_erfc(r, x); }, temporary);
   else
     return t_idcommon::Verfc(c, temporary);

@@ -16,6 +16,7 @@
 #include "numeric/vectors/vecnum_traits.h"
 #include "numeric/vectors/vecnum_fft.h"
 #include "numeric/vectors/vecnum_vtable.h"
+#include "numeric/vectors/vecnum_vmath.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hugepages.h"
 #include "runtime/zlk_os.h"
@@ -261,27 +262,45 @@ class t_vecnumt : public t_vecnum {
     r->reset(n, 0, 0);
     return r;
   }
+  // f over every element of a vector of doubles on the vector units
+  // (numeric/vectors/vecnum_vmath.h), in blocks over the workers.
+  template <class D = datatype>
+    requires std::is_same_v<D, double>
+  t_vecnumt* vmapall(t_vmath_fn f, int temporary) {
+    t_vecnumt* r = temporary ? this : createunset(m_size);
+    zlk_vmath_dbl(f, r->getdata(), getdata(), m_size);
+    return r;
+  }
 // The element function f_F of the kind as the identifier operation V; the real
 // layer uses it too.
 #define ZLK_VECNUMT_FUNC(F, V)                                                                  \
   t_idcommon* V(t_cctx*, int temporary) override {                                              \
     return this->mapall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
   }
-  ZLK_VECNUMT_FUNC(cos, Vcos)
-  ZLK_VECNUMT_FUNC(sin, Vsin)
-  ZLK_VECNUMT_FUNC(tan, Vtan)
-  ZLK_VECNUMT_FUNC(acos, Vacos)
-  ZLK_VECNUMT_FUNC(asin, Vasin)
-  ZLK_VECNUMT_FUNC(atan, Vatan)
-  ZLK_VECNUMT_FUNC(cosh, Vcosh)
-  ZLK_VECNUMT_FUNC(sinh, Vsinh)
-  ZLK_VECNUMT_FUNC(tanh, Vtanh)
-  ZLK_VECNUMT_FUNC(acosh, Vacosh)
-  ZLK_VECNUMT_FUNC(asinh, Vasinh)
-  ZLK_VECNUMT_FUNC(atanh, Vatanh)
-  ZLK_VECNUMT_FUNC(exp, Vexp)
-  ZLK_VECNUMT_FUNC(log, Vlog)
-  ZLK_VECNUMT_FUNC(log10, Vlog10)
+// The same, on the vector units for the elements that are doubles.
+#define ZLK_VECNUMT_VFUNC(F, V, VM)                                                              \
+  t_idcommon* V(t_cctx*, int temporary) override {                                               \
+    if constexpr (std::is_same_v<datatype, double>)                                              \
+      return this->vmapall(VM, temporary);                                                       \
+    else                                                                                         \
+      return this->mapall([](datatype& r, const datatype& x) { vnelt::f_##F(r, x); }, temporary); \
+  }
+  ZLK_VECNUMT_VFUNC(cos, Vcos, VMATH_COS)
+  ZLK_VECNUMT_VFUNC(sin, Vsin, VMATH_SIN)
+  ZLK_VECNUMT_VFUNC(tan, Vtan, VMATH_TAN)
+  ZLK_VECNUMT_VFUNC(acos, Vacos, VMATH_ACOS)
+  ZLK_VECNUMT_VFUNC(asin, Vasin, VMATH_ASIN)
+  ZLK_VECNUMT_VFUNC(atan, Vatan, VMATH_ATAN)
+  ZLK_VECNUMT_VFUNC(cosh, Vcosh, VMATH_COSH)
+  ZLK_VECNUMT_VFUNC(sinh, Vsinh, VMATH_SINH)
+  ZLK_VECNUMT_VFUNC(tanh, Vtanh, VMATH_TANH)
+  ZLK_VECNUMT_VFUNC(acosh, Vacosh, VMATH_ACOSH)
+  ZLK_VECNUMT_VFUNC(asinh, Vasinh, VMATH_ASINH)
+  ZLK_VECNUMT_VFUNC(atanh, Vatanh, VMATH_ATANH)
+  ZLK_VECNUMT_VFUNC(exp, Vexp, VMATH_EXP)
+  ZLK_VECNUMT_VFUNC(log, Vlog, VMATH_LOG)
+  ZLK_VECNUMT_VFUNC(log10, Vlog10, VMATH_LOG10)
+#undef ZLK_VECNUMT_VFUNC
   t_idcommon* Vsqrt(t_cctx*, int temporary) override {
     if constexpr (std::is_same_v<datatype, double>) {
       // the roots of a whole block at once, as the processor gives them

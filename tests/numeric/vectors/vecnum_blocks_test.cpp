@@ -1,7 +1,8 @@
 // Long vectors of doubles and complex doubles run in blocks over the workers:
 // the element-wise functions, the operators between vectors and with
-// constants give, bit for bit, what the C library gives element by element,
-// on four workers as on one, into a new vector and in place.
+// constants give what the C library gives element by element (bit for bit,
+// or within the vector functions' bound where those compute), on four
+// workers as on one, into a new vector and in place.
 #include "numeric/vectors/vecnum_blocks.h"
 #include <gtest/gtest.h>
 #include <atomic>
@@ -48,12 +49,15 @@ TEST_F(VecnumBlocks, FunctionsMatchTheLibraryOnAnyCountOfWorkers) {
   std::vector<double> x = uniform(N, -10, 10, 1);
   x[5] = 0;
   x[ZLK_VECNUM_BLOCK] = -0.0;
+  // the root and the absolute value keep the C library's bits
   const struct {
     t_fn f;
     double (*lib)(double);
-  } cases[] = {{&t_idcommon::Vsin, std::sin},   {&t_idcommon::Vcos, std::cos}, {&t_idcommon::Vexp, std::exp},
-               {&t_idcommon::Vlog, std::log},   {&t_idcommon::Vsqrt, std::sqrt}, {&t_idcommon::Vatan, std::atan},
-               {&t_idcommon::Vtanh, std::tanh}, {&t_idcommon::Vabs, std::fabs}};
+    bool exact;
+  } cases[] = {{&t_idcommon::Vsin, std::sin},          {&t_idcommon::Vcos, std::cos},
+               {&t_idcommon::Vexp, std::exp},          {&t_idcommon::Vlog, std::log},
+               {&t_idcommon::Vsqrt, std::sqrt, true},  {&t_idcommon::Vatan, std::atan},
+               {&t_idcommon::Vtanh, std::tanh},        {&t_idcommon::Vabs, std::fabs, true}};
   t_vecnumdbl* v = vec(x);
   for (int cpus : {4, 1}) {
     t_test_gcpu workers(cpus);
@@ -61,7 +65,10 @@ TEST_F(VecnumBlocks, FunctionsMatchTheLibraryOnAnyCountOfWorkers) {
       t_vecnum* r = static_cast<t_vecnum*>((v->*c.f)(&ctx, 0));
       ASSERT_NE(r, static_cast<t_vecnum*>(v));
       const std::vector<double> got = values(r);
-      for (uint64_t i = 0; i < N; ++i) ASSERT_TRUE(samebits(got[i], c.lib(x[i]))) << cpus << " workers, " << i;
+      for (uint64_t i = 0; i < N; ++i) {
+        const double want = c.lib(x[i]);
+        ASSERT_TRUE(c.exact ? samebits(got[i], want) : within_vmath(got[i], want)) << cpus << " workers, " << i;
+      }
       r->Vdelete();
       // handed over: in place
       t_vecnumdbl* w = vec(x);
@@ -85,15 +92,19 @@ TEST_F(VecnumBlocks, OperatorsMatchTheElementsOnAnyCountOfWorkers) {
     const struct {
       t_idcommon* (*op)(t_cctx*, t_idcommon*, int, t_idcommon*, int);
       double (*elt)(double, double);
+      bool bound;  // the power: within the vector functions' bound
     } ops[] = {{zlk_id_add, [](double p, double q) { return p + q; }},
                {zlk_id_mul, [](double p, double q) { return p * q; }},
                {zlk_id_div, [](double p, double q) { return p / q; }},
-               {zlk_id_pow, [](double p, double q) { return std::pow(p, q); }}};
+               {zlk_id_pow, [](double p, double q) { return std::pow(p, q); }, true}};
     for (const auto& o : ops) {
       t_vecnum* r = static_cast<t_vecnum*>(o.op(&ctx, a, 0, b, 0));
       ASSERT_TRUE(r && r->getSize() == N + 5);
       const std::vector<double> got = values(r);
-      for (uint64_t i = 0; i < N + 5; ++i) ASSERT_TRUE(samebits(got[i], o.elt(i < N ? x[i] : 0.0, y[i]))) << i;
+      for (uint64_t i = 0; i < N + 5; ++i) {
+        const double want = o.elt(i < N ? x[i] : 0.0, y[i]);
+        ASSERT_TRUE(o.bound ? within_vmath(got[i], want) : samebits(got[i], want)) << i;
+      }
       r->Vdelete();
     }
     // a handed-over operand receives the result, in blocks
@@ -113,7 +124,7 @@ TEST_F(VecnumBlocks, OperatorsMatchTheElementsOnAnyCountOfWorkers) {
     // a constant on the left, into a new vector
     t_vecnum* s = coef_pow_tabnum(doublcoef(2.0), 1, a, 0).vector;
     const std::vector<double> pw = values(s);
-    for (uint64_t i = 0; i < N; ++i) ASSERT_TRUE(samebits(pw[i], std::pow(2.0, x[i]))) << i;
+    for (uint64_t i = 0; i < N; ++i) ASSERT_TRUE(within_vmath(pw[i], std::pow(2.0, x[i]))) << i;
     s->Vdelete();
   }
   a->Vdelete();

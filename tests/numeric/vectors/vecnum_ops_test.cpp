@@ -151,17 +151,20 @@ TEST_F(VecnumOps, IntervalsAddOutwardAndHaveNoRemainder) {
 TEST_F(VecnumOps, RandomOperandsMatchTheNumbersOneByOne) {
   std::mt19937 gen(79);
   std::uniform_real_distribution<double> u(-4, 4);
+  // the power and the arctangent go through the vector functions: within
+  // their bound of the C library's
   const struct {
     t_op op;
     double (*f)(double, double);
+    bool bound;
   } ops[] = {
       {zlk_id_add, [](double x, double y) { return x + y; }},
       {zlk_id_sub, [](double x, double y) { return x - y; }},
       {zlk_id_mul, [](double x, double y) { return x * y; }},
       {zlk_id_div, [](double x, double y) { return x / y; }},
-      {zlk_id_pow, [](double x, double y) { return std::pow(x, y); }},
+      {zlk_id_pow, [](double x, double y) { return std::pow(x, y); }, true},
       {zlk_id_mod, [](double x, double y) { return std::fmod(x, y); }},
-      {zlk_id_atan2, [](double x, double y) { return std::atan2(x, y); }},
+      {zlk_id_atan2, [](double x, double y) { return std::atan2(x, y); }, true},
   };
   for (int trial = 0; trial < 200; ++trial) {
     const auto& o = ops[trial % 7];
@@ -179,7 +182,8 @@ TEST_F(VecnumOps, RandomOperandsMatchTheNumbersOneByOne) {
     const auto got = values(static_cast<t_vecnum*>(r));
     ASSERT_EQ(got.size(), n);
     for (size_t i = 0; i < n; ++i) {
-      EXPECT_TRUE(same(got[i], o.f(x[i], y[i]))) << trial << " " << i;
+      const double want = o.f(x[i], y[i]);
+      EXPECT_TRUE(o.bound ? within_vmath(got[i], want) : same(got[i], want)) << trial << " " << i;
     }
     if (r != a && !tx) a->Vdelete();
     if (r != b && !ty) b->Vdelete();
@@ -201,17 +205,20 @@ TEST_F(VecnumOps, BlocksOnTheSchedulerMatchTheElementOperations) {
   for (double& v : x) v = u(rng);
   for (double& v : y) v = u(rng);
   y[17] = 0;  // a zero divisor inside the common part
+  // the power and the arctangent go through the vector functions: within
+  // their bound of the C library's
   const struct {
     t_op op;
     double (*f)(double, double);
+    bool bound;
   } ops[] = {
       {zlk_id_add, [](double a, double b) { return a + b; }},
       {zlk_id_sub, [](double a, double b) { return a - b; }},
       {zlk_id_mul, [](double a, double b) { return a * b; }},
       {zlk_id_div, [](double a, double b) { return a / b; }},
-      {zlk_id_pow, [](double a, double b) { return std::pow(a, b); }},
+      {zlk_id_pow, [](double a, double b) { return std::pow(a, b); }, true},
       {zlk_id_mod, [](double a, double b) { return std::fmod(a, b); }},
-      {zlk_id_atan2, [](double a, double b) { return std::atan2(a, b); }},
+      {zlk_id_atan2, [](double a, double b) { return std::atan2(a, b); }, true},
   };
   int k = 0;
   for (const auto& o : ops) {
@@ -228,7 +235,7 @@ TEST_F(VecnumOps, BlocksOnTheSchedulerMatchTheElementOperations) {
       size_t bad = 0;
       for (size_t i = 0; i < got.size(); ++i) {
         const double want = o.f(i < l.size() ? l[i] : 0.0, i < r.size() ? r[i] : 0.0);
-        if (!same(got[i], want)) ++bad;
+        if (!(o.bound ? within_vmath(got[i], want) : same(got[i], want))) ++bad;
       }
       EXPECT_EQ(bad, 0u) << k;
       EXPECT_EQ(values(b), r);

@@ -4,8 +4,12 @@
 #pragma once
 #include "language/interp_testing.h"
 #include "numbers/machine_testing.h"
+#include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 #include "numeric/numeric_startup.h"
+#include "numeric/vectors/vecnum_vmath.h"
 #include "numeric/vectors/vectors.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnumzq.h"
@@ -55,6 +59,21 @@ inline t_vecnumratmp* qvec(const std::vector<std::pair<long, long> >& x) {
 inline std::vector<double> values(const t_vecnum* v) {
   const auto* d = static_cast<const double*>(v->getData());
   return std::vector<double>(d, d + v->getSize());
+}
+
+// Whether got is want or lies within the vector functions' bound of it: NaN
+// where want is NaN, an infinity where want is the same one, else at most
+// ZLK_VMATH_ULPS ulps apart (the doubles counted between them).
+inline bool within_vmath(double got, double want) {
+  if (std::isnan(want) || std::isnan(got)) return std::isnan(want) && std::isnan(got);
+  if (std::isinf(want) || std::isinf(got)) return got == want;
+  auto order = [](double x) {
+    int64_t i;
+    std::memcpy(&i, &x, sizeof i);
+    return i < 0 ? INT64_MIN - i : i;
+  };
+  const int64_t a = order(got), b = order(want);
+  return (a > b ? (uint64_t)a - (uint64_t)b : (uint64_t)b - (uint64_t)a) <= (uint64_t)ZLK_VMATH_ULPS;
 }
 
 // A world with the vector tables.
