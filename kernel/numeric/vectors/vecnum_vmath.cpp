@@ -74,14 +74,14 @@ const t_vmath_kernels* kernels() {
 }  // namespace
 
 void zlk_vmath_dbl(t_vmath_fn f, double* out, const double* x, uint64_t n) {
-  auto* span = kernels()->f1[f];
+  auto* span = (n < ZLK_VMATH_MIN ? &s_scalar : kernels())->f1[f];
   auto block = [span, out, x](uint64_t b, uint64_t e) { span(out + b, x + b, e - b); };
   zlk_vecnum_blocks(n, block);
 }
 
 void zlk_vmath2_dbl(t_vmath_fn2 f, double* out, const double* x, uint64_t xstep, const double* y, uint64_t ystep,
                     uint64_t n) {
-  auto* span = kernels()->f2[f];
+  auto* span = (n < ZLK_VMATH_MIN ? &s_scalar : kernels())->f2[f];
   auto block = [=](uint64_t b, uint64_t e) { span(out + b, x + b * xstep, xstep, y + b * ystep, ystep, e - b); };
   zlk_vecnum_blocks(n, block);
 }

@@ -13,6 +13,9 @@
 
 // The bound, in ulps, of the vector kernels' results from the C library's.
 constexpr int ZLK_VMATH_ULPS = 4;
+// Shorter vectors keep the C library's bits, as they were always shown: their
+// time is small beside a call's.
+constexpr uint64_t ZLK_VMATH_MIN = 4096;
 
 enum t_vmath_fn : int {
   VMATH_SIN,
@@ -49,7 +52,7 @@ const t_vmath_kernels* zlk_vmath_avx2_kernels();
 const t_vmath_kernels* zlk_vmath_avx512_kernels();
 
 // out[i] = f(x[i]) for i < n, in blocks over the workers when n is long (out
-// may be x).
+// may be x); below ZLK_VMATH_MIN elements by the C library.
 void zlk_vmath_dbl(t_vmath_fn f, double* out, const double* x, uint64_t n);
 // out[i] = f(x[i * xstep], y[i * ystep]), a step 0 or 1, over the workers the same way.
 void zlk_vmath2_dbl(t_vmath_fn2 f, double* out, const double* x, uint64_t xstep, const double* y, uint64_t ystep,

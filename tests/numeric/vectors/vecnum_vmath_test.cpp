@@ -3,7 +3,8 @@
 // range within the stated bound, special values as the scalar functions give
 // them, every count around the register width (an element's value never
 // depends on its place), constants repeated for the power, one and four
-// workers; with the scalar path chosen, the bits of the C library itself.
+// workers; with the scalar path chosen, and on short vectors, the bits of the
+// C library itself.
 #include "numeric/vectors/vecnum_vmath.h"
 #include <gtest/gtest.h>
 #include <cmath>
@@ -80,6 +81,13 @@ const t_case s_cases[] = {
     {VMATH_ERF, lib_erf, -7, 7, false},       {VMATH_ERFC, lib_erfc, -7, 28, false},
 };
 
+// The values v and then 0.5 up to a vector long enough for the vector units.
+std::vector<double> padded(const std::vector<double>& v) {
+  std::vector<double> x(v);
+  x.resize(ZLK_VMATH_MIN + 3, 0.5);
+  return x;
+}
+
 std::vector<double> arguments(const t_case& c, uint64_t n, unsigned seed) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> u(0, 1);
@@ -118,8 +126,9 @@ TEST_F(VecnumVmath, SpecialValuesAsTheLibraryGivesThem) {
     t_lanes use(lanes);
     for (const t_case& c : s_cases) {
       for (const auto* xs : {&exact, &near}) {
-        std::vector<double> r(xs->size());
-        zlk_vmath_dbl(c.f, r.data(), xs->data(), xs->size());
+        const std::vector<double> x = padded(*xs);
+        std::vector<double> r(x.size());
+        zlk_vmath_dbl(c.f, r.data(), x.data(), x.size());
         for (size_t i = 0; i < xs->size(); ++i) {
           const double want = c.lib((*xs)[i]);
           EXPECT_TRUE(xs == &exact ? samebits(r[i], want) : within_vmath(r[i], want))
@@ -135,26 +144,26 @@ TEST_F(VecnumVmath, SpecialValuesAsTheLibraryGivesThem) {
 // whose other lanes never reach the result; in place as into a new array.
 TEST_F(VecnumVmath, AnElementsValueDoesNotDependOnItsPlace) {
   const t_case& c = s_cases[0];
-  const std::vector<double> x = arguments(c, 40, 3);
-  std::vector<double> alone(x.size());
-  for (size_t i = 0; i < x.size(); ++i) zlk_vmath_dbl(c.f, &alone[i], &x[i], 1);
-  for (uint64_t n = 0; n <= 19; ++n)
+  const std::vector<double> x = arguments(c, ZLK_VMATH_MIN + 40, 3);
+  std::vector<double> whole(x.size());
+  zlk_vmath_dbl(c.f, whole.data(), x.data(), x.size());
+  for (uint64_t n = ZLK_VMATH_MIN; n <= ZLK_VMATH_MIN + 19; ++n)
     for (uint64_t start : {0, 1, 3}) {
       std::vector<double> r(n + 2, -7.0);
       zlk_vmath_dbl(c.f, r.data() + 1, x.data() + start, n);
       EXPECT_EQ(r[0], -7.0) << n;
       EXPECT_EQ(r[n + 1], -7.0) << n;  // nothing written past the end
-      for (uint64_t i = 0; i < n; ++i) EXPECT_TRUE(samebits(r[i + 1], alone[start + i])) << n << " " << i;
+      for (uint64_t i = 0; i < n; ++i) ASSERT_TRUE(samebits(r[i + 1], whole[start + i])) << n << " " << i;
       std::vector<double> y(x.begin() + start, x.begin() + start + n);
       zlk_vmath_dbl(c.f, y.data(), y.data(), n);
-      for (uint64_t i = 0; i < n; ++i) EXPECT_TRUE(samebits(y[i], alone[start + i])) << n << " " << i;
+      for (uint64_t i = 0; i < n; ++i) ASSERT_TRUE(samebits(y[i], whole[start + i])) << n << " " << i;
     }
 }
 
 TEST_F(VecnumVmath, PowersAndArctangentsWithConstantsRepeated) {
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> u(-30, 30);
-  const uint64_t n = 1003;
+  const uint64_t n = ZLK_VMATH_MIN + 1003;
   std::vector<double> x(n), y(n);
   for (uint64_t i = 0; i < n; ++i) {
     x[i] = std::exp(u(rng));
@@ -176,16 +185,16 @@ TEST_F(VecnumVmath, PowersAndArctangentsWithConstantsRepeated) {
     }
     // what a power's definition fixes: x^0 = 1 (NaN too), 1^y = 1, exact
     // squares and roots; and the arctangent's quadrants
-    const std::vector<double> a = {nan, inf, -0.0, 4, 9, 2, -2, 1, 1, 0, -8, 0};
-    const std::vector<double> b = {0, 0, 0, 0.5, 0, 10, 3, nan, inf, -1, 1.0 / 3, 0};
+    const std::vector<double> a = padded({nan, inf, -0.0, 4, 9, 2, -2, 1, 1, 0, -8, 0});
+    const std::vector<double> b = padded({0, 0, 0, 0.5, 0, 10, 3, nan, inf, -1, 1.0 / 3, 0});
     const std::vector<double> want = {1, 1, 1, 2, 1, 1024, -8, 1, 1, inf, nan, 1};
     std::vector<double> got(a.size());
     zlk_vmath2_dbl(VMATH_POW, got.data(), a.data(), 1, b.data(), 1, a.size());
-    for (size_t i = 0; i < a.size(); ++i)
+    for (size_t i = 0; i < want.size(); ++i)
       EXPECT_TRUE(samebits(got[i], want[i])) << a[i] << "^" << b[i] << " = " << got[i];
-    const std::vector<double> oy = {0.0, -0.0, 1, -1, 0.0, -0.0}, ox = {-1, -1, 0, 0, 1, 1};
+    const std::vector<double> oy = padded({0.0, -0.0, 1, -1, 0.0, -0.0}), ox = padded({-1, -1, 0, 0, 1, 1});
     zlk_vmath2_dbl(VMATH_ATAN2, got.data(), oy.data(), 1, ox.data(), 1, oy.size());
-    for (size_t i = 0; i < oy.size(); ++i) EXPECT_TRUE(samebits(got[i], std::atan2(oy[i], ox[i]))) << i;
+    for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(samebits(got[i], std::atan2(oy[i], ox[i]))) << i;
   }
 }
 
@@ -215,7 +224,8 @@ TEST_F(VecnumVmath, WorkersGiveTheSameBitsAsOne) {
 }
 
 // Every function of the script on a vector of doubles and of quads reaches
-// its own kernel: each result checked against its own C library function.
+// its own kernel: each result checked against its own C library function,
+// within the bound on a long vector, bit for bit on a short one.
 TEST_F(VecnumVmath, EachVectorFunctionReachesItsOwnKernel) {
   typedef t_idcommon* (t_idcommon::*t_fn)(t_cctx*, int);
   const struct {
@@ -227,16 +237,26 @@ TEST_F(VecnumVmath, EachVectorFunctionReachesItsOwnKernel) {
                {&t_idcommon::Vasinh, lib_asinh}, {&t_idcommon::Vacosh, lib_acosh}, {&t_idcommon::Vatanh, lib_atanh},
                {&t_idcommon::Vexp, lib_exp},     {&t_idcommon::Vlog, lib_log},     {&t_idcommon::Vlog10, lib_log10},
                {&t_idcommon::Verf, lib_erf},     {&t_idcommon::Verfc, lib_erfc}};
-  const std::vector<double> x = {0.3, -0.7, 1.5, 2.5, -3.25, 0.01, 7};
+  const std::vector<double> few = {0.3, -0.7, 1.5, 2.5, -3.25, 0.01, 7};
+  const std::vector<double> many = [&few] {
+    std::vector<double> m;
+    while (m.size() < ZLK_VMATH_MIN) m.insert(m.end(), few.begin(), few.end());
+    return m;
+  }();
   for (const auto& c : cases) {
-    t_vecnum* vs[] = {vec(x), vec<t_vecnumquad>(x)};
-    for (t_vecnum* v : vs) {
-      t_vecnum* r = static_cast<t_vecnum*>((v->*c.f)(&ctx, 0));
-      ASSERT_EQ(r->getFlag(), v->getFlag());
-      const std::vector<double> got = values(r);
-      for (size_t i = 0; i < x.size(); ++i) EXPECT_TRUE(within_vmath(got[i], c.lib(x[i]))) << i << ": " << got[i];
-      r->Vdelete();
-      v->Vdelete();
+    for (const auto* x : {&few, &many}) {
+      t_vecnum* vs[] = {vec(*x), vec<t_vecnumquad>(*x)};
+      for (t_vecnum* v : vs) {
+        t_vecnum* r = static_cast<t_vecnum*>((v->*c.f)(&ctx, 0));
+        ASSERT_EQ(r->getFlag(), v->getFlag());
+        const std::vector<double> got = values(r);
+        for (size_t i = 0; i < x->size(); ++i) {
+          const double want = c.lib((*x)[i]);
+          ASSERT_TRUE(x == &few ? samebits(got[i], want) : within_vmath(got[i], want)) << i << ": " << got[i];
+        }
+        r->Vdelete();
+        v->Vdelete();
+      }
     }
   }
 }
