@@ -8,6 +8,7 @@
 #include "numbers/modenum.h"
 #include "numbers/numlife.h"
 #include "numeric/fft/fft.h"
+#include "numeric/vectors/vecnum_blocks.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnum_vtable.h"
@@ -98,18 +99,36 @@ struct t_fft2vectors {
   Z* work = nullptr;
   Z* s = nullptr;
   R* f = nullptr;
+  // The machine results are written whole before they are read: made
+  // without zeros (the work vector's last value, which no step reads, too),
+  // and no weights for the plain window, whose weight 1 changes no bit.
   bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window) {
     if (!fft2_check(ctx, re, im, window, n, m)) return false;
-    weights = new R(nullptr, (uint64_t)n + 1);
-    if (weights->getSize() != (uint64_t)n + 1) {
-      weights->Vdelete();
-      weights = nullptr;
-      return false;
+    constexpr bool machine = !vnelt::live<typename Z::datatype>;
+    if (!machine || window != 0) {
+      weights = new R(nullptr, (uint64_t)n + 1);
+      if (weights->getSize() != (uint64_t)n + 1) {
+        weights->Vdelete();
+        weights = nullptr;
+        return false;
+      }
     }
-    work = new Z(nullptr, (uint64_t)m + 1);
-    s = new Z(nullptr, (uint64_t)m + 1);
-    f = new R(nullptr, (uint64_t)m + 1);
+    if constexpr (machine) {
+      work = unset<Z>((uint64_t)m + 1);
+      s = unset<Z>((uint64_t)m + 1);
+      f = unset<R>((uint64_t)m + 1);
+    } else {
+      work = new Z(nullptr, (uint64_t)m + 1);
+      s = new Z(nullptr, (uint64_t)m + 1);
+      f = new R(nullptr, (uint64_t)m + 1);
+    }
     return true;
+  }
+  template <class V>
+  static V* unset(uint64_t count) {
+    V* v = new V(nullptr, 0);
+    v->reset(count, 0, 0);
+    return v;
   }
 };
 
@@ -157,6 +176,12 @@ template <class E>
 E expi(double angle) {
   return E{std::cos(angle), std::sin(angle)};
 }
+// The same, with no call where the angle is a zero (every angle of a signal
+// from the origin 0): cos 0 = 1 and sin keeps the zero and its sign.
+template <class E>
+E expi_or_one(double angle) {
+  return angle == 0 ? E{1.0, angle} : expi<E>(angle);
+}
 
 template <class Z, class R>
 bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double step, double origin, double turn,
@@ -171,24 +196,43 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
   Z* work = v.work;
   Z* s = v.s;
   R* f = v.f;
-  iniwin2_dbl(origin, n, step, window, &weights->get(0));
-  for (uint32_t i = 0; i < m; ++i) {
-    const double w = weights->get(i);
-    work->get(i) = E{re->get(i) * w, im->get(i) * w};
+  E* w = work->getdata();
+  const double* x = re->getdata();
+  const double* y = im->getdata();
+  if (weights) {
+    iniwin2_dbl(origin, n, step, window, &weights->get(0));
+    const double* g = weights->getdata();
+    for (uint32_t i = 0; i < m; ++i) w[i] = E{x[i] * g[i], y[i] * g[i]};
+    weights->Vdelete();
+  } else {
+    for (uint32_t i = 0; i < m; ++i) w[i] = E{x[i], y[i]};
   }
-  weights->Vdelete();
+  w[m] = E{0.0, 0.0};
   work->Vfft(m);
+  // the frequencies, the phases and the scale in one pass, in blocks over
+  // the workers: value k holds bin k + h of the transform (k < h), else bin
+  // k - h, and the Nyquist bin h both ends
   const double t = step * (double)m;
   const int64_t h = m / 2;
-  for (int64_t j = -h; j <= h; ++j) f->get((uint64_t)(j + h)) = turn * ((double)j / t);
   const double phi = 2 * PI_DBL * origin / turn;
   const double dm = (double)m;
-  auto put = [&](uint64_t k, uint64_t bin) {
-    const E v = cmul(work->get(bin), expi<E>(phi * f->get(k)));
-    s->get(k) = E{v.re / dm, v.im / dm};
+  E* out = s->getdata();
+  double* fr = f->getdata();
+  auto pass = [=](uint64_t b, uint64_t e) {
+    for (uint64_t k = b; k < e; ++k) {
+      const int64_t j = (int64_t)k - h;
+      const double fk = turn * ((double)j / t);
+      fr[k] = fk;
+      const E v = cmul(w[j < 0 ? k + h : (uint64_t)j], expi_or_one<E>(phi * fk));
+      out[k] = E{v.re / dm, v.im / dm};
+    }
   };
-  for (int64_t k = 0; k < h; ++k) put((uint64_t)k, (uint64_t)(k + h));
-  for (int64_t l = 0; l <= h; ++l) put((uint64_t)(h + l), (uint64_t)l);
+  zlk_vecnum_blocks((uint64_t)(2 * h) + 1, pass);
+  // one sample (h = 0): its second value is no bin
+  for (uint64_t k = (uint64_t)(2 * h) + 1; k <= m; ++k) {
+    fr[k] = 0.0;
+    out[k] = E{0.0, 0.0};
+  }
   work->Vdelete();
   spectrum = s;
   freqs = f;
@@ -202,18 +246,39 @@ bool ifft2(t_cctx* ctx, const Z* spectrum, R*& re, R*& im, double step, double o
   im = nullptr;
   uint32_t m = 0;
   if (!ifft2_check(ctx, spectrum, m)) return false;
-  Z* work = new Z(nullptr, m);
+  // every value is written before it is read: nothing made zero first
+  Z* work = t_fft2vectors<Z, R>::template unset<Z>(m);
   const double c = -2 * PI_DBL * origin;
   const double t = (double)m * step;
   const int64_t h = m / 2;
-  for (int64_t j = 0; j < h; ++j) {
-    work->get((uint64_t)j) = cmul(expi<E>(c * (double)j / t), spectrum->get((uint64_t)(h + j)));
-    work->get((uint64_t)(h + j)) = cmul(expi<E>(c * (double)(j - h) / t), spectrum->get((uint64_t)j));
-  }
+  E* w = work->getdata();
+  const E* sp = spectrum->getdata();
+  // the phases in one pass in blocks over the workers: value k from the
+  // spectrum's value k + h (k < h), else k - h, at the index k or k - m
+  auto phases = [=](uint64_t b, uint64_t e) {
+    for (uint64_t k = b; k < e; ++k) {
+      const int64_t j = (int64_t)k < h ? (int64_t)k : (int64_t)k - 2 * h;
+      w[k] = cmul(expi_or_one<E>(c * (double)j / t), sp[(int64_t)k < h ? k + h : k - h]);
+    }
+  };
+  zlk_vecnum_blocks(m, phases);
   work->Vifft(m);
-  re = static_cast<R*>(work->Vreal(ctx, 0));
-  im = static_cast<R*>(work->Vimag(ctx, 1));
-  return re != nullptr;
+  // the two parts apart in one pass
+  R* a = t_fft2vectors<Z, R>::template unset<R>(m);
+  R* b = t_fft2vectors<Z, R>::template unset<R>(m);
+  double* ar = a->getdata();
+  double* bi = b->getdata();
+  auto parts = [=](uint64_t lo, uint64_t hi) {
+    for (uint64_t k = lo; k < hi; ++k) {
+      ar[k] = w[k].re;
+      bi[k] = w[k].im;
+    }
+  };
+  zlk_vecnum_blocks(m, parts);
+  work->Vdelete();
+  re = a;
+  im = b;
+  return true;
 }
 
 // ---- MPFR and MPC elements ----

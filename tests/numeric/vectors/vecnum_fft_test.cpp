@@ -3,6 +3,7 @@
 // refusals that leave both results unset.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 #include "coef/coefnum_testing.h"
@@ -10,6 +11,7 @@
 #include "numeric/vectors/vecnum_fft.h"
 #include "numeric/vectors/vecnum_testing.h"
 #include "numeric/vectors/vecnummp.h"
+#include "parallel/sched_fixture.h"
 
 namespace {
 
@@ -117,6 +119,90 @@ TEST_F(VecnumFft, SpectrumFollowsItsDefinition) {
       const complexe got = zat(r.s, k);
       EXPECT_NEAR(got.re, (double)wr, 1e-13) << k;
       EXPECT_NEAR(got.im, (double)wi, 1e-13) << k;
+    }
+  }
+}
+
+bool samebits(double a, double b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The steps of the spectrum one after the other, as they are defined, on the
+// transform of the work array.
+void spectrum_by_steps(const t_signal& x, double step, double origin, double turn, int window,
+                       std::vector<complexe>& s, std::vector<double>& f) {
+  const uint32_t n = (uint32_t)x.re.size(), m = fft2_puiss2(n);
+  std::vector<double> w(n + 1, 0.0);
+  iniwin2(origin, n, step, window, -1, w.data());
+  std::vector<complexe> work(m + 1, complexe{0, 0});
+  for (uint32_t i = 0; i < m; ++i) work[i] = complexe{x.re[i] * w[i], x.im[i] * w[i]};
+  vecnum_fft_elts(work.data(), m, -1);
+  const double t = step * (double)m;
+  const int64_t h = m / 2;
+  f.assign(m + 1, 0.0);
+  s.assign(m + 1, complexe{0, 0});
+  for (int64_t j = -h; j <= h; ++j) f[j + h] = turn * ((double)j / t);
+  const double phi = 2 * PI * origin / turn;
+  auto put = [&](int64_t k, int64_t bin) {
+    const double a = phi * f[k];
+    const complexe e{std::cos(a), std::sin(a)}, v = work[bin];
+    s[k] = complexe{(v.re * e.re - v.im * e.im) / m, (v.re * e.im + v.im * e.re) / m};
+  };
+  for (int64_t k = 0; k < h; ++k) put(k, k + h);
+  for (int64_t l = 0; l <= h; ++l) put(h + l, l);
+}
+
+// The frequencies, phases and scale made in one pass over the workers give
+// the bits of the steps one after the other, and the inverse those of its
+// own steps: long signals (blocks on the workers) and short ones, from the
+// origin 0 and from another, with and without a window.
+TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
+  zlk_test_scheduler();
+  t_cctx::setcouldbeparallel();
+  std::mt19937_64 g(31);
+  const struct {
+    size_t n;
+    double step, origin, turn;
+    int window;
+  } cases[] = {{(size_t(1) << 18) + 3, 0.5, 0, 2 * PI, 0}, {size_t(1) << 18, 0.25, 1.75, 1, 1},
+               {1000, 1, 0, 1, 2},                          {16, 2, -3, 2 * PI, 0},
+               {2, 1, 0.5, 1, 0}};
+  for (int cpus : {1, 4}) {
+    t_test_gcpu workers(cpus);
+    for (const auto& c : cases) {
+      const t_signal x = random_signal(c.n, g);
+      std::vector<complexe> ws;
+      std::vector<double> wf;
+      spectrum_by_steps(x, c.step, c.origin, c.turn, c.window, ws, wf);
+      t_result r;
+      run_fft(ctx, x, c.step, c.origin, c.turn, c.window, r);
+      ASSERT_TRUE(r.ok);
+      ASSERT_EQ(r.s->getSize(), ws.size());
+      for (size_t k = 0; k < ws.size(); ++k) {
+        ASSERT_TRUE(samebits(rat(r.f, k), wf[k])) << c.n << " " << k;
+        ASSERT_TRUE(samebits(zat(r.s, k).re, ws[k].re) && samebits(zat(r.s, k).im, ws[k].im)) << c.n << " " << k;
+      }
+      // the inverse: the phases of the origin, the transform, the parts apart
+      const uint32_t m = (uint32_t)ws.size() - 1;
+      const int64_t h = m / 2;
+      const double cc = -2 * PI * c.origin, t = (double)m * c.step;
+      std::vector<complexe> w(m);
+      auto ph = [&](int64_t j, const complexe& v) {
+        const double a = cc * (double)j / t;
+        const complexe e{std::cos(a), std::sin(a)};
+        return complexe{e.re * v.re - e.im * v.im, e.re * v.im + e.im * v.re};
+      };
+      for (int64_t j = 0; j < h; ++j) {
+        w[j] = ph(j, ws[h + j]);
+        w[h + j] = ph(j - h, ws[j]);
+      }
+      vecnum_fft_elts(w.data(), m, +1);
+      t_vecnum *re = nullptr, *im = nullptr;
+      ASSERT_TRUE(zlk_ifft(&ctx, r.s, re, im, dblc(c.step), dblc(c.origin)));
+      ASSERT_EQ(re->getSize(), m);
+      ASSERT_EQ(im->getSize(), m);
+      for (uint32_t k = 0; k < m; ++k)
+        ASSERT_TRUE(samebits(rat(re, k), w[k].re) && samebits(rat(im, k), w[k].im)) << c.n << " " << k;
+      re->Vdelete();
+      im->Vdelete();
     }
   }
 }
