@@ -215,7 +215,8 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
   const double t = step * (double)m;
   const int64_t h = m / 2;
   const double phi = 2 * PI_DBL * origin / turn;
-  const double dm = (double)m;
+  // m is a power of two: the product by 1/m rounds as the quotient by m
+  const double inv = 1.0 / (double)m;
   E* out = s->getdata();
   double* fr = f->getdata();
   auto pass = [=](uint64_t b, uint64_t e) {
@@ -224,7 +225,7 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
       const double fk = turn * ((double)j / t);
       fr[k] = fk;
       const E v = cmul(w[j < 0 ? k + h : (uint64_t)j], expi_or_one<E>(phi * fk));
-      out[k] = E{v.re / dm, v.im / dm};
+      out[k] = E{v.re * inv, v.im * inv};
     }
   };
   zlk_vecnum_blocks((uint64_t)(2 * h) + 1, pass);
