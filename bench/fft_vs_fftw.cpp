@@ -15,8 +15,13 @@
 // every value of the transform. Each row is one thread count (-t): FFTW
 // plans with that many threads, zelk starts its kernel with as many workers
 // (_cpu; on one worker without starting the kernel).
+// With -cmd the zelk side is the command fft(re, im, S, F, 1, 0, 1, 0) as a
+// script runs it, in process on the started kernel: its vectors of the
+// signal's parts in, the spectrum and the frequencies made and freed (the
+// window, the phases and the scale beside the transform), against FFTW's
+// transform alone.
 //
-// Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6]
+// Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6] [-cmd]
 #include <fftw3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,7 +36,10 @@
 #include <vector>
 #include "bench_clock.h"
 #include "language/interp/parse_entry.h"
+#include "numbers/dblcoef.h"
 #include "numeric/fft/fft.h"
+#include "numeric/vectors/vectors.h"
+#include "runtime/cctx.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 #include "startup/zlk_startup.h"
@@ -89,6 +97,37 @@ t_times run_zelk(const std::vector<double>& x, size_t n, int threads) {
   return t;
 }
 
+bool g_command = false;
+
+// The fft command on the kernel: both parts in vectors, once cold, then the
+// median of 9 more, each making and freeing the spectrum and frequencies.
+t_times run_command(const std::vector<double>& x, size_t n, int threads) {
+  start_kernel(threads);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  auto* re = new t_vecnumdbl(nullptr, n);
+  auto* im = new t_vecnumdbl(nullptr, n);
+  for (size_t i = 0; i < n; ++i) {
+    re->get(i) = x[2 * i];
+    im->get(i) = x[2 * i + 1];
+  }
+  auto once = [&] {
+    const double t0 = bench_now();
+    t_vecnum *s = nullptr, *f = nullptr;
+    if (!zlk_fft(ctx, re, im, s, f, doublcoef(1.0), doublcoef(0.0), doublcoef(1.0), 0)) abort();
+    s->Vdelete();
+    f->Vdelete();
+    return bench_now() - t0;
+  };
+  t_times t;
+  t.cold = once();
+  std::vector<double> w;
+  for (int r = 0; r < 9; ++r) w.push_back(once());
+  t.warm = median(w);
+  re->Vdelete();
+  im->Vdelete();
+  return t;
+}
+
 t_times run_fftw(const std::vector<double>& x, size_t n, int threads) {
   if (threads > 1) {
     fftw_init_threads();
@@ -129,7 +168,7 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
   if (pid == 0) {
     close(fd[0]);
     const std::vector<double> x = signal(n);
-    const t_times r = zelk ? run_zelk(x, n, threads) : run_fftw(x, n, threads);
+    const t_times r = !zelk ? run_fftw(x, n, threads) : g_command ? run_command(x, n, threads) : run_zelk(x, n, threads);
     const bool ok = write(fd[1], &r, sizeof r) == (ssize_t)sizeof r;
     _exit(ok ? 0 : 1);
   }
@@ -197,7 +236,12 @@ std::string ratios(const std::vector<double>& r) {
 int main(int argc, char** argv) {
   int from = 10, to = 22, runs = 5;
   std::vector<int> threads = {1};
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "-cmd")) {
+      g_command = true;
+      continue;
+    }
+    if (i + 1 == argc) break;
     if (!std::strcmp(argv[i], "-from")) from = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "-to")) to = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "-n")) runs = std::max(1, std::atoi(argv[i + 1]));
@@ -210,7 +254,9 @@ int main(int argc, char** argv) {
         ++s;
       }
     }
+    ++i;
   }
+  if (g_command) std::printf("zelk: the fft command, spectrum and frequencies made and freed; FFTW: the transform\n");
   std::printf("%-6s %-4s %-9s %10s %10s %10s %10s %20s %20s %8s %8s %8s\n", "size", "thr", "err", "cold zelk",
               "cold fftw", "warm zelk", "warm fftw", "cold zelk/fftw", "warm zelk/fftw", "MiB zelk", "MiB fftw",
               "load");
