@@ -17,9 +17,6 @@
 #include <fftw3.h>
 #include <atomic>
 #include <cstring>
-#include <map>
-#include <mutex>
-#include <vector>
 #include "parallel/zlk_parallel.h"
 #endif
 #if defined(__SSE2__)
@@ -137,21 +134,6 @@ void radix2_fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
 // when it may: below, the radix-2 kernels are as quick as a plan lookup allows
 // and keep the bits that series sampled at those sizes were always shown with.
 constexpr size_t FFTW_MIN = size_t(1) << 16;
-// Plans are kept for the life of the process (a later call executes one on its
-// own array); past this many shapes new ones go to the radix-2 kernels, since
-// a plan another thread may be executing is never freed.
-constexpr size_t FFTW_MAXPLANS = 512;
-
-struct t_plankey {
-  std::vector<int> dims;
-  int sign, threads;
-  bool operator<(const t_plankey& o) const {
-    if (dims != o.dims) return dims < o.dims;
-    if (sign != o.sign) return sign < o.sign;
-    return threads < o.threads;
-  }
-};
-
 // FFTW's parallel loops run on the scheduler's workers, every job posted at
 // once (each is a large share of one transform), or in turn when the calling
 // thread may not run in parallel.
@@ -172,37 +154,27 @@ void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, vo
   for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
 }
 
-std::map<t_plankey, fftw_plan>* g_plans = nullptr;  // under FFTW's planner lock
-
 // The workers a transform may use: 1 when the calling thread's context may
 // not run in parallel.
-int fftw_threads_for(size_t total) {
+int fftw_threads_for() {
   const int cpus = zlk_get_gcpu();
   if (cpus <= 1) return 1;
   t_cctx* c = t_cctx::getLocalCctx();
   return c && c->couldbeparallel() ? cpus : 1;
 }
 
-// The cached plan of an in-place transform of x (aligned) with these sizes, made on
-// first use with FFTW_ESTIMATE (which leaves the array untouched); null when
-// FFTW refuses it or the cache is full.
-fftw_plan fftw_plan_for(double* x, const int* nn, int ndim, int sign, size_t total) {
-  t_plankey key{std::vector<int>(nn, nn + ndim), sign, fftw_threads_for(total)};
-  std::lock_guard<std::mutex> lock(zlk_fftw_planlock());
-  if (!g_plans) {
-    fftw_init_threads();
-    fftw_threads_set_callback(fftw_loop, nullptr);
-    zlk_fftw_threads_started();
-    g_plans = new std::map<t_plankey, fftw_plan>();
-  }
-  auto it = g_plans->find(key);
-  if (it != g_plans->end()) return it->second;
-  if (g_plans->size() >= FFTW_MAXPLANS) return nullptr;
-  fftw_plan_with_nthreads(key.threads);
-  auto* c = reinterpret_cast<fftw_complex*>(x);
-  fftw_plan p = fftw_plan_dft(ndim, nn, c, c, sign, FFTW_ESTIMATE);
-  if (p) (*g_plans)[key] = p;
-  return p;
+// The kept plan of an in-place transform of these sizes on arrays of FFTW's
+// alignment, per direction and count of workers, made on first use; null
+// when FFTW refuses it or the process keeps its most plans.
+fftw_plan fftw_plan_for(const int* nn, int ndim, int sign) {
+  if (ndim < 1 || ndim > kFftPlanMaxRank) return nullptr;
+  t_fftshape shape;
+  shape.kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
+  shape.rank = ndim;
+  for (int k = 0; k < ndim; ++k) shape.dims[k] = nn[k];
+  shape.inplace = true;
+  shape.threads = fftw_threads_for();
+  return zlk_fft_plan(shape);
 }
 
 // An array off FFTW's alignment is transformed in an aligned copy: FFTW's
@@ -218,7 +190,7 @@ bool fftw_transform(double* x, const int* nn, int ndim, int sign) {
     if (!a) return false;
     std::memcpy(a, x, 2 * total * sizeof(double));
   }
-  fftw_plan p = fftw_plan_for(a, nn, ndim, sign, total);
+  fftw_plan p = fftw_plan_for(nn, ndim, sign);
   if (p) {
     auto* c = reinterpret_cast<fftw_complex*>(a);
     fftw_execute_dft(p, c, c);
@@ -387,5 +359,11 @@ uint64_t fft_parallel_runs() {
 
 void fft_reset() {}
 
-// The Fourier blocks sample through these transforms.
-void fft_register() { cf_register_fft(fftn_dbl, ifftn_dbl, fft_reset); }
+// The Fourier blocks sample through these transforms, and FFTW's threads
+// run on the workers.
+void fft_register() {
+  cf_register_fft(fftn_dbl, ifftn_dbl, fft_reset);
+#ifdef ZELK_HAVE_FFTW
+  zlk_fft_setthreadloop(fftw_loop);
+#endif
+}
