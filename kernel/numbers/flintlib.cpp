@@ -2,8 +2,6 @@
 #include "numbers/flintcache.h"
 
 #ifdef ZELK_HAVE_FLINT
-#include <dlfcn.h>
-#include <atomic>
 #include <string>
 #include "numbers/gmpmem.h"
 #include "runtime/zlk_error.h"
@@ -11,31 +9,24 @@
 
 namespace {
 t_zlk_lazylib<t_flintlib> g_flint;
-// set once a load failed: the routes then take the kernel's own way without
-// asking the loader again
-std::atomic<bool> g_flintmissing{false};
 
+// Once a load failed the routes take the kernel's own way without asking the
+// loader again.
 const t_flintlib* flint() {
-  return g_flint.get([](t_flintlib& lib) {
-    if (g_flintmissing.load(std::memory_order_relaxed)) return false;
-    const bool ok = zlk_flintlib_load(ZELK_FLINT_LIBRARY, lib);
-    if (!ok) g_flintmissing.store(true, std::memory_order_relaxed);
-    return ok;
-  });
+  return g_flint.getonce([](t_flintlib& lib) { return zlk_flintlib_load(ZELK_FLINT_LIBRARY, lib); });
 }
 }  // namespace
 
 bool zlk_flintlib_load(const char* file, t_flintlib& lib) {
-  void* h = dlopen(file, RTLD_NOW | RTLD_LOCAL);
-  std::string why = h ? "" : zlk_lazylib_loadertext();
-  bool ok = h != nullptr;
-#define ZLK_FLINT_RESOLVE(R, NAME, PARAMS, ARGS) ok = ok && zlk_lazylib_resolve(h, #NAME, lib.NAME, why);
-  ZLK_FLINT_ENTRIES(ZLK_FLINT_RESOLVE)
+  const bool ok = zlk_lazylib_openorwarn(file, [&](void* h, std::string& why) {
+    bool all = true;
+#define ZLK_FLINT_RESOLVE(R, NAME, PARAMS, ARGS) all = all && zlk_lazylib_resolve(h, #NAME, lib.NAME, why);
+    ZLK_FLINT_ENTRIES(ZLK_FLINT_RESOLVE)
 #undef ZLK_FLINT_RESOLVE
+    return all;
+  });
   if (!ok) {
-    if (h) dlclose(h);
     lib = t_flintlib{};
-    zlk_runwarning(51, file, why.c_str());
     return false;
   }
   // before FLINT allocates anything; loaded libraries stay for the life of the
