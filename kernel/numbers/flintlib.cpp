@@ -46,14 +46,14 @@ bool zlk_flint_ready() {
 // The kernel's entries under FLINT's names. Every route asks zlk_flint_ready()
 // before its first call, so the record is there; a call without it is a
 // routine missing from this build for the values at hand.
-#define ZLK_FLINT_ENTRY(R, NAME, PARAMS, ARGS)               \
+#define ZLK_FLINT_ENTRY(R, NAME, PARAMS, ARGS)                     \
   extern "C" __attribute__((visibility("hidden"))) R NAME PARAMS { \
-    const t_flintlib* lib = g_flint.ifloaded();              \
-    if (!lib && !(lib = flint())) {                          \
-      zlk_runerror(473, #NAME);                              \
-      return static_cast<R>(0);                              \
-    }                                                        \
-    return lib->NAME ARGS;                                   \
+    const t_flintlib* lib = g_flint.ifloaded();                    \
+    if (!lib && !(lib = flint())) {                                \
+      zlk_runerror(473, #NAME);                                    \
+      return static_cast<R>(0);                                    \
+    }                                                              \
+    return lib->NAME ARGS;                                         \
   }
 ZLK_FLINT_ENTRIES(ZLK_FLINT_ENTRY)
 #undef ZLK_FLINT_ENTRY
