@@ -55,6 +55,17 @@ function(zelk_precompile target)
   endforeach()
 endfunction()
 
+# The file name a library's own record gives it (its SONAME), which the kernel
+# loads on first use: the link name's target may be any provider's file.
+function(zelk_soname out lib)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${lib} OUTPUT_VARIABLE headers RESULT_VARIABLE read)
+  string(REGEX MATCH "SONAME +([^ \n]+)" found "${headers}")
+  if(NOT read EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "no SONAME in ${lib}")
+  endif()
+  set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()
+
 macro(zelk_find_libraries)
   find_package(Threads REQUIRED)
   find_library(GMP_LIB gmp REQUIRED)

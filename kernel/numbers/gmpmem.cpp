@@ -6,9 +6,6 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_termslab.h"
 #include "runtime/zlk_os.h"
-#ifdef ZELK_HAVE_FLINT
-#include <flint/flint.h>
-#endif
 
 namespace {
 bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
@@ -59,7 +56,6 @@ __attribute__((constructor(101))) static void gmpmem_install() {
   g_installed = true;
 }
 
-#ifdef ZELK_HAVE_FLINT
 namespace {
 // FLINT asks for 0 bytes at times and then frees the answer
 void* flintalloc(size_t n) { return zlk_malloc(n ? n : 1, "flint_malloc"); }
@@ -70,7 +66,4 @@ void* flintrealloc(void* p, size_t n) { return zlk_realloc(p, n ? n : 1, "flint_
 void flintfree(void* p) { free(p); }
 }  // namespace
 
-void zlk_flintmem_install() { __flint_set_memory_functions(flintalloc, flintcalloc, flintrealloc, flintfree); }
-#else
-void zlk_flintmem_install() {}
-#endif
+void zlk_flintmem_install(t_flintmem_setter set) { set(flintalloc, flintcalloc, flintrealloc, flintfree); }

@@ -20,6 +20,8 @@ bool zlk_gmpmem_installed();
 // FLINT's blocks come from the kernel's checked allocators, so that running
 // out inside FLINT is error 436 like anywhere else in the kernel (recoverable
 // inside a statement, see t_zlk_recoverable) rather than FLINT's abort. Its
-// blocks are the C heap's, as FLINT's own would be: installed by the numbers'
-// start-up, before any FLINT call; nothing without FLINT.
-void zlk_flintmem_install();
+// blocks are the C heap's, as FLINT's own would be: installed by the
+// loader of numbers/flintlib.h through FLINT's setter, before any FLINT call.
+typedef void (*t_flintmem_setter)(void* (*)(size_t), void* (*)(size_t, size_t), void* (*)(void*, size_t),
+                                  void (*)(void*));
+void zlk_flintmem_install(t_flintmem_setter set);

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include "numbers/dbl_fftmul.h"
 #include "numbers/flintcache.h"
+#include "numbers/flintlib.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
@@ -269,8 +270,7 @@ void products(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, co
     }
   }
 #ifdef ZELK_HAVE_FLINT
-  {
-    zlk_flint_mark_thread();
+  if (zlk_flint_ready()) {
     std::optional<t_flintprod> p;
     if (wx && wy) p.emplace(wx, nx, wy, ny, b + 1);
     else p.emplace(x, nx, y, ny, b + 1);

@@ -4,7 +4,6 @@
 #include "coef/coefkind.h"
 #include "coef/coefvtable.h"
 #include "numbers/coef_funcmath.h"
-#include "numbers/gmpmem.h"
 #include "numbers/modenum.h"
 #include "numbers/ratcoef.h"
 #include "runtime/zlk_steps.h"
@@ -19,7 +18,6 @@ void numbers_startup() {
 #define ZLK_NUMBERS_KINDINIT(K, INIT) coef_register_kindinit([](t_cctx*) { INIT(); });
   ZLK_COEF_KINDINITS_numbers(ZLK_NUMBERS_KINDINIT)
 #undef ZLK_NUMBERS_KINDINIT
-  zlk_flintmem_install();
   biasio_register();
   dblcoef_register();
   dblcoef_text_register();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 #include "clock_wait.h"
+#include "numbers/flintlib.h"
 #include "numbers/gmpmem.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife.h"
@@ -282,10 +283,17 @@ int recoverablechild() {
   mpz_mul_ui(z, z, 2);
   if (mpz_cmp_ui(z, 24690) != 0) return 42;
   mpz_clear(z);
-  // FLINT's blocks, once its functions are the kernel's (builds with FLINT)
-  zlk_flintmem_install();
+  // FLINT's blocks, once it is loaded with the kernel's functions (builds with
+  // FLINT)
+#ifdef ZELK_HAVE_FLINT
   using t_flintmalloc = void* (*)(size_t);
-  if (auto fm = reinterpret_cast<t_flintmalloc>(dlsym(RTLD_DEFAULT, "flint_malloc"))) {
+  if (zlk_flint_ready()) {
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(zlk_flintlib_ifloaded()->flint_cleanup), &info)) return 62;
+    void* flint = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    auto fm = flint ? reinterpret_cast<t_flintmalloc>(dlsym(flint, "flint_malloc")) : nullptr;
+    if (flint) dlclose(flint);
+    if (!fm) return 63;
     try {
       fm(kHuge);
       return 60;
@@ -293,6 +301,7 @@ int recoverablechild() {
       if (e.bytes() != kHuge || strcmp(e.source(), "flint_malloc") != 0) return 61;
     }
   }
+#endif
   {
     t_zlk_recoverable inner;
   }

@@ -55,9 +55,11 @@ TEST(ConsoleProgram, LibrariesNeverComeFromTheWorkingDirectory) {
   rmdir(dir.c_str());
 }
 
-// A start that reads and writes no XML loads no XML library, nor what it brings
-// in; the loader's own trace of the libraries it opens shows it.
-TEST(ConsoleProgram, StartLoadsNoXmlLibrary) {
+// A script that reads and writes no XML, factors nothing, transforms nothing
+// and multiplies no double matrix loads none of the libraries the kernel takes
+// on first use, nor what they bring in, nor the line editor (no terminal); the
+// loader's own trace of the libraries it opens shows it.
+TEST(ConsoleProgram, StartLoadsNoLibraryOfFirstUse) {
   char name[] = "/tmp/zlkxmlXXXXXX";
   ASSERT_NE(mkdtemp(name), nullptr);
   const std::string dir = name;
@@ -70,8 +72,9 @@ TEST(ConsoleProgram, StartLoadsNoXmlLibrary) {
   for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) trace.append(buf, n);
   EXPECT_EQ(pclose(p), 0);
   EXPECT_NE(trace.find("libgmp.so"), std::string::npos) << "no trace of the libraries loaded";
-  EXPECT_EQ(trace.find("libxml2"), std::string::npos);
-  EXPECT_EQ(trace.find("libicu"), std::string::npos);
+  for (const char* lib : {"libxml2", "libicu", "libflint", "libntl", "libgf2x", "libfftw3", "libopenblas", "libedit",
+                          "libtinfo"})
+    EXPECT_EQ(trace.find(lib), std::string::npos) << lib;
   unlink((dir + "/empty.t").c_str());
   rmdir(dir.c_str());
 }

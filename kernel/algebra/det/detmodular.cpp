@@ -23,6 +23,7 @@
 #include "series/exponents.h"
 #include <gmpxx.h>
 #include "numbers/flintcache.h"
+#include "numbers/flintlib.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
@@ -217,36 +218,23 @@ void det_flint(const t_intmatrixview& m, __mpz_struct* det) {
 // (whose count grows with the order) or the copy into FLINT; larger entries
 // move the limit down.
 int bareiss_order(const t_intmatrixview& m) {
+  // the orders elimination takes either way need no FLINT loaded
+  if (m.n <= 3 || zlk_flint_ready()) return 3;
   size_t bits = 0;
   for (size_t k = 0; k < (size_t)m.n * (size_t)m.n; ++k)
     if (m.a[k]) bits = std::max(bits, mpz_sizeinbase(m.a[k], 2));
-#ifdef ZELK_HAVE_FLINT
-  (void)bits;
-  return 3;
-#else
   return bits > 256 ? 6 : 10;
-#endif
 }
 
 }  // namespace
 
 void detmodular_integer_bound(const t_intmatrixview& m, __mpz_struct* B) { bound_from_words(m, t_words(m), B); }
 
-bool detmodular_integer_flint_built() {
-#ifdef ZELK_HAVE_FLINT
-  return true;
-#else
-  return false;
-#endif
-}
+bool detmodular_integer_flint_built() { return zlk_flint_ready(); }
 
 t_detinteger_route detmodular_integer_route(const t_intmatrixview& m) {
   if (m.n <= bareiss_order(m)) return t_detinteger_route::bareiss;
-#ifdef ZELK_HAVE_FLINT
-  return t_detinteger_route::flint;
-#else
-  return t_detinteger_route::primes;
-#endif
+  return zlk_flint_ready() ? t_detinteger_route::flint : t_detinteger_route::primes;
 }
 
 bool detmodular_integer_by(t_cctx* cctx, const t_intmatrixview& m, t_detinteger_route route, __mpz_struct* det) {
@@ -257,6 +245,7 @@ bool detmodular_integer_by(t_cctx* cctx, const t_intmatrixview& m, t_detinteger_
       return true;
     case t_detinteger_route::flint:
 #ifdef ZELK_HAVE_FLINT
+      if (!zlk_flint_ready()) return false;
       det_flint(m, det);
       return true;
 #else

@@ -30,7 +30,8 @@ void detmodular_integer_bound(const t_intmatrixview& m, __mpz_struct* B);
 // fmpz_mat_det (proven, as the others), when the kernel is built with it.
 enum class t_detinteger_route { bareiss, primes, flint };
 
-// Whether the kernel is built with FLINT: the route flint runs.
+// Whether FLINT can run (the kernel is built with it and the library loads):
+// the route flint runs.
 bool detmodular_integer_flint_built();
 
 // The route the recipe takes for m, by its order and the size of its entries.

@@ -80,7 +80,8 @@ std::list<t_upoldintmp> factorize_squarefree_zassenhaus(const t_upoldintmp& f, u
                                                         const std::vector<t_upolymodp16>& leaves);
 // The distinct irreducible factors of a primitive f, of positive leading
 // coefficients, found by lattice reduction, in no set order; with FLINT only
-// (built in when factor_lattice_built() says so). Without squarefree, f must
+// (when factor_lattice_built() says so: the kernel is built with it and the
+// library loads), none otherwise. Without squarefree, f must
 // be square-free and an answer that says otherwise gives none; with it, the
 // answer says whether f is square-free.
 std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree = nullptr);

@@ -2,6 +2,7 @@
 // factorization recombines the lifted factors by lattice reduction when they
 // are many, so that no search over subsets explodes.
 #include "algebra/factor/upoldintmp_factorize.h"
+#include "numbers/flintlib.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
 #include <flint/fmpz.h>
@@ -10,7 +11,7 @@
 #include "numbers/flintcache.h"
 
 std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree_out) {
-  zlk_flint_mark_thread();
+  if (!zlk_flint_ready()) return {};
   fmpz_poly_t a;
   fmpz_poly_init2(a, f.getdegree() + 1);
   for (int i = f.getdegreemin(); i <= f.getdegree(); ++i) fmpz_poly_set_coeff_mpz(a, i, f.get_coef(i));
@@ -35,7 +36,5 @@ std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squa
   else if (!squarefree) out.clear();
   return out;
 }
-bool factor_lattice_built() { return true; }
-#else
-bool factor_lattice_built() { return false; }
 #endif
+bool factor_lattice_built() { return zlk_flint_ready(); }

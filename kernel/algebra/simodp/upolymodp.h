@@ -408,7 +408,8 @@ t_mulmethod choose_mul(int da, int db);
 template <class T>
 t_mulmethod choose_sqr(int d);
 
-// Whether the Kronecker products are FLINT's.
+// Whether the Kronecker products are FLINT's: the kernel is built with it and
+// the library loads (on the first call that asks).
 bool flint_products_built();
 
 // sum of x[i]*y[len-1-i], i = 0..len-1

@@ -11,6 +11,7 @@
 #include <vector>
 #include "algebra/simodp/upolymodp.h"
 #include "numbers/flintcache.h"
+#include "numbers/flintlib.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #include <flint/nmod_poly_factor.h>
@@ -277,7 +278,7 @@ struct t_nmodfactors {
 template <class T>
 void t_upolymodp<T>::factor_dff(std::list<t_upolymodp>& l, std::list<int>& d, bool own) const {
 #ifdef ZELK_HAVE_FLINT
-  if (!own && degree >= flint_factor_degree) {
+  if (!own && degree >= flint_factor_degree && zlk_flint_ready()) {
     // FLINT's parts of each degree, given to the lists as the loop below
     // finds them: a part of degree i while twice i is at most the degree
     // left, the rest at the end times the leading coefficient; a part that
@@ -384,7 +385,7 @@ std::list<t_upolymodp<T>> t_upolymodp<T>::factor_eff_geddes(int d, bool own) con
   const int r = degree / d;
   if (r <= 1) return result;
 #ifdef ZELK_HAVE_FLINT
-  if (!own && degree >= flint_factor_degree) {
+  if (!own && degree >= flint_factor_degree && zlk_flint_ready()) {
     t_nmodfactors nf(*this);
     nmod_poly_factor_equal_deg(nf.res, nf.f, d);
     result.clear();

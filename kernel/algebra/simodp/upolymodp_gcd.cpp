@@ -65,8 +65,8 @@ constexpr int flint_gcd_degree = 64;
 
 template <class T>
 t_upolymodp<T> t_upolymodp<T>::gcd(const t_upolymodp& b) const {
-  if (flint_products_built() && degree >= flint_gcd_degree && b.degree >= flint_gcd_degree && !zero_p() &&
-      !b.zero_p())
+  if (degree >= flint_gcd_degree && b.degree >= flint_gcd_degree && !zero_p() && !b.zero_p() &&
+      flint_products_built())
     return gcd_flint(b);
   return gcd_generic(b);
 }

@@ -9,6 +9,7 @@
 #include "algebra/simodp/primeprod.h"
 #include "algebra/simodp/upolymodp.h"
 #include "numbers/flintcache.h"
+#include "numbers/flintlib.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #endif
@@ -342,13 +343,7 @@ t_upolymodp<T> t_upolymodp<T>::sqr_packed() const {
   return r;
 }
 
-bool flint_products_built() {
-#ifdef ZELK_HAVE_FLINT
-  return true;
-#else
-  return false;
-#endif
-}
+bool flint_products_built() { return zlk_flint_ready(); }
 
 template <class T>
 t_upolymodp<T> t_upolymodp<T>::mul_flint(const t_upolymodp& b) const {

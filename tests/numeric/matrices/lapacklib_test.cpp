@@ -1,52 +1,21 @@
 #include <gtest/gtest.h>
 #include <dlfcn.h>
 #include <cstdlib>
-#include <elf.h>
-#include <link.h>
 #include <unistd.h>
 #include <string>
 #include <vector>
+#include "loaded_libraries.h"
 #include "numeric/matrices/lapack_ref.h"
 #include "runtime/standin.h"
 
 namespace {
-
-// The files the kernel library asks the loader for when it is mapped.
-std::vector<std::string> kernel_needed() {
-  struct t_found {
-    void* addr;
-    std::vector<std::string> names;
-  } found{reinterpret_cast<void*>(&zlk_lapacklib), {}};
-  dl_iterate_phdr(
-      [](dl_phdr_info* info, size_t, void* data) {
-        auto* f = static_cast<t_found*>(data);
-        const auto a = reinterpret_cast<ElfW(Addr)>(f->addr);
-        const ElfW(Dyn)* dyn = nullptr;
-        bool mine = false;
-        for (int i = 0; i < info->dlpi_phnum; ++i) {
-          const ElfW(Phdr)& p = info->dlpi_phdr[i];
-          const ElfW(Addr) start = info->dlpi_addr + p.p_vaddr;
-          if (p.p_type == PT_LOAD && a >= start && a < start + p.p_memsz) mine = true;
-          if (p.p_type == PT_DYNAMIC) dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + p.p_vaddr);
-        }
-        if (!mine || !dyn) return 0;
-        const char* strtab = nullptr;
-        for (const ElfW(Dyn)* d = dyn; d->d_tag != DT_NULL; ++d)
-          if (d->d_tag == DT_STRTAB) strtab = reinterpret_cast<const char*>(d->d_un.d_ptr);
-        for (const ElfW(Dyn)* d = dyn; strtab && d->d_tag != DT_NULL; ++d)
-          if (d->d_tag == DT_NEEDED) f->names.push_back(strtab + d->d_un.d_val);
-        return 1;
-      },
-      &found);
-  return found.names;
-}
 
 // LAPACK (and the BLAS under it) is not among the kernel's own dependencies:
 // it comes on first use with all its entry points, from the library and not
 // the kernel; a file that is not there, or that lacks the entry points, is
 // run-time error 254 and no entry point is handed out.
 TEST(LapackLib, LoadsOnFirstUseAndReportsAMissingLibrary) {
-  const std::vector<std::string> needed = kernel_needed();
+  const std::vector<std::string> needed = object_needed(reinterpret_cast<void*>(&zlk_lapacklib));
   ASSERT_FALSE(needed.empty());
   for (const std::string& n : needed)
     for (const char* lib : {"lapack", "blas"}) EXPECT_EQ(n.find(lib), std::string::npos) << n;
