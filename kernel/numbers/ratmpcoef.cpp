@@ -436,6 +436,37 @@ coef ratmp_numdenll2coef(long long n, long long d) {
 }
 coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
 
+// z (live, of no limbs yet) set to -m or m, m > 0.
+static void setwords(__mpz_struct* z, unsigned __int128 m, bool neg) {
+  const int n = (m >> 64) ? 2 : 1;
+  mp_limb_t* d = mpz_limbs_write(z, n);
+  d[0] = (mp_limb_t)m;
+  if (n == 2) d[1] = (mp_limb_t)(m >> 64);
+  mpz_limbs_finish(z, neg ? -n : n);
+}
+coef ratmp_words2coef(unsigned __int128 m, unsigned __int128 d, bool neg) {
+  coef c = coef_zero();
+  if (d == 1 && m <= (uint64_t)INT64_MAX) {
+    intmp_setll(c, neg ? -(long long)m : (long long)m);
+    return c;
+  }
+  if (d == 1) {
+    t_intmpcell p;
+    allocate(p);
+    setwords(*p, m, neg);
+    return move2coef(p);
+  }
+  // the records take no limbs when made: each gets its own from the words
+  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
+  mpz_init(mpq_numref(*p));
+  mpz_init(mpq_denref(*p));
+  setwords(mpq_numref(*p), m, neg);
+  setwords(mpq_denref(*p), d, false);
+  coef_ptr<t_ratmpcell>(c) = p;
+  c.flag = BH_RATMP;
+  return c;
+}
+
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_ratmpcell& x, int) {
   tex_out_sign(ctx, f, mpq_sgn(*x) < 0);
   __mpz_struct a = *mpq_numref(*x);  // a read-only view of |n|

@@ -91,6 +91,7 @@ struct t_acc1 {
   void add(int64_t x, int64_t y) { v += x * y; }
   void add(const t_acc1& o) { v += o.v; }
   bool zero() const { return v == 0; }
+  __int128 value() const { return v; }
   void take(coef& c) {
     intmp_setll(c, v);
     v = 0;
@@ -107,6 +108,7 @@ struct t_acc2 {
   void add(int64_t x, int64_t y) { v += (__int128)x * y; }
   void add(const t_acc2& o) { v += o.v; }
   bool zero() const { return v == 0; }
+  __int128 value() const { return v; }
   void take(coef& c, t_intmpcells& cells);
 };
 struct t_acc3 {
@@ -648,6 +650,12 @@ void t_flatmul::rununit(size_t u) {
               v.take(to);
           };
           if (!reduce) return give(c);
+          // a sum of two words at most is reduced in words
+          if constexpr (requires { v.value(); }) {
+            const __int128 x = v.value();
+            const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
+            if (reduce->take(mag, x < 0, c)) return (void)(v = ACC{});
+          }
           coef sum;
           give(sum);
           c = reduce->take(intmpof(sum));
