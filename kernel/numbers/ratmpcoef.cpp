@@ -436,9 +436,10 @@ coef ratmp_numdenll2coef(long long n, long long d) {
 }
 coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
 
-// z (live, of no limbs yet) set to -m or m, m > 0.
+// z, a raw record, made -m or m (m > 0) in limbs of its size.
 static void setwords(__mpz_struct* z, unsigned __int128 m, bool neg) {
   const int n = (m >> 64) ? 2 : 1;
+  mpz_init2(z, 64 * n);
   mp_limb_t* d = mpz_limbs_write(z, n);
   d[0] = (mp_limb_t)m;
   if (n == 2) d[1] = (mp_limb_t)(m >> 64);
@@ -451,15 +452,15 @@ coef ratmp_words2coef(unsigned __int128 m, unsigned __int128 d, bool neg) {
     return c;
   }
   if (d == 1) {
+    // two limbs: GMP's, beyond the cell's own
     t_intmpcell p;
     allocate(p);
-    setwords(*p, m, neg);
+    mp_limb_t* l = mpz_limbs_write(*p, 2);
+    l[0] = (mp_limb_t)m, l[1] = (mp_limb_t)(m >> 64);
+    mpz_limbs_finish(*p, neg ? -2 : 2);
     return move2coef(p);
   }
-  // the records take no limbs when made: each gets its own from the words
   t_ratmpcell p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
-  mpz_init(mpq_numref(*p));
-  mpz_init(mpq_denref(*p));
   setwords(mpq_numref(*p), m, neg);
   setwords(mpq_denref(*p), d, false);
   coef_ptr<t_ratmpcell>(c) = p;
