@@ -203,9 +203,13 @@ class t_fracreduce {
         m >>= t;
       } else {
         // m divides by p^k when m / p^k, as m times the inverse of p^k, stays
-        // below 2^128 / p^k: powers p^(2^j) from the largest, the exponents
-        // taken out a binary digit at a time
-        for (size_t j = q.step.size(); j-- > 0;) {
+        // below 2^128 / p^k: p once (most sums that p does not divide stop
+        // there), then powers p^(2^j) from the largest, the exponents taken
+        // out a binary digit at a time
+        const unsigned __int128 once = m * q.step[0].inv;
+        const bool divides = once <= q.step[0].most;
+        if (divides) m = once, t = 1;
+        for (size_t j = q.step.size(); divides && j-- > 0 && t < q.e;) {
           const t_step& s = q.step[j];
           if (t + (1ul << j) > q.e) continue;
           const unsigned __int128 x = m * s.inv;

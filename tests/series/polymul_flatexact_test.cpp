@@ -792,6 +792,11 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
       }
       if (round == 0) mpz_set_ui(n, 0), mpz_setbit(n, 128), mpz_sub_ui(n, n, 1);  // 2^128 - 1
       if (round == 1) mpz_set_ui(n, 0), mpz_setbit(n, 127);                      // a sum of -2^127
+      if (round == 2 || round == 3) {  // integers of one word and of two
+        mpz_pow_ui(f, d, k.e);
+        mpz_mul_ui(n, f, round == 2 ? 12345 : ~0ul);
+        if (mpz_sizeinbase(n, 2) > 128) mpz_set_ui(n, 7);
+      }
       const bool neg = round == 1 || (g() & 1);
       if (neg) mpz_neg(n, n);
       mpz_set(mpq_numref(want), n);
