@@ -44,6 +44,7 @@
 // cases uni, pow2000, uniN, quniN, sqN, gapG (beside FLINT's fmpz_poly_mul and
 // fmpz_poly_pow, fmpq_poly for fractions), fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
 // huge pages.
+#include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -928,6 +929,23 @@ void load(const char* when) {
   printf("# load %s: %.2f %.2f %.2f on %u cores\n", when, l[0], l[1], l[2], std::thread::hardware_concurrency());
 }
 
+// The processors the rows may run on (both sides of a pair inherit them), as
+// ranges: the figures are only comparable when they are pinned.
+void affinity() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return (void)printf("# processors: unknown\n");
+  std::string s;
+  for (int c = 0; c < CPU_SETSIZE; ++c) {
+    if (!CPU_ISSET(c, &set)) continue;
+    int e = c;
+    while (e + 1 < CPU_SETSIZE && CPU_ISSET(e + 1, &set)) ++e;
+    s += (s.empty() ? "" : ",") + std::to_string(c) + (e > c ? "-" + std::to_string(e) : "");
+    c = e;
+  }
+  printf("# processors: %s (%d of %u)\n", s.c_str(), CPU_COUNT(&set), std::thread::hardware_concurrency());
+}
+
 // One line of the table; false when zelk's side failed or disagreed.
 bool print_row(const char* name, const char* kind, const char* rep, int w, double l, const std::vector<t_row>& zs,
                const std::vector<t_row>& fs, bool zok, bool fok) {
@@ -1022,6 +1040,7 @@ int main(int argc, char** argv) {
   if (kinds.empty()) kinds = {K_DBL, K_INTMP};
   if (reps.empty()) reps = {false, true};
   load("at start");
+  affinity();
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms (medians of %d pair(s) of runs), product plus freeing of the result; ratios zelk/FLINT:\n", runs);
   printf("# median [least greatest] over the pairs; peak: resident MB of each side's process\n");

@@ -436,6 +436,38 @@ coef ratmp_numdenll2coef(long long n, long long d) {
 }
 coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
 
+// z, a raw record, made -m or m (m > 0) in limbs of its size.
+static void setwords(__mpz_struct* z, unsigned __int128 m, bool neg) {
+  const int n = (m >> 64) ? 2 : 1;
+  mpz_init2(z, 64 * n);
+  mp_limb_t* d = mpz_limbs_write(z, n);
+  d[0] = (mp_limb_t)m;
+  if (n == 2) d[1] = (mp_limb_t)(m >> 64);
+  mpz_limbs_finish(z, neg ? -n : n);
+}
+coef ratmp_words2coef(unsigned __int128 m, unsigned __int128 d, bool neg) {
+  coef c = coef_zero();
+  if (d == 1 && m <= (uint64_t)INT64_MAX) {
+    intmp_setll(c, neg ? -(long long)m : (long long)m);
+    return c;
+  }
+  if (d == 1) {
+    // two limbs: GMP's, beyond the cell's own
+    t_intmpcell p;
+    allocate(p);
+    mp_limb_t* l = mpz_limbs_write(*p, 2);
+    l[0] = (mp_limb_t)m, l[1] = (mp_limb_t)(m >> 64);
+    mpz_limbs_finish(*p, neg ? -2 : 2);
+    return move2coef(p);
+  }
+  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
+  setwords(mpq_numref(*p), m, neg);
+  setwords(mpq_denref(*p), d, false);
+  coef_ptr<t_ratmpcell>(c) = p;
+  c.flag = BH_RATMP;
+  return c;
+}
+
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_ratmpcell& x, int) {
   tex_out_sign(ctx, f, mpq_sgn(*x) < 0);
   __mpz_struct a = *mpq_numref(*x);  // a read-only view of |n|

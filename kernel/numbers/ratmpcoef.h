@@ -16,6 +16,10 @@ inline __mpq_struct* ratmpof(const coef& c) { return *coef_ptr<t_ratmpcell>(c); 
 // n/d canonicalised and normalised; a zero denominator is run-time error 302.
 coef ratmp_numden2coef(int n, int d);
 coef ratmp_numdenll2coef(long long n, long long d);
+// The coefficient of -m/d (neg) or m/d for coprime m, d > 0 below 2^128, made
+// in its cells from the words (no arithmetic of GMP's, no temporary): the GMP
+// integer m when d is 1.
+coef ratmp_words2coef(unsigned __int128 m, unsigned __int128 d, bool neg);
 char* ratmp_coef2strfmt(const char* fmt, const coef* c);
 // The narrowest double interval holding x.
 t_dbiasinterval ratmp_enclose(const __mpq_struct* x);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 #include "coef/coefvalue.h"
+#include "numbers/ratmpcoef.h"
 #include "runtime/coef.h"
 
 // Divides numbers by a few primes (below 2^32) as often as each divides, up
@@ -165,6 +166,7 @@ class t_fracreduce {
           mpz_init(&q.pow[j]);
           mpz_ui_pow_ui(&q.pow[j], m_strip.prime(i), j);
         }
+        m_words.push_back(t_wordprime(m_strip.prime(i), q.e));
       }
   }
   ~t_fracreduce() {
@@ -174,7 +176,8 @@ class t_fracreduce {
     mpq_clear(m_q);
   }
   // A copy of its own (take() works in its members): one per thread.
-  t_fracreduce(const t_fracreduce& o) : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small) {
+  t_fracreduce(const t_fracreduce& o)
+      : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words) {
     for (size_t i = 0; i < m_primes.size(); ++i)
       for (size_t j = 0; j < m_primes[i].pow.size(); ++j) mpz_init_set(&m_primes[i].pow[j], &o.m_primes[i].pow[j]);
     mpz_init_set(m_den, o.m_den);
@@ -184,8 +187,54 @@ class t_fracreduce {
   }
   t_fracreduce& operator=(const t_fracreduce&) = delete;
 
+  // The number -m / d^e (neg) or m / d^e in normal form into c, for m > 0
+  // below 2^128, in machine words: the primes divided out of m by
+  // multiplications by their inverses, the denominator left a product of
+  // their powers. False, with c untouched, when d has other primes than a few
+  // small ones or the denominator left passes 2^128.
+  bool take(unsigned __int128 m, bool neg, coef& c) const {
+    if (!m_small) return false;
+    unsigned __int128 den = 1;
+    for (const t_wordprime& q : m_words) {
+      unsigned long t = 0;
+      if (q.p == 2) {
+        const uint64_t lo = (uint64_t)m;
+        t = std::min<unsigned long>(lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64)), q.e);
+        m >>= t;
+      } else {
+        // m divides by p^k when m / p^k, as m times the inverse of p^k, stays
+        // below 2^128 / p^k: p once (most sums that p does not divide stop
+        // there), then powers p^(2^j) from the largest, the exponents taken
+        // out a binary digit at a time
+        const unsigned __int128 once = m * q.step[0].inv;
+        const bool divides = once <= q.step[0].most;
+        if (divides) m = once, t = 1;
+        for (size_t j = q.step.size(); divides && j-- > 0 && t < q.e;) {
+          const t_step& s = q.step[j];
+          if (t + (1ul << j) > q.e) continue;
+          const unsigned __int128 x = m * s.inv;
+          if (x <= s.most) m = x, t += 1ul << j;
+        }
+      }
+      const unsigned long left = q.e - t;
+      if (!left) continue;
+      if (left >= q.pw.size()) return false;
+      const unsigned __int128 f = q.pw[left];
+      if (bits(den) + bits(f) > 128) return false;
+      den *= f;
+    }
+    c = ratmp_words2coef(m, den, neg);
+    return true;
+  }
+
   // The number n / d^e in normal form (n is not zero).
   coef take(const __mpz_struct* n) {
+    coef c;
+    if (mpz_size(n) <= 2) {
+      const mp_limb_t* d = mpz_limbs_read(n);
+      const unsigned __int128 m = (unsigned __int128)(mpz_size(n) == 2 ? d[1] : 0) << 64 | d[0];
+      if (take(m, mpz_sgn(n) < 0, c)) return c;
+    }
     if (!m_small) {
       mpz_set(mpq_numref(m_q), n);
       mpz_set(mpq_denref(m_q), m_den);
@@ -201,7 +250,7 @@ class t_fracreduce {
       if (left[i]) mpz_mul(m_rest, m_rest, &m_primes[i].pow[left[i]]);
     mpz_swap(mpq_numref(m_q), m_work);
     mpz_swap(mpq_denref(m_q), m_rest);
-    coef c = copy2coef(m_q);
+    c = copy2coef(m_q);
     mpz_swap(mpq_numref(m_q), m_work);
     mpz_swap(mpq_denref(m_q), m_rest);
     return c;
@@ -212,9 +261,40 @@ class t_fracreduce {
     unsigned long e = 0;            // its exponent in the denominator
     std::vector<__mpz_struct> pow;  // p^0 .. p^e
   };
+  // A power p^(2^j) of an odd prime below 2^128: its inverse modulo 2^128
+  // and the quotients' bound 2^128 / p^(2^j).
+  struct t_step {
+    unsigned __int128 inv, most;
+  };
+  // A prime of the denominator for numerators of two words: its exponent,
+  // its powers p^0, p^1 ... while they stay below 2^128, and (p odd) the steps
+  // p^(2^j) while they do.
+  struct t_wordprime {
+    unsigned long p, e;
+    std::vector<unsigned __int128> pw;
+    std::vector<t_step> step;
+    t_wordprime(unsigned long p_, unsigned long e_) : p(p_), e(e_) {
+      const unsigned __int128 top = ~(unsigned __int128)0;
+      pw.push_back(1);
+      while (pw.size() <= e && pw.back() <= top / p) pw.push_back(pw.back() * p);
+      if (p == 2) return;
+      for (unsigned __int128 q = p;;) {
+        unsigned __int128 inv = q;
+        for (int i = 0; i < 7; ++i) inv *= 2 - q * inv;  // Newton's steps: 3 bits, then twice as many each
+        step.push_back({inv, top / q});
+        if (q > top / q) break;
+        q *= q;
+      }
+    }
+  };
+  static int bits(unsigned __int128 x) {
+    const uint64_t hi = (uint64_t)(x >> 64);
+    return hi ? 128 - __builtin_clzll(hi) : (uint64_t)x ? 64 - __builtin_clzll((uint64_t)x) : 0;
+  }
   std::vector<t_prime> m_primes;
   t_primestrip m_strip;  // the same primes
   bool m_small;
+  std::vector<t_wordprime> m_words;  // the same primes
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
 };

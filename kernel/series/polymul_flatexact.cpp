@@ -91,6 +91,7 @@ struct t_acc1 {
   void add(int64_t x, int64_t y) { v += x * y; }
   void add(const t_acc1& o) { v += o.v; }
   bool zero() const { return v == 0; }
+  __int128 value() const { return v; }
   void take(coef& c) {
     intmp_setll(c, v);
     v = 0;
@@ -107,6 +108,7 @@ struct t_acc2 {
   void add(int64_t x, int64_t y) { v += (__int128)x * y; }
   void add(const t_acc2& o) { v += o.v; }
   bool zero() const { return v == 0; }
+  __int128 value() const { return v; }
   void take(coef& c, t_intmpcells& cells);
 };
 struct t_acc3 {
@@ -555,9 +557,9 @@ void t_flatmul::rununit(size_t u) {
     pval = P->val.data(), qval = Q->val.data();
   else
     pval = reinterpret_cast<const PNUM*>(PX), qval = reinterpret_cast<const QNUM*>(QX);
-  // each sum over the denominators, reduced by a copy of its own
+  // each sum over the denominators: in words by the product's reduction,
+  // beyond them by a copy of its own, made when a sum first needs it
   std::optional<t_fracreduce> reduce;
-  if (this->reduce) reduce.emplace(*this->reduce);
   t_flatgroup<coef, t_flatmul> G(*this, u);
   t_intmpcells cells;  // of the sums that fit a word
   // chunks end with their sums cleared: an error stops the product between two
@@ -647,7 +649,14 @@ void t_flatmul::rununit(size_t u) {
             else
               v.take(to);
           };
-          if (!reduce) return give(c);
+          if (!this->reduce) return give(c);
+          // a sum of two words at most is reduced in words
+          if constexpr (requires { v.value(); }) {
+            const __int128 x = v.value();
+            const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
+            if (this->reduce->take(mag, x < 0, c)) return (void)(v = ACC{});
+          }
+          if (!reduce) reduce.emplace(*this->reduce);
           coef sum;
           give(sum);
           c = reduce->take(intmpof(sum));

@@ -14,6 +14,7 @@
 #include "numbers/ratmpcoef.h"
 #include "coef/coefvalue.h"
 #include "series/polymul_flatcore.h"
+#include "series/fracreduce.h"
 #include "series/polypow_exact.h"
 #include "series/power_size.h"
 #include "series/troncature.h"
@@ -657,6 +658,175 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
     }
     annulcoef(&a), annulcoef(&b);
   }
+}
+
+// Random operands of fractions over small primes, times each other on the
+// flattened path, on one worker and on all: the schoolbook product of GMP's
+// fractions, term by term, for sums of one word, of a word and a double, of
+// two words and of several, inner degrees shifted below zero.
+TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
+  std::mt19937_64 g(77);
+  struct {
+    int n, nv, bits, shift;
+    const char* dens;
+    int words;  // of the sums
+    bool wordanddouble, wide;
+  } cases[] = {
+      {200, 3, 8, 0, "2 3 4 5 6 7 8 9", 1, false, false},
+      {180, 4, 24, -3, "3 5 7 2", 2, true, false},
+      {200, 3, 40, 0, "3 9 25 7 49", 2, false, false},
+      {150, 3, 70, -2, "2 3 5", 3, false, true},
+  };
+  auto canonical = [](const char* v) {
+    mpq_t q;
+    mpq_init(q);
+    EXPECT_EQ(mpq_set_str(q, v, 10), 0) << v;
+    mpq_canonicalize(q);
+    std::string s(mpz_sizeinbase(mpq_numref(q), 10) + mpz_sizeinbase(mpq_denref(q), 10) + 3, '\0');
+    mpq_get_str(s.data(), 10, q);
+    s.resize(strlen(s.c_str()));
+    mpq_clear(q);
+    return s;
+  };
+  for (auto& k : cases) {
+    std::vector<std::string> dens;
+    for (const char* p = k.dens; *p;) {
+      char* end;
+      dens.push_back(std::to_string(strtoul(p, &end, 10)));
+      p = *end ? end + 1 : end;
+    }
+    auto draw = [&]() {
+      t_zterms m = random(g, k.n, k.nv, 6, k.bits, 0), r;
+      for (auto& [e, v] : m) {
+        std::vector<int> f = e;
+        for (int l = 1; l < k.nv; ++l) f[l] += k.shift;
+        r[f] = g() % 4 ? v + "/" + dens[g() % dens.size()] : v;
+      }
+      return r;
+    };
+    const t_zterms ma = draw(), mb = draw();
+    std::map<std::vector<int>, std::array<mpq_t, 1>> sums;
+    mpq_t x, y;
+    mpq_init(x), mpq_init(y);
+    for (auto& [ea, va] : ma)
+      for (auto& [eb, vb] : mb) {
+        std::vector<int> e(ea.size());
+        for (size_t i = 0; i < e.size(); ++i) e[i] = ea[i] + eb[i];
+        auto [at, fresh] = sums.try_emplace(e);
+        if (fresh) mpq_init(at->second[0]);
+        mpq_set_str(x, va.c_str(), 10), mpq_canonicalize(x);
+        mpq_set_str(y, vb.c_str(), 10), mpq_canonicalize(y);
+        mpq_mul(x, x, y);
+        mpq_add(at->second[0], at->second[0], x);
+      }
+    t_zterms want;
+    for (auto& [e, q] : sums) {
+      if (mpq_sgn(q[0])) {
+        std::string v(mpz_sizeinbase(mpq_numref(q[0]), 10) + mpz_sizeinbase(mpq_denref(q[0]), 10) + 3, '\0');
+        mpq_get_str(v.data(), 10, q[0]);
+        want[e] = canonical(v.c_str());
+      }
+      mpq_clear(q[0]);
+    }
+    mpq_clear(x), mpq_clear(y);
+    coef a = make(ma), b = make(mb);
+    for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+      long flat = 0;
+      t_zterms got = fmacc(a, b, {}, true, workers, &flat);
+      EXPECT_EQ(flat, 1) << k.bits;
+      EXPECT_EQ(g_zlk_polymul_flatexact_words, k.words) << k.bits;
+      EXPECT_EQ(g_zlk_polymul_flatexact_float, k.wordanddouble) << k.bits;
+      EXPECT_EQ(g_zlk_polymul_flatexact_wide, k.wide) << k.bits;
+      // written as GMP writes its canonical fractions
+      EXPECT_EQ(got, want) << k.bits << " workers " << workers;
+    }
+    annulcoef(&a), annulcoef(&b);
+  }
+}
+
+// A sum over the denominator d^e reduced in machine words gives GMP's
+// canonical fraction: numerators up to 2^128 - 1 of either sign, most of them
+// multiples of the denominator's primes so that powers of each come out;
+// denominators whose primes are few and small (the word path), whose
+// denominator left passes 2^128 (GMP's then), and of five primes or a large
+// one (never in words).
+TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
+  std::mt19937_64 g(31);
+  struct {
+    unsigned long d, e;
+    const char* primes;
+    int words;  // 1: every numerator in words; 0: some; -1: none
+  } cases[] = {
+      {210, 6, "2 3 5 7", 1},          // 210^6 < 2^47
+      {210, 12, "2 3 5 7", 1},         // the product of two such operands' denominators
+      {2 * 3 * 65521, 3, "2 3 65521", 1},  // a prime near 2^16
+      {3 * 4294967291ul, 4, "3 4294967291", 0},  // the greatest prime near 2^32
+      {1024, 20, "2", 0},              // 2^200
+      {210, 20, "2 3 5 7", 0},         // beyond 2^128 unless the numerator takes enough out
+      {11 * 13 * 17 * 19 * 23, 2, "11 13 17 19 23", -1},
+  };
+  mpz_t d, n, f;
+  mpq_t want;
+  mpz_init(d), mpz_init(n), mpz_init(f), mpq_init(want);
+  for (auto& k : cases) {
+    mpz_set_ui(d, k.d);
+    t_fracreduce reduce(d, k.e);
+    std::vector<unsigned long> primes;
+    for (const char* p = k.primes; *p;) {
+      char* end;
+      primes.push_back(strtoul(p, &end, 10));
+      p = *end ? end + 1 : end;
+    }
+    int inwords = 0, tries = 0;
+    for (int round = 0; round < 3000; ++round) {
+      // a random magnitude, then prime factors while it stays below 2^128
+      const int bits = 1 + (int)(g() % 128);
+      mpz_set_ui(n, g());
+      mpz_mul_2exp(n, n, 64);
+      mpz_add_ui(n, n, g());
+      mpz_tdiv_r_2exp(n, n, bits);
+      if (mpz_sgn(n) == 0) mpz_set_ui(n, 1);
+      for (int m = (int)(g() % 40); m > 0; --m) {
+        mpz_mul_ui(f, n, primes[g() % primes.size()]);
+        if (mpz_sizeinbase(f, 2) <= 128) mpz_swap(f, n);
+      }
+      if (round == 0) mpz_set_ui(n, 0), mpz_setbit(n, 128), mpz_sub_ui(n, n, 1);  // 2^128 - 1
+      if (round == 1) mpz_set_ui(n, 0), mpz_setbit(n, 127);                      // a sum of -2^127
+      if (round == 2 || round == 3) {  // integers of one word and of two
+        mpz_pow_ui(f, d, k.e);
+        mpz_mul_ui(n, f, round == 2 ? 12345 : ~0ul);
+        if (mpz_sizeinbase(n, 2) > 128) mpz_set_ui(n, 7);
+      }
+      const bool neg = round == 1 || (g() & 1);
+      if (neg) mpz_neg(n, n);
+      mpz_set(mpq_numref(want), n);
+      mpz_pow_ui(mpq_denref(want), d, k.e);
+      mpq_canonicalize(want);
+      // the magnitude in two words, as a two-word sum holds it
+      unsigned __int128 mag = 0;
+      for (size_t i = mpz_size(n); i-- > 0;) mag = mag << 64 | mpz_getlimbn(n, i);
+      coef c = coef_zero();
+      const bool words = reduce.take(mag, neg, c);
+      ++tries, inwords += words;
+      coef viagmp = reduce.take(n);
+      for (coef* got : {&c, &viagmp}) {
+        if (got == &c && !words) continue;
+        if (mpz_cmp_ui(mpq_denref(want), 1) == 0) {
+          ASSERT_EQ(got->flag, BH_INTMP) << k.d << "^" << k.e << " round " << round;
+          EXPECT_EQ(mpz_cmp(intmpof(*got), mpq_numref(want)), 0) << k.d << "^" << k.e << " round " << round;
+        } else {
+          ASSERT_EQ(got->flag, BH_RATMP) << k.d << "^" << k.e << " round " << round;
+          EXPECT_TRUE(mpq_equal(ratmpof(*got), want)) << k.d << "^" << k.e << " round " << round;
+          EXPECT_GT(mpz_sgn(mpq_denref(ratmpof(*got))), 0);
+        }
+      }
+      annulcoef(&c), annulcoef(&viagmp);
+    }
+    if (k.words > 0) EXPECT_EQ(inwords, tries) << k.d << "^" << k.e;
+    if (k.words == 0) EXPECT_TRUE(inwords > 0 && inwords < tries) << k.d << "^" << k.e << ": " << inwords;
+    if (k.words < 0) EXPECT_EQ(inwords, 0) << k.d << "^" << k.e;
+  }
+  mpz_clear(d), mpz_clear(n), mpz_clear(f), mpq_clear(want);
 }
 
 // Pairs of numbers of several words cost about a product per pair of words:
