@@ -2,9 +2,10 @@
 // of orders 1 to 60 with entries up to 10^12 (and some beyond a machine word)
 // give the value of LU on rationals and of GP's matdet; matrices that meet
 // Hadamard's bound exactly, singular ones and zero lines; each route on its
-// own (elimination, primes, FLINT) against the recipe; a bound beyond the
-// prime table; the refusal of a non-square array. Run in a child:
-// start-up is once per process.
+// own (elimination, primes, FLINT) against the recipe; the command, which
+// reads the array's integers where they live, against the recipe on copies;
+// a bound beyond the prime table; the refusal of a non-square array.
+// Run in a child: start-up is once per process.
 #include <gtest/gtest.h>
 #include <gmpxx.h>
 #include <random>
@@ -180,7 +181,8 @@ void integers(const char* home) {
     // the recipe must not decline: the command would then give LU's value
     const std::string d = det_recipe(a);
     dets.push_back(d);
-    if (k % 5 == 0) expect(det_command(a), d, what + ", the command against the recipe");
+    // the command reads the elements in place, the recipe is handed copies
+    expect(det_command(a), d, what + ", the command against the recipe");
     // LU on rationals takes seconds at the larger orders: where gp judges every
     // value, it judges the matrices the command runs on
     if (!havegp || k % 5 == 0) expect(det_lu(a), d, what + ", LU on rationals against the recipe");
