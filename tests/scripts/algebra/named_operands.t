@@ -17,5 +17,8 @@ _modenum = NUMDBL$ afftab(eigenvalues(M)); _modenum = NUMRATMP$ afftab(M);
 "coef_factor into its operand's own name";
 f = x^2 - 1$ coef_factor(f, F, E)$ f; afftab(F);
 coef_factor(f, f, E)$ afftab(f); afftab(E);
+"eigenvectors into their operand's name";
+_modenum = NUMDBL$ V = [2, 1 : 1, 2]$ eigenvectors(V, V)$ afftab(V);
+V = [2, 1 : 1, 2]$ eigenvectors(V, W, V)$ afftab(W); afftab(V); _modenum = NUMRATMP$
 "det stored into its operand's name";
 M = det(M)$ M;
