@@ -53,7 +53,8 @@ const char* tree_cmd_slotfilename_given(absrun_enum tag, const absrun_data& valu
 
 void tree_cmd_borrownamed(t_cctx* cctx, absrun_enum* tag, absrun_data* value, short flag) {
   if (*tag == kr_id_elt_tab_nom) return;  // a new name has no value yet
-  const t_idcommon* named = tree_cmd_slotvalue(*tag, *value);
+  const t_id_elt* ref = tree_cmd_slotref(*tag, *value);
+  const t_idcommon* named = ref ? ref->getidc() : nullptr;
   if (named && named->getFlag() == flag) tree_symboleval_nd_run(cctx, tag, value);
 }
 
