@@ -11,7 +11,10 @@
 //            modulo primes, the images joined by Chinese remaindering)
 // zelk takes the determinant command's road on an array of GMP integers or of
 // series in the numeric mode NUMRATMP (matrix_det: the coefficient matrix built
-// from the array, the value made and freed); FLINT fmpz_mat_det and
+// from the array, the value made and freed), and for the integer rows also the
+// statement as a script types it, "D = det(M)$" on an array M made by a
+// literal (the argument's evaluation and the assignment included; its value
+// is checked as the others); FLINT fmpz_mat_det and
 // fmpz_poly_mat_det; gp matdet. A polynomial determinant is compared through
 // its exact value at x = 10^200, which holds every coefficient (they are far
 // below 10^100).
@@ -57,6 +60,7 @@
 #include "runtime/zlk_state.h"
 #include "coef/coefarithm.h"
 #include "language/interp/arbreid.h"
+#include "runtime/id_elt.h"
 #include "runtime/listvar.h"
 #include "series/constante.h"
 #include "series/serie.h"
@@ -123,6 +127,24 @@ long rss_kb() {
 
 // ---- one side in this process: prints "T first repeated base" and "V value" ----
 
+// The integer matrix as a script literal assigned to M.
+std::string literal(const t_row& r, const std::vector<long>& a) {
+  std::string s = "M = [";
+  for (int i = 0; i < r.n; ++i)
+    for (int j = 0; j < r.n; ++j)
+      s += std::to_string(a[(size_t)i * r.n + j]) + (j + 1 < r.n ? "," : i + 1 < r.n ? ":" : "]$");
+  return s;
+}
+
+// The script's D as a decimal integer, or a word saying what it is instead.
+std::string script_integer(t_cctx* ctx, const char* name) {
+  t_identificateur_syntaxe ids = recherche_id(ctx, name);
+  const t_idcommon* o = zlk_ids2idc(ids);
+  if (!o || o->getFlag() != IDF_CONSTANTE) return "no constant";
+  const coef& c = static_cast<const t_idcoef*>(o)->getcoef();
+  return zlk_iszero(c) ? "0" : coef_col(c) == BH_INTMP ? mpz_class(intmpof(c)).get_str() : "not an integer";
+}
+
 int child_zelk(const t_row& r, unsigned long long seed, int workers) {
   setenv("HOME", "/tmp", 1);
   zlk_findzelkdir(nullptr);
@@ -182,6 +204,15 @@ int child_zelk(const t_row& r, unsigned long long seed, int workers) {
   annulcoef(&d);
   m->Vdelete();
   printf("T %.9f %.9f %ld\nV %s\n", first, rep, base, value.c_str());
+  if (!r.degree) {
+    zelk(literal(r, a).c_str());
+    const double s0 = bench_now();
+    zelk("D = det(M)$");
+    const double sfirst = bench_now() - s0;
+    const double srep = bench_timeit([] { zelk("D = det(M)$"); });
+    const std::string svalue = script_integer(ctx, "D");
+    printf("S %.9f %.9f\nW %s\n", sfirst, srep, svalue.c_str());
+  }
   return 0;
 }
 
@@ -250,6 +281,10 @@ struct t_result {
   double first = 0, rep = 0;
   long base = 0, peak = 0;  // kilobytes
   std::string value;
+  // zelk's script statement on the integer rows: its times and value
+  bool script = false;
+  double sfirst = 0, srep = 0;
+  std::string svalue;
 };
 
 // Runs argv with its standard input from the file in (or none), reading its
@@ -285,6 +320,12 @@ t_result run_child(std::vector<std::string> args, const char* in) {
   if (t == std::string::npos || v == std::string::npos) return r;
   if (sscanf(out.c_str() + t, "T %lf %lf %ld", &r.first, &r.rep, &r.base) < 2) return r;
   r.value = out.substr(v + 2, out.find('\n', v) - v - 2);
+  const size_t st = out.find("S "), sv = out.find("W ");
+  if (st != std::string::npos && sv != std::string::npos &&
+      sscanf(out.c_str() + st, "S %lf %lf", &r.sfirst, &r.srep) == 2) {
+    r.script = true;
+    r.svalue = out.substr(sv + 2, out.find('\n', sv) - sv - 2);
+  }
   r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return r;
 }
@@ -359,7 +400,7 @@ int main(int argc, char** argv) {
   for (const t_row& r : k_rows) {
     if (("," + rows + ",").find("," + std::string(r.name) + ",") == std::string::npos) continue;
     for (int w : {1, all}) {
-      std::vector<double> zf, zr, ff, fr, gf, gr, zp, zg, fp, fg, gpk, loads;
+      std::vector<double> zf, zr, ff, fr, gf, gr, zp, zg, fp, fg, gpk, loads, sf, sr;
       bool ok = true;
       for (int k = 0; k < runs; ++k) {
         const std::string seed = std::to_string(1000 + k), ws = std::to_string(w);
@@ -370,6 +411,8 @@ int main(int argc, char** argv) {
         if (gp) g = run_gp(r, 1000 + k, w);
         const std::string& ref = flint ? f.value : g.value;
         ok = ok && z.ok && (!flint || f.ok) && (!gp || g.ok) && z.value == ref && (!gp || g.value == ref);
+        if (!r.degree) ok = ok && z.script && z.svalue == ref;
+        sf.push_back(1e3 * z.sfirst), sr.push_back(1e3 * z.srep);
         zf.push_back(1e3 * z.first), zr.push_back(1e3 * z.rep);
         zp.push_back(z.peak / 1024.), zg.push_back((z.peak - z.base) / 1024.);
         ff.push_back(1e3 * f.first), fr.push_back(1e3 * f.rep);
@@ -385,7 +428,9 @@ int main(int argc, char** argv) {
         printf("    %-6s first %10.4f  repeated %10.4f  peak %7.1f  (growth %6.1f)\n", "flint", median(ff), median(fr),
                median(fp), median(fg));
       if (gp) printf("    %-6s first %10.4f  repeated %10.4f  peak %7.1f\n", "gp", median(gf), median(gr), median(gpk));
+      if (!r.degree) printf("    %-6s first %10.4f  repeated %10.4f  (D = det(M)$ in a script)\n", "script", median(sf), median(sr));
       if (flint) report_ratio("zelk/flint repeated", zr, fr);
+      if (flint && !r.degree) report_ratio("script/flint repeated", sr, fr);
       if (flint) report_ratio("zelk/flint first   ", zf, ff);
       if (gp) report_ratio("zelk/gp repeated   ", zr, gr);
       fflush(stdout);

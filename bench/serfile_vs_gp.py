@@ -7,7 +7,12 @@ file) and from its text file (read of a write file).
 
 Usage: python3 bench/serfile_vs_gp.py ZELK [PAIRS]
 
-The files are made once, then each read is a whole process of each side (its
+The files are made once. The first table times the read itself, in process:
+each side reads its file READS times in one process, the value released
+between reads and untimed (zelk's `_time` and gp's getwalltime, both wall
+clock to the millisecond); "cold" is the first read of a process, "warm" the
+median of the others, and the ratios zelk / gp are taken per pair of
+processes. In the second table each read is a whole process of each side (its
 start-up, 0.01-0.03 s, included), the two sides in turn, pair by pair. A row
 gives the median time of each side, the median ratio zelk / gp of the pairs
 with the smallest and largest, and each side's peak resident memory. Before
@@ -41,6 +46,48 @@ READ_GP = """p = read("{file}");
 {check}
 """
 CHECK_GP = 'print("CHECK ", subst(subst(subst(subst(p, x, 1), y, 1), z, 1), t, 1));'
+READS = 6
+# statement by statement times: that of "_time on" itself, then of each read
+# and of the release that follows it
+TIMED_ZELK = "_modenum = NUMRATMP$ _cpu = 1$\n_time on$\n" + 's = {load}("s")$\ns = 0$\n' * READS + "_time off$\n"
+TIMED_GP = ('for(k = 1, %d, t0 = getwalltime(); p = read("{file}"); t1 = getwalltime(); p = 0; '
+            'print("T ", t1 - t0));\n' % READS)
+
+
+def read_times(side, out):
+    """The read times in ms of one process's output."""
+    if side == "gp":
+        return [float(l.split()[1]) for l in out.splitlines() if l.startswith("T ")]
+    real = [float(l.split("real time:")[1].split("s")[0]) * 1e3 for l in out.splitlines() if "real time:" in l]
+    return real[1::2][:READS]
+
+
+def inprocess(zelk, gp, d, rows, pairs):
+    print(f"in process, {READS} reads a process: times in ms (wall), ratios zelk / gp per pair")
+    print(f"{'file':>9} {'zelk cold':>9} {'gp cold':>7} {'ratio cold':>20} {'zelk warm':>9} {'gp warm':>7} "
+          f"{'ratio warm':>20}")
+    for kind, load, gpfile in rows:
+        names = {}
+        for side, text in (("zelk", TIMED_ZELK.format(load=load)), ("gp", TIMED_GP.replace("{file}", gpfile))):
+            names[side] = os.path.join(d, f"timed_{kind}_{side}" + (".t" if side == "zelk" else ".gp"))
+            with open(names[side], "w") as f:
+                f.write(text)
+        cold = {"zelk": [], "gp": []}
+        warm = {"zelk": [], "gp": []}
+        for p in range(pairs):
+            for side in (("zelk", "gp") if p % 2 == 0 else ("gp", "zelk")):
+                t = read_times(side, run(([zelk] if side == "zelk" else gp) + [names[side]], d)[2])
+                if len(t) != READS:
+                    sys.exit(f"{side} gave {len(t)} read times instead of {READS}")
+                cold[side].append(t[0])
+                warm[side].append(statistics.median(t[1:]))
+
+        def ratio(v):
+            r = [a / b for a, b in zip(v["zelk"], v["gp"]) if b > 0]
+            return f"{statistics.median(r):6.2f} [{min(r):.2f}-{max(r):.2f}]" if r else "-"
+        print(f"{kind:>9} {statistics.median(cold['zelk']):9.1f} {statistics.median(cold['gp']):7.1f} "
+              f"{ratio(cold):>20} {statistics.median(warm['zelk']):9.1f} {statistics.median(warm['gp']):7.1f} "
+              f"{ratio(warm):>20}", flush=True)
 
 
 def run(cmd, cwd):
@@ -68,7 +115,9 @@ def main():
     run(gp + ["make.gp"], d)
     rows = [("binary", "load_filename", "p.bin"), ("formatted", "loadf_filename", "p.gp")]
     print(f"load {os.getloadavg()[0]:.1f} (1 min), {os.cpu_count()} cores, run on cores "
-          f"{sorted(os.sched_getaffinity(0))}; {pairs} pairs; times in s, memory in MiB")
+          f"{sorted(os.sched_getaffinity(0))}; {pairs} pairs")
+    inprocess(zelk, gp, d, rows, pairs)
+    print("whole processes: times in s, memory in MiB")
     print(f"{'file':>9} {'zelk s':>7} {'gp s':>7} {'ratio zelk/gp':>20} {'zelk MiB':>8} {'gp MiB':>7} check")
     for kind, load, gpfile in rows:
         scripts = {}

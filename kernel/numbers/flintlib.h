@@ -20,6 +20,9 @@
   X(void, __flint_set_memory_functions,                                                                        \
     (void* (*a)(size_t), void* (*c)(size_t, size_t), void* (*r)(void*, size_t), void (*f)(void*)), (a, c, r, f)) \
   X(void, flint_cleanup, (void), ())                                                                           \
+  X(int, flint_get_num_threads, (void), ())                                                                    \
+  X(void, flint_set_num_threads, (int n), (n))                                                                 \
+  X(void, flint_reset_num_workers, (int n), (n))                                                               \
   X(void, _fmpz_clear_mpz, (fmpz f), (f))                                                                      \
   X(__mpz_struct*, _fmpz_promote, (fmpz_t f), (f))                                                             \
   X(void, fmpz_clear_readonly, (fmpz_t f), (f))                                                                \

@@ -22,6 +22,7 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/gmpcoef_mixed.h"
 #include "numbers/gmpcoef_shared.h"
+#include "numbers/gmpmem.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/modenum_convert.h"
 #include "numbers/gmpcoef_affnum.h"
@@ -518,6 +519,15 @@ unsigned long long head_bytes(int32_t size) {
 void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative) {
   constexpr size_t B = sizeof(mp_limb_t);
   const size_t limbs = (n + B - 1) / B;
+  // The old value is dropped whole: limbs of the new size straight from the
+  // kernel's GMP blocks, not grown through GMP's copy of the old ones.
+  if ((mp_size_t)limbs > x->_mp_alloc && limbs <= (size_t)INT_MAX && zlk_gmpmem_installed()) {
+    void* fresh = zlk_gmpmem_alloc(limbs * B);
+    // GMP's limb of an empty number (no size) is none of the kernel's blocks
+    if (x->_mp_alloc > 0) zlk_gmpmem_free(x->_mp_d, (size_t)x->_mp_alloc * B);
+    x->_mp_d = static_cast<mp_limb_t*>(fresh);
+    x->_mp_alloc = (int)limbs;
+  }
   mp_limb_t* d = mpz_limbs_write(x, (mp_size_t)limbs);
   const unsigned char* end = buf + n;
   size_t i = 0;

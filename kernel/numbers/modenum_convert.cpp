@@ -8,6 +8,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/zlk_error.h"
 #include "numbers/numbers_startup.h"
+#include "numbers/gmpcoef_shared.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ bool modenum_converts(int kind, t_eModeNum m) {
   if (unchanged(kind, m)) return true;
   auto f = coef_kindrec(kind).convertmodenumcopy[m];
   return f && f != coefvtable_default_convertmodenumcopy;
+}
+
+bool modenum_keeps(int kind, t_eModeNum m) {
+  if ((int)m < 0 || (int)m > 7) return false;
+  return unchanged(kind, m) || coef_kindrec(kind).convertmodenum[m] == gmpcoef::convert_nothing;
 }
 
 void modenum_convert(t_cctx* ctx, coef* c) { convert(checked_mode(ctx, "modenum_convert"), c); }

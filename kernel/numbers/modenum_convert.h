@@ -12,6 +12,9 @@ inline constexpr int ZLK_ERR_MODENUM_CONVERT = 692;
 
 // Whether numbers of the kind have a conversion to the mode (or keep their kind).
 bool modenum_converts(int kind, t_eModeNum m);
+// Whether the mode leaves a number of the kind as it is, so that converting
+// it does nothing: a reader of many numbers asks once per kind, not per number.
+bool modenum_keeps(int kind, t_eModeNum m);
 // In place; the old heap cells are released.
 void modenum_convert(t_cctx* ctx, coef* c);
 void modenum_convert(coef* c);

@@ -92,6 +92,8 @@ struct t_streamsrc {
 struct t_bufsrc {
   t_zlk_filebuf& b;
   t_loadcoef_walk* walk;
+  // by kind: the walk's mode leaves its numbers as they are (asked once a read)
+  const bool* keeps = nullptr;
   bool read(void* p, size_t n) { return b.read(p, n); }
   long long remaining() { return b.remaining(); }
   bool number(coef& c) { return coef_kindrec(c.flag).loadbuf(&c, b) != 0; }
@@ -100,6 +102,11 @@ struct t_bufsrc {
 
 template <class S>
 bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex);
+
+inline bool keeps(const t_streamsrc&, int) { return false; }
+inline bool keeps(const t_bufsrc& src, int kind) {
+  return src.keeps && kind >= 0 && kind < ZLK_COEF_NKIND && src.keeps[kind];
+}
 
 int32_t stored_i32(const coef& c, int offset) {
   int32_t w;
@@ -320,7 +327,7 @@ bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int v
   }
   // Every value that is not a polynomial takes the session's mode as it
   // comes (a polynomial's conversion is that of its terms and cells).
-  if (src.walk && c.flag != BH_POLY && c.flag != BH_POLP) modenum_convert(src.walk->mode, &c);
+  if (src.walk && c.flag != BH_POLY && c.flag != BH_POLP && !keeps(src, c.flag)) modenum_convert(src.walk->mode, &c);
   return true;
 }
 
@@ -416,7 +423,9 @@ bool loadcoefbuf(coef& c, t_zlk_filebuf& b, const t_loadcoef_vars& vars, t_loadc
     c = coef_zero();
     return false;
   }
-  t_bufsrc src{b, &walk};
+  bool kept[ZLK_COEF_NKIND];
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) kept[k] = modenum_keeps(k, walk.mode);
+  t_bufsrc src{b, &walk, kept};
   if (!read_payload(c, src, vars, 0, i)) return false;
   if (c.flag != BH_POLY && c.flag != BH_ZERO && !ordered_leaf(c)) walk.ordered = false;
   walk.terms = c.flag == BH_POLY ? (long long)coef2poly(c).gettotalterm() : c.flag == BH_ZERO ? 0 : 1;

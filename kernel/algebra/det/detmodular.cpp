@@ -6,6 +6,7 @@
 // term by term.
 #include "algebra/det/detmodular.h"
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <cstdint>
 #include <vector>
@@ -25,8 +26,11 @@
 #include "numbers/flintcache.h"
 #include "numbers/flintlib.h"
 #ifdef ZELK_HAVE_FLINT
+#include <mutex>
+#include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
+#include "parallel/velta.h"
 #endif
 
 namespace {
@@ -198,8 +202,26 @@ void det_bareiss(const t_intmatrixview& m, __mpz_struct* det) {
 }
 
 #ifdef ZELK_HAVE_FLINT
-void det_flint(const t_intmatrixview& m, __mpz_struct* det) {
+// FLINT's pool, made once as large as the machine, before a thread of the
+// kernel asks it for workers. Each thread's share of it is its own (none until
+// it asks), so the other FLINT callers keep running alone.
+void flint_pool() {
+  static std::once_flag made;
+  std::call_once(made, [] {
+    const int own = flint_get_num_threads();
+    flint_set_num_threads(VELTA_getmaxavailablecpu());
+    flint_reset_num_workers(own - 1);
+  });
+}
+
+void det_flint(const t_intmatrixview& m, int threads, __mpz_struct* det) {
   zlk_flint_mark_thread();
+  int own = 0;
+  if (threads > 1) {
+    flint_pool();
+    own = flint_get_num_threads() - 1;
+    flint_reset_num_workers(threads - 1);
+  }
   fmpz_mat_t A;
   fmpz_mat_init(A, m.n, m.n);
   for (int i = 0; i < m.n; ++i)
@@ -208,9 +230,22 @@ void det_flint(const t_intmatrixview& m, __mpz_struct* det) {
   fmpz_t d;
   fmpz_init(d);
   fmpz_mat_det(d, A);
+  if (threads > 1) flint_reset_num_workers(own);
   fmpz_get_mpz(det, d);
   fmpz_clear(d);
   fmpz_mat_clear(A);
+}
+
+// FLINT's threads pay for themselves on a determinant of some 50 ms on one
+// core and more: about n^3 steps for each of the primes, whose count grows as
+// n (bits + log2(n) / 2). Below that the threads cost more than they give.
+int flint_threads(t_cctx* cctx, const t_intmatrixview& m) {
+  if (!cctx->couldbeparallel()) return 1;
+  size_t bits = 0;
+  for (size_t k = 0; k < (size_t)m.n * (size_t)m.n; ++k)
+    if (m.a[k]) bits = std::max(bits, mpz_sizeinbase(m.a[k], 2));
+  const double n = m.n, work = n * n * n * n * ((double)bits + 0.5 * std::log2(n));
+  return work >= 2e10 ? zlk_get_gcpu() : 1;
 }
 #endif
 
@@ -246,7 +281,7 @@ bool detmodular_integer_by(t_cctx* cctx, const t_intmatrixview& m, t_detinteger_
     case t_detinteger_route::flint:
 #ifdef ZELK_HAVE_FLINT
       if (!zlk_flint_ready()) return false;
-      det_flint(m, det);
+      det_flint(m, flint_threads(cctx, m), det);
       return true;
 #else
       return false;

@@ -51,6 +51,13 @@ const char* tree_cmd_slotfilename_given(absrun_enum tag, const absrun_data& valu
   return tree_cmd_slotfilename(tag, value);
 }
 
+void tree_cmd_borrownamed(t_cctx* cctx, absrun_enum* tag, absrun_data* value, short flag) {
+  if (*tag == kr_id_elt_tab_nom) return;  // a new name has no value yet
+  const t_id_elt* ref = tree_cmd_slotref(*tag, *value);
+  const t_idcommon* named = ref ? ref->getidc() : nullptr;
+  if (named && named->getFlag() == flag) tree_symboleval_nd_run(cctx, tag, value);
+}
+
 void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r) {
   tree_run_ncleanres(tag, value, n);
   if (!r) return;

@@ -19,6 +19,10 @@ inline t_idcommon* tree_cmd_slotvalue(absrun_enum tag, const absrun_data& value)
   if (t_id_elt* r = tree_cmd_slotref(tag, value)) return r->getidc();
   return tree_cmd_isobject(tag) ? value.obj : nullptr;
 }
+// A slot naming a value of type flag reads it where it lives (a borrowed
+// object, copied only where the numeric mode changes it) instead of as a
+// copy; any other slot is left as it is.
+void tree_cmd_borrownamed(t_cctx* cctx, absrun_enum* tag, absrun_data* value, short flag);
 // The text of a string a slot holds (an argument or a string item); null for
 // anything else.
 const char* tree_cmd_slottext(absrun_enum tag, const absrun_data* value);

@@ -7,11 +7,15 @@
 #include "numeric/matrices/matrices.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
+#include "runtime/idflag.h"
 
 namespace {
 
 // The operand as an object in slot 0; false (slots released) after an error.
+// A named array is read where it lives, its elements not copied as values
+// (those the numeric mode changes are copied by the array itself).
 bool matrix_operand(t_cctx* cctx, absrun_enum* tag, absrun_data* value, int n) {
+  tree_cmd_borrownamed(cctx, tag, value, IDF_TABLEAU);
   tree_coef2opaque_run(cctx, tag, value);
   if (!zlk_errorflag() && tree_cmd_isobject(*tag)) return true;
   tree_run_ncleanres(tag, value, n);

@@ -13,6 +13,7 @@
 #include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_names.h"
@@ -145,6 +146,8 @@ void tree_coef_factor_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  // the polynomial is only read: a named one is not copied
+  tree_cmd_borrownamed(cctx, tag, value, IDF_SERIE);
   tree_coef2opaque_run(cctx, tag, value);
   t_idcommon *factors = nullptr, *powers = nullptr;
   if (!zlk_errorflag()) value[0].obj->Vfactorize(cctx, factors, powers);

@@ -141,6 +141,27 @@ bool allintegers(coef** a, int n) {
 
 bool is(const char* method, const char* word) { return method && std::strcmp(method, word) == 0; }
 
+// The cells of an array of integer constants, read where they live: bitwise
+// images of the elements' cells, owned by the elements, for a recipe that only
+// reads them. False when an element is of another kind or the mode would
+// convert it (then each element is copied in the mode as usual).
+bool integer_cells(t_cctx* cctx, const t_tableau* m, int n, std::vector<coef>& cells, std::vector<coef*>& rows) {
+  if (cctx->getModenum() != NUMRATMP) return false;
+  const size_t w = (size_t)n + 1;
+  cells.assign(w * w, coef_zero());
+  rows.assign(w, nullptr);
+  for (size_t i = 0; i < w; ++i) rows[i] = &cells[i * w];
+  int64_t e = 0;
+  for (const list_elt_tab* p = m->getelts(); p; p = p->next, ++e) {
+    const t_idcommon* o = p->data;
+    if (e >= (int64_t)n * n || !o || o->getFlag() != IDF_CONSTANTE) return false;
+    const coef& c = static_cast<const t_idcoef*>(o)->getcoef();
+    if (!zlk_iszero(c) && coef_col(c) != BH_INTMP) return false;
+    if (!zlk_iszero(c)) rows[(size_t)(e / n) + 1][e % n + 1] = c;
+  }
+  return e == (int64_t)n * n;
+}
+
 // The series methods, on a private context without truncation.
 coef det_series(t_cctx* cctx, t_tableau* m, t_coefmatrix& A, const char* method) {
   const int n = A.order();
@@ -200,6 +221,13 @@ coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method
     zlk_runerror(280);
   } else if (idflag_isrealvec(kind) || idflag_iscplxvec(kind) || kind == IDF_SERIE) {
     const int n = rows;
+    std::vector<coef> cells;
+    std::vector<coef*> view;
+    if (kind != IDF_SERIE && integer_cells(cctx, m, n, cells, view) &&
+        s_detrecipes.integer(cctx, view.data(), n, &det)) {
+      if (temp) m->Vdelete();
+      return det;
+    }
     t_coefmatrix A(n);
     if (!matrix_fillcoef(cctx, m, A, "det")) {
       // refused: nothing computed

@@ -2,9 +2,11 @@
 // of orders 1 to 60 with entries up to 10^12 (and some beyond a machine word)
 // give the value of LU on rationals and of GP's matdet; matrices that meet
 // Hadamard's bound exactly, singular ones and zero lines; each route on its
-// own (elimination, primes, FLINT) against the recipe; a bound beyond the
-// prime table; the refusal of a non-square array. Run in a child:
-// start-up is once per process.
+// own (elimination, primes, FLINT) against the recipe; the command, which
+// reads the array's integers where they live, against the recipe on copies;
+// an order where FLINT takes threads of its own, on several workers and on
+// one; a bound beyond the prime table; the refusal of a non-square array.
+// Run in a child: start-up is once per process.
 #include <gtest/gtest.h>
 #include <gmpxx.h>
 #include <random>
@@ -180,7 +182,8 @@ void integers(const char* home) {
     // the recipe must not decline: the command would then give LU's value
     const std::string d = det_recipe(a);
     dets.push_back(d);
-    if (k % 5 == 0) expect(det_command(a), d, what + ", the command against the recipe");
+    // the command reads the elements in place, the recipe is handed copies
+    expect(det_command(a), d, what + ", the command against the recipe");
     // LU on rationals takes seconds at the larger orders: where gp judges every
     // value, it judges the matrices the command runs on
     if (!havegp || k % 5 == 0) expect(det_lu(a), d, what + ", LU on rationals against the recipe");
@@ -234,6 +237,26 @@ void integers(const char* home) {
     mpz_class B;
     detmodular_integer_bound(t_intmatrixview{v.data(), 7}, B.get_mpz_t());
     if (B != 0) child_fail(5, "a zero column gives the bound " + B.get_str());
+  }
+  // an order whose determinant FLINT takes on threads of its own when the
+  // session has several workers: the value of the primes, on four workers
+  // and on one
+  {
+    const int n = 200;
+    t_ints a(n, std::vector<mpz_class>(n));
+    for (auto& row : a)
+      for (auto& x : row) x = uniform(mpz_class(1000));
+    std::vector<const __mpz_struct*> v;
+    for (const auto& row : a)
+      for (const auto& x : row) v.push_back(sgn(x) ? x.get_mpz_t() : nullptr);
+    mpz_class byprimes;
+    if (!detmodular_integer_by(ctx(), t_intmatrixview{v.data(), n}, t_detinteger_route::primes,
+                               byprimes.get_mpz_t()))
+      child_fail(13, "the primes declined an order of 200");
+    child_run("_cpu=4$", 14);
+    expect(det_command(a), byprimes.get_str(), "order 200 on four workers");
+    child_run("_cpu=1$", 15);
+    expect(det_command(a), byprimes.get_str(), "order 200 on one worker");
   }
   // the same values with one worker
   child_run("_cpu=1$", 6);
