@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 #include "blocks/cf.h"
-#include "blocks/cfconv.h"
 #include "blocks/hadd.h"
 #include "blocks/hcoef_extract.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
+#include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "series/polymul_flatcore.h"
 #include "series/polynome.h"
@@ -198,54 +200,151 @@ struct t_kinds {
 
 // The product back in blocks: every part of r in the box's variables (or a
 // number) placed into a block over the box of the kind its result leaf has,
-// the terms outside the box dropped; false after a run-time error.
+// the terms outside the box dropped, its numbers moved out of r (which is
+// only freed afterwards). The result leaves are found first, their blocks
+// made apart (on the workers for a product that ran on them), the nodes
+// rebuilt last.
 struct t_back {
+  struct t_part {
+    coef* c;
+    int32_t e[kMaxVars];
+  };
   const t_vars& vars;
   const fourvardeg* box;
   const t_kinds& kinds;
   int32_t e[kMaxVars] = {0};
+  std::vector<t_part> parts;
+  std::vector<coef> out;
   bool ok = true;
-  coef build(const coef& c) {
-    if (zlk_flat::flat_isnode(c) && fvd_position(box, zlk_flat::flat_var(c)) < 0) {
-      const int slot = vars.find(zlk_flat::flat_var(c));
-      if (slot < 0) {
-        ok = false;
-        return coef_zero();
+  std::atomic<bool> failed{false};
+
+  static bool outer(const coef& c, const fourvardeg* box) {
+    return zlk_flat::flat_isnode(c) && fvd_position(box, zlk_flat::flat_var(c)) < 0;
+  }
+  void gather(coef& c) {
+    if (!outer(c, box)) {
+      t_part p;
+      p.c = &c;
+      memcpy(p.e, e, sizeof p.e);
+      parts.push_back(p);
+      return;
+    }
+    const int slot = vars.find(zlk_flat::flat_var(c));
+    if (slot < 0) {
+      ok = false;
+      return;
+    }
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      e[slot] = d;
+      gather(const_cast<coef&>(x));
+      return ok;
+    });
+    e[slot] = 0;
+  }
+  coef rebuild(const coef& c, size_t& next) {
+    if (!outer(c, box)) return out[next++];
+    t_terms terms;
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      coef y = rebuild(x, next);
+      if (!zlk_iszero(y)) terms.push_back({d, y});
+      return true;
+    });
+    return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
+  }
+
+  // c's numbers into f from box position k on, `at` the exponents in the
+  // box's variables; how many were placed, -1 for a number the block's kind
+  // cannot take (not to happen)
+  int64_t place(coef& c, fourcoef& f, uint32_t k, int32_t* at) const {
+    if (zlk_flat::flat_isnode(c)) {
+      const int i = fvd_position(box, zlk_flat::flat_var(c));
+      if (i < (int)k) return -1;
+      // the variables passed over have exponent 0
+      for (int v = (int)k; v < i; ++v) {
+        at[v] = 0;
+        if (box->lower[v] > 0 || box->upper[v] < 0) return 0;
       }
-      t_terms terms;
+      int64_t n = 0;
       zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-        e[slot] = d;
-        coef y = build(x);
-        if (!zlk_iszero(y)) terms.push_back({d, y});
-        return ok;
+        if (d < box->lower[i] || d > box->upper[i]) return true;
+        at[i] = d;
+        const int64_t m = place(const_cast<coef&>(x), f, (uint32_t)i + 1, at);
+        n = m < 0 ? -1 : n + m;
+        return n >= 0;
       });
-      e[slot] = 0;
-      if (!ok) {
-        for (auto& t : terms) annulcoef(&t.second);
-        return coef_zero();
-      }
-      return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
+      return n;
     }
-    const int kind = kinds.of(e);
-    if (kind == t_kinds::kNumber && !zlk_flat::flat_isnode(c)) return copycoef(c);
-    if (kind <= 0) {
-      ok = false;
-      return coef_zero();
+    for (uint32_t v = k; v < box->count; ++v) {
+      at[v] = 0;
+      if (box->lower[v] > 0 || box->upper[v] < 0) return 0;
     }
+    const int pos = fvd_indice(box, at);
+    if (f.block->kind == BH_RATMP && c.flag == BH_RATMP)
+      mpq_swap(static_cast<__mpq_struct*>(f.block->data) + pos, ratmpof(c));
+    else if (f.block->kind == BH_RATMP && c.flag == BH_INTMP)
+      mpz_swap(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
+    else if (f.block->kind == BH_INTMP && c.flag == BH_INTMP)
+      mpz_swap(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
+    else
+      return -1;
+    return 1;
+  }
+  // The block of part i; false after a run-time error.
+  bool make(size_t i) {
+    const t_part& p = parts[i];
+    const int kind = kinds.of(p.e);
+    if (kind == t_kinds::kNumber && !zlk_flat::flat_isnode(*p.c)) {
+      out[i] = copycoef(*p.c);
+      return true;
+    }
+    if (kind <= 0) return false;
     fourcoef f = cf_cree_init(kind, fvd_copy(box));
-    if (!f.block) {
-      ok = false;
-      return coef_zero();
-    }
-    std::vector<int32_t> at(box->count, 0);
-    if (!cf_coef2cf_an(&c, &f, 0, at.data())) {
+    if (!f.block) return false;
+    int32_t at[kMaxVars] = {0};
+    std::vector<int32_t> big;
+    int32_t* pat = at;
+    if (box->count > (uint32_t)kMaxVars) big.assign(box->count, 0), pat = big.data();
+    const int64_t n = place(*p.c, f, 0, pat);
+    if (n <= 0) {
+      // nothing inside the box: the leaf vanishes
       cf_delete(f);
-      ok = false;
-      return coef_zero();
+      return n == 0;
     }
-    return cf_value(f);
+    // the numbers of r are never zero
+    out[i] = cf_coef(f);
+    return true;
   }
 };
+
+struct t_back_par : t_parallelloop<t_back_par, int> {
+  t_back_par(t_cctx& c, t_back* b) : t_parallelloop<t_back_par, int>(c), m_back(b) {}
+  void runcctx(int i, t_cctx&) {
+    if (m_back->failed.load(std::memory_order_relaxed)) return;
+    if (!m_back->make((size_t)i)) m_back->failed.store(true);
+  }
+  t_back* m_back;
+};
+
+// r back in blocks into *out; false after a run-time error (nothing kept).
+bool blocks_of(t_cctx* ctx, coef& r, t_back& B, bool par, coef* out) {
+  B.gather(r);
+  if (!B.ok) return false;
+  B.out.assign(B.parts.size(), coef_zero());
+  const int n = (int)B.parts.size();
+  if (par && n > 1) {
+    parallel_loop_for1_largegrain(*ctx, 0, n - 1, t_back_par(*ctx, &B));
+  } else {
+    for (size_t i = 0; i < B.parts.size() && !B.failed.load(); ++i)
+      if (!B.make(i)) B.failed.store(true);
+  }
+  if (B.failed.load()) {
+    for (coef& c : B.out) annulcoef(&c);
+    return false;
+  }
+  size_t next = 0;
+  *out = B.rebuild(r, next);
+  return true;
+}
 
 }  // namespace
 
@@ -291,10 +390,9 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     return true;
   }
   t_back back{vars, box, kinds};
-  *out = back.build(r);
+  const bool built = blocks_of(ctx, r, back, par, out);
   annulcoef(&r);
-  if (!back.ok) {
-    annulcoef(out);
+  if (!built) {
     *out = coef_zero();
     if (!t_cctx::haveError()) zlk_runerror(473, "cf_leaves_mul");
     return true;
