@@ -200,8 +200,9 @@ struct t_kinds {
 
 // The product back in blocks: every part of r in the box's variables (or a
 // number) placed into a block over the box of the kind its result leaf has,
-// the terms outside the box dropped, its numbers moved out of r (which is
-// only freed afterwards). The result leaves are found first, their blocks
+// the terms outside the box dropped, its numbers set straight into the
+// blocks' elements (a number's cell may hold its limbs: they are copied, not
+// taken). The result leaves are found first, their blocks
 // made apart (on the workers for a product that ran on them), the nodes
 // rebuilt last.
 struct t_back {
@@ -255,7 +256,7 @@ struct t_back {
   // c's numbers into f from box position k on, `at` the exponents in the
   // box's variables; how many were placed, -1 for a number the block's kind
   // cannot take (not to happen)
-  int64_t place(coef& c, fourcoef& f, uint32_t k, int32_t* at) const {
+  int64_t place(const coef& c, fourcoef& f, uint32_t k, int32_t* at) const {
     if (zlk_flat::flat_isnode(c)) {
       const int i = fvd_position(box, zlk_flat::flat_var(c));
       if (i < (int)k) return -1;
@@ -268,7 +269,7 @@ struct t_back {
       zlk_flat::flat_terms(c, [&](int d, const coef& x) {
         if (d < box->lower[i] || d > box->upper[i]) return true;
         at[i] = d;
-        const int64_t m = place(const_cast<coef&>(x), f, (uint32_t)i + 1, at);
+        const int64_t m = place(x, f, (uint32_t)i + 1, at);
         n = m < 0 ? -1 : n + m;
         return n >= 0;
       });
@@ -280,11 +281,11 @@ struct t_back {
     }
     const int pos = fvd_indice(box, at);
     if (f.block->kind == BH_RATMP && c.flag == BH_RATMP)
-      mpq_swap(static_cast<__mpq_struct*>(f.block->data) + pos, ratmpof(c));
+      mpq_set(static_cast<__mpq_struct*>(f.block->data) + pos, ratmpof(c));
     else if (f.block->kind == BH_RATMP && c.flag == BH_INTMP)
-      mpz_swap(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
+      mpz_set(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
     else if (f.block->kind == BH_INTMP && c.flag == BH_INTMP)
-      mpz_swap(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
+      mpz_set(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
     else
       return -1;
     return 1;
