@@ -1,6 +1,7 @@
 #include "blocks/cfmul_leaves.h"
 #include <gmp.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -39,11 +40,22 @@ struct t_side {
   std::vector<t_leaf> leaves;
   int64_t numbers = 0;
   bool plain = true;  // every leaf a block of one kind
+  bool exact = false, doubles = false;
 };
 
+bool finite(const coef& c) { return std::isfinite(coef2type<double>(c)); }
+
+// The non-zero numbers of a block; -1 for a double that is not finite (its
+// products by the zeros the block product forms are no zeros).
 int64_t nonzero(const Hcoef& b) {
   int64_t n = 0;
-  if (b.kind == BH_INTMP) {
+  if (b.kind == BH_DBL) {
+    const double* v = static_cast<const double*>(b.data);
+    for (int i = 0; i < b.count; ++i) {
+      if (!std::isfinite(v[i])) return -1;
+      n += v[i] != 0;
+    }
+  } else if (b.kind == BH_INTMP) {
     const __mpz_struct* v = static_cast<const __mpz_struct*>(b.data);
     for (int i = 0; i < b.count; ++i) n += mpz_sgn(&v[i]) != 0;
   } else {
@@ -53,29 +65,36 @@ int64_t nonzero(const Hcoef& b) {
   return n;
 }
 
-// The leaves of c, each a dense Fourier block of GMP integers or fractions
-// over the box of the first one met, or such a number; false for any other
-// leaf, a variable met twice on a path or too many variables.
+// The leaves of c, each a dense Fourier block of GMP integers or fractions,
+// or of finite doubles, over the box of the first one met, or such a number;
+// false for any other leaf, a variable met twice on a path or too many
+// variables.
 bool collect(const coef& c, t_vars& vars, int32_t* e, bool* on, t_side& s, const fourvardeg*& box) {
   if (!zlk_flat::flat_isnode(c)) {
     t_leaf l;
     memcpy(l.e, e, sizeof l.e);
     l.c = &c;
-    l.number = c.flag == BH_INTMP || c.flag == BH_RATMP;
+    l.number = c.flag == BH_INTMP || c.flag == BH_RATMP || c.flag == BH_DBL;
     if (l.number) {
+      if (c.flag == BH_DBL && !finite(c)) return false;
+      (c.flag == BH_DBL ? s.doubles : s.exact) = true;
       l.kind = c.flag;
       ++s.numbers;
       s.plain = false;
     } else {
       if (c.flag != BH_FOURIER) return false;
       const fourcoef& f = coef_cf(c);
-      if (!f.block || !f.descr || (f.block->kind != BH_INTMP && f.block->kind != BH_RATMP) ||
+      if (!f.block || !f.descr ||
+          (f.block->kind != BH_INTMP && f.block->kind != BH_RATMP && f.block->kind != BH_DBL) ||
           f.block->compact != eBHTypeCompact_NO || f.block->count != fvd_getsize(f.descr))
         return false;
       if (!box) box = f.descr;
       else if (fvd_cmp(f.descr, box) != 1) return false;
       l.kind = f.block->kind;
-      s.numbers += nonzero(*f.block);
+      (l.kind == BH_DBL ? s.doubles : s.exact) = true;
+      const int64_t n = nonzero(*f.block);
+      if (n < 0) return false;
+      s.numbers += n;
       if (!s.leaves.empty() && s.leaves.back().kind != l.kind) s.plain = false;
     }
     s.leaves.push_back(l);
@@ -286,6 +305,8 @@ struct t_back {
       mpz_set(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
     else if (f.block->kind == BH_INTMP && c.flag == BH_INTMP)
       mpz_set(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
+    else if (f.block->kind == BH_DBL && c.flag == BH_DBL)
+      static_cast<double*>(f.block->data)[pos] = coef2type<double>(c);
     else
       return -1;
     return 1;
@@ -363,6 +384,11 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
   bool on[kMaxVars] = {false};
   const fourvardeg* box = nullptr;
   if (!collect(a, vars, e, on, A, box) || !collect(b, vars, e, on, B, box) || !box) return false;
+  // doubles alone: their products round as the recursive product rounds
+  // them, the values it gives; the cleaning of small ones left to the block
+  // product
+  const bool doubles = A.doubles || B.doubles;
+  if (doubles && (A.exact || B.exact || ctx->getCleanflag())) return false;
   // the box's variables inside every other one, in the context's order: the
   // expansion is then a recursive polynomial
   for (int s = 0; s < vars.n; ++s)

@@ -1,5 +1,5 @@
 // Products of series whose leaves are Fourier blocks of GMP integers and
-// fractions that hold few numbers for their box (a diamond of angles inside a
+// fractions, or of doubles, that hold few numbers for their box (a diamond of angles inside a
 // square, a box far larger than the product): the block product pairs every
 // element of two boxes, zeros included, while the recursive product pairs
 // only the terms present. Such operands go through the recursive product:
@@ -7,7 +7,9 @@
 // untruncated product over the whole series, and each result leaf placed
 // back into a block over the operands' box (terms outside it dropped), of
 // the kind the block product gives it. Exact numbers have one value whatever
-// the order of their sums: the result equals the block product's.
+// the order of their sums: the result equals the block product's. Doubles
+// round as the recursive product rounds them: the result is the recursive
+// product's, cut to the box.
 #pragma once
 #include <atomic>
 #include <cstdint>
@@ -16,8 +18,9 @@
 class t_cctx;
 
 // *out the product of a and b in a's form and true; false with nothing done
-// when an operand is not a series of Fourier blocks of exact numbers over
-// one box, or when its blocks are dense enough for the block product.
+// when an operand is not a series of Fourier blocks of exact numbers (or of
+// finite doubles, the context not cleaning them) over one box, or when its
+// blocks are dense enough for the block product.
 bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 // Whether the recursive product pays for operands of na and nb leaves over
 // boxes of `box` elements holding ta and tb non-zero numbers: the block

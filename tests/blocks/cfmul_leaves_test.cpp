@@ -4,7 +4,8 @@
 // product cut to the box, on one worker and on four. The cases mix integers,
 // fractions and numbers past machine words, boxes that hold the product and
 // boxes of the operands only, number leaves among the blocks, and sums that
-// cancel a whole leaf; a box without the angles' degree 0 beside number
+// cancel a whole leaf, and doubles, whose result is the recursive product's
+// cut to the box; a box without the angles' degree 0 beside number
 // leaves, and blocks whose every element is used, stay with the block
 // product.
 #include <gtest/gtest.h>
@@ -44,6 +45,9 @@ struct t_case {
   // number leaves: a^6 in s, b^5 in t, and their product a result leaf no
   // block reaches
   bool numbers = false;
+  // doubles: the block product rounds otherwise; the recursive product's
+  // values, cut to the box, are the result
+  bool doubles = false;
 };
 
 void products(const char* home) {
@@ -65,6 +69,8 @@ void products(const char* home) {
       // stay numbers, which the cut recursive product drops
       {"a box without degree 0", "initcf((X, 1, 4), (Y, -2, 2))$", "1", small, nullptr, false, false},
       {"every element used", operands, "1", one, "(1+a+b)^2*((1+X+1/X)*(1+Y+1/Y))^2", false},
+      {"doubles, a box that holds the product", holds, "1", small, nullptr, true, true, true, true},
+      {"doubles, the operands' box", operands, "1", small, nullptr, true, true, false, true},
   };
   std::mt19937 g(8731);
   int code = 10;
@@ -72,6 +78,7 @@ void products(const char* home) {
     std::string s = k.dense ? k.dense : series(g, 5, -2, 2, 40, k.scale, k.dens);
     std::string t = k.dense ? std::string(k.dense) + " + 1" : series(g, 4, -2, 2, 30, k.scale, k.dens);
     if (k.numbers) s += " + 3/7*a^6", t += " + 5*b^5";
+    child_run(k.doubles ? "_modenum = NUMDBL$" : "_modenum = NUMRATMP$", code);
     // odd powers of a with opposite signs: leaves that cancel
     child_run((std::string(k.box) + " s = " + s + "$ t = " + t +
                "$ sc = s*(a + 1)$ tm = t*(a - 1)$ hs = convcf(s)$ ht = convcf(t)$ hc = convcf(sc)$ hm = convcf(tm)$")
@@ -91,8 +98,9 @@ void products(const char* home) {
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 4);
         const bool taken = g_zlk_cf_leaves_count.load() > before;
         if (taken != k.taken) child_fail(code + 5, std::string(k.what) + ": recursive product taken " + (taken ? "1" : "0"));
-        if (child_printed("r;") != r0) child_fail(code + 6, std::string(k.what) + ": " + prods[p] + " shown otherwise");
-        if (child_printed("r1 - r0;") != "0") child_fail(code + 7, std::string(k.what) + ": " + prods[p]);
+        if (!k.doubles && child_printed("r;") != r0)
+          child_fail(code + 6, std::string(k.what) + ": " + prods[p] + " shown otherwise");
+        if (!k.doubles && child_printed("r1 - r0;") != "0") child_fail(code + 7, std::string(k.what) + ": " + prods[p]);
         child_run("rb = invcf(r1)$", code + 8);
         const std::string d = child_printed("rb - q" + std::to_string(p + 1) + ";");
         if (k.cut && d != "0") child_fail(code + 8, std::string(k.what) + ": " + prods[p] + " - recursive = " + d);
