@@ -8,12 +8,13 @@
 #include "blocks/cf.h"
 #include "blocks/hadd.h"
 #include "blocks/hcoef_extract.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
+#include "runtime/varzelk.h"
 #include "series/polymul_flatcore.h"
 #include "series/polynome.h"
 
@@ -377,7 +378,7 @@ bool cf_leaves_recursive_pays(int64_t na, int64_t nb, int64_t box, int64_t ta, i
 }
 
 bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
-  if (!g_zlk_cf_leaves_recursive || !zlk_flat::flat_isnode(a) || !zlk_flat::flat_isnode(b)) return false;
+  if (!g_zlk_cf_leaves_recursive) return false;
   t_side A, B;
   t_vars vars;
   int32_t e[kMaxVars] = {0};
@@ -403,7 +404,8 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     return false;
   t_kinds kinds;
   if (!kinds.make(A, B, vars.n)) return false;
-  const bool dense = a.flag == BH_POLP;
+  // a lone block expands in the context's representation
+  const bool dense = zlk_flat::flat_isnode(a) ? a.flag == BH_POLP : mode_getcoefflag(ctx) == BH_POLP;
   const bool square = &a == &b;
   coef x = expand(a, dense);
   coef y = square ? x : expand(b, dense);

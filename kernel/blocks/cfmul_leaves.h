@@ -17,8 +17,8 @@
 
 class t_cctx;
 
-// *out the product of a and b in a's form and true; false with nothing done
-// when an operand is not a series of Fourier blocks of exact numbers (or of
+// *out the product of a and b (series, or lone blocks) in a's form and true;
+// false with nothing done when an operand is not a series of Fourier blocks of exact numbers (or of
 // finite doubles, the context not cleaning them) over one box, or when its
 // blocks are dense enough for the block product.
 bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);

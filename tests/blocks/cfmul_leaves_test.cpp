@@ -5,7 +5,7 @@
 // fractions and numbers past machine words, boxes that hold the product and
 // boxes of the operands only, number leaves among the blocks, and sums that
 // cancel a whole leaf, and doubles, whose result is the recursive product's
-// cut to the box; a box without the angles' degree 0 beside number
+// cut to the box, and lone blocks; a box without the angles' degree 0 beside number
 // leaves, and blocks whose every element is used, stay with the block
 // product.
 #include <gtest/gtest.h>
@@ -48,6 +48,7 @@ struct t_case {
   // doubles: the block product rounds otherwise; the recursive product's
   // values, cut to the box, are the result
   bool doubles = false;
+  bool lone = false;  // the operands lone blocks (no a, b)
 };
 
 void products(const char* home) {
@@ -71,12 +72,14 @@ void products(const char* home) {
       {"every element used", operands, "1", one, "(1+a+b)^2*((1+X+1/X)*(1+Y+1/Y))^2", false},
       {"doubles, a box that holds the product", holds, "1", small, nullptr, true, true, true, true},
       {"doubles, the operands' box", operands, "1", small, nullptr, true, true, false, true},
+      {"lone blocks, fractions", holds, "1", small, nullptr, true, true, false, false, true},
+      {"lone blocks, doubles", holds, "1", small, nullptr, true, true, false, true, true},
   };
   std::mt19937 g(8731);
   int code = 10;
   for (const t_case& k : cases) {
-    std::string s = k.dense ? k.dense : series(g, 5, -2, 2, 40, k.scale, k.dens);
-    std::string t = k.dense ? std::string(k.dense) + " + 1" : series(g, 4, -2, 2, 30, k.scale, k.dens);
+    std::string s = k.dense ? k.dense : series(g, k.lone ? 0 : 5, -2, 2, k.lone ? 12 : 40, k.scale, k.dens);
+    std::string t = k.dense ? std::string(k.dense) + " + 1" : series(g, k.lone ? 0 : 4, -2, 2, k.lone ? 8 : 30, k.scale, k.dens);
     if (k.numbers) s += " + 3/7*a^6", t += " + 5*b^5";
     child_run(k.doubles ? "_modenum = NUMDBL$" : "_modenum = NUMRATMP$", code);
     // odd powers of a with opposite signs: leaves that cancel
@@ -84,7 +87,12 @@ void products(const char* home) {
                "$ sc = s*(a + 1)$ tm = t*(a - 1)$ hs = convcf(s)$ ht = convcf(t)$ hc = convcf(sc)$ hm = convcf(tm)$")
                   .c_str(),
               code);
-    child_run("q1 = invcf(convcf(s*t))$ q2 = invcf(convcf(s*s))$ q3 = invcf(convcf(sc*tm))$", code + 1);
+    // the recursive products of the blocks brought back (doubles round by
+    // the shape of the operands' trees)
+    child_run("s = invcf(hs)$ t = invcf(ht)$ sc = invcf(hc)$ tm = invcf(hm)$ q1 = invcf(convcf(s*t))$ "
+              "q2 = invcf(convcf(s*s))$ q3 = invcf(convcf(sc*tm))$ p1 = invcf(convcf(t*s))$ p2 = q2$ "
+              "p3 = invcf(convcf(tm*sc))$",
+              code + 1);
     const char* const prods[] = {"hs*ht", "hs*hs", "hc*hm"};
     std::string seen[2][3];
     for (int workers : {1, 4}) {
@@ -103,7 +111,10 @@ void products(const char* home) {
         if (!k.doubles && child_printed("r1 - r0;") != "0") child_fail(code + 7, std::string(k.what) + ": " + prods[p]);
         child_run("rb = invcf(r1)$", code + 8);
         const std::string d = child_printed("rb - q" + std::to_string(p + 1) + ";");
-        if (k.cut && d != "0") child_fail(code + 8, std::string(k.what) + ": " + prods[p] + " - recursive = " + d);
+        // doubles: the recursive product's values with its factors in either order
+        const bool swapped = k.doubles && child_printed("rb - p" + std::to_string(p + 1) + ";") == "0";
+        if (k.cut && d != "0" && !swapped)
+          child_fail(code + 8, std::string(k.what) + ": " + prods[p] + " - recursive = " + d);
         seen[workers == 1 ? 0 : 1][p] = child_printed("r1;");
       }
     }
