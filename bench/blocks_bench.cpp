@@ -159,7 +159,9 @@ const t_case kCases[] = {
 // p = (1+x+y+X+1/X+Y+1/Y)^16, in Fourier blocks over X and Y: "p" in the
 // name, a box that holds the product ([-2k, 2k]^2, against the whole
 // recursive product); without it, the operands' box ([-k, k]^2, against the
-// recursive product truncated to the same box).
+// recursive product truncated to the same box: the degrees of X and Y kept
+// from -k to k, which the recursive form multiplies by its truncated
+// products, far slower than its whole one).
 std::vector<t_case> fourier_cases() {
   std::vector<t_case> out;
   static std::vector<std::string> text;  // the cases' strings live as long as the program
