@@ -24,6 +24,8 @@
 //   hq6, hq10,   p*(p+1), p = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^k for k = 6, 10
 //   hq16         and 16, x and y homogeneous, X and Y the angles outside (the
 //                integer row of the same kind is poisson16)
+// The Fourier rows cfq6p, cfq10p, cfq6, cfq10, cfq16, cfz16 and cfz16p are
+// described at fourier_cases below.
 // Every run of a row is a pair of fresh child processes, the recursive form
 // then the blocks, so that both see the same machine load: "cold" is the
 // first product of the process (for the blocks, the building of the
@@ -39,9 +41,10 @@
 // With -p the blocks under outer variables multiply leaf pair by leaf pair, as
 // before their product over the whole series (blocks/leafmul.h); with -s the
 // homogeneous blocks of exact numbers pair by pair, as before their packed
-// product (blocks/hmul_dense.h).
+// product (blocks/hmul_dense.h); with -c sparse Fourier blocks as blocks, as
+// before their recursive product (blocks/cfmul_leaves.h).
 //
-// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p] [-s]
+// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p] [-s] [-c]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -57,6 +60,7 @@
 #include <vector>
 #include "bench_child.h"
 #include "bench_clock.h"
+#include "blocks/cfmul_leaves.h"
 #include "blocks/hmul_dense.h"
 #include "blocks/leafmul.h"
 #include "coef/coefutil.h"
@@ -65,6 +69,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_path.h"
+#include "runtime/variable.h"
 #include "runtime/zlk_state.h"
 #include "series/idcoef.h"
 #include "series/serie.h"
@@ -105,6 +110,11 @@ struct t_case {
   // what b adds to it (null: b is a); null a and dense operand: no FLINT side
   const char* fa = nullptr;
   const char* fplus = nullptr;
+  // the recursive side truncated as the blocks' box keeps the product: the
+  // truncation it runs before its products (null: the whole product), and
+  // the least degree it keeps in the angles X and Y
+  const char* rtrunc = nullptr;
+  int trmin = 0;
 };
 const char* const kAngles = "X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ ";
 const t_case kCases[] = {
@@ -144,6 +154,57 @@ const t_case kCases[] = {
     {"cf2q", 0, 0, "initcf((X, -6, 6), (Y, -6, 6))$", "(1/3+x/5+y)^2*((1/2+X/3+1/X)*(1+Y/5+1/(7*Y)))^6", "a",
      "%s = convcf(%s)$", "%s = invcf(%s)$", "invcf(convcf(%s))", false, true},
 };
+
+// The Fourier rows: p*(p+1), p = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^k, and p*p,
+// p = (1+x+y+X+1/X+Y+1/Y)^16, in Fourier blocks over X and Y: "p" in the
+// name, a box that holds the product ([-2k, 2k]^2, against the whole
+// recursive product); without it, the operands' box ([-k, k]^2, against the
+// recursive product truncated to the same box: the degrees of X and Y kept
+// from -k to k, which the recursive form multiplies by its truncated
+// products, far slower than its whole one).
+std::vector<t_case> fourier_cases() {
+  std::vector<t_case> out;
+  static std::vector<std::string> text;  // the cases' strings live as long as the program
+  text.reserve(64);
+  auto keep = [](std::string s) { return text.emplace_back(std::move(s)).c_str(); };
+  struct t_shape {
+    const char* name;
+    int k;
+    bool integers, product;
+  };
+  const t_shape shapes[] = {{"cfq6p", 6, false, true},   {"cfq10p", 10, false, true}, {"cfq6", 6, false, false},
+                            {"cfq10", 10, false, false}, {"cfq16", 16, false, false}, {"cfz16", 16, true, false},
+                            {"cfz16p", 16, true, true}};
+  for (const t_shape& s : shapes) {
+    const std::string k = std::to_string(s.k), box = std::to_string(s.product ? 2 * s.k : s.k);
+    t_case c{};
+    c.name = s.name;
+    c.setup = keep("initcf((X, -" + box + ", " + box + "), (Y, -" + box + ", " + box + "))$");
+    c.a = keep(s.integers ? "(1+x+y+X+1/X+Y+1/Y)^" + k : "(1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^" + k);
+    c.b = s.integers ? "a" : "a + 1";
+    c.to = "%s = convcf(%s)$";
+    c.back = "%s = invcf(%s)$";
+    c.cut = "invcf(convcf(%s))";
+    c.rounds = true;
+    c.fa = keep(s.integers ? "(X*Y+x*X*Y+y*X*Y+X^2*Y+Y+X*Y^2+X)^" + k
+                           : "(X*Y+x*X*Y/3+y*X*Y/5+(X^2*Y+Y)/2+(X*Y^2+X)/7)^" + k);
+    c.fplus = s.integers ? nullptr : keep("X^" + k + "*Y^" + k);
+    if (!s.product) {
+      c.rtrunc = keep("T = ({X, " + k + "}, {Y, " + k + "})$ usetronc(T)$");
+      c.trmin = -s.k;
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+const std::vector<t_case>& all_cases() {
+  static const std::vector<t_case> all = [] {
+    std::vector<t_case> v(std::begin(kCases), std::end(kCases));
+    for (const t_case& c : fourier_cases()) v.push_back(c);
+    return v;
+  }();
+  return all;
+}
 
 struct t_row {
   double cold = 0, warm = 0, warmcpu = 0, peak = 0;
@@ -198,6 +259,17 @@ bool is_zero(const char* name) {
   return c && c->getcoef().flag == BH_ZERO;
 }
 
+// The recursive side's truncation of the angles X and Y to the blocks' box.
+bool truncate_angles(const t_case& k) {
+  for (const char* v : {"X", "Y"}) {
+    t_arbreid* node = recherche_symbole(t_cctx::getLocalCctx(), v);
+    t_variable* x = node ? dynamic_cast<t_variable*>(node->getData()) : nullptr;
+    if (!x) return false;
+    x->settrdegmin(k.trmin);
+  }
+  return run(k.rtrunc);
+}
+
 // One side of a row in this process: blocks or the recursive form.
 t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   t_row row;
@@ -206,6 +278,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   if (!zelk_init(1, 0)) return row;
   if (getenv("BLOCKS_BENCH_PAIRWISE")) g_zlk_blocks_leafmul = false;
   if (getenv("BLOCKS_BENCH_PAIRS")) g_zlk_hmul_dense = false;
+  if (getenv("BLOCKS_BENCH_CFBLOCKS")) g_zlk_cf_leaves_recursive = false;
   FILE* sink = fopen("/dev/null", "w");
   zlk_setstdout(sink);
   std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
@@ -214,6 +287,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   if (!run(setup)) return row;
   row.terms = (long)coeffs_count(&adrser(t_cctx::getLocalCctx(), "a", 0)->getcoef());
   if (blocks && !run(fill(k.to, "a") + fill(k.to, "b"))) return row;
+  if (!blocks && k.rtrunc && !truncate_angles(k)) return row;
   double t0 = now();
   if (!run("r = a*b$")) return row;
   row.cold = now() - t0;
@@ -230,6 +304,10 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   row.warm = warm.empty() ? row.cold : warm[warm.size() / 2];
   row.warmcpu = warmcpu.empty() ? 0 : warmcpu[warmcpu.size() / 2];
   row.peak = peak_mb();
+  if (!blocks && k.rtrunc) {
+    // the truncated product is the whole one cut to the box
+    if (!run("usetronc$ q = a0*b0$ d = r - " + fill(k.cut, "q") + "$") || (exact && !is_zero("d"))) return row;
+  }
   if (blocks && (exact || !k.rounds)) {
     // the check, outside the timing
     row.checked = run("rb = r$ " + fill(k.back, "rb") + " q = a0*b0$ d = rb - " + fill(k.cut, "q") + "$");
@@ -246,7 +324,7 @@ bool in_child(const t_case& k, bool blocks, bool exact, int workers, int repeats
 
 // blocks_bench --child case blocks exact workers repeats fd
 int child(char** argv) {
-  for (const t_case& k : kCases)
+  for (const t_case& k : all_cases())
     if (!strcmp(argv[2], k.name)) {
       t_row r = side(k, atoi(argv[3]) != 0, atoi(argv[4]) != 0, atoi(argv[5]), atoi(argv[6]));
       const int fd = atoi(argv[7]);
@@ -319,17 +397,19 @@ int main(int argc, char** argv) {
       setenv("BLOCKS_BENCH_PAIRWISE", "1", 1);
     } else if (!strcmp(argv[i], "-s")) {
       setenv("BLOCKS_BENCH_PAIRS", "1", 1);
+    } else if (!strcmp(argv[i], "-c")) {
+      setenv("BLOCKS_BENCH_CFBLOCKS", "1", 1);
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
     } else {
-      for (const t_case& k : kCases)
+      for (const t_case& k : all_cases())
         if (!strcmp(argv[i], k.name)) cases.push_back(&k);
     }
   }
   if (workers.empty()) workers = {1, (int)std::thread::hardware_concurrency()};
   if (kinds.empty()) kinds = {false, true};
   if (cases.empty())
-    for (const t_case& k : kCases) cases.push_back(&k);
+    for (const t_case& k : all_cases()) cases.push_back(&k);
   printf("# times in ms (medians of %d pair(s) of runs); ratios blocks/recursive: median [least greatest]\n", runs);
   printf("# peak: resident MB of each side's process; check: the blocks' product equals the recursive one\n");
   printf("# cpu: the warm product's processor time (all threads), whose ratio a loaded machine moves less\n");

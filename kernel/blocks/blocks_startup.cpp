@@ -1,12 +1,21 @@
 // Start-up entry of the block representations: every registration of its files, in
 // one place.
 #include "blocks/blocks_startup.h"
+#include "blocks/cfmul_leaves.h"
 #include "blocks/leafmul.h"
 #include "coef/coefvtable.h"
 #include "series/polyarith.h"
 #include "runtime/zlk_steps.h"
 
 void blocks_initmem() { HDALinitmem(0); }
+
+namespace {
+// Fourier leaves too sparse for their box go through the recursive product;
+// the others multiply as blocks over the whole series.
+bool leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
+  return cf_leaves_mul(ctx, out, a, b, par) || blocks_leafmul(ctx, out, a, b, par);
+}
+}  // namespace
 
 void blocks_exit(t_cctx* cctx) {
   if (cctx) HDALexit(cctx);
@@ -35,7 +44,7 @@ void blocks_startup() {
   hevalnum_register();
   hfasteval_register();
   hpower_register();
-  g_zlk_blockleaves_mul = blocks_leafmul;
+  g_zlk_blockleaves_mul = leaves_mul;
   zlk_register_startstep(ZLK_START_BLOCKPRODUCTS, HDALmul2bloc_init);
   zlk_register_startstep(ZLK_START_FOURIER, cf_init);
   zlk_register_startstep(ZLK_START_BLOCKMEMORY, blocks_initmem);

@@ -12,6 +12,7 @@
 #include "blocks/cf.h"
 #include "blocks/cfadd.h"
 #include "blocks/cfconv.h"
+#include "blocks/cfmul_leaves.h"
 #include "blocks/cfmul_kernel.h"
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hmul.h"
@@ -109,6 +110,16 @@ bool converts(int k, int r) {
 }  // namespace
 
 coef cf_mul_samevar(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par) {
+  if (a.block && b.block && fvd_cmp(a.descr, b.descr) == 1) {
+    // blocks holding few numbers for their box: the recursive product
+    const coef ca = cf_coef(a), cb = cf_coef(b);
+    coef r;
+    if (cf_leaves_mul(ctx, &r, ca, a.block == b.block ? ca : cb, par != 0)) {
+      if (!ka) cf_delete(a);
+      if (!kb) cf_delete(b);
+      return r;
+    }
+  }
   const bool swap = b.block->kind < a.block->kind;
   const fourcoef &p = swap ? b : a, &q = swap ? a : b;
   const int r = prodkind(p.block->kind, q.block->kind);

@@ -51,8 +51,11 @@ const std::vector<t_row> g_conformance_rows = {
      "c = conj(h)$",
      "_mode = POLP$ invhomogene(c)$ coef_ext(c, (z1, 3), (zb1, 4), (z2, 1), (zb2, 2)); coef_ext(c, (z1, 12));"},
     // Fourier blocks
-    {"fourier_product", t_agree::exact, "_modenum = NUMRATMP$ initcf((x, 0, 40), (y, 0, 40))$ a = convcf((1+x/2+y)^20)$",
-     "b = a*a$", "cfcoef_tabexp(b, C, E)$ size(C); C[100]; C[860]; C[1681];"},
+    // (every element used: blocks holding few numbers for their box take the
+    // recursive product)
+    {"fourier_product", t_agree::exact,
+     "_modenum = NUMRATMP$ initcf((x, 0, 24), (y, 0, 24))$ a = convcf(((1+x/2)*(1+y))^24)$", "b = a*a$",
+     "cfcoef_tabexp(b, C, E)$ size(C); C[100]; C[400]; C[625];"},
     // a script's parallel loop filling an array
     {"script_parallel_for", t_agree::exact,
      "dim T[1:3000]$ macro fill[n] { for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n { T[j] = j*j$ }; }; };",
