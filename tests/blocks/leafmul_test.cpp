@@ -43,6 +43,8 @@ struct t_case {
 // those of Fourier blocks beside the two.
 void products(const char* home, size_t nvar) {
   child_start_kernel(home, true);
+  // small leaves would go through the recursive product: here the blocks'
+  g_zlk_blocks_leafmul_recursive = false;
   child_run("_info off$ _mode = POLP$ _modenum = NUMRATMP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$", 2);
   const std::vector<const char*> one = {"1"}, small = {"1", "2", "3", "5", "12"};
   const t_case cases[] = {
