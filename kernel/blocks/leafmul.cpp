@@ -680,14 +680,17 @@ namespace {
 // fewer than one number in kLeafFill of the elements stored non-zero, the
 // work of a pair of leaves is too small for the blocks' set-up per pair: the
 // recursive product's flat kernels, one term pair at a time over the whole
-// series, are faster.
-constexpr int64_t kLeafNumbers = 64, kLeafFill = 4;
+// series, are faster. Exact numbers, which the blocks too sum in machine
+// words, pay for the two conversions only when each number meets at least
+// kPairsPerNumber others.
+constexpr int64_t kLeafNumbers = 64, kLeafFill = 4, kPairsPerNumber = 512;
 
 // What the walk of an operand finds: its outer variables, the numbers of its
 // homogeneous leaves, and the variables of the first.
 struct t_leafcount {
   t_vars outer;
   int64_t leaves = 0, stored = 0, nonzero = 0;
+  bool exact = true;  // every number a GMP integer or fraction
   const Hpoly* href = nullptr;
   int degmax = 0;  // the highest degree of a leaf
   bool walk(const coef& c) {
@@ -700,7 +703,12 @@ struct t_leafcount {
       return zlk_flat::flat_terms(c, [&](int, const coef& x) { return walk(x); });
     }
     if (c.flag == BH_HDAL || c.flag == BH_FOURIER) return false;
-    if (c.flag != BH_HOMOG) return true;  // a number: a block of degree 0
+    if (c.flag != BH_HOMOG) {
+      // a number: a block of degree 0
+      exact = exact && (c.flag == BH_INTMP || c.flag == BH_RATMP);
+      ++nonzero;
+      return true;
+    }
     const Hpoly& h = coef_hpoly(c);
     if (!h.serie) return false;
     if (!href) href = &h;
@@ -713,6 +721,7 @@ struct t_leafcount {
       const Hcoef& b = h.serie->tab[k];
       if (b.kind == 0 || b.count <= 0) continue;
       stored += b.count;
+      exact = exact && (b.kind == BH_INTMP || b.kind == BH_RATMP);
       auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
       if (!zero) return false;
       for (int j = 0; j < b.count; ++j) nonzero += !zero(&b, j);
@@ -753,6 +762,7 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     if (cb.href->var[i] != h.var[i]) return false;
   const int64_t leaves = ca.leaves + cb.leaves, nonzero = ca.nonzero + cb.nonzero;
   if (nonzero >= kLeafNumbers * leaves && kLeafFill * nonzero >= ca.stored + cb.stored) return false;
+  if (ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero) return false;
   // past the maximum degree the block product reports it
   if ((uint32_t)(ca.degmax + cb.degmax) > g_homoginfo.degmax()) return false;
   // the expanded leaves must stay under every outer variable, so that the

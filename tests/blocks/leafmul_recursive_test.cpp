@@ -15,19 +15,27 @@
 
 namespace {
 
+// The sum of the terms as a balanced tree of sums: read left to right, a
+// long sum would copy its partial sums once per term.
+std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
+  if (hi - lo == 1) return t[lo];
+  const size_t mid = lo + (hi - lo) / 2;
+  return "(" + balanced(t, lo, mid) + " + " + balanced(t, mid, hi) + ")";
+}
 // A random series over a, b (homogeneous) and the outer names, each
 // coefficient times scale over a denominator drawn from dens (in complex
-// ones, plus I times another).
+// ones, times 1 plus I times another).
 std::string series(std::mt19937& g, int dmax, int count, const std::vector<std::string>& names, const char* scale,
                    const std::vector<const char*>& dens, bool complex) {
-  std::string s = "0";
-  for (const block_random::t_term& t : block_random::terms_of(g, 2, names.size() - 2, dmax, -2, 2, count)) {
-    s += " + (" + std::to_string(t.c) + ")*(" + scale + ")/" + dens[g() % dens.size()];
+  std::vector<std::string> terms;
+  for (const block_random::t_term& t : block_random::terms_of(g, 2, names.size() - 2, dmax, -4, 4, count)) {
+    std::string s = "(" + std::to_string(t.c) + ")*(" + scale + ")/" + dens[g() % dens.size()];
     if (complex) s += "*(1 + (" + std::to_string((int)(g() % 7) - 3) + ")*I)";
     for (size_t k = 0; k < names.size(); ++k)
       if (t.e[k]) s += "*" + names[k] + "^(" + std::to_string(t.e[k]) + ")";
+    terms.push_back(s);
   }
-  return s;
+  return balanced(terms, 0, terms.size());
 }
 
 // Every monomial of a and b of degree at most d, coefficients 1..9: a dense
@@ -47,6 +55,7 @@ struct t_case {
   bool complex;
   bool plain;  // the second outer variable a polynomial one, not an angle
   bool recursive;  // the recursive form's flat products take the numbers (not complex ones)
+  int terms;       // of the larger operand, about
 };
 
 void products(const char* home) {
@@ -55,28 +64,31 @@ void products(const char* home) {
             2);
   const std::vector<const char*> one = {"1"}, small = {"1", "2", "3", "5", "12"};
   const t_case cases[] = {
-      {"integers", "NUMRATMP", "1", one, false, false, true},
-      {"fractions", "NUMRATMP", "1", small, false, false, true},
-      {"fractions under a plain variable", "NUMRATMP", "1", small, false, true, true},
-      {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true},
-      {"doubles", "NUMDBL", "1", one, false, false, true},
-      {"complex", "NUMDBL", "1", one, true, false, false},
+      // exact numbers leave the blocks where each meets some 500 others
+      {"integers", "NUMRATMP", "1", one, false, false, true, 3000},
+      {"fractions", "NUMRATMP", "1", small, false, false, true, 3000},
+      {"fractions under a plain variable", "NUMRATMP", "1", small, false, true, true, 3000},
+      {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true, 3000},
+      {"doubles", "NUMDBL", "1", one, false, false, true, 300},
+      {"complex", "NUMDBL", "1", one, true, false, false, 300},
   };
   std::mt19937 g(80141);
   int code = 10;
   for (const t_case& k : cases) {
     const std::vector<std::string> names = {"a", "b", "X", k.plain ? "w" : "Y"};
-    const std::string s = series(g, 6, 40, names, k.scale, k.dens, k.complex);
-    const std::string t = series(g, 5, 30, names, k.scale, k.dens, k.complex);
+    // some fifteen numbers a leaf at most
+    const std::string s = series(g, 6, k.terms, names, k.scale, k.dens, k.complex);
+    const std::string t = series(g, 5, k.terms * 5 / 6, names, k.scale, k.dens, k.complex);
     child_run((std::string("_modenum = ") + k.modenum + "$ s = " + s + "$ t = " + t +
-               "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q1 = s*t$ q2 = s*s$")
+               "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q1 = s*t$" + (code == 10 ? " q2 = s*s$" : ""))
                   .c_str(),
               code);
     const char* const prods[] = {"hs*ht", "hs*hs"};
     std::string seen[2][2];
     for (int workers : {1, 4}) {
       child_run(("_cpu = " + std::to_string(workers) + "$").c_str(), code + 1);
-      for (int p = 0; p < 2; ++p) {
+      // the square (one operand read twice) once
+      for (int p = 0; p < (code == 10 ? 2 : 1); ++p) {
         const std::string what = std::string(k.what) + ", " + prods[p] + " on " + std::to_string(workers);
         g_zlk_blocks_leafmul_recursive = false;
         child_run((std::string("r = ") + prods[p] + "$ r0 = r$").c_str(), code + 2);
