@@ -144,9 +144,11 @@ bool pack(const Hterme* s, int l, int h, const t_layout& L, t_keys& K, std::vect
 
 // The largest magnitude of the doubles of s in degrees l..h, -1 when one is
 // not an integer below 2^52 (the transform's cells are then bounded, not
-// exact: the cells it cannot bound are summed over the packed gaps too).
-double integer_doubles(const Hterme* s, int l, int h) {
+// exact: the cells it cannot bound are summed over the packed gaps too);
+// *nonzero the count of the others.
+double integer_doubles(const Hterme* s, int l, int h, int64_t* nonzero) {
   double m = 0;
+  *nonzero = 0;
   for (int d = l; d <= h; ++d) {
     const Hcoef& x = s->tab[d - s->degmin];
     if (x.kind != BH_DBL || x.count <= 0) continue;
@@ -155,6 +157,7 @@ double integer_doubles(const Hterme* s, int l, int h) {
       const double a = std::fabs(v[r]);
       if (!(a < 0x1p52) || a != std::floor(a)) return -1;
       m = std::max(m, a);
+      *nonzero += a != 0;
     }
   }
   return m;
@@ -273,10 +276,14 @@ bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
   if (na <= 0 || nb <= 0 || k.mixed()) return false;
   if (k.dbl) {
     // integers whose every sum is exact in doubles: the transform gives the
-    // pairs' own sums, bit for bit
+    // pairs' own sums, bit for bit; the transform's work grows with the
+    // spans, whatever their zeros: the rule counts the numbers that are not
     if (!zlk_dbl_fft_available()) return false;
-    const double ma = integer_doubles(a, L.alo, L.ahi), mb = integer_doubles(b, L.blo, L.bhi);
+    int64_t za = 0, zb = 0;
+    const double ma = integer_doubles(a, L.alo, L.ahi, &za), mb = integer_doubles(b, L.blo, L.bhi, &zb);
     if (ma < 0 || mb < 0 || ma * mb * (double)std::min(na, nb) >= 0x1p51) return false;
+    const int64_t sa = L.span(L.alo, L.ahi), sb = L.span(L.blo, L.bhi);
+    return sa <= kMostSlots && sb <= kMostSlots && zlk_kron_pays(za, zb) && zlk_kron_spans_pay(za, sa, zb, sb);
   }
   const int64_t sa = L.span(L.alo, L.ahi), sb = L.span(L.blo, L.bhi);
   if (sa > kMostSlots || sb > kMostSlots) return false;
