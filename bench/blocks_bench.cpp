@@ -26,6 +26,8 @@
 //                integer row of the same kind is poisson16)
 // The Fourier rows cfq6p, cfq10p, cfq6, cfq10, cfq16, cfz16 and cfz16p are
 // described at fourier_cases below.
+//   h2x          p*(p+1), p = (1+x+y)^24*(1+X/2+1/X)^2: dense leaves of 325
+//                numbers under one angle, the shape the blocks are made for
 // Every run of a row is a pair of fresh child processes, the recursive form
 // then the blocks, so that both see the same machine load: "cold" is the
 // first product of the process (for the blocks, the building of the
@@ -42,9 +44,12 @@
 // before their product over the whole series (blocks/leafmul.h); with -s the
 // homogeneous blocks of exact numbers pair by pair, as before their packed
 // product (blocks/hmul_dense.h); with -c sparse Fourier blocks as blocks, as
-// before their recursive product (blocks/cfmul_leaves.h).
+// before their recursive product (blocks/cfmul_leaves.h); with -R small
+// homogeneous leaves through the blocks too, not through the recursive product.
+// "box" says which cells the product keeps: "whole" the whole product, else
+// the box named (the recursive product it is compared with is cut alike).
 //
-// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p] [-s] [-c]
+// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p] [-s] [-c] [-R]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -115,7 +120,11 @@ struct t_case {
   // the least degree it keeps in the angles X and Y
   const char* rtrunc = nullptr;
   int trmin = 0;
+  // the cells the product keeps; null: the whole product when cut is "%s",
+  // else the operands' box
+  const char* box = nullptr;
 };
+const char* box_of(const t_case& k) { return k.box ? k.box : !strcmp(k.cut, "%s") ? "whole" : "operands"; }
 const char* const kAngles = "X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ ";
 const t_case kCases[] = {
     {"h2", 2, 80, "inithomogene(2, 200)$ varhomogene(x, y)$", "", "a + 1", "homogene(%s)$", "invhomogene(%s)$",
@@ -151,6 +160,8 @@ const t_case kCases[] = {
     {"hq16", 0, 0, "inithomogene(2, 40)$ varhomogene(x, y)$", "(1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^16", "a + 1",
      "homogene(%s)$", "invhomogene(%s)$", "%s", false, true, "(X*Y+x*X*Y/3+y*X*Y/5+(X^2*Y+Y)/2+(X*Y^2+X)/7)^16",
      "X^16*Y^16"},
+    {"h2x", 0, 0, "inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x+y)^24*(1+X/2+1/X)^2", "a + 1", "homogene(%s)$",
+     "invhomogene(%s)$", "%s", false, true, "(1+x+y)^24*(X+X^2/2+1)^2", "X^2"},
     {"cf2q", 0, 0, "initcf((X, -6, 6), (Y, -6, 6))$", "(1/3+x/5+y)^2*((1/2+X/3+1/X)*(1+Y/5+1/(7*Y)))^6", "a",
      "%s = convcf(%s)$", "%s = invcf(%s)$", "invcf(convcf(%s))", false, true},
 };
@@ -189,6 +200,7 @@ std::vector<t_case> fourier_cases() {
     c.fa = keep(s.integers ? "(X*Y+x*X*Y+y*X*Y+X^2*Y+Y+X*Y^2+X)^" + k
                            : "(X*Y+x*X*Y/3+y*X*Y/5+(X^2*Y+Y)/2+(X*Y^2+X)/7)^" + k);
     c.fplus = s.integers ? nullptr : keep("X^" + k + "*Y^" + k);
+    c.box = s.product ? "whole" : keep("[-" + k + "," + k + "]^2");
     if (!s.product) {
       c.rtrunc = keep("T = ({X, " + k + "}, {Y, " + k + "})$ usetronc(T)$");
       c.trmin = -s.k;
@@ -279,6 +291,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   if (getenv("BLOCKS_BENCH_PAIRWISE")) g_zlk_blocks_leafmul = false;
   if (getenv("BLOCKS_BENCH_PAIRS")) g_zlk_hmul_dense = false;
   if (getenv("BLOCKS_BENCH_CFBLOCKS")) g_zlk_cf_leaves_recursive = false;
+  if (getenv("BLOCKS_BENCH_NORECURSIVE")) g_zlk_blocks_leafmul_recursive = false;
   FILE* sink = fopen("/dev/null", "w");
   zlk_setstdout(sink);
   std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
@@ -399,6 +412,8 @@ int main(int argc, char** argv) {
       setenv("BLOCKS_BENCH_PAIRS", "1", 1);
     } else if (!strcmp(argv[i], "-c")) {
       setenv("BLOCKS_BENCH_CFBLOCKS", "1", 1);
+    } else if (!strcmp(argv[i], "-R")) {
+      setenv("BLOCKS_BENCH_NORECURSIVE", "1", 1);
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
     } else {
@@ -414,8 +429,8 @@ int main(int argc, char** argv) {
   printf("# peak: resident MB of each side's process; check: the blocks' product equals the recursive one\n");
   printf("# cpu: the warm product's processor time (all threads), whose ratio a loaded machine moves less\n");
   printf("# f warm: FLINT's fmpq_mpoly product of the same exact operands on one thread; b/f: blocks warm over it\n");
-  printf("%-10s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %-18s | %7s %7s %-18s | %6s %-6s | %8s %6s\n", "case",
-         "kind", "w", "load", "b cold", "r cold", "ratio", "b warm", "r warm", "ratio", "cpu ratio", "b peak", "r peak",
+  printf("%-10s %-8s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %-18s | %7s %7s %-18s | %6s %-6s | %8s %6s\n", "case",
+         "box", "kind", "w", "load", "b cold", "r cold", "ratio", "b warm", "r warm", "ratio", "cpu ratio", "b peak", "r peak",
          "ratio", "terms", "check", "f warm", "b/f");
   bool all = true;
   for (const t_case* k : cases)
@@ -436,8 +451,8 @@ int main(int argc, char** argv) {
         const double f = exact ? flint_ms(*k, repeats) : -1, bw = 1e3 * bench_median_of(bs, &t_row::warm);
         char fcol[40] = "       -      -";
         if (f > 0) snprintf(fcol, sizeof fcol, "%8.1f %6.2f", f, bw / f);
-        printf("%-10s %-5s %2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %-18s | %7.0f %7.0f %-18s | %6ld %-6s | %s\n",
-               k->name, exact ? "ratmp" : "dbl", w, l, 1e3 * bench_median_of(bs, &t_row::cold),
+        printf("%-10s %-8s %-5s %2d %5.1f | %8.1f %8.1f %-18s | %8.1f %8.1f %-18s | %-18s | %7.0f %7.0f %-18s | %6ld %-6s | %s\n",
+               k->name, box_of(*k), exact ? "ratmp" : "dbl", w, l, 1e3 * bench_median_of(bs, &t_row::cold),
                1e3 * bench_median_of(ps, &t_row::cold), bench_spread_of(bs, ps, &t_row::cold).c_str(),
                1e3 * bench_median_of(bs, &t_row::warm), 1e3 * bench_median_of(ps, &t_row::warm),
                bench_spread_of(bs, ps, &t_row::warm).c_str(), bench_spread_of(bs, ps, &t_row::warmcpu).c_str(),

@@ -256,6 +256,15 @@ bool exact_blocks(const Hterme* s, int lo, int hi, bool* rational) {
   return true;
 }
 
+// Whether every block of s in degrees [lo, hi] is empty or of doubles.
+bool double_blocks(const Hterme* s, int lo, int hi) {
+  for (int n = std::max(lo, s->degmin); n <= std::min(hi, s->degmax); ++n) {
+    const int k = s->tab[n - s->degmin].kind;
+    if (k != 0 && k != BH_DBL) return false;
+  }
+  return true;
+}
+
 // The kind the product's pairs of degree n give d's block, as the per-pair
 // walk settles it (t_Hterme_fmaccnotr_par::degree); -1 on a refusal.
 int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
@@ -330,14 +339,15 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
 
 // d += a*b over degrees [lo, hi] as one packed product (blocks/hmul_dense.h):
 // d's blocks the pairs reach made first of the kinds the per-pair walk gives
-// them. 1 done, 0 nothing added (the pairs to run), -1 after an error.
+// them (exact numbers, or doubles). 1 done, 0 nothing added (the pairs to
+// run), -1 after an error.
 int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   for (int n = lo; n <= hi; ++n) {
     Hcoef& dn = Hterme_at(d, n);
     const int k = product_kind(dn, a, b, n);
     if (k < 0) return -1;
     if (k == dn.kind) continue;
-    if (k != BH_RATMP && k != BH_INTMP) return 0;
+    if (k != BH_RATMP && k != BH_INTMP && k != BH_DBL) return 0;
     if (dn.kind == 0) {
       const int size = g_homoginfo.size(n);
       if (size < 0) return -1;
@@ -411,8 +421,10 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
   const bool exact = lo <= hi && exact_blocks(a, a->degmin, a->degmax, &rational) &&
                      exact_blocks(b, b->degmin, b->degmax, &rational) && exact_blocks(d, lo, hi, &rational);
   // the packed product where the blocks are dense enough, else pair by pair
+  const bool doubles = !exact && lo <= hi && double_blocks(a, a->degmin, a->degmax) &&
+                       double_blocks(b, b->degmin, b->degmax) && double_blocks(d, lo, hi);
   int packed = 0;
-  if (exact && g_zlk_hmul_dense && cb.gettab == Hgettabmul && Hdense_pays(a, b, lo, hi)) {
+  if ((exact || doubles) && g_zlk_hmul_dense && cb.gettab == Hgettabmul && Hdense_pays(a, b, lo, hi)) {
     packed = fmacc_dense(d, a, b, lo, hi);
     if (packed < 0) failed.store(true);
   }

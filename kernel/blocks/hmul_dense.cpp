@@ -1,10 +1,12 @@
 #include "blocks/hmul_dense.h"
 #include <algorithm>
+#include <cmath>
 #include <gmp.h>
 #include <type_traits>
 #include <vector>
 #include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
+#include "numbers/dbl_fftmul.h"
 #include "numbers/mp_kron.h"
 #include "runtime/coef.h"
 #include "runtime/zlk_error.h"
@@ -40,17 +42,25 @@ struct t_layout {
   int64_t span(int l, int h) const { return (int64_t)(h - l + 1) * Bm; }
 };
 
+// The kinds of numbers a packed product takes: exact ones (GMP integers,
+// some rationals) or doubles, not both.
+struct t_kinds {
+  bool rational = false, dbl = false, exact = false;
+  bool mixed() const { return dbl && exact; }
+};
 // The numbers of s in degrees l..h, or -1 when a block there is not dense
-// GMP integers or rationals; *rational set when one holds rationals.
-int64_t numbercount(const Hterme* s, int l, int h, bool* rational) {
+// GMP integers, rationals or doubles; the kinds met noted in *k.
+int64_t numbercount(const Hterme* s, int l, int h, t_kinds* k) {
   int64_t n = 0;
   for (int d = l; d <= h; ++d) {
     const Hcoef& x = s->tab[d - s->degmin];
     if (x.kind == 0 || x.count <= 0) continue;
-    if ((x.kind != BH_INTMP && x.kind != BH_RATMP) || x.compact != eBHTypeCompact_NO ||
+    if ((x.kind != BH_INTMP && x.kind != BH_RATMP && x.kind != BH_DBL) || x.compact != eBHTypeCompact_NO ||
         x.count != g_homoginfo.Hcompute_size(d))
       return -1;
-    if (x.kind == BH_RATMP) *rational = true;
+    if (x.kind == BH_RATMP) k->rational = true;
+    if (x.kind == BH_DBL) k->dbl = true;
+    else k->exact = true;
     n += x.count;
   }
   return n;
@@ -128,6 +138,42 @@ bool pack(const Hterme* s, int l, int h, const t_layout& L, t_keys& K, std::vect
       }
       row[key[r]] = v;
     }
+  }
+  return true;
+}
+
+// The largest magnitude of the doubles of s in degrees l..h, -1 when one is
+// not an integer below 2^52 (the transform's cells are then bounded, not
+// exact: the cells it cannot bound are summed over the packed gaps too);
+// *nonzero the count of the others.
+double integer_doubles(const Hterme* s, int l, int h, int64_t* nonzero) {
+  double m = 0;
+  *nonzero = 0;
+  for (int d = l; d <= h; ++d) {
+    const Hcoef& x = s->tab[d - s->degmin];
+    if (x.kind != BH_DBL || x.count <= 0) continue;
+    const double* v = static_cast<const double*>(x.data);
+    for (int r = 0; r < x.count; ++r) {
+      const double a = std::fabs(v[r]);
+      if (!(a < 0x1p52) || a != std::floor(a)) return -1;
+      m = std::max(m, a);
+      *nonzero += a != 0;
+    }
+  }
+  return m;
+}
+
+// One operand of doubles packed, zeros in the gaps.
+bool pack_doubles(const Hterme* s, int l, int h, const t_layout& L, t_keys& K, std::vector<double>& out) {
+  out.assign((size_t)L.span(l, h), 0.0);
+  for (int d = l; d <= h; ++d) {
+    const Hcoef& x = s->tab[d - s->degmin];
+    if (x.kind == 0 || x.count <= 0) continue;
+    if (!K.get(d, L) || K.of[(size_t)d].size() != (size_t)x.count) return false;
+    const int64_t* key = K.of[(size_t)d].data();
+    double* row = out.data() + (int64_t)(d - l) * L.Bm;
+    const double* v = static_cast<const double*>(x.data);
+    for (int r = 0; r < x.count; ++r) row[key[r]] = v[r];
   }
   return true;
 }
@@ -225,9 +271,20 @@ struct t_qsink final : t_mpq_kronsink {
 bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return false;
-  bool rational = false;
-  const int64_t na = numbercount(a, L.alo, L.ahi, &rational), nb = numbercount(b, L.blo, L.bhi, &rational);
-  if (na <= 0 || nb <= 0) return false;
+  t_kinds k;
+  const int64_t na = numbercount(a, L.alo, L.ahi, &k), nb = numbercount(b, L.blo, L.bhi, &k);
+  if (na <= 0 || nb <= 0 || k.mixed()) return false;
+  if (k.dbl) {
+    // integers whose every sum is exact in doubles: the transform gives the
+    // pairs' own sums, bit for bit; the transform's work grows with the
+    // spans, whatever their zeros: the rule counts the numbers that are not
+    if (!zlk_dbl_fft_available()) return false;
+    int64_t za = 0, zb = 0;
+    const double ma = integer_doubles(a, L.alo, L.ahi, &za), mb = integer_doubles(b, L.blo, L.bhi, &zb);
+    if (ma < 0 || mb < 0 || ma * mb * (double)std::min(na, nb) >= 0x1p51) return false;
+    const int64_t sa = L.span(L.alo, L.ahi), sb = L.span(L.blo, L.bhi);
+    return sa <= kMostSlots && sb <= kMostSlots && zlk_kron_pays(za, zb) && zlk_kron_spans_pay(za, sa, zb, sb);
+  }
   const int64_t sa = L.span(L.alo, L.ahi), sb = L.span(L.blo, L.bhi);
   if (sa > kMostSlots || sb > kMostSlots) return false;
   return zlk_kron_pays(na, nb) && zlk_kron_spans_pay(na, sa, nb, sb);
@@ -236,15 +293,31 @@ bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
 int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return 0;
-  bool rational = false;
-  if (numbercount(a, L.alo, L.ahi, &rational) < 0 || numbercount(b, L.blo, L.bhi, &rational) < 0) return 0;
-  const bool square = a == b;
+  t_kinds kinds;
+  if (numbercount(a, L.alo, L.ahi, &kinds) < 0 || numbercount(b, L.blo, L.bhi, &kinds) < 0 || kinds.mixed()) return 0;
+  const bool rational = kinds.rational, square = a == b;
   t_keys K;
   const int64_t base = (int64_t)(L.alo + L.blo) * L.Bm;
   const int64_t from = std::max<int64_t>(0, (int64_t)lo * L.Bm - base), to = (int64_t)(hi + 1) * L.Bm - 1 - base;
   t_unpack U(d, L, K, lo, hi, base + from);
   bool done = true;
-  if (!rational) {
+  if (kinds.dbl) {
+    std::vector<double> x, y;
+    if (!pack_doubles(a, L.alo, L.ahi, L, K, x) || (!square && !pack_doubles(b, L.blo, L.bhi, L, K, y))) return -1;
+    const std::vector<double>& Y = square ? x : y;
+    const int64_t top = std::min<int64_t>(to, (int64_t)(x.size() + Y.size()) - 2);
+    std::vector<double> r((size_t)std::max<int64_t>(0, top - from + 1), 0.0);
+    // the transform within the rows' error bound, or the pairs
+    if (r.empty() || !zlk_dbl_fftband(r.data(), from, top, x.data(), (int64_t)x.size(), Y.data(), (int64_t)Y.size()))
+      return 0;
+    for (size_t k = 0; k < r.size() && !U.bad; ++k) {
+      if (r[k] == 0) continue;
+      int pos;
+      Hcoef* c = U.at((int64_t)k, &pos);
+      if (c && c->kind == BH_DBL) static_cast<double*>(c->data)[pos] += r[k];
+      else U.bad = true;
+    }
+  } else if (!rational) {
     std::vector<const __mpz_struct*> x, y;
     if (!pack(a, L.alo, L.ahi, L, K, x, nullptr) || (!square && !pack(b, L.blo, L.bhi, L, K, y, nullptr)))
       return -1;

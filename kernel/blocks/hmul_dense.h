@@ -10,21 +10,26 @@
 // degrees never carry and come in the result's order, degree by degree, rank
 // by rank (the exponent tables rank the monomials lexicographically).
 // Exact numbers have one value whatever the order of their sums: the result
-// equals the product pair by pair.
+// equals the product pair by pair. So do doubles of integers whose every sum
+// stays exact, packed the same way into one product of doubles by the
+// transform (numbers/dbl_fftmul.h).
 #pragma once
 #include <atomic>
 #include "coef/hcoef.h"
 
 // Whether a*b over the result degrees lo..hi is worth the packed product: the
-// blocks of both operands dense (not compacted) GMP integers or rationals, the
-// packed spans not too long for the numbers they hold (a size rule, as the
-// packed rows of recursive series use).
+// blocks of both operands dense (not compacted) GMP integers or rationals, or
+// all doubles, the packed spans not too long for the numbers they hold (a
+// size rule, as the packed rows of recursive series use). Doubles go through
+// the transform within the error bound of the pairs' own sums
+// (numbers/dbl_fftmul.h): the cells it cannot bound are summed pair by pair.
 bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi);
 // d += a*b over the result degrees lo..hi, every block of d there that a pair
 // of non-empty operand blocks reaches already dense of the kind the pairs
-// give (BH_INTMP or BH_RATMP). 1 done; 0 with nothing done when the common
+// give (BH_INTMP or BH_RATMP; BH_DBL for doubles). 1 done; 0 with nothing done when the common
 // denominators would make the numbers many times longer (the pairs are then
-// faster); -1 after a run-time error (d to be dropped).
+// faster, or the transform does not take the doubles); -1 after a run-time
+// error (d to be dropped).
 int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi);
 // false: every product pair by pair (tests compare both ways).
 extern bool g_zlk_hmul_dense;

@@ -74,6 +74,12 @@ coef homogenetopl(coef* c) {
   return zlk_iszero(r) ? r : supzero(r);
 }
 
+coef homogene_expanded(const coef& c) {
+  coef r = expand(coef_hpoly(c), (char)mode_getcoefflag(nullptr), "homogene_expanded");
+  if (zlk_errorflag()) return coef_zero();
+  return zlk_iszero(r) ? r : supzero(r);
+}
+
 coef homogenetocr(const coef& c) {
   return in_mode(ZLK_MODE_POLY, [&] { return expand(coef_hpoly(c), BH_POLY, "homogenetocr"); });
 }

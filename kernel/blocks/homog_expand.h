@@ -12,6 +12,9 @@ coef homogenetopl(coef* c);
 coef homogenetocr(const coef& c);
 // The same as a dense recursive polynomial.
 coef homogenetoplein(const coef& c);
+// The kind-5 value c in the current representation mode; c stays its owner's
+// (zero after an error).
+coef homogene_expanded(const coef& c);
 // Every block part of the tree c in the current representation mode, in place;
 // an error leaves the part it stopped at as it was.
 void changcoef_plein(coef* c);

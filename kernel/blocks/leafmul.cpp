@@ -12,6 +12,7 @@
 #include "blocks/hcoef_storage.h"
 #include "blocks/hmul.h"
 #include "blocks/homoginfo.h"
+#include "blocks/homog_expand.h"
 #include "blocks/htabmulcache.h"
 #include "blocks/hterme.h"
 #include "blocks/intmp_acc.h"
@@ -22,10 +23,14 @@
 #include "numbers/ratmpcoef.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
+#include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
+#include "series/polymul_flatexact.h"
 
 bool g_zlk_blocks_leafmul = true;
 std::atomic<long> g_zlk_blocks_leafmul_count{0};
+bool g_zlk_blocks_leafmul_recursive = true;
+std::atomic<long> g_zlk_blocks_leafmul_recursive_count{0};
 
 namespace {
 using zlk_flat::kMaxVars;
@@ -670,8 +675,126 @@ struct t_builder {
 
 }  // namespace
 
+namespace {
+// Below this many non-zero numbers a homogeneous leaf on average, or with
+// fewer than one number in kLeafFill of the elements stored non-zero, the
+// work of a pair of leaves is too small for the blocks' set-up per pair: the
+// recursive product's flat kernels, one term pair at a time over the whole
+// series, are faster. Exact numbers, which the blocks too sum in machine
+// words, pay for the two conversions only when each number meets at least
+// kPairsPerNumber others.
+constexpr int64_t kLeafNumbers = 64, kLeafFill = 4, kPairsPerNumber = 512;
+
+// What the walk of an operand finds: its outer variables, the numbers of its
+// homogeneous leaves, and the variables of the first.
+struct t_leafcount {
+  t_vars outer;
+  int64_t leaves = 0, stored = 0, nonzero = 0;
+  bool exact = true;  // every number a GMP integer or fraction
+  const Hpoly* href = nullptr;
+  int degmax = 0;  // the highest degree of a leaf
+  bool walk(const coef& c) {
+    if (zlk_flat::flat_isnode(c)) {
+      t_variable* v = zlk_flat::flat_var(c);
+      if (outer.find(v) < 0) {
+        if (outer.n == kMaxVars) return false;
+        outer.v[outer.n++] = v;
+      }
+      return zlk_flat::flat_terms(c, [&](int, const coef& x) { return walk(x); });
+    }
+    if (c.flag == BH_HDAL || c.flag == BH_FOURIER) return false;
+    if (c.flag != BH_HOMOG) {
+      // a number: a block of degree 0
+      exact = exact && (c.flag == BH_INTMP || c.flag == BH_RATMP);
+      ++nonzero;
+      return true;
+    }
+    const Hpoly& h = coef_hpoly(c);
+    if (!h.serie) return false;
+    if (!href) href = &h;
+    if (h.nvar != href->nvar) return false;
+    for (int i = 0; i < h.nvar; ++i)
+      if (h.var[i] != href->var[i]) return false;
+    ++leaves;
+    degmax = std::max(degmax, h.serie->degmax);
+    for (int k = 0; k < h.serie->getlen(); ++k) {
+      const Hcoef& b = h.serie->tab[k];
+      if (b.kind == 0 || b.count <= 0) continue;
+      stored += b.count;
+      exact = exact && (b.kind == BH_INTMP || b.kind == BH_RATMP);
+      auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
+      if (!zero) return false;
+      for (int j = 0; j < b.count; ++j) nonzero += !zero(&b, j);
+    }
+    return true;
+  }
+};
+
+// The tree c with its homogeneous leaves expanded (c stays its owner's);
+// zero after an error.
+coef expanded(const coef& c) {
+  if (!zlk_flat::flat_isnode(c)) return c.flag == BH_HOMOG ? homogene_expanded(c) : copycoef(c);
+  std::vector<std::pair<int, coef>> terms;
+  zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+    coef y = expanded(x);
+    if (!zlk_iszero(y)) terms.push_back({d, y});
+    return !zlk_errorflag();
+  });
+  if (zlk_errorflag()) {
+    for (auto& t : terms) annulcoef(&t.second);
+    return coef_zero();
+  }
+  if (terms.empty()) return coef_zero();
+  if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
+  return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
+}
+
+// *out = a*b through the recursive form, when the size rule says its
+// product is faster: the leaves expanded, the flat product of the recursive
+// form, the result brought back to blocks as homogene() brings a value.
+// false with nothing done otherwise.
+bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
+  t_leafcount ca, cb;
+  if (!ca.walk(a) || !cb.walk(b) || !ca.href || !cb.href) return false;
+  const Hpoly& h = *ca.href;
+  if (cb.href->nvar != h.nvar) return false;
+  for (int i = 0; i < h.nvar; ++i)
+    if (cb.href->var[i] != h.var[i]) return false;
+  const int64_t leaves = ca.leaves + cb.leaves, nonzero = ca.nonzero + cb.nonzero;
+  if (nonzero >= kLeafNumbers * leaves && kLeafFill * nonzero >= ca.stored + cb.stored) return false;
+  if (ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero) return false;
+  // past the maximum degree the block product reports it
+  if ((uint32_t)(ca.degmax + cb.degmax) > g_homoginfo.degmax()) return false;
+  // the expanded leaves must stay under every outer variable, so that the
+  // product's leaves are again polynomials in the homogeneous variables alone
+  for (const t_vars* o : {&ca.outer, &cb.outer})
+    for (int k = 0; k < o->n; ++k)
+      for (int i = 0; i < h.nvar; ++i) {
+        if (o->v[k] == h.var[i]) return false;
+        if (polynome_cmpvar(ctx, o->v[k], h.var[i]) >= 0) return false;
+      }
+  coef x = expanded(a), y = zlk_errorflag() ? coef_zero() : expanded(b);
+  coef r = coef_zero();
+  bool done = !zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) || zlk_polymul_flat_exact(ctx, &r, x, y, par));
+  annulcoef(&x);
+  annulcoef(&y);
+  if (!done) {
+    if (!zlk_errorflag()) return false;
+    // the statement fails with the error raised
+    *out = coef_zero();
+    return true;
+  }
+  if (!zlk_errorflag()) changcoef_homog(&r, h.var, h.nvar);
+  if (zlk_errorflag()) annulcoef(&r);
+  *out = r;
+  ++g_zlk_blocks_leafmul_recursive_count;
+  return true;
+}
+}  // namespace
+
 bool blocks_leafmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   if (!g_zlk_blocks_leafmul || !zlk_flat::flat_isnode(a) || !zlk_flat::flat_isnode(b)) return false;
+  if (g_zlk_blocks_leafmul_recursive && through_recursive(ctx, out, a, b, par)) return true;
   // the kind of the first leaf: every leaf must be of it
   const coef* first = &a;
   while (zlk_flat::flat_isnode(*first)) {

@@ -20,3 +20,10 @@ bool blocks_leafmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool p
 extern bool g_zlk_blocks_leafmul;
 // Products that took it (diagnostics for tests).
 extern std::atomic<long> g_zlk_blocks_leafmul_count;
+// Homogeneous leaves too small or too sparse for blocks to win are multiplied
+// expanded, by the recursive product, and the result brought back to blocks:
+// the same value. false: every such product through the blocks (tests
+// compare both ways).
+extern bool g_zlk_blocks_leafmul_recursive;
+// Products that took the recursive product (diagnostics for tests).
+extern std::atomic<long> g_zlk_blocks_leafmul_recursive_count;

@@ -2,7 +2,8 @@
 // pair by pair and against the recursive product: random dense series in 1,
 // 2 and 3 homogeneous variables, of small and long integers, small and long
 // fractions (with denominators whose common multiple makes the packed product
-// decline, and with fewer), doubles and complex doubles, alone and under an
+// decline, and with fewer), doubles of small integers (packed too where
+// long enough) and complex doubles, alone and under an
 // outer variable (the blocks multiplied pair by pair through the fused
 // product into a result block that already holds sums, or in one product
 // over the whole series), whole and truncated on the total degree, on one
@@ -133,6 +134,9 @@ void products(const char* home, int nvar) {
         if (child_printed("p - q;") != "0") child_fail(code + 2, what + ": product");
         if (child_printed("p2 - sq;") != "0") child_fail(code + 3, what + ": square");
         if (child_printed("pw - w;") != "0") child_fail(code + 4, what + ": truncated product");
+        // doubles of small integers, whose sums are exact, take the transform
+        // where the operands are long enough for it (in three variables)
+        if (k.kind == kDbl && nvar == 3 && packed == 0) child_fail(code + 5, what + ": doubles not packed");
         if (!k.exact) continue;
         // many long denominators decline the packed product; every other
         // exact kind takes it, and gives the pairs' value bit for bit

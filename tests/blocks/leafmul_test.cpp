@@ -46,6 +46,8 @@ void products(const char* home, size_t nvar) {
   child_start_kernel(home, true);
   // sparse Fourier leaves would go through the recursive product instead
   g_zlk_cf_leaves_recursive = false;
+  // small leaves would go through the recursive product: here the blocks'
+  g_zlk_blocks_leafmul_recursive = false;
   child_run("_info off$ _mode = POLP$ _modenum = NUMRATMP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$", 2);
   const std::vector<const char*> one = {"1"}, small = {"1", "2", "3", "5", "12"};
   const t_case cases[] = {
