@@ -1,4 +1,5 @@
 #include "numbers/dbl_fftmul.h"
+#include "numbers/fft_plans.h"
 #include "numbers/vecmachine.h"
 #include <algorithm>
 #include <climits>
@@ -7,18 +8,7 @@
 #include <vector>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
-#include <mutex>
 #endif
-
-namespace {
-bool g_fftw_threads = false;  // under the planner lock
-}  // namespace
-
-std::mutex& zlk_fftw_planlock() {
-  static std::mutex m;
-  return m;
-}
-void zlk_fftw_threads_started() { g_fftw_threads = true; }
 
 #ifndef ZELK_HAVE_FFTW
 
@@ -53,41 +43,14 @@ int64_t smooth_at_least(int64_t m) {
   return best;
 }
 
-// Plans of each length, made once under the planner lock and then run by
-// every thread on arrays of its own; they live as long as the process.
+// The forward and backward plans of length n, from the process's cache.
 struct t_plan {
   int64_t n;
   fftw_plan fwd, inv;
 };
-std::vector<t_plan>& plans() {
-  static std::vector<t_plan>* v = new std::vector<t_plan>;
-  return *v;
-}
 bool plan_for(int64_t n, t_plan& out) {
-  std::lock_guard<std::mutex> hold(zlk_fftw_planlock());
-  for (const t_plan& p : plans())
-    if (p.n == n) {
-      out = p;
-      return true;
-    }
-  double* re = fftw_alloc_real((size_t)n);
-  fftw_complex* c = fftw_alloc_complex((size_t)n / 2 + 1);
-  t_plan p{n, nullptr, nullptr};
-  if (g_fftw_threads) fftw_plan_with_nthreads(1);
-  if (re && c) {
-    p.fwd = fftw_plan_dft_r2c_1d((int)n, re, c, FFTW_ESTIMATE);
-    p.inv = fftw_plan_dft_c2r_1d((int)n, c, re, FFTW_ESTIMATE);
-  }
-  if (re) fftw_free(re);
-  if (c) fftw_free(c);
-  if (!p.fwd || !p.inv) {
-    if (p.fwd) fftw_destroy_plan(p.fwd);
-    if (p.inv) fftw_destroy_plan(p.inv);
-    return false;
-  }
-  plans().push_back(p);
-  out = p;
-  return true;
+  out = {n, zlk_fft_plan(t_fftkind::r2c, n), zlk_fft_plan(t_fftkind::c2r, n)};
+  return out.fwd && out.inv;
 }
 
 // Arrays with the alignment the plans were made for: two real ones of L and

@@ -15,7 +15,6 @@
 // nothing.
 #pragma once
 #include <cstdint>
-#include <mutex>
 
 // The shortest operands (in cells) from which a product goes through the
 // transform: below it, and when the rows would form fewer products than the
@@ -45,9 +44,3 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
 // Whether the build multiplies long rows of doubles by the transform.
 bool zlk_dbl_fft_available();
 
-// FFTW's planner is one for the whole process and not reentrant: every plan
-// in the kernel is made under this lock. The owner of FFTW's threads says
-// when it has started them (under the lock); the plans made here then ask for
-// one thread, whatever the last plan asked.
-std::mutex& zlk_fftw_planlock();
-void zlk_fftw_threads_started();

@@ -26,7 +26,7 @@
 #include <emmintrin.h>
 #endif
 #include "blocks/cfsubstf.h"
-#include "numbers/dbl_fftmul.h"
+#include "numbers/fft_plans.h"
 #include "numbers/numlife.h"
 #include "numbers/quadcoef.h"
 
