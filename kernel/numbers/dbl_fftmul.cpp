@@ -8,6 +8,9 @@
 #include <vector>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
+#include <atomic>
+#include <mutex>
+#include <new>
 #endif
 
 #ifndef ZELK_HAVE_FFTW
@@ -43,14 +46,94 @@ int64_t smooth_at_least(int64_t m) {
   return best;
 }
 
-// The forward and backward plans of length n, from the process's cache.
+// The real transforms of even length n as complex ones of n/2 on the pairs
+// of neighbouring values: FFTW plans a complex transform of n/2 in a tenth of
+// the time it takes for the real one of n (most of a first product's time),
+// and runs it faster. The forward and backward plans come from the process's
+// cache, with the turns w^k = e^(-2 pi i k/n), 0 <= k <= n/4, that join the
+// halves, made once per length.
 struct t_plan {
   int64_t n;
   fftw_plan fwd, inv;
+  const double* tw;  // cos and -sin of 2 pi k/n, interleaved
 };
+constexpr int kMaxLengths = 256;
+struct t_lengths {
+  std::mutex lock;
+  t_plan made[kMaxLengths];
+  std::atomic<int> count{0};
+};
+t_lengths& lengths() {
+  static t_lengths* l = new t_lengths;
+  return *l;
+}
 bool plan_for(int64_t n, t_plan& out) {
-  out = {n, zlk_fft_plan(t_fftkind::r2c, n), zlk_fft_plan(t_fftkind::c2r, n)};
-  return out.fwd && out.inv;
+  t_lengths& ls = lengths();
+  const int seen = ls.count.load(std::memory_order_acquire);
+  for (int i = 0; i < seen; ++i)
+    if (ls.made[i].n == n) return out = ls.made[i], true;
+  std::lock_guard<std::mutex> hold(ls.lock);
+  const int now = ls.count.load(std::memory_order_relaxed);
+  for (int i = seen; i < now; ++i)
+    if (ls.made[i].n == n) return out = ls.made[i], true;
+  if (now >= kMaxLengths || n % 2) return false;
+  const int64_t m = n / 2, q = m / 2;
+  t_plan p{n, zlk_fft_plan(t_fftkind::c2c_forward, m), zlk_fft_plan(t_fftkind::c2c_backward, m), nullptr};
+  if (!p.fwd || !p.inv) return false;
+  double* tw = new (std::nothrow) double[(size_t)(2 * q + 2)];
+  if (!tw) return false;
+  const long double step = 2 * 3.141592653589793238462643383279502884L / (long double)n;
+  for (int64_t k = 0; k <= q; ++k) {
+    const double t = (double)(step * (long double)k);
+    tw[2 * k] = std::cos(t);
+    tw[2 * k + 1] = -std::sin(t);
+  }
+  p.tw = tw;
+  ls.made[now] = p;
+  ls.count.store(now + 1, std::memory_order_release);
+  out = p;
+  return true;
+}
+
+// X[0..n/2] = the transform of re[0..n), as FFTW's real forward transform
+// gives it.
+void rfft(const t_plan& p, double* re, fftw_complex* X) {
+  const int64_t m = p.n / 2;
+  fftw_execute_dft(p.fwd, reinterpret_cast<fftw_complex*>(re), X);
+  // the transforms E of the even values and O of the odd ones, from Z and its
+  // mirror: X[k] = E[k] + w^k O[k], X[m - k] = conj(E[k] - w^k O[k])
+  const double z0r = X[0][0], z0i = X[0][1];
+  X[0][0] = z0r + z0i, X[0][1] = 0;
+  X[m][0] = z0r - z0i, X[m][1] = 0;
+  for (int64_t k = 1, j = m - 1; k <= j; ++k, --j) {
+    const double ar = X[k][0], ai = X[k][1], br = X[j][0], bi = X[j][1];
+    const double er = 0.5 * (ar + br), ei = 0.5 * (ai - bi);  // E = (Z[k] + conj Z[j]) / 2
+    const double orr = 0.5 * (ai + bi), oi = 0.5 * (br - ar);  // O = (Z[k] - conj Z[j]) / 2i
+    const double wr = p.tw[2 * k], wi = p.tw[2 * k + 1];
+    const double tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;
+    X[k][0] = er + tr, X[k][1] = ei + ti;
+    if (j != k) X[j][0] = er - tr, X[j][1] = -(ei - ti);
+  }
+}
+
+// out[0..n) = n times the values whose transform is X[0..n/2] (X's
+// imaginary ends ignored), as FFTW's real backward transform gives them; X
+// is overwritten.
+void irfft(const t_plan& p, fftw_complex* X, double* out) {
+  const int64_t m = p.n / 2;
+  // Z[k] = E + i O, E = X[k] + conj X[j], O = (X[k] - conj X[j]) conj(w^k);
+  // Z[j] = conj(E) + i conj(O)
+  const double x0 = X[0][0], xm = X[m][0];
+  X[0][0] = x0 + xm, X[0][1] = x0 - xm;
+  for (int64_t k = 1, j = m - 1; k <= j; ++k, --j) {
+    const double ar = X[k][0], ai = X[k][1], br = X[j][0], bi = X[j][1];
+    const double er = ar + br, ei = ai - bi, dr = ar - br, di = ai + bi;
+    const double wr = p.tw[2 * k], wi = -p.tw[2 * k + 1];
+    const double orr = dr * wr - di * wi, oi = dr * wi + di * wr;
+    X[k][0] = er - oi, X[k][1] = ei + orr;
+    if (j != k) X[j][0] = er + oi, X[j][1] = -ei + orr;
+  }
+  fftw_execute_dft(p.inv, X, reinterpret_cast<fftw_complex*>(out));
 }
 
 // Arrays with the alignment the plans were made for: two real ones of L and
@@ -103,11 +186,11 @@ void convolve(const t_plan& p, double* out, const double* x, int64_t nx, int ex,
   const int64_t L = p.n, h = L / 2 + 1;
   const double inv = 1.0 / (double)L;
   load(re, x, nx, L, ex, mag);
-  fftw_execute_dft_r2c(p.fwd, re, X);
+  rfft(p, re, X);
   const bool square = x == y && nx == ny;
   if (!square) {
     load(re, y, ny, L, ey, mag);
-    fftw_execute_dft_r2c(p.fwd, re, Y);
+    rfft(p, re, Y);
   }
   const fftw_complex* B = square ? X : Y;
   for (int64_t k = 0; k < h; ++k) {
@@ -115,7 +198,7 @@ void convolve(const t_plan& p, double* out, const double* x, int64_t nx, int ex,
     X[k][0] = (ar * br - ai * bi) * inv;
     X[k][1] = (ar * bi + ai * br) * inv;
   }
-  fftw_execute_dft_c2r(p.inv, X, out);
+  irfft(p, X, out);
 }
 
 // The largest magnitude of v[0..n) and the exponent of the lowest bit set
@@ -345,12 +428,12 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
   fftw_complex** Y = square ? X : X + kx;
   for (int m = 0; m < kx; ++m) {
     loadpiece(w.re, x, nx, L, b, m);
-    fftw_execute_dft_r2c(p.fwd, w.re, X[m]);
+    rfft(p, w.re, X[m]);
   }
   if (!square)
     for (int m = 0; m < ky; ++m) {
       loadpiece(w.re, y, ny, L, b, m);
-      fftw_execute_dft_r2c(p.fwd, w.re, Y[m]);
+      rfft(p, w.re, Y[m]);
     }
   const double inv = 1.0 / (double)L;
   const int64_t n = nx + ny - 1;
@@ -368,7 +451,7 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
       Z[k][0] = zr * inv;
       Z[k][1] = zi * inv;
     }
-    fftw_execute_dft_c2r(p.inv, Z, w.out);
+    irfft(p, Z, w.out);
     // the bound puts each value within a quarter of its integer, below 2^47:
     // rounded whatever the rounding mode
     const int sh = b * s;
