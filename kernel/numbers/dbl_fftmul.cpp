@@ -47,9 +47,10 @@ int64_t smooth_at_least(int64_t m) {
 }
 
 // The real transforms of even length n as complex ones of n/2 on the pairs
-// of neighbouring values: FFTW plans a complex transform of n/2 in a tenth of
-// the time it takes for the real one of n (most of a first product's time),
-// and runs it faster. The forward and backward plans come from the process's
+// of neighbouring values, in place: FFTW plans a complex transform of n/2 in
+// a tenth of the time it takes for the real one of n (most of a first
+// product's time), and runs it faster; in place, a product touches half the
+// memory. The forward and backward plans come from the process's
 // cache, with the turns w^k = e^(-2 pi i k/n), 0 <= k <= n/4, that join the
 // halves, made once per length.
 struct t_plan {
@@ -78,7 +79,8 @@ bool plan_for(int64_t n, t_plan& out) {
     if (ls.made[i].n == n) return out = ls.made[i], true;
   if (now >= kMaxLengths || n % 2) return false;
   const int64_t m = n / 2, q = m / 2;
-  t_plan p{n, zlk_fft_plan(t_fftkind::c2c_forward, m), zlk_fft_plan(t_fftkind::c2c_backward, m), nullptr};
+  t_plan p{n, zlk_fft_plan(t_fftkind::c2c_forward, m, 1, true), zlk_fft_plan(t_fftkind::c2c_backward, m, 1, true),
+           nullptr};
   if (!p.fwd || !p.inv) return false;
   double* tw = new (std::nothrow) double[(size_t)(2 * q + 2)];
   if (!tw) return false;
@@ -95,11 +97,11 @@ bool plan_for(int64_t n, t_plan& out) {
   return true;
 }
 
-// X[0..n/2] = the transform of re[0..n), as FFTW's real forward transform
-// gives it.
-void rfft(const t_plan& p, double* re, fftw_complex* X) {
+// X[0..n/2] = the transform of the n values X holds as doubles, as FFTW's
+// real forward transform gives it.
+void rfft(const t_plan& p, fftw_complex* X) {
   const int64_t m = p.n / 2;
-  fftw_execute_dft(p.fwd, reinterpret_cast<fftw_complex*>(re), X);
+  fftw_execute_dft(p.fwd, X, X);
   // the transforms E of the even values and O of the odd ones, from Z and its
   // mirror: X[k] = E[k] + w^k O[k], X[m - k] = conj(E[k] - w^k O[k])
   const double z0r = X[0][0], z0i = X[0][1];
@@ -116,10 +118,10 @@ void rfft(const t_plan& p, double* re, fftw_complex* X) {
   }
 }
 
-// out[0..n) = n times the values whose transform is X[0..n/2] (X's
-// imaginary ends ignored), as FFTW's real backward transform gives them; X
-// is overwritten.
-void irfft(const t_plan& p, fftw_complex* X, double* out) {
+// n times the values whose transform is X[0..n/2] (X's imaginary ends
+// ignored), as FFTW's real backward transform gives them, into X as n
+// doubles.
+void irfft(const t_plan& p, fftw_complex* X) {
   const int64_t m = p.n / 2;
   // Z[k] = E + i O, E = X[k] + conj X[j], O = (X[k] - conj X[j]) conj(w^k);
   // Z[j] = conj(E) + i conj(O)
@@ -133,35 +135,33 @@ void irfft(const t_plan& p, fftw_complex* X, double* out) {
     X[k][0] = er - oi, X[k][1] = ei + orr;
     if (j != k) X[j][0] = er + oi, X[j][1] = -ei + orr;
   }
-  fftw_execute_dft(p.inv, X, reinterpret_cast<fftw_complex*>(out));
+  fftw_execute_dft(p.inv, X, X);
 }
 
-// Arrays with the alignment the plans were made for: two real ones of L and
-// two complex ones of L/2 + 1. Each thread keeps those of its last product up
+// Pieces per operand at most: past them the integer product is faster.
+constexpr int kMaxPieces = 3;
+
+// Arrays with the alignment the plans were made for, each of L/2 + 1
+// complex values (L doubles, then their transform): the operands', their
+// pieces' and the product's. Each thread keeps those of its last product up
 // to a bounded length, so that repeated products do not map fresh pages.
 struct t_arrays {
-  int64_t n = 0;
-  double *re = nullptr, *out = nullptr;
-  fftw_complex *X = nullptr, *Y = nullptr;
+  int64_t h = 0;
+  fftw_complex* s[2 * kMaxPieces + 1] = {};
   void release() {
-    for (void* p : {(void*)re, (void*)out, (void*)X, (void*)Y})
-      if (p) fftw_free(p);
-    re = out = nullptr;
-    X = Y = nullptr;
-    n = 0;
+    for (auto& p : s)
+      if (p) fftw_free(p), p = nullptr;
+    h = 0;
   }
-  bool reserve(int64_t L) {
-    if (n >= L) return true;
-    release();
-    re = fftw_alloc_real((size_t)L);
-    out = fftw_alloc_real((size_t)L);
-    X = fftw_alloc_complex((size_t)L / 2 + 1);
-    Y = fftw_alloc_complex((size_t)L / 2 + 1);
-    if (!re || !out || !X || !Y) {
-      release();
-      return false;
-    }
-    n = L;
+  // the first cnt of L/2 + 1 values each at least
+  bool reserve(int64_t L, int cnt) {
+    const int64_t need = L / 2 + 1;
+    if (h < need) release(), h = need;
+    for (int i = 0; i < cnt; ++i)
+      if (!s[i] && !(s[i] = fftw_alloc_complex((size_t)h))) {
+        release();
+        return false;
+      }
     return true;
   }
   ~t_arrays() { release(); }
@@ -170,7 +170,8 @@ constexpr int64_t kKeptLength = int64_t(1) << 18;
 thread_local t_arrays t_kept;
 
 // v[0..n) times 2^-e (or its magnitudes) into re, zeros up to L.
-void load(double* re, const double* v, int64_t n, int64_t L, int e, bool mag) {
+void load(fftw_complex* to, const double* v, int64_t n, int64_t L, int e, bool mag) {
+  double* re = reinterpret_cast<double*>(to);
   const double f = std::ldexp(1.0, -e);
   if (mag)
     for (int64_t i = 0; i < n; ++i) re[i] = std::fabs(v[i]) * f;
@@ -179,18 +180,18 @@ void load(double* re, const double* v, int64_t n, int64_t L, int e, bool mag) {
   std::fill(re + n, re + L, 0.0);
 }
 
-// out[0..L) = the cyclic convolution of the scaled x and y (their magnitudes
-// with mag); re may be out.
-void convolve(const t_plan& p, double* out, const double* x, int64_t nx, int ex, const double* y, int64_t ny, int ey,
-              bool mag, double* re, fftw_complex* X, fftw_complex* Y) {
+// The cyclic convolution of the scaled x and y (their magnitudes with mag),
+// L doubles, into X; Y is overwritten.
+const double* convolve(const t_plan& p, const double* x, int64_t nx, int ex, const double* y, int64_t ny, int ey,
+                       bool mag, fftw_complex* X, fftw_complex* Y) {
   const int64_t L = p.n, h = L / 2 + 1;
   const double inv = 1.0 / (double)L;
-  load(re, x, nx, L, ex, mag);
-  rfft(p, re, X);
+  load(X, x, nx, L, ex, mag);
+  rfft(p, X);
   const bool square = x == y && nx == ny;
   if (!square) {
-    load(re, y, ny, L, ey, mag);
-    rfft(p, re, Y);
+    load(Y, y, ny, L, ey, mag);
+    rfft(p, Y);
   }
   const fftw_complex* B = square ? X : Y;
   for (int64_t k = 0; k < h; ++k) {
@@ -198,7 +199,8 @@ void convolve(const t_plan& p, double* out, const double* x, int64_t nx, int ex,
     X[k][0] = (ar * br - ai * bi) * inv;
     X[k][1] = (ar * bi + ai * br) * inv;
   }
-  irfft(p, X, out);
+  irfft(p, X);
+  return reinterpret_cast<const double*>(X);
 }
 
 // The largest magnitude of v[0..n) and the exponent of the lowest bit set
@@ -260,9 +262,8 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   if (!plan_for(L, p)) return false;
   t_arrays own;
   t_arrays& w = L <= kKeptLength ? t_kept : own;
-  if (!w.reserve(L)) return false;
-  double *const re = w.re, *const out = w.out;
-  convolve(p, out, x, nx, ex, y, ny, ey, false, re, w.X, w.Y);
+  if (!w.reserve(L, 2)) return false;
+  const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1]);
   if (exact) {
     const double toint = 1 / unit, back = std::ldexp(1.0, lx + ly);
     for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + std::nearbyint(out[s] * toint) * back;
@@ -274,10 +275,11 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
     if (!(std::fabs(out[s]) >= keep)) rows.push_back(s), rowwork += (double)count(s);
   if (rowwork > (double)L * lg) {
     // cells that cancel: their magnitudes tell whether the value holds
-    convolve(p, re, x, nx, ex, y, ny, ey, true, re, w.X, w.Y);
+    if (!w.reserve(L, 3)) return false;
+    const double* mags = convolve(p, x, nx, ex, y, ny, ey, true, w.s[1], w.s[2]);
     size_t n = 0;
     for (int64_t s : rows)
-      if (!(re[s] >= keep)) rows[n++] = s;
+      if (!(mags[s] >= keep)) rows[n++] = s;
     rows.resize(n);
   }
   const double back = std::ldexp(1.0, ex + ey);
@@ -301,33 +303,6 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
 
 namespace dbl_fftmul_detail {
 
-// Pieces per operand at most: past them the integer product is faster.
-constexpr int kMaxPieces = 3;
-
-// The spectra of the sums and of the pieces, kept per thread like the
-// arrays above.
-struct t_spectra {
-  int64_t h = 0;
-  fftw_complex* s[2 * kMaxPieces + 1] = {};
-  void release() {
-    for (auto& p : s)
-      if (p) fftw_free(p), p = nullptr;
-    h = 0;
-  }
-  // the first cnt of at least need values each
-  bool reserve(int64_t need, int cnt) {
-    if (h < need) release();
-    h = need;
-    for (int i = 0; i < cnt; ++i)
-      if (!s[i] && !(s[i] = fftw_alloc_complex((size_t)need))) {
-        release();
-        return false;
-      }
-    return true;
-  }
-  ~t_spectra() { release(); }
-};
-thread_local t_spectra t_keptspec;
 
 inline uint64_t mag(int64_t v) { return v < 0 ? 0 - (uint64_t)v : (uint64_t)v; }
 
@@ -351,8 +326,9 @@ void piecenorms(const int64_t* v, int64_t n, int b, int k, double* norm) {
   for (int m = 0; m < k; ++m) norm[m] = std::sqrt(s[m]) * (1 + 1e-12);
 }
 
-// Piece m of v into re, zeros up to L.
-void loadpiece(double* re, const int64_t* v, int64_t n, int64_t L, int b, int m) {
+// Piece m of v into the doubles of to, zeros up to L.
+void loadpiece(fftw_complex* to, const int64_t* v, int64_t n, int64_t L, int b, int m) {
+  double* re = reinterpret_cast<double*>(to);
   const uint64_t mask = (uint64_t(1) << b) - 1;
   const int sh = b * m;
   for (int64_t i = 0; i < n; ++i) {
@@ -418,22 +394,20 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
   t_plan p;
   if (!plan_for(L, p)) return false;
   t_arrays own;
-  t_arrays& w = L <= kKeptLength ? t_kept : own;
-  t_spectra ownspec;
-  t_spectra& sp = L <= kKeptLength ? t_keptspec : ownspec;
+  t_arrays& sp = L <= kKeptLength ? t_kept : own;
   const int64_t h = L / 2 + 1;
-  if (!w.reserve(L) || !sp.reserve(h, 1 + kx + (square ? 0 : ky))) return false;
+  if (!sp.reserve(L, 1 + kx + (square ? 0 : ky))) return false;
   fftw_complex* Z = sp.s[0];
   fftw_complex** X = sp.s + 1;
   fftw_complex** Y = square ? X : X + kx;
   for (int m = 0; m < kx; ++m) {
-    loadpiece(w.re, x, nx, L, b, m);
-    rfft(p, w.re, X[m]);
+    loadpiece(X[m], x, nx, L, b, m);
+    rfft(p, X[m]);
   }
   if (!square)
     for (int m = 0; m < ky; ++m) {
-      loadpiece(w.re, y, ny, L, b, m);
-      rfft(p, w.re, Y[m]);
+      loadpiece(Y[m], y, ny, L, b, m);
+      rfft(p, Y[m]);
     }
   const double inv = 1.0 / (double)L;
   const int64_t n = nx + ny - 1;
@@ -451,11 +425,11 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
       Z[k][0] = zr * inv;
       Z[k][1] = zi * inv;
     }
-    irfft(p, Z, w.out);
+    irfft(p, Z);
     // the bound puts each value within a quarter of its integer, below 2^47:
     // rounded whatever the rounding mode
     const int sh = b * s;
-    const double* o = w.out;
+    const double* o = reinterpret_cast<const double*>(Z);
     auto near = [](double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); };
     if (!s) {
       for (int64_t k = 0; k < len; ++k) r[k] = near(o[k]);
