@@ -15,6 +15,7 @@
 // integers, whose products the transform gives exactly).
 //
 // Usage: leafmul_bench [-N terms] [-k int,rat,dbl] [-m polpv,polyv] [-n runs] [-r repeats]
+#include <sys/resource.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,7 @@ const char* kKindName[] = {"int", "rat", "dbl"};
 
 struct t_row {
   double cold = 0, warm = 0;
+  long coldfaults = 0, warmfaults = 0;  // minor page faults of the first product and of the last
   long terms = 0, bad = 0;
   bool ok = false;
 };
@@ -65,16 +67,26 @@ struct t_row {
 long num(int which, long j) { return 1 + ((which ? 104729 : 7919) * j + (which ? 7 : 13)) % 1000; }
 long den(long j) { return 1 + j % 6; }
 
+long faults() {
+  rusage u;
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_minflt;
+}
+
 template <class F>
 void time_it(t_row& row, int repeats, F product) {
+  long f0 = faults();
   double t0 = bench_now();
   product();
   row.cold = bench_now() - t0;
+  row.coldfaults = faults() - f0;
   std::vector<double> w;
   for (int i = 0; i < repeats; ++i) {
+    f0 = faults();
     t0 = bench_now();
     product();
     w.push_back(bench_now() - t0);
+    row.warmfaults = faults() - f0;
   }
   row.warm = bench_median(w);
 }
@@ -338,8 +350,8 @@ int main(int argc, char** argv) {
   printf("# leaves of %ld terms; times in ms, medians of %d pairs of runs (warm: median of %d products)\n", n, runs,
          repeats);
   printf("# ratios zelk/reference: median [least greatest]; reference: FLINT (int, rat), FFTW real FFT (dbl)\n");
-  printf("%-4s %-5s %5s | %8s %8s %-18s | %8s %8s %-18s | %8s %s\n", "kind", "mode", "load", "z cold", "R cold",
-         "ratio", "z warm", "R warm", "ratio", "terms", "check");
+  printf("%-4s %-5s %5s | %8s %8s %-18s | %8s %8s %-18s | %13s %13s | %8s %s\n", "kind", "mode", "load", "z cold",
+         "R cold", "ratio", "z warm", "R warm", "ratio", "faults z: cold", "warm, R: cold warm", "terms", "check");
   bool good = true;
   for (t_kind kind : kinds)
     for (bool dense : modes) {
@@ -353,11 +365,12 @@ int main(int argc, char** argv) {
         zs.push_back(z), rs.push_back(r);
       }
       const bool rowgood = zok && (!rok || zs[0].terms == rs[0].terms);
-      printf("%-4s %-5s %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %8ld %s\n", kKindName[kind],
+      printf("%-4s %-5s %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %6ld %6ld %6ld %6ld | %8ld %s\n", kKindName[kind],
              dense ? "POLPV" : "POLYV", l, 1e3 * bench_median_of(zs, &t_row::cold),
              rok ? 1e3 * bench_median_of(rs, &t_row::cold) : NAN, rok ? bench_spread_of(zs, rs, &t_row::cold).c_str() : "-",
              1e3 * bench_median_of(zs, &t_row::warm), rok ? 1e3 * bench_median_of(rs, &t_row::warm) : NAN,
-             rok ? bench_spread_of(zs, rs, &t_row::warm).c_str() : "-", zs[0].terms,
+             rok ? bench_spread_of(zs, rs, &t_row::warm).c_str() : "-", zs[0].coldfaults, zs[0].warmfaults,
+             rs[0].coldfaults, rs[0].warmfaults, zs[0].terms,
              rowgood ? "ok" : "FAILED");
       fflush(stdout);
       good = good && rowgood;

@@ -17,7 +17,7 @@
 
 bool zlk_dbl_fftband(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) { return false; }
 bool zlk_dbl_fft_available() { return false; }
-bool zlk_dbl_fft_intmul(__int128*, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) { return false; }
+bool zlk_dbl_fft_intmul(t_dbl_fftint_sink&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) { return false; }
 
 #else
 
@@ -168,6 +168,27 @@ struct t_arrays {
 };
 constexpr int64_t kKeptLength = int64_t(1) << 18;
 thread_local t_arrays t_kept;
+thread_local bool t_keptbusy = false;
+// The thread's kept arrays for a product of length L, or the call's own when
+// they are longer or in use (a product made while a caller's sink takes the
+// sums of another).
+class t_use {
+ public:
+  explicit t_use(int64_t L) : mine_(L <= kKeptLength && !t_keptbusy) {
+    if (mine_) t_keptbusy = true;
+  }
+  ~t_use() {
+    if (mine_) t_keptbusy = false;
+  }
+  t_use(const t_use&) = delete;
+  t_use& operator=(const t_use&) = delete;
+  t_arrays& get() { return mine_ ? t_kept : own_; }
+  bool mine() const { return mine_; }
+
+ private:
+  const bool mine_;
+  t_arrays own_;
+};
 
 // v[0..n) times 2^-e (or its magnitudes) into re, zeros up to L.
 void load(fftw_complex* to, const double* v, int64_t n, int64_t L, int e, bool mag) {
@@ -260,8 +281,8 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   const bool exact = E < 0.25 * unit && mx * my * (double)std::min(nx, ny) < std::ldexp(1.0, 51 + lx + ly);
   t_plan p;
   if (!plan_for(L, p)) return false;
-  t_arrays own;
-  t_arrays& w = L <= kKeptLength ? t_kept : own;
+  t_use use(L);
+  t_arrays& w = use.get();
   if (!w.reserve(L, 2)) return false;
   const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1]);
   if (exact) {
@@ -363,7 +384,14 @@ t_checks expected(const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
 
 }  // namespace dbl_fftmul_detail
 
-bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+namespace dbl_fftmul_detail {
+// The sums of every degree, for products of several pieces, kept per thread
+// like the arrays.
+thread_local std::vector<__int128> t_keptsums;
+}  // namespace dbl_fftmul_detail
+
+bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+                        int64_t ny) {
   using namespace dbl_fftmul_detail;
   if (nx < 1 || ny < 1 || len < 1 || len > nx + ny - 1 || nx + ny - 1 > (int64_t)INT32_MAX) return false;
   const bool square = x == y && nx == ny;
@@ -393,13 +421,15 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
   if (!b) return false;
   t_plan p;
   if (!plan_for(L, p)) return false;
-  t_arrays own;
-  t_arrays& sp = L <= kKeptLength ? t_kept : own;
+  t_use use(L);
+  t_arrays& sp = use.get();
   const int64_t h = L / 2 + 1;
-  if (!sp.reserve(L, 1 + kx + (square ? 0 : ky))) return false;
-  fftw_complex* Z = sp.s[0];
-  fftw_complex** X = sp.s + 1;
+  // one piece each: the product's transform in the first operand's
+  const bool one = kx == 1 && ky == 1;
+  if (!sp.reserve(L, (one ? 0 : 1) + kx + (square ? 0 : ky))) return false;
+  fftw_complex** X = sp.s + (one ? 0 : 1);
   fftw_complex** Y = square ? X : X + kx;
+  fftw_complex* Z = one ? X[0] : sp.s[0];
   for (int m = 0; m < kx; ++m) {
     loadpiece(X[m], x, nx, L, b, m);
     rfft(p, X[m]);
@@ -411,8 +441,13 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
     }
   const double inv = 1.0 / (double)L;
   const int64_t n = nx + ny - 1;
-  // the degrees from len on are formed for the checks only
-  std::vector<__int128> tail((size_t)(n - len), 0);
+  // the bound puts each value within a quarter of its integer, below 2^47:
+  // rounded whatever the rounding mode
+  auto near = [](double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); };
+  std::vector<__int128> ownsums;
+  std::vector<__int128>& sums = use.mine() ? t_keptsums : ownsums;
+  if (!one) sums.assign((size_t)n, 0);
+  const double* o = reinterpret_cast<const double*>(Z);
   for (int s = 0; s <= kx + ky - 2; ++s) {
     const int m0 = std::max(0, s - ky + 1), m1 = std::min(s, kx - 1);
     for (int64_t k = 0; k < h; ++k) {
@@ -426,23 +461,32 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
       Z[k][1] = zi * inv;
     }
     irfft(p, Z);
-    // the bound puts each value within a quarter of its integer, below 2^47:
-    // rounded whatever the rounding mode
-    const int sh = b * s;
-    const double* o = reinterpret_cast<const double*>(Z);
-    auto near = [](double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); };
-    if (!s) {
-      for (int64_t k = 0; k < len; ++k) r[k] = near(o[k]);
-    } else {
-      for (int64_t k = 0; k < len; ++k) r[k] += (__int128)near(o[k]) << sh;
+    if (!one) {
+      const int sh = b * s;
+      for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
     }
-    for (int64_t k = len; k < n; ++k) tail[(size_t)(k - len)] += (__int128)near(o[k]) << sh;
   }
+  // every degree, those from len on formed for the checks only
   t_checks got;
-  for (int64_t k = 0; k < len; ++k) got.add(k, (uint64_t)r[k]);
-  for (int64_t k = len; k < n; ++k) got.add(k, (uint64_t)tail[(size_t)(k - len)]);
+  if (one)
+    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)near(o[k]));
+  else
+    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sums[(size_t)k]);
   if (!(got == expected(x, nx, y, ny))) return false;
+  if (one)
+    for (int64_t k = 0; k < len; ++k) out.sum(k, near(o[k]));
+  else
+    for (int64_t k = 0; k < len; ++k) out.sum(k, sums[(size_t)k]);
   return true;
 }
 
 #endif
+
+bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+  struct t_into final : t_dbl_fftint_sink {
+    __int128* r;
+    explicit t_into(__int128* r) : r(r) {}
+    void sum(int64_t k, __int128 v) override { r[k] = v; }
+  } into(r);
+  return zlk_dbl_fft_intmul(into, len, x, nx, y, ny);
+}

@@ -178,17 +178,23 @@ class t_scratch {
   const bool mine_;
   std::vector<T> own_;
 };
-thread_local std::vector<__int128> tl_sums;
-thread_local bool tl_sumsbusy = false;
 thread_local std::vector<int64_t> tl_words[2];
 thread_local bool tl_wordsbusy[2] = {false, false};
 
-// The exact sums of degree 0 to len - 1 by the transform, when it takes the
-// operands: words of at most 62 bits, long enough.
-bool byfft(std::vector<__int128>& c, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+// The exact sums of degree a to len - 1 by the transform, the zero ones left
+// out, when it takes the operands: words of at most 62 bits, long enough.
+template <class PUT>
+bool byfft(int64_t a, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny, PUT& put) {
   if (std::min(nx, ny) < kDblFftIntMinLen || !zlk_dbl_fft_available()) return false;
-  c.resize((size_t)len);
-  return zlk_dbl_fft_intmul(c.data(), len, x, nx, y, ny);
+  struct t_put final : t_dbl_fftint_sink {
+    PUT& put;
+    int64_t a;
+    t_put(PUT& p, int64_t a) : put(p), a(a) {}
+    void sum(int64_t k, __int128 v) override {
+      if (k >= a && v) put(k - a, v);
+    }
+  } to(put, a);
+  return zlk_dbl_fft_intmul(to, len, x, nx, y, ny);
 }
 
 #ifdef ZELK_HAVE_FLINT
@@ -257,17 +263,7 @@ template <class PUT>
 void products(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
               int64_t ny, const int64_t* wx, const int64_t* wy, PUT&& put) {
   const int64_t len = std::min(b + 1, nx + ny - 1);
-  if (wx && wy) {
-    t_scratch<__int128> sums(tl_sums, tl_sumsbusy);
-    std::vector<__int128>& c = sums.get();
-    if (byfft(c, len, wx, nx, wy, ny)) {
-      for (int64_t d = a; d < len; ++d) {
-        const __int128 v = c[(size_t)d];
-        if (v) put(d - a, v);
-      }
-      return;
-    }
-  }
+  if (wx && wy && byfft(a, len, wx, nx, wy, ny, put)) return;
 #ifdef ZELK_HAVE_FLINT
   {
     zlk_flint_mark_thread();
