@@ -47,10 +47,10 @@ int64_t smooth_at_least(int64_t m) {
 }
 
 // The real transforms of even length n as complex ones of n/2 on the pairs
-// of neighbouring values, in place: FFTW plans a complex transform of n/2 in
-// a tenth of the time it takes for the real one of n (most of a first
-// product's time), and runs it faster; in place, a product touches half the
-// memory. The forward and backward plans come from the process's
+// of neighbouring values: FFTW plans a complex transform of n/2 in a tenth of
+// the time it takes for the real one of n (most of a first product's time),
+// and runs it faster. Out of place: in place, FFTW copies the values once
+// more. The forward and backward plans come from the process's
 // cache, with the turns w^k = e^(-2 pi i k/n), 0 <= k <= n/4, that join the
 // halves, made once per length.
 struct t_plan {
@@ -79,8 +79,7 @@ bool plan_for(int64_t n, t_plan& out) {
     if (ls.made[i].n == n) return out = ls.made[i], true;
   if (now >= kMaxLengths || n % 2) return false;
   const int64_t m = n / 2, q = m / 2;
-  t_plan p{n, zlk_fft_plan(t_fftkind::c2c_forward, m, 1, true), zlk_fft_plan(t_fftkind::c2c_backward, m, 1, true),
-           nullptr};
+  t_plan p{n, zlk_fft_plan(t_fftkind::c2c_forward, m), zlk_fft_plan(t_fftkind::c2c_backward, m), nullptr};
   if (!p.fwd || !p.inv) return false;
   double* tw = new (std::nothrow) double[(size_t)(2 * q + 2)];
   if (!tw) return false;
@@ -97,11 +96,11 @@ bool plan_for(int64_t n, t_plan& out) {
   return true;
 }
 
-// X[0..n/2] = the transform of the n values X holds as doubles, as FFTW's
-// real forward transform gives it.
-void rfft(const t_plan& p, fftw_complex* X) {
+// X[0..n/2] = the transform of the n doubles of in, as FFTW's real forward
+// transform gives it.
+void rfft(const t_plan& p, fftw_complex* in, fftw_complex* X) {
   const int64_t m = p.n / 2;
-  fftw_execute_dft(p.fwd, X, X);
+  fftw_execute_dft(p.fwd, in, X);
   // the transforms E of the even values and O of the odd ones, from Z and its
   // mirror: X[k] = E[k] + w^k O[k], X[m - k] = conj(E[k] - w^k O[k])
   const double z0r = X[0][0], z0i = X[0][1];
@@ -119,9 +118,9 @@ void rfft(const t_plan& p, fftw_complex* X) {
 }
 
 // n times the values whose transform is X[0..n/2] (X's imaginary ends
-// ignored), as FFTW's real backward transform gives them, into X as n
-// doubles.
-void irfft(const t_plan& p, fftw_complex* X) {
+// ignored), as FFTW's real backward transform gives them, into the n
+// doubles of out; X is overwritten.
+void irfft(const t_plan& p, fftw_complex* X, fftw_complex* out) {
   const int64_t m = p.n / 2;
   // Z[k] = E + i O, E = X[k] + conj X[j], O = (X[k] - conj X[j]) conj(w^k);
   // Z[j] = conj(E) + i conj(O)
@@ -135,19 +134,19 @@ void irfft(const t_plan& p, fftw_complex* X) {
     X[k][0] = er - oi, X[k][1] = ei + orr;
     if (j != k) X[j][0] = er + oi, X[j][1] = -ei + orr;
   }
-  fftw_execute_dft(p.inv, X, X);
+  fftw_execute_dft(p.inv, X, out);
 }
 
 // Pieces per operand at most: past them the integer product is faster.
 constexpr int kMaxPieces = 3;
 
 // Arrays with the alignment the plans were made for, each of L/2 + 1
-// complex values (L doubles, then their transform): the operands', their
-// pieces' and the product's. Each thread keeps those of its last product up
+// complex values: the values of an operand or a product (L doubles), and the
+// transforms of the operands, their pieces and the product. Each thread keeps those of its last product up
 // to a bounded length, so that repeated products do not map fresh pages.
 struct t_arrays {
   int64_t h = 0;
-  fftw_complex* s[2 * kMaxPieces + 1] = {};
+  fftw_complex* s[2 * kMaxPieces + 2] = {};
   void release() {
     for (auto& p : s)
       if (p) fftw_free(p), p = nullptr;
@@ -202,17 +201,17 @@ void load(fftw_complex* to, const double* v, int64_t n, int64_t L, int e, bool m
 }
 
 // The cyclic convolution of the scaled x and y (their magnitudes with mag),
-// L doubles, into X; Y is overwritten.
+// L doubles, into A; X and Y are overwritten.
 const double* convolve(const t_plan& p, const double* x, int64_t nx, int ex, const double* y, int64_t ny, int ey,
-                       bool mag, fftw_complex* X, fftw_complex* Y) {
+                       bool mag, fftw_complex* A, fftw_complex* X, fftw_complex* Y) {
   const int64_t L = p.n, h = L / 2 + 1;
   const double inv = 1.0 / (double)L;
-  load(X, x, nx, L, ex, mag);
-  rfft(p, X);
+  load(A, x, nx, L, ex, mag);
+  rfft(p, A, X);
   const bool square = x == y && nx == ny;
   if (!square) {
-    load(Y, y, ny, L, ey, mag);
-    rfft(p, Y);
+    load(A, y, ny, L, ey, mag);
+    rfft(p, A, Y);
   }
   const fftw_complex* B = square ? X : Y;
   for (int64_t k = 0; k < h; ++k) {
@@ -220,8 +219,8 @@ const double* convolve(const t_plan& p, const double* x, int64_t nx, int ex, con
     X[k][0] = (ar * br - ai * bi) * inv;
     X[k][1] = (ar * bi + ai * br) * inv;
   }
-  irfft(p, X);
-  return reinterpret_cast<const double*>(X);
+  irfft(p, X, A);
+  return reinterpret_cast<const double*>(A);
 }
 
 // The largest magnitude of v[0..n) and the exponent of the lowest bit set
@@ -283,8 +282,8 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   if (!plan_for(L, p)) return false;
   t_use use(L);
   t_arrays& w = use.get();
-  if (!w.reserve(L, 2)) return false;
-  const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1]);
+  if (!w.reserve(L, 3)) return false;
+  const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1], w.s[2]);
   if (exact) {
     const double toint = 1 / unit, back = std::ldexp(1.0, lx + ly);
     for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + std::nearbyint(out[s] * toint) * back;
@@ -296,8 +295,8 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
     if (!(std::fabs(out[s]) >= keep)) rows.push_back(s), rowwork += (double)count(s);
   if (rowwork > (double)L * lg) {
     // cells that cancel: their magnitudes tell whether the value holds
-    if (!w.reserve(L, 3)) return false;
-    const double* mags = convolve(p, x, nx, ex, y, ny, ey, true, w.s[1], w.s[2]);
+    if (!w.reserve(L, 4)) return false;
+    const double* mags = convolve(p, x, nx, ex, y, ny, ey, true, w.s[3], w.s[1], w.s[2]);
     size_t n = 0;
     for (int64_t s : rows)
       if (!(mags[s] >= keep)) rows[n++] = s;
@@ -426,18 +425,19 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   const int64_t h = L / 2 + 1;
   // one piece each: the product's transform in the first operand's
   const bool one = kx == 1 && ky == 1;
-  if (!sp.reserve(L, (one ? 0 : 1) + kx + (square ? 0 : ky))) return false;
-  fftw_complex** X = sp.s + (one ? 0 : 1);
+  if (!sp.reserve(L, (one ? 1 : 2) + kx + (square ? 0 : ky))) return false;
+  fftw_complex* A = sp.s[0];
+  fftw_complex** X = sp.s + (one ? 1 : 2);
   fftw_complex** Y = square ? X : X + kx;
-  fftw_complex* Z = one ? X[0] : sp.s[0];
+  fftw_complex* Z = one ? X[0] : sp.s[1];
   for (int m = 0; m < kx; ++m) {
-    loadpiece(X[m], x, nx, L, b, m);
-    rfft(p, X[m]);
+    loadpiece(A, x, nx, L, b, m);
+    rfft(p, A, X[m]);
   }
   if (!square)
     for (int m = 0; m < ky; ++m) {
-      loadpiece(Y[m], y, ny, L, b, m);
-      rfft(p, Y[m]);
+      loadpiece(A, y, ny, L, b, m);
+      rfft(p, A, Y[m]);
     }
   const double inv = 1.0 / (double)L;
   const int64_t n = nx + ny - 1;
@@ -447,7 +447,7 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   std::vector<__int128> ownsums;
   std::vector<__int128>& sums = use.mine() ? t_keptsums : ownsums;
   if (!one) sums.assign((size_t)n, 0);
-  const double* o = reinterpret_cast<const double*>(Z);
+  const double* o = reinterpret_cast<const double*>(A);
   for (int s = 0; s <= kx + ky - 2; ++s) {
     const int m0 = std::max(0, s - ky + 1), m1 = std::min(s, kx - 1);
     for (int64_t k = 0; k < h; ++k) {
@@ -460,7 +460,7 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
       Z[k][0] = zr * inv;
       Z[k][1] = zi * inv;
     }
-    irfft(p, Z);
+    irfft(p, Z, A);
     if (!one) {
       const int sh = b * s;
       for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
