@@ -1,6 +1,7 @@
 #include "numbers/dbl_fftmul.h"
 #include "numbers/fft_plans.h"
 #include "numbers/vecmachine.h"
+#include "runtime/zlk_os.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -10,7 +11,6 @@
 #include <fftw3.h>
 #include <atomic>
 #include <mutex>
-#include <new>
 #endif
 
 #ifndef ZELK_HAVE_FFTW
@@ -81,7 +81,8 @@ bool plan_for(int64_t n, t_plan& out) {
   const int64_t m = n / 2, q = m / 2;
   t_plan p{n, zlk_fft_plan(t_fftkind::c2c_forward, m), zlk_fft_plan(t_fftkind::c2c_backward, m), nullptr};
   if (!p.fwd || !p.inv) return false;
-  double* tw = new (std::nothrow) double[(size_t)(2 * q + 2)];
+  // kept for the process; none to be had leaves the product to the rows
+  auto* tw = static_cast<double*>(zlk_trycalloc((size_t)(2 * q + 2), sizeof(double)));
   if (!tw) return false;
   const long double step = 2 * 3.141592653589793238462643383279502884L / (long double)n;
   for (int64_t k = 0; k <= q; ++k) {
