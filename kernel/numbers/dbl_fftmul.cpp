@@ -1,6 +1,7 @@
 #include "numbers/dbl_fftmul.h"
 #include "numbers/fft_plans.h"
 #include "numbers/vecmachine.h"
+#include "runtime/zlk_os.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -8,13 +9,15 @@
 #include <vector>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
+#include <atomic>
+#include <mutex>
 #endif
 
 #ifndef ZELK_HAVE_FFTW
 
 bool zlk_dbl_fftband(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) { return false; }
 bool zlk_dbl_fft_available() { return false; }
-bool zlk_dbl_fft_intmul(__int128*, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) { return false; }
+bool zlk_dbl_fft_intmul(t_dbl_fftint_sink&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) { return false; }
 
 #else
 
@@ -43,51 +46,153 @@ int64_t smooth_at_least(int64_t m) {
   return best;
 }
 
-// The forward and backward plans of length n, from the process's cache.
+// The real transforms of even length n as complex ones of n/2 on the pairs
+// of neighbouring values: FFTW plans a complex transform of n/2 in a tenth of
+// the time it takes for the real one of n (most of a first product's time),
+// and runs it faster. Out of place: in place, FFTW copies the values once
+// more. The forward and backward plans come from the process's
+// cache, with the turns w^k = e^(-2 pi i k/n), 0 <= k <= n/4, that join the
+// halves, made once per length.
 struct t_plan {
   int64_t n;
   fftw_plan fwd, inv;
+  const double* tw;  // cos and -sin of 2 pi k/n, interleaved
 };
+constexpr int kMaxLengths = 256;
+struct t_lengths {
+  std::mutex lock;
+  t_plan made[kMaxLengths];
+  std::atomic<int> count{0};
+};
+t_lengths& lengths() {
+  static t_lengths* l = new t_lengths;
+  return *l;
+}
 bool plan_for(int64_t n, t_plan& out) {
-  out = {n, zlk_fft_plan(t_fftkind::r2c, n), zlk_fft_plan(t_fftkind::c2r, n)};
-  return out.fwd && out.inv;
+  t_lengths& ls = lengths();
+  const int seen = ls.count.load(std::memory_order_acquire);
+  for (int i = 0; i < seen; ++i)
+    if (ls.made[i].n == n) return out = ls.made[i], true;
+  std::lock_guard<std::mutex> hold(ls.lock);
+  const int now = ls.count.load(std::memory_order_relaxed);
+  for (int i = seen; i < now; ++i)
+    if (ls.made[i].n == n) return out = ls.made[i], true;
+  if (now >= kMaxLengths || n % 2) return false;
+  const int64_t m = n / 2, q = m / 2;
+  t_plan p{n, zlk_fft_plan(t_fftkind::c2c_forward, m), zlk_fft_plan(t_fftkind::c2c_backward, m), nullptr};
+  if (!p.fwd || !p.inv) return false;
+  // kept for the process; none to be had leaves the product to the rows
+  auto* tw = static_cast<double*>(zlk_trycalloc((size_t)(2 * q + 2), sizeof(double)));
+  if (!tw) return false;
+  const long double step = 2 * 3.141592653589793238462643383279502884L / (long double)n;
+  for (int64_t k = 0; k <= q; ++k) {
+    const double t = (double)(step * (long double)k);
+    tw[2 * k] = std::cos(t);
+    tw[2 * k + 1] = -std::sin(t);
+  }
+  p.tw = tw;
+  ls.made[now] = p;
+  ls.count.store(now + 1, std::memory_order_release);
+  out = p;
+  return true;
 }
 
-// Arrays with the alignment the plans were made for: two real ones of L and
-// two complex ones of L/2 + 1. Each thread keeps those of its last product up
+// X[0..n/2] = the transform of the n doubles of in, as FFTW's real forward
+// transform gives it.
+void rfft(const t_plan& p, fftw_complex* in, fftw_complex* X) {
+  const int64_t m = p.n / 2;
+  fftw_execute_dft(p.fwd, in, X);
+  // the transforms E of the even values and O of the odd ones, from Z and its
+  // mirror: X[k] = E[k] + w^k O[k], X[m - k] = conj(E[k] - w^k O[k])
+  const double z0r = X[0][0], z0i = X[0][1];
+  X[0][0] = z0r + z0i, X[0][1] = 0;
+  X[m][0] = z0r - z0i, X[m][1] = 0;
+  for (int64_t k = 1, j = m - 1; k <= j; ++k, --j) {
+    const double ar = X[k][0], ai = X[k][1], br = X[j][0], bi = X[j][1];
+    const double er = 0.5 * (ar + br), ei = 0.5 * (ai - bi);  // E = (Z[k] + conj Z[j]) / 2
+    const double orr = 0.5 * (ai + bi), oi = 0.5 * (br - ar);  // O = (Z[k] - conj Z[j]) / 2i
+    const double wr = p.tw[2 * k], wi = p.tw[2 * k + 1];
+    const double tr = wr * orr - wi * oi, ti = wr * oi + wi * orr;
+    X[k][0] = er + tr, X[k][1] = ei + ti;
+    if (j != k) X[j][0] = er - tr, X[j][1] = -(ei - ti);
+  }
+}
+
+// n times the values whose transform is X[0..n/2] (X's imaginary ends
+// ignored), as FFTW's real backward transform gives them, into the n
+// doubles of out; X is overwritten.
+void irfft(const t_plan& p, fftw_complex* X, fftw_complex* out) {
+  const int64_t m = p.n / 2;
+  // Z[k] = E + i O, E = X[k] + conj X[j], O = (X[k] - conj X[j]) conj(w^k);
+  // Z[j] = conj(E) + i conj(O)
+  const double x0 = X[0][0], xm = X[m][0];
+  X[0][0] = x0 + xm, X[0][1] = x0 - xm;
+  for (int64_t k = 1, j = m - 1; k <= j; ++k, --j) {
+    const double ar = X[k][0], ai = X[k][1], br = X[j][0], bi = X[j][1];
+    const double er = ar + br, ei = ai - bi, dr = ar - br, di = ai + bi;
+    const double wr = p.tw[2 * k], wi = -p.tw[2 * k + 1];
+    const double orr = dr * wr - di * wi, oi = dr * wi + di * wr;
+    X[k][0] = er - oi, X[k][1] = ei + orr;
+    if (j != k) X[j][0] = er + oi, X[j][1] = -ei + orr;
+  }
+  fftw_execute_dft(p.inv, X, out);
+}
+
+// Pieces per operand at most: past them the integer product is faster.
+constexpr int kMaxPieces = 3;
+
+// Arrays with the alignment the plans were made for, each of L/2 + 1
+// complex values: the values of an operand or a product (L doubles), and the
+// transforms of the operands, their pieces and the product. Each thread keeps those of its last product up
 // to a bounded length, so that repeated products do not map fresh pages.
 struct t_arrays {
-  int64_t n = 0;
-  double *re = nullptr, *out = nullptr;
-  fftw_complex *X = nullptr, *Y = nullptr;
+  int64_t h = 0;
+  fftw_complex* s[2 * kMaxPieces + 2] = {};
   void release() {
-    for (void* p : {(void*)re, (void*)out, (void*)X, (void*)Y})
-      if (p) fftw_free(p);
-    re = out = nullptr;
-    X = Y = nullptr;
-    n = 0;
+    for (auto& p : s)
+      if (p) fftw_free(p), p = nullptr;
+    h = 0;
   }
-  bool reserve(int64_t L) {
-    if (n >= L) return true;
-    release();
-    re = fftw_alloc_real((size_t)L);
-    out = fftw_alloc_real((size_t)L);
-    X = fftw_alloc_complex((size_t)L / 2 + 1);
-    Y = fftw_alloc_complex((size_t)L / 2 + 1);
-    if (!re || !out || !X || !Y) {
-      release();
-      return false;
-    }
-    n = L;
+  // the first cnt of L/2 + 1 values each at least
+  bool reserve(int64_t L, int cnt) {
+    const int64_t need = L / 2 + 1;
+    if (h < need) release(), h = need;
+    for (int i = 0; i < cnt; ++i)
+      if (!s[i] && !(s[i] = fftw_alloc_complex((size_t)h))) {
+        release();
+        return false;
+      }
     return true;
   }
   ~t_arrays() { release(); }
 };
 constexpr int64_t kKeptLength = int64_t(1) << 18;
 thread_local t_arrays t_kept;
+thread_local bool t_keptbusy = false;
+// The thread's kept arrays for a product of length L, or the call's own when
+// they are longer or in use (a product made while a caller's sink takes the
+// sums of another).
+class t_use {
+ public:
+  explicit t_use(int64_t L) : mine_(L <= kKeptLength && !t_keptbusy) {
+    if (mine_) t_keptbusy = true;
+  }
+  ~t_use() {
+    if (mine_) t_keptbusy = false;
+  }
+  t_use(const t_use&) = delete;
+  t_use& operator=(const t_use&) = delete;
+  t_arrays& get() { return mine_ ? t_kept : own_; }
+  bool mine() const { return mine_; }
+
+ private:
+  const bool mine_;
+  t_arrays own_;
+};
 
 // v[0..n) times 2^-e (or its magnitudes) into re, zeros up to L.
-void load(double* re, const double* v, int64_t n, int64_t L, int e, bool mag) {
+void load(fftw_complex* to, const double* v, int64_t n, int64_t L, int e, bool mag) {
+  double* re = reinterpret_cast<double*>(to);
   const double f = std::ldexp(1.0, -e);
   if (mag)
     for (int64_t i = 0; i < n; ++i) re[i] = std::fabs(v[i]) * f;
@@ -96,18 +201,18 @@ void load(double* re, const double* v, int64_t n, int64_t L, int e, bool mag) {
   std::fill(re + n, re + L, 0.0);
 }
 
-// out[0..L) = the cyclic convolution of the scaled x and y (their magnitudes
-// with mag); re may be out.
-void convolve(const t_plan& p, double* out, const double* x, int64_t nx, int ex, const double* y, int64_t ny, int ey,
-              bool mag, double* re, fftw_complex* X, fftw_complex* Y) {
+// The cyclic convolution of the scaled x and y (their magnitudes with mag),
+// L doubles, into A; X and Y are overwritten.
+const double* convolve(const t_plan& p, const double* x, int64_t nx, int ex, const double* y, int64_t ny, int ey,
+                       bool mag, fftw_complex* A, fftw_complex* X, fftw_complex* Y) {
   const int64_t L = p.n, h = L / 2 + 1;
   const double inv = 1.0 / (double)L;
-  load(re, x, nx, L, ex, mag);
-  fftw_execute_dft_r2c(p.fwd, re, X);
+  load(A, x, nx, L, ex, mag);
+  rfft(p, A, X);
   const bool square = x == y && nx == ny;
   if (!square) {
-    load(re, y, ny, L, ey, mag);
-    fftw_execute_dft_r2c(p.fwd, re, Y);
+    load(A, y, ny, L, ey, mag);
+    rfft(p, A, Y);
   }
   const fftw_complex* B = square ? X : Y;
   for (int64_t k = 0; k < h; ++k) {
@@ -115,7 +220,8 @@ void convolve(const t_plan& p, double* out, const double* x, int64_t nx, int ex,
     X[k][0] = (ar * br - ai * bi) * inv;
     X[k][1] = (ar * bi + ai * br) * inv;
   }
-  fftw_execute_dft_c2r(p.inv, X, out);
+  irfft(p, X, A);
+  return reinterpret_cast<const double*>(A);
 }
 
 // The largest magnitude of v[0..n) and the exponent of the lowest bit set
@@ -175,11 +281,10 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   const bool exact = E < 0.25 * unit && mx * my * (double)std::min(nx, ny) < std::ldexp(1.0, 51 + lx + ly);
   t_plan p;
   if (!plan_for(L, p)) return false;
-  t_arrays own;
-  t_arrays& w = L <= kKeptLength ? t_kept : own;
-  if (!w.reserve(L)) return false;
-  double *const re = w.re, *const out = w.out;
-  convolve(p, out, x, nx, ex, y, ny, ey, false, re, w.X, w.Y);
+  t_use use(L);
+  t_arrays& w = use.get();
+  if (!w.reserve(L, 3)) return false;
+  const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1], w.s[2]);
   if (exact) {
     const double toint = 1 / unit, back = std::ldexp(1.0, lx + ly);
     for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + std::nearbyint(out[s] * toint) * back;
@@ -191,10 +296,11 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
     if (!(std::fabs(out[s]) >= keep)) rows.push_back(s), rowwork += (double)count(s);
   if (rowwork > (double)L * lg) {
     // cells that cancel: their magnitudes tell whether the value holds
-    convolve(p, re, x, nx, ex, y, ny, ey, true, re, w.X, w.Y);
+    if (!w.reserve(L, 4)) return false;
+    const double* mags = convolve(p, x, nx, ex, y, ny, ey, true, w.s[3], w.s[1], w.s[2]);
     size_t n = 0;
     for (int64_t s : rows)
-      if (!(re[s] >= keep)) rows[n++] = s;
+      if (!(mags[s] >= keep)) rows[n++] = s;
     rows.resize(n);
   }
   const double back = std::ldexp(1.0, ex + ey);
@@ -218,33 +324,6 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
 
 namespace dbl_fftmul_detail {
 
-// Pieces per operand at most: past them the integer product is faster.
-constexpr int kMaxPieces = 3;
-
-// The spectra of the sums and of the pieces, kept per thread like the
-// arrays above.
-struct t_spectra {
-  int64_t h = 0;
-  fftw_complex* s[2 * kMaxPieces + 1] = {};
-  void release() {
-    for (auto& p : s)
-      if (p) fftw_free(p), p = nullptr;
-    h = 0;
-  }
-  // the first cnt of at least need values each
-  bool reserve(int64_t need, int cnt) {
-    if (h < need) release();
-    h = need;
-    for (int i = 0; i < cnt; ++i)
-      if (!s[i] && !(s[i] = fftw_alloc_complex((size_t)need))) {
-        release();
-        return false;
-      }
-    return true;
-  }
-  ~t_spectra() { release(); }
-};
-thread_local t_spectra t_keptspec;
 
 inline uint64_t mag(int64_t v) { return v < 0 ? 0 - (uint64_t)v : (uint64_t)v; }
 
@@ -268,8 +347,9 @@ void piecenorms(const int64_t* v, int64_t n, int b, int k, double* norm) {
   for (int m = 0; m < k; ++m) norm[m] = std::sqrt(s[m]) * (1 + 1e-12);
 }
 
-// Piece m of v into re, zeros up to L.
-void loadpiece(double* re, const int64_t* v, int64_t n, int64_t L, int b, int m) {
+// Piece m of v into the doubles of to, zeros up to L.
+void loadpiece(fftw_complex* to, const int64_t* v, int64_t n, int64_t L, int b, int m) {
+  double* re = reinterpret_cast<double*>(to);
   const uint64_t mask = (uint64_t(1) << b) - 1;
   const int sh = b * m;
   for (int64_t i = 0; i < n; ++i) {
@@ -304,7 +384,14 @@ t_checks expected(const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
 
 }  // namespace dbl_fftmul_detail
 
-bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+namespace dbl_fftmul_detail {
+// The sums of every degree, for products of several pieces, kept per thread
+// like the arrays.
+thread_local std::vector<__int128> t_keptsums;
+}  // namespace dbl_fftmul_detail
+
+bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+                        int64_t ny) {
   using namespace dbl_fftmul_detail;
   if (nx < 1 || ny < 1 || len < 1 || len > nx + ny - 1 || nx + ny - 1 > (int64_t)INT32_MAX) return false;
   const bool square = x == y && nx == ny;
@@ -334,28 +421,34 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
   if (!b) return false;
   t_plan p;
   if (!plan_for(L, p)) return false;
-  t_arrays own;
-  t_arrays& w = L <= kKeptLength ? t_kept : own;
-  t_spectra ownspec;
-  t_spectra& sp = L <= kKeptLength ? t_keptspec : ownspec;
+  t_use use(L);
+  t_arrays& sp = use.get();
   const int64_t h = L / 2 + 1;
-  if (!w.reserve(L) || !sp.reserve(h, 1 + kx + (square ? 0 : ky))) return false;
-  fftw_complex* Z = sp.s[0];
-  fftw_complex** X = sp.s + 1;
+  // one piece each: the product's transform in the first operand's
+  const bool one = kx == 1 && ky == 1;
+  if (!sp.reserve(L, (one ? 1 : 2) + kx + (square ? 0 : ky))) return false;
+  fftw_complex* A = sp.s[0];
+  fftw_complex** X = sp.s + (one ? 1 : 2);
   fftw_complex** Y = square ? X : X + kx;
+  fftw_complex* Z = one ? X[0] : sp.s[1];
   for (int m = 0; m < kx; ++m) {
-    loadpiece(w.re, x, nx, L, b, m);
-    fftw_execute_dft_r2c(p.fwd, w.re, X[m]);
+    loadpiece(A, x, nx, L, b, m);
+    rfft(p, A, X[m]);
   }
   if (!square)
     for (int m = 0; m < ky; ++m) {
-      loadpiece(w.re, y, ny, L, b, m);
-      fftw_execute_dft_r2c(p.fwd, w.re, Y[m]);
+      loadpiece(A, y, ny, L, b, m);
+      rfft(p, A, Y[m]);
     }
   const double inv = 1.0 / (double)L;
   const int64_t n = nx + ny - 1;
-  // the degrees from len on are formed for the checks only
-  std::vector<__int128> tail((size_t)(n - len), 0);
+  // the bound puts each value within a quarter of its integer, below 2^47:
+  // rounded whatever the rounding mode
+  auto near = [](double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); };
+  std::vector<__int128> ownsums;
+  std::vector<__int128>& sums = use.mine() ? t_keptsums : ownsums;
+  if (!one) sums.assign((size_t)n, 0);
+  const double* o = reinterpret_cast<const double*>(A);
   for (int s = 0; s <= kx + ky - 2; ++s) {
     const int m0 = std::max(0, s - ky + 1), m1 = std::min(s, kx - 1);
     for (int64_t k = 0; k < h; ++k) {
@@ -368,24 +461,33 @@ bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, 
       Z[k][0] = zr * inv;
       Z[k][1] = zi * inv;
     }
-    fftw_execute_dft_c2r(p.inv, Z, w.out);
-    // the bound puts each value within a quarter of its integer, below 2^47:
-    // rounded whatever the rounding mode
-    const int sh = b * s;
-    const double* o = w.out;
-    auto near = [](double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); };
-    if (!s) {
-      for (int64_t k = 0; k < len; ++k) r[k] = near(o[k]);
-    } else {
-      for (int64_t k = 0; k < len; ++k) r[k] += (__int128)near(o[k]) << sh;
+    irfft(p, Z, A);
+    if (!one) {
+      const int sh = b * s;
+      for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
     }
-    for (int64_t k = len; k < n; ++k) tail[(size_t)(k - len)] += (__int128)near(o[k]) << sh;
   }
+  // every degree, those from len on formed for the checks only
   t_checks got;
-  for (int64_t k = 0; k < len; ++k) got.add(k, (uint64_t)r[k]);
-  for (int64_t k = len; k < n; ++k) got.add(k, (uint64_t)tail[(size_t)(k - len)]);
+  if (one)
+    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)near(o[k]));
+  else
+    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sums[(size_t)k]);
   if (!(got == expected(x, nx, y, ny))) return false;
+  if (one)
+    for (int64_t k = 0; k < len; ++k) out.sum(k, near(o[k]));
+  else
+    for (int64_t k = 0; k < len; ++k) out.sum(k, sums[(size_t)k]);
   return true;
 }
 
 #endif
+
+bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+  struct t_into final : t_dbl_fftint_sink {
+    __int128* r;
+    explicit t_into(__int128* r) : r(r) {}
+    void sum(int64_t k, __int128 v) override { r[k] = v; }
+  } into(r);
+  return zlk_dbl_fft_intmul(into, len, x, nx, y, ny);
+}

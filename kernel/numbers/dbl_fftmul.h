@@ -40,6 +40,18 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
 // range, a check fails, or the arrays cannot be had.
 inline constexpr int64_t kDblFftIntMinLen = 256;
 bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny);
+// The same, each sum handed over once the checks pass, ascending from degree
+// 0 (zeros too): no array of the sums is made when one piece per operand
+// does.
+class t_dbl_fftint_sink {
+ public:
+  virtual void sum(int64_t k, __int128 v) = 0;
+
+ protected:
+  ~t_dbl_fftint_sink() = default;
+};
+bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+                        int64_t ny);
 
 // Whether the build multiplies long rows of doubles by the transform.
 bool zlk_dbl_fft_available();

@@ -138,7 +138,20 @@ inline bool wordof(const __mpz_struct* v, int64_t& w) {
   w = mpz_sgn(v) < 0 ? -(int64_t)l : (int64_t)l;
   return true;
 }
-bool wordsof(const __mpz_struct* const* v, int64_t n, std::vector<int64_t>& w) {
+// The numbers of an operand: an array of pointers (null for zero), or the
+// cells of an array read in place.
+template <class T>
+struct t_ptrs {
+  const T* const* p;
+  const T* operator[](int64_t i) const { return p[i]; }
+};
+template <class T>
+struct t_cells {
+  const T* c;
+  const T* operator[](int64_t i) const { return c + i; }
+};
+template <class AT>
+bool wordsof(AT v, int64_t n, std::vector<int64_t>& w) {
   w.resize((size_t)n);
   for (int64_t i = 0; i < n; ++i)
     if (!wordof(v[i], w[(size_t)i])) return false;
@@ -179,17 +192,23 @@ class t_scratch {
   const bool mine_;
   std::vector<T> own_;
 };
-thread_local std::vector<__int128> tl_sums;
-thread_local bool tl_sumsbusy = false;
 thread_local std::vector<int64_t> tl_words[2];
 thread_local bool tl_wordsbusy[2] = {false, false};
 
-// The exact sums of degree 0 to len - 1 by the transform, when it takes the
-// operands: words of at most 62 bits, long enough.
-bool byfft(std::vector<__int128>& c, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
+// The exact sums of degree a to len - 1 by the transform, the zero ones left
+// out, when it takes the operands: words of at most 62 bits, long enough.
+template <class PUT>
+bool byfft(int64_t a, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny, PUT& put) {
   if (std::min(nx, ny) < kDblFftIntMinLen || !zlk_dbl_fft_available()) return false;
-  c.resize((size_t)len);
-  return zlk_dbl_fft_intmul(c.data(), len, x, nx, y, ny);
+  struct t_put final : t_dbl_fftint_sink {
+    PUT& put;
+    int64_t a;
+    t_put(PUT& p, int64_t a) : put(p), a(a) {}
+    void sum(int64_t k, __int128 v) override {
+      if (k >= a && v) put(k - a, v);
+    }
+  } to(put, a);
+  return zlk_dbl_fft_intmul(to, len, x, nx, y, ny);
 }
 
 #ifdef ZELK_HAVE_FLINT
@@ -258,17 +277,7 @@ template <class PUT>
 void products(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
               int64_t ny, const int64_t* wx, const int64_t* wy, PUT&& put) {
   const int64_t len = std::min(b + 1, nx + ny - 1);
-  if (wx && wy) {
-    t_scratch<__int128> sums(tl_sums, tl_sumsbusy);
-    std::vector<__int128>& c = sums.get();
-    if (byfft(c, len, wx, nx, wy, ny)) {
-      for (int64_t d = a; d < len; ++d) {
-        const __int128 v = c[(size_t)d];
-        if (v) put(d - a, v);
-      }
-      return;
-    }
-  }
+  if (wx && wy && byfft(a, len, wx, nx, wy, ny, put)) return;
 #ifdef ZELK_HAVE_FLINT
   if (zlk_flint_ready()) {
     std::optional<t_flintprod> p;
@@ -324,21 +333,15 @@ void products(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, co
 
 }  // namespace mp_kron_detail
 
-void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
-                       int64_t ny, t_mpz_kronsink& out) {
-  using namespace mp_kron_detail;
-  nx = std::min(nx, b + 1);
-  ny = std::min(ny, b + 1);
-  if (nx <= 0 || ny <= 0 || b < a) return;
-  const bool square = x == y && nx == ny;
-  t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
-  std::vector<int64_t>&wx = sx.get(), &wy = sy.get();
-  const bool words = std::min(nx, ny) >= kDblFftIntMinLen && wordsof(x, nx, wx) && (square || wordsof(y, ny, wy));
-  const int64_t* px = words ? wx.data() : nullptr;
-  const int64_t* py = words ? (square ? px : wy.data()) : nullptr;
+namespace mp_kron_detail {
+
+// The sums of x*y handed to out as words or numbers; x and y (pointer
+// arrays, null when the words are given) serve when wx and wy do not.
+void hand(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y, int64_t ny,
+          const int64_t* wx, const int64_t* wy, t_mpz_kronsink& out) {
   mpz_t t;
   mpz_init(t);
-  products(a, b, x, nx, y, ny, px, py, [&](int64_t k, auto v) {
+  products(a, b, x, nx, y, ny, wx, wy, [&](int64_t k, auto v) {
     if constexpr (std::is_same_v<decltype(v), __int128>) {
       if (fits64(v)) return out.word(k, (int64_t)v);
       set128(t, v);
@@ -351,20 +354,68 @@ void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64
   mpz_clear(t);
 }
 
+// The same from operands of either form: their words when every number is
+// one, else pointer arrays (made for cells).
+template <class AT>
+void each(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpz_kronsink& out) {
+  t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
+  std::vector<int64_t>&wx = sx.get(), &wy = sy.get();
+  if (std::min(nx, ny) >= kDblFftIntMinLen && wordsof(x, nx, wx) && (square || wordsof(y, ny, wy)))
+    return hand(a, b, nullptr, nx, nullptr, ny, wx.data(), square ? wx.data() : wy.data(), out);
+  if constexpr (std::is_same_v<AT, t_ptrs<__mpz_struct>>) {
+    hand(a, b, x.p, nx, y.p, ny, nullptr, nullptr, out);
+  } else {
+    std::vector<const __mpz_struct*> px((size_t)nx), py(square ? 0 : (size_t)ny);
+    for (int64_t i = 0; i < nx; ++i) px[(size_t)i] = x[i];
+    for (int64_t i = 0; i < (int64_t)py.size(); ++i) py[(size_t)i] = y[i];
+    hand(a, b, px.data(), nx, square ? px.data() : py.data(), ny, nullptr, nullptr, out);
+  }
+}
+
+// r[k - a] += v, r[k - a] the cell at(k).
+template <class AT>
+struct t_mpzadd final : t_mpz_kronsink {
+  AT r;
+  explicit t_mpzadd(AT r) : r(r) {}
+  void word(int64_t k, int64_t v) override {
+    __mpz_struct* cell = r(k);
+    if (!mpz_sgn(cell)) mpz_set_si(cell, (long)v);
+    else if (v > 0) mpz_add_ui(cell, cell, (unsigned long)v);
+    else mpz_sub_ui(cell, cell, -(unsigned long)v);
+  }
+  void big(int64_t k, const __mpz_struct* v) override {
+    __mpz_struct* cell = r(k);
+    mpz_add(cell, cell, v);
+  }
+};
+
+}  // namespace mp_kron_detail
+
+void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
+                       int64_t ny, t_mpz_kronsink& out) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx <= 0 || ny <= 0 || b < a) return;
+  each(a, b, t_ptrs<__mpz_struct>{x}, nx, t_ptrs<__mpz_struct>{y}, ny, x == y && nx == ny, out);
+}
+
 void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx,
                          const __mpz_struct* const* y, int64_t ny) {
-  struct t_add final : t_mpz_kronsink {
-    __mpz_struct* const* r;
-    explicit t_add(__mpz_struct* const* r) : r(r) {}
-    void word(int64_t k, int64_t v) override {
-      __mpz_struct* cell = r[k];
-      if (!mpz_sgn(cell)) mpz_set_si(cell, (long)v);
-      else if (v > 0) mpz_add_ui(cell, cell, (unsigned long)v);
-      else mpz_sub_ui(cell, cell, -(unsigned long)v);
-    }
-    void big(int64_t k, const __mpz_struct* v) override { mpz_add(r[k], r[k], v); }
-  } add(r);
+  auto at = [r](int64_t k) { return r[k]; };
+  mp_kron_detail::t_mpzadd<decltype(at)> add(at);
   zlk_mpz_kron_each(a, b, x, nx, y, ny, add);
+}
+
+void zlk_mpz_kron_addmul(__mpz_struct* r, int64_t a, int64_t b, const __mpz_struct* x, int64_t nx,
+                         const __mpz_struct* y, int64_t ny) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx <= 0 || ny <= 0 || b < a) return;
+  auto at = [r](int64_t k) { return r + k; };
+  t_mpzadd<decltype(at)> add(at);
+  each(a, b, t_cells<__mpz_struct>{x}, nx, t_cells<__mpz_struct>{y}, ny, x == y && nx == ny, add);
 }
 
 namespace mp_kron_detail {
@@ -418,7 +469,8 @@ struct t_wscaled {
   std::vector<uint32_t> dens;
   uint64_t den = 1;
   explicit t_wscaled(std::vector<int64_t>& n) : num(n) {}
-  bool make(const __mpq_struct* const* x, int64_t n) {
+  template <class AT>
+  bool make(AT x, int64_t n) {
     constexpr int kCache = 64;
     uint64_t key[kCache] = {}, val[kCache];
     den = 1;
@@ -528,13 +580,31 @@ class t_reduce {
 
 }  // namespace mp_kron_detail
 
-bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
-                       int64_t ny, t_mpq_kronsink& out) {
-  using namespace mp_kron_detail;
-  nx = std::min(nx, b + 1);
-  ny = std::min(ny, b + 1);
-  if (nx <= 0 || ny <= 0 || b < a) return true;
-  const bool square = x == y && nx == ny;
+namespace mp_kron_detail {
+
+// The sums from the numerators over one common denominator per operand, as
+// GMP numbers; false when those would be too long.
+bool qnumbers(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
+              int64_t ny, bool square, t_mpq_kronsink& out, __mpq_struct* t) {
+  t_scaled X, Y;
+  if (!X.make(x, nx) || (!square && !Y.make(y, ny))) return false;
+  const t_scaled& YY = square ? X : Y;
+  mpz_t den;
+  mpz_init(den);
+  mpz_mul(den, X.den, YY.den);
+  products(a, b, X.ptr.data(), nx, YY.ptr.data(), ny, nullptr, nullptr, [&](int64_t k, auto v) {
+    if constexpr (std::is_same_v<decltype(v), __int128>) set128(mpq_numref(t), v);
+    else mpz_set(mpq_numref(t), v);
+    mpz_set(mpq_denref(t), den);
+    mpq_canonicalize(t);
+    out.big(k, t);
+  });
+  mpz_clear(den);
+  return true;
+}
+
+template <class AT>
+bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpq_kronsink& out) {
   mpq_t t;
   mpq_init(t);
   struct t_clear {
@@ -568,45 +638,66 @@ bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64
       return true;
     }
   }
-  t_scaled X, Y;
-  if (!X.make(x, nx) || (!square && !Y.make(y, ny))) return false;
-  const t_scaled& YY = square ? X : Y;
-  mpz_t den;
-  mpz_init(den);
-  mpz_mul(den, X.den, YY.den);
-  products(a, b, X.ptr.data(), nx, YY.ptr.data(), ny, nullptr, nullptr, [&](int64_t k, auto v) {
-    if constexpr (std::is_same_v<decltype(v), __int128>) set128(mpq_numref(t), v);
-    else mpz_set(mpq_numref(t), v);
-    mpz_set(mpq_denref(t), den);
-    mpq_canonicalize(t);
-    out.big(k, t);
-  });
-  mpz_clear(den);
-  return true;
+  if constexpr (std::is_same_v<AT, t_ptrs<__mpq_struct>>) {
+    return qnumbers(a, b, x.p, nx, y.p, ny, square, out, t);
+  } else {
+    std::vector<const __mpq_struct*> px((size_t)nx), py(square ? 0 : (size_t)ny);
+    for (int64_t i = 0; i < nx; ++i) px[(size_t)i] = x[i];
+    for (int64_t i = 0; i < (int64_t)py.size(); ++i) py[(size_t)i] = y[i];
+    return qnumbers(a, b, px.data(), nx, square ? px.data() : py.data(), ny, square, out, t);
+  }
+}
+
+// r[k - a] += v, r[k - a] the cell at(k).
+template <class AT>
+struct t_mpqadd final : t_mpq_kronsink {
+  AT r;
+  mpq_t t;
+  explicit t_mpqadd(AT r) : r(r) { mpq_init(t); }
+  ~t_mpqadd() { mpq_clear(t); }
+  void word(int64_t k, int64_t num, uint64_t den) override {
+    __mpq_struct* cell = r(k);
+    if (!mpq_sgn(cell)) {
+      mpz_set_si(mpq_numref(cell), (long)num);
+      mpz_set_ui(mpq_denref(cell), (unsigned long)den);
+      return;
+    }
+    mpz_set_si(mpq_numref(t), (long)num);
+    mpz_set_ui(mpq_denref(t), (unsigned long)den);
+    mpq_add(cell, cell, t);
+  }
+  void big(int64_t k, const __mpq_struct* v) override {
+    __mpq_struct* cell = r(k);
+    if (!mpq_sgn(cell)) mpq_set(cell, v);
+    else mpq_add(cell, cell, v);
+  }
+};
+
+}  // namespace mp_kron_detail
+
+bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
+                       int64_t ny, t_mpq_kronsink& out) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx <= 0 || ny <= 0 || b < a) return true;
+  return qeach(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, x == y && nx == ny, out);
 }
 
 bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx,
                          const __mpq_struct* const* y, int64_t ny) {
-  struct t_add final : t_mpq_kronsink {
-    __mpq_struct* const* r;
-    mpq_t t;
-    explicit t_add(__mpq_struct* const* r) : r(r) { mpq_init(t); }
-    ~t_add() { mpq_clear(t); }
-    void word(int64_t k, int64_t num, uint64_t den) override {
-      __mpq_struct* cell = r[k];
-      if (!mpq_sgn(cell)) {
-        mpz_set_si(mpq_numref(cell), (long)num);
-        mpz_set_ui(mpq_denref(cell), (unsigned long)den);
-        return;
-      }
-      mpz_set_si(mpq_numref(t), (long)num);
-      mpz_set_ui(mpq_denref(t), (unsigned long)den);
-      mpq_add(cell, cell, t);
-    }
-    void big(int64_t k, const __mpq_struct* v) override {
-      if (!mpq_sgn(r[k])) mpq_set(r[k], v);
-      else mpq_add(r[k], r[k], v);
-    }
-  } add(r);
+  auto at = [r](int64_t k) { return r[k]; };
+  mp_kron_detail::t_mpqadd<decltype(at)> add(at);
   return zlk_mpq_kron_each(a, b, x, nx, y, ny, add);
+}
+
+bool zlk_mpq_kron_addmul(__mpq_struct* r, int64_t a, int64_t b, const __mpq_struct* x, int64_t nx,
+                         const __mpq_struct* y, int64_t ny) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx <= 0 || ny <= 0 || b < a) return true;
+  auto at = [r](int64_t k) { return r + k; };
+  t_mpqadd<decltype(at)> add(at);
+  return qeach(a, b, t_cells<__mpq_struct>{x}, nx, t_cells<__mpq_struct>{y}, ny, x == y && nx == ny, add);
 }

@@ -108,3 +108,9 @@ void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __m
 // The same for rationals; false, with nothing done, as zlk_mpq_kron_each.
 bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx,
                          const __mpq_struct* const* y, int64_t ny);
+
+// Both over the cells of arrays read in place: r[k - a], x[i], y[j].
+void zlk_mpz_kron_addmul(__mpz_struct* r, int64_t a, int64_t b, const __mpz_struct* x, int64_t nx,
+                         const __mpz_struct* y, int64_t ny);
+bool zlk_mpq_kron_addmul(__mpq_struct* r, int64_t a, int64_t b, const __mpq_struct* x, int64_t nx,
+                         const __mpq_struct* y, int64_t ny);

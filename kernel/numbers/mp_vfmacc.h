@@ -66,7 +66,7 @@ bool kron(T* const* r, int64_t lo, int64_t hi, const T* const* a, int64_t na, co
     return zlk_mpq_kron_addmul(rr, lo, hi, aa, na, bb, nb);
   }
 }
-// The same over contiguous arrays.
+// The same over contiguous arrays, read in place.
 template <class T>
 bool kronv(T* r, int64_t lo, int64_t hi, const T* a, int64_t na, const T* b, int64_t nb) {
   na = std::min(na, hi + 1);
@@ -74,15 +74,16 @@ bool kronv(T* r, int64_t lo, int64_t hi, const T* a, int64_t na, const T* b, int
   if (na <= 0 || nb <= 0 || hi < lo || !zlk_kron_pays(na, nb)) return false;
   const int64_t cells = std::min(hi - lo + 1, na + nb - 1 - lo);
   if (cells <= 0) return false;
-  std::vector<T*> pr((size_t)cells);
-  for (size_t k = 0; k < pr.size(); ++k) pr[k] = r + k;
-  std::vector<const T*> pa((size_t)na), pb;
-  for (int64_t i = 0; i < na; ++i) pa[i] = a + i;
-  if (a != b || na != nb) {
-    pb.resize((size_t)nb);
-    for (int64_t i = 0; i < nb; ++i) pb[i] = b + i;
+  using E = std::remove_extent_t<T>;
+  auto rr = reinterpret_cast<E*>(r);
+  auto aa = reinterpret_cast<const E*>(a);
+  auto bb = reinterpret_cast<const E*>(b);
+  if constexpr (std::same_as<E, __mpz_struct>) {
+    zlk_mpz_kron_addmul(rr, lo, lo + cells - 1, aa, na, bb, nb);
+    return true;
+  } else {
+    return zlk_mpq_kron_addmul(rr, lo, lo + cells - 1, aa, na, bb, nb);
   }
-  return kron(pr.data(), lo, lo + (int64_t)pr.size() - 1, pa.data(), na, pb.empty() ? pa.data() : pb.data(), nb);
 }
 }  // namespace mp_vfmacc_detail
 

@@ -5,7 +5,8 @@
 // integer operands and the cells the rows sum bit for bit equal to the rows;
 // the operands it declines; threads at once giving the sequential cells. The
 // exact products of integer rows against 128-bit schoolbook sums, at widths
-// that take one, two and three pieces, and the operands it declines.
+// that take one, two and three pieces, the operands it declines, and a
+// product made inside the sink that takes another's sums.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
@@ -311,5 +312,38 @@ TEST(DblFftMul, IntegerRowsOnThreadsAtOnceGiveTheSequentialSums) {
   for (size_t k = 0; k < xs.size(); ++k) EXPECT_EQ(good[k], 3) << "length " << lens[k];
 }
 
+
+// A sink that makes a product of its own on the same thread while it takes
+// the sums of another (one piece and three pieces each): both sets of sums
+// stay the schoolbook's, the outer ones read after the inner product ran.
+TEST(DblFftMul, ProductInsideTheSinkOfAnotherKeepsBothSums) {
+  if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
+  std::mt19937_64 g(29);
+  for (int bits : {10, 40}) {
+    const auto x = introw(g, 1200, bits, 0), y = introw(g, 900, bits, 0);
+    const auto u = introw(g, 1100, bits, 0), v = introw(g, 1000, bits, 0);
+    const auto want = introws(x, y), inner = introws(u, v);
+    struct t_nest final : t_dbl_fftint_sink {
+      const std::vector<int64_t>&u, &v;
+      std::vector<__int128> got, in;
+      bool innerok = false;
+      t_nest(const std::vector<int64_t>& u, const std::vector<int64_t>& v) : u(u), v(v) {}
+      void sum(int64_t k, __int128 s) override {
+        if (k == 3) {
+          in.assign(u.size() + v.size() - 1, 0);
+          innerok = zlk_dbl_fft_intmul(in.data(), (int64_t)in.size(), u.data(), (int64_t)u.size(), v.data(),
+                                       (int64_t)v.size());
+        }
+        got.push_back(s);
+      }
+    } nest(u, v);
+    ASSERT_TRUE(zlk_dbl_fft_intmul(nest, (int64_t)want.size(), x.data(), (int64_t)x.size(), y.data(),
+                                   (int64_t)y.size()))
+        << bits;
+    EXPECT_TRUE(nest.innerok) << bits;
+    EXPECT_TRUE(nest.in == inner) << bits;
+    EXPECT_TRUE(nest.got == want) << bits;
+  }
+}
 
 }  // namespace

@@ -4,7 +4,8 @@
 // that fill whole machine words, and rational sums of one word and of many
 // over denominators of one word and of many; long rows of words through the
 // transform and rationals through the word reduction, against the same rows;
-// the sums handed to a caller once each, ascending, words as words; threads
+// the cells of arrays read in place as the arrays of pointers to them; the
+// sums handed to a caller once each, ascending, words as words; threads
 // at once giving the sequential sums.
 #include <gtest/gtest.h>
 #include <memory>
@@ -82,14 +83,24 @@ TEST(MpKron, IntegerProductsEqualTheRows) {
       fill(g, x, c.bx, c.zeros, mx);
       fill(g, y, c.by, c.zeros, my);
       auto px = x.ptrs(mx), py = square ? px : y.ptrs(my);
+      // the cells read in place: every number present
+      const std::vector<bool> none(std::max(c.nx, c.ny), false);
+      auto cx = x.ptrs(none), cy = square ? cx : y.ptrs(none);
       const int64_t n = c.nx + c.ny - 1;
       for (auto [a, b] : {std::pair<int64_t, int64_t>{0, n - 1}, {0, n / 2}, {n / 3, n + 5}, {n / 2, n / 2}}) {
-        t_zvec want(b - a + 1), got(b - a + 1);
-        // both start from the same partial sums
+        t_zvec want(b - a + 1), got(b - a + 1), wantin(b - a + 1), gotin(b - a + 1);
+        // all start from the same partial sums
         std::vector<bool> m;
         fill(g, want, 80, 2, m);
-        for (size_t k = 0; k < want.v.size(); ++k) mpz_set(&got.v[k], &want.v[k]);
+        for (size_t k = 0; k < want.v.size(); ++k)
+          mpz_set(&got.v[k], &want.v[k]), mpz_set(&wantin.v[k], &want.v[k]), mpz_set(&gotin.v[k], &want.v[k]);
         rows(want.v, a, b, px, py);
+        rows(wantin.v, a, b, std::vector<const __mpz_struct*>(cx.begin(), cx.begin() + c.nx),
+             std::vector<const __mpz_struct*>(cy.begin(), cy.begin() + c.ny));
+        zlk_mpz_kron_addmul(gotin.v.data(), a, b, x.v.data(), c.nx, square ? x.v.data() : y.v.data(), c.ny);
+        for (size_t k = 0; k < gotin.v.size(); ++k)
+          ASSERT_EQ(mpz_cmp(&wantin.v[k], &gotin.v[k]), 0)
+              << "in place " << c.nx << "x" << c.ny << " bits " << c.bx << " band " << a << ".." << b << " cell " << k;
         std::vector<__mpz_struct*> pr(got.v.size());
         for (size_t k = 0; k < pr.size(); ++k) pr[k] = &got.v[k];
         zlk_mpz_kron_addmul(pr.data(), a, b, px.data(), c.nx, py.data(), c.ny);
@@ -281,6 +292,21 @@ TEST(MpKron, LongRationalRowsThroughWordsGiveTheSameSums) {
     ASSERT_TRUE(zlk_mpq_kron_addmul(pr.data(), 0, (int64_t)got.size() - 1, px.data(), c.nx,
                                     c.square ? px.data() : py.data(), (int64_t)yy.size()))
         << c.nx << "x" << c.ny;
+    // the same over the cells read in place, from the same partial sums (the
+    // sums less the products)
+    std::vector<__mpq_struct> gotin(want.size());
+    for (size_t k = 0; k < want.size(); ++k) mpq_init(&gotin[k]), mpq_set(&gotin[k], &want[k]);
+    for (int i = 0; i < c.nx; ++i)
+      for (int j = 0; j < (int)yy.size(); ++j) {
+        mpq_mul(t, &x[i], &yy[j]);
+        mpq_sub(&gotin[i + j], &gotin[i + j], t);
+      }
+    ASSERT_TRUE(zlk_mpq_kron_addmul(gotin.data(), 0, (int64_t)gotin.size() - 1, x.data(), c.nx, yy.data(),
+                                    (int64_t)yy.size()))
+        << "in place " << c.nx << "x" << c.ny;
+    for (size_t k = 0; k < want.size(); ++k)
+      ASSERT_TRUE(mpq_equal(&want[k], &gotin[k])) << "in place " << c.nx << "x" << c.ny << " cell " << k;
+    for (auto& q : gotin) mpq_clear(&q);
     for (size_t k = 0; k < want.size(); ++k) {
       ASSERT_TRUE(mpq_equal(&want[k], &got[k])) << c.nx << "x" << c.ny << " den " << (int)c.den << " cell " << k;
       // in lowest terms, as every rational cell

@@ -2,8 +2,9 @@
 // integer powers by the recurrence, on the containers: the cases that show the
 // range, the kept zero cells, the keep flags and the precision of new cells;
 // random products of every pair of the exact and double family, dense against
-// sparse against a schoolbook sum over integers; random powers against
-// repeated products.
+// sparse against a schoolbook sum over integers; long leaves of several
+// lengths, first and repeated products; random powers against repeated
+// products.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 #include <cmath>
@@ -302,6 +303,54 @@ TEST_F(PolrMul, RandomPairsOfTheFamilyAgreeWithTheSchoolbookSums) {
   random_pair<Rat, Zdbl, Zdbl>(x, g);
   random_pair<Zrat, Zint, Zrat>(x, g);
   random_pair<Dbl, Dbl, Dbl>(x, g);
+}
+
+// ---- long exact leaves: first and repeated products of several lengths ----
+// Integer, rational and integer-valued double leaves, dense and sparse, long
+// enough for the transform products, at lengths in turn longer and shorter
+// than the one before (the shortest first), each product made twice: every cell equals the
+// schoolbook sum (the double cells too: their sums are exact in doubles).
+template <class F>
+void long_products(t_variable* x, std::mt19937& g, long most) {
+  std::uniform_int_distribution<long> val(-most, most);
+  for (int n : {600, 1500, 900, 1500}) {
+    std::vector<long> va((size_t)n), vb((size_t)n + 37);
+    for (auto& v : va) v = val(g);
+    for (auto& v : vb) v = val(g);
+    va.back() = vb.back() = 1;
+    std::vector<long> want(va.size() + vb.size() - 1, 0);
+    for (size_t i = 0; i < va.size(); ++i)
+      for (size_t j = 0; j < vb.size(); ++j) want[i + j] += va[i] * vb[j];
+    std::vector<std::pair<int, long>> ta, tb, tw;
+    for (size_t i = 0; i < va.size(); ++i) ta.push_back({(int)i, va[i]});
+    for (size_t i = 0; i < vb.size(); ++i) tb.push_back({(int)i, vb[i]});
+    for (size_t i = 0; i < want.size(); ++i)
+      if (want[i]) tw.push_back({(int)i, want[i]});
+    for (int round = 0; round < 2; ++round) {
+      auto a = dense<typename F::dense>(x, 0, va);
+      auto b = dense<typename F::dense>(x, 0, vb);
+      typename F::dense r;
+      polr_mul_polr_same(r, a, 0, b, 0, 0);
+      EXPECT_EQ(values(r).v, want) << "dense, length " << n << ", round " << round;
+      r.clear();
+      auto pa = sparse<typename F::sparse>(x, ta);
+      auto pb = sparse<typename F::sparse>(x, tb);
+      typename F::sparse rs;
+      polr_mul_polr_same(rs, pa, 0, pb, 0, 0);
+      EXPECT_EQ(terms(rs), tw) << "sparse, length " << n << ", round " << round;
+      rs.clear();
+    }
+  }
+}
+
+TEST_F(PolrMul, LongExactLeavesFirstAndRepeatedAtEveryLength) {
+  std::mt19937 g(141);
+  // numbers of 10 bits (one piece per operand) and of 21 (two)
+  long_products<Int>(x, g, 1000);
+  long_products<Int>(x, g, 1 << 20);
+  long_products<Rat>(x, g, 1000);
+  long_products<Rat>(x, g, 1 << 20);
+  long_products<Dbl>(x, g, 1000);
 }
 
 // ---- long double leaves: the transform product within the rows' bound ----
