@@ -1,7 +1,9 @@
 // The libraries of this process: those a loaded object asks the loader for,
 // and whether one is mapped at all.
 #pragma once
+#include <dlfcn.h>
 #include <link.h>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -50,4 +52,22 @@ inline bool library_mapped(const char* part) {
       },
       &look);
   return look.seen;
+}
+
+// The names the object holding addr leaves for the loader to find in other
+// libraries, as nm reads its dynamic symbol table; empty when nm cannot run.
+inline std::vector<std::string> object_undefined(void* addr) {
+  std::vector<std::string> names;
+  Dl_info info{};
+  if (!dladdr(addr, &info) || !info.dli_fname) return names;
+  const std::string cmd = "nm -D --undefined-only --format=posix '" + std::string(info.dli_fname) + "' 2>/dev/null";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return names;
+  char line[512];
+  while (fgets(line, sizeof line, p)) {
+    std::string s(line);
+    names.push_back(s.substr(0, s.find(' ')));
+  }
+  pclose(p);
+  return names;
 }

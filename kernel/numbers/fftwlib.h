@@ -23,6 +23,10 @@
   X(int, fftw_alignment_of, (double* p), (p))                                                                   \
   X(fftw_plan, fftw_plan_dft, (int rank, const int* n, fftw_complex* in, fftw_complex* out, int sign, unsigned f), \
     (rank, n, in, out, sign, f))                                                                                \
+  X(fftw_plan, fftw_plan_dft_r2c, (int rank, const int* n, double* in, fftw_complex* out, unsigned f),       \
+    (rank, n, in, out, f))                                                                                      \
+  X(fftw_plan, fftw_plan_dft_c2r, (int rank, const int* n, fftw_complex* in, double* out, unsigned f),       \
+    (rank, n, in, out, f))                                                                                      \
   X(fftw_plan, fftw_plan_dft_r2c_1d, (int n, double* in, fftw_complex* out, unsigned f), (n, in, out, f))      \
   X(fftw_plan, fftw_plan_dft_c2r_1d, (int n, fftw_complex* in, double* out, unsigned f), (n, in, out, f))      \
   X(void, fftw_destroy_plan, (fftw_plan p), (p))                                                                \

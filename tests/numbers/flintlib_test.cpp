@@ -42,6 +42,13 @@ TEST(FlintLib, EntriesAreTheLibrarysAndAMissingOneIsAWarning) {
 #ifdef ZELK_HAVE_FLINT
   for (const std::string& n : object_needed(reinterpret_cast<void*>(&zlk_flint_ready)))
     for (const char* lib : {"flint", "ntl", "gf2x"}) EXPECT_EQ(n.find(lib), std::string::npos) << n;
+  // A call the table of entries misses is left to the loader, which finds no
+  // such name at start and ends the process at the first call.
+  const std::vector<std::string> left = object_undefined(reinterpret_cast<void*>(&zlk_flint_ready));
+  ASSERT_FALSE(left.empty());
+  for (const std::string& n : left)
+    for (const char* prefix : {"fmpz", "fmpq", "nmod", "flint", "_fmpz", "_fmpq", "_nmod", "__flint", "n_", "thread_pool"})
+      EXPECT_NE(n.rfind(prefix, 0), 0u) << n;
   ASSERT_TRUE(zlk_flint_ready());
   const t_flintlib* lib = zlk_flintlib_ifloaded();
   ASSERT_NE(lib, nullptr);

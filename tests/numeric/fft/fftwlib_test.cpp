@@ -53,6 +53,13 @@ TEST(FftwLib, EntriesAreTheLibrarysAndAMissingOneIsAWarning) {
 #ifdef ZELK_HAVE_FFTW
   for (const std::string& n : object_needed(reinterpret_cast<void*>(&zlk_fftwlib_load)))
     EXPECT_EQ(n.find("fftw"), std::string::npos) << n;
+  // A call the table of entries misses is left to the loader, which finds no
+  // such name at start and ends the process at the first call.
+  const std::vector<std::string> left = object_undefined(reinterpret_cast<void*>(&zlk_fftwlib_load));
+  ASSERT_FALSE(left.empty());
+  for (const std::string& n : left)
+    for (const char* prefix : {"fftw_"})
+      EXPECT_NE(n.rfind(prefix, 0), 0u) << n;
   std::vector<double> x(2 << 16, 0.5);
   fft_dbl(1 << 16, x.data());
   const t_fftwlib* lib = zlk_fftwlib_ifloaded();
