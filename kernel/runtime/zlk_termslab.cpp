@@ -432,6 +432,11 @@ __attribute__((noinline)) void t_termslab::free_other(t_local& L, void* p) {
   hand_back(L, p);
 }
 
+// The run of another block's nodes stays open past the chain: a series is
+// freed list by list, lists of a few nodes each, and a run handed back per
+// list would be taken again a list at a time under the pool's lock, in the
+// reverse order of the lists (eight workers freeing and making a result of
+// 46,000 terms handed back 5,000 runs a product).
 void t_termslab::free_chain(void* p) {
   t_local& L = local();
   if (p && !L.armed) arm(L);
@@ -441,7 +446,6 @@ void t_termslab::free_chain(void* p) {
     else hand_back(L, p);
     p = n;
   }
-  flush(L);
   if (m_nreturn.load(std::memory_order_relaxed) && (++L.chains & (kLookDue - 1)) == 0) return_due();
 }
 

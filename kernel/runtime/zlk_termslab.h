@@ -34,7 +34,9 @@ class t_termslab {
   // (fewer only when the system has no memory left).
   size_t alloc_many(void** out, size_t n);
   void free(void* p);
-  // Frees a chain of nodes linked through their first word.
+  // Frees a chain of nodes linked through their first word; the nodes of
+  // other blocks are handed back as free() hands them back, in runs that go
+  // on past the chain.
   void free_chain(void* first);
 
   size_t nodesize() const { return m_size; }

@@ -176,6 +176,47 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// A result made by one thread and freed by another list by list, as the
+// lists of a series are freed (chains of a few nodes each), comes back to the
+// maker in the order of the frees: it is made again in the memory order of
+// the last one, and its nodes come as a few long runs, not as a run a list
+// whose every one the maker would take under the pool's lock.
+TEST(TermSlab, ShortChainsFreedByAnotherThreadComeBackInTheirOrder) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  for (const size_t chain : {size_t(1), size_t(3), size_t(10)}) {
+    s.release_thread();
+    // a block the maker keeps cutting from while another thread frees the
+    // first nodes it cut there
+    std::vector<void*> nodes(600);
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    std::vector<void*> freed;
+    std::thread other([&] {
+      for (size_t i = 0; i < nodes.size(); i += chain) {
+        const size_t e = std::min(nodes.size(), i + chain);
+        for (size_t j = i; j < e; ++j) {
+          *static_cast<void**>(nodes[j]) = j + 1 < e ? nodes[j + 1] : nullptr;
+          freed.push_back(nodes[j]);
+        }
+        s.free_chain(nodes[i]);
+      }
+      s.settle();
+    });
+    other.join();
+    s.settle();
+    for (size_t i = 0; i < freed.size(); ++i) {
+      void* p = s.alloc();
+      ASSERT_EQ(p, freed[i]) << "chains of " << chain << ", node " << i;
+    }
+    for (void* p : freed) s.free(p);
+  }
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 // Nodes taken in batches are the ones taken singly: after the nodes of a
 // block are freed in any order, batches of every size give them back lowest
 // first, the same order as single allocations give; a batch past the freed
