@@ -217,6 +217,57 @@ TEST(TermSlab, ShortChainsFreedByAnotherThreadComeBackInTheirOrder) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// Nodes of a thread's block that other threads freed, in any order, singly
+// and as chains, come back to it lowest address first, as its own frees do:
+// a result made by the workers and freed by others is made again in the
+// layout of the first one, not a little more scattered each time.
+TEST(TermSlab, NodesOthersFreedComeBackToTheirBlocksThreadInOrderOfAddress) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  std::mt19937 g(8);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<void*> nodes(900);
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    const std::set<void*> made(nodes.begin(), nodes.end());
+    std::shuffle(nodes.begin(), nodes.end(), g);
+    // each freeing thread's half in pieces of 1 to 9 nodes, freed singly
+    // when odd, as a chain when even
+    std::vector<size_t> piece(nodes.size());
+    for (size_t& n : piece) n = 1 + g() % 9;
+    std::vector<std::thread> th;
+    for (int k = 0; k < 2; ++k)
+      th.emplace_back([&, k] {
+        for (size_t i = (size_t)k * 450, e = i + 450; i < e;) {
+          const size_t n = std::min(e - i, piece[i]);
+          if (n % 2) {
+            for (size_t j = i; j < i + n; ++j) s.free(nodes[j]);
+          } else {
+            for (size_t j = i; j < i + n; ++j) *static_cast<void**>(nodes[j]) = j + 1 < i + n ? nodes[j + 1] : nullptr;
+            s.free_chain(nodes[i]);
+          }
+          i += n;
+        }
+        s.settle();
+      });
+    for (auto& t : th) t.join();
+    s.settle();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      nodes[i] = s.alloc();
+      ASSERT_NE(nodes[i], nullptr);
+      if (i) {
+        ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
+      }
+    }
+    EXPECT_TRUE(std::set<void*>(nodes.begin(), nodes.end()) == made) << round;
+    for (void* p : nodes) s.free(p);
+  }
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 // Nodes taken in batches are the ones taken singly: after the nodes of a
 // block are freed in any order, batches of every size give them back lowest
 // first, the same order as single allocations give; a batch past the freed
