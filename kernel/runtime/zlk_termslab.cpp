@@ -452,12 +452,10 @@ __attribute__((noinline)) void t_termslab::free_other(t_local& L, void* p) {
   hand_back(L, p);
 }
 
-// The run of another block's nodes stays open past the chain: a series is
-// freed list by list, lists of a few nodes each, and a run handed back per
-// list would be taken again a list at a time under the pool's lock, in the
-// reverse order of the lists (eight workers freeing and making a result of
-// 46,000 terms handed back 5,000 runs a product).
-void t_termslab::free_chain(void* p) {
+// (Eight workers freeing and making again a result of 46,000 terms, its
+// lists of about nine nodes, handed back 5,000 runs a product when every
+// chain closed its run.)
+void t_termslab::free_chain(void* p, bool more) {
   t_local& L = local();
   if (p && !L.armed) arm(L);
   while (p) {
@@ -466,6 +464,7 @@ void t_termslab::free_chain(void* p) {
     else hand_back(L, p);
     p = n;
   }
+  if (!more) flush(L);
   if (m_nreturn.load(std::memory_order_relaxed) && (++L.chains & (kLookDue - 1)) == 0) return_due();
 }
 
@@ -721,7 +720,7 @@ void zlk_termnode_alloc_many(void** out, size_t n) {
   for (size_t k = 0; k < n; ++k) out[k] = zlk_termnode_alloc();
 }
 void zlk_termnode_free(void* p) { ::free(p); }
-void zlk_termnode_free_chain(void* p) {
+void zlk_termnode_free_chain(void* p, bool) {
   while (p) {
     void* n = *static_cast<void**>(p);
     ::free(p);
@@ -803,5 +802,5 @@ void zlk_termnode_alloc_many(void** out, size_t n) {
   zlk_nomemory(ZLK_TERMNODE_SIZE * n, "fballoc_alloc");
 }
 void zlk_termnode_free(void* p) { termslab().free(p); }
-void zlk_termnode_free_chain(void* p) { termslab().free_chain(p); }
+void zlk_termnode_free_chain(void* p, bool more) { termslab().free_chain(p, more); }
 #endif

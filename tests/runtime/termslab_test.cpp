@@ -177,41 +177,41 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
 }
 
 // A result made by one thread and freed by another list by list, as the
-// lists of a series are freed (chains of a few nodes each), comes back to the
-// maker in the order of the frees: it is made again in the memory order of
-// the last one, and its nodes come as a few long runs, not as a run a list
-// whose every one the maker would take under the pool's lock.
+// lists of a series are freed (chains of a few nodes each, all but the last
+// with more to come), goes back as a few long runs, not as a run a list that
+// the next maker would take under the pool's lock one at a time, in the
+// reverse order of the lists: a third thread that makes the next result takes
+// the nodes in the order of the frees.
 TEST(TermSlab, ShortChainsFreedByAnotherThreadComeBackInTheirOrder) {
   static t_termslab* own = new t_termslab(48);
   t_termslab& s = *own;
   for (const size_t chain : {size_t(1), size_t(3), size_t(10)}) {
     s.release_thread();
-    // a block the maker keeps cutting from while another thread frees the
-    // first nodes it cut there
+    // a block this thread keeps cutting from while others free and take
+    // the first nodes it cut there
     std::vector<void*> nodes(600);
     for (void*& p : nodes) {
       p = s.alloc();
       ASSERT_NE(p, nullptr);
     }
-    std::vector<void*> freed;
-    std::thread other([&] {
+    std::thread freer([&] {
       for (size_t i = 0; i < nodes.size(); i += chain) {
         const size_t e = std::min(nodes.size(), i + chain);
-        for (size_t j = i; j < e; ++j) {
-          *static_cast<void**>(nodes[j]) = j + 1 < e ? nodes[j + 1] : nullptr;
-          freed.push_back(nodes[j]);
-        }
-        s.free_chain(nodes[i]);
+        for (size_t j = i; j < e; ++j) *static_cast<void**>(nodes[j]) = j + 1 < e ? nodes[j + 1] : nullptr;
+        s.free_chain(nodes[i], e < nodes.size());
       }
-      s.settle();
     });
-    other.join();
-    s.settle();
-    for (size_t i = 0; i < freed.size(); ++i) {
-      void* p = s.alloc();
-      ASSERT_EQ(p, freed[i]) << "chains of " << chain << ", node " << i;
-    }
-    for (void* p : freed) s.free(p);
+    freer.join();
+    std::thread maker([&] {
+      std::vector<void*> again;
+      for (size_t i = 0; i < nodes.size(); ++i) {
+        again.push_back(s.alloc());
+        EXPECT_EQ(again.back(), nodes[i]) << "chains of " << chain << ", node " << i;
+        if (again.back() != nodes[i]) break;
+      }
+      for (void* p : again) s.free(p);
+    });
+    maker.join();
   }
   s.release_thread();
   EXPECT_EQ(s.blocks(), s.spareblocks());
