@@ -36,14 +36,14 @@
 // ("ovf") and must be infinite on the zelk side. In the exact mode every
 // coefficient must equal FLINT's. The load average is read at each row.
 //
-// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-v polpv,polyv] [-r repeats] [-n runs] [-nohuge]
+// Usage: polymul_bench [case ...] [-w 1,2,4,8] [-k dbl,intmp] [-m poly,polp] [-v polpv,polyv] [-r repeats] [-n runs] [-e] [-nohuge]
 // -k: zelk's coefficient kinds (default both; rows of fractions are exact
 // only); -m: zelk's representation of series, sparse (POLY, the default) or
 // dense (POLP), both by default; -v: instead, the rows of the modes whose
 // leaves are numeric polynomials, dense (POLPV) or sparse (POLYV), on the
 // cases uni, pow2000, uniN, quniN, sqN, gapG (beside FLINT's fmpz_poly_mul and
 // fmpz_poly_pow, fmpq_poly for fractions), fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
-// huge pages.
+// huge pages; -e: zelk's first eight warm products of each row in their order.
 #include <sched.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +209,7 @@ struct t_row {
   double maxrel = 0;
   bool ok = false;
   char sums[16] = "";  // exact mode: how the sums were held
+  double each[8] = {};  // zelk: the first warm products in their order (product and freeing)
 };
 
 // ---- zelk side ----
@@ -568,6 +569,7 @@ void time_product(t_row& row, int repeats, F product, A aftercold) {
     t2 = now();
     w.push_back(t2 - t0);
     wf.push_back(t2 - t1);
+    if (i < 8) row.each[i] = t2 - t0;
   }
   std::sort(w.begin(), w.end());
   std::sort(wf.begin(), wf.end());
@@ -962,6 +964,21 @@ bool print_row(const char* name, const char* kind, const char* rep, int w, doubl
   return good;
 }
 
+// -e: zelk's warm products of a row in their order (medians over the runs),
+// for whether repeating a product makes it slower.
+bool g_each = false;
+void print_each(const std::vector<t_row>& zs, int repeats) {
+  printf("#   zelk's warm products in order (ms):");
+  for (int i = 0; i < std::min(repeats, 8); ++i) {
+    std::vector<double> v;
+    for (const t_row& z : zs) v.push_back(z.each[i]);
+    std::sort(v.begin(), v.end());
+    printf(" %.2f", 1e3 * v[v.size() / 2]);
+  }
+  printf("\n");
+  fflush(stdout);
+}
+
 // zelk's representations of series in the rows: the series polynomials,
 // sparse or dense, and the modes whose leaves are numeric polynomials.
 enum class t_rep { poly, polp, polpv, polyv };
@@ -995,6 +1012,7 @@ bool table_rows(const std::vector<const t_case*>& cases, const std::vector<t_kin
 #endif
           }
           allgood = print_row(k->name, kKindName[kind], kRepName[(int)rep], w, l, zs, fs, zok, fok) && allgood;
+          if (g_each) print_each(zs, repeats);
         }
   return allgood;
 }
@@ -1019,6 +1037,8 @@ int main(int argc, char** argv) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) reps.push_back(!strcmp(s, "polp"));
     } else if (!strcmp(argv[i], "-v") && i + 1 < argc) {
       for (char* s = strtok(argv[++i], ","); s; s = strtok(nullptr, ",")) leafmodes.push_back(!strcmp(s, "polpv"));
+    } else if (!strcmp(argv[i], "-e")) {
+      g_each = true;
     } else if (!strcmp(argv[i], "-nohuge")) {
       g_zlk_termslab_hugepages = false;
     } else if (!strcmp(argv[i], "-n") && i + 1 < argc) {

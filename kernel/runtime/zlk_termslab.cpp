@@ -274,16 +274,35 @@ void t_termslab::unpool(t_blockhead* b) {
   m_pooled.store(m_npool, std::memory_order_relaxed);
 }
 
-// The first run of the list of a block in the pool, the thread's own block
-// first, becomes the thread's list of freed nodes (which is empty). A run at
-// a time, not the whole list: a thread that took more than it uses would
-// keep it while others cut fresh nodes. The thread that takes runs holds the
-// lock, so that the run after the first is not another's by then.
+// The whole list of the thread's own block, when it is in the pool, goes to
+// the block's map; else the first run of the list of a block in the pool
+// becomes the thread's list of freed nodes (which is empty). A run at a time
+// of another's block, not the whole list: a thread that took more than it
+// uses would keep it while others cut fresh nodes. The thread that takes
+// runs holds the lock, so that the run after the first is not another's by
+// then.
 inline void t_termslab::take_pooled(t_local& L) {
   L.look = false;
   if (!m_pooled.load(std::memory_order_relaxed)) return;
   lock(m_poollock);
   t_blockhead* b = L.block && L.block->pooled >= 0 ? L.block : m_npool ? m_pool[m_npool - 1] : nullptr;
+  if (b && b == L.block) {
+    // The thread's own nodes, all of them, go to its map, to be taken lowest
+    // address first as its own frees are: a result made, freed by other
+    // threads and made again keeps the layout of the first one, where a
+    // list in the order of their frees would scatter it a little more every
+    // time (and every walk through it would wait on more of its nodes).
+    void* h = b->back.exchange(nullptr, std::memory_order_acquire);
+    unpool(b);
+    unlock(m_poollock);
+    for (void* r = h; r;) {
+      void* const n = nextrun(r);
+      for (void* p = r; p; p = *static_cast<void**>(p)) keep(L, p);
+      r = n;
+    }
+    L.look = true;
+    return;
+  }
   if (b) {
     void* h = b->back.load(std::memory_order_acquire);
     void* n;
@@ -357,6 +376,7 @@ size_t t_termslab::alloc_many(void** out, size_t n) {
 // pool, or a node cut.
 __attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
   if (!L.cache && (L.look || (L.cut & (kLookPool - 1)) == 0 || L.cur == L.end)) take_pooled(L);
+  if (L.nfree) return take_lowest(L, m_size);
   if (L.cache) {
     // The list runs through nodes another thread freed, out of this one's
     // cache: the node kSkip places on, which this one names in its second
@@ -432,7 +452,10 @@ __attribute__((noinline)) void t_termslab::free_other(t_local& L, void* p) {
   hand_back(L, p);
 }
 
-void t_termslab::free_chain(void* p) {
+// (Eight workers freeing and making again a result of 46,000 terms, its
+// lists of about nine nodes, handed back 5,000 runs a product when every
+// chain closed its run.)
+void t_termslab::free_chain(void* p, bool more) {
   t_local& L = local();
   if (p && !L.armed) arm(L);
   while (p) {
@@ -441,7 +464,7 @@ void t_termslab::free_chain(void* p) {
     else hand_back(L, p);
     p = n;
   }
-  flush(L);
+  if (!more) flush(L);
   if (m_nreturn.load(std::memory_order_relaxed) && (++L.chains & (kLookDue - 1)) == 0) return_due();
 }
 
@@ -697,7 +720,7 @@ void zlk_termnode_alloc_many(void** out, size_t n) {
   for (size_t k = 0; k < n; ++k) out[k] = zlk_termnode_alloc();
 }
 void zlk_termnode_free(void* p) { ::free(p); }
-void zlk_termnode_free_chain(void* p) {
+void zlk_termnode_free_chain(void* p, bool) {
   while (p) {
     void* n = *static_cast<void**>(p);
     ::free(p);
@@ -779,5 +802,5 @@ void zlk_termnode_alloc_many(void** out, size_t n) {
   zlk_nomemory(ZLK_TERMNODE_SIZE * n, "fballoc_alloc");
 }
 void zlk_termnode_free(void* p) { termslab().free(p); }
-void zlk_termnode_free_chain(void* p) { termslab().free_chain(p); }
+void zlk_termnode_free_chain(void* p, bool more) { termslab().free_chain(p, more); }
 #endif

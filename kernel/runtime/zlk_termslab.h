@@ -34,8 +34,12 @@ class t_termslab {
   // (fewer only when the system has no memory left).
   size_t alloc_many(void** out, size_t n);
   void free(void* p);
-  // Frees a chain of nodes linked through their first word.
-  void free_chain(void* first);
+  // Frees a chain of nodes linked through their first word. more: the caller
+  // frees more chains of the same series right after, so the run of another
+  // block's nodes handed back stays open past this one, to be closed by the
+  // last chain (a run a list, lists of a few nodes each, would be taken again
+  // a list at a time under the pool's lock, in the reverse order of the lists).
+  void free_chain(void* first, bool more = false);
 
   size_t nodesize() const { return m_size; }
   // Whether p, an address inside a block of any slab, lies in one of this one.
@@ -142,8 +146,9 @@ void* zlk_termnode_alloc();
 // 436 as above.
 void zlk_termnode_alloc_many(void** out, size_t n);
 void zlk_termnode_free(void* p);
-// Frees a chain of nodes linked through their first word (a term list).
-void zlk_termnode_free_chain(void* first);
+// Frees a chain of nodes linked through their first word (a term list);
+// more as for t_termslab::free_chain: the chains of one series but its last.
+void zlk_termnode_free_chain(void* first, bool more = false);
 // t_termslab::settle on every slab of the process for the calling thread:
 // jobs do it when they start and end, so that what one job freed is taken
 // again by the next.

@@ -67,11 +67,12 @@ static void delete_coefs(terme* first, const terme* end) {
   }
 }
 
-// The coefficients that own storage first, then every node in one pass.
+// The coefficients that own storage first, then every node in one pass; the
+// lists of one series are freed one after the other, the top one last.
 static void delete_tree(coef* c) {
   terme* r = coef2poly(*c).getrootterm();
   delete_coefs(r, nullptr);
-  zlk_termnode_free_chain(r);
+  zlk_termnode_free_chain(r, true);
 }
 
 namespace {
@@ -136,7 +137,7 @@ bool delete_parallel(terme* r) {
   const int K = (int)runs.size();
   zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, 8 * workers));
   for (terme* t = r; deep && t; t = t->next) {
-    if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm());
+    if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm(), true);
     else delete_coefs(t, t->next);
   }
   // the caller's frees of those lists counted now: their blocks may be empty

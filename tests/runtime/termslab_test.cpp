@@ -176,6 +176,98 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// A result made by one thread and freed by another list by list, as the
+// lists of a series are freed (chains of a few nodes each, all but the last
+// with more to come), goes back as a few long runs, not as a run a list that
+// the next maker would take under the pool's lock one at a time, in the
+// reverse order of the lists: a third thread that makes the next result takes
+// the nodes in the order of the frees.
+TEST(TermSlab, ShortChainsFreedByAnotherThreadComeBackInTheirOrder) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  for (const size_t chain : {size_t(1), size_t(3), size_t(10)}) {
+    s.release_thread();
+    // a block this thread keeps cutting from while others free and take
+    // the first nodes it cut there
+    std::vector<void*> nodes(600);
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    std::thread freer([&] {
+      for (size_t i = 0; i < nodes.size(); i += chain) {
+        const size_t e = std::min(nodes.size(), i + chain);
+        for (size_t j = i; j < e; ++j) *static_cast<void**>(nodes[j]) = j + 1 < e ? nodes[j + 1] : nullptr;
+        s.free_chain(nodes[i], e < nodes.size());
+      }
+    });
+    freer.join();
+    std::thread maker([&] {
+      std::vector<void*> again;
+      for (size_t i = 0; i < nodes.size(); ++i) {
+        again.push_back(s.alloc());
+        EXPECT_EQ(again.back(), nodes[i]) << "chains of " << chain << ", node " << i;
+        if (again.back() != nodes[i]) break;
+      }
+      for (void* p : again) s.free(p);
+    });
+    maker.join();
+  }
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
+// Nodes of a thread's block that other threads freed, in any order, singly
+// and as chains, come back to it lowest address first, as its own frees do:
+// a result made by the workers and freed by others is made again in the
+// layout of the first one, not a little more scattered each time.
+TEST(TermSlab, NodesOthersFreedComeBackToTheirBlocksThreadInOrderOfAddress) {
+  static t_termslab* own = new t_termslab(48);
+  t_termslab& s = *own;
+  std::mt19937 g(8);
+  for (int round = 0; round < 3; ++round) {
+    std::vector<void*> nodes(900);
+    for (void*& p : nodes) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    const std::set<void*> made(nodes.begin(), nodes.end());
+    std::shuffle(nodes.begin(), nodes.end(), g);
+    // each freeing thread's half in pieces of 1 to 9 nodes, freed singly
+    // when odd, as a chain when even
+    std::vector<size_t> piece(nodes.size());
+    for (size_t& n : piece) n = 1 + g() % 9;
+    std::vector<std::thread> th;
+    for (int k = 0; k < 2; ++k)
+      th.emplace_back([&, k] {
+        for (size_t i = (size_t)k * 450, e = i + 450; i < e;) {
+          const size_t n = std::min(e - i, piece[i]);
+          if (n % 2) {
+            for (size_t j = i; j < i + n; ++j) s.free(nodes[j]);
+          } else {
+            for (size_t j = i; j < i + n; ++j) *static_cast<void**>(nodes[j]) = j + 1 < i + n ? nodes[j + 1] : nullptr;
+            s.free_chain(nodes[i]);
+          }
+          i += n;
+        }
+        s.settle();
+      });
+    for (auto& t : th) t.join();
+    s.settle();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+      nodes[i] = s.alloc();
+      ASSERT_NE(nodes[i], nullptr);
+      if (i) {
+        ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
+      }
+    }
+    EXPECT_TRUE(std::set<void*>(nodes.begin(), nodes.end()) == made) << round;
+    for (void* p : nodes) s.free(p);
+  }
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 // Nodes taken in batches are the ones taken singly: after the nodes of a
 // block are freed in any order, batches of every size give them back lowest
 // first, the same order as single allocations give; a batch past the freed

@@ -318,6 +318,29 @@ TEST_F(FlatExact, AgreesWithListKernels) {
   }
 }
 
+// A product made on the workers and freed by them, again and again, each
+// result freed before the next is made (as a script repeats h = f*g): the
+// nodes and numbers the workers freed are taken again by whichever worker
+// builds the next result, and every result has the terms of one thread.
+// Sums of one word, of a word and a double, and of several words.
+TEST_F(FlatExact, RepeatedProductsFreedByTheWorkersGiveTheTermsOfOneThread) {
+  std::mt19937_64 g(77);
+  const struct {
+    int na, nb, nv, dmax, bits;
+  } cases[] = {{400, 300, 4, 6, 20}, {300, 300, 3, 8, 45}, {200, 150, 4, 4, 100}};
+  for (const auto& k : cases) {
+    coef a = make(random(g, k.na, k.nv, k.dmax, k.bits, 0)), b = make(random(g, k.nb, k.nv, k.dmax, k.bits, 0));
+    long flat = 0;
+    const t_zterms want = fmacc(a, b, {}, true, 1, &flat);
+    EXPECT_EQ(flat, 1) << k.bits;
+    g_zlk_polyfree_parnodes = 64;
+    for (int round = 0; round < 6; ++round)
+      EXPECT_EQ(fmacc(a, b, {}, true, VELTA_getmaxavailablecpu(), &flat), want) << k.bits << " round " << round;
+    g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
+    annulcoef(&a), annulcoef(&b);
+  }
+}
+
 // A plan of block pairs larger than the flattened kernel may have leaves the
 // product to the list kernels, which give the same terms; one just within it
 // still takes the flattened kernel. Doubles and exact numbers, both cut-offs.
