@@ -66,7 +66,7 @@ class t_termslab {
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
   struct t_local;
   struct t_blockhead;
-  static constexpr int kMaxSlabs = 6;
+  static constexpr int kMaxSlabs = 8;
   // Empty blocks kept, faulted in, for the next products (32 MB).
   static constexpr int64_t kMaxSpare = 16;
   // Empty blocks set aside before they go back to the system together.
