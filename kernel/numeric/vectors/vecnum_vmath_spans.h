@@ -7,6 +7,10 @@
 //   ZLK_LOADU(p)   ZLK_STOREU(p, v)   ZLK_SET1(x)  its loads and stores
 //   ZLK_F1(F)      the one-argument function F  ZLK_F2(F) the two-argument one
 //   ZLK_KERNELS    the table's name
+#include <cstdint>
+#include "numeric/vectors/vecnum_vmath.h"
+
+#ifdef ZLK_V
 extern "C" {
 #define ZLK_VMATH_DECL1(F) ZLK_V ZLK_F1(F)(ZLK_V);
 ZLK_VMATH_DECL1(sin)
@@ -72,3 +76,4 @@ const t_vmath_kernels ZLK_KERNELS = {
     {span2<ZLK_F2(pow)>, span2<ZLK_F2(atan2)>}};
 
 }  // namespace
+#endif
