@@ -30,6 +30,9 @@
 #include "blocks/hdal_state.h"
 #include "blocks/homog_expand.h"
 #include "coef/coef_reptypes.h"
+#if defined(ZELK_ASAN)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "runtime/couple.h"
 #include "coef/bool_struct.h"
 #include "coef/foreach.h"
@@ -1169,6 +1172,15 @@ coef block_series(std::mt19937& g, t_variable* const* v, int k, int compact) {
 // addresses write the same bytes.
 TEST_F(SerieFiles, BlockSeriesRoundTrip) {
   hcoef_test_tables();
+  // the block kind's own cells (equality among them), whatever ran before
+  static bool blocks = [] {
+#if defined(ZELK_ASAN)
+    __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
+#endif
+    coefhomog_vtable_init();
+    return true;
+  }();
+  (void)blocks;
   g_homoginfo.clear(&ctx);
   init_homogene(3, 6);
   ctx.setModenum(NUMRATMP);
