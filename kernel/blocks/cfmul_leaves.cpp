@@ -71,20 +71,20 @@ int64_t nonzero(const Hcoef& b) {
 // false for any other leaf, a variable met twice on a path or too many
 // variables.
 bool collect(const coef& c, t_vars& vars, int32_t* e, bool* on, t_side& s, const fourvardeg*& box) {
-  if (!zlk_flat::flat_isnode(c)) {
+  auto leaf = [&](const coef& x, const int32_t* at) {
     t_leaf l;
-    memcpy(l.e, e, sizeof l.e);
-    l.c = &c;
-    l.number = c.flag == BH_INTMP || c.flag == BH_RATMP || c.flag == BH_DBL;
+    memcpy(l.e, at, sizeof l.e);
+    l.c = &x;
+    l.number = x.flag == BH_INTMP || x.flag == BH_RATMP || x.flag == BH_DBL;
     if (l.number) {
-      if (c.flag == BH_DBL && !finite(c)) return false;
-      (c.flag == BH_DBL ? s.doubles : s.exact) = true;
-      l.kind = c.flag;
+      if (x.flag == BH_DBL && !finite(x)) return false;
+      (x.flag == BH_DBL ? s.doubles : s.exact) = true;
+      l.kind = x.flag;
       ++s.numbers;
       s.plain = false;
     } else {
-      if (c.flag != BH_FOURIER) return false;
-      const fourcoef& f = coef_cf(c);
+      if (x.flag != BH_FOURIER) return false;
+      const fourcoef& f = coef_cf(x);
       if (!f.block || !f.descr ||
           (f.block->kind != BH_INTMP && f.block->kind != BH_RATMP && f.block->kind != BH_DBL) ||
           f.block->compact != eBHTypeCompact_NO || f.block->count != fvd_getsize(f.descr))
@@ -100,23 +100,8 @@ bool collect(const coef& c, t_vars& vars, int32_t* e, bool* on, t_side& s, const
     }
     s.leaves.push_back(l);
     return true;
-  }
-  t_variable* v = zlk_flat::flat_var(c);
-  int slot = vars.find(v);
-  if (slot < 0) {
-    if (vars.n == kMaxVars) return false;
-    slot = vars.n++;
-    vars.v[slot] = v;
-  }
-  if (on[slot]) return false;
-  on[slot] = true;
-  const bool ok = zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-    e[slot] = d;
-    return collect(x, vars, e, on, s, box);
-  });
-  e[slot] = 0;
-  on[slot] = false;
-  return ok;
+  };
+  return zlk_flat::flat_leaves(c, vars, e, on, leaf);
 }
 
 // A node of the terms (none zero), in the recursive normal form: none is

@@ -49,32 +49,17 @@ bool exact_number(const coef& c) { return c.flag == BH_INTMP || c.flag == BH_RAT
 // The leaves of c, each of the kind given, with their exponents; false for
 // another leaf or too many variables.
 bool collect(const coef& c, t_vars& vars, int32_t* e, bool* on, std::vector<t_leaf>& out, int kind) {
-  if (!zlk_flat::flat_isnode(c)) {
-    const bool number = kind == BH_HOMOG && exact_number(c);
-    if (c.flag != kind && !number) return false;
+  auto leaf = [&](const coef& x, const int32_t* at) {
+    const bool number = kind == BH_HOMOG && exact_number(x);
+    if (x.flag != kind && !number) return false;
     t_leaf l;
-    memcpy(l.e, e, sizeof l.e);
-    l.c = &c;
+    memcpy(l.e, at, sizeof l.e);
+    l.c = &x;
     l.number = number;
     out.push_back(l);
     return true;
-  }
-  t_variable* v = zlk_flat::flat_var(c);
-  int s = vars.find(v);
-  if (s < 0) {
-    if (vars.n == kMaxVars) return false;
-    s = vars.n++;
-    vars.v[s] = v;
-  }
-  if (on[s]) return false;
-  on[s] = true;
-  const bool ok = zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-    e[s] = d;
-    return collect(x, vars, e, on, out, kind);
-  });
-  e[s] = 0;
-  on[s] = false;
-  return ok;
+  };
+  return zlk_flat::flat_leaves(c, vars, e, on, leaf);
 }
 
 // One block of a leaf read as machine words (the numerators over the

@@ -90,6 +90,32 @@ struct t_flatvars {
   }
 };
 
+// The leaves of c with the exponents of the path to each, by variable slot
+// (vars gives the slots, in discovery order): leaf(c, e) takes each leaf and
+// says whether the walk goes on. False for a refused leaf, a variable met
+// twice on one path or too many variables. e and on hold kMaxVars entries,
+// zero and false on entry, and are so again on return.
+template <class F>
+bool flat_leaves(const coef& c, t_flatvars& vars, int32_t* e, bool* on, F& leaf) {
+  if (!flat_isnode(c)) return leaf(c, e);
+  t_variable* v = flat_var(c);
+  int s = vars.find(v);
+  if (s < 0) {
+    if (vars.n == kMaxVars) return false;
+    s = vars.n++;
+    vars.v[s] = v;
+  }
+  if (on[s]) return false;
+  on[s] = true;
+  const bool ok = flat_terms(c, [&](int d, const coef& x) {
+    e[s] = d;
+    return flat_leaves(x, vars, e, on, leaf);
+  });
+  e[s] = 0;
+  on[s] = false;
+  return ok;
+}
+
 // First walk of one operand: its variables and the greatest and least degree
 // of each (the least one at most 0: an inner variable's negative degrees, as
 // a Laurent series or an angle's exponential has, shift its box indices);
