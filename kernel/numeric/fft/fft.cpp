@@ -165,32 +165,34 @@ int fftw_threads_for() {
 
 // The kept plan of an in-place transform of these sizes on arrays of FFTW's
 // alignment, per direction and count of workers, made on first use; null
-// when FFTW refuses it or the process keeps its most plans.
-fftw_plan fftw_plan_for(const int* nn, int ndim, int sign) {
+// when FFTW refuses it or the process keeps its most plans. Below FFTW_MIN
+// values a plan runs on one thread: its parallel loops would cost more than
+// they share.
+fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total) {
   if (ndim < 1 || ndim > kFftPlanMaxRank) return nullptr;
   t_fftshape shape;
   shape.kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
   shape.rank = ndim;
   for (int k = 0; k < ndim; ++k) shape.dims[k] = nn[k];
   shape.inplace = true;
-  shape.threads = fftw_threads_for();
+  shape.threads = total >= FFTW_MIN ? fftw_threads_for() : 1;
   return zlk_fft_plan(shape);
 }
 
 // An array off FFTW's alignment is transformed in an aligned copy: FFTW's
 // plans differ by alignment, and a transform's bits must not depend on where
 // the caller's array lies.
-bool fftw_transform(double* x, const int* nn, int ndim, int sign) {
+bool fftw_transform(double* x, const int* nn, int ndim, int sign, size_t from = FFTW_MIN) {
   size_t total = 1;
   for (int k = 0; k < ndim; ++k) total *= (size_t)nn[k];
-  if (total < FFTW_MIN) return false;
+  if (total < from) return false;
   double* a = x;
   if (fftw_alignment_of(x) != 0) {
     a = fftw_alloc_real(2 * total);
     if (!a) return false;
     std::memcpy(a, x, 2 * total * sizeof(double));
   }
-  fftw_plan p = fftw_plan_for(nn, ndim, sign);
+  fftw_plan p = fftw_plan_for(nn, ndim, sign, total);
   if (p) {
     auto* c = reinterpret_cast<fftw_complex*>(a);
     fftw_execute_dft(p, c, c);
@@ -209,6 +211,12 @@ void four1(double* x, int n, int sign, double twopi) {
 #endif
   radix2_four1(x, n, sign, twopi);
 }
+
+#ifdef ZELK_HAVE_FFTW
+// The spectra of the fft command go to FFTW from this many values: the
+// radix-2 kernels keep the bits of the short spectra scripts print.
+constexpr size_t SPECTRUM_FFTW_MIN = size_t(1) << 10;
+#endif
 
 void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
 #ifdef ZELK_HAVE_FFTW
@@ -302,6 +310,13 @@ void naf_four1(double* data, int n, int sign) { four1(data + 1, n, sign, NAF_TWO
 void quad_four1(double* data, int n, int sign) { four1(data + 1, n, sign, quad_twopi()); }
 void dbl_fourn(double* data, const int* nn, int ndim, int sign) { fourn(data + 1, nn + 1, ndim, sign, 2.0 * DBL_PI); }
 void quad_fourn(double* data, const int* nn, int ndim, int sign) { fourn(data + 1, nn + 1, ndim, sign, quad_twopi()); }
+
+void fft_spectrum_dbl(int n, double* x, int sign) {
+#ifdef ZELK_HAVE_FFTW
+  if (fftw_transform(x, &n, 1, sign, SPECTRUM_FFTW_MIN)) return;
+#endif
+  radix2_four1(x, n, sign, NAF_TWOPI);
+}
 
 void fft_dbl(int n, double* x) { four1(x, n, -1, NAF_TWOPI); }
 void ifft_dbl(int n, double* x) { four1(x, n, +1, NAF_TWOPI); }

@@ -24,6 +24,10 @@ void ifft_quad(int n, double* x);
 void fftn_dbl(int ndim, const int* sizes, double* x);
 void ifftn_dbl(int ndim, const int* sizes, double* x);
 void fftn_quad(int ndim, const int* sizes, double* x);
+// The transform of the spectra of numerical vectors (sign -1 forward, +1
+// inverse): fft_dbl's, but on FFTW's plans from 2^10 values, on one thread
+// below 2^16.
+void fft_spectrum_dbl(int n, double* x, int sign);
 void ifftn_quad(int ndim, const int* sizes, double* x);
 
 // The double kernels address data from 1: data[1] is the real part of the first

@@ -1,8 +1,9 @@
 // The spectrum of sampled vectors and its inverse, once over machine elements
 // (complex doubles and complex quads, whose parts are doubles) and once over
 // MPFR and MPC elements at the working precision, with the kernels of
-// numeric/fft/fft.h on the work vector's array.
+// numeric/fft/fft.h on the work array (the machine kinds: the spectrum itself).
 #include "numeric/vectors/vecnum_fft.h"
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include "numbers/modenum.h"
@@ -90,21 +91,22 @@ bool fft2_check(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window,
 }
 
 // The vectors of a forward transform, made after the checks: the weights over
-// the n samples, the work vector and the two results of m + 1 values. Only a
+// the n samples and the two results of m + 1 values; the MPFR kind has a work
+// vector too, the machine kinds transform in the spectrum's own array. Only a
 // count that fits no vector (error 375) makes nothing.
 template <class Z, class R>
 struct t_fft2vectors {
+  static constexpr bool machine = !vnelt::live<typename Z::datatype>;
   uint32_t n = 0, m = 0;
   R* weights = nullptr;
   Z* work = nullptr;
   Z* s = nullptr;
   R* f = nullptr;
   // The machine results are written whole before they are read: made
-  // without zeros (the work vector's last value, which no step reads, too),
-  // and no weights for the plain window, whose weight 1 changes no bit.
+  // without zeros, and no weights for the plain window, whose weight 1
+  // changes no bit.
   bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window) {
     if (!fft2_check(ctx, re, im, window, n, m)) return false;
-    constexpr bool machine = !vnelt::live<typename Z::datatype>;
     if (!machine || window != 0) {
       weights = new R(nullptr, (uint64_t)n + 1);
       if (weights->getSize() != (uint64_t)n + 1) {
@@ -114,7 +116,6 @@ struct t_fft2vectors {
       }
     }
     if constexpr (machine) {
-      work = unset<Z>((uint64_t)m + 1);
       s = unset<Z>((uint64_t)m + 1);
       f = unset<R>((uint64_t)m + 1);
     } else {
@@ -177,10 +178,132 @@ E expi(double angle) {
   return E{std::cos(angle), std::sin(angle)};
 }
 // The same, with no call where the angle is a zero (every angle of a signal
-// from the origin 0): cos 0 = 1 and sin keeps the zero and its sign.
-template <class E>
+// from the origin 0): cos 0 = 1 and sin keeps the zero and its sign. With
+// zeros known, the call is left out: the loop is then the plain one the
+// compiler vectorises, with the same bits.
+template <bool zeros, class E>
 E expi_or_one(double angle) {
-  return angle == 0 ? E{1.0, angle} : expi<E>(angle);
+  if constexpr (zeros) return E{1.0, angle};
+  else return angle == 0 ? E{1.0, angle} : expi<E>(angle);
+}
+
+// The transform of a machine work array: the double kind's on the spectra's
+// entry, the quad kind's through its vector (the quad value of 2 pi).
+template <class Z>
+void transform(Z* v, uint32_t m, int sign) {
+  if constexpr (std::is_same_v<Z, t_vecnumzdbl>) {
+    fft_spectrum_dbl((int)m, reinterpret_cast<double*>(v->getdata()), sign);
+  } else if (sign < 0) {
+    v->Vfft(m);
+  } else {
+    v->Vifft(m);
+  }
+}
+
+// The clones are chosen by a resolver that runs before a sanitizer's runtime
+// is up, which the thread sanitizer does not survive: one plain copy there.
+// The wider units change no bit: no product is fused into a sum.
+#if defined(__SANITIZE_THREAD__)
+#define ZLK_FREQ_CLONES
+#else
+#define ZLK_FREQ_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+
+// The frequencies f_k = turn j / t, j = k - h, of k in [b, e) and of k + h:
+// j fits an int (|j| <= 2^30), whose conversions the compiler vectorises.
+// When t is a power of two, j / t is j times 1 / t, exactly.
+ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t, double turn) {
+  const int32_t j0 = (int32_t)((int64_t)b - h), j1 = (int32_t)b;
+  const uint64_t c = e - b;
+  double* __restrict lo = fr + b;
+  double* __restrict hi = fr + b + h;
+  int exp = 0;
+  const double r = 1.0 / t;
+  if (std::isfinite(t) && std::frexp(t, &exp) == (t < 0 ? -0.5 : 0.5) && std::isfinite(r)) {
+    for (uint64_t i = 0; i < c; ++i) {
+      lo[i] = turn * ((double)(j0 + (int32_t)i) * r);
+      hi[i] = turn * ((double)(j1 + (int32_t)i) * r);
+    }
+    return;
+  }
+  for (uint64_t i = 0; i < c; ++i) {
+    lo[i] = turn * ((double)(j0 + (int32_t)i) / t);
+    hi[i] = turn * ((double)(j1 + (int32_t)i) / t);
+  }
+}
+
+// The swap of the halves of fft2_finish from the origin 0, on the two doubles
+// of each complex value: value (re, im) of angle a = phi f is (re 1 - im a,
+// re a + im 1) / m, as the general pass computes it.
+ZLK_FREQ_CLONES void fft2_swap_zeros(double* __restrict lo, double* __restrict hi, const double* __restrict flo,
+                                     const double* __restrict fhi, uint64_t c, double phi, double inv) {
+  for (uint64_t i = 0; i < c; ++i) {
+    const double lr = lo[2 * i], li = lo[2 * i + 1], ur = hi[2 * i], ui = hi[2 * i + 1];
+    const double al = phi * flo[i], ah = phi * fhi[i];
+    lo[2 * i] = (ur * 1.0 - ui * al) * inv;
+    lo[2 * i + 1] = (ur * al + ui * 1.0) * inv;
+    hi[2 * i] = (lr * 1.0 - li * ah) * inv;
+    hi[2 * i + 1] = (lr * ah + li * 1.0) * inv;
+  }
+}
+
+// The samples into the work array as complex values, weighted when g is given.
+ZLK_FREQ_CLONES void fft2_samples(double* __restrict w, const double* __restrict x, const double* __restrict y,
+                                  const double* __restrict g, uint64_t b, uint64_t e) {
+  if (g)
+    for (uint64_t i = b; i < e; ++i) {
+      w[2 * i] = x[i] * g[i];
+      w[2 * i + 1] = y[i] * g[i];
+    }
+  else
+    for (uint64_t i = b; i < e; ++i) {
+      w[2 * i] = x[i];
+      w[2 * i + 1] = y[i];
+    }
+}
+
+// Value k of the spectrum from its bin: the phase of the origin and the scale.
+template <bool zeros, class E>
+inline E fft2_value(const E& bin, double fk, double phi, double inv) {
+  const E v = cmul(bin, expi_or_one<zeros, E>(phi * fk));
+  return E{v.re * inv, v.im * inv};
+}
+
+// The frequencies, the phases and the scale in one pass in blocks over the
+// workers, on the transform in the spectrum's array: value k takes bin k + h
+// (k < h), value k + h bin k, so the two halves swap, and the last value
+// takes the Nyquist bin h, kept before the pass.
+template <bool zeros, class E>
+void fft2_finish(E* out, double* fr, uint32_t m, double step, double turn, double phi) {
+  const double t = step * (double)m;
+  const int64_t h = m / 2;
+  // m is a power of two: the product by 1/m rounds as the quotient by m
+  const double inv = 1.0 / (double)m;
+  const E nyquist = out[h];
+  auto pass = [out, fr, h, t, turn, phi, inv](uint64_t b, uint64_t e) {
+    fft2_freqs(fr, b, e, h, t, turn);
+    E* __restrict lo = out + b;
+    E* __restrict hi = out + b + h;
+    const double* __restrict flo = fr + b;
+    const double* __restrict fhi = fr + b + h;
+    if constexpr (zeros) {
+      fft2_swap_zeros(reinterpret_cast<double*>(lo), reinterpret_cast<double*>(hi), flo, fhi, e - b, phi, inv);
+      return;
+    }
+    for (uint64_t i = 0; i < e - b; ++i) {
+      const E l = lo[i], u = hi[i];
+      lo[i] = fft2_value<zeros>(u, flo[i], phi, inv);
+      hi[i] = fft2_value<zeros>(l, fhi[i], phi, inv);
+    }
+  };
+  zlk_vecnum_blocks((uint64_t)h, pass);
+  fr[2 * h] = turn * ((double)h / t);
+  out[2 * h] = fft2_value<zeros>(nyquist, fr[2 * h], phi, inv);
+  // one sample (h = 0): its second value is no bin
+  for (uint64_t k = (uint64_t)(2 * h) + 1; k <= m; ++k) {
+    fr[k] = 0.0;
+    out[k] = E{0.0, 0.0};
+  }
 }
 
 template <class Z, class R>
@@ -193,51 +316,47 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
   if (!v.make(ctx, re, im, window)) return false;
   const uint32_t n = v.n, m = v.m;
   R* weights = v.weights;
-  Z* work = v.work;
   Z* s = v.s;
   R* f = v.f;
-  E* w = work->getdata();
+  E* w = s->getdata();
   const double* x = re->getdata();
   const double* y = im->getdata();
+  const double* g = nullptr;
   if (weights) {
     iniwin2_dbl(origin, n, step, window, &weights->get(0));
-    const double* g = weights->getdata();
-    for (uint32_t i = 0; i < m; ++i) w[i] = E{x[i] * g[i], y[i] * g[i]};
-    weights->Vdelete();
-  } else {
-    for (uint32_t i = 0; i < m; ++i) w[i] = E{x[i], y[i]};
+    g = weights->getdata();
   }
-  w[m] = E{0.0, 0.0};
-  work->Vfft(m);
-  // the frequencies, the phases and the scale in one pass, in blocks over
-  // the workers: value k holds bin k + h of the transform (k < h), else bin
-  // k - h, and the Nyquist bin h both ends
-  const double t = step * (double)m;
-  const int64_t h = m / 2;
+  auto in = [=](uint64_t b, uint64_t e) { fft2_samples(reinterpret_cast<double*>(w), x, y, g, b, e); };
+  zlk_vecnum_blocks(m, in);
+  if (weights) weights->Vdelete();
+  transform(s, m, -1);
   const double phi = 2 * PI_DBL * origin / turn;
-  // m is a power of two: the product by 1/m rounds as the quotient by m
-  const double inv = 1.0 / (double)m;
-  E* out = s->getdata();
-  double* fr = f->getdata();
-  auto pass = [=](uint64_t b, uint64_t e) {
-    for (uint64_t k = b; k < e; ++k) {
-      const int64_t j = (int64_t)k - h;
-      const double fk = turn * ((double)j / t);
-      fr[k] = fk;
-      const E v = cmul(w[j < 0 ? k + h : (uint64_t)j], expi_or_one<E>(phi * fk));
-      out[k] = E{v.re * inv, v.im * inv};
-    }
-  };
-  zlk_vecnum_blocks((uint64_t)(2 * h) + 1, pass);
-  // one sample (h = 0): its second value is no bin
-  for (uint64_t k = (uint64_t)(2 * h) + 1; k <= m; ++k) {
-    fr[k] = 0.0;
-    out[k] = E{0.0, 0.0};
-  }
-  work->Vdelete();
+  // From the origin 0 every angle phi f_k is a zero when the frequencies are
+  // finite, which their ends and their middle say: the rounded quotients and
+  // products grow with |j|.
+  const double t = step * (double)m;
+  const double fend = turn * ((double)(m / 2) / t), fmid = turn * (0.0 / t);
+  if (phi == 0 && std::isfinite(fend) && std::isfinite(fmid))
+    fft2_finish<true>(w, f->getdata(), m, step, turn, phi);
+  else
+    fft2_finish<false>(w, f->getdata(), m, step, turn, phi);
   spectrum = s;
   freqs = f;
   return true;
+}
+
+// The phases of the origin in one pass in blocks over the workers: value k
+// from the spectrum's value k + h (k < h), else k - h, at the index k or k - m.
+template <bool zeros, class E>
+void ifft2_phases(E* w, const E* sp, uint32_t m, double c, double t) {
+  const int64_t h = m / 2;
+  auto phases = [=](uint64_t b, uint64_t e) {
+    const uint64_t mid = std::min<uint64_t>(std::max<uint64_t>(b, (uint64_t)h), e);
+    for (uint64_t k = b; k < mid; ++k) w[k] = cmul(expi_or_one<zeros, E>(c * (double)(int64_t)k / t), sp[k + h]);
+    for (uint64_t k = mid; k < e; ++k)
+      w[k] = cmul(expi_or_one<zeros, E>(c * (double)((int64_t)k - 2 * h) / t), sp[k - h]);
+  };
+  zlk_vecnum_blocks(m, phases);
 }
 
 template <class Z, class R>
@@ -251,19 +370,15 @@ bool ifft2(t_cctx* ctx, const Z* spectrum, R*& re, R*& im, double step, double o
   Z* work = t_fft2vectors<Z, R>::template unset<Z>(m);
   const double c = -2 * PI_DBL * origin;
   const double t = (double)m * step;
-  const int64_t h = m / 2;
   E* w = work->getdata();
   const E* sp = spectrum->getdata();
-  // the phases in one pass in blocks over the workers: value k from the
-  // spectrum's value k + h (k < h), else k - h, at the index k or k - m
-  auto phases = [=](uint64_t b, uint64_t e) {
-    for (uint64_t k = b; k < e; ++k) {
-      const int64_t j = (int64_t)k < h ? (int64_t)k : (int64_t)k - 2 * h;
-      w[k] = cmul(expi_or_one<E>(c * (double)j / t), sp[(int64_t)k < h ? k + h : k - h]);
-    }
-  };
-  zlk_vecnum_blocks(m, phases);
-  work->Vifft(m);
+  // from the origin 0 the angles are zeros unless the quotient is 0 / 0 or
+  // by NaN
+  if (c == 0 && t != 0 && !std::isnan(t))
+    ifft2_phases<true>(w, sp, m, c, t);
+  else
+    ifft2_phases<false>(w, sp, m, c, t);
+  transform(work, m, +1);
   // the two parts apart in one pass
   R* a = t_fft2vectors<Z, R>::template unset<R>(m);
   R* b = t_fft2vectors<Z, R>::template unset<R>(m);

@@ -25,9 +25,13 @@ constexpr double NAF_TWOPI = 6.28318530717959;
 constexpr double DBL_TWOPI = 2 * 3.141592653589793;
 void radix2_forward(int n, double* x) { fft_radix2(x, n, -1, NAF_TWOPI); }
 void radix2_inverse(int n, double* x) { fft_radix2(x, n, +1, NAF_TWOPI); }
+void spectrum_forward(int n, double* x) { fft_spectrum_dbl(n, x, -1); }
+void spectrum_inverse(int n, double* x) { fft_spectrum_dbl(n, x, +1); }
 // The entries (on FFTW when it is built in) and the radix-2 kernel alone.
-const t_entrycase ENTRIES[] = {
-    {"dbl", fft_dbl, ifft_dbl}, {"quad", fft_quad, ifft_quad}, {"radix2", radix2_forward, radix2_inverse}};
+const t_entrycase ENTRIES[] = {{"dbl", fft_dbl, ifft_dbl},
+                               {"quad", fft_quad, ifft_quad},
+                               {"spectrum", spectrum_forward, spectrum_inverse},
+                               {"radix2", radix2_forward, radix2_inverse}};
 
 rvec random_signal(size_t n, std::mt19937_64& g) {
   std::uniform_real_distribution<double> u(-1.0, 1.0);
@@ -310,11 +314,12 @@ TEST_F(FftKernels, EntriesAgreeWithTheRadix2Kernel) {
     const double bound = 2e-15 * std::max(1.0, std::log2((double)total)) * l1(x);
     for (int sign : {-1, +1}) {
       SCOPED_TRACE(testing::Message() << "ndim " << shape.size() << " total " << total << " sign " << sign);
-      rvec a = x, b = x, c = x;
+      rvec a = x, b = x, c = x, d = x;
       if (shape.size() == 1) {
         (sign < 0 ? fft_dbl : ifft_dbl)((int)total, a.data());
         fft_radix2(b.data(), (int)total, sign, NAF_TWOPI);
         (sign < 0 ? fft_quad : ifft_quad)((int)total, c.data());
+        fft_spectrum_dbl((int)total, d.data(), sign);
       } else {
         (sign < 0 ? fftn_dbl : ifftn_dbl)((int)shape.size(), shape.data(), a.data());
         fftn_radix2(b.data(), shape.data(), (int)shape.size(), sign, DBL_TWOPI);
@@ -324,6 +329,15 @@ TEST_F(FftKernels, EntriesAgreeWithTheRadix2Kernel) {
       for (size_t k = 0; k < a.size(); ++k)
         worst = std::max({worst, std::fabs(a[k] - b[k]), std::fabs(c[k] - b[k])});
       EXPECT_LE(worst, bound);
+      if (shape.size() == 1) {
+        // the spectra's entry: the radix-2 bits below 2^10 values, the
+        // dbl entry's from 2^16, and within the bound between
+        if (total < 1024) EXPECT_EQ(d, b);
+        if (total >= (size_t(1) << 16)) EXPECT_EQ(d, a);
+        double dworst = 0;
+        for (size_t k = 0; k < d.size(); ++k) dworst = std::max(dworst, std::fabs(d[k] - b[k]));
+        EXPECT_LE(dworst, bound);
+      }
       // off the usual alignment (the 1-based kernels' callers) the same bits
       rvec off(1 + x.size());
       std::copy(x.begin(), x.end(), off.begin() + 1);

@@ -2,6 +2,7 @@
 // inverse, the MPFR mode against the double mode, the windows, and the
 // refusals that leave both results unset.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -126,7 +127,7 @@ TEST_F(VecnumFft, SpectrumFollowsItsDefinition) {
 bool samebits(double a, double b) { return std::isnan(a) ? std::isnan(b) : std::memcmp(&a, &b, sizeof a) == 0; }
 
 // The steps of the spectrum one after the other, as they are defined, on the
-// transform of the work array.
+// transform of the work array by the spectra's entry.
 void spectrum_by_steps(const t_signal& x, double step, double origin, double turn, int window,
                        std::vector<complexe>& s, std::vector<double>& f) {
   const uint32_t n = (uint32_t)x.re.size(), m = fft2_puiss2(n);
@@ -134,7 +135,7 @@ void spectrum_by_steps(const t_signal& x, double step, double origin, double tur
   iniwin2(origin, n, step, window, -1, w.data());
   std::vector<complexe> work(m + 1, complexe{0, 0});
   for (uint32_t i = 0; i < m; ++i) work[i] = complexe{x.re[i] * w[i], x.im[i] * w[i]};
-  vecnum_fft_elts(work.data(), m, -1);
+  fft_spectrum_dbl((int)m, reinterpret_cast<double*>(work.data()), -1);
   const double t = step * (double)m;
   const int64_t h = m / 2;
   f.assign(m + 1, 0.0);
@@ -153,7 +154,9 @@ void spectrum_by_steps(const t_signal& x, double step, double origin, double tur
 // The frequencies, phases and scale made in one pass over the workers give
 // the bits of the steps one after the other, and the inverse those of its
 // own steps: long signals (blocks on the workers) and short ones, from the
-// origin 0 and from another, with and without a window.
+// origin 0 and from another, with and without a window, with steps whose
+// span is a power of two (quotients taken as products) or not, and steps
+// whose frequencies are not finite (no zero angle from the origin 0).
 TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
   zlk_test_scheduler();
   t_cctx::setcouldbeparallel();
@@ -162,13 +165,23 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
     size_t n;
     double step, origin, turn;
     int window;
+    bool impulse = false;  // a unit impulse at 0, imaginary parts -0: exact ones and signed zeros
   } cases[] = {{(size_t(1) << 18) + 3, 0.5, 0, 2 * PI, 0}, {size_t(1) << 18, 0.25, 1.75, 1, 1},
                {1000, 1, 0, 1, 2},                          {16, 2, -3, 2 * PI, 0},
-               {2, 1, 0.5, 1, 0}};
+               {2, 1, 0.5, 1, 0},                           {4096 + 5, 0.3, 0, 2 * PI, 0},
+               {4096, -0.5, 0, 1, 0},                       {4096, 0.1, 0, 2 * PI, 2},
+               {2048, 0, 0, 1, 0},                          {64, std::ldexp(1.0, -1030), 0, 1, 0},
+               {1024, 1, 0, INFINITY, 0},                   {4096, 1, 0, 2 * PI, 0, true},
+               {4096, -0.5, 0, 1, 0, true},                 {16, 1, 0, -1, 0, true}};
   for (int cpus : {1, 4}) {
     t_test_gcpu workers(cpus);
     for (const auto& c : cases) {
-      const t_signal x = random_signal(c.n, g);
+      t_signal x = random_signal(c.n, g);
+      if (c.impulse) {
+        std::fill(x.re.begin(), x.re.end(), 0.0);
+        std::fill(x.im.begin(), x.im.end(), -0.0);
+        x.re[0] = 1;
+      }
       std::vector<complexe> ws;
       std::vector<double> wf;
       spectrum_by_steps(x, c.step, c.origin, c.turn, c.window, ws, wf);
@@ -194,7 +207,7 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
         w[j] = ph(j, ws[h + j]);
         w[h + j] = ph(j - h, ws[j]);
       }
-      vecnum_fft_elts(w.data(), m, +1);
+      fft_spectrum_dbl((int)m, reinterpret_cast<double*>(w.data()), +1);
       t_vecnum *re = nullptr, *im = nullptr;
       ASSERT_TRUE(zlk_ifft(&ctx, r.s, re, im, dblc(c.step), dblc(c.origin)));
       ASSERT_EQ(re->getSize(), m);
