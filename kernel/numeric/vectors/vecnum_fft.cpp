@@ -296,7 +296,10 @@ void fft2_finish(E* out, double* fr, uint32_t m, double step, double turn, doubl
       hi[i] = fft2_value<zeros>(l, fhi[i], phi, inv);
     }
   };
-  zlk_vecnum_blocks((uint64_t)h, pass);
+  // the blocks count values, two a pair: any cut of [0, 2h) halves, rounded
+  // up, into a cut of the pairs [0, h)
+  auto values = [&pass](uint64_t b, uint64_t e) { pass((b + 1) / 2, (e + 1) / 2); };
+  zlk_vecnum_blocks((uint64_t)(2 * h), values);
   fr[2 * h] = turn * ((double)h / t);
   out[2 * h] = fft2_value<zeros>(nyquist, fr[2 * h], phi, inv);
   // one sample (h = 0): its second value is no bin
