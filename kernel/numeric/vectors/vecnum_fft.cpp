@@ -209,27 +209,20 @@ void transform(Z* v, uint32_t m, int sign) {
 #define ZLK_FREQ_CLONES [[gnu::target_clones("avx2", "default")]]
 #endif
 
-// The frequencies f_k = turn j / t, j = k - h, of k in [b, e) and of k + h:
-// j fits an int (|j| <= 2^30), whose conversions the compiler vectorises.
-// When t is a power of two, j / t is j times 1 / t, exactly.
+// The frequencies f_k = turn j / t, j = k - h, of k in [b, e): j fits an int
+// (|j| <= 2^30), whose conversions the compiler vectorises. When t is a power
+// of two, j / t is j times 1 / t, exactly.
 ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t, double turn) {
-  const int32_t j0 = (int32_t)((int64_t)b - h), j1 = (int32_t)b;
+  const int32_t j0 = (int32_t)((int64_t)b - h);
   const uint64_t c = e - b;
-  double* __restrict lo = fr + b;
-  double* __restrict hi = fr + b + h;
+  double* __restrict f = fr + b;
   int exp = 0;
   const double r = 1.0 / t;
   if (std::isfinite(t) && std::frexp(t, &exp) == (t < 0 ? -0.5 : 0.5) && std::isfinite(r)) {
-    for (uint64_t i = 0; i < c; ++i) {
-      lo[i] = turn * ((double)(j0 + (int32_t)i) * r);
-      hi[i] = turn * ((double)(j1 + (int32_t)i) * r);
-    }
+    for (uint64_t i = 0; i < c; ++i) f[i] = turn * ((double)(j0 + (int32_t)i) * r);
     return;
   }
-  for (uint64_t i = 0; i < c; ++i) {
-    lo[i] = turn * ((double)(j0 + (int32_t)i) / t);
-    hi[i] = turn * ((double)(j1 + (int32_t)i) / t);
-  }
+  for (uint64_t i = 0; i < c; ++i) f[i] = turn * ((double)(j0 + (int32_t)i) / t);
 }
 
 // The swap of the halves of fft2_finish from the origin 0, on the two doubles
@@ -245,6 +238,25 @@ ZLK_FREQ_CLONES void fft2_swap_zeros(double* __restrict lo, double* __restrict h
     hi[2 * i] = (lr * 1.0 - li * ah) * inv;
     hi[2 * i + 1] = (lr * ah + li * 1.0) * inv;
   }
+}
+
+// The samples times (-1)^i / m, weighted when g is given: their transform is
+// the spectrum in increasing frequency order, scaled (bin k + h at k).
+ZLK_FREQ_CLONES void fft2_samples_shifted(double* __restrict w, const double* __restrict x,
+                                          const double* __restrict y, const double* __restrict g, uint64_t b,
+                                          uint64_t e, double inv) {
+  if (g)
+    for (uint64_t i = b; i < e; ++i) {
+      const double c = (i & 1) ? -inv : inv;
+      w[2 * i] = x[i] * g[i] * c;
+      w[2 * i + 1] = y[i] * g[i] * c;
+    }
+  else
+    for (uint64_t i = b; i < e; ++i) {
+      const double c = (i & 1) ? -inv : inv;
+      w[2 * i] = x[i] * c;
+      w[2 * i + 1] = y[i] * c;
+    }
 }
 
 // The samples into the work array as complex values, weighted when g is given.
@@ -282,6 +294,7 @@ void fft2_finish(E* out, double* fr, uint32_t m, double step, double turn, doubl
   const E nyquist = out[h];
   auto pass = [out, fr, h, t, turn, phi, inv](uint64_t b, uint64_t e) {
     fft2_freqs(fr, b, e, h, t, turn);
+    fft2_freqs(fr, b + h, e + h, h, t, turn);
     E* __restrict lo = out + b;
     E* __restrict hi = out + b + h;
     const double* __restrict flo = fr + b;
@@ -309,6 +322,29 @@ void fft2_finish(E* out, double* fr, uint32_t m, double step, double turn, doubl
   }
 }
 
+// The frequencies and the phases in one pass in blocks over the workers, on
+// the shifted and scaled transform: the last value takes the Nyquist bin
+// again, that of value 0, kept before the pass.
+template <bool zeros, class E>
+void fft2_finish_shifted(E* out, double* fr, uint32_t m, double step, double turn, double phi) {
+  const double t = step * (double)m;
+  const int64_t h = m / 2;
+  const E nyquist = out[0];
+  auto pass = [=](uint64_t b, uint64_t e) {
+    fft2_freqs(fr, b, e, h, t, turn);
+    if constexpr (!zeros)
+      for (uint64_t k = b; k < e; ++k) out[k] = cmul(out[k], expi_or_one<false, E>(phi * fr[k]));
+  };
+  zlk_vecnum_blocks(m, pass);
+  fr[m] = turn * ((double)h / t);
+  out[m] = zeros ? nyquist : cmul(nyquist, expi_or_one<false, E>(phi * fr[m]));
+}
+
+// Below this many values the double spectra keep the bits of the transform
+// in its own order, swapped and scaled after it, which short printed spectra
+// show; from it the samples are shifted and scaled as they are read.
+constexpr uint32_t SHIFT_MIN = 1024;
+
 template <class Z, class R>
 bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double step, double origin, double turn,
           int window) {
@@ -329,7 +365,14 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
     iniwin2_dbl(origin, n, step, window, &weights->get(0));
     g = weights->getdata();
   }
-  auto in = [=](uint64_t b, uint64_t e) { fft2_samples(reinterpret_cast<double*>(w), x, y, g, b, e); };
+  const bool shifted = std::is_same_v<Z, t_vecnumzdbl> && m >= SHIFT_MIN;
+  const double inv = 1.0 / (double)m;
+  auto in = [=](uint64_t b, uint64_t e) {
+    if (shifted)
+      fft2_samples_shifted(reinterpret_cast<double*>(w), x, y, g, b, e, inv);
+    else
+      fft2_samples(reinterpret_cast<double*>(w), x, y, g, b, e);
+  };
   zlk_vecnum_blocks(m, in);
   if (weights) weights->Vdelete();
   transform(s, m, -1);
@@ -339,7 +382,12 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
   // products grow with |j|.
   const double t = step * (double)m;
   const double fend = turn * ((double)(m / 2) / t), fmid = turn * (0.0 / t);
-  if (phi == 0 && std::isfinite(fend) && std::isfinite(fmid))
+  const bool zeros = phi == 0 && std::isfinite(fend) && std::isfinite(fmid);
+  if (shifted && zeros)
+    fft2_finish_shifted<true>(w, f->getdata(), m, step, turn, phi);
+  else if (shifted)
+    fft2_finish_shifted<false>(w, f->getdata(), m, step, turn, phi);
+  else if (zeros)
     fft2_finish<true>(w, f->getdata(), m, step, turn, phi);
   else
     fft2_finish<false>(w, f->getdata(), m, step, turn, phi);

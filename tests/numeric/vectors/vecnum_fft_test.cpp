@@ -88,7 +88,7 @@ TEST_F(VecnumFft, SpectrumFollowsItsDefinition) {
     double step, origin, turn;
   } const cases[] = {{8, 0, 1, 0, 2 * PI},   {6, 0, 0.5, 0.3, 1},      {64, 1, 0.1, 2.5, 2 * PI},
                      {100, 2, 0.01, -1, 1},  {33, -1, 1, 0, 2 * PI},   {128, 3, 0.25, 0.125, 2 * PI},
-                     {2, 0, 1, 0.5, 2 * PI}};
+                     {2, 0, 1, 0.5, 2 * PI},   {1500, 1, 0.01, 0.4, 2 * PI}, {1024, 0, 1, 0, 1}};
   std::mt19937_64 g(85);
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "n=" << c.n << " window " << c.window);
@@ -156,7 +156,11 @@ void spectrum_by_steps(const t_signal& x, double step, double origin, double tur
 // own steps: long signals (blocks on the workers) and short ones, from the
 // origin 0 and from another, with and without a window, with steps whose
 // span is a power of two (quotients taken as products) or not, and steps
-// whose frequencies are not finite (no zero angle from the origin 0).
+// whose frequencies are not finite (no zero angle from the origin 0). From
+// 2^10 values the samples are shifted and scaled before the transform: the
+// spectrum then agrees with the steps' within the transform's rounding,
+// values that are not finite being the same, and the frequencies keep their
+// bits.
 TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
   zlk_test_scheduler();
   t_cctx::setcouldbeparallel();
@@ -189,12 +193,23 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
       run_fft(ctx, x, c.step, c.origin, c.turn, c.window, r);
       ASSERT_TRUE(r.ok);
       ASSERT_EQ(r.s->getSize(), ws.size());
+      const uint32_t m = (uint32_t)ws.size() - 1;
+      std::vector<double> wt(c.n + 1, 0.0);
+      iniwin2(c.origin, (uint32_t)c.n, c.step, c.window, -1, wt.data());
+      double l1 = 0;
+      for (uint32_t i = 0; i < m; ++i) l1 += std::hypot(x.re[i] * wt[i], x.im[i] * wt[i]);
+      const double bound = 2e-15 * std::max(1.0, std::log2((double)m)) * l1 / m;
+      auto near = [&](double a, double b) {
+        return m < 1024 ? samebits(a, b) : std::isfinite(b) ? std::fabs(a - b) <= bound : samebits(a, b);
+      };
       for (size_t k = 0; k < ws.size(); ++k) {
         ASSERT_TRUE(samebits(rat(r.f, k), wf[k])) << c.n << " " << k;
-        ASSERT_TRUE(samebits(zat(r.s, k).re, ws[k].re) && samebits(zat(r.s, k).im, ws[k].im)) << c.n << " " << k;
+        ASSERT_TRUE(near(zat(r.s, k).re, ws[k].re) && near(zat(r.s, k).im, ws[k].im))
+            << c.n << " " << k << ": " << zat(r.s, k).re << " " << ws[k].re << ", " << zat(r.s, k).im << " "
+            << ws[k].im;
       }
-      // the inverse: the phases of the origin, the transform, the parts apart
-      const uint32_t m = (uint32_t)ws.size() - 1;
+      // the inverse of the spectrum made: the phases of the origin, the
+      // transform, the parts apart
       const int64_t h = m / 2;
       const double cc = -2 * PI * c.origin, t = (double)m * c.step;
       std::vector<complexe> w(m);
@@ -204,8 +219,8 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
         return complexe{e.re * v.re - e.im * v.im, e.re * v.im + e.im * v.re};
       };
       for (int64_t j = 0; j < h; ++j) {
-        w[j] = ph(j, ws[h + j]);
-        w[h + j] = ph(j - h, ws[j]);
+        w[j] = ph(j, zat(r.s, (uint32_t)(h + j)));
+        w[h + j] = ph(j - h, zat(r.s, (uint32_t)j));
       }
       fft_spectrum_dbl((int)m, reinterpret_cast<double*>(w.data()), +1);
       t_vecnum *re = nullptr, *im = nullptr;
