@@ -300,19 +300,11 @@ bool detmodular_integer(t_cctx* cctx, const t_intmatrixview& m, __mpz_struct* de
   return detmodular_integer_by(cctx, m, r, det) || detmodular_integer_by(cctx, m, t_detinteger_route::bareiss, det);
 }
 
-bool matrix_detinteger_modular(t_cctx* cctx, coef** a, int n, coef* det) {
+bool matrix_detinteger_modular(t_cctx* cctx, const __mpz_struct* const* a, int n, coef* det) {
   *det = coef_zero();
-  std::vector<const __mpz_struct*> entries((size_t)n * (size_t)n);
-  for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j) {
-      const coef& c = a[i][j];
-      if (zlk_iszero(c)) continue;
-      if (coef_col(c) != BH_INTMP) return false;
-      entries[(size_t)(i - 1) * n + (j - 1)] = intmpof(c);
-    }
   mpz_t d;
   mpz_init(d);
-  const bool ok = detmodular_integer(cctx, t_intmatrixview{entries.data(), n}, d);
+  const bool ok = detmodular_integer(cctx, t_intmatrixview{a, n}, d);
   if (ok) *det = move2coef(d);
   mpz_clear(d);
   return ok;

@@ -46,10 +46,9 @@ bool detmodular_integer_by(t_cctx* cctx, const t_intmatrixview& m, t_detinteger_
 // fraction-free elimination when the primes cannot serve the bound.
 bool detmodular_integer(t_cctx* cctx, const t_intmatrixview& m, __mpz_struct* det);
 
-// The determinant command's recipe for a 1-based matrix of order n of GMP
-// integers and zeros (read, not consumed): true with det, false when it
-// declines.
-bool matrix_detinteger_modular(t_cctx* cctx, coef** a, int n, coef* det);
+// The determinant command's recipe for the n x n integers a[i n + j], a null
+// entry a zero (read, not consumed): true with det, false when it declines.
+bool matrix_detinteger_modular(t_cctx* cctx, const __mpz_struct* const* a, int n, coef* det);
 
 class t_tableau;
 

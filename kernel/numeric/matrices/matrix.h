@@ -177,9 +177,9 @@ struct t_matrix_detrecipes {
   t_matrix_detminor_fn minor;
   t_matrix_detinterpol_fn interpol;
   t_matrix_detinterpol_fn interpol_modular;
-  // The determinant of a 1-based matrix of order n whose entries are all GMP
-  // integers or zero (only read): true with det set; until the algebra sets
-  // it, it declines, and LU on coefficients gives the value.
-  bool (*integer)(t_cctx* cctx, coef** a, int n, coef* det);
+  // The determinant of the n x n integers a[i n + j], row after row, a null
+  // entry a zero (only read): true with det set; until the algebra sets it,
+  // it declines, and LU on coefficients gives the value.
+  bool (*integer)(t_cctx* cctx, const __mpz_struct* const* a, int n, coef* det);
 };
 t_matrix_detrecipes& matrix_detrecipes();

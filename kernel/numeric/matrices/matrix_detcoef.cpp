@@ -13,6 +13,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
+#include "numbers/intmpcoef.h"
 #include "numbers/zdblcoef.h"
 #include "numeric/matrices/lapack_ref.h"
 #include "numeric/matrices/matrix.h"
@@ -119,7 +120,7 @@ bool detinterpol_declines(t_cctx*, const t_tableau*, int, coef* det) {
   *det = coef_zero();
   return false;
 }
-bool integer_declines(t_cctx*, coef**, int, coef* det) {
+bool integer_declines(t_cctx*, const __mpz_struct* const*, int, coef* det) {
   *det = coef_zero();
   return false;
 }
@@ -131,33 +132,38 @@ t_matrix_detrecipes& matrix_detrecipes() { return s_detrecipes; }
 
 namespace {
 
-// Whether every entry is a GMP integer or zero: the integer recipe's matrices.
-bool allintegers(coef** a, int n) {
+// The entries of a 1-based matrix whose entries are all GMP integers or zero,
+// row after row (null for a zero): the integer recipe's matrices; false for
+// any other.
+bool integer_entries(coef** a, int n, std::vector<const __mpz_struct*>& entries) {
+  entries.assign((size_t)n * (size_t)n, nullptr);
   for (int i = 1; i <= n; ++i)
-    for (int j = 1; j <= n; ++j)
-      if (!zlk_iszero(a[i][j]) && coef_col(a[i][j]) != BH_INTMP) return false;
+    for (int j = 1; j <= n; ++j) {
+      const coef& c = a[i][j];
+      if (zlk_iszero(c)) continue;
+      if (coef_col(c) != BH_INTMP) return false;
+      entries[(size_t)(i - 1) * n + (j - 1)] = intmpof(c);
+    }
   return true;
 }
 
 bool is(const char* method, const char* word) { return method && std::strcmp(method, word) == 0; }
 
-// The cells of an array of integer constants, read where they live: bitwise
-// images of the elements' cells, owned by the elements, for a recipe that only
-// reads them. False when an element is of another kind or the mode would
+// The integers of an array of integer constants, read where they live: the
+// elements' own numbers, row after row (null for a zero), for a recipe that
+// only reads them. False when an element is of another kind or the mode would
 // convert it (then each element is copied in the mode as usual).
-bool integer_cells(t_cctx* cctx, const t_tableau* m, int n, std::vector<coef>& cells, std::vector<coef*>& rows) {
+bool integer_elements(t_cctx* cctx, const t_tableau* m, int n, std::vector<const __mpz_struct*>& entries) {
   if (cctx->getModenum() != NUMRATMP) return false;
-  const size_t w = (size_t)n + 1;
-  cells.assign(w * w, coef_zero());
-  rows.assign(w, nullptr);
-  for (size_t i = 0; i < w; ++i) rows[i] = &cells[i * w];
+  entries.assign((size_t)n * (size_t)n, nullptr);
   int64_t e = 0;
   for (const list_elt_tab* p = m->getelts(); p; p = p->next, ++e) {
     const t_idcommon* o = p->data;
     if (e >= (int64_t)n * n || !o || o->getFlag() != IDF_CONSTANTE) return false;
     const coef& c = static_cast<const t_idcoef*>(o)->getcoef();
-    if (!zlk_iszero(c) && coef_col(c) != BH_INTMP) return false;
-    if (!zlk_iszero(c)) rows[(size_t)(e / n) + 1][e % n + 1] = c;
+    if (zlk_iszero(c)) continue;
+    if (coef_col(c) != BH_INTMP) return false;
+    entries[(size_t)e] = intmpof(c);
   }
   return e == (int64_t)n * n;
 }
@@ -214,6 +220,15 @@ coef det_series(t_cctx* cctx, t_tableau* m, t_coefmatrix& A, const char* method)
 
 coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method) {
   coef det = coef_zero();
+  // a square array of integer constants goes to the integer recipe in one walk
+  // over its elements, before any other: such an array passes every check
+  std::vector<const __mpz_struct*> entries;
+  const int32_t order = m->getdim1();
+  if (order == (m->getnbdim() >= 2 ? m->getdim2() : 1) && integer_elements(cctx, m, order, entries) &&
+      s_detrecipes.integer(cctx, entries.data(), order, &det)) {
+    if (temp) m->Vdelete();
+    return det;
+  }
   short kind = 3;
   int32_t rows = 0, cols = 0;
   if (!matrix_checkvalues(m, temp, kind, rows, cols)) return det;
@@ -221,19 +236,12 @@ coef matrix_det_recipes(t_cctx* cctx, t_tableau* m, int temp, const char* method
     zlk_runerror(280);
   } else if (idflag_isrealvec(kind) || idflag_iscplxvec(kind) || kind == IDF_SERIE) {
     const int n = rows;
-    std::vector<coef> cells;
-    std::vector<coef*> view;
-    if (kind != IDF_SERIE && integer_cells(cctx, m, n, cells, view) &&
-        s_detrecipes.integer(cctx, view.data(), n, &det)) {
-      if (temp) m->Vdelete();
-      return det;
-    }
     t_coefmatrix A(n);
     if (!matrix_fillcoef(cctx, m, A, "det")) {
       // refused: nothing computed
     } else if (kind == IDF_SERIE) {
       det = det_series(cctx, m, A, method);
-    } else if (allintegers(A.rows(), n) && s_detrecipes.integer(cctx, A.rows(), n, &det)) {
+    } else if (integer_entries(A.rows(), n, entries) && s_detrecipes.integer(cctx, entries.data(), n, &det)) {
       // exact integers: the algebra's exact value, the same as LU's
     } else {
       std::vector<int> indx((size_t)n + 1);

@@ -47,7 +47,7 @@ std::string text(const coef& c) {
   return mpz_class(intmpof(c)).get_str();
 }
 
-bool declines(t_cctx*, coef**, int, coef* det) {
+bool declines(t_cctx*, const __mpz_struct* const*, int, coef* det) {
   *det = coef_zero();
   return false;
 }
@@ -69,14 +69,15 @@ std::string det_lu(const t_ints& a) {
   r.integer = saved;
   return s;
 }
-// The recipe itself on a 1-based matrix: it must not decline.
+// The recipe itself on the entries row after row (null for a zero): it must
+// not decline.
 std::string det_recipe(const t_ints& a) {
   const int n = (int)a.size();
-  t_coefmatrix A(n);
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j) A[i + 1][j + 1] = copy2coef(a[i][j].get_mpz_t());
+  std::vector<const __mpz_struct*> entries;
+  for (const auto& row : a)
+    for (const mpz_class& x : row) entries.push_back(sgn(x) ? x.get_mpz_t() : nullptr);
   coef d = coef_zero();
-  const bool ran = matrix_detinteger_modular(ctx(), A.rows(), n, &d);
+  const bool ran = matrix_detinteger_modular(ctx(), entries.data(), n, &d);
   const std::string s = ran ? text(d) : "declined";
   annulcoef(&d);
   return s;
