@@ -14,6 +14,7 @@
 #include "algebra/factor/upoldintmp_factorize.h"
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefvalue.h"
 #include "numeric/arrays/arrays.h"
@@ -439,22 +440,23 @@ t_intmp2 factor_bound(const t_upoldintmp& f) {
   mpz_setbit(two_n.get_ref(), (mp_bitcnt_t)n);
   return sqrt_upper(t_intmp2(n + 1)) * two_n * f.norm_infinity() * f.get_leadingcoef2();
 }
-bool modular_start(const t_upoldintmp& f, t_modularstart& st) {
+// The first prime of the table that keeps f's degree and square-freeness,
+// with f modulo it; 0 after error 667 when there is none.
+unsigned short usable_prime(const t_upoldintmp& f, t_upolymodp16& fp) {
   const t_intmp2 b = f.get_leadingcoef2();
-  st.B = factor_bound(f);
   unsigned long long cursor = 0;
   for (unsigned long long q; (q = simodp::getnextprime_ith(cursor)) != 0;) {
     if (mpz_divisible_ui_p(b.get_value(), (unsigned long)q)) continue;
-    st.fp = coef_Z_to_Zp(f, (unsigned short)q);
-    if (st.fp.gcd(st.fp.deriv_modp()).getdegree() == 0) {
-      st.p = (unsigned short)q;
-      break;
-    }
+    fp = coef_Z_to_Zp(f, (unsigned short)q);
+    if (fp.gcd(fp.deriv_modp()).getdegree() == 0) return (unsigned short)q;
   }
-  if (!st.p) {
-    zlk_runerror(667);
-    return false;
-  }
+  zlk_runerror(667);
+  return 0;
+}
+bool modular_start(const t_upoldintmp& f, t_modularstart& st) {
+  st.p = usable_prime(f, st.fp);
+  if (!st.p) return false;
+  st.B = factor_bound(f);
   t_intmp2 twoB1 = st.B + st.B;
   ++twoB1;
   st.l = (uint32_t)get_ulong_p(ceil_log_p(twoB1, st.p));
@@ -751,13 +753,23 @@ std::list<t_upoldintmp> t_upoldintmp::factorize_squarefree() const {
 namespace {
 // The factorization of a square-free S (primitive, positive leading
 // coefficient) from its irreducible factors when they are known already
-// (known not empty), else found here.
+// (known not empty), else found here. Known factors are put in the order the
+// passes find them unless the caller orders them itself (ordered false): then
+// only the prime every route starts from is asked for.
 std::list<t_upoldintmp> factorize_squarefree_from(const t_upoldintmp& S, std::vector<t_upoldintmp> known,
-                                                  unsigned short& prime) {
+                                                  unsigned short& prime, bool ordered = true) {
   prime = 0;
   std::list<t_upoldintmp> result;
   if (S.getdegree() <= 1) {
     result.push_back(S);
+    return result;
+  }
+  if (!ordered && !known.empty()) {
+    t_upolymodp16 fp;
+    prime = usable_prime(S, fp);
+    if (!prime) return result;
+    if (known.size() == 1) result.push_back(S);
+    else result.assign(std::make_move_iterator(known.begin()), std::make_move_iterator(known.end()));
     return result;
   }
   t_modularstart st;
@@ -854,8 +866,9 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
       S.negate();
       mpz_neg(c.get_ref(), c.get_value());
     }
+    // the factors are sorted below: FLINT's need not be put in the passes' order
     unsigned short prime;
-    std::list<t_upoldintmp> L = factorize_squarefree_from(S, std::move(known), prime);
+    std::list<t_upoldintmp> L = factorize_squarefree_from(S, std::move(known), prime, false);
     if (L.empty()) return;
     for (t_upoldintmp& g : L) {
       int e = 1;

@@ -321,6 +321,70 @@ void budget(t_variable* x) {
   }
 }
 
+// The factorization gives its factors in one order, by degree and then by the
+// coefficients from the top, whatever route found them: on random products
+// with repeated factors and a content, the factors of the square-free part
+// that the passes find, each with its multiplicity, in that order.
+void orders(t_variable* x) {
+  std::mt19937_64 rng(77);
+  auto key = [](const t_upoldintmp& g) {
+    std::vector<std::string> c = {std::to_string(g.getdegree())};
+    for (int i = g.getdegree(); i >= 0; --i) c.push_back(i < g.getdegreemin() ? "0" : mpz_text(g.get_coef(i)));
+    return c;
+  };
+  auto before = [](const auto& a, const auto& b) {
+    if (a.first[0] != b.first[0]) return std::stoi(a.first[0]) < std::stoi(b.first[0]);
+    for (size_t i = 1; i < a.first.size(); ++i)
+      if (a.first[i] != b.first[i]) return mpz_class(a.first[i]) < mpz_class(b.first[i]);
+    return false;
+  };
+  typedef std::vector<std::pair<std::vector<std::string>, std::string>> t_list;
+  for (int k = 0; k < 40; ++k) {
+    t_upoldintmp f(0);
+    mpz_set_ui(f.get_coef_ref(0), 1 + (unsigned long)(rng() % 6));
+    for (int j = 1 + (int)(rng() % 4); j > 0; --j) {
+      const int d = 1 + (int)(rng() % 6);
+      t_upoldintmp g(d);
+      for (int i = 0; i <= d; ++i) mpz_set_si(g.get_coef_ref(i), (long)(rng() % 61) - 30);
+      if (!mpz_sgn(g.get_coef(d))) mpz_set_ui(g.get_coef_ref(d), 1);
+      for (int e = 1 + (int)(rng() % 3); e > 0; --e) f = f * g;
+    }
+    if (f.getdegree() < 2) continue;
+    // the passes' factors of the primitive square-free part, each with its
+    // multiplicity in f
+    t_upoldintmp S = f.primitive().square_free().primitive();
+    if (mpz_sgn(S.get_leadingcoef()) < 0) S.negate();
+    t_list want, got;
+    for (const t_upoldintmp& g : S.factorize_squarefree()) {
+      int e = 0;
+      for (t_upoldintmp q = f, q2, rem;; q = q2) {
+        t_upoldintmp::div_euclid(q, g, q2, rem);
+        if (!rem.zero_p()) break;
+        ++e;
+      }
+      want.emplace_back(key(g), std::to_string(e));
+    }
+    std::sort(want.begin(), want.end(), before);
+    zlk_seterrorflag(0);
+    t_idcommon *a = nullptr, *b = nullptr;
+    f.factorize(a, b, x);
+    auto* ta = dynamic_cast<t_tableau*>(a);
+    auto* tb = dynamic_cast<t_tableau*>(b);
+    if (!ta || !tb) child_fail(80, "no arrays for " + text(f));
+    for (int32_t i = 0; i < ta->getSize(); ++i) {
+      const coef& c = static_cast<const t_idcoef*>(ta->getelt(i)->data)->getcoef();
+      const coef& m = static_cast<const t_idcoef*>(tb->getelt(i)->data)->getcoef();
+      if (c.flag != BH_POLRDINTMP) continue;  // the content
+      t_upoldintmp g;
+      g = coef2type<t_polrdintmp>(c);
+      got.emplace_back(key(g), std::to_string(coef_rec(m).coef2ll(&m)));
+    }
+    delete a;
+    delete b;
+    if (got != want) child_fail(81, "the factors of " + text(f) + " in another order or with others");
+  }
+}
+
 void factorize(const char* home) {
   child_start_kernel(home, false);
   t_cctx* ctx = t_cctx::getLocalCctx();
@@ -331,6 +395,7 @@ void factorize(const char* home) {
   entries(ctx, &x);
   parallel_lifting(ctx);
   against_gp(ctx, &x);
+  orders(&x);
   exit(0);
 }
 
