@@ -19,7 +19,8 @@
 // script runs it, in process on the started kernel: its vectors of the
 // signal's parts in, the spectrum and the frequencies made and freed (the
 // window, the phases and the scale beside the transform), against FFTW's
-// transform alone.
+// transform alone; "err" then compares the command's spectrum with FFTW's
+// transform.
 //
 // Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6] [-cmd]
 #include <fftw3.h>
@@ -184,11 +185,35 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
 
 // The largest difference of the two transforms over sum |x_j|, in a child of
 // its own: zelk's transforms set FFTW's thread callback, which the FFTW runs
-// must not inherit.
+// must not inherit. With -cmd zelk's side is the command's spectrum, put back
+// in the transform's order and scale.
 double compare_here(size_t n) {
   const std::vector<double> x = signal(n);
   std::vector<double> a = x;
-  fft_dbl((int)n, a.data());
+  if (g_command) {
+    // the command's spectrum, value k the transform's bin k + n/2 over n
+    start_kernel(1);
+    auto* re = new t_vecnumdbl(nullptr, n);
+    auto* im = new t_vecnumdbl(nullptr, n);
+    for (size_t i = 0; i < n; ++i) {
+      re->get(i) = x[2 * i];
+      im->get(i) = x[2 * i + 1];
+    }
+    t_vecnum *s = nullptr, *f = nullptr;
+    if (!zlk_fft(t_cctx::getLocalCctx(), re, im, s, f, doublcoef(1.0), doublcoef(0.0), doublcoef(1.0), 0)) abort();
+    const auto* z = static_cast<const t_vecnumzdbl*>(s);
+    for (size_t k = 0; k < n; ++k) {
+      const complexe v = z->get((k + n / 2) % n);
+      a[2 * k] = v.re * (double)n;
+      a[2 * k + 1] = v.im * (double)n;
+    }
+    s->Vdelete();
+    f->Vdelete();
+    re->Vdelete();
+    im->Vdelete();
+  } else {
+    fft_dbl((int)n, a.data());
+  }
   auto* b = static_cast<fftw_complex*>(fftw_malloc(n * sizeof(fftw_complex)));
   fftw_plan p = fftw_plan_dft_1d((int)n, b, b, FFTW_FORWARD, FFTW_ESTIMATE);
   std::memcpy(b, x.data(), x.size() * sizeof(double));
