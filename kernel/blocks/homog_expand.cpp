@@ -37,8 +37,8 @@ void exponents_of(const t_homogtabexp_base* t, int rank, const int* place, int n
   for (int j = 0; j < nvar; ++j) e[place[j]] = (int32_t)row[j];
 }
 
-// The sum of the blocks of s as a recursive polynomial of the target form
-// (1 sparse, 4 dense) built in one pass, as the products and sums of the
+// The sum of the blocks of s as a recursive polynomial (sparse or dense, as
+// the context's mode makes the products) built in one pass, as the products and sums of the
 // element-by-element expansion give it: each element, brought to the
 // context's numeric mode, placed at its monomial's exponents in the context's
 // order of the variables. false, with nothing done, for another target or
@@ -46,6 +46,9 @@ void exponents_of(const t_homogtabexp_base* t, int rank, const int* place, int n
 bool expand_direct(const Hterme* s, int nvar, t_variable** var, char target, coef* out) {
   if ((target != BH_POLY && target != BH_POLP) || nvar < 1 || nvar + 1 > zlk_flat::kMaxVars) return false;
   t_cctx* ctx = t_cctx::getLocalCctx();
+  // the products and sums of the monomials take the form of the context's mode
+  const int mode = ctx->getMode();
+  if (mode != ZLK_MODE_POLY && mode != ZLK_MODE_POLP && mode != ZLK_MODE_POLH) return false;
   // level l (1..nvar) of the builder: the l-th variable in the context's order
   zlk_flat::t_flatvars fv;
   fv.n = nvar + 1;
@@ -93,7 +96,7 @@ bool expand_direct(const Hterme* s, int nvar, t_variable** var, char target, coe
   std::sort(by.begin(), by.end(), [&](uint32_t x, uint32_t y) {
     return std::lexicographical_compare(&exps[x * w + 1], &exps[x * w + w], &exps[y * w + 1], &exps[y * w + w]);
   });
-  zlk_flat::t_termbuilder<coef> built(fv, order, nvar + 1, target == BH_POLP);
+  zlk_flat::t_termbuilder<coef> built(fv, order, nvar + 1, mode != ZLK_MODE_POLY);
   for (uint32_t i : by) built.add(&exps[i * w], nums[i]);
   *out = built.finish();
   return true;
