@@ -38,8 +38,8 @@ void exponents_of(const t_homogtabexp_base* t, int rank, const int* place, int n
 }
 
 // The sum of the blocks of s as a recursive polynomial (sparse or dense, as
-// the context's mode makes the products) built in one pass, as the products and sums of the
-// element-by-element expansion give it: each element, brought to the
+// the context's mode makes the products) built in one pass, as the products
+// and sums of the element-by-element expansion give it: each element, brought to the
 // context's numeric mode, placed at its monomial's exponents in the context's
 // order of the variables. false, with nothing done, for another target or
 // more variables than the builder takes; *out zero after an error.
@@ -76,7 +76,11 @@ bool expand_direct(const Hterme* s, int nvar, t_variable** var, char target, coe
     if (!g_homoginfo.Hrequest_tab_exp(d)) return drop();
     const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
     if (!t) return drop();
+    // zeros, many in the blocks of sparse series, are passed over unread
+    auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
+    if (zero == coefvtable_default_Hcoef_cmp_egal0_indice) zero = nullptr;
     for (int i = 0; i < b.count; ++i) {
+      if (zero && zero(&b, i)) continue;
       coef term = Hextractcopy(&b, i);
       if (zlk_errorflag()) return annulcoef(&term), drop();
       const bool converts = modenum_converts(term.flag, ctx->getModenum());
