@@ -56,11 +56,13 @@ struct t_case {
   bool plain;  // the second outer variable a polynomial one, not an angle
   bool recursive;  // the recursive form's flat products take the numbers (not complex ones)
   int terms;       // of the larger operand, about
+  int dmax = 6;    // the highest homogeneous degree of the larger operand
+  bool compact = false;  // the blocks compacted
 };
 
 void products(const char* home) {
   child_start_kernel(home, true);
-  child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ inithomogene(2, 40)$ varhomogene(a, b)$",
+  child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ inithomogene(2, 80)$ varhomogene(a, b)$",
             2);
   const std::vector<const char*> one = {"1"}, small = {"1", "2", "3", "5", "12"};
   const t_case cases[] = {
@@ -71,15 +73,20 @@ void products(const char* home) {
       {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true, 3000},
       {"doubles", "NUMDBL", "1", one, false, false, true, 300},
       {"complex", "NUMDBL", "1", one, true, false, false, 300},
+      // leaves of high degree with few numbers: blocks mostly zeros, exact
+      // numbers too, dense or compacted
+      {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40},
+      {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true},
   };
   std::mt19937 g(80141);
   int code = 10;
   for (const t_case& k : cases) {
     const std::vector<std::string> names = {"a", "b", "X", k.plain ? "w" : "Y"};
     // some fifteen numbers a leaf at most
-    const std::string s = series(g, 6, k.terms, names, k.scale, k.dens, k.complex);
-    const std::string t = series(g, 5, k.terms * 5 / 6, names, k.scale, k.dens, k.complex);
-    child_run((std::string("_modenum = ") + k.modenum + "$ s = " + s + "$ t = " + t +
+    const std::string s = series(g, k.dmax, k.terms, names, k.scale, k.dens, k.complex);
+    const std::string t = series(g, k.dmax - 1, k.terms * 5 / 6, names, k.scale, k.dens, k.complex);
+    child_run((std::string("_homog_compact = ") + (k.compact ? "1" : "0") + "$ _modenum = " + k.modenum +
+               "$ s = " + s + "$ t = " + t +
                "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q1 = s*t$" + (code == 10 ? " q2 = s*s$" : ""))
                   .c_str(),
               code);
