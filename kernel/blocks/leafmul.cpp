@@ -667,9 +667,10 @@ namespace {
 // work of a pair of leaves is too small for the blocks' set-up per pair: the
 // recursive product's flat kernels, one term pair at a time over the whole
 // series, are faster. Exact numbers in small leaves not that sparse, which
-// the blocks too sum in machine words, pay for the two conversions only when
-// each number meets at least kPairsPerNumber others; in sparse leaves the
-// blocks' pairs of zeros cost more than the conversions.
+// the blocks too sum in machine words, with workers pay for the two
+// conversions (which stay on one thread) only when each number meets at
+// least kPairsPerNumber others; in sparse leaves the blocks' pairs of zeros
+// cost more than the conversions.
 constexpr int64_t kLeafNumbers = 64, kLeafFill = 4, kPairsPerNumber = 512;
 
 // What the walk of an operand finds: its outer variables, the numbers of its
@@ -751,7 +752,7 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   const int64_t leaves = ca.leaves + cb.leaves, nonzero = ca.nonzero + cb.nonzero;
   const bool sparse = kLeafFill * nonzero < ca.stored + cb.stored;
   if (nonzero >= kLeafNumbers * leaves && !sparse) return false;
-  if (!sparse && ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero) return false;
+  if (par && !sparse && ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero) return false;
   // past the maximum degree the block product reports it
   if ((uint32_t)(ca.degmax + cb.degmax) > g_homoginfo.degmax()) return false;
   // the expanded leaves must stay under every outer variable, so that the

@@ -58,6 +58,7 @@ struct t_case {
   int terms;       // of the larger operand, about
   int dmax = 6;    // the highest homogeneous degree of the larger operand
   bool compact = false;  // the blocks compacted
+  bool workers_blocks = false;  // with workers the blocks take it after all
 };
 
 void products(const char* home) {
@@ -77,6 +78,9 @@ void products(const char* home) {
       // numbers too, dense or compacted
       {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40},
       {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true},
+      // numbers meeting few others in dense small leaves: the blocks share
+      // the workers, the conversions do not
+      {"few pairs a number", "NUMRATMP", "1", small, false, false, true, 600, 3, false, true},
   };
   std::mt19937 g(80141);
   int code = 10;
@@ -103,8 +107,9 @@ void products(const char* home) {
         g_zlk_blocks_leafmul_recursive = true;
         const long before = g_zlk_blocks_leafmul_recursive_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
-        if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != k.recursive)
-          child_fail(code + 4, what + ": through the recursive form " + (k.recursive ? "0" : "1"));
+        const bool recursive = k.recursive && !(workers > 1 && k.workers_blocks);
+        if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
+          child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
         if (child_printed("r1 - r0;") != "0") child_fail(code + 6, what + ": against the blocks");
         child_run("rb = r1$ invhomogene(rb)$", code + 7);
