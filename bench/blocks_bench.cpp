@@ -28,6 +28,9 @@
 // described at fourier_cases below.
 //   h2x          p*(p+1), p = (1+x+y)^24*(1+X/2+1/X)^2: dense leaves of 325
 //                numbers under one angle, the shape the blocks are made for
+// After the rows, a closing note gives every row's ratios (blocks over the
+// recursive product, cold and warm, per count of workers) and blocks over
+// FLINT, one line per case and kind, the box said.
 // Every run of a row is a pair of fresh child processes, the recursive form
 // then the blocks, so that both see the same machine load: "cold" is the
 // first product of the process (for the blocks, the building of the
@@ -433,8 +436,19 @@ int main(int argc, char** argv) {
          "box", "kind", "w", "load", "b cold", "r cold", "ratio", "b warm", "r warm", "ratio", "cpu ratio", "b peak", "r peak",
          "ratio", "terms", "check", "f warm", "b/f");
   bool all = true;
+  // the closing note's lines: per case and kind, the medians of the ratios
+  // on each count of workers
+  struct t_note {
+    const t_case* k;
+    bool exact;
+    std::vector<std::string> cells;  // per count of workers: "cold warm"
+    std::string flint = "-";         // blocks over FLINT on one worker, warm
+    std::vector<double> warm;        // per count of workers: the blocks' warm time (ms)
+  };
+  std::vector<t_note> notes;
   for (const t_case* k : cases)
-    for (bool exact : kinds)
+    for (bool exact : kinds) {
+      notes.push_back({k, exact, {}, "-", {}});
       for (int w : workers) {
         std::vector<t_row> bs, ps;
         bool ok = true;
@@ -460,6 +474,37 @@ int main(int argc, char** argv) {
                bench_spread_of(bs, ps, &t_row::peak).c_str(), ps.empty() ? 0 : ps[0].terms,
                !ok ? "failed" : checked ? "equal" : !exact && k->rounds ? "-" : "DIFFERENT", fcol);
         fflush(stdout);
+        t_note& n = notes.back();
+        char cell[64];
+        std::vector<double> rc, rw;
+        for (size_t i = 0; i < bs.size() && i < ps.size(); ++i) {
+          if (ps[i].cold > 0) rc.push_back(bs[i].cold / ps[i].cold);
+          if (ps[i].warm > 0) rw.push_back(bs[i].warm / ps[i].warm);
+        }
+        if (ok && !rc.empty() && !rw.empty()) snprintf(cell, sizeof cell, "%5.2f %5.2f", bench_median(rc), bench_median(rw));
+        else snprintf(cell, sizeof cell, "%11s", "failed");
+        n.cells.push_back(cell);
+        n.warm.push_back(bw);
+        if (f > 0 && w == 1) {
+          snprintf(cell, sizeof cell, "%.2f", bw / f);
+          n.flint = cell;
+        }
       }
+    }
+  // the closing note: every row's ratios side by side, the box said, so that
+  // the shapes run can be read at a glance against their target (at most
+  // 0.5 of the recursive product, cold and warm, on every count of workers)
+  printf("\n# closing note: blocks/recursive, median of the runs, \"cold warm\" per count of workers;\n");
+  printf("# b/f: blocks over FLINT's product, warm, one worker; b first/last: the blocks' warm time on the\n");
+  printf("# first count of workers (ms) and its ratio to the time on the last (the gain of the workers)\n");
+  printf("%-10s %-8s %-5s", "case", "box", "kind");
+  for (int w : workers) printf(" | %2d: cold  warm", w);
+  printf(" | %6s | %s\n", "b/f", "b first/last");
+  for (const t_note& n : notes) {
+    printf("%-10s %-8s %-5s", n.k->name, box_of(*n.k), n.exact ? "ratmp" : "dbl");
+    for (const std::string& c : n.cells) printf(" |   %s", c.c_str());
+    const double first = n.warm.empty() ? 0 : n.warm.front(), last = n.warm.empty() ? 0 : n.warm.back();
+    printf(" | %6s | %8.1f %5.2f\n", n.flint.c_str(), first, last > 0 ? first / last : 0.0);
+  }
   return all ? 0 : 1;
 }

@@ -105,7 +105,11 @@ inline const std::remove_pointer_t<P>& hcoef_elem(const void* data, int64_t i) {
 // the calling thread's context).
 template <class E>
 inline void hcoef_elem_make(E& x) {
-  if constexpr (hcoef_elem_owns<E>) {
+  if constexpr (std::is_same_v<E, mpz_t> || std::is_same_v<E, mpq_t>) {
+    // GMP's initialised number is zero already, with no limb of its own: a
+    // block of zeros costs no allocation per element
+    allocate(x);
+  } else if constexpr (hcoef_elem_owns<E>) {
     allocate(x);
     const int zero = 0;  // a plain int: a literal 0 would also fit the pointer forms
     assign(x, zero);

@@ -15,14 +15,104 @@
 #include "series/polynome.h"
 #include "series/serie.h"
 #include "series/exponents.h"
+#include "series/polymul_flatcore.h"
+#include "numbers/modenum_convert.h"
+#include "blocks/hcoef_extract.h"
+
+bool g_zlk_homog_expand_direct = true;
 
 namespace {
 
+// The rank of stored element i of b, whatever its compaction.
+int rank_of(const Hcoef& b, int i) {
+  switch (b.compact) {
+    case eBHTypeCompact_SHORTINDICE: return functor_eBHTypeCompact_SHORTINDICE::get(&b, i);
+    case eBHTypeCompact_INDICE: return functor_eBHTypeCompact_INDICE::get(&b, i);
+    default: return i;
+  }
+}
+template <class T>
+void exponents_of(const t_homogtabexp_base* t, int rank, const int* place, int nvar, int32_t* e) {
+  const T* row = static_cast<const t_homogtabexp<T>*>(t)->getptr(rank);
+  for (int j = 0; j < nvar; ++j) e[place[j]] = (int32_t)row[j];
+}
+
+// The sum of the blocks of s as a recursive polynomial (sparse or dense, as
+// the context's mode makes the products) built in one pass, as the products
+// and sums of the element-by-element expansion give it: each element, brought to the
+// context's numeric mode, placed at its monomial's exponents in the context's
+// order of the variables. false, with nothing done, for another target or
+// more variables than the builder takes; *out zero after an error.
+bool expand_direct(const Hterme* s, int nvar, t_variable** var, char target, coef* out) {
+  if ((target != BH_POLY && target != BH_POLP) || nvar < 1 || nvar + 1 > zlk_flat::kMaxVars) return false;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  // the products and sums of the monomials take the form of the context's mode
+  const int mode = ctx->getMode();
+  if (mode != ZLK_MODE_POLY && mode != ZLK_MODE_POLP && mode != ZLK_MODE_POLH) return false;
+  // level l (1..nvar) of the builder: the l-th variable in the context's order
+  zlk_flat::t_flatvars fv;
+  fv.n = nvar + 1;
+  fv.v[0] = nullptr;
+  int byorder[zlk_flat::kMaxVars], order[zlk_flat::kMaxVars], place[zlk_flat::kMaxVars];
+  for (int j = 0; j < nvar; ++j) byorder[j] = j;
+  std::sort(byorder, byorder + nvar, [&](int x, int y) { return polynome_cmpvar(ctx, var[x], var[y]) < 0; });
+  for (int l = 0; l < nvar; ++l) {
+    fv.v[l + 1] = var[byorder[l]];
+    place[byorder[l]] = l + 1;
+  }
+  for (int l = 0; l <= nvar; ++l) order[l] = l;
+  const size_t w = (size_t)nvar + 1;
+  std::vector<int32_t> exps;
+  std::vector<coef> nums;
+  auto drop = [&] {
+    for (coef& c : nums) annulcoef(&c);
+    *out = coef_zero();
+    return true;
+  };
+  for (int k = 0; s && k < s->getlen(); ++k) {
+    const Hcoef& b = s->tab[k];
+    if (!b.data) continue;
+    const int d = s->degmin + k;
+    if (!g_homoginfo.Hrequest_tab_exp(d)) return drop();
+    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+    if (!t) return drop();
+    // zeros, many in the blocks of sparse series, are passed over unread
+    auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
+    if (zero == coefvtable_default_Hcoef_cmp_egal0_indice) zero = nullptr;
+    for (int i = 0; i < b.count; ++i) {
+      if (zero && zero(&b, i)) continue;
+      coef term = Hextractcopy(&b, i);
+      if (zlk_errorflag()) return annulcoef(&term), drop();
+      const bool converts = modenum_converts(term.flag, ctx->getModenum());
+      modenum_convert(ctx, &term);  // reports the element the mode cannot take
+      if (!converts || zlk_errorflag()) return annulcoef(&term), drop();
+      if (zlk_iszero(term)) continue;
+      const size_t at = exps.size();
+      exps.resize(at + w, 0);
+      if (t->get_size_storage() == 1) exponents_of<uint8_t>(t, rank_of(b, i), place, nvar, &exps[at]);
+      else exponents_of<uint16_t>(t, rank_of(b, i), place, nvar, &exps[at]);
+      nums.push_back(term);
+    }
+  }
+  // the builder takes the monomials in ascending lexicographic order
+  std::vector<uint32_t> by((size_t)nums.size());
+  for (uint32_t i = 0; i < by.size(); ++i) by[i] = i;
+  std::sort(by.begin(), by.end(), [&](uint32_t x, uint32_t y) {
+    return std::lexicographical_compare(&exps[x * w + 1], &exps[x * w + w], &exps[y * w + 1], &exps[y * w + w]);
+  });
+  zlk_flat::t_termbuilder<coef> built(fv, order, nvar + 1, mode != ZLK_MODE_POLY);
+  for (uint32_t i : by) built.add(&exps[i * w], nums[i]);
+  *out = built.finish();
+  return true;
+}
+
 // The sum of the blocks of s over nvar variables expanded into monomials of
 // kind target under the current context, the exponent table of each degree d
-// given by table(d) (null after an error); zero after an error.
+// given by table(d) (null after an error); zero after an error. direct: into
+// the recursive forms in one pass where it can (expand_direct).
 template <class T>
-coef expand_terme(const Hterme* s, int nvar, t_variable** var, char target, const char* caller, T table) {
+coef expand_terme(const Hterme* s, int nvar, t_variable** var, char target, const char* caller, T table,
+                  bool direct = false) {
   if (!s) return coef_zero();
   // the tables rank the monomials of the declared variables: a series over
   // another count of variables has no table to be read with
@@ -31,6 +121,7 @@ coef expand_terme(const Hterme* s, int nvar, t_variable** var, char target, cons
     return coef_zero();
   }
   coef sum = coef_zero();
+  if (direct && expand_direct(s, nvar, var, target, &sum)) return sum;
   for (int k = 0; k < s->getlen(); ++k) {
     const Hcoef& b = s->tab[k];
     if (!b.data) continue;
@@ -51,7 +142,7 @@ coef expand_terme(const Hterme* s, int nvar, t_variable** var, char target, cons
 coef expand(const Hpoly& h, char target, const char* caller) {
   return expand_terme(h.serie, h.nvar, h.var, target, caller, [](int d) -> const t_homogtabexp_base* {
     return g_homoginfo.Hrequest_tab_exp(d) ? g_homoginfo.Hgettabexpb(d) : nullptr;
-  });
+  }, g_zlk_homog_expand_direct);
 }
 
 // Under a private copy of the current context in representation mode `mode`.

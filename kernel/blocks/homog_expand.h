@@ -15,6 +15,9 @@ coef homogenetoplein(const coef& c);
 // The kind-5 value c in the current representation mode; c stays its owner's
 // (zero after an error).
 coef homogene_expanded(const coef& c);
+// false: kind-5 values expand element by element through the products and
+// sums of their monomials, not built in one pass (tests compare both ways).
+extern bool g_zlk_homog_expand_direct;
 // Every block part of the tree c in the current representation mode, in place;
 // an error leaves the part it stopped at as it was.
 void changcoef_plein(coef* c);

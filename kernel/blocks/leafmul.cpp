@@ -17,6 +17,7 @@
 #include "blocks/hterme.h"
 #include "blocks/intmp_acc.h"
 #include "blocks/ratmp_cd.h"
+#include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/intmpcoef.h"
@@ -665,16 +666,18 @@ namespace {
 // fewer than one number in kLeafFill of the elements stored non-zero, the
 // work of a pair of leaves is too small for the blocks' set-up per pair: the
 // recursive product's flat kernels, one term pair at a time over the whole
-// series, are faster. Exact numbers, which the blocks too sum in machine
-// words, pay for the two conversions only when each number meets at least
-// kPairsPerNumber others.
+// series, are faster. Exact numbers in small leaves not that sparse, which
+// the blocks too sum in machine words, with workers pay for the two
+// conversions (which stay on one thread) only when each number meets at
+// least kPairsPerNumber others; in sparse leaves the blocks' pairs of zeros
+// cost more than the conversions.
 constexpr int64_t kLeafNumbers = 64, kLeafFill = 4, kPairsPerNumber = 512;
 
 // What the walk of an operand finds: its outer variables, the numbers of its
 // homogeneous leaves, and the variables of the first.
 struct t_leafcount {
   t_vars outer;
-  int64_t leaves = 0, stored = 0, nonzero = 0;
+  int64_t leaves = 0, stored = 0, nonzero = 0;  // stored: the monomials of the blocks' degrees
   bool exact = true;  // every number a GMP integer or fraction
   const Hpoly* href = nullptr;
   int degmax = 0;  // the highest degree of a leaf
@@ -705,7 +708,8 @@ struct t_leafcount {
     for (int k = 0; k < h.serie->getlen(); ++k) {
       const Hcoef& b = h.serie->tab[k];
       if (b.kind == 0 || b.count <= 0) continue;
-      stored += b.count;
+      // a compacted block is as sparse as the monomials of its degree say
+      stored += b.compact == eBHTypeCompact_NO ? b.count : g_homoginfo.Hcompute_size(h.serie->degmin + k);
       exact = exact && (b.kind == BH_INTMP || b.kind == BH_RATMP);
       auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
       if (!zero) return false;
@@ -746,8 +750,9 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   for (int i = 0; i < h.nvar; ++i)
     if (cb.href->var[i] != h.var[i]) return false;
   const int64_t leaves = ca.leaves + cb.leaves, nonzero = ca.nonzero + cb.nonzero;
-  if (nonzero >= kLeafNumbers * leaves && kLeafFill * nonzero >= ca.stored + cb.stored) return false;
-  if (ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero) return false;
+  const bool sparse = kLeafFill * nonzero < ca.stored + cb.stored;
+  if (nonzero >= kLeafNumbers * leaves && !sparse) return false;
+  if (par && !sparse && ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero) return false;
   // past the maximum degree the block product reports it
   if ((uint32_t)(ca.degmax + cb.degmax) > g_homoginfo.degmax()) return false;
   // the expanded leaves must stay under every outer variable, so that the
@@ -761,6 +766,12 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   coef x = expanded(a), y = zlk_errorflag() ? coef_zero() : expanded(b);
   coef r = coef_zero();
   bool done = !zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) || zlk_polymul_flat_exact(ctx, &r, x, y, par));
+  if (!done && sparse && !zlk_errorflag()) {
+    // products too scattered for the flat kernels: the list kernels, as the
+    // recursive form's own product takes them (no block is left to come back)
+    r = zlk_mulcoef(ctx, x, 1, y, 1, {.convert = false, .truncate = false, .par = par ? 1 : 0});
+    done = true;
+  }
   annulcoef(&x);
   annulcoef(&y);
   if (!done) {

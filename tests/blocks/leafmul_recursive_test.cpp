@@ -56,11 +56,14 @@ struct t_case {
   bool plain;  // the second outer variable a polynomial one, not an angle
   bool recursive;  // the recursive form's flat products take the numbers (not complex ones)
   int terms;       // of the larger operand, about
+  int dmax = 6;    // the highest homogeneous degree of the larger operand
+  bool compact = false;  // the blocks compacted
+  bool workers_blocks = false;  // with workers the blocks take it after all
 };
 
 void products(const char* home) {
   child_start_kernel(home, true);
-  child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ inithomogene(2, 40)$ varhomogene(a, b)$",
+  child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ inithomogene(2, 80)$ varhomogene(a, b)$",
             2);
   const std::vector<const char*> one = {"1"}, small = {"1", "2", "3", "5", "12"};
   const t_case cases[] = {
@@ -71,15 +74,23 @@ void products(const char* home) {
       {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true, 3000},
       {"doubles", "NUMDBL", "1", one, false, false, true, 300},
       {"complex", "NUMDBL", "1", one, true, false, false, 300},
+      // leaves of high degree with few numbers: blocks mostly zeros, exact
+      // numbers too, dense or compacted
+      {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40},
+      {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true},
+      // numbers meeting few others in dense small leaves: the blocks share
+      // the workers, the conversions do not
+      {"few pairs a number", "NUMRATMP", "1", small, false, false, true, 600, 3, false, true},
   };
   std::mt19937 g(80141);
   int code = 10;
   for (const t_case& k : cases) {
     const std::vector<std::string> names = {"a", "b", "X", k.plain ? "w" : "Y"};
     // some fifteen numbers a leaf at most
-    const std::string s = series(g, 6, k.terms, names, k.scale, k.dens, k.complex);
-    const std::string t = series(g, 5, k.terms * 5 / 6, names, k.scale, k.dens, k.complex);
-    child_run((std::string("_modenum = ") + k.modenum + "$ s = " + s + "$ t = " + t +
+    const std::string s = series(g, k.dmax, k.terms, names, k.scale, k.dens, k.complex);
+    const std::string t = series(g, k.dmax - 1, k.terms * 5 / 6, names, k.scale, k.dens, k.complex);
+    child_run((std::string("_homog_compact = ") + (k.compact ? "1" : "0") + "$ _modenum = " + k.modenum +
+               "$ s = " + s + "$ t = " + t +
                "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q1 = s*t$" + (code == 10 ? " q2 = s*s$" : ""))
                   .c_str(),
               code);
@@ -96,8 +107,9 @@ void products(const char* home) {
         g_zlk_blocks_leafmul_recursive = true;
         const long before = g_zlk_blocks_leafmul_recursive_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
-        if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != k.recursive)
-          child_fail(code + 4, what + ": through the recursive form " + (k.recursive ? "0" : "1"));
+        const bool recursive = k.recursive && !(workers > 1 && k.workers_blocks);
+        if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
+          child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
         if (child_printed("r1 - r0;") != "0") child_fail(code + 6, what + ": against the blocks");
         child_run("rb = r1$ invhomogene(rb)$", code + 7);
