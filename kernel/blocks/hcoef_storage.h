@@ -105,7 +105,11 @@ inline const std::remove_pointer_t<P>& hcoef_elem(const void* data, int64_t i) {
 // the calling thread's context).
 template <class E>
 inline void hcoef_elem_make(E& x) {
-  if constexpr (hcoef_elem_owns<E>) {
+  if constexpr (std::is_same_v<E, mpz_t> || std::is_same_v<E, mpq_t> || std::is_same_v<E, t_zintmp> ||
+                std::is_same_v<E, t_zratmp>) {
+    // GMP's own zero: no limb is taken before the first value
+    allocate(x);
+  } else if constexpr (hcoef_elem_owns<E>) {
     allocate(x);
     const int zero = 0;  // a plain int: a literal 0 would also fit the pointer forms
     assign(x, zero);
