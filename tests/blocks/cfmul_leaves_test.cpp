@@ -74,6 +74,8 @@ void products(const char* home) {
       {"doubles, the operands' box", operands, "1", small, nullptr, true, true, false, true},
       {"lone blocks, fractions", holds, "1", small, nullptr, true, true, false, false, true},
       {"lone blocks, doubles", holds, "1", small, nullptr, true, true, false, true, true},
+      {"integers past a word, a box that holds the product", holds, "2^70 + 1", one, nullptr, true},
+      {"integers past a word, the operands' box", operands, "-(2^64 + 3)", one, nullptr, true},
   };
   std::mt19937 g(8731);
   int code = 10;
