@@ -15,6 +15,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/varzelk.h"
+#include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 #include "series/polynome.h"
 
@@ -466,8 +467,11 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
   // a lone block expands in the context's representation
   const bool dense = zlk_flat::flat_isnode(a) ? a.flag == BH_POLP : mode_getcoefflag(ctx) == BH_POLP;
   const bool square = &a == &b;
-  coef x = expand(ctx, a, A, dense, par);
-  coef y = square ? x : expand(ctx, b, B, dense, par);
+  // the expansions and the blocks of the result on the workers by the rule
+  // of the product's jobs: below it, waking them costs more than they save
+  const bool jobs = par && (double)A.numbers * (double)B.numbers > (double)g_zlk_polymul_parpairs;
+  coef x = expand(ctx, a, A, dense, jobs);
+  coef y = square ? x : expand(ctx, b, B, dense, jobs);
   coef r = zlk_mulcoef(ctx, x, 1, y, 1, {false, false, par ? 1 : 0});
   release(x);
   if (!square) release(y);
@@ -478,7 +482,7 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     return true;
   }
   t_back back{vars, box, kinds};
-  const bool built = blocks_of(ctx, r, back, par, out);
+  const bool built = blocks_of(ctx, r, back, jobs, out);
   annulcoef(&r);
   if (!built) {
     *out = coef_zero();
