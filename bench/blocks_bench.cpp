@@ -25,7 +25,8 @@
 //   hq16         and 16, x and y homogeneous, X and Y the angles outside (the
 //                integer row of the same kind is poisson16)
 // The Fourier rows cfq6p, cfq10p, cfq6, cfq10, cfq16, cfz16 and cfz16p are
-// described at fourier_cases below.
+// described at fourier_cases below, the d'Alembert rows dalq and dal12 at
+// dalembert_cases.
 //   h2x          p*(p+1), p = (1+x+y)^24*(1+X/2+1/X)^2: dense leaves of 325
 //                numbers under one angle, the shape the blocks are made for
 // After the rows, a closing note gives every row's ratios (blocks over the
@@ -212,10 +213,31 @@ std::vector<t_case> fourier_cases() {
   }
   return out;
 }
+// The d'Alembert rows beside dal: dalq the same series with fractions,
+// f = (1+z*zb/3+w*wb/5+z*wb/2+zb*w/7)^9, and dal12 f*(f+1) for
+// f = (1+z*zb+w*wb+z*wb+zb*w)^12 (one class, every monomial of the degree).
+std::vector<t_case> dalembert_cases() {
+  const char* setup = "s = z + zb + w + wb$ varconj((z, zb))$ varconj((w, wb))$ inithdal(4, 60)$ varhdal(z, zb, w, wb)$";
+  t_case q{}, big{};
+  q.name = "dalq";
+  q.setup = setup;
+  q.a = "(1+z*zb/3+w*wb/5+z*wb/2+zb*w/7)^9";
+  q.b = "a + 1";
+  q.to = "hdal(%s)$";
+  q.back = "invhdal(%s)$";
+  q.cut = "%s";
+  q.rounds = true;
+  big = q;
+  big.name = "dal12";
+  big.a = "(1+z*zb+w*wb+z*wb+zb*w)^12";
+  big.rounds = false;
+  return {q, big};
+}
 const std::vector<t_case>& all_cases() {
   static const std::vector<t_case> all = [] {
     std::vector<t_case> v(std::begin(kCases), std::end(kCases));
     for (const t_case& c : fourier_cases()) v.push_back(c);
+    for (const t_case& c : dalembert_cases()) v.push_back(c);
     return v;
   }();
   return all;

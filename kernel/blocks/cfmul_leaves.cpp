@@ -15,6 +15,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
 #include "runtime/varzelk.h"
+#include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 #include "series/polynome.h"
 
@@ -112,32 +113,87 @@ coef node(t_variable* v, bool dense, t_terms& terms) {
   return zlk_flat::flat_node(v, dense, terms.begin(), terms.end());
 }
 
+// Element i of a block as a view of it, in the normal form a copy would
+// have: a fraction of denominator 1 is its numerator.
+coef element(const Hcoef* b, int i) {
+  if (b->kind == BH_RATMP) {
+    const __mpq_struct& q = static_cast<const __mpq_struct*>(b->data)[i];
+    if (mpq_sgn(&q) == 0) return coef_zero();
+    if (mpz_cmp_ui(mpq_denref(&q), 1) == 0) {
+      auto* num = const_cast<__mpz_struct*>(mpq_numref(&q));
+      return hcoef_borrowed(BH_INTMP, reinterpret_cast<__mpz_struct(*)[1]>(num));
+    }
+  }
+  return Hextract(b, i);
+}
+
 // The elements of f from position k on, below the index prefix `at`, as a
-// recursive polynomial in f's variables.
+// recursive polynomial in f's variables whose numbers are views of f's.
 coef expand_block(const fourcoef& f, uint32_t k, int64_t at, bool dense) {
   const fourvardeg* d = f.descr;
   const int64_t width = (int64_t)d->upper[k] - d->lower[k] + 1;
   t_terms terms;
   for (int32_t deg = d->lower[k];; ++deg) {
     const int64_t i = at * width + (deg - d->lower[k]);
-    coef x = k + 1 == d->count ? Hextractcopy(f.block, (int)i) : expand_block(f, k + 1, i, dense);
+    coef x = k + 1 == d->count ? element(f.block, (int)i) : expand_block(f, k + 1, i, dense);
     if (!zlk_iszero(x)) terms.push_back({deg, x});
     if (deg == d->upper[k]) break;
   }
   return node(d->var[k], dense, terms);
 }
 
-// The operand with every block expanded, its nodes in their forms, the
-// expansions in the form of the top node.
-coef expand(const coef& c, bool dense) {
-  if (!zlk_flat::flat_isnode(c)) return c.flag == BH_FOURIER ? expand_block(coef_cf(c), 0, 0, dense) : copycoef(c);
+// The leaves of one operand expanded apart, in the order of its walk (on the
+// workers for a product that runs on them): a block as its polynomial, a
+// number as itself.
+struct t_leafexp : t_parallelloop<t_leafexp, int> {
+  t_leafexp(t_cctx& c, const t_side* s, bool d, std::vector<coef>* o)
+      : t_parallelloop<t_leafexp, int>(c), side(s), dense(d), out(o) {}
+  void runcctx(int i, t_cctx&) {
+    const t_leaf& l = side->leaves[(size_t)i];
+    (*out)[(size_t)i] = l.number ? *l.c : expand_block(coef_cf(*l.c), 0, 0, dense);
+  }
+  const t_side* side;
+  bool dense;
+  std::vector<coef>* out;
+};
+
+// The nodes of c over its leaves' expansions (from leaves[next] on), in
+// their forms, the expansions in the form of the top node.
+coef expand_nodes(const coef& c, const std::vector<coef>& leaves, size_t& next) {
+  if (!zlk_flat::flat_isnode(c)) return leaves[next++];
   t_terms terms;
   zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-    coef y = expand(x, dense);
+    coef y = expand_nodes(x, leaves, next);
     if (!zlk_iszero(y)) terms.push_back({d, y});
     return true;
   });
   return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
+}
+
+// The operand of leaves s with every block expanded; its numbers are views
+// of the operand's (the product only reads them), released by release().
+coef expand(t_cctx* ctx, const coef& c, const t_side& s, bool dense, bool par) {
+  std::vector<coef> leaves(s.leaves.size(), coef_zero());
+  const int n = (int)leaves.size();
+  t_leafexp body(*ctx, &s, dense, &leaves);
+  if (par && n > 1) parallel_loop_for1_largegrain(*ctx, 0, n - 1, body);
+  else
+    for (int i = 0; i < n; ++i) body.runcctx(i, *ctx);
+  size_t next = 0;
+  return expand_nodes(c, leaves, next);
+}
+
+// An expansion freed: its nodes, not the numbers it views.
+void release(coef& c) {
+  if (!zlk_flat::flat_isnode(c)) {
+    c = coef_zero();
+    return;
+  }
+  zlk_flat::flat_terms(c, [](int, const coef& x) {
+    release(const_cast<coef&>(x));
+    return true;
+  });
+  annulcoef(&c);
 }
 
 // The kinds of the result leaves, as the block product settles them pair by
@@ -206,8 +262,8 @@ struct t_kinds {
 // The product back in blocks: every part of r in the box's variables (or a
 // number) placed into a block over the box of the kind its result leaf has,
 // the terms outside the box dropped, its numbers set straight into the
-// blocks' elements (a number's cell may hold its limbs: they are copied, not
-// taken). The result leaves are found first, their blocks
+// blocks' elements (moved, but for a number whose limb lies in its cell,
+// which is copied). The result leaves are found first, their blocks
 // made apart (on the workers for a product that ran on them), the nodes
 // rebuilt last.
 struct t_back {
@@ -258,6 +314,16 @@ struct t_back {
     return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
   }
 
+  // x's value into the element e: its limbs moved, or copied when they are
+  // the own limb of a number cell, which goes with the cell
+  static void take(__mpz_struct* e, __mpz_struct* x) {
+    if (zlk_mpz_ownlimb(x)) mpz_set(e, x);
+    else mpz_swap(e, x);
+  }
+  static void take(__mpq_struct* e, __mpq_struct* x) {
+    if (zlk_mpz_ownlimb(mpq_numref(x)) || zlk_mpz_ownlimb(mpq_denref(x))) mpq_set(e, x);
+    else mpq_swap(e, x);
+  }
   // c's numbers into f from box position k on, `at` the exponents in the
   // box's variables; how many were placed, -1 for a number the block's kind
   // cannot take (not to happen)
@@ -285,12 +351,13 @@ struct t_back {
       if (box->lower[v] > 0 || box->upper[v] < 0) return 0;
     }
     const int pos = fvd_indice(box, at);
+    // r is dropped afterwards: its numbers are moved, not copied
     if (f.block->kind == BH_RATMP && c.flag == BH_RATMP)
-      mpq_set(static_cast<__mpq_struct*>(f.block->data) + pos, ratmpof(c));
+      take(static_cast<__mpq_struct*>(f.block->data) + pos, ratmpof(c));
     else if (f.block->kind == BH_RATMP && c.flag == BH_INTMP)
-      mpz_set(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
+      take(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
     else if (f.block->kind == BH_INTMP && c.flag == BH_INTMP)
-      mpz_set(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
+      take(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
     else if (f.block->kind == BH_DBL && c.flag == BH_DBL)
       static_cast<double*>(f.block->data)[pos] = coef2type<double>(c);
     else
@@ -333,6 +400,12 @@ struct t_back_par : t_parallelloop<t_back_par, int> {
   t_back* m_back;
 };
 
+struct t_free_par : t_parallelloop<t_free_par, int> {
+  t_free_par(t_cctx& c, t_back* b) : t_parallelloop<t_free_par, int>(c), m_back(b) {}
+  void runcctx(int i, t_cctx&) { annulcoef(m_back->parts[(size_t)i].c); }
+  t_back* m_back;
+};
+
 // r back in blocks into *out; false after a run-time error (nothing kept).
 bool blocks_of(t_cctx* ctx, coef& r, t_back& B, bool par, coef* out) {
   B.gather(r);
@@ -351,6 +424,8 @@ bool blocks_of(t_cctx* ctx, coef& r, t_back& B, bool par, coef* out) {
   }
   size_t next = 0;
   *out = B.rebuild(r, next);
+  // r's parts freed on the workers too; its outer nodes are left to the caller
+  if (par && n > 1) parallel_loop_for1_largegrain(*ctx, 0, n - 1, t_free_par(*ctx, &B));
   return true;
 }
 
@@ -392,11 +467,14 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
   // a lone block expands in the context's representation
   const bool dense = zlk_flat::flat_isnode(a) ? a.flag == BH_POLP : mode_getcoefflag(ctx) == BH_POLP;
   const bool square = &a == &b;
-  coef x = expand(a, dense);
-  coef y = square ? x : expand(b, dense);
+  // the expansions and the blocks of the result on the workers by the rule
+  // of the product's jobs: below it, waking them costs more than they save
+  const bool jobs = par && (double)A.numbers * (double)B.numbers > (double)g_zlk_polymul_parpairs;
+  coef x = expand(ctx, a, A, dense, jobs);
+  coef y = square ? x : expand(ctx, b, B, dense, jobs);
   coef r = zlk_mulcoef(ctx, x, 1, y, 1, {false, false, par ? 1 : 0});
-  annulcoef(&x);
-  if (!square) annulcoef(&y);
+  release(x);
+  if (!square) release(y);
   if (t_cctx::haveError()) {
     // the statement fails with the error raised; nothing half-built is kept
     annulcoef(&r);
@@ -404,7 +482,7 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     return true;
   }
   t_back back{vars, box, kinds};
-  const bool built = blocks_of(ctx, r, back, par, out);
+  const bool built = blocks_of(ctx, r, back, jobs, out);
   annulcoef(&r);
   if (!built) {
     *out = coef_zero();

@@ -105,9 +105,9 @@ inline const std::remove_pointer_t<P>& hcoef_elem(const void* data, int64_t i) {
 // the calling thread's context).
 template <class E>
 inline void hcoef_elem_make(E& x) {
-  if constexpr (std::is_same_v<E, mpz_t> || std::is_same_v<E, mpq_t>) {
-    // GMP's initialised number is zero already, with no limb of its own: a
-    // block of zeros costs no allocation per element
+  if constexpr (std::is_same_v<E, mpz_t> || std::is_same_v<E, mpq_t> || std::is_same_v<E, t_zintmp> ||
+                std::is_same_v<E, t_zratmp>) {
+    // GMP's own zero: no limb is taken before the first value
     allocate(x);
   } else if constexpr (hcoef_elem_owns<E>) {
     allocate(x);

@@ -1,5 +1,7 @@
 #include "blocks/hdal_state.h"
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
+
+bool g_zlk_hdal_tabindex = true;
 
 namespace {
 
@@ -199,7 +203,7 @@ t_hdalset* findset(int a1, int p1, int a2, int p2, int& swap) {
 // only: within a row the sums grow with the column, and the first column's sum
 // grows with the row.
 template <class E>
-void filltab(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, const t_homogtabexp8* c, int n) {
+void filltab_search(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, const t_homogtabexp8* c, int n) {
   uint8_t v[256];
   int start = 0;
   for (int r = 0; r < a->count(); ++r) {
@@ -217,6 +221,58 @@ void filltab(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, const t
       if (col == 0) start = rank;
     }
   }
+}
+
+// The same entries without a search: within one class the degree and the
+// alternating sum fix the last two exponents (the last one alone for an odd
+// count of variables), so the others, read as digits, index the product
+// class's ranks, and the index of a sum is the sum of its terms' indices.
+// False, nothing written, when that index would take far more room than the
+// class has monomials.
+template <class E>
+bool filltab_index(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, const t_homogtabexp8* c, int n) {
+  const int np = n >= 2 && n % 2 == 0 ? n - 2 : n - 1;
+  uint64_t stride[256], size = 1;
+  const uint64_t room = 64 * (uint64_t)c->count() + 256;
+  for (int k = 0; k < np; ++k) {
+    unsigned top = 0;
+    for (int r = 0; r < c->count(); ++r) top = std::max(top, c->get(r, k));
+    stride[k] = size;
+    size *= top + 1;
+    if (size > room) return false;
+  }
+  auto index = [&](const t_homogtabexp8* t, int r) {
+    uint64_t i = 0;
+    for (int k = 0; k < np; ++k) i += t->get(r, k) * stride[k];
+    return i;
+  };
+  std::vector<int32_t> rank((size_t)size, -1);
+  for (int r = 0; r < c->count(); ++r) {
+    int32_t& x = rank[(size_t)index(c, r)];
+    // two monomials of one class with the same leading exponents: not to happen
+    if (x >= 0) return false;
+    x = r;
+  }
+  std::vector<uint64_t> cols((size_t)b->count());
+  for (int col = 0; col < b->count(); ++col) cols[(size_t)col] = index(b, col);
+  for (int r = 0; r < a->count(); ++r) {
+    const uint64_t ia = index(a, r);
+    E* row = rows[r];
+    for (int col = 0; col < b->count(); ++col) {
+      const uint64_t i = ia + cols[(size_t)col];
+      // a sum of two monomials of the classes is a monomial of their product's
+      // class, which its table lists whole
+      const int32_t x = i < size ? rank[(size_t)i] : -1;
+      if (x < 0) zlk_iceerror(1014, "HDALcretab_adr", r);
+      row[col] = (E)x;
+    }
+  }
+  return true;
+}
+
+template <class E>
+void filltab(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, const t_homogtabexp8* c, int n) {
+  if (!g_zlk_hdal_tabindex || !filltab_index(rows, a, b, c, n)) filltab_search(rows, a, b, c, n);
 }
 
 // The entries of the table of (d1, a1, p1) x (d2, a2, p2); false after a

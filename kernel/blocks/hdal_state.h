@@ -42,6 +42,9 @@ t_hdalhandle HDALgetmuladr(int a1, int p1, int a2, int p2);
 // product's class at degree d.
 HMulTable* HDALgettabmul(int d1, int d2, void* handle, int* swap);
 int HDALgetsize(int d, void* handle);
+// false: the tables' entries found by searching the product class's table,
+// not read from an index of its monomials (tests compare both ways).
+extern bool g_zlk_hdal_tabindex;
 
 // Every kind-5 part of the tree c as d'Alembert blocks, in place; a part with
 // a monomial outside its class (449) or without declared classes (224, 441) is

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 #include "blocks/cfmul_leaves.h"
+#include "series/polyarith.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "block_random_testing.h"
@@ -74,6 +75,8 @@ void products(const char* home) {
       {"doubles, the operands' box", operands, "1", small, nullptr, true, true, false, true},
       {"lone blocks, fractions", holds, "1", small, nullptr, true, true, false, false, true},
       {"lone blocks, doubles", holds, "1", small, nullptr, true, true, false, true, true},
+      {"integers past a word, a box that holds the product", holds, "2^70 + 1", one, nullptr, true},
+      {"integers past a word, the operands' box", operands, "-(2^64 + 3)", one, nullptr, true},
   };
   std::mt19937 g(8731);
   int code = 10;
@@ -97,6 +100,8 @@ void products(const char* home) {
     std::string seen[2][3];
     for (int workers : {1, 4}) {
       child_run(("_cpu = " + std::to_string(workers) + "$").c_str(), code + 2);
+      // the small products of the cases on the workers too
+      g_zlk_polymul_parpairs = workers > 1 ? 0 : ZLK_POLYMUL_PARTHRESHOLD;
       for (int p = 0; p < 3; ++p) {
         g_zlk_cf_leaves_recursive = false;
         child_run((std::string("r = ") + prods[p] + "$ r0 = r$").c_str(), code + 3);

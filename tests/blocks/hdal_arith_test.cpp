@@ -277,6 +277,68 @@ TEST_F(HdalArith, AddressTablesBuiltOnceBesideHomogeneousOnes) {
   EXPECT_EQ(count, 1u) << text;
 }
 
+// The address tables read from the index of the product class's monomials
+// hold the entries the search finds, for every pair of classes and degrees of
+// declarations of one, two and three conjugate pairs, with and without parity
+// variables.
+TEST_F(HdalArith, AddressTablesIndexedAsSearched) {
+  std::vector<std::unique_ptr<t_variable>> more;
+  for (const char* n : {"z3", "z3b"}) more.emplace_back(new t_variable(n));
+  more[0]->setconj(more[1].get()), more[1]->setconj(more[0].get());
+  struct t_decl {
+    std::vector<t_variable*> vars;
+    std::vector<t_variable*> parity;
+    int degree;
+  };
+  const t_decl decls[] = {
+      {{v[0], v[1]}, {}, 10},
+      {{v[0], v[1], v[2], v[3]}, {v[0]}, 8},
+      {{v[0], v[1], v[2], v[3]}, {}, 8},
+      {{v[0], v[1], v[2], v[3], more[0].get(), more[1].get()}, {v[2], more[1].get()}, 6},
+  };
+  // every entry of every table of the declaration, in one list
+  auto entries = [&](const t_decl& d, bool index) {
+    g_zlk_hdal_tabindex = index;
+    // a declaration of other sizes starts from nothing
+    HDALexit(ctx());
+    g_homoginfo.clear(ctx());
+    HDALinit((int)d.vars.size(), d.degree);
+    declare(d.vars);
+    couple* par = list(d.parity);
+    HDALparitevar(par);
+    efface_liste_t_couple(par);
+    std::vector<uint32_t> out;
+    for (int a1 = -2; a1 <= 2; ++a1)
+      for (int a2 = -2; a2 <= 2; ++a2)
+        for (int p = 0; p < 4; ++p) {
+          t_hdalhandle h = HDALgetmuladr(a1, p & 1, a2, p >> 1);
+          for (int d1 = 0; d1 <= d.degree; ++d1)
+            for (int d2 = 0; d1 + d2 <= d.degree; ++d2) {
+              if (!HDALsize(d1, a1, p & 1) || !HDALsize(d2, a2, p >> 1)) continue;
+              int swap = 0;
+              const HMulTable* t = HDALgettabmul(d1, d2, &h, &swap);
+              EXPECT_NE(t, nullptr);
+              if (!t || !t->rows) continue;
+              out.push_back((uint32_t)t->nrows);
+              for (uint64_t r = 0; r < t->nrows; ++r)
+                for (uint64_t c = 0; c < t->ncols; ++c)
+                  out.push_back(t->width ? static_cast<uint32_t**>((void*)t->rows)[r][c]
+                                         : static_cast<uint16_t**>((void*)t->rows)[r][c]);
+            }
+        }
+    g_zlk_hdal_tabindex = true;
+    return out;
+  };
+  for (const t_decl& d : decls) {
+    const std::vector<uint32_t> searched = entries(d, false), indexed = entries(d, true);
+    EXPECT_FALSE(zlk_errorflag());
+    EXPECT_GT(searched.size(), 100u) << d.vars.size();
+    EXPECT_EQ(indexed, searched) << d.vars.size() << " variables";
+  }
+  HDALexit(ctx());
+  g_homoginfo.clear(ctx());
+}
+
 // The block kinds' cells in the table, as the start-up fills them: the
 // divisions reach products and sums through it.
 class BlockDivision : public HdalArith {
