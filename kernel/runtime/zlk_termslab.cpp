@@ -701,6 +701,9 @@ void* zlk_smallblock_alloc(size_t n) {
   // the whole size of the block's slab, which callers may use
   return static_cast<char*>(aligned_block(zlk_smallblock_size(n) + kSmallShift)) + kSmallShift;
 }
+void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) {
+  for (size_t k = 0; k < count; ++k) out[k] = zlk_smallblock_alloc(n);
+}
 void zlk_smallblock_free(void* p, size_t) {
   if (p) ::free(static_cast<char*>(p) - kSmallShift);
 }
@@ -780,6 +783,13 @@ void* zlk_smallblock_alloc(size_t n) {
   void* p = smallslab(n).alloc();
   if (!p) zlk_nomemory(n, "fballoc_alloc");
   return p;
+}
+void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) {
+  t_termslab& slab = smallslab(n);
+  const size_t k = slab.alloc_many(out, count);
+  if (k == count) return;
+  for (size_t i = 0; i < k; ++i) slab.free(out[i]);
+  zlk_nomemory(n * count, "fballoc_alloc");
 }
 void zlk_smallblock_free(void* p, size_t n) {
   if (p) smallslab(n).free(p);

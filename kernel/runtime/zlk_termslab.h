@@ -166,6 +166,9 @@ constexpr size_t ZLK_SMALLBLOCK_MAX = 64;
 constexpr size_t zlk_smallblock_size(size_t n) { return n <= 16 ? 16 : n <= 32 ? 32 : 64; }
 // A block of n <= ZLK_SMALLBLOCK_MAX bytes, or error 436 as above.
 void* zlk_smallblock_alloc(size_t n);
+// count blocks of n bytes each into out (for many numbers made at once), or
+// error 436 as above.
+void zlk_smallblock_alloc_many(size_t n, void** out, size_t count);
 void zlk_smallblock_free(void* p, size_t n);
 
 // Blocks of 24 bytes for the cells of integers, from a slab of their own.

@@ -190,9 +190,10 @@ class t_fracreduce {
   // The number -m / d^e (neg) or m / d^e in normal form into c, for m > 0
   // below 2^128, in machine words: the primes divided out of m by
   // multiplications by their inverses, the denominator left a product of
-  // their powers. False, with c untouched, when d has other primes than a few
-  // small ones or the denominator left passes 2^128.
-  bool take(unsigned __int128 m, bool neg, coef& c) const {
+  // their powers, the number made in cells. False, with c untouched, when d
+  // has other primes than a few small ones or the denominator left passes
+  // 2^128.
+  bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
     if (!m_small) return false;
     // each prime's exponent in m from m itself, so that the primes' chains of
     // products run side by side; then one quotient by all their powers
@@ -229,7 +230,7 @@ class t_fracreduce {
       if (bits(den) + bits(f) > 128) return false;
       den *= f;
     }
-    c = ratmp_words2coef(q, den, neg);
+    cells.set(c, q, den, neg);
     return true;
   }
 
@@ -239,7 +240,7 @@ class t_fracreduce {
     if (mpz_size(n) <= 2) {
       const mp_limb_t* d = mpz_limbs_read(n);
       const unsigned __int128 m = (unsigned __int128)(mpz_size(n) == 2 ? d[1] : 0) << 64 | d[0];
-      if (take(m, mpz_sgn(n) < 0, c)) return c;
+      if (take(m, mpz_sgn(n) < 0, c, m_cells)) return c;
     }
     if (!m_small) {
       mpz_set(mpq_numref(m_q), n);
@@ -299,4 +300,5 @@ class t_fracreduce {
   std::vector<t_wordprime> m_words;  // the same primes
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
+  t_ratmpcells m_cells;  // of the numbers take(n) makes in words
 };
