@@ -192,8 +192,9 @@ class t_fracreduce {
   // multiplications by their inverses, the denominator left a product of
   // their powers, the number made in cells. False, with c untouched, when d
   // has other primes than a few small ones or the denominator left passes
-  // 2^128.
-  bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+  // 2^128. (Not inlined: in the product's loop its chains of products would
+  // keep their numbers on the stack.)
+  __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
     if (!m_small) return false;
     // each prime's exponent in m from m itself, so that the primes' chains of
     // products run side by side; then one quotient by all their powers
