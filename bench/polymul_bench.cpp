@@ -953,11 +953,12 @@ bool print_row(const char* name, const char* kind, const char* rep, int w, doubl
                const std::vector<t_row>& fs, bool zok, bool fok) {
   const t_row& z0 = zs[0];
   const bool good = zok && (!fok || z0.terms == fs[0].terms);
-  printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %7.1f %7.1f %-18s | %9ld %7ld %6ld %8.1e %-5s %s\n",
+  printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s %6.2f | %7.1f %7.1f %-18s | %9ld %7ld %6ld %8.1e %-5s %s\n",
          name, kind, rep, w, l, 1e3 * bench_median_of(zs, &t_row::cold),
          fok ? 1e3 * bench_median_of(fs, &t_row::cold) : NAN, fok ? bench_spread_of(zs, fs, &t_row::cold).c_str() : "-",
          1e3 * bench_median_of(zs, &t_row::warm), fok ? 1e3 * bench_median_of(fs, &t_row::warm) : NAN,
-         fok ? bench_spread_of(zs, fs, &t_row::warm).c_str() : "-", bench_median_of(zs, &t_row::peak_mb),
+         fok ? bench_spread_of(zs, fs, &t_row::warm).c_str() : "-", 1e3 * bench_median_of(zs, &t_row::warm_free),
+         bench_median_of(zs, &t_row::peak_mb),
          fok ? bench_median_of(fs, &t_row::peak_mb) : NAN, fok ? bench_spread_of(zs, fs, &t_row::peak_mb).c_str() : "-", z0.terms, z0.exact, z0.ovf, z0.maxrel,
          good ? "ok" : "FAILED", z0.sums);
   fflush(stdout);
@@ -1063,9 +1064,10 @@ int main(int argc, char** argv) {
   affinity();
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms (medians of %d pair(s) of runs), product plus freeing of the result; ratios zelk/FLINT:\n", runs);
-  printf("# median [least greatest] over the pairs; peak: resident MB of each side's process\n");
-  printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s | %7s %7s %-18s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
-         "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z peak", "F peak", "ratio", "terms",
+  printf("# median [least greatest] over the pairs; z free: the freeing in zelk's warm time; peak: resident MB of each\n");
+  printf("# side's process\n");
+  printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s %6s | %7s %7s %-18s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
+         "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z free", "z peak", "F peak", "ratio", "terms",
          "exact", "ovf", "maxrel", "check", "sums");
   std::vector<t_rep> rows;
   for (bool dense : reps) rows.push_back(dense ? t_rep::polp : t_rep::poly);

@@ -46,6 +46,22 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
 
 bool zlk_gmpmem_installed() { return g_installed; }
 
+t_gmpmem_chains::~t_gmpmem_chains() {
+  zlk_smallblock_free_chain(m_small[0], 16);
+  zlk_smallblock_free_chain(m_small[1], 32);
+  zlk_smallblock_free_chain(m_small[2], 64);
+  zlk_cellblock_free_chain(m_cells);
+}
+void t_gmpmem_chains::freesmall(void* p, size_t n) {
+  const size_t s = zlk_smallblock_size(n);
+  link(m_small[s == 16 ? 0 : s == 32 ? 1 : 2], p);
+}
+void t_gmpmem_chains::free(void* p, size_t n) {
+  if (ownlimb(p, n)) return;
+  if (small(n)) freesmall(p, n);
+  else ::free(p);
+}
+
 // Before every other initialiser of the kernel, some of which make numbers. In
 // builds that check memory accesses the small blocks are heap blocks, which the
 // checker sees, but the functions are GMP's all the same: only they know the

@@ -17,6 +17,31 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n);
 void zlk_gmpmem_free(void* p, size_t n);
 // Whether GMP allocates through the functions above in this process.
 bool zlk_gmpmem_installed();
+// The blocks of many numbers freed in a row (the leaves of a freed series):
+// each block that would go back to a slab on its own is linked into that
+// slab's chain instead, through its first word, and each chain goes back in
+// one call when the object ends (the slab's per-thread state looked up once,
+// not per block). Blocks of the heap go at once.
+class t_gmpmem_chains {
+ public:
+  t_gmpmem_chains() = default;
+  t_gmpmem_chains(const t_gmpmem_chains&) = delete;
+  t_gmpmem_chains& operator=(const t_gmpmem_chains&) = delete;
+  ~t_gmpmem_chains();
+  // As zlk_gmpmem_free(p, n).
+  void free(void* p, size_t n);
+  // As zlk_smallblock_free(p, n), as zlk_cellblock_free(p).
+  void freesmall(void* p, size_t n);
+  void freecell(void* p) { link(m_cells, p); }
+
+ private:
+  static void link(void*& chain, void* p) {
+    *static_cast<void**>(p) = chain;
+    chain = p;
+  }
+  void* m_small[3] = {nullptr, nullptr, nullptr};  // of 16, 32 and 64 bytes
+  void* m_cells = nullptr;
+};
 // FLINT's blocks come from the kernel's checked allocators, so that running
 // out inside FLINT is error 436 like anywhere else in the kernel (recoverable
 // inside a statement, see t_zlk_recoverable) rather than FLINT's abort. Its

@@ -24,6 +24,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefutil.h"
+#include "numbers/gmpmem.h"
 #include "numbers/numlife_machine.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
@@ -198,6 +199,20 @@ inline void clear(t_intmpcell& p) {
 inline void clear(t_ratmpcell& p) {
   mpq_clear(*p);
   zlk_mpqcell_free(p);
+}
+// The same for many numbers in a row, their blocks into chains (the limbs
+// as GMP frees them: by their size, none when none were taken).
+inline void clear_limbs(__mpz_struct* z, t_gmpmem_chains& chains) {
+  if (!intmp_isinvalid(z) && z->_mp_alloc) chains.free(z->_mp_d, (size_t)z->_mp_alloc * sizeof(mp_limb_t));
+}
+inline void clear(t_intmpcell& p, t_gmpmem_chains& chains) {
+  if (!zlk_mpzcell_inown(*p)) clear_limbs(*p, chains);
+  chains.freecell(p);
+}
+inline void clear(t_ratmpcell& p, t_gmpmem_chains& chains) {
+  clear_limbs(mpq_numref(*p), chains);
+  clear_limbs(mpq_denref(*p), chains);
+  chains.freesmall(p, sizeof(__mpq_struct));
 }
 inline void clear(t_fpmpcell& p) {
   mpfr_clear(*p);

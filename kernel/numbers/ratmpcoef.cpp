@@ -436,20 +436,40 @@ coef ratmp_numdenll2coef(long long n, long long d) {
 }
 coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
 
-// z, a raw record, made -m or m (m > 0) in limbs of its size.
-static void setwords(__mpz_struct* z, unsigned __int128 m, bool neg) {
-  const int n = (m >> 64) ? 2 : 1;
-  mpz_init2(z, 64 * n);
-  mp_limb_t* d = mpz_limbs_write(z, n);
-  d[0] = (mp_limb_t)m;
-  if (n == 2) d[1] = (mp_limb_t)(m >> 64);
-  mpz_limbs_finish(z, neg ? -n : n);
+t_ratmpcells::~t_ratmpcells() {
+  for (int i = m_nextrec; i < m_countrec; ++i) zlk_mpqcell_free(m_rec[i]);
+  for (int i = m_nextlimb; i < m_countlimb; ++i) zlk_smallblock_free(m_limb[i], 2 * sizeof(mp_limb_t));
 }
-coef ratmp_words2coef(unsigned __int128 m, unsigned __int128 d, bool neg) {
-  coef c = coef_zero();
+void* t_ratmpcells::record() {
+  if (m_nextrec == m_countrec) {
+    zlk_smallblock_alloc_many(sizeof(__mpq_struct), m_rec, kBatch);
+    m_nextrec = 0, m_countrec = kBatch;
+  }
+  return m_rec[m_nextrec++];
+}
+void* t_ratmpcells::limbs() {
+  if (m_nextlimb == m_countlimb) {
+    zlk_smallblock_alloc_many(2 * sizeof(mp_limb_t), m_limb, 2 * kBatch);
+    m_nextlimb = 0, m_countlimb = 2 * kBatch;
+  }
+  return m_limb[m_nextlimb++];
+}
+// z, a raw record, made -m or m (m > 0) in the block d of two limbs: GMP
+// frees it by the size of the limbs it holds, which the small blocks of two
+// limbs serve.
+static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
+  const int n = (m >> 64) ? 2 : 1;
+  mp_limb_t* l = static_cast<mp_limb_t*>(d);
+  l[0] = (mp_limb_t)m;
+  l[1] = (mp_limb_t)(m >> 64);
+  z->_mp_alloc = n;
+  z->_mp_size = neg ? -n : n;
+  z->_mp_d = l;
+}
+void t_ratmpcells::set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg) {
   if (d == 1 && m <= (uint64_t)INT64_MAX) {
-    intmp_setll(c, neg ? -(long long)m : (long long)m);
-    return c;
+    m_ints.setll(c, neg ? -(long long)m : (long long)m);
+    return;
   }
   if (d == 1) {
     // two limbs: GMP's, beyond the cell's own
@@ -458,14 +478,15 @@ coef ratmp_words2coef(unsigned __int128 m, unsigned __int128 d, bool neg) {
     mp_limb_t* l = mpz_limbs_write(*p, 2);
     l[0] = (mp_limb_t)m, l[1] = (mp_limb_t)(m >> 64);
     mpz_limbs_finish(*p, neg ? -2 : 2);
-    return move2coef(p);
+    c = move2coef(p);
+    return;
   }
-  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
-  setwords(mpq_numref(*p), m, neg);
-  setwords(mpq_denref(*p), d, false);
-  coef_ptr<t_ratmpcell>(c) = p;
+  auto* q = static_cast<__mpq_struct*>(record());
+  setwords(mpq_numref(q), limbs(), m, neg);
+  setwords(mpq_denref(q), limbs(), d, false);
+  c = coef_zero();
+  coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(q);
   c.flag = BH_RATMP;
-  return c;
 }
 
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_ratmpcell& x, int) {

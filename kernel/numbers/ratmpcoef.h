@@ -16,10 +16,32 @@ inline __mpq_struct* ratmpof(const coef& c) { return *coef_ptr<t_ratmpcell>(c); 
 // n/d canonicalised and normalised; a zero denominator is run-time error 302.
 coef ratmp_numden2coef(int n, int d);
 coef ratmp_numdenll2coef(long long n, long long d);
-// The coefficient of -m/d (neg) or m/d for coprime m, d > 0 below 2^128, made
-// in its cells from the words (no arithmetic of GMP's, no temporary): the GMP
-// integer m when d is 1.
-coef ratmp_words2coef(unsigned __int128 m, unsigned __int128 d, bool neg);
+// Cells for many fractions made in a row from machine words (the terms of a
+// product): each fraction's record and the limbs of its two parts are taken
+// from the small blocks a batch at a time, integers from t_intmpcells; the
+// unused blocks go back when it ends.
+class t_ratmpcells {
+ public:
+  t_ratmpcells() = default;
+  t_ratmpcells(const t_ratmpcells&) = delete;
+  t_ratmpcells& operator=(const t_ratmpcells&) = delete;
+  ~t_ratmpcells();
+  // c, whatever it held (nothing is freed), becomes -m/d (neg) or m/d for
+  // coprime m, d > 0 below 2^128, made in its cells from the words (no
+  // arithmetic of GMP's, no temporary) where c lies: the GMP integer m when d
+  // is 1.
+  void set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg);
+
+ private:
+  static constexpr int kBatch = 32;
+  void* record();
+  // a block for the limbs of one part, two at most
+  void* limbs();
+  void* m_rec[kBatch];
+  void* m_limb[2 * kBatch];
+  int m_nextrec = 0, m_countrec = 0, m_nextlimb = 0, m_countlimb = 0;
+  t_intmpcells m_ints;
+};
 char* ratmp_coef2strfmt(const char* fmt, const coef* c);
 // The narrowest double interval holding x.
 t_dbiasinterval ratmp_enclose(const __mpq_struct* x);

@@ -701,8 +701,18 @@ void* zlk_smallblock_alloc(size_t n) {
   // the whole size of the block's slab, which callers may use
   return static_cast<char*>(aligned_block(zlk_smallblock_size(n) + kSmallShift)) + kSmallShift;
 }
+void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) {
+  for (size_t k = 0; k < count; ++k) out[k] = zlk_smallblock_alloc(n);
+}
 void zlk_smallblock_free(void* p, size_t) {
   if (p) ::free(static_cast<char*>(p) - kSmallShift);
+}
+void zlk_smallblock_free_chain(void* p, size_t n) {
+  while (p) {
+    void* next = *static_cast<void**>(p);
+    zlk_smallblock_free(p, n);
+    p = next;
+  }
 }
 void* zlk_cellblock_alloc() { return static_cast<char*>(aligned_block(ZLK_CELLBLOCK_SIZE + kCellShift)) + kCellShift; }
 void zlk_cellblock_alloc_many(void** out, size_t n) {
@@ -710,6 +720,13 @@ void zlk_cellblock_alloc_many(void** out, size_t n) {
 }
 void zlk_cellblock_free(void* p) {
   if (p) ::free(static_cast<char*>(p) - kCellShift);
+}
+void zlk_cellblock_free_chain(void* p) {
+  while (p) {
+    void* next = *static_cast<void**>(p);
+    zlk_cellblock_free(p);
+    p = next;
+  }
 }
 bool zlk_cellblock_holds(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == kCellShift; }
 void* zlk_termnode_alloc() {
@@ -774,6 +791,9 @@ void zlk_cellblock_alloc_many(void** out, size_t n) {
 void zlk_cellblock_free(void* p) {
   if (p) cellslab().free(p);
 }
+void zlk_cellblock_free_chain(void* p) {
+  if (p) cellslab().free_chain(p);
+}
 bool zlk_cellblock_holds(const void* p) { return cellslab().holds(p); }
 
 void* zlk_smallblock_alloc(size_t n) {
@@ -781,8 +801,18 @@ void* zlk_smallblock_alloc(size_t n) {
   if (!p) zlk_nomemory(n, "fballoc_alloc");
   return p;
 }
+void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) {
+  t_termslab& slab = smallslab(n);
+  const size_t k = slab.alloc_many(out, count);
+  if (k == count) return;
+  for (size_t i = 0; i < k; ++i) slab.free(out[i]);
+  zlk_nomemory(n * count, "fballoc_alloc");
+}
 void zlk_smallblock_free(void* p, size_t n) {
   if (p) smallslab(n).free(p);
+}
+void zlk_smallblock_free_chain(void* p, size_t n) {
+  if (p) smallslab(n).free_chain(p);
 }
 
 static t_termslab& termslab() {

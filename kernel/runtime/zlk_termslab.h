@@ -166,7 +166,12 @@ constexpr size_t ZLK_SMALLBLOCK_MAX = 64;
 constexpr size_t zlk_smallblock_size(size_t n) { return n <= 16 ? 16 : n <= 32 ? 32 : 64; }
 // A block of n <= ZLK_SMALLBLOCK_MAX bytes, or error 436 as above.
 void* zlk_smallblock_alloc(size_t n);
+// count blocks of n bytes each into out (for many numbers made at once), or
+// error 436 as above.
+void zlk_smallblock_alloc_many(size_t n, void** out, size_t count);
 void zlk_smallblock_free(void* p, size_t n);
+// Frees a chain of blocks of n bytes each linked through their first word.
+void zlk_smallblock_free_chain(void* first, size_t n);
 
 // Blocks of 24 bytes for the cells of integers, from a slab of their own.
 constexpr size_t ZLK_CELLBLOCK_SIZE = 24;
@@ -175,6 +180,8 @@ void* zlk_cellblock_alloc();
 // n blocks into out (for many integers made at once), or error 436 as above.
 void zlk_cellblock_alloc_many(void** out, size_t n);
 void zlk_cellblock_free(void* p);
+// Frees a chain of blocks linked through their first word.
+void zlk_cellblock_free_chain(void* first);
 // Whether p, a small block of at most 16 bytes or the word at offset 16 of a
 // cell block, is the latter.
 bool zlk_cellblock_holds(const void* p);

@@ -190,40 +190,48 @@ class t_fracreduce {
   // The number -m / d^e (neg) or m / d^e in normal form into c, for m > 0
   // below 2^128, in machine words: the primes divided out of m by
   // multiplications by their inverses, the denominator left a product of
-  // their powers. False, with c untouched, when d has other primes than a few
-  // small ones or the denominator left passes 2^128.
-  bool take(unsigned __int128 m, bool neg, coef& c) const {
+  // their powers, the number made in cells. False, with c untouched, when d
+  // has other primes than a few small ones or the denominator left passes
+  // 2^128. (Not inlined: in the product's loop its chains of products would
+  // keep their numbers on the stack.)
+  __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
     if (!m_small) return false;
-    unsigned __int128 den = 1;
-    for (const t_wordprime& q : m_words) {
-      unsigned long t = 0;
-      if (q.p == 2) {
+    // each prime's exponent in m from m itself, so that the primes' chains of
+    // products run side by side; then one quotient by all their powers
+    unsigned long t[4];  // (at most 4 primes)
+    unsigned __int128 q = m;
+    for (size_t i = 0; i < m_words.size(); ++i) {
+      const t_wordprime& w = m_words[i];
+      t[i] = 0;
+      if (w.p == 2) {
         const uint64_t lo = (uint64_t)m;
-        t = std::min<unsigned long>(lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64)), q.e);
-        m >>= t;
-      } else {
-        // m divides by p^k when m / p^k, as m times the inverse of p^k, stays
-        // below 2^128 / p^k: p once (most sums that p does not divide stop
-        // there), then powers p^(2^j) from the largest, the exponents taken
-        // out a binary digit at a time
-        const unsigned __int128 once = m * q.step[0].inv;
-        const bool divides = once <= q.step[0].most;
-        if (divides) m = once, t = 1;
-        for (size_t j = q.step.size(); divides && j-- > 0 && t < q.e;) {
-          const t_step& s = q.step[j];
-          if (t + (1ul << j) > q.e) continue;
-          const unsigned __int128 x = m * s.inv;
-          if (x <= s.most) m = x, t += 1ul << j;
-        }
+        t[i] = std::min<unsigned long>(lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64)), w.e);
+        q >>= t[i];
+        continue;
       }
-      const unsigned long left = q.e - t;
+      // m divides by p^k when m / p^k, as m times the inverse of p^k, stays
+      // below 2^128 / p^k: p once (most sums that p does not divide stop
+      // there), then the exponent a binary digit at a time from the highest
+      if (m * w.inv[1] > w.most[1]) continue;
+      unsigned long k = 1;
+      for (int j = w.top; j >= 0; --j) {
+        const unsigned long x = k + (1ul << j);
+        if (x < w.pw.size() && m * w.inv[x] <= w.most[x]) k = x;
+      }
+      t[i] = k;
+    }
+    unsigned __int128 den = 1;
+    for (size_t i = 0; i < m_words.size(); ++i) {
+      const t_wordprime& w = m_words[i];
+      if (w.p != 2) q *= w.inv[t[i]];  // exact: p^t divides m
+      const unsigned long left = w.e - t[i];
       if (!left) continue;
-      if (left >= q.pw.size()) return false;
-      const unsigned __int128 f = q.pw[left];
+      if (left >= w.pw.size()) return false;
+      const unsigned __int128 f = w.pw[left];
       if (bits(den) + bits(f) > 128) return false;
       den *= f;
     }
-    c = ratmp_words2coef(m, den, neg);
+    cells.set(c, q, den, neg);
     return true;
   }
 
@@ -233,7 +241,7 @@ class t_fracreduce {
     if (mpz_size(n) <= 2) {
       const mp_limb_t* d = mpz_limbs_read(n);
       const unsigned __int128 m = (unsigned __int128)(mpz_size(n) == 2 ? d[1] : 0) << 64 | d[0];
-      if (take(m, mpz_sgn(n) < 0, c)) return c;
+      if (take(m, mpz_sgn(n) < 0, c, m_cells)) return c;
     }
     if (!m_small) {
       mpz_set(mpq_numref(m_q), n);
@@ -261,30 +269,26 @@ class t_fracreduce {
     unsigned long e = 0;            // its exponent in the denominator
     std::vector<__mpz_struct> pow;  // p^0 .. p^e
   };
-  // A power p^(2^j) of an odd prime below 2^128: its inverse modulo 2^128
-  // and the quotients' bound 2^128 / p^(2^j).
-  struct t_step {
-    unsigned __int128 inv, most;
-  };
-  // A prime of the denominator for numerators of two words: its exponent,
-  // its powers p^0, p^1 ... while they stay below 2^128, and (p odd) the steps
-  // p^(2^j) while they do.
+  // A prime of the denominator for numerators of two words: its exponent e,
+  // its powers p^0, p^1 ... p^k while they stay below 2^128 (k at most e),
+  // and (p odd) their inverses modulo 2^128 with the quotients' bounds
+  // 2^128 / p^k; top: the greatest j with 2^j below that many powers.
   struct t_wordprime {
     unsigned long p, e;
-    std::vector<unsigned __int128> pw;
-    std::vector<t_step> step;
+    std::vector<unsigned __int128> pw, inv, most;
+    int top = 0;
     t_wordprime(unsigned long p_, unsigned long e_) : p(p_), e(e_) {
-      const unsigned __int128 top = ~(unsigned __int128)0;
+      const unsigned __int128 all = ~(unsigned __int128)0;
       pw.push_back(1);
-      while (pw.size() <= e && pw.back() <= top / p) pw.push_back(pw.back() * p);
+      while (pw.size() <= e && pw.back() <= all / p) pw.push_back(pw.back() * p);
       if (p == 2) return;
-      for (unsigned __int128 q = p;;) {
-        unsigned __int128 inv = q;
-        for (int i = 0; i < 7; ++i) inv *= 2 - q * inv;  // Newton's steps: 3 bits, then twice as many each
-        step.push_back({inv, top / q});
-        if (q > top / q) break;
-        q *= q;
+      for (unsigned __int128 x : pw) {
+        unsigned __int128 y = x;
+        for (int i = 0; i < 7; ++i) y *= 2 - x * y;  // Newton's steps: 3 bits, then twice as many each
+        inv.push_back(y);
+        most.push_back(all / x);
       }
+      while ((2ul << top) < pw.size()) ++top;
     }
   };
   static int bits(unsigned __int128 x) {
@@ -297,4 +301,5 @@ class t_fracreduce {
   std::vector<t_wordprime> m_words;  // the same primes
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
+  t_ratmpcells m_cells;  // of the numbers take(n) makes in words
 };

@@ -562,6 +562,7 @@ void t_flatmul::rununit(size_t u) {
   std::optional<t_fracreduce> reduce;
   t_flatgroup<coef, t_flatmul> G(*this, u);
   t_intmpcells cells;  // of the sums that fit a word
+  t_ratmpcells fractions;  // of the sums reduced in words
   // chunks end with their sums cleared: an error stops the product between two
   for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
@@ -654,7 +655,7 @@ void t_flatmul::rununit(size_t u) {
           if constexpr (requires { v.value(); }) {
             const __int128 x = v.value();
             const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
-            if (this->reduce->take(mag, x < 0, c)) return (void)(v = ACC{});
+            if (this->reduce->take(mag, x < 0, c, fractions)) return (void)(v = ACC{});
           }
           if (!reduce) reduce.emplace(*this->reduce);
           coef sum;

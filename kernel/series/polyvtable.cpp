@@ -43,7 +43,7 @@ t_mode* zlk_modepoly_get() {
 uint64_t g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
 std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
 
-static void delete_tree(coef* c);
+static void delete_tree(coef* c, t_gmpmem_chains& chains);
 
 // Nodes are mostly cut one after the other in the order the lists link them:
 // asking for the memory some sixty nodes ahead keeps the walk from waiting on
@@ -51,16 +51,22 @@ static void delete_tree(coef* c);
 static constexpr int kPrefetchAhead = 3072;
 
 // The coefficients of the terms [first, end) that own storage. The cells of
-// GMP integers, most leaves of exact series, are freed here, not through the
-// table: their nodes go next, so their kind bytes are left as they are.
-static void delete_coefs(terme* first, const terme* end) {
+// GMP integers and fractions, most leaves of exact series, are freed here,
+// not through the table, their blocks handed back a chain at a time: their
+// nodes go next, so their kind bytes are left as they are. One object of
+// chains serves a whole tree: a list of a few terms would not pay for
+// handing back chains of its own.
+static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
   for (terme* t = first; t != end; t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
     if (t->c.flag == BH_POLY) {
-      delete_tree(&t->c);
+      delete_tree(&t->c, chains);
     } else if (t->c.flag == BH_INTMP) {
       t_intmpcell p = coef_ptr<t_intmpcell>(t->c);
-      clear(p);
+      clear(p, chains);
+    } else if (t->c.flag == BH_RATMP) {
+      t_ratmpcell p = coef_ptr<t_ratmpcell>(t->c);
+      clear(p, chains);
     } else if (t->c.flag != BH_DBL && t->c.flag != BH_ZERO) {
       annulcoef(&t->c);
     }
@@ -69,9 +75,9 @@ static void delete_coefs(terme* first, const terme* end) {
 
 // The coefficients that own storage first, then every node in one pass; the
 // lists of one series are freed one after the other, the top one last.
-static void delete_tree(coef* c) {
+static void delete_tree(coef* c, t_gmpmem_chains& chains) {
   terme* r = coef2poly(*c).getrootterm();
-  delete_coefs(r, nullptr);
+  delete_coefs(r, nullptr, chains);
   zlk_termnode_free_chain(r, true);
 }
 
@@ -131,14 +137,18 @@ bool delete_parallel(terme* r) {
   struct t_body {
     const t_freerun* runs;
     void run(t_cctx*, int k0, int k1) const {
-      for (int k = k0; k < k1; ++k) delete_coefs(runs[k].first, runs[k].end);
+      t_gmpmem_chains chains;
+      for (int k = k0; k < k1; ++k) delete_coefs(runs[k].first, runs[k].end, chains);
     }
   } body{runs.data()};
   const int K = (int)runs.size();
   zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, 8 * workers));
-  for (terme* t = r; deep && t; t = t->next) {
-    if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm(), true);
-    else delete_coefs(t, t->next);
+  {
+    t_gmpmem_chains chains;
+    for (terme* t = r; deep && t; t = t->next) {
+      if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm(), true);
+      else delete_coefs(t, t->next, chains);
+    }
   }
   // the caller's frees of those lists counted now: their blocks may be empty
   zlk_termslab_settle();
@@ -151,7 +161,8 @@ bool delete_parallel(terme* r) {
 // they are reached.
 static void poly_deletecoef(coef* c) {
   terme* r = coef2poly(*c).getrootterm();
-  if (!delete_parallel(r)) delete_coefs(r, nullptr);
+  t_gmpmem_chains chains;
+  if (!delete_parallel(r)) delete_coefs(r, nullptr, chains);
   zlk_termnode_free_chain(r);
 }
 

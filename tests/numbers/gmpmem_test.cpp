@@ -159,6 +159,105 @@ TEST(GmpMem, ValuesMovedOutOfCellsOutliveTheCells) {
   mpz_clear(big);
 }
 
+// Integers and fractions freed in a row through chains of blocks, as the
+// leaves of a freed series are: cells in their own limb, grown out of it to
+// every class of blocks and to the heap, shrunk back, zero, swapped with
+// another cell; fractions of small and large parts. The numbers kept and
+// those made afterwards, which take the freed blocks again, hold their
+// values; the checker reports a block freed twice, by the wrong size or
+// left behind.
+TEST(GmpMem, NumbersFreedThroughChainsLeaveTheOthersWhole) {
+  std::mt19937_64 g(23);
+  mpz_t big;
+  mpz_init(big);
+  struct t_num {
+    bool rational;
+    void* cell;
+  };
+  auto make = [&](int i) {
+    if (i % 6 < 4) {
+      __mpz_struct* z = zlk_mpzcell_alloc();
+      switch (i % 6) {
+        case 0: mpz_set_si(z, (long)g()); break;
+        case 1:  // grown to 2 .. 12 limbs: each class and the heap
+          mpz_ui_pow_ui(big, 3, 41 * (1 + g() % 12));
+          mpz_set(z, big);
+          break;
+        case 2:
+          mpz_set_ui(z, 7 + g() % 1000);
+          mpz_mul_2exp(z, z, 64 * (1 + g() % 9));
+          mpz_tdiv_q_2exp(z, z, 64 * 9);
+          break;
+        default: break;  // zero
+      }
+      return t_num{false, z};
+    }
+    auto* q = static_cast<__mpq_struct*>(zlk_mpqcell_alloc());
+    mpq_init(q);
+    mpz_ui_pow_ui(mpq_numref(q), 5, i % 6 == 4 ? 1 + g() % 20 : 30 * (1 + g() % 12));
+    mpz_ui_pow_ui(mpq_denref(q), 7, 1 + g() % 60);
+    return t_num{true, q};
+  };
+  auto text = [&](const t_num& x) {
+    if (!x.rational) return hexof(static_cast<__mpz_struct*>(x.cell));
+    const __mpq_struct* q = static_cast<__mpq_struct*>(x.cell);
+    return hexof(mpq_numref(q)) + "/" + hexof(mpq_denref(q));
+  };
+  auto clearone = [](t_num& x) {
+    if (x.rational) {
+      t_ratmpcell p = reinterpret_cast<t_ratmpcell>(x.cell);
+      clear(p);
+    } else {
+      t_intmpcell p = reinterpret_cast<t_intmpcell>(x.cell);
+      clear(p);
+    }
+  };
+  std::vector<t_num> nums;
+  for (int i = 0; i < 3000; ++i) nums.push_back(make(i));
+  // the records of two cells swapped (a limb of each then in the other's
+  // cell): both go in the chains
+  std::vector<bool> swapped(nums.size(), false);
+  for (size_t i = 0; i + 7 < nums.size(); i += 7)
+    if (!nums[i].rational && !nums[i + 6].rational) {
+      mpz_swap(static_cast<__mpz_struct*>(nums[i].cell), static_cast<__mpz_struct*>(nums[i + 6].cell));
+      swapped[i] = swapped[i + 6] = true;
+    }
+  std::vector<t_num> kept;
+  std::vector<std::string> want;
+  {
+    t_gmpmem_chains chains;
+    for (size_t i = 0; i < nums.size(); ++i) {
+      const size_t at = (i * 7919) % nums.size();  // out of order
+      t_num& x = nums[at];
+      if (i % 3 == 0 && !swapped[at]) {
+        kept.push_back(x);
+        want.push_back(text(x));
+      } else if (x.rational) {
+        t_ratmpcell p = reinterpret_cast<t_ratmpcell>(x.cell);
+        clear(p, chains);
+      } else {
+        t_intmpcell p = reinterpret_cast<t_intmpcell>(x.cell);
+        clear(p, chains);
+      }
+    }
+  }
+  std::vector<t_num> fresh;
+  std::vector<std::string> freshwant;
+  for (int i = 0; i < 2000; ++i) {
+    fresh.push_back(make(i));
+    freshwant.push_back(text(fresh.back()));
+  }
+  for (size_t i = 0; i < kept.size(); ++i) {
+    EXPECT_EQ(text(kept[i]), want[i]) << i;
+    clearone(kept[i]);
+  }
+  for (size_t i = 0; i < fresh.size(); ++i) {
+    EXPECT_EQ(text(fresh[i]), freshwant[i]) << i;
+    clearone(fresh[i]);
+  }
+  mpz_clear(big);
+}
+
 // Decimal text of a run of GMP computations whose numbers grow from one limb
 // to thousands and shrink back, so that every block is grown, moved between
 // the classes and freed.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 #include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
 #include "machine_testing.h"
@@ -102,6 +103,65 @@ TEST(RatmpCoef, CreationCanonicalisesAndRefusesZeroDenominator) {
   t_test_errors e;
   EXPECT_EQ(qc(1, 0).flag, BH_ZERO);
   EXPECT_EQ(zlk_errorflag(), 1);
+}
+
+// Fractions and integers made from words in batches of cells: GMP's values,
+// in normal form, over more numbers than a batch holds; then grown and
+// shrunk by GMP's arithmetic where they lie, and freed by the kind's table
+// (blocks freed by a size they were not taken for are reported by the
+// checked builds), and the batch's unused blocks given back.
+TEST(RatmpCoef, FractionsMadeFromWordsInCellsAreGmpsAndLiveAsAnyOther) {
+  tables();
+  const unsigned __int128 two64 = (unsigned __int128)1 << 64, top = ~(unsigned __int128)0;
+  struct Case {
+    unsigned __int128 m, d;
+  } cases[] = {
+      {3, 7},                  // one limb each
+      {two64 + 7, 3},          // a numerator of two limbs
+      {1, two64 * 9 + 1},      // a denominator of two limbs
+      {top, top - 1},          // both at their greatest
+      {12345, 1},              // an integer of one word
+      {(uint64_t)INT64_MAX, 1},  // the greatest in a signed word
+      {(uint64_t)INT64_MAX + 1, 1},  // one past it: two limbs' cell
+      {top, 1},
+  };
+  std::mt19937_64 gen(5);
+  mpq_t want, big;
+  mpq_init(want), mpq_init(big);
+  mpq_set_ui(big, 1, 3);
+  mpz_mul_2exp(mpq_numref(big), mpq_numref(big), 300);
+  std::vector<coef> made;
+  {
+    t_ratmpcells cells;
+    for (int round = 0; round < 5; ++round)
+      for (const Case& k : cases) {
+        const bool neg = gen() & 1;
+        coef c = {};
+        c.flag = BH_DBL;  // whatever it held is not freed
+        cells.set(c, k.m, k.d, neg);
+        mpz_import(mpq_numref(want), 2, -1, 8, 0, 0, &k.m);
+        mpz_import(mpq_denref(want), 2, -1, 8, 0, 0, &k.d);
+        if (neg) mpq_neg(want, want);
+        if (k.d == 1) {
+          ASSERT_EQ(c.flag, BH_INTMP);
+          EXPECT_EQ(mpz_cmp(intmpof(c), mpq_numref(want)), 0);
+        } else {
+          ASSERT_EQ(c.flag, BH_RATMP);
+          EXPECT_TRUE(mpq_equal(ratmpof(c), want));
+        }
+        made.push_back(c);
+      }
+  }
+  for (coef& c : made) {
+    if (c.flag == BH_RATMP) {
+      mpq_set(want, ratmpof(c));
+      mpq_add(ratmpof(c), ratmpof(c), big);  // beyond two limbs
+      mpq_sub(ratmpof(c), ratmpof(c), big);  // and back
+      EXPECT_TRUE(mpq_equal(ratmpof(c), want));
+    }
+    drop(c);
+  }
+  mpq_clear(want), mpq_clear(big);
 }
 
 TEST(RatmpCoef, FusedTablesKeepTheDestinationCell) {

@@ -794,6 +794,7 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   for (auto& k : cases) {
     mpz_set_ui(d, k.d);
     t_fracreduce reduce(d, k.e);
+    t_ratmpcells cells;
     std::vector<unsigned long> primes;
     for (const char* p = k.primes; *p;) {
       char* end;
@@ -829,7 +830,7 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
       unsigned __int128 mag = 0;
       for (size_t i = mpz_size(n); i-- > 0;) mag = mag << 64 | mpz_getlimbn(n, i);
       coef c = coef_zero();
-      const bool words = reduce.take(mag, neg, c);
+      const bool words = reduce.take(mag, neg, c, cells);
       ++tries, inwords += words;
       coef viagmp = reduce.take(n);
       for (coef* got : {&c, &viagmp}) {
