@@ -135,7 +135,8 @@ bool delete_parallel(terme* r) {
     }
   } body{runs.data()};
   const int K = (int)runs.size();
-  zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, 8 * workers));
+  const int R = std::min(K, 8 * workers);
+  zlk_run_ranges(ctx, body, K, cum.data(), R, R * kPolyProbeShare);
   for (terme* t = r; deep && t; t = t->next) {
     if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm(), true);
     else delete_coefs(t, t->next);
