@@ -562,6 +562,10 @@ inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 1
 // holds up one piece at the end; the parts' terms are joined at little cost.
 inline constexpr int kFlatRangesPerWorker = 12;
 
+// Term pairs a core makes at most in a nanosecond, whatever the numbers (the
+// double kernels make about one): the least time a product is known to take.
+inline constexpr uint64_t kFlatMostPairsPerNs = 8;
+
 // The pairs of blocks of P and Q by output chunk, in the order (i, j) within
 // one: counted into their chunks when the keys span few more chunks than there
 // are pairs.
@@ -694,7 +698,8 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
         for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
       }
     } body{&mul};
-    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare);
+    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare,
+                   (int64_t)(products * mul.weight / kFlatMostPairsPerNs));
   } else {
     for (size_t u = 0; u < U; ++u) mul.rununit(u);
   }
