@@ -82,9 +82,12 @@ class VELTA_grainplainscope {
 // *helpers how many, at most most). The first prefix weighs about 1/parts of
 // the whole, each next one as much as all before it, so that the clock is read
 // a few times whatever n. before(k): the weight of [0, k), not decreasing;
-// run(k0, k1): [k0, k1) on the caller.
+// run(k0, k1): [k0, k1) on the caller. leastns: the least time the whole is
+// known to take (0: not known); when it gives the caller and every helper two
+// grains, the helpers are posted at once, without a prefix timed alone while
+// they wait.
 template <class W, class R>
-int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers) {
+int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers, int64_t leastns = 0) {
   *helpers = 0;
   if (n <= 0) return n;
   if (most <= 0 || n == 1 || VELTA_grain_plain()) {
@@ -95,6 +98,9 @@ int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers
     *helpers = std::min(most, n - 1);
     return 0;
   }
+  if (leastns > 0 && leastns / (most + 1) / 2 >= VELTA_getgrain() &&
+      (*helpers = std::min({most, n - 1, VELTA_idleprocessors()})) > 0)
+    return 0;
   const double total = (double)before(n);
   double target = total / std::max(parts, 1);
   const int64_t t0 = VELTA_grainclock();

@@ -562,6 +562,10 @@ inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 1
 // holds up one piece at the end; the parts' terms are joined at little cost.
 inline constexpr int kFlatRangesPerWorker = 12;
 
+// Term pairs a core makes at most in a nanosecond, whatever the numbers (the
+// double kernels make about one): the least time a product is known to take.
+inline constexpr uint64_t kFlatMostPairsPerNs = 8;
+
 // The pairs of blocks of P and Q by output chunk, in the order (i, j) within
 // one: counted into their chunks when the keys span few more chunks than there
 // are pairs.
@@ -660,6 +664,10 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   const uint64_t least = std::max<uint64_t>(1, flat_jobproducts() / mul.weight);
   const uint64_t piece =
       g_zlk_polymul_flatpiece ? g_zlk_polymul_flatpiece : std::max<uint64_t>(least, products / (uint64_t)ranges + 1);
+  // the caller times the first units alone while the helpers wait (the
+  // grain): the units of the first piece are cut finer, so that the measure
+  // costs a small share of the product rather than a piece of it
+  const uint64_t probe = g_zlk_polymul_flatpiece ? piece : std::max<uint64_t>(least, piece / kPolyProbeShare);
   std::vector<uint64_t> cum(1, 0);
   for (size_t g = 0; g < G; ++g) {
     const uint32_t k0 = mul.groups[g], k1 = mul.groups[g + 1];
@@ -667,7 +675,8 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
     uint64_t w = 0;
     for (uint32_t k = k0, a = k0; k < k1; ++k) {
       w += work(k);
-      const bool cut = k + 1 == k1 || (ranges > 1 && L.c >= 2 && w >= piece &&
+      const uint64_t size = cum.back() < piece ? probe : piece;
+      const bool cut = k + 1 == k1 || (ranges > 1 && L.c >= 2 && w >= size &&
                                        mul.pairs[k + 1].key / L.cstride[1] != mul.pairs[k].key / L.cstride[1]);
       if (!cut) continue;
       mul.units.push_back({a, k + 1, (uint32_t)g, false});
@@ -689,7 +698,8 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
         for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
       }
     } body{&mul};
-    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R);
+    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare,
+                   (int64_t)(products * mul.weight / kFlatMostPairsPerNs));
   } else {
     for (size_t u = 0; u < U; ++u) mul.rununit(u);
   }

@@ -96,11 +96,13 @@ struct t_rangejob : public t_polytask<t_rangejob> {
 
 // body.run(ctx, k0, k1) over [0, K), weighed by before(k) (the weight of
 // [0, k), not decreasing): the caller runs prefixes alone while the rest is too
-// small for helpers (the grain, parallel/velta_grain.h); then the rest is cut
+// small for helpers (the grain, parallel/velta_grain.h), the first about
+// 1/probe of the whole (0: 1/R), none when the whole is known to take at least
+// leastns nanoseconds and that is worth every helper; then the rest is cut
 // where its running weight passes a multiple of its total over R, and the
 // pieces are taken by the caller and the helpers, one at a time.
 template <class B, class W>
-void zlk_run_ranges_by(t_cctx* ctx, const B& body, int K, W before, int R) {
+void zlk_run_ranges_by(t_cctx* ctx, const B& body, int K, W before, int R, int probe = 0, int64_t leastns = 0) {
   if (K <= 0) return;
   const int workers = std::min(K, zlk_polytask_workers());
   if (workers <= 1 || R <= 1 || !VELTA_LocalThreadManager::getlocalmanager()) {
@@ -109,7 +111,7 @@ void zlk_run_ranges_by(t_cctx* ctx, const B& body, int K, W before, int R) {
   }
   int helpers = 0;
   const int k0 = VELTA_grain_prefix(
-      K, R, workers - 1, before, [&](int a, int e) { body.run(ctx, a, e); }, &helpers);
+      K, probe > 0 ? probe : R, workers - 1, before, [&](int a, int e) { body.run(ctx, a, e); }, &helpers, leastns);
   if (k0 >= K) return;
   const uint64_t base = before(k0), total = before(K) - base;
   const int Rleft = std::max(2, std::min(K - k0, R));
@@ -144,10 +146,15 @@ void zlk_run_ranges_by(t_cctx* ctx, const B& body, int K, W before, int R) {
 
 // The same, weighed by cum (cum[k]: the weight of [0, k)).
 template <class B>
-void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R) {
-  zlk_run_ranges_by(ctx, body, K, [cum](int k) { return cum[k]; }, R);
+void zlk_run_ranges(t_cctx* ctx, const B& body, int K, const uint64_t* cum, int R, int probe = 0,
+                    int64_t leastns = 0) {
+  zlk_run_ranges_by(ctx, body, K, [cum](int k) { return cum[k]; }, R, probe, leastns);
 }
 
 // Jobs per worker: enough pieces that a slow one is caught up by the others.
 inline constexpr int kPolyRangesPerWorker = 4;
+// The share of a piece the caller's first timed run weighs, as the probe of
+// zlk_run_ranges, for work whose size is known to be worth the workers: the
+// helpers wait while it runs.
+inline constexpr int kPolyProbeShare = 16;
 

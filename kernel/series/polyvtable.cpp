@@ -142,7 +142,8 @@ bool delete_parallel(terme* r) {
     }
   } body{runs.data()};
   const int K = (int)runs.size();
-  zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, 8 * workers));
+  const int R = std::min(K, 8 * workers);
+  zlk_run_ranges(ctx, body, K, cum.data(), R, R * kPolyProbeShare);
   {
     t_gmpmem_chains chains;
     for (terme* t = r; deep && t; t = t->next) {

@@ -80,6 +80,41 @@ TEST(Grain, HelpersFromThePaceSeen) {
   VELTA_setgrain(VELTA_GRAIN_DEFAULT);
 }
 
+// A work known to take two grains a participant posts its helpers before the
+// caller runs any of it; one known to take less, or of no known time, is
+// timed on a prefix first (quick pieces: the caller then runs them all).
+TEST(Grain, WorkKnownLongTakesHelpersBeforeAnyPrefix) {
+  VELTA_setloadaware(false);  // whatever else the machine runs
+  const int64_t g = VELTA_GRAIN_DEFAULT;
+  const struct {
+    int64_t leastns;
+    int n, most;
+    int want;  // helpers posted at once; 0: a prefix timed first
+  } cases[] = {
+      {0, 100, 7, 0},               // no known time
+      {16 * g, 100, 7, 7},          // two grains for the caller and seven helpers
+      {16 * g - 8, 100, 7, 0},      // short of it by a nanosecond each
+      {16 * g, 100, 15, 0},         // not two grains each for fifteen helpers
+      {1000 * g, 4, 7, 3},          // no more helpers than pieces left
+      {1000 * g, 100, 0, 0},        // no worker to help: the caller runs it all
+  };
+  for (const auto& c : cases) {
+    int ran = 0, helpers = -1;
+    const int k0 = VELTA_grain_prefix(
+        c.n, 10, c.most, [](int k) { return (uint64_t)k; }, [&](int a, int e) { ran += e - a; }, &helpers, c.leastns);
+    if (c.want) {
+      EXPECT_EQ(k0, 0) << c.leastns << " " << c.most;
+      EXPECT_EQ(ran, 0) << c.leastns << " " << c.most;
+      EXPECT_EQ(helpers, c.want) << c.leastns << " " << c.most;
+    } else {
+      // (how many helpers the pace seen asks for is the clock's business)
+      EXPECT_GT(ran, 0) << c.leastns << " " << c.most;
+      EXPECT_EQ(k0, ran) << c.leastns << " " << c.most;
+    }
+  }
+  VELTA_setloadaware(true);
+}
+
 // At the usual grain, work too small for a worker stays on the caller and
 // work that shows its size takes the workers: pieces of a millisecond each.
 struct t_slowbody {
