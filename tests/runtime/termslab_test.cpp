@@ -400,8 +400,9 @@ TEST(TermSlab, ConcurrentThreadsGetDistinctNodes) {
 // after round, the shares uneven and changing (a power whose rows the
 // workers take as they come, freed by the caller): the freed nodes are taken
 // again by whichever thread makes the next share, so the memory the slab
-// faults in stays within twice a round's nodes however many rounds there
-// are, and every block comes back at the end.
+// faults in stays within twice a round's nodes, and what the makers fault
+// ahead of their cuts, however many rounds there are, and every block comes
+// back at the end.
 TEST(TermSlab, NodesFreedByAnotherThreadAreTakenAgain) {
   static t_termslab* own = new t_termslab(48);
   t_termslab& s = *own;
@@ -468,7 +469,11 @@ TEST(TermSlab, NodesFreedByAnotherThreadAreTakenAgain) {
   }
   for (auto& t : th) t.join();
   EXPECT_EQ(clash.load(), 0);
-  EXPECT_LE(s.faultedbytes(), (int64_t)(2 * kRound * 48));
+  // Each maker faults its first block a window (up to 16 KB) ahead of its
+  // cut, and cuts up to 64 fresh nodes between looks at the pool: how far
+  // ahead it is when the others free depends on how the threads were run.
+  constexpr int64_t kAhead = kMakers * ((16 << 10) + 64 * 48);
+  EXPECT_LE(s.faultedbytes(), (int64_t)(2 * kRound * 48) + kAhead);
   EXPECT_LE(most, kMakers + 1);
   s.release_thread();
   EXPECT_EQ(s.blocks(), s.spareblocks());
