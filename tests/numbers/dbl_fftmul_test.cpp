@@ -235,10 +235,13 @@ TEST(DblFftMul, IntegerRowsGiveTheExactSums) {
     bool square;
   };
   // one piece (10 bits), two (24), three (40), unequal widths and lengths,
-  // all-extreme numbers, squares, sparse rows
+  // all-extreme numbers, squares, sparse rows; long rows of 20 and of 30 by
+  // 12 bits, which one operand cut in two takes, the other whole (pieces of
+  // two widths)
   const t_case cases[] = {{300, 300, 10, 10, 0, false},   {1000, 700, 24, 24, 0, false}, {2000, 2000, 40, 40, 0, false},
                           {600, 2500, 62, 3, 3, false},    {800, 800, 30, 30, 0, true},   {256, 4000, 1, 45, 5, false},
-                          {1500, 1500, 16, 16, 2, true},   {257, 263, 33, 20, 0, false}};
+                          {1500, 1500, 16, 16, 2, true},   {257, 263, 33, 20, 0, false},  {4000, 4000, 20, 20, 0, false},
+                          {3000, 3500, 30, 12, 0, false},  {4000, 4000, 20, 20, 0, true}};
   for (const t_case& c : cases) {
     auto x = introw(g, c.nx, c.bx, c.zeros);
     auto y = c.square ? x : introw(g, c.ny, c.by, c.zeros);
