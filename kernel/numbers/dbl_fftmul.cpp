@@ -9,6 +9,7 @@
 #include <vector>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
+#include <immintrin.h>
 #include <sys/mman.h>
 #include <atomic>
 #include <mutex>
@@ -258,7 +259,98 @@ const double* convolve(const t_plan& p, const double* x, int64_t nx, int ex, con
 // of the lowest bit set among its numbers (v[i] a multiple of 2^low); false
 // for a value that is not finite or an operand of zeros. Four lanes of
 // each, so that no chain of dependent steps sets the pace.
+// Numbers that are all integers below 2^51 (the usual exact operands) take
+// a lighter pass: their lowest bit is that of the OR of all of them, as
+// words (x + 1.5 2^52, exact, holds x in its low bits). False, with nothing
+// set, at the first block holding any other number. The lanes and blocks are
+// the same in both forms, so both give the same sums.
+constexpr int kScanLanes = 4;
+constexpr int64_t kScanBlock = 256;
+struct t_intscan {
+  double m[kScanLanes] = {}, q[kScanLanes] = {};
+  uint64_t bits[kScanLanes] = {};
+  // one number into lane w; false when it is no integer below 2^51
+  bool one(int w, double x) {
+    const double a = std::fabs(x);
+    const bool in = a < 0x1p51;
+    const int64_t k = (int64_t)(in ? x : 0.0);
+    bits[w] |= (uint64_t)k;
+    m[w] = std::max(m[w], a);
+    q[w] += x * x;
+    return in && (double)k == x;
+  }
+  void finish(double& most, double& squares, int& low) const {
+    const uint64_t all = bits[0] | bits[1] | bits[2] | bits[3];
+    most = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    squares = (q[0] + q[1]) + (q[2] + q[3]);
+    if (all) low = __builtin_ctzll(all);
+  }
+};
+bool scanints_base(const double* v, int64_t n, double& most, double& squares, int& low) {
+  t_intscan t;
+  for (int64_t b = 0; b < n; b += kScanBlock) {
+    const int64_t e = std::min(n, b + kScanBlock);
+    bool ints = true;
+    int64_t i = b;
+    for (; i + kScanLanes <= e; i += kScanLanes)
+      for (int w = 0; w < kScanLanes; ++w) ints &= t.one(w, v[i + w]);
+    for (; i < e; ++i) ints &= t.one(0, v[i]);
+    if (!ints) return false;
+  }
+  t.finish(most, squares, low);
+  return true;
+}
+__attribute__((target("avx2"))) bool scanints_avx2(const double* v, int64_t n, double& most, double& squares,
+                                                   int& low) {
+  const __m256d absmask = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+  const __m256d lim = _mm256_set1_pd(0x1p51), magic = _mm256_set1_pd(0x1.8p52);
+  __m256d m = _mm256_setzero_pd(), q = _mm256_setzero_pd();
+  __m256i bits = _mm256_setzero_si256();
+  t_intscan t;  // the lane 0 of the blocks' tails
+  for (int64_t b = 0; b < n; b += kScanBlock) {
+    const int64_t e = std::min(n, b + kScanBlock);
+    __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    int64_t i = b;
+    for (; i + kScanLanes <= e; i += kScanLanes) {
+      const __m256d x = _mm256_loadu_pd(v + i), a = _mm256_and_pd(x, absmask);
+      const __m256d in = _mm256_cmp_pd(a, lim, _CMP_LT_OQ);
+      const __m256d whole = _mm256_cmp_pd(_mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), x, _CMP_EQ_OQ);
+      ok = _mm256_and_pd(ok, _mm256_and_pd(in, whole));
+      const __m256d xin = _mm256_and_pd(x, in);
+      bits = _mm256_or_si256(bits, _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(xin, magic)),
+                                                    _mm256_castpd_si256(magic)));
+      m = _mm256_max_pd(m, a);
+      q = _mm256_add_pd(q, _mm256_mul_pd(x, x));
+    }
+    bool ints = _mm256_movemask_pd(ok) == 0xf;
+    for (; i < e; ++i) {
+      // the tail's lane 0 joins the vector's lane 0 in order: add it there now
+      alignas(32) double qq[4], mm[4];
+      _mm256_store_pd(qq, q);
+      _mm256_store_pd(mm, m);
+      t.q[0] = qq[0], t.m[0] = mm[0];
+      ints &= t.one(0, v[i]);
+      qq[0] = t.q[0], mm[0] = t.m[0];
+      q = _mm256_load_pd(qq);
+      m = _mm256_load_pd(mm);
+    }
+    if (!ints) return false;
+  }
+  alignas(32) uint64_t bb[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bb), bits);
+  _mm256_store_pd(t.q, q);
+  _mm256_store_pd(t.m, m);
+  t.bits[0] |= bb[0], t.bits[1] = bb[1], t.bits[2] = bb[2], t.bits[3] = bb[3];
+  t.finish(most, squares, low);
+  return true;
+}
+bool scanints(const double* v, int64_t n, double& most, double& squares, int& low) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return (avx2 ? scanints_avx2 : scanints_base)(v, n, most, squares, low);
+}
+
 bool scan(const double* v, int64_t n, double& most, double& squares, int& low) {
+  if (scanints(v, n, most, squares, low)) return most > 0;
   constexpr int W = 4;
   double m[W] = {}, q[W] = {};
   int lo[W] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
@@ -301,6 +393,28 @@ double rowsworkof(int64_t a, int64_t b, int64_t nx, int64_t ny) {
 // The integer nearest v, |v| below 2^62 and within a quarter of it: rounded
 // whatever the rounding mode.
 inline int64_t nearest(double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); }
+
+// r[s - a] += the integer nearest out[s] toint, times back, for a <= s <= top
+// (each within a quarter of its integer, below 2^51).
+void exactcells_base(double* r, int64_t a, int64_t top, const double* out, double toint, double back) {
+  for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + (double)nearest(out[s] * toint) * back;
+}
+__attribute__((target("avx2"))) void exactcells_avx2(double* r, int64_t a, int64_t top, const double* out,
+                                                     double toint, double back) {
+  const __m256d ti = _mm256_set1_pd(toint), bk = _mm256_set1_pd(back);
+  int64_t s = a;
+  for (; s + 3 <= top; s += 4) {
+    // to nearest by the instruction's own mode, not the caller's
+    const __m256d v = _mm256_round_pd(_mm256_mul_pd(_mm256_loadu_pd(out + s), ti),
+                                      _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    _mm256_storeu_pd(r + (s - a), _mm256_add_pd(_mm256_loadu_pd(r + (s - a)), _mm256_mul_pd(v, bk)));
+  }
+  exactcells_base(r + (s - a), s, top, out, toint, back);
+}
+void exactcells(double* r, int64_t a, int64_t top, const double* out, double toint, double back) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? exactcells_avx2 : exactcells_base)(r, a, top, out, toint, back);
+}
 
 }  // namespace dbl_fftmul_detail
 
@@ -347,8 +461,7 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   if (!w.reserve(L, 3)) return false;
   const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1], w.s[2]);
   if (exact) {
-    const double toint = 1 / unit, back = std::ldexp(1.0, lx + ly);
-    for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + (double)nearest(out[s] * toint) * back;
+    exactcells(r, a, top, out, 1 / unit, std::ldexp(1.0, lx + ly));
     return true;
   }
   std::vector<int64_t> rows;

@@ -132,16 +132,23 @@ TEST(DblFftMul, CellsWithinTheRowsBoundOfTheExactSums) {
 TEST(DblFftMul, IntegerOperandsGiveTheRowsCellsBitForBit) {
   if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
   std::mt19937_64 g(5);
-  for (auto [nx, ny] : {std::pair<int, int>{700, 700}, {3000, 1000}, {2500, 2500}}) {
-    auto x = operand(g, eShape::integers, nx, 0), y = operand(g, eShape::integers, ny, 1);
-    // halves and quarters: one power of two still divides every number
-    for (int k = 0; k < nx; k += 7) x[k] /= 4;
-    const int64_t n = nx + ny - 1;
-    std::vector<double> got((size_t)n, 0.0), want((size_t)n, 0.0);
-    ASSERT_TRUE(zlk_dbl_fftband(got.data(), 0, n - 1, x.data(), nx, y.data(), ny));
-    rows(want.data(), 0, n - 1, x, y);
-    EXPECT_EQ(got, want) << nx << "x" << ny;
-  }
+  // whole numbers, even ones (every number a multiple of 2), some of them
+  // quartered (one power of two still divides every number); lengths that
+  // leave short tails to the scans
+  enum eNumbers { whole, even, quarters };
+  for (eNumbers kind : {whole, even, quarters})
+    for (auto [nx, ny] : {std::pair<int, int>{700, 700}, {3000, 1000}, {2500, 2500}, {1001, 999}}) {
+      auto x = operand(g, eShape::integers, nx, 0), y = operand(g, eShape::integers, ny, 1);
+      if (kind == even)
+        for (double& v : x) v = 2 * v;
+      if (kind == quarters)
+        for (int k = 0; k < nx; k += 7) x[k] /= 4;
+      const int64_t n = nx + ny - 1;
+      std::vector<double> got((size_t)n, 0.0), want((size_t)n, 0.0);
+      ASSERT_TRUE(zlk_dbl_fftband(got.data(), 0, n - 1, x.data(), nx, y.data(), ny));
+      rows(want.data(), 0, n - 1, x, y);
+      EXPECT_EQ(got, want) << nx << "x" << ny << " numbers " << (int)kind;
+    }
 }
 
 TEST(DblFftMul, DeclinedOperandsLeaveTheRowsToDoAll) {
