@@ -1,6 +1,7 @@
 #include "numbers/dbl_fftmul.h"
 #include "numbers/fft_plans.h"
 #include "numbers/vecmachine.h"
+#include "runtime/zlk_hugepages.h"
 #include "runtime/zlk_os.h"
 #include <algorithm>
 #include <climits>
@@ -10,7 +11,6 @@
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
 #include <immintrin.h>
-#include <sys/mman.h>
 #include <atomic>
 #include <mutex>
 #endif
@@ -187,10 +187,7 @@ struct t_arrays {
       release();
       return false;
     }
-#ifdef MADV_POPULATE_WRITE
-    // advice only: refused, the pages fault in one by one as before
-    if (bytes >= 16 * page) (void)madvise(b, bytes, MADV_POPULATE_WRITE);
-#endif
+    zlk_advise_populate(b, bytes);
     blocks[nblocks++] = b;
     for (int i = have; i < cnt; ++i) s[i] = reinterpret_cast<fftw_complex*>(b + each * (size_t)(i - have));
     return true;
@@ -646,7 +643,14 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   auto near = nearest;
   std::vector<__int128> ownsums;
   std::vector<__int128>& sums = use.mine() ? t_keptsums : ownsums;
-  if (!one) sums.assign((size_t)n, 0);
+  if (!one) {
+    if (sums.capacity() < (size_t)n) {
+      sums.clear();
+      sums.reserve((size_t)n);
+      zlk_advise_populate(sums.data(), (size_t)n * sizeof(__int128));
+    }
+    sums.assign((size_t)n, 0);
+  }
   const double* o = reinterpret_cast<const double*>(A);
   bool done[kMaxPieces][kMaxPieces] = {};
   for (int m0 = 0; m0 < kx; ++m0)
