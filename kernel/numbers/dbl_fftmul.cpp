@@ -577,7 +577,7 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   // piece products) whose every sum of products of one shift the bound
   // certifies. A square splits both alike, its transforms shared.
   struct t_split {
-    int cx, cy, wx, wy, cost;
+    int cx, cy, wx, wy, shifts, cost;
   };
   t_split splits[kMaxPieces * kMaxPieces];
   int nsplits = 0;
@@ -593,10 +593,10 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
           const int sh = wx * m + wy * l;
           if (std::find(shifts, shifts + ns, sh) == shifts + ns) shifts[ns++] = sh;
         }
-      splits[nsplits++] = {cx, cy, wx, wy, cx + (square ? 0 : cy) + ns};
+      splits[nsplits++] = {cx, cy, wx, wy, ns, cx + (square ? 0 : cy) + ns};
     }
   std::stable_sort(splits, splits + nsplits, [](const t_split& p, const t_split& q) { return p.cost < q.cost; });
-  int kx = 0, ky = 0, bwx = 0, bwy = 0;
+  int kx = 0, ky = 0, bwx = 0, bwy = 0, nshifts = 0;
   double nxs[kMaxPieces], nys[kMaxPieces];
   for (int i = 0; i < nsplits && !kx; ++i) {
     const t_split& c = splits[i];
@@ -613,7 +613,7 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
             if (c.wx * m + c.wy * l == sh) e += nxs[m] * nys[l];
         fits = kFftBound * lg * u * e < 0.25;
       }
-    if (fits) kx = c.cx, ky = c.cy, bwx = c.wx, bwy = c.wy;
+    if (fits) kx = c.cx, ky = c.cy, bwx = c.wx, bwy = c.wy, nshifts = c.shifts;
   }
   if (!kx) return false;
   t_plan p;
@@ -621,10 +621,14 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   t_use use(L);
   t_arrays& sp = use.get();
   const int64_t h = L / 2 + 1;
-  // one piece each: the product's transform in the first operand's
-  const bool one = kx == 1 && ky == 1;
-  if (!sp.reserve(L, (one ? 1 : 2) + kx + (square ? 0 : ky))) return false;
+  // one piece each: the product's transform in the first operand's; two
+  // shifts: the values of the first kept in an array of their own, joined
+  // to the second's as they are read, with no array of sums
+  const bool one = kx == 1 && ky == 1, two = nshifts == 2;
+  const int narrays = (one ? 1 : 2) + kx + (square ? 0 : ky);
+  if (!sp.reserve(L, narrays + two)) return false;
   fftw_complex* A = sp.s[0];
+  fftw_complex* B = two ? sp.s[narrays] : nullptr;
   fftw_complex** X = sp.s + (one ? 1 : 2);
   fftw_complex** Y = square ? X : X + kx;
   fftw_complex* Z = one ? X[0] : sp.s[1];
@@ -643,7 +647,7 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   auto near = nearest;
   std::vector<__int128> ownsums;
   std::vector<__int128>& sums = use.mine() ? t_keptsums : ownsums;
-  if (!one) {
+  if (!one && !two) {
     if (sums.capacity() < (size_t)n) {
       sums.clear();
       sums.reserve((size_t)n);
@@ -652,6 +656,8 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
     sums.assign((size_t)n, 0);
   }
   const double* o = reinterpret_cast<const double*>(A);
+  const double* o0 = reinterpret_cast<const double*>(B);
+  int sh1 = 0;  // the second shift of two
   bool done[kMaxPieces][kMaxPieces] = {};
   for (int m0 = 0; m0 < kx; ++m0)
     for (int l0 = 0; l0 < ky; ++l0) {
@@ -672,21 +678,23 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
         Z[k][0] = zr * inv;
         Z[k][1] = zi * inv;
       }
-      irfft(p, Z, A);
-      if (!one)
+      // the first of two shifts is 0, the pair (0, 0)
+      const bool first = two && sh == 0;
+      irfft(p, Z, first ? B : A);
+      if (two && !first) sh1 = sh;
+      if (!one && !two)
         for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
     }
+  auto sum = [&](int64_t k) -> __int128 {
+    if (one) return near(o[k]);
+    if (two) return (__int128)near(o0[k]) + ((__int128)near(o[k]) << sh1);
+    return sums[(size_t)k];
+  };
   // every degree, those from len on formed for the checks only
   t_checks got;
-  if (one)
-    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)near(o[k]));
-  else
-    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sums[(size_t)k]);
+  for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sum(k));
   if (!(got == expected(x, nx, y, ny))) return false;
-  if (one)
-    for (int64_t k = 0; k < len; ++k) out.sum(k, near(o[k]));
-  else
-    for (int64_t k = 0; k < len; ++k) out.sum(k, sums[(size_t)k]);
+  for (int64_t k = 0; k < len; ++k) out.sum(k, sum(k));
   return true;
 }
 
