@@ -622,15 +622,15 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   t_arrays& sp = use.get();
   const int64_t h = L / 2 + 1;
   // one piece each: the product's transform in the first operand's; two
-  // shifts: the values of the first kept in an array of their own, joined
-  // to the second's as they are read, with no array of sums
+  // shifts (two pieces of one operand, the other whole): the values of the
+  // first in the transform of the piece that only it multiplies, joined to
+  // the second's as they are read, with no array of sums
   const bool one = kx == 1 && ky == 1, two = nshifts == 2;
-  const int narrays = (one ? 1 : 2) + kx + (square ? 0 : ky);
-  if (!sp.reserve(L, narrays + two)) return false;
+  if (!sp.reserve(L, (one ? 1 : 2) + kx + (square ? 0 : ky))) return false;
   fftw_complex* A = sp.s[0];
-  fftw_complex* B = two ? sp.s[narrays] : nullptr;
   fftw_complex** X = sp.s + (one ? 1 : 2);
   fftw_complex** Y = square ? X : X + kx;
+  fftw_complex* B = two ? (kx == 2 ? X[0] : Y[0]) : nullptr;
   fftw_complex* Z = one ? X[0] : sp.s[1];
   for (int m = 0; m < kx; ++m) {
     loadpiece(A, x, nx, L, bwx, m);
