@@ -1,6 +1,7 @@
 #include "numbers/dbl_fftmul.h"
 #include "numbers/fft_plans.h"
 #include "numbers/vecmachine.h"
+#include "runtime/zlk_hugepages.h"
 #include "runtime/zlk_os.h"
 #include <algorithm>
 #include <climits>
@@ -9,6 +10,7 @@
 #include <vector>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
+#include <immintrin.h>
 #include <atomic>
 #include <mutex>
 #endif
@@ -85,10 +87,19 @@ bool plan_for(int64_t n, t_plan& out) {
   auto* tw = static_cast<double*>(zlk_trycalloc((size_t)(2 * q + 2), sizeof(double)));
   if (!tw) return false;
   const long double step = 2 * 3.141592653589793238462643383279502884L / (long double)n;
-  for (int64_t k = 0; k <= q; ++k) {
+  // a quarter turn of whole steps (n = 4q): the turn of q - k is that of k
+  // with cos and sin swapped, so half the angles are enough
+  const int64_t direct = n % 4 ? q : q / 2;
+  for (int64_t k = 0; k <= direct; ++k) {
     const double t = (double)(step * (long double)k);
-    tw[2 * k] = std::cos(t);
-    tw[2 * k + 1] = -std::sin(t);
+    double sn, cs;
+    sincos(t, &sn, &cs);
+    tw[2 * k] = cs;
+    tw[2 * k + 1] = -sn;
+    if (n % 4 == 0) {
+      tw[2 * (q - k)] = sn;
+      tw[2 * (q - k) + 1] = -cs;
+    }
   }
   p.tw = tw;
   ls.made[now] = p;
@@ -143,25 +154,42 @@ constexpr int kMaxPieces = 3;
 
 // Arrays with the alignment the plans were made for, each of L/2 + 1
 // complex values: the values of an operand or a product (L doubles), and the
-// transforms of the operands, their pieces and the product. Each thread keeps those of its last product up
-// to a bounded length, so that repeated products do not map fresh pages.
+// transforms of the operands, their pieces and the product. Those a call
+// adds come in one block of whole pages, faulted in by one call to the
+// system rather than a fault a page (most of a first product's time). Each
+// thread keeps those of its last product up to a bounded length, so that
+// repeated products do not map fresh pages.
+constexpr int kMaxArrays = 2 * kMaxPieces + 2;
 struct t_arrays {
   int64_t h = 0;
-  fftw_complex* s[2 * kMaxPieces + 2] = {};
+  fftw_complex* s[kMaxArrays] = {};
+  void* blocks[kMaxArrays] = {};
+  int nblocks = 0;
   void release() {
-    for (auto& p : s)
-      if (p) fftw_free(p), p = nullptr;
+    for (int i = 0; i < nblocks; ++i) free(blocks[i]);
+    for (auto& p : s) p = nullptr;
+    nblocks = 0;
     h = 0;
   }
   // the first cnt of L/2 + 1 values each at least
   bool reserve(int64_t L, int cnt) {
     const int64_t need = L / 2 + 1;
     if (h < need) release(), h = need;
-    for (int i = 0; i < cnt; ++i)
-      if (!s[i] && !(s[i] = fftw_alloc_complex((size_t)h))) {
-        release();
-        return false;
-      }
+    int have = 0;
+    while (have < cnt && s[have]) ++have;
+    if (have == cnt) return true;
+    constexpr size_t page = 4096;
+    // 64-byte steps keep every array at FFTW's alignment
+    const size_t each = ((size_t)h * sizeof(fftw_complex) + 63) & ~size_t(63);
+    const size_t bytes = (each * (size_t)(cnt - have) + page - 1) & ~(page - 1);
+    char* b = static_cast<char*>(aligned_alloc(page, bytes));
+    if (!b) {
+      release();
+      return false;
+    }
+    zlk_advise_populate(b, bytes);
+    blocks[nblocks++] = b;
+    for (int i = have; i < cnt; ++i) s[i] = reinterpret_cast<fftw_complex*>(b + each * (size_t)(i - have));
     return true;
   }
   ~t_arrays() { release(); }
@@ -224,22 +252,165 @@ const double* convolve(const t_plan& p, const double* x, int64_t nx, int ex, con
   return reinterpret_cast<const double*>(A);
 }
 
-// The largest magnitude of v[0..n) and the exponent of the lowest bit set
-// among its numbers (v[i] a multiple of 2^low); false for a value that is not
-// finite or an operand of zeros.
-bool scan(const double* v, int64_t n, double& most, int& low) {
-  for (int64_t i = 0; i < n; ++i) {
-    uint64_t bits;
-    std::memcpy(&bits, &v[i], sizeof bits);
-    const int be = (int)((bits >> 52) & 0x7ff);
-    uint64_t mant = bits & ((uint64_t(1) << 52) - 1);
-    if (be == 0x7ff) return false;
-    if (be) mant |= uint64_t(1) << 52;
-    if (!mant) continue;
-    low = std::min(low, (be ? be : 1) - 1075 + __builtin_ctzll(mant));
-    most = std::max(most, std::fabs(v[i]));
+// The largest magnitude of v[0..n), the sum of its squares and the exponent
+// of the lowest bit set among its numbers (v[i] a multiple of 2^low); false
+// for a value that is not finite or an operand of zeros. Four lanes of
+// each, so that no chain of dependent steps sets the pace.
+// Numbers that are all integers below 2^51 (the usual exact operands) take
+// a lighter pass: their lowest bit is that of the OR of all of them, as
+// words (x + 1.5 2^52, exact, holds x in its low bits). False, with nothing
+// set, at the first block holding any other number. The lanes and blocks are
+// the same in both forms, so both give the same sums.
+constexpr int kScanLanes = 4;
+constexpr int64_t kScanBlock = 256;
+struct t_intscan {
+  double m[kScanLanes] = {}, q[kScanLanes] = {};
+  uint64_t bits[kScanLanes] = {};
+  // one number into lane w; false when it is no integer below 2^51
+  bool one(int w, double x) {
+    const double a = std::fabs(x);
+    const bool in = a < 0x1p51;
+    const int64_t k = (int64_t)(in ? x : 0.0);
+    bits[w] |= (uint64_t)k;
+    m[w] = std::max(m[w], a);
+    q[w] += x * x;
+    return in && (double)k == x;
   }
+  void finish(double& most, double& squares, int& low) const {
+    const uint64_t all = bits[0] | bits[1] | bits[2] | bits[3];
+    most = std::max(std::max(m[0], m[1]), std::max(m[2], m[3]));
+    squares = (q[0] + q[1]) + (q[2] + q[3]);
+    if (all) low = __builtin_ctzll(all);
+  }
+};
+bool scanints_base(const double* v, int64_t n, double& most, double& squares, int& low) {
+  t_intscan t;
+  for (int64_t b = 0; b < n; b += kScanBlock) {
+    const int64_t e = std::min(n, b + kScanBlock);
+    bool ints = true;
+    int64_t i = b;
+    for (; i + kScanLanes <= e; i += kScanLanes)
+      for (int w = 0; w < kScanLanes; ++w) ints &= t.one(w, v[i + w]);
+    for (; i < e; ++i) ints &= t.one(0, v[i]);
+    if (!ints) return false;
+  }
+  t.finish(most, squares, low);
+  return true;
+}
+__attribute__((target("avx2"))) bool scanints_avx2(const double* v, int64_t n, double& most, double& squares,
+                                                   int& low) {
+  const __m256d absmask = _mm256_castsi256_pd(_mm256_set1_epi64x(INT64_MAX));
+  const __m256d lim = _mm256_set1_pd(0x1p51), magic = _mm256_set1_pd(0x1.8p52);
+  __m256d m = _mm256_setzero_pd(), q = _mm256_setzero_pd();
+  __m256i bits = _mm256_setzero_si256();
+  t_intscan t;  // the lane 0 of the blocks' tails
+  for (int64_t b = 0; b < n; b += kScanBlock) {
+    const int64_t e = std::min(n, b + kScanBlock);
+    __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    int64_t i = b;
+    for (; i + kScanLanes <= e; i += kScanLanes) {
+      const __m256d x = _mm256_loadu_pd(v + i), a = _mm256_and_pd(x, absmask);
+      const __m256d in = _mm256_cmp_pd(a, lim, _CMP_LT_OQ);
+      const __m256d whole = _mm256_cmp_pd(_mm256_round_pd(x, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC), x, _CMP_EQ_OQ);
+      ok = _mm256_and_pd(ok, _mm256_and_pd(in, whole));
+      const __m256d xin = _mm256_and_pd(x, in);
+      bits = _mm256_or_si256(bits, _mm256_sub_epi64(_mm256_castpd_si256(_mm256_add_pd(xin, magic)),
+                                                    _mm256_castpd_si256(magic)));
+      m = _mm256_max_pd(m, a);
+      q = _mm256_add_pd(q, _mm256_mul_pd(x, x));
+    }
+    bool ints = _mm256_movemask_pd(ok) == 0xf;
+    for (; i < e; ++i) {
+      // the tail's lane 0 joins the vector's lane 0 in order: add it there now
+      alignas(32) double qq[4], mm[4];
+      _mm256_store_pd(qq, q);
+      _mm256_store_pd(mm, m);
+      t.q[0] = qq[0], t.m[0] = mm[0];
+      ints &= t.one(0, v[i]);
+      qq[0] = t.q[0], mm[0] = t.m[0];
+      q = _mm256_load_pd(qq);
+      m = _mm256_load_pd(mm);
+    }
+    if (!ints) return false;
+  }
+  alignas(32) uint64_t bb[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bb), bits);
+  _mm256_store_pd(t.q, q);
+  _mm256_store_pd(t.m, m);
+  t.bits[0] |= bb[0], t.bits[1] = bb[1], t.bits[2] = bb[2], t.bits[3] = bb[3];
+  t.finish(most, squares, low);
+  return true;
+}
+bool scanints(const double* v, int64_t n, double& most, double& squares, int& low) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  return (avx2 ? scanints_avx2 : scanints_base)(v, n, most, squares, low);
+}
+
+bool scan(const double* v, int64_t n, double& most, double& squares, int& low) {
+  if (scanints(v, n, most, squares, low)) return most > 0;
+  constexpr int W = 4;
+  double m[W] = {}, q[W] = {};
+  int lo[W] = {INT_MAX, INT_MAX, INT_MAX, INT_MAX};
+  bool finite = true;
+  auto one = [&](int w, double x) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int be = (int)((bits >> 52) & 0x7ff);
+    const uint64_t mant = (bits & ((uint64_t(1) << 52) - 1)) | (be ? uint64_t(1) << 52 : 0);
+    finite &= be != 0x7ff;
+    const int l = (be ? be : 1) - 1075 + __builtin_ctzll(mant | (uint64_t(1) << 63));
+    lo[w] = mant ? std::min(lo[w], l) : lo[w];
+    m[w] = std::max(m[w], std::fabs(x));
+    q[w] += x * x;
+  };
+  int64_t i = 0;
+  for (; i + W <= n; i += W)
+    for (int w = 0; w < W; ++w) one(w, v[i + w]);
+  for (; i < n; ++i) one(0, v[i]);
+  if (!finite) return false;
+  for (int w = 0; w < W; ++w) most = std::max(most, m[w]), low = std::min(low, lo[w]);
+  squares = (q[0] + q[1]) + (q[2] + q[3]);
   return most > 0;
+}
+
+// The products of index sum s for a <= s <= b, summed over the cells: the
+// rows' whole work.
+double rowsworkof(int64_t a, int64_t b, int64_t nx, int64_t ny) {
+  // products of index sum at most t
+  auto upto = [&](int64_t t) -> double {
+    if (t < 0) return 0;
+    const double c = (double)(nx - 1), d = (double)(ny - 1), tt = (double)t;
+    double r = tt <= c ? (tt + 1) * (tt + 2) / 2 : (c + 1) * (c + 2) / 2 + (tt - c) * (c + 1);
+    if (tt > d) r -= (tt - d) * (tt - d + 1) / 2;
+    return r;
+  };
+  return upto(b) - upto(a - 1);
+}
+
+// The integer nearest v, |v| below 2^62 and within a quarter of it: rounded
+// whatever the rounding mode.
+inline int64_t nearest(double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); }
+
+// r[s - a] += the integer nearest out[s] toint, times back, for a <= s <= top
+// (each within a quarter of its integer, below 2^51).
+void exactcells_base(double* r, int64_t a, int64_t top, const double* out, double toint, double back) {
+  for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + (double)nearest(out[s] * toint) * back;
+}
+__attribute__((target("avx2"))) void exactcells_avx2(double* r, int64_t a, int64_t top, const double* out,
+                                                     double toint, double back) {
+  const __m256d ti = _mm256_set1_pd(toint), bk = _mm256_set1_pd(back);
+  int64_t s = a;
+  for (; s + 3 <= top; s += 4) {
+    // to nearest by the instruction's own mode, not the caller's
+    const __m256d v = _mm256_round_pd(_mm256_mul_pd(_mm256_loadu_pd(out + s), ti),
+                                      _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    _mm256_storeu_pd(r + (s - a), _mm256_add_pd(_mm256_loadu_pd(r + (s - a)), _mm256_mul_pd(v, bk)));
+  }
+  exactcells_base(r + (s - a), s, top, out, toint, back);
+}
+void exactcells(double* r, int64_t a, int64_t top, const double* out, double toint, double back) {
+  static const bool avx2 = __builtin_cpu_supports("avx2");
+  (avx2 ? exactcells_avx2 : exactcells_base)(r, a, top, out, toint, back);
 }
 
 }  // namespace dbl_fftmul_detail
@@ -255,20 +426,21 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   if (top - a + 1 < kDblFftMinLen || nx + ny - 1 > (int64_t)INT32_MAX) return false;
   // products of index sum s, and the rows' whole work
   auto count = [&](int64_t s) { return std::min(s, nx - 1) - std::max<int64_t>(0, s - ny + 1) + 1; };
-  double work = 0;
-  for (int64_t s = a; s <= top; ++s) work += (double)count(s);
+  const double work = rowsworkof(a, top, nx, ny);
   const int64_t L = smooth_at_least(nx + ny - 1);
   const double lg = std::log2((double)L);
   if (work < kWorkRatio * (double)L * lg) return false;
-  double mx = 0, my = 0;
+  double mx = 0, my = 0, sx = 0, sy = 0;
   int lx = INT_MAX, ly = INT_MAX;
-  if (!scan(x, nx, mx, lx) || !scan(y, ny, my, ly)) return false;
+  if (!scan(x, nx, mx, sx, lx) || !scan(y, ny, my, sy, ly)) return false;
   const int ex = std::ilogb(mx), ey = std::ilogb(my);
   if (std::abs(ex) > 400 || std::abs(ey) > 400) return false;
-  double sx = 0, sy = 0;
+  // the squares in the scaled units: a power of two, exact (a square below
+  // 2^-1022 of the magnitudes lost to underflow weighs nothing beside the
+  // largest one's)
   const double fx = std::ldexp(1.0, -ex), fy = std::ldexp(1.0, -ey);
-  for (int64_t i = 0; i < nx; ++i) sx += (x[i] * fx) * (x[i] * fx);
-  for (int64_t i = 0; i < ny; ++i) sy += (y[i] * fy) * (y[i] * fy);
+  sx *= fx * fx;
+  sy *= fy * fy;
   // E in the scaled units, and the least lower bound of a cell's magnitudes
   // for which E <= m 2^-53 times it
   const double u = std::ldexp(1.0, -53);
@@ -286,8 +458,7 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   if (!w.reserve(L, 3)) return false;
   const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1], w.s[2]);
   if (exact) {
-    const double toint = 1 / unit, back = std::ldexp(1.0, lx + ly);
-    for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + std::nearbyint(out[s] * toint) * back;
+    exactcells(r, a, top, out, 1 / unit, std::ldexp(1.0, lx + ly));
     return true;
   }
   std::vector<int64_t> rows;
@@ -401,83 +572,129 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   if (bx + by + 64 - __builtin_clzll((uint64_t)std::min(nx, ny)) > 126) return false;
   const int64_t L = smooth_at_least(nx + ny - 1);
   const double lg = std::log2((double)L), u = std::ldexp(1.0, -53);
-  // the fewest pieces whose every sum of products the bound certifies
-  int b = 0, kx = 0, ky = 0;
-  double nxs[kMaxPieces], nys[kMaxPieces];
-  for (int k = 1; k <= kMaxPieces && !b; ++k) {
-    const int w = (std::max(bx, by) + k - 1) / k;
-    const int cx = (bx + w - 1) / w, cy = (by + w - 1) / w;
-    piecenorms(x, nx, w, cx, nxs);
-    if (square) std::copy(nxs, nxs + cx, nys);
-    else piecenorms(y, ny, w, cy, nys);
-    bool fits = true;
-    for (int s = 0; s <= cx + cy - 2 && fits; ++s) {
-      double e = 0;
-      for (int m = std::max(0, s - cy + 1); m <= std::min(s, cx - 1); ++m) e += nxs[m] * nys[s - m];
-      fits = kFftBound * lg * u * e < 0.25;
+  // The pieces: wx bits of x in cx pieces, wy of y in cy, the fewest
+  // transforms (cx + cy forward, one backward per shift wx m + wy l of the
+  // piece products) whose every sum of products of one shift the bound
+  // certifies. A square splits both alike, its transforms shared.
+  struct t_split {
+    int cx, cy, wx, wy, shifts, cost;
+  };
+  t_split splits[kMaxPieces * kMaxPieces];
+  int nsplits = 0;
+  for (int cx = 1; cx <= kMaxPieces; ++cx)
+    for (int cy = 1; cy <= kMaxPieces; ++cy) {
+      if (square && cx != cy) continue;
+      const int wx = (bx + cx - 1) / cx, wy = square ? wx : (by + cy - 1) / cy;
+      if ((cx > 1 && wx * (cx - 1) >= bx) || (cy > 1 && wy * (cy - 1) >= by)) continue;  // an empty piece
+      // shifts wx m + wy l, one backward transform each
+      int shifts[kMaxPieces * kMaxPieces], ns = 0;
+      for (int m = 0; m < cx; ++m)
+        for (int l = 0; l < cy; ++l) {
+          const int sh = wx * m + wy * l;
+          if (std::find(shifts, shifts + ns, sh) == shifts + ns) shifts[ns++] = sh;
+        }
+      splits[nsplits++] = {cx, cy, wx, wy, ns, cx + (square ? 0 : cy) + ns};
     }
-    if (fits) b = w, kx = cx, ky = cy;
+  std::stable_sort(splits, splits + nsplits, [](const t_split& p, const t_split& q) { return p.cost < q.cost; });
+  int kx = 0, ky = 0, bwx = 0, bwy = 0, nshifts = 0;
+  double nxs[kMaxPieces], nys[kMaxPieces];
+  for (int i = 0; i < nsplits && !kx; ++i) {
+    const t_split& c = splits[i];
+    piecenorms(x, nx, c.wx, c.cx, nxs);
+    if (square) std::copy(nxs, nxs + c.cx, nys);
+    else piecenorms(y, ny, c.wy, c.cy, nys);
+    bool fits = true;
+    for (int m0 = 0; m0 < c.cx && fits; ++m0)
+      for (int l0 = 0; l0 < c.cy && fits; ++l0) {
+        const int sh = c.wx * m0 + c.wy * l0;
+        double e = 0;
+        for (int m = 0; m < c.cx; ++m)
+          for (int l = 0; l < c.cy; ++l)
+            if (c.wx * m + c.wy * l == sh) e += nxs[m] * nys[l];
+        fits = kFftBound * lg * u * e < 0.25;
+      }
+    if (fits) kx = c.cx, ky = c.cy, bwx = c.wx, bwy = c.wy, nshifts = c.shifts;
   }
-  if (!b) return false;
+  if (!kx) return false;
   t_plan p;
   if (!plan_for(L, p)) return false;
   t_use use(L);
   t_arrays& sp = use.get();
   const int64_t h = L / 2 + 1;
-  // one piece each: the product's transform in the first operand's
-  const bool one = kx == 1 && ky == 1;
+  // one piece each: the product's transform in the first operand's; two
+  // shifts (two pieces of one operand, the other whole): the values of the
+  // first in the transform of the piece that only it multiplies, joined to
+  // the second's as they are read, with no array of sums
+  const bool one = kx == 1 && ky == 1, two = nshifts == 2;
   if (!sp.reserve(L, (one ? 1 : 2) + kx + (square ? 0 : ky))) return false;
   fftw_complex* A = sp.s[0];
   fftw_complex** X = sp.s + (one ? 1 : 2);
   fftw_complex** Y = square ? X : X + kx;
+  fftw_complex* B = two ? (kx == 2 ? X[0] : Y[0]) : nullptr;
   fftw_complex* Z = one ? X[0] : sp.s[1];
   for (int m = 0; m < kx; ++m) {
-    loadpiece(A, x, nx, L, b, m);
+    loadpiece(A, x, nx, L, bwx, m);
     rfft(p, A, X[m]);
   }
   if (!square)
     for (int m = 0; m < ky; ++m) {
-      loadpiece(A, y, ny, L, b, m);
+      loadpiece(A, y, ny, L, bwy, m);
       rfft(p, A, Y[m]);
     }
   const double inv = 1.0 / (double)L;
   const int64_t n = nx + ny - 1;
-  // the bound puts each value within a quarter of its integer, below 2^47:
-  // rounded whatever the rounding mode
-  auto near = [](double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); };
+  // the bound puts each value within a quarter of its integer, below 2^47
+  auto near = nearest;
   std::vector<__int128> ownsums;
   std::vector<__int128>& sums = use.mine() ? t_keptsums : ownsums;
-  if (!one) sums.assign((size_t)n, 0);
-  const double* o = reinterpret_cast<const double*>(A);
-  for (int s = 0; s <= kx + ky - 2; ++s) {
-    const int m0 = std::max(0, s - ky + 1), m1 = std::min(s, kx - 1);
-    for (int64_t k = 0; k < h; ++k) {
-      double zr = 0, zi = 0;
-      for (int m = m0; m <= m1; ++m) {
-        const double ar = X[m][k][0], ai = X[m][k][1], br = Y[s - m][k][0], bi = Y[s - m][k][1];
-        zr += ar * br - ai * bi;
-        zi += ar * bi + ai * br;
-      }
-      Z[k][0] = zr * inv;
-      Z[k][1] = zi * inv;
+  if (!one && !two) {
+    if (sums.capacity() < (size_t)n) {
+      sums.clear();
+      sums.reserve((size_t)n);
+      zlk_advise_populate(sums.data(), (size_t)n * sizeof(__int128));
     }
-    irfft(p, Z, A);
-    if (!one) {
-      const int sh = b * s;
-      for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
-    }
+    sums.assign((size_t)n, 0);
   }
+  const double* o = reinterpret_cast<const double*>(A);
+  const double* o0 = reinterpret_cast<const double*>(B);
+  int sh1 = 0;  // the second shift of two
+  bool done[kMaxPieces][kMaxPieces] = {};
+  for (int m0 = 0; m0 < kx; ++m0)
+    for (int l0 = 0; l0 < ky; ++l0) {
+      if (done[m0][l0]) continue;
+      const int sh = bwx * m0 + bwy * l0;
+      // the pairs of this shift
+      int pm[kMaxPieces * kMaxPieces], pl[kMaxPieces * kMaxPieces], np = 0;
+      for (int m = 0; m < kx; ++m)
+        for (int l = 0; l < ky; ++l)
+          if (bwx * m + bwy * l == sh) pm[np] = m, pl[np++] = l, done[m][l] = true;
+      for (int64_t k = 0; k < h; ++k) {
+        double zr = 0, zi = 0;
+        for (int q = 0; q < np; ++q) {
+          const double ar = X[pm[q]][k][0], ai = X[pm[q]][k][1], br = Y[pl[q]][k][0], bi = Y[pl[q]][k][1];
+          zr += ar * br - ai * bi;
+          zi += ar * bi + ai * br;
+        }
+        Z[k][0] = zr * inv;
+        Z[k][1] = zi * inv;
+      }
+      // the first of two shifts is 0, the pair (0, 0)
+      const bool first = two && sh == 0;
+      irfft(p, Z, first ? B : A);
+      if (two && !first) sh1 = sh;
+      if (!one && !two)
+        for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
+    }
+  auto sum = [&](int64_t k) -> __int128 {
+    if (one) return near(o[k]);
+    if (two) return (__int128)near(o0[k]) + ((__int128)near(o[k]) << sh1);
+    return sums[(size_t)k];
+  };
   // every degree, those from len on formed for the checks only
   t_checks got;
-  if (one)
-    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)near(o[k]));
-  else
-    for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sums[(size_t)k]);
+  for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sum(k));
   if (!(got == expected(x, nx, y, ny))) return false;
-  if (one)
-    for (int64_t k = 0; k < len; ++k) out.sum(k, near(o[k]));
-  else
-    for (int64_t k = 0; k < len; ++k) out.sum(k, sums[(size_t)k]);
+  for (int64_t k = 0; k < len; ++k) out.sum(k, sum(k));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "numbers/dbl_fftmul.h"
 #include "numbers/flintcache.h"
 #include "numbers/flintlib.h"
+#include "runtime/zlk_hugepages.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
@@ -150,9 +151,20 @@ struct t_cells {
   const T* c;
   const T* operator[](int64_t i) const { return c + i; }
 };
+// v resized to n entries that the caller writes every one of; a first long
+// one faulted in at once.
+template <class T>
+void fresh(std::vector<T>& v, int64_t n) {
+  if (v.capacity() < (size_t)n) {
+    v.clear();
+    v.reserve((size_t)n);
+    zlk_advise_populate(v.data(), (size_t)n * sizeof(T));
+  }
+  v.resize((size_t)n);
+}
 template <class AT>
 bool wordsof(AT v, int64_t n, std::vector<int64_t>& w) {
-  w.resize((size_t)n);
+  fresh(w, n);
   for (int64_t i = 0; i < n; ++i)
     if (!wordof(v[i], w[(size_t)i])) return false;
   return true;
@@ -474,8 +486,8 @@ struct t_wscaled {
     constexpr int kCache = 64;
     uint64_t key[kCache] = {}, val[kCache];
     den = 1;
-    num.resize((size_t)n);
-    dens.resize((size_t)n);
+    fresh(num, n);
+    fresh(dens, n);
     for (int64_t i = 0; i < n; ++i) {
       dens[(size_t)i] = 1;
       if (!x[i] || !mpq_sgn(x[i])) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "polynomials/polr_elem.h"
+#include "runtime/zlk_hugepages.h"
 #include "runtime/zlk_os.h"
 #include "series/polr.h"
 
@@ -25,10 +26,13 @@ class t_variable;
 template <class T>
 struct polrd_genalloc_t {
   static size_t bytes(size_t n) { return (n * sizeof(T) + 31) / 32 * 32; }
-  // Zero-filled; no cell gives no array.
+  // Zero-filled; no cell gives no array. A long one, about to be written
+  // whole, is faulted in at once.
   static T* alloc(size_t n) {
     if (n == 0) return nullptr;
-    return static_cast<T*>(zlk_calloc(bytes(n) / 32, 32, "tcoef_gencalloc"));
+    void* p = zlk_calloc(bytes(n) / 32, 32, "tcoef_gencalloc");
+    zlk_advise_populate(p, bytes(n));
+    return static_cast<T*>(p);
   }
   // The first cells keep their bytes; the new ones are not zeroed.
   static T* resize(T* p, size_t n) { return static_cast<T*>(zlk_realloc(p, bytes(n), "tcoef_gencalloc")); }

@@ -266,9 +266,10 @@ bool spreaddbl(LD& dest, const X* const* po, const int* dd, int m, const Y* cons
   }
 }
 
-// The list walk: x's terms outer, y's inner. TR cuts at order.
+// The list walk: x's terms outer, y's inner. TR cuts at order. nx and ny,
+// when known, are the operands' term counts.
 template <bool TR, class LD, class LX, class LY>
-void naive(LD& dest, const LX& x, const LY& y, int order) {
+void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0) {
   using ND = typename LD::node_t;
   using CD = typename LD::elem_t;
   using CX = typename LX::elem_t;
@@ -278,6 +279,7 @@ void naive(LD& dest, const LX& x, const LY& y, int order) {
     std::vector<const typename LX::elem_t*> px;
     std::vector<const typename LY::elem_t*> py;
     std::vector<int> dx, dy;
+    px.reserve((size_t)nx), dx.reserve((size_t)nx), py.reserve((size_t)ny), dy.reserve((size_t)ny);
     for (auto it = x.getiter(); it.end(); it.next()) px.push_back(it.getcoef()), dx.push_back(it.getdegree());
     for (auto it = y.getiter(); it.end(); it.next()) py.push_back(it.getcoef()), dy.push_back(it.getdegree());
     if (!px.empty() && !py.empty()) {
@@ -416,7 +418,7 @@ void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int
   (void)parallel;
   if (nx + ny > 2000) {
     record(ePolrsFmaccPath::naive, nullptr);
-    return naive<TR>(dest, x, y, order);
+    return naive<TR>(dest, x, y, order, nx, ny);
   }
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;

@@ -132,16 +132,23 @@ TEST(DblFftMul, CellsWithinTheRowsBoundOfTheExactSums) {
 TEST(DblFftMul, IntegerOperandsGiveTheRowsCellsBitForBit) {
   if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
   std::mt19937_64 g(5);
-  for (auto [nx, ny] : {std::pair<int, int>{700, 700}, {3000, 1000}, {2500, 2500}}) {
-    auto x = operand(g, eShape::integers, nx, 0), y = operand(g, eShape::integers, ny, 1);
-    // halves and quarters: one power of two still divides every number
-    for (int k = 0; k < nx; k += 7) x[k] /= 4;
-    const int64_t n = nx + ny - 1;
-    std::vector<double> got((size_t)n, 0.0), want((size_t)n, 0.0);
-    ASSERT_TRUE(zlk_dbl_fftband(got.data(), 0, n - 1, x.data(), nx, y.data(), ny));
-    rows(want.data(), 0, n - 1, x, y);
-    EXPECT_EQ(got, want) << nx << "x" << ny;
-  }
+  // whole numbers, even ones (every number a multiple of 2), some of them
+  // quartered (one power of two still divides every number); lengths that
+  // leave short tails to the scans
+  enum eNumbers { whole, even, quarters };
+  for (eNumbers kind : {whole, even, quarters})
+    for (auto [nx, ny] : {std::pair<int, int>{700, 700}, {3000, 1000}, {2500, 2500}, {1001, 999}}) {
+      auto x = operand(g, eShape::integers, nx, 0), y = operand(g, eShape::integers, ny, 1);
+      if (kind == even)
+        for (double& v : x) v = 2 * v;
+      if (kind == quarters)
+        for (int k = 0; k < nx; k += 7) x[k] /= 4;
+      const int64_t n = nx + ny - 1;
+      std::vector<double> got((size_t)n, 0.0), want((size_t)n, 0.0);
+      ASSERT_TRUE(zlk_dbl_fftband(got.data(), 0, n - 1, x.data(), nx, y.data(), ny));
+      rows(want.data(), 0, n - 1, x, y);
+      EXPECT_EQ(got, want) << nx << "x" << ny << " numbers " << (int)kind;
+    }
 }
 
 TEST(DblFftMul, DeclinedOperandsLeaveTheRowsToDoAll) {
@@ -235,10 +242,13 @@ TEST(DblFftMul, IntegerRowsGiveTheExactSums) {
     bool square;
   };
   // one piece (10 bits), two (24), three (40), unequal widths and lengths,
-  // all-extreme numbers, squares, sparse rows
+  // all-extreme numbers, squares, sparse rows; long rows of 20 and of 30 by
+  // 12 bits, which one operand cut in two takes, the other whole (pieces of
+  // two widths)
   const t_case cases[] = {{300, 300, 10, 10, 0, false},   {1000, 700, 24, 24, 0, false}, {2000, 2000, 40, 40, 0, false},
                           {600, 2500, 62, 3, 3, false},    {800, 800, 30, 30, 0, true},   {256, 4000, 1, 45, 5, false},
-                          {1500, 1500, 16, 16, 2, true},   {257, 263, 33, 20, 0, false}};
+                          {1500, 1500, 16, 16, 2, true},   {257, 263, 33, 20, 0, false},  {4000, 4000, 20, 20, 0, false},
+                          {3000, 3500, 30, 12, 0, false},  {4000, 4000, 20, 20, 0, true}};
   for (const t_case& c : cases) {
     auto x = introw(g, c.nx, c.bx, c.zeros);
     auto y = c.square ? x : introw(g, c.ny, c.by, c.zeros);
