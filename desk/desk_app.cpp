@@ -21,7 +21,14 @@ class App : public wxApp {
   std::string m_script;
 };
 
-wxIMPLEMENT_APP(App);
+wxIMPLEMENT_APP_NO_MAIN(App);
+
+// The kernel starts on a thread of its own while the toolkit reads the
+// environment: what the kernel exports is set here, before any thread.
+int main(int argc, char** argv) {
+  zelk_export_threadlimit();
+  return wxEntry(argc, argv);
+}
 
 bool App::OnInit() {
   SetAppName("ZELK DESK");

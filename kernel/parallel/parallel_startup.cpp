@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "parallel/velta.h"
 #include "runtime/setting_ranges.h"
@@ -24,11 +25,22 @@ void parallel_start_cpu() {
   zlk_set_gcpu(VELTA_getncpu());
   const int most = VELTA_getmaxavailablecpu();
   table_varglobal_int[ZLK_RANGE_cpu][1] = most;
-  char cpus[16];
-  snprintf(cpus, sizeof cpus, "%d", most);
-  setenv("OMP_THREAD_LIMIT", cpus, 1);
+  parallel_export_threadlimit(most);
   VELTA_setidlefunc(zlk_cleanidle);
 }
+
+void parallel_export_threadlimit(int most) {
+  char cpus[16];
+  snprintf(cpus, sizeof cpus, "%d", most);
+  // A variable added to the environment moves the whole list, under any
+  // thread reading it: a front end whose windows read it on another thread
+  // exports the same text before that thread starts, and nothing is written
+  // here then.
+  const char* now = getenv("OMP_THREAD_LIMIT");
+  if (!now || strcmp(now, cpus) != 0) setenv("OMP_THREAD_LIMIT", cpus, 1);
+}
+
+void parallel_export_threadlimit() { parallel_export_threadlimit(VELTA_getworkercount()); }
 
 void parallel_startup() {
   zlk_threadworkers_register();

@@ -13,3 +13,7 @@ void zlk_threadworkers_register();
 // OpenMP as OMP_THREAD_LIMIT, and its idle function.
 void parallel_start_scheduler();
 void parallel_start_cpu();
+// OMP_THREAD_LIMIT set to most's text, left as it is when it holds it
+// already; without an argument, the count the start-up step exports.
+void parallel_export_threadlimit(int most);
+void parallel_export_threadlimit();

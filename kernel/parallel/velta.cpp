@@ -224,16 +224,19 @@ bool VELTA_cpuishyperthread(int n) { return VELTA_cpuishyperthread_file(n, "/pro
 
 int VELTA_isnumabind(int, int, int) { return -1; }
 
+int VELTA_getworkercount() {
+  // Workers for every processor online, so that an explicit _cpu may ask for
+  // more than the process is allowed; those it is allowed are the default.
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return std::max(VELTA_getncpu(), online > INT_MAX ? INT_MAX : (int)online);
+}
+
 int VELTA_init(const char* dir, const char* cfgfile) {
   // The manager is process-wide and never destroyed: a second call keeps it.
   if (VELTA_LocalThreadManager::getlocalmanager()) return 1;
   g_have_runtimecas2 = VELTA_haveCAS2() ? 1 : 0;
-  // Workers for every processor online, so that an explicit _cpu may ask for
-  // more than the process is allowed; those it is allowed are the default.
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
   const int n = VELTA_getncpu();
-  const int most = std::max(n, online > INT_MAX ? INT_MAX : (int)online);
-  VELTA_LocalThreadManager::setlocalmanager(new VELTA_LocalThreadManager(most));
+  VELTA_LocalThreadManager::setlocalmanager(new VELTA_LocalThreadManager(VELTA_getworkercount()));
   VELTA_LocalThreadManager::getlocalmanager()->setsteal_withnumaaffinity(dir, cfgfile);
   VELTA_setavailablecpu(n);
   return 1;

@@ -50,6 +50,8 @@ int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t
 // The processors the process may use: those online, as few as its affinity
 // mask holds and as its cgroup's CPU quota allows, rounded up.
 int VELTA_getncpu();
+// The workers VELTA_init starts (known before it runs).
+int VELTA_getworkercount();
 // The processors the CPU quotas allow to the groups of a /proc/self/cgroup
 // file (v2's cpu.max, v1's cfs quota and period), under the mount point,
 // the group's own and every enclosing group's; 0 when none is set.

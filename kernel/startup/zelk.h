@@ -61,6 +61,10 @@ enum zelk_exit_status {
 // zelk_dir gives it with its final '/', empty when none was found.
 void zelk_finddir(const char* progpath);
 const char* zelk_dir();
+// Exports OMP_THREAD_LIMIT as zelk_init will, for a front end that starts the
+// kernel on a thread of its own while other threads read the environment:
+// called before any thread starts, it leaves zelk_init nothing to rewrite.
+void zelk_export_threadlimit();
 // The script file when one is named, else the read-eval loop on the standard
 // input; a zelk_exit_status.
 int zelk_runprogram(t_cctx* cctx, const char* script);

@@ -12,6 +12,7 @@
 #include "language/interp/runpile.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
+#include "parallel/parallel_startup.h"
 #include "parallel/velta.h"
 #include "programs/plot_programs.h"
 #include "runtime/cctx.h"
@@ -39,6 +40,7 @@ static_assert(int(ZELK_EXIT_SUCCESS) == int(ZLK_EXIT_SUCCESS) && int(ZELK_EXIT_F
               "the embedding header's exit statuses are the interpreter's");
 
 void zelk_finddir(const char* progpath) { zlk_findzelkdir(progpath); }
+void zelk_export_threadlimit() { parallel_export_threadlimit(); }
 const char* zelk_dir() { return zlk_getzelkdir(); }
 int zelk_runprogram(t_cctx* cctx, const char* script) { return zlk_run_program(cctx, script); }
 int zelk_readevalloop() { return yy_startparse(); }

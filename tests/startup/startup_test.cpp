@@ -63,7 +63,9 @@ std::string deepdir(const std::string& base, size_t length) {
 // Start-up prints the banner in mode 0 (with the user's name when LOGNAME is set)
 // and the help hint with it, nothing in another mode (a server, a program that
 // embeds the kernel), replaces OMP_THREAD_LIMIT and creates the history
-// file. Run in a child: start-up is once per process.
+// file. A front end that exported OMP_THREAD_LIMIT first finds it left as it
+// was, not rewritten under the threads that read it. Run in a child: start-up
+// is once per process.
 TEST(StartupDeathTest, BannerAndHint) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   const std::string hint = "Taper 'help;' ou '\\?;' pour obtenir de l'aide\n\n";
@@ -71,10 +73,12 @@ TEST(StartupDeathTest, BannerAndHint) {
     int mode;
     const char* logname;
     std::string want;
+    bool exported = false;  // zelk_export_threadlimit() before zelk_init
   } cases[] = {
       {0, "ana", "^\n              \\*\\*\\*\\* BIENVENUE SUR ZELK v1\\.4\\.62, ana \\*\\*\\*\\*\n\n" + hint + "$"},
       {0, nullptr, "^\n              \\*\\*\\*\\* BIENVENUE SUR ZELK v1\\.4\\.62 \\*\\*\\*\\*\n\n" + hint + "$"},
       {1, "ana", "^$"},
+      {1, "ana", "^$", true},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(
@@ -87,6 +91,12 @@ TEST(StartupDeathTest, BannerAndHint) {
           else
             unsetenv("LOGNAME");
           setenv("OMP_THREAD_LIMIT", "999", 1);  // replaced by the processors online
+          if (c.exported) {
+            unsetenv("OMP_THREAD_LIMIT");
+            zelk_export_threadlimit();
+          }
+          char** const list = environ;
+          const char* exported = getenv("OMP_THREAD_LIMIT");
           fflush(stdout);
           dup2(fileno(stderr), fileno(stdout));
           t_cctx* global = zelk_init(c.mode, 0);
@@ -106,7 +116,8 @@ TEST(StartupDeathTest, BannerAndHint) {
           // the default asks for no more
           const int most = VELTA_getmaxavailablecpu();
           const bool cpus = std::to_string(most) == getenv("OMP_THREAD_LIMIT") && zlk_get_gcpu() >= 1 && zlk_get_gcpu() <= most;
-          exit(!history ? 3 : cpus ? 0 : 2);
+          const bool kept = !c.exported || (environ == list && getenv("OMP_THREAD_LIMIT") == exported);
+          exit(!history ? 3 : !kept ? 6 : cpus ? 0 : 2);
         },
         testing::ExitedWithCode(0), c.want);
   }
