@@ -47,8 +47,9 @@ uptime
 for ranks in 1 2 4; do
   echo "== zelkmpi -np $ranks against zelk alone, $n iterations"
   if [ "${ZELKMPI_BENCH_SESSIONS:-0}" = 1 ]; then
-    # what the launcher runs, each rank under setsid
+    # what the launcher runs (its message layer too), each rank under setsid
     farm-bench -n 5 --timeout 1800 --vs "setsid -w $build/zelk $dir/loop.t" -- \
+      env OMPI_MCA_pml="${OMPI_MCA_pml:-ob1}" \
       mpirun --enable-recovery --bind-to none -np $ranks setsid -w "$build/zelkmpi" "$dir/loop.t"
   else
     farm-bench -n 5 --timeout 1800 --vs "$build/zelk $dir/loop.t" -- "$build/zelkmpi" -np $ranks "$dir/loop.t"

@@ -190,7 +190,8 @@ int run_rank(const char* script) {
   MPI_Comm_size(MPI_COMM_WORLD, &s_size);
   if (const char* path = getenv("ZELKMPI_TRACE")) {
     s_tracefd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    trace("rank " + std::to_string(s_rank) + " pid " + std::to_string(getpid()));
+    const char* pml = getenv("OMPI_MCA_pml");
+    trace("rank " + std::to_string(s_rank) + " pid " + std::to_string(getpid()) + " pml " + (pml ? pml : "-"));
   }
   if (getenv("ZELKMPI_FAIL_FIRST")) s_failfirst.store(true);
   if (s_rank != 0) {
@@ -305,6 +306,11 @@ int launch(int count, const char* script) {
   }
   if (child == 0) {
     setenv("ZELKMPI_STATUS", path, 1);
+    // The ranks of a job started here share this host: Open MPI's layer for
+    // messages over shared memory is taken at once. Left to choose, each rank
+    // first tries the layers of network devices, which takes twice as long as
+    // the rest of its start. A choice of the caller's is kept.
+    setenv("OMPI_MCA_pml", "ob1", 0);
     execvp("mpirun", args.data());
     fprintf(stderr, "zelkmpi: mpirun cannot be started: %s\n", strerror(errno));
     _exit(127);

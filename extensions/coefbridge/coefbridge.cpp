@@ -2,6 +2,7 @@
 // functions that scripts call by name; the other exports forward to the
 // operations of script values and to the gcd tables, and nothing registers
 // them.
+#include <dlfcn.h>
 #include "algebra/polintmod/polintmod.h"
 #include "extern/externfunc.h"
 #include "runtime/affect.h"
@@ -29,6 +30,11 @@ extern "C" {
 int coefbridge_init(t_cctx* cctx) {
   t_externlib_tree** libs = zlk_externlib_stl();
   t_externfunc_tree** funcs = cctx->getExternFuncSTL();
+  // The functions are this library's: its own file, which the kernel has just
+  // loaded, rather than a search of every folder for its name.
+  Dl_info self;
+  if (dladdr(reinterpret_cast<void*>(&coefbridge_init), &self) && self.dli_fname)
+    zlk_externlib_adopt(libs, "coefbridge", self.dli_fname);
   zlk_externfunc_registerfunc(libs, "coefbridge", funcs,
                               "t_idcommon* coef_tabvar(t_cctx *p_pcctx, const t_idcommon *p_pids);", "in,in", true);
   zlk_externfunc_registerfunc(libs, "coefbridge", funcs, "t_idcommon* nameof(t_cctx *p_pcctx, t_id_elt *p_pids);",

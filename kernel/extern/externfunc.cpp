@@ -117,8 +117,25 @@ t_externlib::~t_externlib() {
   if (m_handle) zlk_ltdl_close(m_handle);
 }
 
+namespace {
+t_externlib* listed_lib(t_externlib_tree** tree, const char* name) {
+  t_externlib_tree* n = zlk_genarbre_find(name, *tree);
+  return n ? static_cast<t_externlib*>(n->getData()) : nullptr;
+}
+
+// The library opened as h, listed under its name.
+t_externlib* keep(t_externlib_tree** tree, const char* name, lt_dlhandle h) {
+  auto* lib = new t_externlib(name, h);
+  if (!zlk_genarbre_insert<t_externlib_base*>(lib, tree)) {
+    lib->destroy();
+    return nullptr;
+  }
+  return lib;
+}
+}  // namespace
+
 t_externlib* zlk_externlib_load(t_externlib_tree** tree, const char* name) {
-  if (t_externlib_tree* n = zlk_genarbre_find(name, *tree)) return static_cast<t_externlib*>(n->getData());
+  if (t_externlib* listed = listed_lib(tree, name)) return listed;
   // The name goes to the loader as it is, never to a shell: a name with a
   // folder opens that file, a bare name is searched for.
   std::vector<std::string> dirs;
@@ -133,12 +150,15 @@ t_externlib* zlk_externlib_load(t_externlib_tree** tree, const char* name) {
     zlk_runerror(307, name, error.c_str());
     return nullptr;
   }
-  auto* lib = new t_externlib(name, h);
-  if (!zlk_genarbre_insert<t_externlib_base*>(lib, tree)) {
-    lib->destroy();
-    return nullptr;
-  }
-  return lib;
+  return keep(tree, name, h);
+}
+
+t_externlib* zlk_externlib_adopt(t_externlib_tree** tree, const char* name, const char* file) {
+  if (t_externlib* listed = listed_lib(tree, name)) return listed;
+  std::string error;
+  lt_dlhandle h = *name && *file ? zlk_ltdl_open(file, {}, true, error) : nullptr;
+  if (!h) return nullptr;
+  return keep(tree, name, h);
 }
 
 t_externlib_tree** zlk_externlib_stl() {

@@ -120,6 +120,12 @@ class t_externlib : public t_externlib_base {
 // path, the working directory and the kernel's library folder serve this one
 // load. Null, with run-time error 307 and the loader's text, when it cannot.
 t_externlib* zlk_externlib_load(t_externlib_tree** tree, const char* name);
+// The library of that file, opened as it is, put in the tree under the name:
+// an extension library, loaded by the kernel from its own file before it
+// registers its functions, names itself so, and the loads under its name
+// find it without a search. Null, and nothing reported, when the file cannot
+// be opened; a name already in the tree keeps its library.
+t_externlib* zlk_externlib_adopt(t_externlib_tree** tree, const char* name, const char* file);
 // The libraries the functions of the extension libraries are found in: one
 // list for the process, as those functions stay until it ends.
 t_externlib_tree** zlk_externlib_stl();

@@ -24,6 +24,11 @@
 
 extern char** environ;
 
+namespace {
+// What the start-up of the kernel allocates, rounded up: about 7 MB.
+constexpr size_t k_startheap = size_t(8) << 20;
+}  // namespace
+
 void zlk_heap_keepfreed() {
   // The values the C library's own rule reaches after its first large free
   // (blocks of 32 MB and more mapped apart, a free top kept up to twice
@@ -38,6 +43,14 @@ void zlk_heap_keepfreed() {
     const uint64_t heaps = cap >> 30;
     mallopt(M_ARENA_MAX, heaps < 1 ? 1 : heaps > 64 ? 64 : (int)heaps);
   }
+  // The heap of the thread that starts the kernel grows once to what the
+  // start-up takes: the heap of a thread other than the first grows by just
+  // what each allocation past its end needs, with a call to the system each
+  // time (over a hundred of them at start). Pages still come as they are
+  // touched, and the trim threshold keeps the heap at that size. (Through a
+  // volatile, or the compiler drops the pair.)
+  void* volatile room = malloc(k_startheap);
+  free(room);
 }
 
 uint64_t zlk_addressspacelimit() {

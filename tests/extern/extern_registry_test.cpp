@@ -90,6 +90,25 @@ TEST(ExternRegistry, ALibraryIsOpenedOnceAndTheSearchPathPutBack) {
   zlk_genarbre_destroy(libs);
 }
 
+TEST(ExternRegistry, AnAdoptedFileAnswersToItsNameWithoutASearch) {
+  t_externlib_tree* libs = nullptr;
+  const std::string before = zlk_ltdl_searchpath();
+  // a name that no folder holds a library of: only the adopted file answers
+  t_externlib* a = nullptr;
+  ASSERT_TRUE(quiet([&] { a = zlk_externlib_adopt(&libs, "zelkadopted", LIB.c_str()); }));
+  ASSERT_NE(a, nullptr);
+  EXPECT_TRUE(quiet([&] { EXPECT_EQ(zlk_externlib_load(&libs, "zelkadopted"), a); }));
+  EXPECT_NE(zlk_externlib_locatefunc("foo", a), nullptr);
+  EXPECT_EQ(zlk_ltdl_searchpath(), before);
+  // the name keeps its library; a file that cannot be opened is refused,
+  // reporting nothing, so that the caller may still search by name
+  EXPECT_TRUE(quiet([&] { EXPECT_EQ(zlk_externlib_adopt(&libs, "zelkadopted", "/no/such/libzelk.so"), a); }));
+  EXPECT_TRUE(quiet([&] { EXPECT_EQ(zlk_externlib_adopt(&libs, "zelkother", "/no/such/libzelk.so"), nullptr); }));
+  EXPECT_TRUE(quiet([&] { EXPECT_EQ(zlk_externlib_adopt(&libs, "zelkother", ""), nullptr); }));
+  EXPECT_TRUE(raises(307, [&] { EXPECT_EQ(zlk_externlib_load(&libs, "zelkother"), nullptr); }));
+  zlk_genarbre_destroy(libs);
+}
+
 TEST(ExternRegistry, OverloadsAreChosenByTheirScriptArgumentCount) {
   t_externlib_tree* libs = nullptr;
   t_externfunc_tree* funcs = nullptr;

@@ -81,6 +81,20 @@ $out"
   left "$ranks ranks"
 done
 
+# The launcher gives its ranks the shared-memory message layer, unless the
+# caller chose one: that choice reaches every rank as it was given.
+for chosen in "" "^cm"; do
+  rm -f trace
+  if [ -z "$chosen" ]; then
+    ZELKMPI_TRACE=$WORK/trace run env -u OMPI_MCA_pml "$ZELKMPI" -np 2 good.t
+  else
+    ZELKMPI_TRACE=$WORK/trace OMPI_MCA_pml=$chosen run "$ZELKMPI" -np 2 good.t
+  fi
+  [ "$out" = "$want" ] || fail "layer '${chosen:-default}': $out"
+  got=$(awk '$3 == "pid" {print $6}' trace | sort -u)
+  [ "$got" = "${chosen:-ob1}" ] || fail "layer '${chosen:-default}': the ranks had '$got': $(cat trace)"
+  left "layer '${chosen:-default}'"
+done
 
 # mpirun started directly: each process one rank, the same output (unbound,
 # so that a rank may take the two workers the script asks for)
