@@ -115,7 +115,7 @@ coef node(t_variable* v, bool dense, t_terms& terms) {
 
 // Element i of a block as a view of it, in the normal form a copy would
 // have: a fraction of denominator 1 is its numerator.
-coef element(const Hcoef* b, int i) {
+coef block_element(const Hcoef* b, int i) {
   if (b->kind == BH_RATMP) {
     const __mpq_struct& q = static_cast<const __mpq_struct*>(b->data)[i];
     if (mpq_sgn(&q) == 0) return coef_zero();
@@ -135,7 +135,7 @@ coef expand_block(const fourcoef& f, uint32_t k, int64_t at, bool dense) {
   t_terms terms;
   for (int32_t deg = d->lower[k];; ++deg) {
     const int64_t i = at * width + (deg - d->lower[k]);
-    coef x = k + 1 == d->count ? element(f.block, (int)i) : expand_block(f, k + 1, i, dense);
+    coef x = k + 1 == d->count ? block_element(f.block, (int)i) : expand_block(f, k + 1, i, dense);
     if (!zlk_iszero(x)) terms.push_back({deg, x});
     if (deg == d->upper[k]) break;
   }
