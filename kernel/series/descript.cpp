@@ -105,6 +105,14 @@ void t_descript::update(t_cctx* c, const t_variable* x, long count) {
 
 list_variable* t_descript::append(t_cctx* c, const t_variable* x) { return descript_insertvar(*c, &m_listvar, x); }
 
+void t_descript::append(t_cctx* c, std::vector<t_variable*> vars) {
+  std::sort(vars.begin(), vars.end(), [c](const t_variable* a, const t_variable* b) { return c->compareOrder(a, b) < 0; });
+  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+  // every cell up to the last one found or linked ranks below the next variable
+  list_variable** at = &m_listvar;
+  for (const t_variable* v : vars) at = &descript_insertvar(*c, at, v)->next;
+}
+
 void t_descript::update_future(t_cctx* c) {
   m_future = 1;
   delete m_futurecctx;

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 #include "runtime/coef.h"
 #include "runtime/modenum_type.h"
 #include "runtime/list_variable.h"
@@ -43,6 +44,9 @@ class t_descript {
   void append(t_cctx* c, coef& v);
   void update(t_cctx* c, const t_variable* x, long count);
   list_variable* append(t_cctx* c, const t_variable* x);
+  // Each of vars, in one pass over the list: a walk from the head for each
+  // variable would cost the square of their count.
+  void append(t_cctx* c, std::vector<t_variable*> vars);
   // Compares later with a copy of c instead of the context in use then.
   void update_future(t_cctx* c);
   void update_future(const coef& v);

@@ -127,6 +127,25 @@ TEST_F(SerieTest, ConcurrentInsertionsKeepOneAscendingList) {
   list_var_delete(head);
 }
 
+// A series read from a file gets its descriptor from the variables the file
+// used, in the file's order: the list holds each once, in the context's order,
+// as inserting them one at a time would make it.
+TEST_F(SerieTest, DescriptorFromAListOfVariablesEqualsOneInsertionEach) {
+  std::mt19937 g(11);
+  const std::vector<t_variable*> all = {x, y, z, t, u};
+  for (int round = 0; round < 50; ++round) {
+    std::vector<t_variable*> vars;
+    for (int k = (int)(g() % 9); k > 0; --k) vars.push_back(all[g() % all.size()]);
+    list_variable* head = nullptr;
+    for (t_variable* v : vars) descript_insertvar(ctx, &head, v);
+    S* s = new S(nullptr, one_plus_x(), vars, 2);
+    EXPECT_EQ(vars_of(s->getdescripteur()->getlistvar_const()), vars_of(head)) << round;
+    EXPECT_EQ(s->getdescripteur()->getsize(), 2);
+    s->Vdelete();
+    list_var_delete(head);
+  }
+}
+
 TEST_F(SerieTest, RecordedDoubleModeIsAcceptedByRationalModesOnly) {
   struct row {
     t_eModeNum recorded, current;
