@@ -100,3 +100,20 @@ class t_descript {
 // Inserts x into the ascending list *head unless present; returns its cell.
 // Safe for several threads inserting into one list at once.
 list_variable* descript_insertvar(const t_cctx& c, list_variable** head, const t_variable* x);
+// descript_insertvar for the walk of a descriptor's variables (the main list,
+// from a link of it): a variable met again far down the list, as the last
+// variable of a series nested one level per variable is met at every level, is
+// found at once rather than by a walk each time.
+list_variable* descript_walk_insertvar(const t_cctx& c, list_variable** link, const t_variable* x);
+// While one lives, the descriptor walk on this thread runs without that
+// shortcut: the thread may run another series' walk meanwhile.
+class t_descript_walk_pause {
+ public:
+  t_descript_walk_pause();
+  ~t_descript_walk_pause();
+  t_descript_walk_pause(const t_descript_walk_pause&) = delete;
+  t_descript_walk_pause& operator=(const t_descript_walk_pause&) = delete;
+
+ private:
+  void* m_saved;
+};
