@@ -40,7 +40,7 @@ void walk_coef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32
 void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int parallel) {
   polynome& poly = coef2poly(*c);
   const int32_t start = *count;
-  list_variable* node = descript_insertvar(*ctx, p, poly.getvar());
+  list_variable* node = descript_walk_insertvar(*ctx, p, poly.getvar());
   list_variable** after = &node->next;
   if (parallel && ((uint32_t)start > kParallelAfter || two_levels(poly, kParallelNodes) >= kParallelNodes)) {
     std::atomic<int32_t> shared{0};
@@ -52,6 +52,7 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
       shared.fetch_add(local, std::memory_order_relaxed);
       return true;
     };
+    t_descript_walk_pause pause;
     parallel_loop_for_fast3(*ctx, 0, (int)terms.size() - 1, body);
     *count += shared.load();
   } else {

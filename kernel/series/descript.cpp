@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -12,6 +13,32 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_os.h"
+
+namespace {
+
+// The cells of the main list that the walk on this thread found beyond a few
+// steps of its link, by variable; cells stay put until the walk ends.
+struct t_walkcells {
+  std::unordered_map<const t_variable*, list_variable*> far;
+};
+thread_local t_walkcells* tl_walk = nullptr;
+// Steps from the link that are walked before the cells found far are asked.
+constexpr int kNearSteps = 8;
+
+// The walk of one descriptor's variables: the cells found far are its own.
+class t_walkscope {
+ public:
+  t_walkscope() : m_saved(tl_walk) { tl_walk = &m_cells; }
+  ~t_walkscope() { tl_walk = m_saved; }
+  t_walkscope(const t_walkscope&) = delete;
+  t_walkscope& operator=(const t_walkscope&) = delete;
+
+ private:
+  t_walkcells m_cells;
+  t_walkcells* m_saved;
+};
+
+}  // namespace
 
 t_descript::t_descript()
     : m_listvar(nullptr), m_listvarhomog(nullptr), m_modenum(NUMDBL), m_nbterm(0), m_mode(2), m_ordered(1),
@@ -70,7 +97,10 @@ void t_descript::update(t_cctx* c, coef& v) {
 }
 
 void t_descript::append(t_cctx* c, coef& v) {
-  coef_rec(v).creedescript(c, &v, &m_listvar, &m_listvarhomog, &m_nbterm, zlk_get_gcpu() != 1);
+  {
+    t_walkscope walk;
+    coef_rec(v).creedescript(c, &v, &m_listvar, &m_listvarhomog, &m_nbterm, zlk_get_gcpu() != 1);
+  }
   // A fraction is a leaf: the walk meets the variables of its parts below
   // polynomials that may come later in the order, and lists them there, some
   // a second time. Each variable is listed once, in the context's order.
@@ -104,6 +134,14 @@ void t_descript::update(t_cctx* c, const t_variable* x, long count) {
 }
 
 list_variable* t_descript::append(t_cctx* c, const t_variable* x) { return descript_insertvar(*c, &m_listvar, x); }
+
+void t_descript::append(t_cctx* c, std::vector<t_variable*> vars) {
+  std::sort(vars.begin(), vars.end(), [c](const t_variable* a, const t_variable* b) { return c->compareOrder(a, b) < 0; });
+  vars.erase(std::unique(vars.begin(), vars.end()), vars.end());
+  // every cell up to the last one found or linked ranks below the next variable
+  list_variable** at = &m_listvar;
+  for (const t_variable* v : vars) at = &descript_insertvar(*c, at, v)->next;
+}
 
 void t_descript::update_future(t_cctx* c) {
   m_future = 1;
@@ -239,3 +277,23 @@ list_variable* descript_insertvar(const t_cctx& c, list_variable** head, const t
     if (__atomic_compare_exchange_n(link, &cur, cell, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) return cell;
   }
 }
+
+list_variable* descript_walk_insertvar(const t_cctx& c, list_variable** link, const t_variable* x) {
+  list_variable* cur = __atomic_load_n(link, __ATOMIC_ACQUIRE);
+  for (int k = 0; k < kNearSteps; ++k) {
+    if (!cur) return descript_insertvar(c, link, x);
+    const int cmp = c.compareOrder(cur->variable, x);
+    if (cmp == 0) return cur;
+    if (cmp > 0) return descript_insertvar(c, link, x);
+    cur = __atomic_load_n(&cur->next, __ATOMIC_ACQUIRE);
+  }
+  t_walkcells* w = tl_walk;
+  if (!w) return descript_insertvar(c, link, x);
+  if (auto it = w->far.find(x); it != w->far.end()) return it->second;
+  list_variable* cell = descript_insertvar(c, link, x);
+  w->far.emplace(x, cell);
+  return cell;
+}
+
+t_descript_walk_pause::t_descript_walk_pause() : m_saved(tl_walk) { tl_walk = nullptr; }
+t_descript_walk_pause::~t_descript_walk_pause() { tl_walk = static_cast<t_walkcells*>(m_saved); }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 #include "runtime/coef.h"
 #include "runtime/modenum_type.h"
 #include "runtime/list_variable.h"
@@ -43,6 +44,9 @@ class t_descript {
   void append(t_cctx* c, coef& v);
   void update(t_cctx* c, const t_variable* x, long count);
   list_variable* append(t_cctx* c, const t_variable* x);
+  // Each of vars, in one pass over the list: a walk from the head for each
+  // variable would cost the square of their count.
+  void append(t_cctx* c, std::vector<t_variable*> vars);
   // Compares later with a copy of c instead of the context in use then.
   void update_future(t_cctx* c);
   void update_future(const coef& v);
@@ -96,3 +100,20 @@ class t_descript {
 // Inserts x into the ascending list *head unless present; returns its cell.
 // Safe for several threads inserting into one list at once.
 list_variable* descript_insertvar(const t_cctx& c, list_variable** head, const t_variable* x);
+// descript_insertvar for the walk of a descriptor's variables (the main list,
+// from a link of it): a variable met again far down the list, as the last
+// variable of a series nested one level per variable is met at every level, is
+// found at once rather than by a walk each time.
+list_variable* descript_walk_insertvar(const t_cctx& c, list_variable** link, const t_variable* x);
+// While one lives, the descriptor walk on this thread runs without that
+// shortcut: the thread may run another series' walk meanwhile.
+class t_descript_walk_pause {
+ public:
+  t_descript_walk_pause();
+  ~t_descript_walk_pause();
+  t_descript_walk_pause(const t_descript_walk_pause&) = delete;
+  t_descript_walk_pause& operator=(const t_descript_walk_pause&) = delete;
+
+ private:
+  void* m_saved;
+};

@@ -87,7 +87,7 @@ coef polp_crecoef(char, t_variable* v, int d) {
 void polp_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int) {
   polplein& P = coef2polp(*c);
   const int32_t start = *count;
-  list_variable* node = descript_insertvar(*ctx, p, P.var);
+  list_variable* node = descript_walk_insertvar(*ctx, p, P.var);
   for (int i = 0, n = P.getlen(); i < n; ++i)
     if (!zlk_iszero(P.cells[i])) coef_rec(P.cells[i]).creedescript(ctx, &P.cells[i], &node->next, q, count, 0);
   P.totalterm = (uint32_t)(*count - start);

@@ -75,7 +75,7 @@ t_serie::t_serie(const char* name, coef c, int descriptoronly, int noconversion)
 t_serie::t_serie(const char* name, coef c, const std::vector<t_variable*>& vars, long count) : t_idcoef(name, 1, c) {
   t_cctx* cctx = t_cctx::getLocalCctx();
   m_desc.update(cctx, nullptr, count);
-  for (t_variable* v : vars) m_desc.append(cctx, v);
+  m_desc.append(cctx, vars);
 }
 
 t_serie::t_serie(const t_serie* o) : t_idcoef(o) { m_desc.copy(o->m_desc); }

@@ -230,15 +230,16 @@ TEST_F(DequeTest, OwnerPopOnEmptiedDequeResets) {
   EXPECT_NE(tag(), before);
 }
 
-// Owner and thief race for the only entry: exactly one gets it.
+// Owner and thief race for the only entry: exactly one gets it. A thread that waits for
+// its turn yields: on a loaded machine of two processors, a bare spin holds the
+// processor the other thread needs until its time slice ends.
 TEST_F(DequeTest, LastEntryGoesToExactlyOne) {
   const int kRounds = 3000;
   std::atomic<int> round{0}, done{0};
   std::atomic<void*> stolen{nullptr};
   std::thread thief([&] {
     for (int r = 1; r <= kRounds; r++) {
-      while (round.load() != r) {
-      }
+      while (round.load() != r) std::this_thread::yield();
       stolen.store(ttopbotdeque_pop(1, 0, d.get()));
       done.store(r);
     }
@@ -248,8 +249,7 @@ TEST_F(DequeTest, LastEntryGoesToExactlyOne) {
     ttopbotdeque_push(d.get(), task(r));
     round.store(r);
     void* mine = ttopbotdeque_pop(0, 0, d.get());
-    while (done.load() != r) {
-    }
+    while (done.load() != r) std::this_thread::yield();
     void* theirs = stolen.load();
     ASSERT_NE(mine == task(r), theirs == task(r)) << "round " << r;
     ASSERT_TRUE(mine == nullptr || theirs == nullptr);

@@ -512,7 +512,8 @@ TEST(TermSlab, ManyBlocksAtOnceAreDistinct) {
 
 // Threads freeing many blocks' worth of nodes at once, so that blocks are set
 // aside for the system while another thread returns a batch: every block
-// comes back.
+// comes back. The threads that wait yield, so that on a loaded machine a
+// spinning thread does not hold the processor another one needs.
 TEST(TermSlab, ConcurrentFreesReturnEveryBlock) {
   t_termslab& s = slab();
   constexpr int kThreads = 6;
@@ -526,8 +527,7 @@ TEST(TermSlab, ConcurrentFreesReturnEveryBlock) {
   for (int k = 0; k < kThreads; ++k)
     th.emplace_back([&, k] {
       ++ready;
-      while (ready.load() < kThreads) {
-      }
+      while (ready.load() < kThreads) std::this_thread::yield();
       for (void* p : got[k]) s.free(p);
       s.release_thread();
     });
@@ -632,11 +632,9 @@ TEST(TermSlab, SettledThreadsTakeNodesOthersFreedAgain) {
           if (void* p = nodes[nodes.size() - 1 - i]; p != kept) s.free(p);
         s.settle();
         ++settled;
-        while (!checked.load()) {
-        }
+        while (!checked.load()) std::this_thread::yield();
       });
-    while (settled.load() < 2) {
-    }
+    while (settled.load() < 2) std::this_thread::yield();
     // the first block is empty whatever the order of the frees; only the
     // thread's own block is held
     EXPECT_EQ(s.blocks() - s.spareblocks(), before + 1) << keep;

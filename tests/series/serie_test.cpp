@@ -68,6 +68,30 @@ TEST_F(SerieTest, DescriptorListsVariablesOnceInOrderAndCountsTerms) {
   z0->Vdelete();
 }
 
+// A series nested one level per variable, times a sum with its last variable:
+// the walk meets that variable at every level, each time far down the list
+// from where it stands, and lists it once as every other.
+TEST_F(SerieTest, DescriptorOfDeepSeriesListsItsFarVariablesOnce) {
+  for (int k = 0; k < 25; ++k) vars.emplace_back(new t_variable(("w" + std::to_string(k)).c_str()));
+  const int n = nvar();
+  for (const int last : {n - 1, n / 2}) {
+    t_terms m;
+    for (int i = 0; i < n; ++i)
+      for (const int j : {0, last}) {
+        std::vector<int> e((size_t)n, 0);
+        ++e[(size_t)i];
+        ++e[(size_t)j];
+        m[e] += 1;
+      }
+    S* s = new S(nullptr, make(m), 1, 1);
+    std::vector<t_variable*> all;
+    for (auto& v : vars) all.push_back(v.get());
+    EXPECT_EQ(vars_of(s->getdescripteur()->getlistvar_const()), all) << last;
+    EXPECT_EQ(s->getdescripteur()->getsize(), (int32_t)m.size()) << last;
+    s->Vdelete();
+  }
+}
+
 TEST_F(SerieTest, SummaryLine) {
   S* s = new S("s", x_times_one_plus_y(), 1, 1);
   char* text = nullptr;
@@ -125,6 +149,25 @@ TEST_F(SerieTest, ConcurrentInsertionsKeepOneAscendingList) {
   for (auto& h : th) h.join();
   EXPECT_EQ(vars_of(head), (std::vector<t_variable*>{x, y, z, t, u}));
   list_var_delete(head);
+}
+
+// A series read from a file gets its descriptor from the variables the file
+// used, in the file's order: the list holds each once, in the context's order,
+// as inserting them one at a time would make it.
+TEST_F(SerieTest, DescriptorFromAListOfVariablesEqualsOneInsertionEach) {
+  std::mt19937 g(11);
+  const std::vector<t_variable*> all = {x, y, z, t, u};
+  for (int round = 0; round < 50; ++round) {
+    std::vector<t_variable*> vars;
+    for (int k = (int)(g() % 9); k > 0; --k) vars.push_back(all[g() % all.size()]);
+    list_variable* head = nullptr;
+    for (t_variable* v : vars) descript_insertvar(ctx, &head, v);
+    S* s = new S(nullptr, one_plus_x(), vars, 2);
+    EXPECT_EQ(vars_of(s->getdescripteur()->getlistvar_const()), vars_of(head)) << round;
+    EXPECT_EQ(s->getdescripteur()->getsize(), 2);
+    s->Vdelete();
+    list_var_delete(head);
+  }
 }
 
 TEST_F(SerieTest, RecordedDoubleModeIsAcceptedByRationalModesOnly) {
