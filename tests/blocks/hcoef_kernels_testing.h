@@ -41,22 +41,7 @@
 inline bool hcoef_test_iscplx(int k) { return coefkind_iscomplexnumber(k); }
 
 // The table with the zero kind and every number kind initialised, in start-up order.
-// The initialisers of the number kinds, which the table of kinds names.
-#define ZLK_TEST_KINDINIT(K, INIT) void INIT();
-ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
-#undef ZLK_TEST_KINDINIT
-
-inline void hcoef_test_tables() {
-  static bool done = [] {
-    coef_test_tables();  // the doubles' record among them
-#define ZLK_TEST_KINDINIT(K, INIT) \
-  if (K != BH_DBL) INIT();
-    ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
-#undef ZLK_TEST_KINDINIT
-    return true;
-  }();
-  (void)done;
-}
+inline void hcoef_test_tables() { coef_test_numberkinds(); }
 
 // The records of the given kinds as they are now, put back when it goes (a
 // test registers cells of its own over them).

@@ -19,6 +19,26 @@ inline void coef_test_tables() {
   (void)done;
 }
 
+// The initialisers of the number kinds, which the table of kinds names.
+#define ZLK_TEST_KINDINIT(K, INIT) void INIT();
+ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
+#undef ZLK_TEST_KINDINIT
+
+// Every number kind whole, as the numbers' start-up fills them: each kind's
+// record after those it converts into, so that its pair cells and its
+// conversions to every mode are there (one kind alone has neither).
+inline void coef_test_numberkinds() {
+  static bool done = [] {
+    coef_test_tables();  // the doubles' record among them
+#define ZLK_TEST_KINDINIT(K, INIT) \
+  if (K != BH_DBL) INIT();
+    ZLK_COEF_KINDINITS_numbers(ZLK_TEST_KINDINIT)
+#undef ZLK_TEST_KINDINIT
+    return true;
+  }();
+  (void)done;
+}
+
 template <class F>
 class t_slot_override {
  public:

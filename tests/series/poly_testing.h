@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include "../coef/coef_testing.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
@@ -50,6 +51,22 @@ inline void polp_test_tables() {
 #if defined(ZELK_ASAN)
     __lsan::ScopedDisabler keep;
 #endif
+    coefpolp_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+// Every kind as a session's start-up fills the table: the number kinds whole,
+// then the series kinds over them (whose cells for numbers come last).
+inline void poly_test_allkinds() {
+  static bool done = [] {
+    poly_test_tables();
+    coef_test_numberkinds();
+#if defined(ZELK_ASAN)
+    __lsan::ScopedDisabler keep;
+#endif
+    coefpoly_vtable_init();
     coefpolp_vtable_init();
     return true;
   }();

@@ -20,6 +20,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "runtime/capture.h"
+#include "runtime/zlk_error.h"
 
 namespace {
 
@@ -28,6 +29,13 @@ typedef t_constante K;
 
 class SerieTest : public PolyTest {
  protected:
+  // Constants of any mode and complex factors of angles need every kind whole.
+  SerieTest() { poly_test_allkinds(); }
+  // A run-time error left set would make the next test's checks of errors lie.
+  void TearDown() override {
+    EXPECT_EQ(zlk_errorflag(), 0);
+    zlk_seterrorflag(0);
+  }
   // The dense representation, for what runs in the dense mode.
   static void dense_kind() {
     polp_test_tables();
@@ -268,9 +276,15 @@ TEST_F(SerieTest, ConstantsFollowTheirOwnContextsMode) {
   coef want_one = coef_creenum_init(1);
   coef want_neg1 = coef_creenum_init(-1);
   t_cctx::setLocalCctx(&ctx);
+  ASSERT_EQ(zlk_errorflag(), 0);  // the other mode's numbers were made
   ASSERT_NE(ctx.getModenum(), NUMRATMP);
   coef here = coef_creenum_init(1);
-  ASSERT_NE(here.flag, want_one.flag);  // the two modes make different kinds
+  // each mode makes its own kind
+  EXPECT_EQ(want_one.flag, coefkind_modekind(NUMRATMP));
+  EXPECT_EQ(here.flag, coefkind_modekind(ctx.getModenum()));
+  ASSERT_NE(here.flag, want_one.flag);
+  EXPECT_EQ(coef_rec(want_one).coef2ll(&want_one), 1);
+  EXPECT_EQ(coef_rec(want_neg1).coef2ll(&want_neg1), -1);
   EXPECT_EQ(other.get1()->flag, want_one.flag);
   EXPECT_TRUE(egal_t_coef(*other.get1(), want_one));
   EXPECT_EQ(other.getneg1()->flag, want_neg1.flag);
