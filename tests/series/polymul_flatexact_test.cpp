@@ -29,18 +29,7 @@ typedef std::map<std::vector<int>, std::string> t_zterms;
 
 class FlatExact : public PolyTest {
  protected:
-  FlatExact() {
-    static bool done = [] {
-#if defined(ZELK_ASAN)
-      __lsan::ScopedDisabler keep;
-#endif
-      coefintmp_vtable_init();
-      coefratmp_vtable_init();
-      coefpolp_vtable_init();
-      return true;
-    }();
-    (void)done;
-  }
+  FlatExact() { poly_test_allkinds(); }
   // A random number of exactly `bits` bits, in decimal.
   static std::string magnitude(std::mt19937_64& g, int bits) {
     if (bits <= 64) {
