@@ -227,8 +227,9 @@ void filltab_search(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, 
 // alternating sum fix the last two exponents (the last one alone for an odd
 // count of variables), so the others, read as digits, index the product
 // class's ranks, and the index of a sum is the sum of its terms' indices.
-// False, nothing written, when that index would take far more room than the
-// class has monomials.
+// False when that index would take far more room than the class has
+// monomials (nothing written), or a sum is not found in it (the search then
+// writes every entry again).
 template <class E>
 bool filltab_index(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, const t_homogtabexp8* c, int n) {
   const int np = n >= 2 && n % 2 == 0 ? n - 2 : n - 1;
@@ -261,9 +262,9 @@ bool filltab_index(E** rows, const t_homogtabexp8* a, const t_homogtabexp8* b, c
     for (int col = 0; col < b->count(); ++col) {
       const uint64_t i = ia + cols[(size_t)col];
       // a sum of two monomials of the classes is a monomial of their product's
-      // class, which its table lists whole
+      // class, which its table lists whole: one not found is left to the search
       const int32_t x = i < size ? rank[(size_t)i] : -1;
-      if (x < 0) zlk_iceerror(1014, "HDALcretab_adr", r);
+      if (x < 0) return false;
       row[col] = (E)x;
     }
   }
