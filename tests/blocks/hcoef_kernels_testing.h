@@ -35,6 +35,9 @@
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
 #include "../coef/coef_testing.h"
+#if defined(ZELK_ASAN)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include "hcoef_testing.h"
 
 // Whether number kind k is complex.
@@ -42,6 +45,19 @@ inline bool hcoef_test_iscplx(int k) { return coefkind_iscomplexnumber(k); }
 
 // The table with the zero kind and every number kind initialised, in start-up order.
 inline void hcoef_test_tables() { coef_test_numberkinds(); }
+
+// The block kind's own cells (equality among them), whatever ran before;
+// registered once in the process.
+inline void hcoef_test_blockkind() {
+  static bool done = [] {
+#if defined(ZELK_ASAN)
+    __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
+#endif
+    coefhomog_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
 
 // The records of the given kinds as they are now, put back when it goes (a
 // test registers cells of its own over them).

@@ -255,14 +255,7 @@ TEST_F(HomogExpand, UnreadableElementsLeaveTheBlocks) {
 // variables the block joins it in dense form. Either way the value is the sum
 // or product of the monomials.
 TEST_F(HomogExpand, DensePolynomialsMeetBlocks) {
-  static bool done = [] {
-#if defined(ZELK_ASAN)
-    __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
-#endif
-    coefhomog_vtable_init();
-    return true;
-  }();
-  (void)done;
+  hcoef_test_blockkind();
   ctx()->setMode(ZLK_MODE_POLP);
   t_variable a("a");
   std::mt19937 rng(7);

@@ -21,6 +21,19 @@ t_termslab& slab() {
   return *s;
 }
 
+// Takes nodes.size() nodes again: each above the one before, together the
+// nodes made first.
+void expect_made_again_in_order(t_termslab& s, std::vector<void*>& nodes, const std::set<void*>& made, int round) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    nodes[i] = s.alloc();
+    ASSERT_NE(nodes[i], nullptr);
+    if (i) {
+      ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
+    }
+  }
+  EXPECT_TRUE(std::set<void*>(nodes.begin(), nodes.end()) == made) << round;
+}
+
 // Nodes are distinct, aligned, writable over their whole size, inside a block
 // past its header; more nodes than one block holds take a second block; once
 // all are freed, singly or as a chain, no block holds a live node.
@@ -162,14 +175,8 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
       }
       i += k;
     }
-    for (size_t i = 0; i < n; ++i) {
-      nodes[i] = s.alloc();
-      ASSERT_NE(nodes[i], nullptr);
-      if (i) {
-        ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
-      }
-    }
-    EXPECT_TRUE(std::set<void*>(nodes.begin(), nodes.end()) == made) << round;
+    expect_made_again_in_order(s, nodes, made, round);
+    if (HasFatalFailure()) return;
   }
   for (void* p : nodes) s.free(p);
   s.release_thread();
@@ -254,14 +261,8 @@ TEST(TermSlab, NodesOthersFreedComeBackToTheirBlocksThreadInOrderOfAddress) {
       });
     for (auto& t : th) t.join();
     s.settle();
-    for (size_t i = 0; i < nodes.size(); ++i) {
-      nodes[i] = s.alloc();
-      ASSERT_NE(nodes[i], nullptr);
-      if (i) {
-        ASSERT_GT(nodes[i], nodes[i - 1]) << round << " " << i;
-      }
-    }
-    EXPECT_TRUE(std::set<void*>(nodes.begin(), nodes.end()) == made) << round;
+    expect_made_again_in_order(s, nodes, made, round);
+    if (HasFatalFailure()) return;
     for (void* p : nodes) s.free(p);
   }
   s.release_thread();

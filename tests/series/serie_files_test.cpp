@@ -1172,15 +1172,7 @@ coef block_series(std::mt19937& g, t_variable* const* v, int k, int compact) {
 // addresses write the same bytes.
 TEST_F(SerieFiles, BlockSeriesRoundTrip) {
   hcoef_test_tables();
-  // the block kind's own cells (equality among them), whatever ran before
-  static bool blocks = [] {
-#if defined(ZELK_ASAN)
-    __lsan::ScopedDisabler keep;  // the mode it registers lives as long as the process
-#endif
-    coefhomog_vtable_init();
-    return true;
-  }();
-  (void)blocks;
+  hcoef_test_blockkind();
   g_homoginfo.clear(&ctx);
   init_homogene(3, 6);
   ctx.setModenum(NUMRATMP);
