@@ -12,11 +12,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
 #include <atomic>
-#include <cstring>
 #include "parallel/zlk_parallel.h"
 #endif
 #if defined(__SSE2__)
@@ -316,6 +316,26 @@ void fft_spectrum_dbl(int n, double* x, int sign) {
   if (fftw_transform(x, &n, 1, sign, SPECTRUM_FFTW_MIN)) return;
 #endif
   radix2_four1(x, n, sign, NAF_TWOPI);
+}
+
+void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double*, void*), void* data) {
+#ifdef ZELK_HAVE_FFTW
+  const size_t total = (size_t)n;
+  // plans of one alignment run on arrays of that one: off it, in place
+  if (total >= SPECTRUM_FFTW_MIN && total < FFTW_MIN && fftw_alignment_of(out) == 0) {
+    const t_fftkind kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
+    fftw_plan p = zlk_fft_plan(kind, n);
+    fftw_complex* in = p ? fftw_alloc_complex(total) : nullptr;
+    if (in) {
+      fill(reinterpret_cast<double*>(in), data);
+      fftw_execute_dft(p, in, reinterpret_cast<fftw_complex*>(out));
+      fftw_free(in);
+      return;
+    }
+  }
+#endif
+  fill(out, data);
+  fft_spectrum_dbl(n, out, sign);
 }
 
 void fft_dbl(int n, double* x) { four1(x, n, -1, NAF_TWOPI); }

@@ -28,6 +28,16 @@ void fftn_quad(int ndim, const int* sizes, double* x);
 // inverse): fft_dbl's, but on FFTW's plans from 2^10 values, on one thread
 // below 2^16.
 void fft_spectrum_dbl(int n, double* x, int sign);
+// The same transform of the n values fill(to, data) writes into to, the
+// result into out: fft_spectrum_dbl's bits on out holding those values. Below
+// 2^16 values FFTW's in-place plans copy the values aside and transform them
+// back; here they are written aside (to is then an array of its own) and
+// transformed into out without the copy.
+void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double* to, void* data), void* data);
+template <class F>
+void fft_spectrum_dbl_filled(int n, double* out, int sign, F& fill) {
+  fft_spectrum_dbl_filled(n, out, sign, [](double* to, void* d) { (*static_cast<F*>(d))(to); }, &fill);
+}
 void ifftn_quad(int ndim, const int* sizes, double* x);
 
 // The double kernels address data from 1: data[1] is the real part of the first

@@ -14,6 +14,9 @@
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "runtime/zlk_error.h"
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static_assert(sizeof(__mpc_struct) == 2 * sizeof(__mpfr_struct), "an MPC value is its two MPFR parts");
 static_assert(sizeof(complexe) == 2 * sizeof(double) && sizeof(zquad) == 2 * sizeof(double),
@@ -241,22 +244,34 @@ ZLK_FREQ_CLONES void fft2_swap_zeros(double* __restrict lo, double* __restrict h
 }
 
 // The samples times (-1)^i / m, weighted when g is given: their transform is
-// the spectrum in increasing frequency order, scaled (bin k + h at k).
-ZLK_FREQ_CLONES void fft2_samples_shifted(double* __restrict w, const double* __restrict x,
-                                          const double* __restrict y, const double* __restrict g, uint64_t b,
-                                          uint64_t e, double inv) {
-  if (g)
-    for (uint64_t i = b; i < e; ++i) {
-      const double c = (i & 1) ? -inv : inv;
-      w[2 * i] = x[i] * g[i] * c;
-      w[2 * i + 1] = y[i] * g[i] * c;
+// the spectrum in increasing frequency order, scaled (bin k + h at k). Taken
+// in pairs, an even sample then an odd one, each factor is a constant: the two
+// values of a sample are paired by one shuffle, then scaled together.
+void fft2_samples_shifted(double* __restrict w, const double* __restrict x, const double* __restrict y,
+                          const double* __restrict g, uint64_t b, uint64_t e, double inv) {
+  auto one = [=](uint64_t i) {
+    const double c = (i & 1) ? -inv : inv;
+    const double a = g ? x[i] * g[i] : x[i], d = g ? y[i] * g[i] : y[i];
+    w[2 * i] = a * c;
+    w[2 * i + 1] = d * c;
+  };
+  if (b < e && (b & 1)) one(b++);
+  if (b < e && (e & 1)) one(--e);
+#if defined(__SSE2__)
+  const __m128d even = _mm_set1_pd(inv), odd = _mm_set1_pd(-inv);
+  for (uint64_t i = b; i < e; i += 2) {
+    __m128d xv = _mm_loadu_pd(x + i), yv = _mm_loadu_pd(y + i);
+    if (g) {
+      const __m128d gv = _mm_loadu_pd(g + i);
+      xv = _mm_mul_pd(xv, gv);
+      yv = _mm_mul_pd(yv, gv);
     }
-  else
-    for (uint64_t i = b; i < e; ++i) {
-      const double c = (i & 1) ? -inv : inv;
-      w[2 * i] = x[i] * c;
-      w[2 * i + 1] = y[i] * c;
-    }
+    _mm_storeu_pd(w + 2 * i, _mm_mul_pd(_mm_unpacklo_pd(xv, yv), even));
+    _mm_storeu_pd(w + 2 * i + 2, _mm_mul_pd(_mm_unpackhi_pd(xv, yv), odd));
+  }
+#else
+  for (uint64_t i = b; i < e; ++i) one(i);
+#endif
 }
 
 // The samples into the work array as complex values, weighted when g is given.
@@ -365,17 +380,26 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
     iniwin2_dbl(origin, n, step, window, &weights->get(0));
     g = weights->getdata();
   }
-  const bool shifted = std::is_same_v<Z, t_vecnumzdbl> && m >= SHIFT_MIN;
+  constexpr bool dbl = std::is_same_v<Z, t_vecnumzdbl>;
+  const bool shifted = dbl && m >= SHIFT_MIN;
   const double inv = 1.0 / (double)m;
-  auto in = [=](uint64_t b, uint64_t e) {
-    if (shifted)
-      fft2_samples_shifted(reinterpret_cast<double*>(w), x, y, g, b, e, inv);
-    else
-      fft2_samples(reinterpret_cast<double*>(w), x, y, g, b, e);
+  // the samples read, the weights go
+  auto in = [=](double* to) {
+    auto block = [=](uint64_t b, uint64_t e) {
+      if (shifted)
+        fft2_samples_shifted(to, x, y, g, b, e, inv);
+      else
+        fft2_samples(to, x, y, g, b, e);
+    };
+    zlk_vecnum_blocks(m, block);
+    if (weights) weights->Vdelete();
   };
-  zlk_vecnum_blocks(m, in);
-  if (weights) weights->Vdelete();
-  transform(s, m, -1);
+  if constexpr (dbl) {
+    fft_spectrum_dbl_filled((int)m, reinterpret_cast<double*>(w), -1, in);
+  } else {
+    in(reinterpret_cast<double*>(w));
+    transform(s, m, -1);
+  }
   const double phi = 2 * PI_DBL * origin / turn;
   // From the origin 0 every angle phi f_k is a zero when the frequencies are
   // finite, which their ends and their middle say: the rounded quotients and

@@ -235,6 +235,47 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
   }
 }
 
+// From 2^10 values the spectrum from the origin 0 is the in-place transform
+// of the samples shifted and scaled, bit for bit, whichever way the transform
+// is run: random lengths (the power-of-two prefix taken) from 2^10 to past
+// 2^16, flat and weighted, on one worker and on several. The last value is
+// the first again.
+TEST_F(VecnumFft, SpectrumKeepsTheBitsOfTheInPlaceTransform) {
+  zlk_test_scheduler();
+  t_cctx::setcouldbeparallel();
+  std::mt19937_64 g(57);
+  std::uniform_int_distribution<int> bits(10, 17);
+  for (int cpus : {1, 4}) {
+    t_test_gcpu workers(cpus);
+    for (int round = 0; round < 12; ++round) {
+      const int lg = round < 8 ? 10 + round : bits(g);
+      const size_t n = (size_t(1) << lg) + (round % 3 == 2 ? g() % 1000 : 0);
+      const int window = round % 2;
+      SCOPED_TRACE(testing::Message() << cpus << " workers, n=" << n << " window " << window);
+      const t_signal x = random_signal(n, g);
+      t_result r;
+      run_fft(ctx, x, 0.5, 0, 1, window, r);
+      ASSERT_TRUE(r.ok);
+      const uint32_t m = fft2_puiss2((uint32_t)n);
+      ASSERT_EQ(r.s->getSize(), m + 1);
+      std::vector<double> wt(n + 1, 1.0);
+      if (window) iniwin2(0, (uint32_t)n, 0.5, window, -1, wt.data());
+      const double inv = 1.0 / (double)m;
+      std::vector<complexe> w(m);
+      for (uint32_t i = 0; i < m; ++i) {
+        const double c = (i & 1) ? -inv : inv;
+        w[i] = window ? complexe{x.re[i] * wt[i] * c, x.im[i] * wt[i] * c} : complexe{x.re[i] * c, x.im[i] * c};
+      }
+      fft_spectrum_dbl((int)m, reinterpret_cast<double*>(w.data()), -1);
+      for (uint32_t k = 0; k <= m; ++k) {
+        const complexe& want = w[k % m];
+        ASSERT_TRUE(samebits(zat(r.s, k).re, want.re) && samebits(zat(r.s, k).im, want.im))
+            << k << ": " << zat(r.s, k).re << " " << want.re << ", " << zat(r.s, k).im << " " << want.im;
+      }
+    }
+  }
+}
+
 TEST_F(VecnumFft, OneSample) {
   const t_signal x{{0.75}, {-0.5}};
   t_result flat;
