@@ -14,7 +14,9 @@
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "runtime/zlk_error.h"
-#if defined(__SSE2__)
+#if defined(__x86_64__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -212,20 +214,32 @@ void transform(Z* v, uint32_t m, int sign) {
 #define ZLK_FREQ_CLONES [[gnu::target_clones("avx2", "default")]]
 #endif
 
-// The frequencies f_k = turn j / t, j = k - h, of k in [b, e): j fits an int
-// (|j| <= 2^30), whose conversions the compiler vectorises. When t is a power
-// of two, j / t is j times 1 / t, exactly.
+// The frequencies f_k = turn j / t, j = k - h, of k in [b, e): j (|j| <=
+// 2^30) is exact in a double, and so is every sum of it with a count, so the
+// four lanes step by 4 from j, j + 1, j + 2, j + 3 with the bits of the
+// conversions. When t is a power of two, j / t is j times 1 / t, exactly.
 ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t, double turn) {
-  const int32_t j0 = (int32_t)((int64_t)b - h);
+  const double j0 = (double)((int64_t)b - h);
   const uint64_t c = e - b;
   double* __restrict f = fr + b;
   int exp = 0;
   const double r = 1.0 / t;
-  if (std::isfinite(t) && std::frexp(t, &exp) == (t < 0 ? -0.5 : 0.5) && std::isfinite(r)) {
-    for (uint64_t i = 0; i < c; ++i) f[i] = turn * ((double)(j0 + (int32_t)i) * r);
-    return;
-  }
-  for (uint64_t i = 0; i < c; ++i) f[i] = turn * ((double)(j0 + (int32_t)i) / t);
+  const bool product = std::isfinite(t) && std::frexp(t, &exp) == (t < 0 ? -0.5 : 0.5) && std::isfinite(r);
+  double j[4] = {j0, j0 + 1, j0 + 2, j0 + 3};
+  uint64_t i = 0;
+  if (product)
+    for (; i + 4 <= c; i += 4)
+      for (int l = 0; l < 4; ++l) {
+        f[i + l] = turn * (j[l] * r);
+        j[l] += 4;
+      }
+  else
+    for (; i + 4 <= c; i += 4)
+      for (int l = 0; l < 4; ++l) {
+        f[i + l] = turn * (j[l] / t);
+        j[l] += 4;
+      }
+  for (int l = 0; i < c; ++i, ++l) f[i] = product ? turn * (j[l] * r) : turn * (j[l] / t);
 }
 
 // The swap of the halves of fft2_finish from the origin 0, on the two doubles
@@ -246,7 +260,29 @@ ZLK_FREQ_CLONES void fft2_swap_zeros(double* __restrict lo, double* __restrict h
 // The samples times (-1)^i / m, weighted when g is given: their transform is
 // the spectrum in increasing frequency order, scaled (bin k + h at k). Taken
 // in pairs, an even sample then an odd one, each factor is a constant: the two
-// values of a sample are paired by one shuffle, then scaled together.
+// values of a sample are paired by shuffles, then scaled together.
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+// four samples a step, from an even one: e - b a multiple of 4
+[[gnu::target("avx2")]] void fft2_samples_shifted4(double* __restrict w, const double* __restrict x,
+                                                   const double* __restrict y, const double* __restrict g,
+                                                   uint64_t b, uint64_t e, double inv) {
+  const __m256d even = _mm256_set1_pd(inv), odd = _mm256_set1_pd(-inv);
+  for (uint64_t i = b; i < e; i += 4) {
+    __m256d xv = _mm256_loadu_pd(x + i), yv = _mm256_loadu_pd(y + i);
+    if (g) {
+      const __m256d gv = _mm256_loadu_pd(g + i);
+      xv = _mm256_mul_pd(xv, gv);
+      yv = _mm256_mul_pd(yv, gv);
+    }
+    // samples i and i + 2, then i + 1 and i + 3
+    const __m256d lo = _mm256_mul_pd(_mm256_unpacklo_pd(xv, yv), even);
+    const __m256d hi = _mm256_mul_pd(_mm256_unpackhi_pd(xv, yv), odd);
+    _mm256_storeu_pd(w + 2 * i, _mm256_permute2f128_pd(lo, hi, 0x20));
+    _mm256_storeu_pd(w + 2 * i + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
+  }
+}
+#endif
+
 void fft2_samples_shifted(double* __restrict w, const double* __restrict x, const double* __restrict y,
                           const double* __restrict g, uint64_t b, uint64_t e, double inv) {
   auto one = [=](uint64_t i) {
@@ -256,7 +292,13 @@ void fft2_samples_shifted(double* __restrict w, const double* __restrict x, cons
     w[2 * i + 1] = d * c;
   };
   if (b < e && (b & 1)) one(b++);
-  if (b < e && (e & 1)) one(--e);
+  while (b < e && ((e - b) & 3)) one(--e);
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+  if (__builtin_cpu_supports("avx2")) {
+    fft2_samples_shifted4(w, x, y, g, b, e, inv);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   const __m128d even = _mm_set1_pd(inv), odd = _mm_set1_pd(-inv);
   for (uint64_t i = b; i < e; i += 2) {
