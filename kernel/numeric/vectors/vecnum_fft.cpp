@@ -491,11 +491,19 @@ bool ifft2(t_cctx* ctx, const Z* spectrum, R*& re, R*& im, double step, double o
   const E* sp = spectrum->getdata();
   // from the origin 0 the angles are zeros unless the quotient is 0 / 0 or
   // by NaN
-  if (c == 0 && t != 0 && !std::isnan(t))
-    ifft2_phases<true>(w, sp, m, c, t);
-  else
-    ifft2_phases<false>(w, sp, m, c, t);
-  transform(work, m, +1);
+  auto phases = [=](double* to) {
+    E* v = reinterpret_cast<E*>(to);
+    if (c == 0 && t != 0 && !std::isnan(t))
+      ifft2_phases<true>(v, sp, m, c, t);
+    else
+      ifft2_phases<false>(v, sp, m, c, t);
+  };
+  if constexpr (std::is_same_v<Z, t_vecnumzdbl>) {
+    fft_spectrum_dbl_filled((int)m, reinterpret_cast<double*>(w), +1, phases);
+  } else {
+    phases(reinterpret_cast<double*>(w));
+    transform(work, m, +1);
+  }
   // the two parts apart in one pass
   R* a = t_fft2vectors<Z, R>::template unset<R>(m);
   R* b = t_fft2vectors<Z, R>::template unset<R>(m);

@@ -239,7 +239,8 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
 // of the samples shifted and scaled, bit for bit, whichever way the transform
 // is run: random lengths (the power-of-two prefix taken) from 2^10 to past
 // 2^16, flat and weighted, on one worker and on several. The last value is
-// the first again.
+// the first again. The inverse of that spectrum is the in-place transform of
+// its values with their phases, halves swapped.
 TEST_F(VecnumFft, SpectrumKeepsTheBitsOfTheInPlaceTransform) {
   zlk_test_scheduler();
   t_cctx::setcouldbeparallel();
@@ -272,6 +273,24 @@ TEST_F(VecnumFft, SpectrumKeepsTheBitsOfTheInPlaceTransform) {
         ASSERT_TRUE(samebits(zat(r.s, k).re, want.re) && samebits(zat(r.s, k).im, want.im))
             << k << ": " << zat(r.s, k).re << " " << want.re << ", " << zat(r.s, k).im << " " << want.im;
       }
+      const int64_t h = m / 2;
+      const double cc = -2 * PI * 0.0, t = (double)m * 0.5;
+      auto ph = [&](int64_t j, const complexe& v) {
+        const double a = cc * (double)j / t;
+        const complexe e{std::cos(a), std::sin(a)};
+        return complexe{e.re * v.re - e.im * v.im, e.re * v.im + e.im * v.re};
+      };
+      for (int64_t j = 0; j < h; ++j) {
+        w[j] = ph(j, zat(r.s, (uint32_t)(h + j)));
+        w[h + j] = ph(j - h, zat(r.s, (uint32_t)j));
+      }
+      fft_spectrum_dbl((int)m, reinterpret_cast<double*>(w.data()), +1);
+      t_vecnum *re = nullptr, *im = nullptr;
+      ASSERT_TRUE(zlk_ifft(&ctx, r.s, re, im, dblc(0.5), dblc(0.0)));
+      for (uint32_t k = 0; k < m; ++k)
+        ASSERT_TRUE(samebits(rat(re, k), w[k].re) && samebits(rat(im, k), w[k].im)) << k;
+      re->Vdelete();
+      im->Vdelete();
     }
   }
 }
