@@ -694,6 +694,8 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
       {200, 3, 40, 0, "3 9 25 7 49", 2, false, false},
       {150, 3, 70, -2, "2 3 5", 3, false, true},
       {200, 3, 20, 0, "", 1, false, false},
+      {200, 3, 40, -1, "", 2, true, false},
+      {150, 3, 70, 0, "", 3, false, true, 3, true},
       {180, 3, 12, -2, "3 5 7", 1, false, false, 1},
       {180, 3, 30, 0, "2 9 25", 2, true, false, 2},
       {160, 3, 12, -1, "3 5 7 11", 1, false, false, 3, true},
