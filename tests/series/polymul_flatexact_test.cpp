@@ -798,6 +798,9 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   } cases[] = {
       {210, 6, "2 3 5 7", 1},          // 210^6 < 2^47
       {210, 12, "2 3 5 7", 1},         // the product of two such operands' denominators
+      {105, 6, "3 5 7", 1},            // odd
+      {1155, 3, "3 5 7 11", 1},        // four odd primes
+      {2, 100, "2", 1},                // a power of 2 alone
       {2 * 3 * 65521, 3, "2 3 65521", 1},  // a prime near 2^16
       {3 * 4294967291ul, 4, "3 4294967291", 0},  // the greatest prime near 2^32
       {1024, 20, "2", 0},              // 2^200
