@@ -168,6 +168,31 @@ class t_fracreduce {
         }
         m_words.push_back(t_wordprime(m_strip.prime(i), q.e));
       }
+    // a whole denominator below 2^128: its odd part, its power of 2 and the
+    // steps of each odd prime
+    m_whole = m_small && mpz_sizeinbase(m_den, 2) <= 128;
+    if (m_whole) {
+      m_two = mpz_scan1(m_den, 0);
+      mpz_tdiv_q_2exp(m_work, m_den, m_two);
+      m_odd = (unsigned __int128)mpz_getlimbn(m_work, 1) << 64 | mpz_getlimbn(m_work, 0);
+      for (const t_wordprime& w : m_words) {
+        if (w.p == 2) continue;
+        t_step st;
+        st.e = w.pw.size() - 1;  // the whole exponent, d^e being below 2^128
+        // steps of half what is left, rounded up: any exponent up to e is
+        // a sum of the steps taken greedily, and their total is e
+        int j = 0;
+        for (unsigned long r = st.e; r; ++j) {
+          const unsigned long h = (r + 1) / 2;
+          st.s[j] = h, st.inv[j] = w.inv[h], st.most[j] = w.most[h];
+          r -= h;
+        }
+        m_nsteps = std::max(m_nsteps, j);
+        for (; j < kSteps; ++j) st.s[j] = 0, st.inv[j] = 1, st.most[j] = 0;  // dividing nothing
+        st.pinv = w.inv;
+        m_steps.push_back(st);
+      }
+    }
   }
   ~t_fracreduce() {
     for (t_prime& q : m_primes)
@@ -177,7 +202,8 @@ class t_fracreduce {
   }
   // A copy of its own (take() works in its members): one per thread.
   t_fracreduce(const t_fracreduce& o)
-      : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words) {
+      : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
+        m_whole(o.m_whole), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_nsteps(o.m_nsteps) {
     for (size_t i = 0; i < m_primes.size(); ++i)
       for (size_t j = 0; j < m_primes[i].pow.size(); ++j) mpz_init_set(&m_primes[i].pow[j], &o.m_primes[i].pow[j]);
     mpz_init_set(m_den, o.m_den);
@@ -195,6 +221,15 @@ class t_fracreduce {
   // 2^128. (Not inlined: in the product's loop its chains of products would
   // keep their numbers on the stack.)
   __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+    if (m_whole) {
+      switch (m_steps.size()) {
+        case 0: return take_whole<0>(m, neg, c, cells);
+        case 1: return take_whole<1>(m, neg, c, cells);
+        case 2: return take_whole<2>(m, neg, c, cells);
+        case 3: return take_whole<3>(m, neg, c, cells);
+        default: return take_whole<4>(m, neg, c, cells);
+      }
+    }
     if (!m_small) return false;
     // each prime's exponent in m from m itself, so that the primes' chains of
     // products run side by side; then one quotient by all their powers
@@ -232,6 +267,35 @@ class t_fracreduce {
       den *= f;
     }
     cells.set(c, q, den, neg);
+    return true;
+  }
+
+  // take() when d^e is below 2^128, for its N odd primes. Each prime's
+  // exponent in m by steps on its quotient (m / p^6 if p^6 divides it, then
+  // by p^3 ... for e = 12: half of what is left each time, no branch), the
+  // primes side by side in registers; m and the denominator are then both
+  // multiplied by the inverse of the powers divided out (exact: they divide
+  // both) and shifted by the power of 2. (A search of each exponent from
+  // the address of its power, a load at each step, took a third longer.)
+  template <int N>
+  bool take_whole(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+    unsigned __int128 x[N > 0 ? N : 1];
+    unsigned long k[N > 0 ? N : 1];
+    const t_step* st = m_steps.data();
+    for (int i = 0; i < N; ++i) x[i] = m, k[i] = 0;
+    for (int j = 0; j < m_nsteps; ++j)
+      for (int i = 0; i < N; ++i) {
+        const unsigned __int128 y = x[i] * st[i].inv[j];
+        const bool in = y <= st[i].most[j];
+        x[i] = in ? y : x[i];
+        k[i] += in ? st[i].s[j] : 0;
+      }
+    unsigned __int128 inv = 1;  // of the odd primes' powers in m
+    for (int i = 0; i < N; ++i) inv *= st[i].pinv[k[i]];
+    const uint64_t lo = (uint64_t)m;
+    unsigned t = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64));
+    t = std::min(t, m_two);
+    cells.set(c, (m * inv) >> t, (m_odd * inv) << (m_two - t), neg);
     return true;
   }
 
@@ -299,6 +363,21 @@ class t_fracreduce {
   t_primestrip m_strip;  // the same primes
   bool m_small;
   std::vector<t_wordprime> m_words;  // the same primes
+  // d^e below 2^128 (then m_odd << m_two) and, per odd prime p of d, its
+  // exponent e, the steps of take_whole (their sizes, the inverses of p to
+  // each with the quotients' bounds), and the inverses of p^0 .. p^e
+  static constexpr int kSteps = 8;  // enough for e up to 255; p^e < 2^128 keeps e below 81
+  struct t_step {
+    unsigned long e;
+    unsigned long s[kSteps];
+    unsigned __int128 inv[kSteps], most[kSteps];
+    std::vector<unsigned __int128> pinv;
+  };
+  bool m_whole = false;
+  unsigned m_two = 0;
+  unsigned __int128 m_odd = 0;
+  std::vector<t_step> m_steps;
+  int m_nsteps = 0;
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
   t_ratmpcells m_cells;  // of the numbers take(n) makes in words

@@ -673,21 +673,34 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
 }
 
 // Random operands of fractions over small primes, times each other on the
-// flattened path, on one worker and on all: the schoolbook product of GMP's
-// fractions, term by term, for sums of one word, of a word and a double, of
-// two words and of several, inner degrees shifted below zero.
+// flattened path, on one worker and on all, a first product and a repeated
+// one: the schoolbook product of GMP's fractions, term by term, for sums of
+// one word, of a word and a double, of two words and of several, inner
+// degrees shifted below zero; integers alone, fractions in one operand only,
+// denominators of large primes, and operands whose product cancels every sum
+// of odd degree in y.
 TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
   std::mt19937_64 g(77);
   struct {
     int n, nv, bits, shift;
-    const char* dens;
+    const char* dens;  // "" none
     int words;  // of the sums
     bool wordanddouble, wide;
+    int fractions = 3;  // the operands that have them: 1 the first, 2 the second, 3 both
+    bool mirror = false;  // the second is the first with y negated
   } cases[] = {
       {200, 3, 8, 0, "2 3 4 5 6 7 8 9", 1, false, false},
       {180, 4, 24, -3, "3 5 7 2", 2, true, false},
       {200, 3, 40, 0, "3 9 25 7 49", 2, false, false},
       {150, 3, 70, -2, "2 3 5", 3, false, true},
+      {200, 3, 20, 0, "", 1, false, false},
+      {200, 3, 40, -1, "", 2, true, false},
+      {150, 3, 70, 0, "", 3, false, true, 3, true},
+      {180, 3, 12, -2, "3 5 7", 1, false, false, 1},
+      {180, 3, 30, 0, "2 9 25", 2, true, false, 2},
+      {160, 3, 12, -1, "3 5 7 11", 1, false, false, 3, true},
+      {150, 3, 4, 0, "1000003 999983", 2, true, false},
+      {120, 3, 90, 0, "3 5", 4, false, true, 3, true},
   };
   auto canonical = [](const char* v) {
     mpq_t q;
@@ -707,16 +720,22 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
       dens.push_back(std::to_string(strtoul(p, &end, 10)));
       p = *end ? end + 1 : end;
     }
-    auto draw = [&]() {
+    auto draw = [&](bool fractions) {
       t_zterms m = random(g, k.n, k.nv, 6, k.bits, 0), r;
       for (auto& [e, v] : m) {
         std::vector<int> f = e;
         for (int l = 1; l < k.nv; ++l) f[l] += k.shift;
-        r[f] = g() % 4 ? v + "/" + dens[g() % dens.size()] : v;
+        r[f] = fractions && !dens.empty() && g() % 4 ? v + "/" + dens[g() % dens.size()] : v;
       }
       return r;
     };
-    const t_zterms ma = draw(), mb = draw();
+    const t_zterms ma = draw(k.fractions & 1);
+    t_zterms mb = draw(k.fractions & 2);
+    if (k.mirror) {
+      mb = ma;
+      for (auto& [e, v] : mb)
+        if (e[1] % 2) v = v[0] == '-' ? v.substr(1) : "-" + v;
+    }
     std::map<std::vector<int>, std::array<mpq_t, 1>> sums;
     mpq_t x, y;
     mpq_init(x), mpq_init(y);
@@ -732,7 +751,9 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
         mpq_add(at->second[0], at->second[0], x);
       }
     t_zterms want;
+    size_t zeros = 0;
     for (auto& [e, q] : sums) {
+      zeros += mpq_sgn(q[0]) == 0;
       if (mpq_sgn(q[0])) {
         std::string v(mpz_sizeinbase(mpq_numref(q[0]), 10) + mpz_sizeinbase(mpq_denref(q[0]), 10) + 3, '\0');
         mpq_get_str(v.data(), 10, q[0]);
@@ -741,17 +762,23 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
       mpq_clear(q[0]);
     }
     mpq_clear(x), mpq_clear(y);
-    coef a = make(ma), b = make(mb);
-    for (int workers : {1, VELTA_getmaxavailablecpu()}) {
-      long flat = 0;
-      t_zterms got = fmacc(a, b, {}, true, workers, &flat);
-      EXPECT_EQ(flat, 1) << k.bits;
-      EXPECT_EQ(g_zlk_polymul_flatexact_words, k.words) << k.bits;
-      EXPECT_EQ(g_zlk_polymul_flatexact_float, k.wordanddouble) << k.bits;
-      EXPECT_EQ(g_zlk_polymul_flatexact_wide, k.wide) << k.bits;
-      // written as GMP writes its canonical fractions
-      EXPECT_EQ(got, want) << k.bits << " workers " << workers;
+    // the mirrored operands cancel every sum of odd degree in y, which they have
+    if (k.mirror) {
+      EXPECT_GT(zeros, 0u) << k.bits;
+      for (auto& [e, v] : want) EXPECT_EQ(e[1] % 2, 0) << k.bits;
     }
+    coef a = make(ma), b = make(mb);
+    for (int workers : {1, VELTA_getmaxavailablecpu()})
+      for (int round = 0; round < 2; ++round) {
+        long flat = 0;
+        t_zterms got = fmacc(a, b, {}, true, workers, &flat);
+        EXPECT_EQ(flat, 1) << k.bits;
+        EXPECT_EQ(g_zlk_polymul_flatexact_words, k.words) << k.bits;
+        EXPECT_EQ(g_zlk_polymul_flatexact_float, k.wordanddouble) << k.bits;
+        EXPECT_EQ(g_zlk_polymul_flatexact_wide, k.wide) << k.bits;
+        // written as GMP writes its canonical fractions
+        EXPECT_EQ(got, want) << k.bits << " workers " << workers << " round " << round;
+      }
     annulcoef(&a), annulcoef(&b);
   }
 }
@@ -771,6 +798,9 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   } cases[] = {
       {210, 6, "2 3 5 7", 1},          // 210^6 < 2^47
       {210, 12, "2 3 5 7", 1},         // the product of two such operands' denominators
+      {105, 6, "3 5 7", 1},            // odd
+      {1155, 3, "3 5 7 11", 1},        // four odd primes
+      {2, 100, "2", 1},                // a power of 2 alone
       {2 * 3 * 65521, 3, "2 3 65521", 1},  // a prime near 2^16
       {3 * 4294967291ul, 4, "3 4294967291", 0},  // the greatest prime near 2^32
       {1024, 20, "2", 0},              // 2^200
