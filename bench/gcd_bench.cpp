@@ -12,8 +12,10 @@
 // peak memory (-cpu sets zelk's workers). -rows names the rows.
 //
 // The Fateman rows f10, f15, f20 take the same gcd over the integers (the
-// result is f itself) in the numeric mode NUMRATMP, by the multimodular gcd a
-// script's gcd reaches, beside FLINT's fmpz_mpoly_gcd on one thread and on
+// result is f itself) in the numeric mode NUMRATMP, by the road of a script's
+// gcd (for inputs of this size FLINT's gcd by Hensel lifting, the operands
+// read from the series and the result made into one), beside FLINT's
+// fmpz_mpoly_gcd, whose own choice of method it is, on one thread and on
 // every core and GP's gcd (one process per row, gp -q, its own clock; the
 // polynomials are made before its timing); every value is checked equal to f.
 //
