@@ -289,6 +289,32 @@ void routes_agree(const char* home) {
     annulcoef(&a);
     annulcoef(&b);
   }
+  // operands in different variables: z and t in one of them only
+  if (flint) {
+    const std::string G = "(" + rdense(g, {"x", "y"}, 6, 1.0, 0) + ")";
+    child_run(("A = " + G + "*(" + rdense(g, {"x", "y", "z", "t"}, 3, 1.0, 0) + ")$ B = " + G + "*(" +
+               rdense(g, {"x", "y"}, 8, 1.0, 0) + ")$ GG = gcd(A, B)$")
+                  .c_str(),
+              3);
+    coef x = child_value("A"), y = child_value("B");
+    coef a = polplein_todense(x), b = polplein_todense(y);
+    annulcoef(&x);
+    annulcoef(&y);
+    t_cctx priv;
+    priv.pushandcopyLocalCctx(ctx());
+    priv.setMode((int32_t)ZLK_MODE_POLP);
+    coef gp = coef_zero(), gf = coef_zero();
+    const std::vector<t_variable*> V = vars({"x", "y", "z", "t"});
+    const bool ran = gcd_mgcd2_by(&priv, a, b, V, t_mgcd_route::primes, gp) &&
+                     gcd_mgcd2_by(&priv, a, b, V, t_mgcd_route::flint, gf);
+    priv.popLocalCctx();
+    CHILD_EXPECT(ran && same_form(gp, gf), "variables of one operand only: both routes alike");
+    CHILD_EXPECT(child_equals(gp, "GG"), "variables of one operand only: a script's gcd");
+    annulcoef(&gp);
+    annulcoef(&gf);
+    annulcoef(&a);
+    annulcoef(&b);
+  }
   exit(0);
 }
 TEST(MultimodGcdDeathTest, RoutesAgree) { expect_child_passes(routes_agree); }
