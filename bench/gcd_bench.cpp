@@ -12,8 +12,10 @@
 // peak memory (-cpu sets zelk's workers). -rows names the rows.
 //
 // The Fateman rows f10, f15, f20 take the same gcd over the integers (the
-// result is f itself) in the numeric mode NUMRATMP, by the multimodular gcd a
-// script's gcd reaches, beside FLINT's fmpz_mpoly_gcd on one thread and on
+// result is f itself) in the numeric mode NUMRATMP, by the road of a script's
+// gcd (for inputs of this size FLINT's gcd by Hensel lifting, the operands
+// read from the series and the result made into one), beside FLINT's
+// fmpz_mpoly_gcd, whose own choice of method it is, on one thread and on
 // every core and GP's gcd (one process per row, gp -q, its own clock; the
 // polynomials are made before its timing); every value is checked equal to f.
 //
@@ -165,10 +167,11 @@ void flintfateman(t_ffrow& r, int n) {
   fmpz_mpoly_mul(r.b, r.f, g, r.ctx);
   fmpz_mpoly_clear(g, r.ctx);
 }
-bool flint_fateman(t_ffrow& r, bool check) {
+bool flint_fateman(t_ffrow& r, bool check, bool hensel = false) {
   fmpz_mpoly_t g;
   fmpz_mpoly_init(g, r.ctx);
-  const bool ok = fmpz_mpoly_gcd(g, r.a, r.b, r.ctx) && (!check || fmpz_mpoly_equal(g, r.f, r.ctx));
+  const bool ok = (hensel ? fmpz_mpoly_gcd_hensel(g, r.a, r.b, r.ctx) : fmpz_mpoly_gcd(g, r.a, r.b, r.ctx)) &&
+                  (!check || fmpz_mpoly_equal(g, r.f, r.ctx));
   fmpz_mpoly_clear(g, r.ctx);
   return ok;
 }
@@ -206,14 +209,15 @@ std::vector<double> gp_fateman(int n, int runs) {
 int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
   const int all = VELTA_getmaxavailablecpu(), saved = zlk_get_gcpu();
   printf("# Fateman gcd of f(f+1), f(f+2) over Z, f = (1+x+y+z+t)^n: zelk (1 worker, %d workers), GP (1 thread), "
-         "FLINT fmpz_mpoly_gcd (1 thread, %d threads), %d runs\n", all, all, runs);
-  printf("  %-5s %9s %9s %9s %9s %9s %9s  %-25s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)", "zelk/all",
-         "gp", "flint", "flint/all", "zelk/gp min med max", "zelk/flint min med max", "all/flintall min med max",
-         "load", "check");
+         "FLINT fmpz_mpoly_gcd (1 thread, %d threads) and its Hensel lifting alone (hensel, 1 thread), %d runs\n",
+         all, all, runs);
+  printf("  %-5s %9s %9s %9s %9s %9s %9s %9s  %-25s  %-25s  %-25s  %-25s %6s %s\n", "row", "first(ms)", "zelk(ms)",
+         "zelk/all", "gp", "flint", "flint/all", "hensel", "zelk/gp min med max", "zelk/flint min med max",
+         "zelk/hensel min med max", "all/flintall min med max", "load", "check");
   bool allok = true;
   for (int n : rows_of(rows, "f")) {
     t_zfrow zr = zelkfateman(n);
-    std::vector<double> tz, tza, tf, tfa;
+    std::vector<double> tz, tza, tf, tfa, th;
     double first = 0;
     zlk_set_gcpu(1);
     double t0 = bench_now();
@@ -224,7 +228,7 @@ int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
 #ifdef ZELK_HAVE_FLINT
     t_ffrow fr;
     flintfateman(fr, n);
-    ok = flint_fateman(fr, true) && ok;
+    ok = flint_fateman(fr, true) && flint_fateman(fr, true, true) && ok;
 #endif
     for (int k = 0; k < runs; ++k) {
       zlk_set_gcpu(1);
@@ -246,16 +250,20 @@ int fateman_rows(t_cctx* ctx, const std::string& rows, int runs) {
       flint_fateman(fr, false);
       tfa.push_back(bench_now() - t0);
       flint_set_num_threads(1);
+      t0 = bench_now();
+      flint_fateman(fr, false, true);
+      th.push_back(bench_now() - t0);
 #endif
     }
 #ifdef ZELK_HAVE_FLINT
     flintfree(fr);
 #endif
     zelkfree(zr);
-    printf("  f%-4d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f  %-25s  %-25s  %-25s %6.1f %s\n", n, 1e3 * first,
-           1e3 * bench_median(tz), 1e3 * bench_median(tza), 1e3 * bench_median(tg), 1e3 * bench_median(tf),
-           1e3 * bench_median(tfa), bench_ratios(tz, tg).c_str(), bench_ratios(tz, tf).c_str(),
-           bench_ratios(tza, tfa).c_str(), bench_loadavg(), ok ? "equal" : "DIFFERENT");
+    printf("  f%-4d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f  %-25s  %-25s  %-25s  %-25s %6.1f %s\n", n,
+           1e3 * first, 1e3 * bench_median(tz), 1e3 * bench_median(tza), 1e3 * bench_median(tg),
+           1e3 * bench_median(tf), 1e3 * bench_median(tfa), 1e3 * bench_median(th), bench_ratios(tz, tg).c_str(),
+           bench_ratios(tz, tf).c_str(), bench_ratios(tz, th).c_str(), bench_ratios(tza, tfa).c_str(),
+           bench_loadavg(), ok ? "equal" : "DIFFERENT");
     fflush(stdout);
     allok = allok && ok;
   }

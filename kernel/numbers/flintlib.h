@@ -9,6 +9,7 @@
 #include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_mat.h>
+#include <flint/fmpz_mpoly.h>
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
 #include <flint/nmod_poly.h>
@@ -34,6 +35,18 @@
   X(void, fmpz_mat_init, (fmpz_mat_t m, slong rows, slong cols), (m, rows, cols))                             \
   X(void, fmpz_mat_clear, (fmpz_mat_t m), (m))                                                                 \
   X(void, fmpz_mat_det, (fmpz_t d, const fmpz_mat_t a), (d, a))                                                \
+  X(void, fmpz_mpoly_ctx_init, (fmpz_mpoly_ctx_t c, slong n, const ordering_t o), (c, n, o))                  \
+  X(void, fmpz_mpoly_ctx_clear, (fmpz_mpoly_ctx_t c), (c))                                                     \
+  X(void, fmpz_mpoly_init, (fmpz_mpoly_t p, const fmpz_mpoly_ctx_t c), (p, c))                                \
+  X(void, fmpz_mpoly_clear, (fmpz_mpoly_t p, const fmpz_mpoly_ctx_t c), (p, c))                               \
+  X(void, fmpz_mpoly_push_term_fmpz_ui, (fmpz_mpoly_t p, const fmpz_t x, const ulong* e, const fmpz_mpoly_ctx_t c), \
+    (p, x, e, c))                                                                                              \
+  X(void, fmpz_mpoly_get_term_exp_ui, (ulong* e, const fmpz_mpoly_t p, slong i, const fmpz_mpoly_ctx_t c),    \
+    (e, p, i, c))                                                                                              \
+  X(int, fmpz_mpoly_gcd, (fmpz_mpoly_t g, const fmpz_mpoly_t a, const fmpz_mpoly_t b, const fmpz_mpoly_ctx_t c), \
+    (g, a, b, c))                                                                                              \
+  X(int, fmpz_mpoly_gcd_hensel,                                                                                \
+    (fmpz_mpoly_t g, const fmpz_mpoly_t a, const fmpz_mpoly_t b, const fmpz_mpoly_ctx_t c), (g, a, b, c))      \
   X(void, _fmpz_poly_normalise, (fmpz_poly_t p), (p))                                                          \
   X(void, fmpz_poly_init, (fmpz_poly_t p), (p))                                                                \
   X(void, fmpz_poly_init2, (fmpz_poly_t p, slong alloc), (p, alloc))                                           \

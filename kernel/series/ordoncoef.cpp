@@ -8,6 +8,7 @@
 #include "runtime/coefhooks.h"
 #include "runtime/variable.h"
 #include "runtime/varzelk.h"
+#include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/series_startup.h"
 
@@ -52,12 +53,37 @@ bool ordered_below(t_cctx* x, const coef& c, const t_variable* outer) {
   return true;
 }
 
+// An ordered sparse coefficient rebuilt in the dense form: each term's
+// coefficient goes into its degree's cell, where the sum of the terms times
+// their monomials puts it, without the products' copies of every number.
+// A polynomial whose gaps would leave most cells empty takes the sum's way,
+// which refuses a span the memory cannot hold.
+coef dense_of_ordered(t_cctx* x, coef c) {
+  if (c.flag != BH_POLY) return coef_rec(c).ord(&c);
+  polynome& p = coef2poly(c);
+  terme* t = p.getrootterm();
+  int64_t hi = t->deg, n = 0;
+  for (const terme* s = t; s; s = s->next) hi = s->deg, ++n;
+  if (hi - t->deg >= 4 * n + 64) return ordonneran(x, c);
+  p.setrootterm(nullptr);
+  coef r;
+  polplein_allocate(&r, t->deg, (int)hi, p.getvar());
+  while (t) {
+    terme* next = t->next;
+    *coef2polp(r).getcoef(t->deg) = dense_of_ordered(x, t->c);
+    polynome_allocator_t::free(t);
+    t = next;
+  }
+  return supzero(r);
+}
+
 coef in_private(t_cctx* parent, coef c) {
   t_cctx local;
   local.pushandcopyLocalCctx(parent);
   local.setTronc(nullptr);
   local.setTrmon(nullptr);
-  coef r = ordonneran(&local, c);
+  coef r = mode_getcoefflag(&local) == BH_POLP && ordered_below(&local, c, nullptr) ? dense_of_ordered(&local, c)
+                                                                                   : ordonneran(&local, c);
   local.popLocalCctx();
   return r;
 }

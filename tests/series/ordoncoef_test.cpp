@@ -135,3 +135,50 @@ TEST_F(OrdoncoefTest, OrderedValuesAreThoseTheRebuildKeeps) {
   rank(1, 2, 3);
   EXPECT_TRUE(ordoncoef_isordered(&ctx, coef_zero()));
 }
+
+namespace {
+// The same dense structure: kinds, variables, degree ranges and double leaves.
+bool same_dense(const coef& a, const coef& b) {
+  if (a.flag != b.flag) return false;
+  if (a.flag != BH_POLP) return a.flag != BH_DBL || coef2type<double>(a) == coef2type<double>(b);
+  const polplein &p = coef2polp(a), &q = coef2polp(b);
+  if (p.var != q.var || p.degreemin != q.degreemin || p.degreemax != q.degreemax) return false;
+  for (int d = p.degreemin; d <= p.degreemax; ++d)
+    if (!same_dense(*p.getcoef(d), *q.getcoef(d))) return false;
+  return true;
+}
+}  // namespace
+
+// Sparse values rebuilt in the dense mode, in the order they were made in and
+// in others, with negative powers and with gaps that leave most cells empty:
+// the same cells as the sum of their terms times the dense monomials gives.
+TEST_F(OrdoncoefTest, DenseRebuildIsTheSumOfItsTerms) {
+  polp_test_tables();
+  std::mt19937 g(23);
+  const int orders[][3] = {{1, 2, 3}, {3, 1, 2}};
+  struct Shape {
+    int n, nv, dmin, dmax;
+  };
+  const Shape shapes[] = {{1, 1, 0, 3}, {30, 3, 0, 4}, {40, 3, -2, 3}, {6, 2, 0, 400}, {200, 3, 0, 6}};
+  int dense = 0;
+  for (auto& made : orders)
+    for (const Shape& sh : shapes) {
+      rank(made[0], made[1], made[2]);
+      coef c = make(random_terms(g, sh.n, sh.nv, sh.dmin, sh.dmax));
+      rank(1, 2, 3);
+      ctx.setMode((int32_t)ZLK_MODE_POLP);
+      coef r = ordoncoef(copycoef(c));
+      t_cctx local;
+      local.pushandcopyLocalCctx(&ctx);
+      coef sum = ordonneran(&local, copycoef(c));
+      local.popLocalCctx();
+      ctx.setMode((int32_t)ZLK_MODE_POLY);
+      EXPECT_TRUE(same_dense(r, sum)) << sh.n << " terms in " << sh.nv << " variables, made in order " << made[0]
+                                      << made[1] << made[2];
+      dense += r.flag == BH_POLP;
+      annulcoef(&r);
+      annulcoef(&sum);
+      annulcoef(&c);
+    }
+  EXPECT_GT(dense, 0);
+}

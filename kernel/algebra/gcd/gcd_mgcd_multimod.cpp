@@ -29,6 +29,7 @@
 #include "coef/coefarithm.h"
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/flintlib.h"
 #include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
@@ -533,6 +534,143 @@ bool gcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& r
   return true;
 }
 
+// ---- the route by FLINT ----
+
+// The numbers of c: its terms.
+size_t term_count(const coef& c) {
+  size_t n = 0;
+  each_number(c, [&](const coef&) { return ++n, true; });
+  return n;
+}
+
+// Below this many terms of the larger input both routes take well under a
+// millisecond; the primes' then spares a session FLINT's load.
+constexpr size_t k_flint_terms = 100;
+
+#ifdef ZELK_HAVE_FLINT
+// The variables c holds, and whether its terms fill a quarter at least of
+// the C(D + k, k) that k variables allow in total degree D: the shape on
+// which Hensel lifting beats FLINT's other methods by some threefold, and on
+// which it loses badly when the terms are sparse.
+bool fills_total_degree(const coef& c, const t_vars& vars, int& held) {
+  std::vector<int> d(vars.size(), 0);
+  bool negative = false;
+  degrees(c, vars, d, negative);
+  held = (int)std::count_if(d.begin(), d.end(), [](int x) { return x > 0; });
+  const double D = total_degree(c);
+  double terms = 1;
+  for (int i = 1; i <= held; ++i) terms = terms * (D + i) / i;
+  return 4.0 * (double)term_count(c) >= terms;
+}
+
+// Every term of c onto P from the highest down: the variables nest in the
+// order of vars, the first outermost, which is FLINT's lexicographic order
+// with variable 0 first, so that P needs no sort.
+void push_terms(const coef& c, const t_vars& vars, std::vector<ulong>& e, fmpz_mpoly_struct* P,
+                const fmpz_mpoly_ctx_struct* fc) {
+  if (c.flag == BH_ZERO) return;
+  if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    const size_t v = (size_t)var_index(vars, p.var);
+    if (p.cells)
+      for (int64_t d = p.degreemax; d >= p.degreemin; --d) {
+        e[v] = (ulong)d;
+        push_terms(*p.getcoef((int)d), vars, e, P, fc);
+      }
+    e[v] = 0;
+    return;
+  }
+  if (mpz_sgn(intmpof(c)) == 0) return;
+  fmpz_t x;
+  fmpz_init_set_readonly(x, intmpof(c));
+  fmpz_mpoly_push_term_fmpz_ui(P, x, e.data(), fc);
+  fmpz_clear_readonly(x);
+}
+
+// The terms from..to - 1 of G (exponents e, m a term), which share their
+// powers of the variables before k, as the dense coefficient over the rest.
+coef dense_of(const fmpz_mpoly_struct* G, const std::vector<ulong>& e, size_t m, slong from, slong to, size_t k,
+              const t_vars& vars, mpz_t scratch) {
+  if (k == m) {
+    fmpz_get_mpz(scratch, G->coeffs + from);
+    return copy2coef(scratch);
+  }
+  const auto power = [&](slong i) { return (int)e[(size_t)i * m + k]; };
+  const int hi = power(from), lo = power(to - 1);
+  if (hi == 0) return dense_of(G, e, m, from, to, k + 1, vars, scratch);
+  coef r;
+  polplein_allocate(&r, lo, hi, vars[k]);
+  for (slong i = from, j; i < to; i = j) {
+    const int d = power(i);
+    for (j = i + 1; j < to && power(j) == d;) ++j;
+    *coef2polp(r).getcoef(d) = dense_of(G, e, m, i, j, k + 1, vars, scratch);
+  }
+  return supzero(r);
+}
+
+// result := FLINT's gcd of A and B, or false when its methods give up.
+bool gcd_flint(const coef& A, const coef& B, const t_vars& vars, bool hensel, coef& result) {
+  const size_t m = vars.size();
+  fmpz_mpoly_ctx_t fc;
+  fmpz_mpoly_ctx_init(fc, (slong)m, ORD_LEX);
+  fmpz_mpoly_t a, b, g;
+  fmpz_mpoly_init(a, fc);
+  fmpz_mpoly_init(b, fc);
+  fmpz_mpoly_init(g, fc);
+  std::vector<ulong> e(m, 0);
+  push_terms(A, vars, e, a, fc);
+  push_terms(B, vars, e, b, fc);
+  int ok = hensel ? fmpz_mpoly_gcd_hensel(g, a, b, fc) : 0;
+  if (!ok) ok = fmpz_mpoly_gcd(g, a, b, fc);
+  if (ok && fmpz_mpoly_length(g, fc) > 0) {
+    const slong n = fmpz_mpoly_length(g, fc);
+    e.assign((size_t)n * m, 0);
+    for (slong i = 0; i < n; ++i) fmpz_mpoly_get_term_exp_ui(e.data() + (size_t)i * m, g, i, fc);
+    mpz_t scratch;
+    mpz_init(scratch);
+    result = dense_of(g, e, m, 0, n, 0, vars, scratch);
+    mpz_clear(scratch);
+  } else {
+    ok = 0;
+  }
+  fmpz_mpoly_clear(g, fc);
+  fmpz_mpoly_clear(b, fc);
+  fmpz_mpoly_clear(a, fc);
+  fmpz_mpoly_ctx_clear(fc);
+  return ok != 0;
+}
+#endif
+
+t_mgcd_route route_of(const coef& A, const coef& B) {
+  if (std::max(term_count(A), term_count(B)) < k_flint_terms) return t_mgcd_route::primes;
+  return zlk_flint_ready() ? t_mgcd_route::flint : t_mgcd_route::primes;
+}
+
+bool gcd_by(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, t_mgcd_route route, coef& result) {
+  result = coef_zero();
+  if (route == t_mgcd_route::primes) return gcd2(ctx, A, B, vars, result, nullptr);
+#ifdef ZELK_HAVE_FLINT
+  if (vars.empty() || !zlk_flint_ready()) return false;
+  std::vector<int> d(vars.size(), 0);
+  bool negative = false;
+  degrees(A, vars, d, negative);
+  degrees(B, vars, d, negative);
+  if (negative) {
+    zlk_runerror(ctx, ZLK_ERR_MGCD_NEGPOWER);
+    return false;
+  }
+  int ha = 0, hb = 0;
+  const bool dense = fills_total_degree(A, vars, ha) && fills_total_degree(B, vars, hb);
+  return gcd_flint(A, B, vars, dense && ha >= 4 && hb >= 4, result);
+#else
+  (void)ctx;
+  (void)A;
+  (void)B;
+  (void)vars;
+  return false;
+#endif
+}
+
 t_idcommon* series_gcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
   // every variable of both once, in the kernel's order
   t_vars V = gcd_mgcd_mergedvars(ctx, a, b);
@@ -557,7 +695,9 @@ t_idcommon* series_gcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
     return nullptr;
   }
   coef g = coef_zero();
-  const bool ok = gcd2(&priv, x, y, V, g, nullptr);
+  const t_mgcd_route route = route_of(x, y);
+  bool ok = gcd_by(&priv, x, y, V, route, g);
+  if (!ok && route == t_mgcd_route::flint && !zlk_errorflag()) ok = gcd_by(&priv, x, y, V, t_mgcd_route::primes, g);
   if (cx) annulcoef(&x);
   if (cy) annulcoef(&y);
   priv.popLocalCctx();
@@ -572,6 +712,15 @@ t_idcommon* series_gcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
 bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t_variable*>& vars, coef& result,
                t_mgcd_stats* stats) {
   return mgcd_multimod::gcd2(ctx, A, B, vars, result, stats);
+}
+
+t_mgcd_route gcd_mgcd_route(const coef& A, const coef& B, const std::vector<t_variable*>&) {
+  return mgcd_multimod::route_of(A, B);
+}
+
+bool gcd_mgcd2_by(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t_variable*>& vars,
+                  t_mgcd_route route, coef& result) {
+  return mgcd_multimod::gcd_by(ctx, A, B, vars, route, result);
 }
 
 t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b) { return mgcd_multimod::series_gcd(ctx, a, b); }

@@ -44,6 +44,25 @@ bool gcd_validate_prime(const t_intmp2& gamma, const t_intmp2& contA, const t_in
 bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t_variable*>& vars, coef& result,
                t_mgcd_stats* stats = nullptr);
 
+// The ways to the gcd of A and B: the images modulo primes above, or FLINT's
+// gcd of sparse polynomials (Hensel lifting for inputs of four variables or
+// more that fill a quarter or more of the terms their total degree allows,
+// its own choice of method otherwise) when the kernel is built with it. Both give the same
+// value.
+enum class t_mgcd_route { primes, flint };
+
+// The route a script's gcd takes: the primes below some hundred terms, where
+// both routes take under a millisecond and FLINT need not be loaded; FLINT
+// above, where it is the faster when it can run.
+t_mgcd_route gcd_mgcd_route(const coef& A, const coef& B, const std::vector<t_variable*>& vars);
+
+// result := the gcd of A and B (as gcd_mgcd2) by the route asked. False with
+// result zero after a run-time error, or, with no error set, when the route
+// cannot run: FLINT not built or not loaded, or its methods giving up.
+bool gcd_mgcd2_by(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t_variable*>& vars,
+                  t_mgcd_route route, coef& result);
+
 // The gcd of two series with integer coefficients as a new identifier, or
-// null after a run-time error; the operands are read only.
+// null after a run-time error; the operands are read only. The route is
+// gcd_mgcd_route's, the primes when FLINT cannot run.
 t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b);

@@ -18,6 +18,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
+#include "numbers/flintlib.h"
 #include "numbers/intmpcoef.h"
 #include "runtime/variable.h"
 #include "series/polplein.h"
@@ -185,6 +186,138 @@ void one_worker_and_several(const char* home) {
   exit(0);
 }
 TEST(MultimodGcdDeathTest, OneWorkerAndSeveralAgree) { expect_child_passes(one_worker_and_several); }
+
+// Both coefficients alike in every cell: the same kinds, variables, degree
+// ranges and numbers, so that a route's result is the other's bit for bit.
+bool same_form(const coef& a, const coef& b) {
+  if (a.flag != b.flag) return false;
+  if (a.flag == BH_ZERO) return true;
+  if (a.flag == BH_INTMP) return mpz_cmp(intmpof(a), intmpof(b)) == 0;
+  if (a.flag != BH_POLP) return false;
+  const polplein &p = coef2polp(a), &q = coef2polp(b);
+  if (p.var != q.var || p.degreemin != q.degreemin || p.degreemax != q.degreemax) return false;
+  for (int d = p.degreemin; d <= p.degreemax; ++d)
+    if (!same_form(*p.getcoef(d), *q.getcoef(d))) return false;
+  return true;
+}
+
+// Every monomial of v of total degree at most d, each kept with probability
+// fill, coefficients drawn from [-99, 99] times 10^digits; never zero.
+std::string rdense(std::mt19937& g, const std::vector<std::string>& v, int d, double fill, int digits) {
+  std::uniform_int_distribution<int> c(-99, 99);
+  std::uniform_real_distribution<double> keep(0, 1);
+  std::string s = "1";
+  std::vector<int> e(v.size(), 0);
+  for (;;) {
+    int t = 0;
+    for (int x : e) t += x;
+    if (t <= d && keep(g) < fill) {
+      s += "+(" + std::to_string(c(g)) + ")*10^" + std::to_string(digits);
+      for (size_t i = 0; i < v.size(); ++i) s += "*" + v[i] + "^" + std::to_string(e[i]);
+    }
+    size_t i = 0;
+    while (i < e.size() && ++e[i] > d) e[i++] = 0;
+    if (i == e.size()) break;
+  }
+  return s;
+}
+
+// The routes on random inputs of the shapes that choose between FLINT's
+// methods (dense in four variables or more, dense in fewer, sparse), with
+// contents and signs: the primes' gcd and FLINT's alike in every cell, and a
+// script's gcd, which takes FLINT above some hundred terms, the same value on
+// one worker and on four.
+void routes_agree(const char* home) {
+  polintmod_testing::start(home);
+  std::mt19937 g(52817);
+  struct Shape {
+    std::vector<std::string> v;
+    int dg, dc;   // total degrees of the gcd and of the cofactors
+    double fill;  // the share of the monomials kept
+    int digits;
+  };
+  const Shape shapes[] = {
+      {{"x", "y", "z", "t"}, 4, 2, 1.0, 0},       {{"x", "y", "z", "t", "u"}, 2, 2, 1.0, 6},
+      {{"x", "y", "z"}, 6, 4, 1.0, 0},            {{"x", "y"}, 12, 10, 0.8, 20},
+      {{"x", "y", "z", "t", "u"}, 5, 4, 0.05, 0}, {{"x", "y", "z", "t"}, 0, 6, 1.0, 0},
+  };
+  const std::vector<t_variable*> all = vars({"x", "y", "z", "t", "u"});
+  const bool flint = zlk_flint_ready();
+  for (int k = 0; k < 12; ++k) {
+    const Shape& sh = shapes[k % 6];
+    std::vector<t_variable*> V;
+    for (t_variable* x : all)
+      for (const std::string& n : sh.v)
+        if (x == adrvar(ctx(), n.c_str(), 1)) V.push_back(x);
+    const std::string G = "(" + rdense(g, sh.v, sh.dg, sh.fill, sh.digits) + ")";
+    const std::string sign = k % 4 == 1 ? "-" : "", content = k % 3 == 2 ? "6*" : "";
+    child_run(("A = " + sign + content + G + "*(" + rdense(g, sh.v, sh.dc, sh.fill, 0) + ")$ B = 4*" + G + "*(" +
+               rdense(g, sh.v, sh.dc, sh.fill, 0) + ")$")
+                  .c_str(),
+              3);
+    const std::string what = "case " + std::to_string(k) + ", gcd " + G.substr(0, 60);
+    coef x = child_value("A"), y = child_value("B");
+    coef a = polplein_todense(x), b = polplein_todense(y);
+    annulcoef(&x);
+    annulcoef(&y);
+    t_cctx priv;
+    priv.pushandcopyLocalCctx(ctx());
+    priv.setMode((int32_t)ZLK_MODE_POLP);
+    coef gp = coef_zero(), gf = coef_zero();
+    clear_errors();
+    CHILD_EXPECT(gcd_mgcd2_by(&priv, a, b, V, t_mgcd_route::primes, gp), (what + ": by the primes").c_str());
+    const bool ranf = gcd_mgcd2_by(&priv, a, b, V, t_mgcd_route::flint, gf);
+    const t_mgcd_route chosen = gcd_mgcd_route(a, b, V);
+    priv.popLocalCctx();
+    CHILD_EXPECT(ranf == flint, (what + ": FLINT runs where it is built").c_str());
+    if (ranf) CHILD_EXPECT(same_form(gp, gf), (what + ": FLINT's gcd in the primes' form").c_str());
+    CHILD_EXPECT(flint || chosen == t_mgcd_route::primes, (what + ": no FLINT, the primes").c_str());
+    CHILD_EXPECT(!flint || sh.fill < 0.5 || chosen == t_mgcd_route::flint, (what + ": the large go to FLINT").c_str());
+    // the gcd's content is the inputs', its leading coefficient positive
+    const std::string want = (content.empty() ? "" : "2*") + G;
+    CHILD_EXPECT(child_equals(gp, want) || child_equals(gp, "-" + want), (what + ": the gcd").c_str());
+    std::string got[2];
+    for (int w = 0; w < 2; ++w) {
+      child_run(w ? "_cpu = 4$" : "_cpu = 1$", 4);
+      child_run("GG = gcd(A, B)$", 5);
+      CHILD_EXPECT(child_equals(gp, "GG"), (what + ": a script's gcd, worker count " + std::to_string(w)).c_str());
+      got[w] = child_printed("GG;");
+    }
+    CHILD_EXPECT(got[0] == got[1], (what + ": one worker and four").c_str());
+    annulcoef(&gp);
+    annulcoef(&gf);
+    annulcoef(&a);
+    annulcoef(&b);
+  }
+  // operands in different variables: z and t in one of them only
+  if (flint) {
+    const std::string G = "(" + rdense(g, {"x", "y"}, 6, 1.0, 0) + ")";
+    child_run(("A = " + G + "*(" + rdense(g, {"x", "y", "z", "t"}, 3, 1.0, 0) + ")$ B = " + G + "*(" +
+               rdense(g, {"x", "y"}, 8, 1.0, 0) + ")$ GG = gcd(A, B)$")
+                  .c_str(),
+              3);
+    coef x = child_value("A"), y = child_value("B");
+    coef a = polplein_todense(x), b = polplein_todense(y);
+    annulcoef(&x);
+    annulcoef(&y);
+    t_cctx priv;
+    priv.pushandcopyLocalCctx(ctx());
+    priv.setMode((int32_t)ZLK_MODE_POLP);
+    coef gp = coef_zero(), gf = coef_zero();
+    const std::vector<t_variable*> V = vars({"x", "y", "z", "t"});
+    const bool ran = gcd_mgcd2_by(&priv, a, b, V, t_mgcd_route::primes, gp) &&
+                     gcd_mgcd2_by(&priv, a, b, V, t_mgcd_route::flint, gf);
+    priv.popLocalCctx();
+    CHILD_EXPECT(ran && same_form(gp, gf), "variables of one operand only: both routes alike");
+    CHILD_EXPECT(child_equals(gp, "GG"), "variables of one operand only: a script's gcd");
+    annulcoef(&gp);
+    annulcoef(&gf);
+    annulcoef(&a);
+    annulcoef(&b);
+  }
+  exit(0);
+}
+TEST(MultimodGcdDeathTest, RoutesAgree) { expect_child_passes(routes_agree); }
 
 // The type table's gcdext column for series and constants gives what the
 // coefficient table's entry for the two kinds makes: for two integers g and

@@ -79,10 +79,11 @@ const std::vector<t_row> g_conformance_rows = {
     {"det_minor_series", t_agree::exact,
      k_vandermonde6,
      "d3 = det(V, \"minor\")$", "d3 - P;"},
-    // gcds of series over the integers (multimodular) and modulo a prime
+    // gcds of series over the integers (multimodular: inputs below the hundred
+    // terms from which FLINT's gcd takes over) and modulo a prime
     {"gcd_multimodular", t_agree::exact,
-     "_modenum = NUMRATMP$ g = (1+x+2*y+z)^5$ a = g*(3+x-y+z^2)^4$ b = g*(x*y-2+z)^4$",
-     "h = gcd(a, b)$", "coef_ext(h, (x, 2), (y, 1), (z, 2)); coef_ext(h, (x, 1), (y, 3)); puismax(h, z);"},
+     "_modenum = NUMRATMP$ g = (1+x+2*y+z)^3$ a = g*(3+x-y+z^2)^2$ b = g*(x*y-2+z)^2$",
+     "h = gcd(a, b)$", "coef_ext(h, (x, 1), (y, 1), (z, 1)); coef_ext(h, (x, 1), (y, 2)); puismax(h, z);"},
     {"gcd_modular", t_agree::exact,
      "_modenum = NUMRATMP$ g = (1+x+2*y+z)^5$ a = g*(3+x-y+z^2)^4$ b = g*(x*y-2+z)^4$",
      "h = gcd(Mod(a, 1000003), Mod(b, 1000003))$", "h;"},
