@@ -15,6 +15,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
+#include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "blocks/blocks_startup.h"
 #include "series/descript.h"
 #include "runtime/cctx.h"
@@ -36,6 +38,9 @@ struct t_homogsave {
   std::vector<int> start;        // per degree: the rank found last
   int highest = 0;
   bool failed = false;
+  // the tree's numbers are moved into the blocks, not copied: the caller
+  // drops the tree, whatever the outcome
+  bool take = false;
 
   ~t_homogsave() {
     for (Hcoef& b : blocks) Hcoef_free(&b);
@@ -49,7 +54,7 @@ struct t_homogsave {
     return -1;
   }
 
-  void number(const coef& c, int s) {
+  void number(coef& c, int s) {
     for (int k = s; k < nvar; ++k) exps[k] = 0;
     int64_t d = 0;
     for (int k = 0; k < nvar; ++k) d += exps[k];
@@ -81,6 +86,10 @@ struct t_homogsave {
       }
       b = Hcoef_cree(n, c.flag, eBHTypeCompact_NO);
     }
+    if (take && place(b, rank, c)) {
+      if (d > highest) highest = (int)d;
+      return;
+    }
     // the elements are zeros: adding the number stores it, the block taking
     // the kind that holds both when they differ
     if (!Haddbloccst(&b, rank, &c)) {
@@ -90,18 +99,36 @@ struct t_homogsave {
     if (d > highest) highest = (int)d;
   }
 
-  void walk(const coef& c, int s) {
+  // The GMP number c swapped into the zero element rank of b, where b's
+  // kind holds it without conversion; c is left zero. false otherwise.
+  static bool place(Hcoef& b, int rank, coef& c) {
+    if (b.compact != eBHTypeCompact_NO) return false;
+    if (c.flag == BH_INTMP && b.kind == BH_INTMP) {
+      mpz_swap(&static_cast<__mpz_struct*>(b.data)[rank], intmpof(c));
+    } else if (c.flag == BH_RATMP && b.kind == BH_RATMP) {
+      mpq_swap(&static_cast<__mpq_struct*>(b.data)[rank], ratmpof(c));
+    } else if (c.flag == BH_INTMP && b.kind == BH_RATMP) {
+      // a zero fraction's denominator is already 1
+      mpz_swap(mpq_numref(&static_cast<__mpq_struct*>(b.data)[rank]), intmpof(c));
+    } else {
+      return false;
+    }
+    annulcoef(&c);
+    return true;
+  }
+
+  void walk(coef& c, int s) {
     if (failed) return;
     switch (c.flag) {
       case BH_ZERO:
       case BH_HOMOG:
       case BH_HDAL: return;
       case BH_POLY: {
-        const polynome& p = coef2poly(c);
+        polynome& p = coef2poly(c);
         const int k = coordinate(p.getvar(), s);
         if (k < 0) return;
         for (int i = s; i < k; ++i) exps[i] = 0;
-        const terme* t = p.getrootterm();
+        terme* t = p.getrootterm();
         if (t && t->deg < 0) return fail(220);
         // an exponent past any declared degree reaches the degree check
         // instead of being dropped
@@ -112,7 +139,7 @@ struct t_homogsave {
         return;
       }
       case BH_POLP: {
-        const polplein& p = coef2polp(c);
+        polplein& p = coef2polp(c);
         const int k = coordinate(p.getvar(), s);
         if (k < 0) return;
         for (int i = s; i < k; ++i) exps[i] = 0;
@@ -124,7 +151,7 @@ struct t_homogsave {
         }
         for (auto it = p.getiter(); it.end() && !failed; it.next()) {
           exps[k] = (uint32_t)it.getdegree();
-          walk(*it.getcoef(), k + 1);
+          walk(*p.getcoef(it.getdegree()), k + 1);
         }
         return;
       }
@@ -142,8 +169,9 @@ struct t_homogsave {
 
 // The dense or sparse polynomial c over homogeneous variables as a block series
 // (kind 5); c is unchanged after an error or when it holds no number.
-static void pltohomogene(coef* c, t_variable** vars, int n) {
+static void pltohomogene(coef* c, t_variable** vars, int n, bool take) {
   t_homogsave w{vars, n, (int)g_homoginfo.degmax(), {}, {}, {}};
+  w.take = take;
   w.blocks.assign((size_t)w.degmax + 1, Hcoef{});
   w.exps.assign((size_t)(n > 0 ? n : 1), 0);
   w.start.assign((size_t)w.degmax + 1, 0);
@@ -165,21 +193,21 @@ static void pltohomogene(coef* c, t_variable** vars, int n) {
   *c = Hpoly_coef(Hpoly{Hvar_copy(vars, n), s, n});
 }
 
-void changcoef_homog(coef* c, t_variable** vars, int n) {
+void changcoef_homog(coef* c, t_variable** vars, int n, bool take) {
   switch (c->flag) {
     case BH_POLY: {
       polynome& p = coef2poly(*c);
       for (int k = 0; k < n; ++k)
-        if (vars[k] == p.getvar()) return pltohomogene(c, vars, n);
-      for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) changcoef_homog(&t->c, vars, n);
+        if (vars[k] == p.getvar()) return pltohomogene(c, vars, n, take);
+      for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) changcoef_homog(&t->c, vars, n, take);
       return;
     }
     case BH_POLP: {
       polplein& p = coef2polp(*c);
       for (int k = 0; k < n; ++k)
-        if (vars[k] == p.getvar()) return pltohomogene(c, vars, n);
+        if (vars[k] == p.getvar()) return pltohomogene(c, vars, n, take);
       for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error))
-        changcoef_homog(p.getcoef(d), vars, n);
+        changcoef_homog(p.getcoef(d), vars, n, take);
       return;
     }
     default: return;

@@ -215,8 +215,10 @@ extern t_variable** varhomog_act;
 void zlk_homog_removecache();
 // The series in place in the block representation (errors 225, 226, 227).
 void zlk_homog_serie(t_cctx* cctx, t_serie* s);
-// The conversion of a recursive value to blocks over n variables.
-void changcoef_homog(coef* c, t_variable** vars, int n);
+// The conversion of a recursive value to blocks over n variables. take: the
+// GMP numbers are moved out of c rather than copied, so that after an error c
+// is to be dropped, not kept.
+void changcoef_homog(coef* c, t_variable** vars, int n, bool take = false);
 struct list_variable;
 // The series descriptor of a kind-5 value: its variables in both lists, its
 // non-zero numbers counted as terms.

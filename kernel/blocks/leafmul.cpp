@@ -780,7 +780,7 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     *out = coef_zero();
     return true;
   }
-  if (!zlk_errorflag()) changcoef_homog(&r, h.var, h.nvar);
+  if (!zlk_errorflag()) changcoef_homog(&r, h.var, h.nvar, true);
   if (zlk_errorflag()) annulcoef(&r);
   *out = r;
   ++g_zlk_blocks_leafmul_recursive_count;
