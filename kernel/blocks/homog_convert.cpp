@@ -3,6 +3,8 @@
 // degree. The tree is walked in ascending lexicographic order of the exponent
 // vectors, so the search in each degree's exponent table resumes where the
 // previous one stopped.
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 #include "blocks/hadd.h"
@@ -29,22 +31,34 @@ namespace {
 
 constexpr int kMaxDenseExponent = 65535;
 
+// The walk's state, kept from one homogeneous part of a tree to the next:
+// a tree of many small parts pays for its vectors once.
 struct t_homogsave {
   t_variable* const* vars;
   int nvar;
   int degmax;
   std::vector<Hcoef> blocks;     // one per degree, empty until used
+  std::vector<const t_homogtabexp_base*> tabs;  // per degree in use: its exponent table
   std::vector<uint32_t> exps;    // exponents met on the way down
   std::vector<int> start;        // per degree: the rank found last
-  int highest = 0;
+  int lowest = INT_MAX, highest = -1;  // the degrees of the part in use
   bool failed = false;
   // the tree's numbers are moved into the blocks, not copied: the caller
   // drops the tree, whatever the outcome
   bool take = false;
 
+  t_homogsave(t_variable* const* v, int n, bool move)
+      : vars(v), nvar(n), degmax((int)g_homoginfo.degmax()), take(move) {
+    blocks.assign((size_t)degmax + 1, Hcoef{});
+    tabs.assign((size_t)degmax + 1, nullptr);
+    exps.assign((size_t)(n > 0 ? n : 1), 0);
+    start.assign((size_t)degmax + 1, 0);
+  }
   ~t_homogsave() {
     for (Hcoef& b : blocks) Hcoef_free(&b);
   }
+  t_homogsave(const t_homogsave&) = delete;
+  t_homogsave& operator=(const t_homogsave&) = delete;
 
   // The coordinate of x among the homogeneous variables from s on; -1 when it
   // is not one of them.
@@ -64,12 +78,21 @@ struct t_homogsave {
       return;
     }
     if (zlk_iszero(c)) return;
-    const int n = g_homoginfo.size((int)d);
-    if (n < 0 || !g_homoginfo.Hrequest_tab_exp((int)d)) {
-      failed = true;
-      return;
+    Hcoef& b = blocks[d];
+    if (b.kind == 0) {
+      // the degree's first number in this part: its block and table
+      const int n = g_homoginfo.size((int)d);
+      if (n < 0 || !g_homoginfo.Hrequest_tab_exp((int)d) || !HDALkind_ready(c.flag, "homogene")) {
+        failed = true;
+        return;
+      }
+      tabs[d] = g_homoginfo.Hgettabexpb((int)d);
+      start[d] = 0;
+      b = Hcoef_cree(n, c.flag, eBHTypeCompact_NO);
+      lowest = std::min(lowest, (int)d);
+      highest = std::max(highest, (int)d);
     }
-    const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb((int)d);
+    const t_homogtabexp_base* t = tabs[d];
     int& pos = start[d];
     int rank = t->Vlocate(exps.data(), pos, nvar);
     if (rank < 0) {
@@ -78,38 +101,30 @@ struct t_homogsave {
       rank = t->Vlocate(exps.data(), pos, nvar);
     }
     if (rank < 0) zlk_iceerror(1011, "saveHcoef_cmn", (int)d);
-    Hcoef& b = blocks[d];
-    if (b.kind == 0) {
-      if (!HDALkind_ready(c.flag, "homogene")) {
-        failed = true;
-        return;
-      }
-      b = Hcoef_cree(n, c.flag, eBHTypeCompact_NO);
-    }
-    if (take && place(b, rank, c)) {
-      if (d > highest) highest = (int)d;
-      return;
-    }
+    if (take && place(b, rank, c)) return;
     // the elements are zeros: adding the number stores it, the block taking
     // the kind that holds both when they differ
-    if (!Haddbloccst(&b, rank, &c)) {
-      failed = true;
-      return;
-    }
-    if (d > highest) highest = (int)d;
+    if (!Haddbloccst(&b, rank, &c)) failed = true;
   }
 
-  // The GMP number c swapped into the zero element rank of b, where b's
-  // kind holds it without conversion; c is left zero. false otherwise.
+  // The GMP number c moved into the zero element rank of b, where b's kind
+  // holds it without conversion, and c dropped; false otherwise. Limbs a cell
+  // holds in itself (coef/coef_numtypes.h) go with the cell: those are copied.
   static bool place(Hcoef& b, int rank, coef& c) {
     if (b.compact != eBHTypeCompact_NO) return false;
-    if (c.flag == BH_INTMP && b.kind == BH_INTMP) {
-      mpz_swap(&static_cast<__mpz_struct*>(b.data)[rank], intmpof(c));
+    auto move = [](__mpz_struct* to, __mpz_struct* from) {
+      if (zlk_cellblock_holds(from->_mp_d)) mpz_set(to, from);
+      else mpz_swap(to, from);
+    };
+    if (c.flag == BH_INTMP && (b.kind == BH_INTMP || b.kind == BH_RATMP)) {
+      // (a zero fraction's denominator is already 1)
+      __mpz_struct* to = b.kind == BH_INTMP ? &static_cast<__mpz_struct*>(b.data)[rank]
+                                            : mpq_numref(&static_cast<__mpq_struct*>(b.data)[rank]);
+      move(to, intmpof(c));
     } else if (c.flag == BH_RATMP && b.kind == BH_RATMP) {
-      mpq_swap(&static_cast<__mpq_struct*>(b.data)[rank], ratmpof(c));
-    } else if (c.flag == BH_INTMP && b.kind == BH_RATMP) {
-      // a zero fraction's denominator is already 1
-      mpz_swap(mpq_numref(&static_cast<__mpq_struct*>(b.data)[rank]), intmpof(c));
+      __mpq_struct* to = &static_cast<__mpq_struct*>(b.data)[rank];
+      move(mpq_numref(to), mpq_numref(ratmpof(c)));
+      move(mpq_denref(to), mpq_denref(ratmpof(c)));
     } else {
       return false;
     }
@@ -168,50 +183,52 @@ struct t_homogsave {
 }  // namespace
 
 // The dense or sparse polynomial c over homogeneous variables as a block series
-// (kind 5); c is unchanged after an error or when it holds no number.
-static void pltohomogene(coef* c, t_variable** vars, int n, bool take) {
-  t_homogsave w{vars, n, (int)g_homoginfo.degmax(), {}, {}, {}};
-  w.take = take;
-  w.blocks.assign((size_t)w.degmax + 1, Hcoef{});
-  w.exps.assign((size_t)(n > 0 ? n : 1), 0);
-  w.start.assign((size_t)w.degmax + 1, 0);
+// (kind 5); c is unchanged after an error (unless w.take) or when it holds no
+// number.
+static void pltohomogene(coef* c, t_homogsave& w) {
   w.walk(*c, 0);
-  if (w.failed || zlk_errorflag()) return;
-  int lowest = 0;
-  while (lowest <= w.highest && w.blocks[lowest].kind == 0) ++lowest;
-  if (lowest > w.highest) return;
-  Hterme* s = Hterme_create(lowest, w.highest);
+  if (w.failed || zlk_errorflag() || w.highest < 0) return;
+  Hterme* s = Hterme_create(w.lowest, w.highest);
   t_cctx* ctx = t_cctx::getLocalCctx();
-  for (int d = lowest; d <= w.highest; ++d) {
+  for (int d = w.lowest; d <= w.highest; ++d) {
     Hcoef& b = w.blocks[d];
     if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
     Hterme_at(s, d) = b;
     b = Hcoef{};
   }
+  w.lowest = INT_MAX, w.highest = -1;
   annulcoef(c);
   // only non-zero numbers were placed: every block in use holds one
-  *c = Hpoly_coef(Hpoly{Hvar_copy(vars, n), s, n});
+  *c = Hpoly_coef(Hpoly{Hvar_copy(w.vars, w.nvar), s, w.nvar});
 }
 
-void changcoef_homog(coef* c, t_variable** vars, int n, bool take) {
+static void changcoef_homog(coef* c, t_homogsave& w) {
   switch (c->flag) {
     case BH_POLY: {
       polynome& p = coef2poly(*c);
-      for (int k = 0; k < n; ++k)
-        if (vars[k] == p.getvar()) return pltohomogene(c, vars, n, take);
-      for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) changcoef_homog(&t->c, vars, n, take);
+      for (int k = 0; k < w.nvar; ++k)
+        if (w.vars[k] == p.getvar()) return pltohomogene(c, w);
+      for (terme* t = p.getrootterm(); t && !zlk_errorflag() && !w.failed; t = t->next) changcoef_homog(&t->c, w);
       return;
     }
     case BH_POLP: {
       polplein& p = coef2polp(*c);
-      for (int k = 0; k < n; ++k)
-        if (vars[k] == p.getvar()) return pltohomogene(c, vars, n, take);
-      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error))
-        changcoef_homog(p.getcoef(d), vars, n, take);
+      for (int k = 0; k < w.nvar; ++k)
+        if (w.vars[k] == p.getvar()) return pltohomogene(c, w);
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error)) {
+        if (w.failed) return;
+        changcoef_homog(p.getcoef(d), w);
+      }
       return;
     }
     default: return;
   }
+}
+
+void changcoef_homog(coef* c, t_variable** vars, int n, bool take) {
+  if (c->flag != BH_POLY && c->flag != BH_POLP) return;
+  t_homogsave w(vars, n, take);
+  changcoef_homog(c, w);
 }
 
 void Hcoef_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int) {
