@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 #include "blocks/hadd.h"
 #include "blocks/hcoef_modenum.h"
@@ -26,6 +27,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/exponents.h"
+#include "series/polymul_flatcore.h"
 
 namespace {
 
@@ -59,6 +61,21 @@ struct t_homogsave {
   }
   t_homogsave(const t_homogsave&) = delete;
   t_homogsave& operator=(const t_homogsave&) = delete;
+
+  // The block series of the numbers placed, the state left for the next part.
+  coef build() {
+    Hterme* s = Hterme_create(lowest, highest);
+    t_cctx* ctx = t_cctx::getLocalCctx();
+    for (int d = lowest; d <= highest; ++d) {
+      Hcoef& b = blocks[d];
+      if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
+      Hterme_at(s, d) = b;
+      b = Hcoef{};
+    }
+    lowest = INT_MAX, highest = -1;
+    // only non-zero numbers were placed: every block in use holds one
+    return Hpoly_coef(Hpoly{Hvar_copy(vars, nvar), s, nvar});
+  }
 
   // The coordinate of x among the homogeneous variables from s on; -1 when it
   // is not one of them.
@@ -188,18 +205,8 @@ struct t_homogsave {
 static void pltohomogene(coef* c, t_homogsave& w) {
   w.walk(*c, 0);
   if (w.failed || zlk_errorflag() || w.highest < 0) return;
-  Hterme* s = Hterme_create(w.lowest, w.highest);
-  t_cctx* ctx = t_cctx::getLocalCctx();
-  for (int d = w.lowest; d <= w.highest; ++d) {
-    Hcoef& b = w.blocks[d];
-    if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
-    Hterme_at(s, d) = b;
-    b = Hcoef{};
-  }
-  w.lowest = INT_MAX, w.highest = -1;
   annulcoef(c);
-  // only non-zero numbers were placed: every block in use holds one
-  *c = Hpoly_coef(Hpoly{Hvar_copy(w.vars, w.nvar), s, w.nvar});
+  *c = w.build();
 }
 
 static void changcoef_homog(coef* c, t_homogsave& w) {
@@ -229,6 +236,100 @@ void changcoef_homog(coef* c, t_variable** vars, int n, bool take) {
   if (c->flag != BH_POLY && c->flag != BH_POLP) return;
   t_homogsave w(vars, n, take);
   changcoef_homog(c, w);
+}
+
+namespace {
+// The leaves of one part of a flat product as block series, each number
+// placed as the walk of the product's tree would place it, and a leaf of a
+// lone number of degree 0 that number, as changcoef_homog leaves it.
+class t_homogleaf final : public zlk_flat::t_flatleaf {
+ public:
+  t_homogleaf(t_variable* const* vars, int n, t_variable* const* inner, int ni) : m_w(vars, n, true), m_ni(ni) {
+    for (int j = 0; j < ni; ++j) {
+      int k = 0;
+      while (k + 1 < n && vars[k] != inner[j]) ++k;
+      m_coord[j] = k;
+    }
+  }
+  ~t_homogleaf() override {
+    annulcoef(&m_num);
+    annulcoef(&m_held);
+  }
+  coef& slot(const int32_t* e) override {
+    put();
+    m_at0 = true;
+    for (int j = 0; j < m_ni; ++j) m_at0 = m_at0 && e[j] == 0;
+    memcpy(m_e, e, sizeof(int32_t) * (size_t)m_ni);
+    m_has = true;
+    return m_num;
+  }
+  coef finish() override {
+    put();
+    if (!zlk_iszero(m_held) && m_w.highest < 0 && !m_w.failed) {
+      coef c = m_held;
+      m_held = coef_zero();
+      return c;
+    }
+    place_held();
+    if (m_w.failed || zlk_errorflag()) {
+      for (int d = m_w.lowest; d <= m_w.highest; ++d) Hcoef_free(&m_w.blocks[d]);
+      m_w.lowest = INT_MAX, m_w.highest = -1;
+      return coef_zero();
+    }
+    return m_w.highest < 0 ? coef_zero() : m_w.build();
+  }
+
+ private:
+  // The number written for the last entry, placed (the one of degree 0 held
+  // until the leaf shows whether it is alone).
+  void put() {
+    if (!m_has) return;
+    m_has = false;
+    if (m_at0) {
+      m_held = m_num;
+      m_num = coef_zero();
+      return;
+    }
+    place_held();
+    for (int k = 0; k < m_w.nvar; ++k) m_w.exps[k] = 0;
+    for (int j = 0; j < m_ni; ++j) m_w.exps[m_coord[j]] = (uint32_t)m_e[j];
+    if (!m_w.failed) m_w.number(m_num, m_w.nvar);
+    annulcoef(&m_num);
+  }
+  void place_held() {
+    if (zlk_iszero(m_held)) return;
+    for (int k = 0; k < m_w.nvar; ++k) m_w.exps[k] = 0;
+    if (!m_w.failed) m_w.number(m_held, m_w.nvar);
+    annulcoef(&m_held);
+  }
+  t_homogsave m_w;
+  int m_ni;
+  int m_coord[zlk_flat::kMaxVars];
+  int32_t m_e[zlk_flat::kMaxVars];  // the exponents of the entry written last
+  coef m_num = coef_zero(), m_held = coef_zero();
+  bool m_has = false, m_at0 = false;
+};
+
+class t_homogleaves final : public zlk_flat::t_flatleaves {
+ public:
+  t_homogleaves(t_variable* const* vars, int n) : m_vars(vars), m_n(n) {}
+  bool takes(const t_variable* v) const override {
+    for (int k = 0; k < m_n; ++k)
+      if (m_vars[k] == v) return true;
+    return false;
+  }
+  std::unique_ptr<zlk_flat::t_flatleaf> open(t_variable* const* v, int n) const override {
+    return std::make_unique<t_homogleaf>(m_vars, m_n, v, n);
+  }
+
+ private:
+  t_variable* const* m_vars;
+  int m_n;
+};
+}  // namespace
+
+std::unique_ptr<zlk_flat::t_flatleaves> homog_flatleaves(t_variable* const* vars, int n) {
+  return std::make_unique<t_homogleaves>(vars, n);
 }
 
 void Hcoef_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int) {

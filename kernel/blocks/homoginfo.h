@@ -24,6 +24,9 @@ struct couple;
 struct troncature;
 struct HDALcache_list;
 struct st_zlk_threadal;
+namespace zlk_flat {
+class t_flatleaves;
+}
 
 // ---- exponent tables: row r is the exponent vector of the monomial of rank r
 // (coordinate i is the power of homogeneous variable i), rows in lexicographic
@@ -219,6 +222,10 @@ void zlk_homog_serie(t_cctx* cctx, t_serie* s);
 // GMP numbers are moved out of c rather than copied, so that after an error c
 // is to be dropped, not kept.
 void changcoef_homog(coef* c, t_variable** vars, int n, bool take = false);
+// The leaves over vars[0 .. n) that the flat exact products make as block
+// series in their own pass (series/polymul_flatexact.h), as changcoef_homog
+// would make them of the product's tree.
+std::unique_ptr<zlk_flat::t_flatleaves> homog_flatleaves(t_variable* const* vars, int n);
 struct list_variable;
 // The series descriptor of a kind-5 value: its variables in both lists, its
 // non-zero numbers counted as terms.
