@@ -78,6 +78,8 @@ struct t_homogtabexp : t_homogtabexp_base {
   // the whole row is compared.
   template <class U>
   int skip(const U* v, int& pos, int n) const {
+    // two variables: row r is (r, d - r)
+    if (n == 2 && v[0] < (U)m_count && m_rows[v[0]][0] == v[0] && m_rows[v[0]][1] == v[1]) return pos = (int)v[0];
     int i = pos < 0 ? 0 : pos;
     while (i < m_count) {
       for (int k = 0; k < n; ++k)
