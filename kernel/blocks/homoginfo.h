@@ -24,6 +24,9 @@ struct couple;
 struct troncature;
 struct HDALcache_list;
 struct st_zlk_threadal;
+namespace zlk_flat {
+class t_flatleaves;
+}
 
 // ---- exponent tables: row r is the exponent vector of the monomial of rank r
 // (coordinate i is the power of homogeneous variable i), rows in lexicographic
@@ -75,6 +78,8 @@ struct t_homogtabexp : t_homogtabexp_base {
   // the whole row is compared.
   template <class U>
   int skip(const U* v, int& pos, int n) const {
+    // two variables: row r is (r, d - r)
+    if (n == 2 && v[0] < (U)m_count && m_rows[v[0]][0] == v[0] && m_rows[v[0]][1] == v[1]) return pos = (int)v[0];
     int i = pos < 0 ? 0 : pos;
     while (i < m_count) {
       for (int k = 0; k < n; ++k)
@@ -215,8 +220,14 @@ extern t_variable** varhomog_act;
 void zlk_homog_removecache();
 // The series in place in the block representation (errors 225, 226, 227).
 void zlk_homog_serie(t_cctx* cctx, t_serie* s);
-// The conversion of a recursive value to blocks over n variables.
-void changcoef_homog(coef* c, t_variable** vars, int n);
+// The conversion of a recursive value to blocks over n variables. take: the
+// GMP numbers are moved out of c rather than copied, so that after an error c
+// is to be dropped, not kept.
+void changcoef_homog(coef* c, t_variable** vars, int n, bool take = false);
+// The leaves over vars[0 .. n) that the flat exact products make as block
+// series in their own pass (series/polymul_flatexact.h), as changcoef_homog
+// would make them of the product's tree.
+std::unique_ptr<zlk_flat::t_flatleaves> homog_flatleaves(t_variable* const* vars, int n);
 struct list_variable;
 // The series descriptor of a kind-5 value: its variables in both lists, its
 // non-zero numbers counted as terms.

@@ -738,6 +738,13 @@ coef expanded(const coef& c) {
   return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
 }
 
+// Whether the exponent table of every degree up to d is built.
+bool tables_built(int d) {
+  for (int k = 0; k <= d; ++k)
+    if (!g_homoginfo.Hgettabexpb(k)) return false;
+  return true;
+}
+
 // *out = a*b through the recursive form, when the size rule says its
 // product is faster: the leaves expanded, the flat product of the recursive
 // form, the result brought back to blocks as homogene() brings a value.
@@ -765,7 +772,15 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
       }
   coef x = expanded(a), y = zlk_errorflag() ? coef_zero() : expanded(b);
   coef r = coef_zero();
-  bool done = !zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) || zlk_polymul_flat_exact(ctx, &r, x, y, par));
+  // exact leaves made as blocks by the product itself, unless a worker
+  // would build an exponent table (which says so, in the script's order)
+  bool made = false;
+  if (!zlk_errorflag() && ca.exact && cb.exact && (!par || tables_built(ca.degmax + cb.degmax))) {
+    const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
+    made = zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get());
+  }
+  bool done = made || (!zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) ||
+                                            zlk_polymul_flat_exact(ctx, &r, x, y, par)));
   if (!done && sparse && !zlk_errorflag()) {
     // products too scattered for the flat kernels: the list kernels, as the
     // recursive form's own product takes them (no block is left to come back)
@@ -780,7 +795,7 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     *out = coef_zero();
     return true;
   }
-  if (!zlk_errorflag()) changcoef_homog(&r, h.var, h.nvar);
+  if (!zlk_errorflag() && !made) changcoef_homog(&r, h.var, h.nvar, true);
   if (zlk_errorflag()) annulcoef(&r);
   *out = r;
   ++g_zlk_blocks_leafmul_recursive_count;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -230,6 +231,30 @@ struct t_blockpair {
 inline coef flat_leafcoef(double v) { return doublcoef(v); }
 inline coef flat_leafcoef(const coef& c) { return c; }
 
+// Leaves made by the product's caller: the numbers over the innermost
+// variables of the context order are handed to a maker of the caller's own
+// leaves (blocks), which gives one leaf per run of the other variables' exponents;
+// the tree above the leaves is built as usual.
+class t_flatleaf {
+ public:
+  virtual ~t_flatleaf() = default;
+  // The number of the next entry, of exponents e of the inner variables (in
+  // the order open() gave them), for the caller to write before the next call.
+  virtual coef& slot(const int32_t* e) = 0;
+  // The leaf of the entries since the last finish; zero when they are none
+  // (or after an error, raised).
+  virtual coef finish() = 0;
+};
+class t_flatleaves {
+ public:
+  virtual ~t_flatleaves() = default;
+  // Whether v is a variable of the leaves.
+  virtual bool takes(const t_variable* v) const = 0;
+  // The maker of the leaves of one part of the product, over the inner
+  // variables v[0 .. n), in context order.
+  virtual std::unique_ptr<t_flatleaf> open(t_variable* const* v, int n) const = 0;
+};
+
 // Builds the recursive coefficient of entries given in lexicographic order of
 // their exponents (variables 1 .. nv-1; variable 0 is the caller's), one entry
 // at a time, as sparse lists or dense arrays: level l holds the finished terms
@@ -243,8 +268,25 @@ class t_termbuilder {
  public:
   // part: the entries are one part of their coefficient, cut where the
   // degree of variable 1 changes; finish_part gives its terms in variable 1.
-  t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false, bool part = false)
-      : m_vars(vars), m_order(order), m_nv(nv), m_dense(dense), m_part(part), m_nodes(!dense && nv >= 2) {}
+  // leaves: the levels of the variables it takes are its leaves' (order
+  // already filled).
+  t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false, bool part = false,
+                const t_flatleaves* leaves = nullptr)
+      : m_vars(vars), m_order(order), m_nv(outer(vars, order, nv, leaves)), m_dense(dense), m_part(part),
+        m_nodes(!dense && m_nv >= 2) {
+    if (m_nv < nv) {
+      t_variable* inner[kMaxVars];
+      for (int j = m_nv; j < nv; ++j) inner[j - m_nv] = vars.v[order[j]];
+      m_maker = leaves->open(inner, nv - m_nv);
+    }
+  }
+  // The levels above the leaves' variables.
+  static int outer(const t_flatvars& vars, const int* order, int nv, const t_flatleaves* leaves) {
+    if (!leaves) return nv;
+    for (int j = 1; j < nv; ++j)
+      if (leaves->takes(vars.v[order[j]])) return j;
+    return nv;
+  }
   // The nodes taken ahead and not used go back.
   ~t_termbuilder() {
     for (int i = m_nextnode; i < m_nodecount; ++i) zlk_termnode_free(m_nodecache[i]);
@@ -252,8 +294,11 @@ class t_termbuilder {
   t_termbuilder(const t_termbuilder&) = delete;
   t_termbuilder(t_termbuilder&& o)
       : m_vars(o.m_vars), m_order(o.m_order), m_nv(o.m_nv), m_dense(o.m_dense), m_part(o.m_part),
-        m_nodes(o.m_nodes), m_any(o.m_any), m_leaf(o.m_leaf), m_pending(o.m_pending) {
+        m_nodes(o.m_nodes), m_any(o.m_any), m_leaf(o.m_leaf), m_pending(o.m_pending),
+        m_maker(std::move(o.m_maker)), m_lany(o.m_lany) {
     memcpy(m_cur, o.m_cur, sizeof m_cur);
+    memcpy(m_lcur, o.m_lcur, sizeof m_lcur);
+    o.m_lany = false;
     // a level's tail names its own head while the level is empty
     for (int j = 0; j < kMaxVars; ++j) {
       t_level &to = m_level[j], &from = o.m_level[j];
@@ -267,7 +312,7 @@ class t_termbuilder {
     o.m_nextnode = o.m_nodecount = 0;
     o.m_any = false, o.m_pending = nullptr;
   }
-  bool empty() const { return !m_any; }
+  bool empty() const { return !m_any && !m_lany; }
   void add(const int32_t* e, Leaf v) {
     if (m_nodes) {
       node(e) = flat_leafcoef(v);
@@ -288,11 +333,20 @@ class t_termbuilder {
   // The number of the next entry, e, for the caller to write before the
   // entry after it (coefficient leaves only).
   coef& slot(const int32_t* e) {
-    if (m_nodes) return node(e);
-    add(e, Leaf{});
-    return m_leaf;
+    if (m_maker) {
+      bool same = m_lany;
+      for (int j = 1; same && j < m_nv; ++j) same = e[j] == m_lcur[j];
+      if (!same) {
+        close_leaf();
+        for (int j = 1; j < m_nv; ++j) m_lcur[j] = e[j];
+        m_lany = true;
+      }
+      return m_maker->slot(e + m_nv);
+    }
+    return outer_slot(e);
   }
   coef finish() {
+    close_leaf();
     if (!m_any) return coef_zero();
     m_any = false;
     if (m_nodes) {
@@ -315,6 +369,7 @@ class t_termbuilder {
   }
   // The terms (degree of variable 1, coefficient) of a part, appended to cells.
   void finish_part(std::vector<std::pair<int, coef>>& cells) {
+    close_leaf();
     if (!m_any) return;
     if (m_nodes) {
       terme* n = m_pending;
@@ -332,6 +387,20 @@ class t_termbuilder {
   }
 
  private:
+  coef& outer_slot(const int32_t* e) {
+    if (m_nodes) return node(e);
+    add(e, Leaf{});
+    return m_leaf;
+  }
+  // The maker's leaf of the run of outer exponents m_lcur, entered.
+  void close_leaf() {
+    if constexpr (std::is_same_v<Leaf, coef>) {
+      if (!m_lany) return;
+      m_lany = false;
+      coef c = m_maker->finish();
+      if (!zlk_iszero(c)) outer_slot(m_lcur) = c;
+    }
+  }
   // A sparse level grows its list as the terms come; a dense one (and the
   // level 1 of a part) keeps them until it closes, when its range is known.
   struct t_level {
@@ -429,6 +498,10 @@ class t_termbuilder {
   t_level m_level[kMaxVars];
   void* m_nodecache[kNodeBatch];
   int m_nextnode = 0, m_nodecount = 0;
+  // the caller's leaves: their maker, and the outer exponents of the leaf it makes
+  std::unique_ptr<t_flatleaf> m_maker;
+  bool m_lany = false;
+  int32_t m_lcur[kMaxVars] = {0};
 };
 
 // The pairs of blocks of one degree of the main variable are a group; a
@@ -452,6 +525,7 @@ struct t_flatplan {
   std::vector<std::vector<std::pair<int, coef>>> parts;
   bool dense;  // the result's form
   uint64_t weight = 1;  // the cost of a product, in products of machine words
+  const t_flatleaves* leaves = nullptr;  // the caller's leaves, if any
 };
 
 // Unit u of the product M (which holds vars, L, P, Q and its t_flatplan),
@@ -462,8 +536,8 @@ template <class Leaf, class M>
 class t_flatgroup {
  public:
   t_flatgroup(const M& mul, size_t u)
-      : m(mul), L(*mul.L), unit(u), out(*mul.vars, order, L.nv, mul.dense, mul.units[u].part) {
-    for (int i = 0; i < L.nv; ++i) order[L.rank[i]] = i;
+      : m(mul), L(*mul.L), unit(u), ordered(setorder()),
+        out(*mul.vars, order, L.nv, mul.dense, mul.units[u].part, mul.leaves) {
     // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
     for (int l = L.c; l < L.nv; ++l) recip[l] = L.bstride[l] > 1 ? UINT64_MAX / L.bstride[l] + 1 : 0;
     first = mul.units[u].first;
@@ -544,10 +618,15 @@ class t_flatgroup {
   }
 
  private:
+  bool setorder() {
+    for (int i = 0; i < L.nv; ++i) order[L.rank[i]] = i;
+    return true;
+  }
   const M& m;
   const t_layout& L;
   size_t unit;
   int order[kMaxVars];
+  bool ordered;
   uint64_t recip[kMaxVars] = {0};
   uint32_t first, last;
   t_termbuilder<Leaf> out;
@@ -668,6 +747,11 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   // grain): the units of the first piece are cut finer, so that the measure
   // costs a small share of the product rather than a piece of it
   const uint64_t probe = g_zlk_polymul_flatpiece ? piece : std::max<uint64_t>(least, piece / kPolyProbeShare);
+  // a group is cut where the variable after the main one changes degree:
+  // not within the caller's leaves
+  bool cuts = ranges > 1 && L.c >= 2;
+  for (int i = 0; cuts && mul.leaves && i < L.nv; ++i)
+    if (L.rank[i] == 1 && mul.leaves->takes(mul.vars->v[i])) cuts = false;
   std::vector<uint64_t> cum(1, 0);
   for (size_t g = 0; g < G; ++g) {
     const uint32_t k0 = mul.groups[g], k1 = mul.groups[g + 1];
@@ -676,7 +760,7 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
     for (uint32_t k = k0, a = k0; k < k1; ++k) {
       w += work(k);
       const uint64_t size = cum.back() < piece ? probe : piece;
-      const bool cut = k + 1 == k1 || (ranges > 1 && L.c >= 2 && w >= size &&
+      const bool cut = k + 1 == k1 || (cuts && w >= size &&
                                        mul.pairs[k + 1].key / L.cstride[1] != mul.pairs[k].key / L.cstride[1]);
       if (!cut) continue;
       mul.units.push_back({a, k + 1, (uint32_t)g, false});

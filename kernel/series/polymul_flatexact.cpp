@@ -717,9 +717,11 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
 
 }  // namespace
 
-bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs) {
+bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs,
+                            const t_flatleaves* leaves) {
   if (jobs) *jobs = false;
-  if (kronecker(out, a, b)) {
+  if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
+  if (!leaves && kronecker(out, a, b)) {
     g_zlk_polymul_flatexact_words = 0;
     return true;
   }
@@ -817,6 +819,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
     M.reduce = &*reduce;
   }
   M.dense = a.flag == BH_POLP;
+  M.leaves = leaves;
   // a pair of numbers of several words costs about one product per pair of
   // their words: (1+x/3+y/5+z/7+t/11)^10 squared, a million pairs of two
   // words each, takes as long as four million pairs of machine words

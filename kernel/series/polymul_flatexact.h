@@ -6,6 +6,9 @@
 #include "runtime/coef.h"
 
 class t_cctx;
+namespace zlk_flat {
+class t_flatleaves;
+}
 
 // Machine words per accumulator for a product whose operands' numbers have at
 // most abits and bbits bits (magnitudes below 2^abits, 2^bbits) and in which at
@@ -38,8 +41,10 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // done, for other operands. par allows jobs: the degrees of the main variable
 // run as jobs when the term pairs, weighted by the words of their numbers, pass
 // the parallel threshold; *jobs (when given) says whether they did.
+// leaves: the numbers over the variables it takes (the last ones in the
+// context order, the main one not among them) become its leaves.
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
-                            bool* jobs = nullptr);
+                            bool* jobs = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr);
 
 // Untruncated product of sparse a and b (same main variable) whose numbers are
 // GMP integers and fractions, some fractions: each operand brought to integers

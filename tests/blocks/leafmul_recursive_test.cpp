@@ -1,9 +1,9 @@
 // Series whose homogeneous leaves are too small or too sparse for blocks:
 // their product through the recursive form, brought back to blocks, against
 // the same product through the blocks and against the recursive product of
-// the same series, for integers, fractions, long fractions, doubles and
-// complex numbers, on one worker and on four; leaves of dense blocks keep the
-// block product.
+// the same series, for integers, fractions, long integers and fractions,
+// doubles and complex numbers, on one worker and on four; leaves of dense
+// blocks keep the block product.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -72,6 +72,7 @@ void products(const char* home) {
       {"fractions", "NUMRATMP", "1", small, false, false, true, 3000},
       {"fractions under a plain variable", "NUMRATMP", "1", small, false, true, true, 3000},
       {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true, 3000},
+      {"long integers", "NUMRATMP", "2^70 + 1", one, false, false, true, 3000},
       {"doubles", "NUMDBL", "1", one, false, false, true, 300},
       {"complex", "NUMDBL", "1", one, true, false, false, 300},
       // leaves of high degree with few numbers: blocks mostly zeros, exact
