@@ -10,6 +10,7 @@
 // degreemax -2, count 0) and a list emptied by remove0 (head null, degreemax 0,
 // variable and count kept).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include "coef/coefutil.h"
@@ -123,8 +124,20 @@ inline void polrs_term_move_or_copy(T*& out, T*& src, int keep) {
     src = nullptr;
   }
 }
+// A node of plain numbers from the slabs: the list goes back as one chain
+// (each block's nodes handed back together), through the node's first word.
+template <class T>
+inline constexpr bool polrs_chainfree = requires {
+  requires std::is_same_v<typename T::allocator_t, polrs_fballoc_t<T>>;
+  requires polrs_fballoc_t<T>::small && std::is_arithmetic_v<decltype(T::c)> && std::is_standard_layout_v<T>;
+  requires offsetof(T, next) == 0;
+};
 template <class T>
 inline void polrs_lterm_free(T* t) {
+  if constexpr (polrs_chainfree<T>) {
+    zlk_smallblock_free_chain(t, sizeof(T));
+    return;
+  }
   while (t) {
     T* n = t->next;
     polrs_term_free(t);
