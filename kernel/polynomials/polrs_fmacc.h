@@ -25,6 +25,7 @@
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polrd_fmacc.h"
+#include "runtime/zlk_termslab.h"
 #include "series/polrs_base.h"
 
 // Paths of the sparse dispatch, for the tests' recording hook.
@@ -192,6 +193,37 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
   }
 }
 
+// Nodes for a list being built, taken from the slabs many at a time (one
+// call for a batch rather than one a node); those left over go back.
+template <class ND>
+class t_nodebatch {
+  static_assert(std::is_same_v<typename ND::allocator_t, polrs_fballoc_t<ND>> && polrs_fballoc_t<ND>::small);
+
+ public:
+  static constexpr int64_t kBatch = 256;
+  t_nodebatch() = default;
+  t_nodebatch(const t_nodebatch&) = delete;
+  t_nodebatch& operator=(const t_nodebatch&) = delete;
+  ~t_nodebatch() {
+    while (used_ < have_) zlk_smallblock_free(buf_[used_++], sizeof(ND));
+  }
+  // a node of degree d; at most `left` more are asked for after this one
+  ND* get(int d, int64_t left) {
+    if (used_ == have_) {
+      have_ = (int)std::min<int64_t>(kBatch, left + 1);
+      zlk_smallblock_alloc_many(sizeof(ND), buf_, (size_t)have_);
+      used_ = 0;
+    }
+    ND* t = static_cast<ND*>(buf_[used_++]);
+    t->deg = d;
+    return t;
+  }
+
+ private:
+  void* buf_[kBatch];
+  int have_ = 0, used_ = 0;
+};
+
 // Doubles on all three sides: the products accumulated into an array over
 // the product's degree span, which starts from dest's values there, then
 // written back into the list. Each cell takes the same products in the same
@@ -199,70 +231,90 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
 // rounded, then the sum), and a cell that no node held starts from +0, which
 // changes no sum but the sign of a zero; the zeros are unlinked, as the loops
 // unlink them. Only for spans at most about four times the terms; false, with
-// nothing done, otherwise.
+// nothing done, otherwise. The operands' values (vo outer, vi inner) and
+// degrees come in arrays.
+inline bool spreadpays(const int* dd, int m, const int* di, int n) {
+  const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
+  return so <= 4 * (int64_t)m + 16 && si <= 4 * (int64_t)n + 16 && (int64_t)m * n >= 64;
+}
+template <bool TR, class LD>
+bool spreadvals(LD& dest, const double* vo, const int* dd, int m, const double* vi, const int* di, int n,
+                int order) {
+  using ND = typename LD::node_t;
+  if (!spreadpays(dd, m, di, n)) return false;
+  const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
+  const int64_t lo = (int64_t)dd[0] + di[0];
+  const int64_t hi = TR ? std::min<int64_t>(order, lo + so + si - 2) : lo + so + si - 2;
+  if (hi < lo) return true;
+  const int64_t top = hi - lo;
+  std::vector<double> acc((size_t)top + 1, 0.0);
+  ND** root = dest.getprootterm();
+  ND* before = nullptr;  // the last node below lo
+  ND* first = *root;
+  while (first && first->deg < lo) before = first, first = first->next;
+  int64_t held = 0;  // dest's nodes in the span
+  for (ND* t = first; t && t->deg <= hi; t = t->next) acc[t->deg - lo] = t->c, ++held;
+  if (so == m && si == n) {
+    vdbl_fmaccband(acc.data(), 0, top, vo, m, vi, n);
+  } else {
+    for (int i = 0; i < m; ++i) {
+      const int64_t base = (int64_t)dd[i] - dd[0];
+      if (base > top) break;
+      const double o = vo[i];
+      double* r = acc.data() + base;
+      if (si == n) {
+        const int64_t cnt = std::min<int64_t>(n, top - base + 1);
+        for (int64_t j = 0; j < cnt; ++j) r[j] = r[j] + o * vi[j];
+      } else {
+        for (int j = 0; j < n; ++j) {
+          const int64_t k = (int64_t)di[j] - di[0];
+          if (base + k > top) break;
+          r[k] = r[k] + o * vi[j];
+        }
+      }
+    }
+  }
+  int32_t dmax = dest.getdegreemax();
+  bool cancel = false, moved = false;
+  ND* prev = before;
+  ND* cur = first;
+  t_nodebatch<ND> fresh;
+  const int64_t most = top + 1 - held;  // new nodes at most
+  int64_t made = 0;
+  for (int64_t k = 0; k <= top; ++k) {
+    const double v = acc[(size_t)k];
+    if (cur && cur->deg == lo + k) {
+      cur->c = v;
+      cancel |= v == 0;
+      prev = cur;
+      cur = cur->next;
+    } else if (v != 0 || v != v) {
+      ND* t = fresh.get((int)(lo + k), most - ++made);
+      t->c = v;
+      ND** link = prev ? &prev->next : root;
+      t->next = *link;
+      *link = t;
+      linked(t, dmax), moved = true;
+      prev = t;
+    }
+  }
+  if (cancel) dest.remove0();
+  else if (moved) dest.setdegreemax(dmax);
+  return true;
+}
+// The same from arrays of pointers to the values.
 template <bool TR, class LD, class X, class Y>
 bool spreaddbl(LD& dest, const X* const* po, const int* dd, int m, const Y* const* pi, const int* di, int n,
                int order) {
   using CD = typename LD::elem_t;
-  using ND = typename LD::node_t;
   if constexpr (!(std::is_same_v<CD, double> && std::is_same_v<X, double> && std::is_same_v<Y, double>)) {
     return false;
   } else {
-    const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
-    if (so > 4 * (int64_t)m + 16 || si > 4 * (int64_t)n + 16 || (int64_t)m * n < 64) return false;
-    const int64_t lo = (int64_t)dd[0] + di[0];
-    const int64_t hi = TR ? std::min<int64_t>(order, lo + so + si - 2) : lo + so + si - 2;
-    if (hi < lo) return true;
-    const int64_t top = hi - lo;
-    std::vector<double> acc((size_t)top + 1, 0.0), vi((size_t)n);
+    if (!spreadpays(dd, m, di, n)) return false;
+    std::vector<double> vo((size_t)m), vi((size_t)n);
+    for (int i = 0; i < m; ++i) vo[i] = *po[i];
     for (int j = 0; j < n; ++j) vi[j] = *pi[j];
-    ND** root = dest.getprootterm();
-    ND* before = nullptr;  // the last node below lo
-    ND* first = *root;
-    while (first && first->deg < lo) before = first, first = first->next;
-    for (ND* t = first; t && t->deg <= hi; t = t->next) acc[t->deg - lo] = t->c;
-    if (so == m && si == n) {
-      std::vector<double> vo((size_t)m);
-      for (int i = 0; i < m; ++i) vo[i] = *po[i];
-      vdbl_fmaccband(acc.data(), 0, top, vo.data(), m, vi.data(), n);
-    } else {
-      for (int i = 0; i < m; ++i) {
-        const int64_t base = (int64_t)dd[i] - dd[0];
-        if (base > top) break;
-        const double o = *po[i];
-        double* r = acc.data() + base;
-        if (si == n) {
-          const int64_t cnt = std::min<int64_t>(n, top - base + 1);
-          for (int64_t j = 0; j < cnt; ++j) r[j] = r[j] + o * vi[j];
-        } else {
-          for (int j = 0; j < n; ++j) {
-            const int64_t k = (int64_t)di[j] - di[0];
-            if (base + k > top) break;
-            r[k] = r[k] + o * vi[j];
-          }
-        }
-      }
-    }
-    int32_t dmax = dest.getdegreemax();
-    bool cancel = false, moved = false;
-    ND* prev = before;
-    ND* cur = first;
-    for (int64_t k = 0; k <= top; ++k) {
-      if (cur && cur->deg == lo + k) {
-        cur->c = acc[k];
-        cancel |= acc[k] == 0;
-        prev = cur;
-        cur = cur->next;
-      } else if (acc[k] != 0 || acc[k] != acc[k]) {
-        ND* t = dest.insertnext((int)(lo + k), prev);
-        t->c = acc[k];
-        linked(t, dmax), moved = true;
-        prev = t;
-      }
-    }
-    if (cancel) dest.remove0();
-    else if (moved) dest.setdegreemax(dmax);
-    return true;
+    return spreadvals<TR>(dest, vo.data(), dd, m, vi.data(), di, n, order);
   }
 }
 
@@ -274,8 +326,21 @@ void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0
   using CD = typename LD::elem_t;
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;
-  if constexpr (packs<CD, CX, CY> ||
-                (std::is_same_v<CD, double> && std::is_same_v<CX, double> && std::is_same_v<CY, double>)) {
+  if constexpr (std::is_same_v<CD, double> && std::is_same_v<CX, double> && std::is_same_v<CY, double>) {
+    // the values and degrees read in one walk of each list
+    std::vector<double> vx, vy;
+    std::vector<int> dx, dy;
+    auto read = [](const auto& p, int cnt, std::vector<double>& v, std::vector<int>& d) {
+      v.reserve((size_t)cnt), d.reserve((size_t)cnt);
+      for (auto t = p.getrootterm(); t; t = t->next) v.push_back(t->c), d.push_back(t->deg);
+    };
+    read(x, nx, vx, dx);
+    read(y, ny, vy, dy);
+    if (!vx.empty() && !vy.empty() &&
+        spreadvals<TR>(dest, vx.data(), dx.data(), (int)vx.size(), vy.data(), dy.data(), (int)vy.size(), order))
+      return;
+  }
+  if constexpr (packs<CD, CX, CY>) {
     std::vector<const typename LX::elem_t*> px;
     std::vector<const typename LY::elem_t*> py;
     std::vector<int> dx, dy;
@@ -285,8 +350,7 @@ void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0
     if (!px.empty() && !py.empty()) {
       const bool same = static_cast<const void*>(&x) == static_cast<const void*>(&y);
       if (packed<TR>(dest, px.data(), dx.data(), (int)px.size(), same ? px.data() : py.data(), dy.data(),
-                     (int)py.size(), order) ||
-          spreaddbl<TR>(dest, px.data(), dx.data(), (int)px.size(), py.data(), dy.data(), (int)py.size(), order))
+                     (int)py.size(), order))
         return;
     }
   }
