@@ -25,6 +25,7 @@
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polrd_fmacc.h"
+#include "numbers/ratmpcoef.h"
 #include "runtime/zlk_termslab.h"
 #include "series/polrs_base.h"
 
@@ -81,23 +82,56 @@ inline int lenlast(const L& p, int& last) {
 template <class CD, class CX, class CY>
 inline constexpr bool packs =
     std::is_same_v<CD, CX> && std::is_same_v<CD, CY> && mp_vfmacc_detail::kronval<CD>;
-// The sums into dest's nodes, from degree lo on.
+// Nodes for a list being built, taken from the slabs many at a time (one
+// call for a batch rather than one a node); those left over go back.
+template <class ND>
+class t_nodebatch {
+  static_assert(std::is_same_v<typename ND::allocator_t, polrs_fballoc_t<ND>> && polrs_fballoc_t<ND>::small);
+
+ public:
+  static constexpr int64_t kBatch = 256;
+  t_nodebatch() = default;
+  t_nodebatch(const t_nodebatch&) = delete;
+  t_nodebatch& operator=(const t_nodebatch&) = delete;
+  ~t_nodebatch() {
+    while (used_ < have_) zlk_smallblock_free(buf_[used_++], sizeof(ND));
+  }
+  // a node of degree d; at most `left` more are asked for after this one
+  ND* get(int d, int64_t left) {
+    if (used_ == have_) {
+      have_ = (int)std::min<int64_t>(kBatch, left + 1);
+      zlk_smallblock_alloc_many(sizeof(ND), buf_, (size_t)have_);
+      used_ = 0;
+    }
+    ND* t = static_cast<ND*>(buf_[used_++]);
+    t->deg = d;
+    return t;
+  }
+
+ private:
+  void* buf_[kBatch];
+  int have_ = 0, used_ = 0;
+};
+
+// The sums into dest's nodes, from degree lo on, span degrees at most; a
+// new node's number is made from the sum's words where it lies (its limbs
+// taken a batch at a time), else set from the sum.
 template <class LD>
 struct t_packedat {
   using ND = typename LD::node_t;
   ND** root;
-  int64_t lo;
+  int64_t lo, span;
   int32_t dmax;
   ND* hint = nullptr;
   bool cancel = false, moved = false;
-  t_packedat(LD& dest, int64_t lo) : root(dest.getprootterm()), lo(lo), dmax(dest.getdegreemax()) {}
-  // the node of degree lo + k; a new one live, linked
+  t_nodebatch<ND> nodes;
+  t_ratmpcells words;
+  t_packedat(LD& dest, int64_t lo, int64_t span)
+      : root(dest.getprootterm()), lo(lo), span(span), dmax(dest.getdegreemax()) {}
+  // the node of degree lo + k; a new one linked, its number raw
   ND* at(int64_t k, bool& found) {
-    ND* node = polrs_term_resize(root, (int)(lo + k), hint, found);
-    if (!found) {
-      allocate(node->c);
-      linked(node, dmax), moved = true;
-    }
+    ND* node = polrs_term_resize(root, (int)(lo + k), hint, found, [&](int d) { return nodes.get(d, span - 1 - k); });
+    if (!found) linked(node, dmax), moved = true;
     hint = node;
     return node;
   }
@@ -106,13 +140,14 @@ struct t_packedat {
     else if (moved) dest.setdegreemax(dmax);
   }
 };
+inline unsigned __int128 magnitude(int64_t v) { return v < 0 ? 0 - (uint64_t)v : (uint64_t)v; }
 template <class LD>
 struct t_packedz final : t_mpz_kronsink, t_packedat<LD> {
   using t_packedat<LD>::t_packedat;
   void word(int64_t k, int64_t v) override {
     bool found;
     __mpz_struct* c = this->at(k, found)->c;
-    if (!found) return mpz_set_si(c, (long)v);
+    if (!found) return this->words.set(c, magnitude(v), v < 0);
     if (v > 0) mpz_add_ui(c, c, (unsigned long)v);
     else mpz_sub_ui(c, c, -(unsigned long)v);
     this->cancel |= !mpz_sgn(c);
@@ -120,7 +155,7 @@ struct t_packedz final : t_mpz_kronsink, t_packedat<LD> {
   void big(int64_t k, const __mpz_struct* v) override {
     bool found;
     __mpz_struct* c = this->at(k, found)->c;
-    if (!found) return mpz_set(c, v);
+    if (!found) return mpz_init_set(c, v);
     mpz_add(c, c, v);
     this->cancel |= !mpz_sgn(c);
   }
@@ -131,11 +166,7 @@ struct t_packedq final : t_mpq_kronsink, t_packedat<LD> {
   void word(int64_t k, int64_t num, uint64_t den) override {
     bool found;
     __mpq_struct* c = this->at(k, found)->c;
-    if (!found) {
-      mpz_set_si(mpq_numref(c), (long)num);
-      mpz_set_ui(mpq_denref(c), (unsigned long)den);
-      return;
-    }
+    if (!found) return this->words.set(c, magnitude(num), den, num < 0);
     mpq_t t;
     mpq_init(t);
     mpz_set_si(mpq_numref(t), (long)num);
@@ -147,7 +178,10 @@ struct t_packedq final : t_mpq_kronsink, t_packedat<LD> {
   void big(int64_t k, const __mpq_struct* v) override {
     bool found;
     __mpq_struct* c = this->at(k, found)->c;
-    if (!found) return mpq_set(c, v);
+    if (!found) {
+      mpq_init(c);
+      return mpq_set(c, v);
+    }
     mpq_add(c, c, v);
     this->cancel |= !mpq_sgn(c);
   }
@@ -181,48 +215,17 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
     auto ex = reinterpret_cast<const E* const*>(spread(ax, px, dx, nx, sx));
     auto ey = square ? ex : reinterpret_cast<const E* const*>(spread(ay, py, dy, ny, sy));
     if constexpr (std::is_same_v<E, __mpz_struct>) {
-      t_packedz<LD> put(dest, lo);
+      t_packedz<LD> put(dest, lo, hi - lo + 1);
       zlk_mpz_kron_each(0, hi - lo, ex, sx, ey, sy, put);
       put.finish(dest);
     } else {
-      t_packedq<LD> put(dest, lo);
+      t_packedq<LD> put(dest, lo, hi - lo + 1);
       if (!zlk_mpq_kron_each(0, hi - lo, ex, sx, ey, sy, put)) return false;
       put.finish(dest);
     }
     return true;
   }
 }
-
-// Nodes for a list being built, taken from the slabs many at a time (one
-// call for a batch rather than one a node); those left over go back.
-template <class ND>
-class t_nodebatch {
-  static_assert(std::is_same_v<typename ND::allocator_t, polrs_fballoc_t<ND>> && polrs_fballoc_t<ND>::small);
-
- public:
-  static constexpr int64_t kBatch = 256;
-  t_nodebatch() = default;
-  t_nodebatch(const t_nodebatch&) = delete;
-  t_nodebatch& operator=(const t_nodebatch&) = delete;
-  ~t_nodebatch() {
-    while (used_ < have_) zlk_smallblock_free(buf_[used_++], sizeof(ND));
-  }
-  // a node of degree d; at most `left` more are asked for after this one
-  ND* get(int d, int64_t left) {
-    if (used_ == have_) {
-      have_ = (int)std::min<int64_t>(kBatch, left + 1);
-      zlk_smallblock_alloc_many(sizeof(ND), buf_, (size_t)have_);
-      used_ = 0;
-    }
-    ND* t = static_cast<ND*>(buf_[used_++]);
-    t->deg = d;
-    return t;
-  }
-
- private:
-  void* buf_[kBatch];
-  int have_ = 0, used_ = 0;
-};
 
 // Doubles on all three sides: the products accumulated into an array over
 // the product's degree span, which starts from dest's values there, then

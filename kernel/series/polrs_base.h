@@ -162,9 +162,10 @@ inline void polrs_lterm_move_or_copy(T** out, T** src, int copy) {
 }
 // The term of degree d, searched from hint's successor (from *root when hint is
 // null); a new node with an unset coefficient is linked before the first higher
-// degree when absent, and found is false then.
-template <class T>
-inline T* polrs_term_resize(T** root, int d, T* hint, bool& found) {
+// degree when absent, and found is false then. The node comes from make(d)
+// when given (with its degree set), else from the node's allocator.
+template <class T, class M>
+inline T* polrs_term_resize(T** root, int d, T* hint, bool& found, M&& make) {
   T** link = hint ? &hint->next : root;
   T* t = *link;
   while (t && t->deg < d) {
@@ -175,11 +176,15 @@ inline T* polrs_term_resize(T** root, int d, T* hint, bool& found) {
     found = true;
     return t;
   }
-  T* n = polrs_term_malloc<T>(d);
+  T* n = make(d);
   n->next = t;
   *link = n;
   found = false;
   return n;
+}
+template <class T>
+inline T* polrs_term_resize(T** root, int d, T* hint, bool& found) {
+  return polrs_term_resize(root, d, hint, found, [](int e) { return polrs_term_malloc<T>(e); });
 }
 
 // polrs_term_resize, a new coefficient made live (GMP 0, MPFR NaN and MPC 0 at
