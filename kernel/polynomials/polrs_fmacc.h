@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 #include "polynomials/polr_elem.h"
@@ -82,6 +83,9 @@ inline int lenlast(const L& p, int& last) {
 template <class CD, class CX, class CY>
 inline constexpr bool packs =
     std::is_same_v<CD, CX> && std::is_same_v<CD, CY> && mp_vfmacc_detail::kronval<CD>;
+// Both operands lists of doubles, the result too.
+template <class CD, class CX, class CY>
+inline constexpr bool alldbl = std::is_same_v<CD, double> && std::is_same_v<CX, double> && std::is_same_v<CY, double>;
 // Nodes for a list being built, taken from the slabs many at a time (one
 // call for a batch rather than one a node); those left over go back.
 template <class ND>
@@ -310,7 +314,7 @@ template <bool TR, class LD, class X, class Y>
 bool spreaddbl(LD& dest, const X* const* po, const int* dd, int m, const Y* const* pi, const int* di, int n,
                int order) {
   using CD = typename LD::elem_t;
-  if constexpr (!(std::is_same_v<CD, double> && std::is_same_v<X, double> && std::is_same_v<Y, double>)) {
+  if constexpr (!alldbl<CD, X, Y>) {
     return false;
   } else {
     if (!spreadpays(dd, m, di, n)) return false;
@@ -321,26 +325,76 @@ bool spreaddbl(LD& dest, const X* const* po, const int* dd, int m, const Y* cons
   }
 }
 
+// The values and degrees of two lists of doubles, each read in one walk that
+// also gives the counts and last degrees the entries check: the product of
+// long lists takes them from the arrays. The arrays are the thread's, kept
+// between products up to a bounded length, or the object's own when the
+// thread's are in use.
+struct t_dblread {
+  struct t_side {
+    std::vector<double> v;
+    std::vector<int> d;
+    int n = 0;
+    int last() const { return d[(size_t)n - 1]; }
+  };
+  t_dblread() : mine_(!busy()) {
+    if (mine_) busy() = true;
+  }
+  ~t_dblread() {
+    if (!mine_) return;
+    for (int i = 0; i < 2; ++i)
+      if (kept()[i].v.capacity() > (size_t(1) << 18)) kept()[i] = t_side();
+    busy() = false;
+  }
+  t_dblread(const t_dblread&) = delete;
+  t_dblread& operator=(const t_dblread&) = delete;
+  t_side& x() { return mine_ ? kept()[0] : own_[0]; }
+  t_side& y() { return mine_ ? kept()[1] : own_[1]; }
+  // both lists; false when either has no term
+  template <class LX, class LY>
+  bool read(const LX& a, const LY& b) {
+    return one(a, x()) && one(b, y());
+  }
+
+ private:
+  template <class L>
+  static bool one(const L& p, t_side& t) {
+    t.n = 0;
+    for (auto n = p.getrootterm(); n; n = n->next, ++t.n) {
+      if ((size_t)t.n == t.v.size()) t.v.resize(std::max<size_t>(64, 2 * t.v.size())), t.d.resize(t.v.size());
+      t.v[(size_t)t.n] = n->c;
+      t.d[(size_t)t.n] = n->deg;
+    }
+    return t.n > 0;
+  }
+  static t_side* kept() {
+    static thread_local t_side k[2];
+    return k;
+  }
+  static bool& busy() {
+    static thread_local bool b = false;
+    return b;
+  }
+  const bool mine_;
+  t_side own_[2];
+};
+
 // The list walk: x's terms outer, y's inner. TR cuts at order. nx and ny,
-// when known, are the operands' term counts.
+// when known, are the operands' term counts; lists of doubles already read
+// come in read.
 template <bool TR, class LD, class LX, class LY>
-void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0) {
+void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0, t_dblread* read = nullptr) {
   using ND = typename LD::node_t;
   using CD = typename LD::elem_t;
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;
-  if constexpr (std::is_same_v<CD, double> && std::is_same_v<CX, double> && std::is_same_v<CY, double>) {
-    // the values and degrees read in one walk of each list
-    std::vector<double> vx, vy;
-    std::vector<int> dx, dy;
-    auto read = [](const auto& p, int cnt, std::vector<double>& v, std::vector<int>& d) {
-      v.reserve((size_t)cnt), d.reserve((size_t)cnt);
-      for (auto t = p.getrootterm(); t; t = t->next) v.push_back(t->c), d.push_back(t->deg);
-    };
-    read(x, nx, vx, dx);
-    read(y, ny, vy, dy);
-    if (!vx.empty() && !vy.empty() &&
-        spreadvals<TR>(dest, vx.data(), dx.data(), (int)vx.size(), vy.data(), dy.data(), (int)vy.size(), order))
+  if constexpr (alldbl<CD, CX, CY>) {
+    std::optional<t_dblread> own;
+    const bool fresh = !read;
+    if (fresh) read = &own.emplace();
+    if ((!fresh || read->read(x, y)) &&
+        spreadvals<TR>(dest, read->x().v.data(), read->x().d.data(), read->x().n, read->y().v.data(),
+                       read->y().d.data(), read->y().n, order))
       return;
   }
   if constexpr (packs<CD, CX, CY>) {
@@ -481,11 +535,12 @@ inline void record(ePolrsFmaccPath p, const void* first) {
 
 // The dispatch behind both forms, after the degree check.
 template <bool TR, class LD, class LX, class LY>
-void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel) {
+void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel,
+              t_dblread* read = nullptr) {
   (void)parallel;
   if (nx + ny > 2000) {
     record(ePolrsFmaccPath::naive, nullptr);
-    return naive<TR>(dest, x, y, order, nx, ny);
+    return naive<TR>(dest, x, y, order, nx, ny, read);
   }
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;
@@ -579,6 +634,14 @@ template <class PX, class CX, class NX, class AX, class PY, class CY, class NY, 
           class ND, class AD>
 bool polr_fmaccnotr_polr_polr_same(t_polrs_base<PD, CD, ND, AD>& dest, const t_polrs_base<PX, CX, NX, AX>& x,
                                    const t_polrs_base<PY, CY, NY, AY>& y, int parallel) {
+  if constexpr (polrs_fmacc_detail::alldbl<CD, CX, CY>) {
+    polrs_fmacc_detail::t_dblread read;
+    if (!read.read(x, y)) return true;
+    if (!polr_degreesfit((int64_t)read.x().d[0] + read.y().d[0], (int64_t)read.x().last() + read.y().last()))
+      return false;
+    polrs_fmacc_detail::dispatch<false>(dest, x, read.x().n, y, read.y().n, 0, parallel, &read);
+    return true;
+  }
   int lx = 0, ly = 0;
   const int nx = polrs_fmacc_detail::lenlast(x, lx), ny = polrs_fmacc_detail::lenlast(y, ly);
   if (!nx || !ny) return true;
@@ -599,6 +662,12 @@ bool polrs_fmacctr_polrs_polrs_same(t_cctx* cctx, t_polrs_base<PD, CD, ND, AD>& 
   const int64_t lo = (int64_t)x.getdegreemin() + y.getdegreemin();
   if (!polr_degreesfit(lo, order)) return false;
   if (lo > INT32_MAX) return true;  // nothing is formed, and the lowest degree has no 32-bit value
+  if constexpr (polrs_fmacc_detail::alldbl<CD, CX, CY>) {
+    polrs_fmacc_detail::t_dblread read;
+    read.read(x, y);
+    polrs_fmacc_detail::dispatch<true>(dest, x, read.x().n, y, read.y().n, order, parallel, &read);
+    return true;
+  }
   const int nx = x.getlen(), ny = y.getlen();
   polrs_fmacc_detail::dispatch<true>(dest, x, nx, y, ny, order, parallel);
   return true;
