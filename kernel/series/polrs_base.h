@@ -127,14 +127,16 @@ inline void polrs_term_move_or_copy(T*& out, T*& src, int keep) {
 // A node of plain numbers from the slabs: the list goes back as one chain
 // (each block's nodes handed back together), through the node's first word.
 template <class T>
-inline constexpr bool polrs_chainfree = requires {
-  requires std::is_same_v<typename T::allocator_t, polrs_fballoc_t<T>>;
-  requires polrs_fballoc_t<T>::small && std::is_arithmetic_v<decltype(T::c)> && std::is_standard_layout_v<T>;
-  requires offsetof(T, next) == 0;
-};
+constexpr bool polrs_chainfree() {
+  if constexpr (std::is_same_v<typename T::allocator_t, polrs_fballoc_t<T>>) {
+    if constexpr (polrs_fballoc_t<T>::small && std::is_arithmetic_v<decltype(T::c)> && std::is_standard_layout_v<T>)
+      return offsetof(T, next) == 0;
+  }
+  return false;
+}
 template <class T>
 inline void polrs_lterm_free(T* t) {
-  if constexpr (polrs_chainfree<T>) {
+  if constexpr (polrs_chainfree<T>()) {
     zlk_smallblock_free_chain(t, sizeof(T));
     return;
   }
