@@ -622,16 +622,17 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   t_arrays& sp = use.get();
   const int64_t h = L / 2 + 1;
   // one piece each: the product's transform in the first operand's; two
-  // shifts (two pieces of one operand, the other whole): the values of the
-  // first in the transform of the piece that only it multiplies, joined to
-  // the second's as they are read, with no array of sums
+  // shifts (two pieces of one operand, the other whole, one pair a shift):
+  // each product's transform in that of the piece that only it multiplies,
+  // the first's values then in the whole operand's transform, joined to the
+  // second's as they are read, with no array of sums
   const bool one = kx == 1 && ky == 1, two = nshifts == 2;
-  if (!sp.reserve(L, (one ? 1 : 2) + kx + (square ? 0 : ky))) return false;
+  if (!sp.reserve(L, (one || two ? 1 : 2) + kx + (square ? 0 : ky))) return false;
   fftw_complex* A = sp.s[0];
-  fftw_complex** X = sp.s + (one ? 1 : 2);
+  fftw_complex** X = sp.s + (one || two ? 1 : 2);
   fftw_complex** Y = square ? X : X + kx;
-  fftw_complex* B = two ? (kx == 2 ? X[0] : Y[0]) : nullptr;
-  fftw_complex* Z = one ? X[0] : sp.s[1];
+  fftw_complex* B = two ? (kx == 2 ? Y[0] : X[0]) : nullptr;
+  fftw_complex* Z = one ? X[0] : two ? nullptr : sp.s[1];
   for (int m = 0; m < kx; ++m) {
     loadpiece(A, x, nx, L, bwx, m);
     rfft(p, A, X[m]);
@@ -658,8 +659,20 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   const double* o = reinterpret_cast<const double*>(A);
   const double* o0 = reinterpret_cast<const double*>(B);
   int sh1 = 0;  // the second shift of two
+  if (two) {
+    fftw_complex* own[2] = {kx == 2 ? X[0] : Y[0], kx == 2 ? X[1] : Y[1]};
+    for (fftw_complex* P : own)
+      for (int64_t k = 0; k < h; ++k) {
+        const double ar = P[k][0], ai = P[k][1], br = B[k][0], bi = B[k][1];
+        P[k][0] = (ar * br - ai * bi) * inv;
+        P[k][1] = (ar * bi + ai * br) * inv;
+      }
+    irfft(p, own[0], B);
+    irfft(p, own[1], A);
+    sh1 = kx == 2 ? bwx : bwy;
+  }
   bool done[kMaxPieces][kMaxPieces] = {};
-  for (int m0 = 0; m0 < kx; ++m0)
+  for (int m0 = 0; m0 < kx && !two; ++m0)
     for (int l0 = 0; l0 < ky; ++l0) {
       if (done[m0][l0]) continue;
       const int sh = bwx * m0 + bwy * l0;
@@ -678,11 +691,8 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
         Z[k][0] = zr * inv;
         Z[k][1] = zi * inv;
       }
-      // the first of two shifts is 0, the pair (0, 0)
-      const bool first = two && sh == 0;
-      irfft(p, Z, first ? B : A);
-      if (two && !first) sh1 = sh;
-      if (!one && !two)
+      irfft(p, Z, A);
+      if (!one)
         for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
     }
   auto sum = [&](int64_t k) -> __int128 {

@@ -458,13 +458,18 @@ void* t_ratmpcells::limbs() {
 // frees it by the size of the limbs it holds, which the small blocks of two
 // limbs serve.
 static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
-  const int n = (m >> 64) ? 2 : 1;
+  const int n = (m >> 64) ? 2 : m ? 1 : 0;
   mp_limb_t* l = static_cast<mp_limb_t*>(d);
   l[0] = (mp_limb_t)m;
   l[1] = (mp_limb_t)(m >> 64);
-  z->_mp_alloc = n;
+  z->_mp_alloc = n ? n : 1;
   z->_mp_size = neg ? -n : n;
   z->_mp_d = l;
+}
+void t_ratmpcells::set(__mpz_struct* z, unsigned __int128 m, bool neg) { setwords(z, limbs(), m, neg); }
+void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg) {
+  setwords(mpq_numref(q), limbs(), m, neg);
+  setwords(mpq_denref(q), limbs(), d, false);
 }
 void t_ratmpcells::set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg) {
   if (d == 1 && m <= (uint64_t)INT64_MAX) {
@@ -482,8 +487,7 @@ void t_ratmpcells::set(coef& c, unsigned __int128 m, unsigned __int128 d, bool n
     return;
   }
   auto* q = static_cast<__mpq_struct*>(record());
-  setwords(mpq_numref(q), limbs(), m, neg);
-  setwords(mpq_denref(q), limbs(), d, false);
+  set(q, m, d, neg);
   c = coef_zero();
   coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(q);
   c.flag = BH_RATMP;

@@ -31,6 +31,11 @@ class t_ratmpcells {
   // arithmetic of GMP's, no temporary) where c lies: the GMP integer m when d
   // is 1.
   void set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg);
+  // The same into raw records (nothing is freed), the limbs from the
+  // batches: the integer -m or m (m below 2^128), the fraction -m/d or m/d
+  // (d > 0, coprime to m, both below 2^128; d = 1 kept as the denominator).
+  void set(__mpz_struct* z, unsigned __int128 m, bool neg);
+  void set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg);
 
  private:
   static constexpr int kBatch = 32;

@@ -20,11 +20,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polrd_fmacc.h"
+#include "numbers/ratmpcoef.h"
+#include "runtime/zlk_termslab.h"
 #include "series/polrs_base.h"
 
 // Paths of the sparse dispatch, for the tests' recording hook.
@@ -80,23 +83,59 @@ inline int lenlast(const L& p, int& last) {
 template <class CD, class CX, class CY>
 inline constexpr bool packs =
     std::is_same_v<CD, CX> && std::is_same_v<CD, CY> && mp_vfmacc_detail::kronval<CD>;
-// The sums into dest's nodes, from degree lo on.
+// Both operands lists of doubles, the result too.
+template <class CD, class CX, class CY>
+inline constexpr bool alldbl = std::is_same_v<CD, double> && std::is_same_v<CX, double> && std::is_same_v<CY, double>;
+// Nodes for a list being built, taken from the slabs many at a time (one
+// call for a batch rather than one a node); those left over go back.
+template <class ND>
+class t_nodebatch {
+  static_assert(std::is_same_v<typename ND::allocator_t, polrs_fballoc_t<ND>> && polrs_fballoc_t<ND>::small);
+
+ public:
+  static constexpr int64_t kBatch = 256;
+  t_nodebatch() = default;
+  t_nodebatch(const t_nodebatch&) = delete;
+  t_nodebatch& operator=(const t_nodebatch&) = delete;
+  ~t_nodebatch() {
+    while (used_ < have_) zlk_smallblock_free(buf_[used_++], sizeof(ND));
+  }
+  // a node of degree d; at most `left` more are asked for after this one
+  ND* get(int d, int64_t left) {
+    if (used_ == have_) {
+      have_ = (int)std::min<int64_t>(kBatch, left + 1);
+      zlk_smallblock_alloc_many(sizeof(ND), buf_, (size_t)have_);
+      used_ = 0;
+    }
+    ND* t = static_cast<ND*>(buf_[used_++]);
+    t->deg = d;
+    return t;
+  }
+
+ private:
+  void* buf_[kBatch];
+  int have_ = 0, used_ = 0;
+};
+
+// The sums into dest's nodes, from degree lo on, span degrees at most; a
+// new node's number is made from the sum's words where it lies (its limbs
+// taken a batch at a time), else set from the sum.
 template <class LD>
 struct t_packedat {
   using ND = typename LD::node_t;
   ND** root;
-  int64_t lo;
+  int64_t lo, span;
   int32_t dmax;
   ND* hint = nullptr;
   bool cancel = false, moved = false;
-  t_packedat(LD& dest, int64_t lo) : root(dest.getprootterm()), lo(lo), dmax(dest.getdegreemax()) {}
-  // the node of degree lo + k; a new one live, linked
+  t_nodebatch<ND> nodes;
+  t_ratmpcells words;
+  t_packedat(LD& dest, int64_t lo, int64_t span)
+      : root(dest.getprootterm()), lo(lo), span(span), dmax(dest.getdegreemax()) {}
+  // the node of degree lo + k; a new one linked, its number raw
   ND* at(int64_t k, bool& found) {
-    ND* node = polrs_term_resize(root, (int)(lo + k), hint, found);
-    if (!found) {
-      allocate(node->c);
-      linked(node, dmax), moved = true;
-    }
+    ND* node = polrs_term_resize(root, (int)(lo + k), hint, found, [&](int d) { return nodes.get(d, span - 1 - k); });
+    if (!found) linked(node, dmax), moved = true;
     hint = node;
     return node;
   }
@@ -105,13 +144,14 @@ struct t_packedat {
     else if (moved) dest.setdegreemax(dmax);
   }
 };
+inline unsigned __int128 magnitude(int64_t v) { return v < 0 ? 0 - (uint64_t)v : (uint64_t)v; }
 template <class LD>
 struct t_packedz final : t_mpz_kronsink, t_packedat<LD> {
   using t_packedat<LD>::t_packedat;
   void word(int64_t k, int64_t v) override {
     bool found;
     __mpz_struct* c = this->at(k, found)->c;
-    if (!found) return mpz_set_si(c, (long)v);
+    if (!found) return this->words.set(c, magnitude(v), v < 0);
     if (v > 0) mpz_add_ui(c, c, (unsigned long)v);
     else mpz_sub_ui(c, c, -(unsigned long)v);
     this->cancel |= !mpz_sgn(c);
@@ -119,7 +159,7 @@ struct t_packedz final : t_mpz_kronsink, t_packedat<LD> {
   void big(int64_t k, const __mpz_struct* v) override {
     bool found;
     __mpz_struct* c = this->at(k, found)->c;
-    if (!found) return mpz_set(c, v);
+    if (!found) return mpz_init_set(c, v);
     mpz_add(c, c, v);
     this->cancel |= !mpz_sgn(c);
   }
@@ -130,11 +170,7 @@ struct t_packedq final : t_mpq_kronsink, t_packedat<LD> {
   void word(int64_t k, int64_t num, uint64_t den) override {
     bool found;
     __mpq_struct* c = this->at(k, found)->c;
-    if (!found) {
-      mpz_set_si(mpq_numref(c), (long)num);
-      mpz_set_ui(mpq_denref(c), (unsigned long)den);
-      return;
-    }
+    if (!found) return this->words.set(c, magnitude(num), den, num < 0);
     mpq_t t;
     mpq_init(t);
     mpz_set_si(mpq_numref(t), (long)num);
@@ -146,7 +182,10 @@ struct t_packedq final : t_mpq_kronsink, t_packedat<LD> {
   void big(int64_t k, const __mpq_struct* v) override {
     bool found;
     __mpq_struct* c = this->at(k, found)->c;
-    if (!found) return mpq_set(c, v);
+    if (!found) {
+      mpq_init(c);
+      return mpq_set(c, v);
+    }
     mpq_add(c, c, v);
     this->cancel |= !mpq_sgn(c);
   }
@@ -180,11 +219,11 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
     auto ex = reinterpret_cast<const E* const*>(spread(ax, px, dx, nx, sx));
     auto ey = square ? ex : reinterpret_cast<const E* const*>(spread(ay, py, dy, ny, sy));
     if constexpr (std::is_same_v<E, __mpz_struct>) {
-      t_packedz<LD> put(dest, lo);
+      t_packedz<LD> put(dest, lo, hi - lo + 1);
       zlk_mpz_kron_each(0, hi - lo, ex, sx, ey, sy, put);
       put.finish(dest);
     } else {
-      t_packedq<LD> put(dest, lo);
+      t_packedq<LD> put(dest, lo, hi - lo + 1);
       if (!zlk_mpq_kron_each(0, hi - lo, ex, sx, ey, sy, put)) return false;
       put.finish(dest);
     }
@@ -199,83 +238,166 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
 // rounded, then the sum), and a cell that no node held starts from +0, which
 // changes no sum but the sign of a zero; the zeros are unlinked, as the loops
 // unlink them. Only for spans at most about four times the terms; false, with
-// nothing done, otherwise.
+// nothing done, otherwise. The operands' values (vo outer, vi inner) and
+// degrees come in arrays.
+inline bool spreadpays(const int* dd, int m, const int* di, int n) {
+  const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
+  return so <= 4 * (int64_t)m + 16 && si <= 4 * (int64_t)n + 16 && (int64_t)m * n >= 64;
+}
+template <bool TR, class LD>
+bool spreadvals(LD& dest, const double* vo, const int* dd, int m, const double* vi, const int* di, int n,
+                int order) {
+  using ND = typename LD::node_t;
+  if (!spreadpays(dd, m, di, n)) return false;
+  const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
+  const int64_t lo = (int64_t)dd[0] + di[0];
+  const int64_t hi = TR ? std::min<int64_t>(order, lo + so + si - 2) : lo + so + si - 2;
+  if (hi < lo) return true;
+  const int64_t top = hi - lo;
+  std::vector<double> acc((size_t)top + 1, 0.0);
+  ND** root = dest.getprootterm();
+  ND* before = nullptr;  // the last node below lo
+  ND* first = *root;
+  while (first && first->deg < lo) before = first, first = first->next;
+  int64_t held = 0;  // dest's nodes in the span
+  for (ND* t = first; t && t->deg <= hi; t = t->next) acc[t->deg - lo] = t->c, ++held;
+  if (so == m && si == n) {
+    vdbl_fmaccband(acc.data(), 0, top, vo, m, vi, n);
+  } else {
+    for (int i = 0; i < m; ++i) {
+      const int64_t base = (int64_t)dd[i] - dd[0];
+      if (base > top) break;
+      const double o = vo[i];
+      double* r = acc.data() + base;
+      if (si == n) {
+        const int64_t cnt = std::min<int64_t>(n, top - base + 1);
+        for (int64_t j = 0; j < cnt; ++j) r[j] = r[j] + o * vi[j];
+      } else {
+        for (int j = 0; j < n; ++j) {
+          const int64_t k = (int64_t)di[j] - di[0];
+          if (base + k > top) break;
+          r[k] = r[k] + o * vi[j];
+        }
+      }
+    }
+  }
+  int32_t dmax = dest.getdegreemax();
+  bool cancel = false, moved = false;
+  ND* prev = before;
+  ND* cur = first;
+  t_nodebatch<ND> fresh;
+  const int64_t most = top + 1 - held;  // new nodes at most
+  int64_t made = 0;
+  for (int64_t k = 0; k <= top; ++k) {
+    const double v = acc[(size_t)k];
+    if (cur && cur->deg == lo + k) {
+      cur->c = v;
+      cancel |= v == 0;
+      prev = cur;
+      cur = cur->next;
+    } else if (v != 0 || v != v) {
+      ND* t = fresh.get((int)(lo + k), most - ++made);
+      t->c = v;
+      ND** link = prev ? &prev->next : root;
+      t->next = *link;
+      *link = t;
+      linked(t, dmax), moved = true;
+      prev = t;
+    }
+  }
+  if (cancel) dest.remove0();
+  else if (moved) dest.setdegreemax(dmax);
+  return true;
+}
+// The same from arrays of pointers to the values.
 template <bool TR, class LD, class X, class Y>
 bool spreaddbl(LD& dest, const X* const* po, const int* dd, int m, const Y* const* pi, const int* di, int n,
                int order) {
   using CD = typename LD::elem_t;
-  using ND = typename LD::node_t;
-  if constexpr (!(std::is_same_v<CD, double> && std::is_same_v<X, double> && std::is_same_v<Y, double>)) {
+  if constexpr (!alldbl<CD, X, Y>) {
     return false;
   } else {
-    const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
-    if (so > 4 * (int64_t)m + 16 || si > 4 * (int64_t)n + 16 || (int64_t)m * n < 64) return false;
-    const int64_t lo = (int64_t)dd[0] + di[0];
-    const int64_t hi = TR ? std::min<int64_t>(order, lo + so + si - 2) : lo + so + si - 2;
-    if (hi < lo) return true;
-    const int64_t top = hi - lo;
-    std::vector<double> acc((size_t)top + 1, 0.0), vi((size_t)n);
+    if (!spreadpays(dd, m, di, n)) return false;
+    std::vector<double> vo((size_t)m), vi((size_t)n);
+    for (int i = 0; i < m; ++i) vo[i] = *po[i];
     for (int j = 0; j < n; ++j) vi[j] = *pi[j];
-    ND** root = dest.getprootterm();
-    ND* before = nullptr;  // the last node below lo
-    ND* first = *root;
-    while (first && first->deg < lo) before = first, first = first->next;
-    for (ND* t = first; t && t->deg <= hi; t = t->next) acc[t->deg - lo] = t->c;
-    if (so == m && si == n) {
-      std::vector<double> vo((size_t)m);
-      for (int i = 0; i < m; ++i) vo[i] = *po[i];
-      vdbl_fmaccband(acc.data(), 0, top, vo.data(), m, vi.data(), n);
-    } else {
-      for (int i = 0; i < m; ++i) {
-        const int64_t base = (int64_t)dd[i] - dd[0];
-        if (base > top) break;
-        const double o = *po[i];
-        double* r = acc.data() + base;
-        if (si == n) {
-          const int64_t cnt = std::min<int64_t>(n, top - base + 1);
-          for (int64_t j = 0; j < cnt; ++j) r[j] = r[j] + o * vi[j];
-        } else {
-          for (int j = 0; j < n; ++j) {
-            const int64_t k = (int64_t)di[j] - di[0];
-            if (base + k > top) break;
-            r[k] = r[k] + o * vi[j];
-          }
-        }
-      }
-    }
-    int32_t dmax = dest.getdegreemax();
-    bool cancel = false, moved = false;
-    ND* prev = before;
-    ND* cur = first;
-    for (int64_t k = 0; k <= top; ++k) {
-      if (cur && cur->deg == lo + k) {
-        cur->c = acc[k];
-        cancel |= acc[k] == 0;
-        prev = cur;
-        cur = cur->next;
-      } else if (acc[k] != 0 || acc[k] != acc[k]) {
-        ND* t = dest.insertnext((int)(lo + k), prev);
-        t->c = acc[k];
-        linked(t, dmax), moved = true;
-        prev = t;
-      }
-    }
-    if (cancel) dest.remove0();
-    else if (moved) dest.setdegreemax(dmax);
-    return true;
+    return spreadvals<TR>(dest, vo.data(), dd, m, vi.data(), di, n, order);
   }
 }
 
+// The values and degrees of two lists of doubles, each read in one walk that
+// also gives the counts and last degrees the entries check: the product of
+// long lists takes them from the arrays. The arrays are the thread's, kept
+// between products up to a bounded length, or the object's own when the
+// thread's are in use.
+struct t_dblread {
+  struct t_side {
+    std::vector<double> v;
+    std::vector<int> d;
+    int n = 0;
+    int last() const { return d[(size_t)n - 1]; }
+  };
+  t_dblread() : mine_(!busy()) {
+    if (mine_) busy() = true;
+  }
+  ~t_dblread() {
+    if (!mine_) return;
+    for (int i = 0; i < 2; ++i)
+      if (kept()[i].v.capacity() > (size_t(1) << 18)) kept()[i] = t_side();
+    busy() = false;
+  }
+  t_dblread(const t_dblread&) = delete;
+  t_dblread& operator=(const t_dblread&) = delete;
+  t_side& x() { return mine_ ? kept()[0] : own_[0]; }
+  t_side& y() { return mine_ ? kept()[1] : own_[1]; }
+  // both lists; false when either has no term
+  template <class LX, class LY>
+  bool read(const LX& a, const LY& b) {
+    return one(a, x()) && one(b, y());
+  }
+
+ private:
+  template <class L>
+  static bool one(const L& p, t_side& t) {
+    t.n = 0;
+    for (auto n = p.getrootterm(); n; n = n->next, ++t.n) {
+      if ((size_t)t.n == t.v.size()) t.v.resize(std::max<size_t>(64, 2 * t.v.size())), t.d.resize(t.v.size());
+      t.v[(size_t)t.n] = n->c;
+      t.d[(size_t)t.n] = n->deg;
+    }
+    return t.n > 0;
+  }
+  static t_side* kept() {
+    static thread_local t_side k[2];
+    return k;
+  }
+  static bool& busy() {
+    static thread_local bool b = false;
+    return b;
+  }
+  const bool mine_;
+  t_side own_[2];
+};
+
 // The list walk: x's terms outer, y's inner. TR cuts at order. nx and ny,
-// when known, are the operands' term counts.
+// when known, are the operands' term counts; lists of doubles already read
+// come in read.
 template <bool TR, class LD, class LX, class LY>
-void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0) {
+void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0, t_dblread* read = nullptr) {
   using ND = typename LD::node_t;
   using CD = typename LD::elem_t;
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;
-  if constexpr (packs<CD, CX, CY> ||
-                (std::is_same_v<CD, double> && std::is_same_v<CX, double> && std::is_same_v<CY, double>)) {
+  if constexpr (alldbl<CD, CX, CY>) {
+    std::optional<t_dblread> own;
+    const bool fresh = !read;
+    if (fresh) read = &own.emplace();
+    if ((!fresh || read->read(x, y)) &&
+        spreadvals<TR>(dest, read->x().v.data(), read->x().d.data(), read->x().n, read->y().v.data(),
+                       read->y().d.data(), read->y().n, order))
+      return;
+  }
+  if constexpr (packs<CD, CX, CY>) {
     std::vector<const typename LX::elem_t*> px;
     std::vector<const typename LY::elem_t*> py;
     std::vector<int> dx, dy;
@@ -285,8 +407,7 @@ void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0
     if (!px.empty() && !py.empty()) {
       const bool same = static_cast<const void*>(&x) == static_cast<const void*>(&y);
       if (packed<TR>(dest, px.data(), dx.data(), (int)px.size(), same ? px.data() : py.data(), dy.data(),
-                     (int)py.size(), order) ||
-          spreaddbl<TR>(dest, px.data(), dx.data(), (int)px.size(), py.data(), dy.data(), (int)py.size(), order))
+                     (int)py.size(), order))
         return;
     }
   }
@@ -414,11 +535,12 @@ inline void record(ePolrsFmaccPath p, const void* first) {
 
 // The dispatch behind both forms, after the degree check.
 template <bool TR, class LD, class LX, class LY>
-void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel) {
+void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel,
+              t_dblread* read = nullptr) {
   (void)parallel;
   if (nx + ny > 2000) {
     record(ePolrsFmaccPath::naive, nullptr);
-    return naive<TR>(dest, x, y, order, nx, ny);
+    return naive<TR>(dest, x, y, order, nx, ny, read);
   }
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;
@@ -512,6 +634,14 @@ template <class PX, class CX, class NX, class AX, class PY, class CY, class NY, 
           class ND, class AD>
 bool polr_fmaccnotr_polr_polr_same(t_polrs_base<PD, CD, ND, AD>& dest, const t_polrs_base<PX, CX, NX, AX>& x,
                                    const t_polrs_base<PY, CY, NY, AY>& y, int parallel) {
+  if constexpr (polrs_fmacc_detail::alldbl<CD, CX, CY>) {
+    polrs_fmacc_detail::t_dblread read;
+    if (!read.read(x, y)) return true;
+    if (!polr_degreesfit((int64_t)read.x().d[0] + read.y().d[0], (int64_t)read.x().last() + read.y().last()))
+      return false;
+    polrs_fmacc_detail::dispatch<false>(dest, x, read.x().n, y, read.y().n, 0, parallel, &read);
+    return true;
+  }
   int lx = 0, ly = 0;
   const int nx = polrs_fmacc_detail::lenlast(x, lx), ny = polrs_fmacc_detail::lenlast(y, ly);
   if (!nx || !ny) return true;
@@ -532,6 +662,12 @@ bool polrs_fmacctr_polrs_polrs_same(t_cctx* cctx, t_polrs_base<PD, CD, ND, AD>& 
   const int64_t lo = (int64_t)x.getdegreemin() + y.getdegreemin();
   if (!polr_degreesfit(lo, order)) return false;
   if (lo > INT32_MAX) return true;  // nothing is formed, and the lowest degree has no 32-bit value
+  if constexpr (polrs_fmacc_detail::alldbl<CD, CX, CY>) {
+    polrs_fmacc_detail::t_dblread read;
+    read.read(x, y);
+    polrs_fmacc_detail::dispatch<true>(dest, x, read.x().n, y, read.y().n, order, parallel, &read);
+    return true;
+  }
   const int nx = x.getlen(), ny = y.getlen();
   polrs_fmacc_detail::dispatch<true>(dest, x, nx, y, ny, order, parallel);
   return true;

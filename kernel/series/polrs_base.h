@@ -10,6 +10,7 @@
 // degreemax -2, count 0) and a list emptied by remove0 (head null, degreemax 0,
 // variable and count kept).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include "coef/coefutil.h"
@@ -123,8 +124,22 @@ inline void polrs_term_move_or_copy(T*& out, T*& src, int keep) {
     src = nullptr;
   }
 }
+// A node of plain numbers from the slabs: the list goes back as one chain
+// (each block's nodes handed back together), through the node's first word.
+template <class T>
+constexpr bool polrs_chainfree() {
+  if constexpr (std::is_same_v<typename T::allocator_t, polrs_fballoc_t<T>>) {
+    if constexpr (polrs_fballoc_t<T>::small && std::is_arithmetic_v<decltype(T::c)> && std::is_standard_layout_v<T>)
+      return offsetof(T, next) == 0;
+  }
+  return false;
+}
 template <class T>
 inline void polrs_lterm_free(T* t) {
+  if constexpr (polrs_chainfree<T>()) {
+    zlk_smallblock_free_chain(t, sizeof(T));
+    return;
+  }
   while (t) {
     T* n = t->next;
     polrs_term_free(t);
@@ -149,9 +164,10 @@ inline void polrs_lterm_move_or_copy(T** out, T** src, int copy) {
 }
 // The term of degree d, searched from hint's successor (from *root when hint is
 // null); a new node with an unset coefficient is linked before the first higher
-// degree when absent, and found is false then.
-template <class T>
-inline T* polrs_term_resize(T** root, int d, T* hint, bool& found) {
+// degree when absent, and found is false then. The node comes from make(d)
+// when given (with its degree set), else from the node's allocator.
+template <class T, class M>
+inline T* polrs_term_resize(T** root, int d, T* hint, bool& found, M&& make) {
   T** link = hint ? &hint->next : root;
   T* t = *link;
   while (t && t->deg < d) {
@@ -162,11 +178,15 @@ inline T* polrs_term_resize(T** root, int d, T* hint, bool& found) {
     found = true;
     return t;
   }
-  T* n = polrs_term_malloc<T>(d);
+  T* n = make(d);
   n->next = t;
   *link = n;
   found = false;
   return n;
+}
+template <class T>
+inline T* polrs_term_resize(T** root, int d, T* hint, bool& found) {
+  return polrs_term_resize(root, d, hint, found, [](int e) { return polrs_term_malloc<T>(e); });
 }
 
 // polrs_term_resize, a new coefficient made live (GMP 0, MPFR NaN and MPC 0 at

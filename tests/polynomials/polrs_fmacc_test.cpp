@@ -160,6 +160,61 @@ TEST_F(PolrsFmacc, LongOperandsGiveTheSchoolbookSumsOnEveryPath) {
   random_pair<t_polrsdbl, t_polrsdbl, t_polrsdbl>(ctx, x, g, "dbl", 200, 10);
 }
 
+// Long lists of doubles (past the dispatch's array limit) through both
+// entries: runs and lists with gaps, into an empty destination and into one
+// holding terms (some cancel sums of the product, some lie between them),
+// truncated below and above the product's top, each made twice (the
+// thread's kept arrays then reused), every cell the exact integer sum.
+TEST_F(PolrsFmacc, LongDoubleListsThroughBothEntriesGiveTheSchoolbookSums) {
+  std::mt19937 g(26108);
+  struct t_case {
+    int nx, ny;
+    bool gaps, withdest;
+    int cut;  // the order, from the lowest product degree; -1 untruncated
+  } cases[] = {{1100, 1000, false, false, -1}, {1500, 700, false, true, -1}, {1200, 1100, true, true, -1},
+               {1100, 1000, false, false, 900}, {1300, 900, true, true, 1500}, {1000, 1100, false, true, 5000}};
+  for (const t_case& c : cases) {
+    const t_gterms tx = randterms(g, c.nx, -4, c.gaps, false), ty = randterms(g, c.ny, 3, c.gaps, false);
+    const int lo = tx.begin()->first + ty.begin()->first, order = lo + c.cut;
+    // the schoolbook sums over the degree span, in arrays (a map per product
+    // is slow at these lengths)
+    std::vector<long> sums((size_t)(tx.rbegin()->first + ty.rbegin()->first - lo + 1), 0);
+    for (auto& [dx, a] : tx)
+      for (auto& [dy, b] : ty) sums[(size_t)(dx + dy - lo)] += a.re * b.re;
+    t_gterms td, want;
+    if (c.withdest) {
+      td = randterms(g, 300, lo - 50, true, false);
+      for (size_t k = 0; k < sums.size(); ++k)
+        if (sums[k] && g() % 7 == 0) td[lo + (int)k] = {-sums[k], 0};
+    }
+    want = td;
+    for (size_t k = 0; k < sums.size(); ++k)
+      if (c.cut < 0 || lo + (int)k <= order) want[lo + (int)k] = want[lo + (int)k] + t_gi{sums[k], 0};
+    for (auto it = want.begin(); it != want.end();) it = it->second.iszero() ? want.erase(it) : std::next(it);
+    t_polrsdbl x1, y1;
+    sbuild(x1, x, tx, tx.rbegin()->first), sbuild(y1, x, ty, ty.rbegin()->first);
+    for (int round = 0; round < 2; ++round) {
+      const std::string what = std::to_string(c.nx) + "x" + std::to_string(c.ny) + (c.gaps ? " gaps" : "") +
+                               (c.withdest ? " into terms" : "") + " cut " + std::to_string(c.cut) + " round " +
+                               std::to_string(round);
+      t_polrsdbl d;
+      sbuild(d, x, td, td.empty() ? 0 : td.rbegin()->first);
+      bool ok;
+      if (c.cut < 0) {
+        ok = polr_fmaccnotr_polr_polr_same(d, x1, y1, 0);
+      } else {
+        t_trunc t(ctx, x, order);
+        ok = polrs_fmacctr_polrs_polrs_same(&ctx, d, x1, y1, t.W.get(), 0);
+      }
+      EXPECT_TRUE(ok) << what;
+      EXPECT_EQ(sterms(d), want) << what;
+      EXPECT_EQ(d.getdegreemax(), slastdeg(d)) << what;
+      d.clear();
+    }
+    x1.clear(), y1.clear();
+  }
+}
+
 // The list walk into an empty destination and into one whose recorded highest
 // degree lies below the new nodes: rows that start above, below and at the end
 // of the previous row.
