@@ -1,5 +1,5 @@
 /* Written by scripts/startup-order.sh: the kernel functions a started console
-   runs, side by side at the head of the library's text. */
+   runs, side by side at the head of the kernel's text. */
 SECTIONS
 {
   .text.zelk_startup :

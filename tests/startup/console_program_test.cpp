@@ -20,13 +20,15 @@ void writefile(const std::string& path, const char* text) {
   fclose(f);
 }
 
-// Runs the console on a script from the working directory dir; its exit status,
-// or -1 when it did not exit.
-int runconsole(const std::string& dir, const char* script) {
+// Runs the console on a script from the working directory dir, with env
+// ("NAME=value") added to its environment when given; its exit status, or -1
+// when it did not exit.
+int runconsole(const std::string& dir, const char* script, const char* env = nullptr) {
   const std::string prog = std::string(test_build_dir()) + "/zelk";
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(120);
+    if (env && putenv(const_cast<char*>(env)) != 0) _exit(122);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
@@ -51,6 +53,20 @@ TEST(ConsoleProgram, LibrariesNeverComeFromTheWorkingDirectory) {
   for (const char* lib : libs) writefile(dir + "/" + lib, "not a library\n");
   EXPECT_EQ(runconsole(dir, "empty.t"), 0);
   for (const char* lib : libs) unlink((dir + "/" + lib).c_str());
+  unlink((dir + "/empty.t").c_str());
+  rmdir(dir.c_str());
+}
+
+// The console holds the kernel and exports only the names that extension
+// libraries call. With every name bound as its library is loaded, rather than
+// on its first call, the extension the start loads finds each one: a name left
+// out of the console's list fails the start.
+TEST(ConsoleProgram, ExtensionFindsEveryKernelNameItCalls) {
+  char name[] = "/tmp/zlkbindXXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string dir = name;
+  writefile(dir + "/empty.t", "quit;\n");
+  EXPECT_EQ(runconsole(dir, "empty.t", "LD_BIND_NOW=1"), 0);
   unlink((dir + "/empty.t").c_str());
   rmdir(dir.c_str());
 }
