@@ -71,8 +71,8 @@ TEST(ConsoleProgram, ExtensionFindsEveryKernelNameItCalls) {
   rmdir(dir.c_str());
 }
 
-// A script that reads and writes no XML, factors nothing, transforms nothing
-// and multiplies no double matrix loads none of the libraries the kernel takes
+// A script that reads and writes no XML, factors nothing, transforms nothing,
+// takes no function of a long vector and multiplies no double matrix loads none of the libraries the kernel takes
 // on first use, nor what they bring in, nor the line editor (no terminal); the
 // loader's own trace of the libraries it opens shows it.
 TEST(ConsoleProgram, StartLoadsNoLibraryOfFirstUse) {
@@ -89,7 +89,7 @@ TEST(ConsoleProgram, StartLoadsNoLibraryOfFirstUse) {
   EXPECT_EQ(pclose(p), 0);
   EXPECT_NE(trace.find("libgmp.so"), std::string::npos) << "no trace of the libraries loaded";
   for (const char* lib : {"libxml2", "libicu", "libflint", "libntl", "libgf2x", "libfftw3", "libopenblas", "libedit",
-                          "libtinfo"})
+                          "libtinfo", "libmvec"})
     EXPECT_EQ(trace.find(lib), std::string::npos) << lib;
   unlink((dir + "/empty.t").c_str());
   rmdir(dir.c_str());
