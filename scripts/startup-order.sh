@@ -24,17 +24,19 @@ echo 'quit;' >"$dir/empty.t"
 # Names only (not the loader's stubs, nor callgrind's marks of recursion); the
 # static constructors have a section of their own already. Functions already
 # in the ordered section are named without their object ("[???]"): they are
-# the kernel's too, and stay in the list.
+# the kernel's too, and stay in the list. The console holds the kernel: of its
+# functions, those the kernel library defines.
+nm --defined-only "$build/lib/libzelkcore.so" | awk '{print $3}' | sort -u >"$dir/kernel"
 callgrind_annotate --threshold=100 "$dir/cg.out" |
-  sed -n 's/^ *[0-9,]* ([^)]*) *???:\([^ ]*\) \[\(.*libzelkcore\.so\|???\)\]$/\1/p' |
-  sed "s/'[0-9]*\$//" | grep -v -e '^0x' -e '^_GLOBAL__sub_I_' >"$dir/found"
+  sed -n 's/^ *[0-9,]* ([^)]*) *???:\([^ ]*\) \[\(.*\/zelk\|.*libzelkcore\.so\|???\)\]$/\1/p' |
+  sed "s/'[0-9]*\$//" | grep -v -e '^0x' -e '^_GLOBAL__sub_I_' | sort -u | comm -12 - "$dir/kernel" >"$dir/found"
 # A complete-object constructor or destructor (C1, D1) is an alias of the
 # base-object one and lives in its section (C2, D2).
 sed -e 'p' -e 's/C1E/C2E/' -e 's/D1E/D2E/' "$dir/found" | sort -u >"$dir/names"
 [ -s "$dir/names" ] || { echo "no kernel function recorded"; exit 1; }
 {
   echo "/* Written by scripts/startup-order.sh: the kernel functions a started console"
-  echo "   runs, side by side at the head of the library's text. */"
+  echo "   runs, side by side at the head of the kernel's text. */"
   echo "SECTIONS"
   echo "{"
   echo "  .text.zelk_startup :"

@@ -220,7 +220,47 @@ bool VELTA_cpuishyperthread_file(int n, const char* cpuinfo) {
   int per = (physid + 1) * cores;
   return per > 0 && n / per == 2;
 }
-bool VELTA_cpuishyperthread(int n) { return VELTA_cpuishyperthread_file(n, "/proc/cpuinfo"); }
+int VELTA_cpuishyperthread_siblings(int n, int online, const char* siblings) {
+  FILE* f = fopen(siblings, "r");
+  if (!f) return -1;
+  char text[256];
+  const bool read = fgets(text, sizeof text, f) != nullptr;
+  fclose(f);
+  if (!read) return -1;
+  // "a", "a-b", separated by commas
+  long count = 0;
+  for (const char* p = text; *p && *p != '\n';) {
+    char* end = nullptr;
+    const long a = strtol(p, &end, 10);
+    if (end == p || a < 0) return -1;
+    long b = a;
+    if (*end == '-') {
+      p = end + 1;
+      b = strtol(p, &end, 10);
+      if (end == p || b < a) return -1;
+    }
+    count += b - a + 1;
+    if (count > 65536) return -1;
+    p = end;
+    if (*p == ',')
+      ++p;
+    else if (*p && *p != '\n')
+      return -1;
+  }
+  if (count <= 0) return -1;
+  const long per = online / count;  // the cores
+  return per > 0 && n / per == 2 ? 1 : 0;
+}
+
+// The topology's line of the first processor: the processor text costs the
+// system a report of every processor, its frequency measured, far more than
+// the rest of a start of the scheduler.
+bool VELTA_cpuishyperthread(int n) {
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  const int ht = VELTA_cpuishyperthread_siblings(n, online > INT_MAX ? INT_MAX : (int)online,
+                                                 "/sys/devices/system/cpu/cpu0/topology/thread_siblings_list");
+  return ht >= 0 ? ht == 1 : VELTA_cpuishyperthread_file(n, "/proc/cpuinfo");
+}
 
 int VELTA_isnumabind(int, int, int) { return -1; }
 

@@ -62,6 +62,10 @@ bool VELTA_haveCAS2();
 bool VELTA_haveCAS2_file(const char* cpuinfo);
 bool VELTA_cpuishyperthread(int n);
 bool VELTA_cpuishyperthread_file(int n, const char* cpuinfo);
+// The same rule (n workers, twice the cores) from the list of the processors
+// that share the first one's core ("0,8", "0-1"), among online processors
+// alike: 1 or 0, -1 when the list cannot be read.
+int VELTA_cpuishyperthread_siblings(int n, int online, const char* siblings);
 int VELTA_isnumabind(int index, int nthread, int nnode);
 
 inline void VELTA_debug(const char*, ...) {}

@@ -147,6 +147,42 @@ TEST(VeltaInit, HyperthreadingFromCpuinfo) {
   rmdir(dir.c_str());
 }
 
+TEST(VeltaInit, HyperthreadingFromTheTopology) {
+  std::string dir = make_tempdir();
+  std::string path = dir + "/thread_siblings_list";
+  const struct {
+    const char* text;
+    int n, online;
+    int ht;
+  } cases[] = {
+      {"0,8\n", 16, 16, 1},
+      {"0-1\n", 16, 16, 1},
+      {"0\n", 16, 16, 0},
+      {"0\n", 2, 1, 1},        // one core: the cpuinfo rule's answer for two workers
+      {"0-3\n", 16, 16, 0},    // four threads a core
+      {"0,8\n", 8, 16, 0},     // fewer workers than threads
+      {"0,8\n", 17, 16, 1},    // integer division
+      {"", 16, 16, -1},
+      {"x\n", 16, 16, -1},
+      {"3-1\n", 16, 16, -1},
+      {"0,8;\n", 16, 16, -1},
+      {"0-99999999\n", 16, 16, -1},
+  };
+  for (const auto& c : cases) {
+    write_file(path, c.text);
+    EXPECT_EQ(VELTA_cpuishyperthread_siblings(c.n, c.online, path.c_str()), c.ht)
+        << c.text << " n=" << c.n << " online=" << c.online;
+  }
+  unlink(path.c_str());
+  EXPECT_EQ(VELTA_cpuishyperthread_siblings(16, 16, path.c_str()), -1);
+  rmdir(dir.c_str());
+  // On a machine whose cores are alike, the topology and the processor text agree.
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  if (online > 0 && access("/proc/cpuinfo", R_OK) == 0)
+    for (int n : {int(online), int(2 * online), 1})
+      EXPECT_EQ(VELTA_cpuishyperthread(n), VELTA_cpuishyperthread_file(n, "/proc/cpuinfo")) << "n=" << n;
+}
+
 // The processors a group may use come from its CPU quota and from those of
 // the groups that hold it, rounded up; no quota leaves the count alone.
 TEST(VeltaInit, ProcessorsFromTheCgroupQuota) {

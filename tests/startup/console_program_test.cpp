@@ -20,13 +20,15 @@ void writefile(const std::string& path, const char* text) {
   fclose(f);
 }
 
-// Runs the console on a script from the working directory dir; its exit status,
-// or -1 when it did not exit.
-int runconsole(const std::string& dir, const char* script) {
+// Runs the console on a script from the working directory dir, with env
+// ("NAME=value") added to its environment when given; its exit status, or -1
+// when it did not exit.
+int runconsole(const std::string& dir, const char* script, const char* env = nullptr) {
   const std::string prog = std::string(test_build_dir()) + "/zelk";
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(120);
+    if (env && putenv(const_cast<char*>(env)) != 0) _exit(122);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(null, 2);
@@ -55,8 +57,22 @@ TEST(ConsoleProgram, LibrariesNeverComeFromTheWorkingDirectory) {
   rmdir(dir.c_str());
 }
 
-// A script that reads and writes no XML, factors nothing, transforms nothing
-// and multiplies no double matrix loads none of the libraries the kernel takes
+// The console holds the kernel and exports only the names that extension
+// libraries call. With every name bound as its library is loaded, rather than
+// on its first call, the extension the start loads finds each one: a name left
+// out of the console's list fails the start.
+TEST(ConsoleProgram, ExtensionFindsEveryKernelNameItCalls) {
+  char name[] = "/tmp/zlkbindXXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  const std::string dir = name;
+  writefile(dir + "/empty.t", "quit;\n");
+  EXPECT_EQ(runconsole(dir, "empty.t", "LD_BIND_NOW=1"), 0);
+  unlink((dir + "/empty.t").c_str());
+  rmdir(dir.c_str());
+}
+
+// A script that reads and writes no XML, factors nothing, transforms nothing,
+// takes no function of a long vector and multiplies no double matrix loads none of the libraries the kernel takes
 // on first use, nor what they bring in, nor the line editor (no terminal); the
 // loader's own trace of the libraries it opens shows it.
 TEST(ConsoleProgram, StartLoadsNoLibraryOfFirstUse) {
@@ -73,7 +89,7 @@ TEST(ConsoleProgram, StartLoadsNoLibraryOfFirstUse) {
   EXPECT_EQ(pclose(p), 0);
   EXPECT_NE(trace.find("libgmp.so"), std::string::npos) << "no trace of the libraries loaded";
   for (const char* lib : {"libxml2", "libicu", "libflint", "libntl", "libgf2x", "libfftw3", "libopenblas", "libedit",
-                          "libtinfo"})
+                          "libtinfo", "libmvec"})
     EXPECT_EQ(trace.find(lib), std::string::npos) << lib;
   unlink((dir + "/empty.t").c_str());
   rmdir(dir.c_str());

@@ -1,7 +1,9 @@
 #include "numeric/vectors/vecnum_vmath.h"
 #include <atomic>
 #include <cmath>
+#include <string>
 #include "numeric/vectors/vecnum_blocks.h"
+#include "runtime/zlk_lazylib.h"
 
 namespace {
 
@@ -46,17 +48,60 @@ const t_vmath_kernels s_scalar = {
      scalar1<lib_atanh>, scalar1<lib_exp>, scalar1<lib_log>, scalar1<lib_log10>, scalar1<lib_erf>, scalar1<lib_erfc>},
     {scalar2<lib_pow>, scalar2<lib_atan2>}};
 
+const char* const s_names1[VMATH_COUNT] = {"sin",  "cos",   "tan",   "asin", "acos", "atan",
+                                           "sinh", "cosh",  "tanh",  "asinh", "acosh", "atanh",
+                                           "exp",  "log",   "log10", "erf",  "erfc"};
+const char* const s_names2[VMATH_COUNT2] = {"pow", "atan2"};
+
+bool has_avx512() { return __builtin_cpu_supports("avx512f"); }
+bool has_avx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+
+// The kernels of the instruction sets the processor has, over the library's
+// entries (null where the build has none or the library lacks an entry).
+struct t_mvec {
+  const t_vmath_kernels* avx512;
+  const t_vmath_kernels* avx2;
+};
+t_zlk_lazylib<t_mvec> s_mvec;
+
+const t_vmath_kernels* take(void* h, const char* (*prefix)(int), const t_vmath_kernels* (*kernels)(void* const*),
+                            std::string& why) {
+  if (!prefix(1)) return nullptr;
+  constexpr int n = int(VMATH_COUNT) + int(VMATH_COUNT2);
+  void* entries[n];
+  for (int i = 0; i < n; ++i) {
+    const std::string name = i < VMATH_COUNT ? std::string(prefix(1)) + s_names1[i]
+                                             : std::string(prefix(2)) + s_names2[i - VMATH_COUNT];
+    if (!zlk_lazylib_resolve(h, name.c_str(), entries[i], why)) return nullptr;
+  }
+  return kernels(entries);
+}
+
+// The library is loaded by the first long vector, not at start: a session that
+// computes none does not map it. A source compiled for instructions the
+// processor lacks is never entered, not even to take the entries.
+const t_mvec* mvec() {
+#ifdef ZELK_MVEC_LIBRARY
+  return s_mvec.getonce([](t_mvec& m) {
+    return zlk_lazylib_openorwarn(ZELK_MVEC_LIBRARY, [&](void* h, std::string& why) {
+      m.avx512 = has_avx512() ? take(h, zlk_vmath_avx512_prefix, zlk_vmath_avx512_kernels, why) : nullptr;
+      m.avx2 = has_avx2() ? take(h, zlk_vmath_avx2_prefix, zlk_vmath_avx2_kernels, why) : nullptr;
+      return m.avx512 || m.avx2;
+    });
+  });
+#else
+  return nullptr;
+#endif
+}
+
 // The widest kernels the processor runs, at most lanes wide (0: no limit).
-// The vector kernels' sources are compiled for their instructions: they are
-// reached only once the processor is known to have them.
 const t_vmath_kernels* widest(int lanes) {
   __builtin_cpu_init();
-  if (lanes == 0 || lanes >= 8)
-    if (__builtin_cpu_supports("avx512f"))
-      if (const t_vmath_kernels* k = zlk_vmath_avx512_kernels()) return k;
-  if (lanes == 0 || lanes >= 4)
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-      if (const t_vmath_kernels* k = zlk_vmath_avx2_kernels()) return k;
+  const bool avx512 = (lanes == 0 || lanes >= 8) && has_avx512() && zlk_vmath_avx512_prefix(1);
+  const bool avx2 = (lanes == 0 || lanes >= 4) && has_avx2() && zlk_vmath_avx2_prefix(1);
+  const t_mvec* m = avx512 || avx2 ? mvec() : nullptr;
+  if (m && avx512 && m->avx512) return m->avx512;
+  if (m && avx2 && m->avx2) return m->avx2;
   return &s_scalar;
 }
 

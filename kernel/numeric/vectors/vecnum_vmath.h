@@ -1,7 +1,8 @@
 // The elementary functions of vectors of doubles on the processor's vector
-// units: glibc's vector library (libmvec) on the widest instructions the
-// processor has, chosen once at run time (AVX-512, else AVX2 with FMA, else
-// the C library's scalar functions one element at a time). Its results lie
+// units: glibc's vector library (libmvec, loaded by the first long vector) on
+// the widest instructions the processor has, chosen once at run time
+// (AVX-512, else AVX2 with FMA, else the C library's scalar functions one
+// element at a time). Its results lie
 // within ZLK_VMATH_ULPS (4) ulps of the scalar functions' (the
 // library's bound); special
 // values (infinities, NaN, signed zeros, huge arguments) come out as the
@@ -47,9 +48,14 @@ struct t_vmath_kernels {
   void (*f1[VMATH_COUNT])(double* out, const double* x, uint64_t n);
   void (*f2[VMATH_COUNT2])(double* out, const double* x, uint64_t xstep, const double* y, uint64_t ystep, uint64_t n);
 };
-// Null when the build has no such kernels.
-const t_vmath_kernels* zlk_vmath_avx2_kernels();
-const t_vmath_kernels* zlk_vmath_avx512_kernels();
+// The kernels of one instruction set over the vector library's entries
+// (entries[i] for t_vmath_fn i, then the t_vmath_fn2 ones), which their names'
+// prefix (args 1 or 2: "_ZGVdN4v_" + "sin") finds; null, both, when the build
+// has no such kernels.
+const char* zlk_vmath_avx2_prefix(int args);
+const t_vmath_kernels* zlk_vmath_avx2_kernels(void* const* entries);
+const char* zlk_vmath_avx512_prefix(int args);
+const t_vmath_kernels* zlk_vmath_avx512_kernels(void* const* entries);
 
 // out[i] = f(x[i]) for i < n, in blocks over the workers when n is long (out
 // may be x); below ZLK_VMATH_MIN elements by the C library.

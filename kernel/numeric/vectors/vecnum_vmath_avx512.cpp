@@ -1,6 +1,7 @@
 // The vector kernels on AVX-512: eight doubles a call of glibc's vector
-// library. Compiled for those instructions (kernel/CMakeLists.txt): what it
-// includes of its own has internal linkage, so no other file can take it.
+// library, whose entries vecnum_vmath.cpp looks up once it is loaded.
+// Compiled for those instructions (kernel/CMakeLists.txt): what it includes of
+// its own has internal linkage, so no other file can take it.
 #include <immintrin.h>
 #include <cstdint>
 #include "numeric/vectors/vecnum_vmath.h"
@@ -11,12 +12,13 @@
 #define ZLK_LOADU(p) _mm512_loadu_pd(p)
 #define ZLK_STOREU(p, v) _mm512_storeu_pd(p, v)
 #define ZLK_SET1(x) _mm512_set1_pd(x)
-#define ZLK_F1(F) _ZGVeN8v_##F
-#define ZLK_F2(F) _ZGVeN8vv_##F
 #define ZLK_KERNELS s_avx512
+#define ZLK_KERNELS_TAKE take_avx512
 #include "numeric/vectors/vecnum_vmath_spans.h"
 
-const t_vmath_kernels* zlk_vmath_avx512_kernels() { return &s_avx512; }
+const char* zlk_vmath_avx512_prefix(int args) { return args == 1 ? "_ZGVeN8v_" : "_ZGVeN8vv_"; }
+const t_vmath_kernels* zlk_vmath_avx512_kernels(void* const* entries) { return take_avx512(entries); }
 #else
-const t_vmath_kernels* zlk_vmath_avx512_kernels() { return nullptr; }
+const char* zlk_vmath_avx512_prefix(int) { return nullptr; }
+const t_vmath_kernels* zlk_vmath_avx512_kernels(void* const*) { return nullptr; }
 #endif

@@ -5,42 +5,24 @@
 // the file compiled for it, which defines first:
 //   ZLK_V          the register type            ZLK_W     its doubles
 //   ZLK_LOADU(p)   ZLK_STOREU(p, v)   ZLK_SET1(x)  its loads and stores
-//   ZLK_F1(F)      the one-argument function F  ZLK_F2(F) the two-argument one
-//   ZLK_KERNELS    the table's name
+//   ZLK_KERNELS    the table's name   ZLK_KERNELS_TAKE  the function that fills it
 #include <cstdint>
 #include "numeric/vectors/vecnum_vmath.h"
 
 #ifdef ZLK_V
-extern "C" {
-#define ZLK_VMATH_DECL1(F) ZLK_V ZLK_F1(F)(ZLK_V);
-ZLK_VMATH_DECL1(sin)
-ZLK_VMATH_DECL1(cos)
-ZLK_VMATH_DECL1(tan)
-ZLK_VMATH_DECL1(asin)
-ZLK_VMATH_DECL1(acos)
-ZLK_VMATH_DECL1(atan)
-ZLK_VMATH_DECL1(sinh)
-ZLK_VMATH_DECL1(cosh)
-ZLK_VMATH_DECL1(tanh)
-ZLK_VMATH_DECL1(asinh)
-ZLK_VMATH_DECL1(acosh)
-ZLK_VMATH_DECL1(atanh)
-ZLK_VMATH_DECL1(exp)
-ZLK_VMATH_DECL1(log)
-ZLK_VMATH_DECL1(log10)
-ZLK_VMATH_DECL1(erf)
-ZLK_VMATH_DECL1(erfc)
-#undef ZLK_VMATH_DECL1
-ZLK_V ZLK_F2(pow)(ZLK_V, ZLK_V);
-ZLK_V ZLK_F2(atan2)(ZLK_V, ZLK_V);
-}
-
 namespace {
 
 constexpr uint64_t W = ZLK_W;
 
-template <ZLK_V (*F)(ZLK_V)>
+// glibc's vector functions of these instructions, in the order of t_vmath_fn
+// and t_vmath_fn2: written once, by the loader of the library, before the
+// kernels are handed out.
+ZLK_V (*s_f1[VMATH_COUNT])(ZLK_V);
+ZLK_V (*s_f2[VMATH_COUNT2])(ZLK_V, ZLK_V);
+
+template <int I>
 void span1(double* out, const double* x, uint64_t n) {
+  ZLK_V (*const F)(ZLK_V) = s_f1[I];
   uint64_t i = 0;
   for (; i + W <= n; i += W) ZLK_STOREU(out + i, F(ZLK_LOADU(x + i)));
   if (i == n) return;
@@ -53,8 +35,9 @@ void span1(double* out, const double* x, uint64_t n) {
 
 inline ZLK_V load(const double* p, uint64_t step, uint64_t i) { return step ? ZLK_LOADU(p + i) : ZLK_SET1(*p); }
 
-template <ZLK_V (*F)(ZLK_V, ZLK_V)>
+template <int I>
 void span2(double* out, const double* x, uint64_t xs, const double* y, uint64_t ys, uint64_t n) {
+  ZLK_V (*const F)(ZLK_V, ZLK_V) = s_f2[I];
   uint64_t i = 0;
   for (; i + W <= n; i += W) ZLK_STOREU(out + i, F(load(x, xs, i), load(y, ys, i)));
   if (i == n) return;
@@ -69,11 +52,19 @@ void span2(double* out, const double* x, uint64_t xs, const double* y, uint64_t 
 
 const t_vmath_kernels ZLK_KERNELS = {
     (int)W,
-    {span1<ZLK_F1(sin)>, span1<ZLK_F1(cos)>, span1<ZLK_F1(tan)>, span1<ZLK_F1(asin)>, span1<ZLK_F1(acos)>,
-     span1<ZLK_F1(atan)>, span1<ZLK_F1(sinh)>, span1<ZLK_F1(cosh)>, span1<ZLK_F1(tanh)>, span1<ZLK_F1(asinh)>,
-     span1<ZLK_F1(acosh)>, span1<ZLK_F1(atanh)>, span1<ZLK_F1(exp)>, span1<ZLK_F1(log)>, span1<ZLK_F1(log10)>,
-     span1<ZLK_F1(erf)>, span1<ZLK_F1(erfc)>},
-    {span2<ZLK_F2(pow)>, span2<ZLK_F2(atan2)>}};
+    {span1<VMATH_SIN>, span1<VMATH_COS>, span1<VMATH_TAN>, span1<VMATH_ASIN>, span1<VMATH_ACOS>, span1<VMATH_ATAN>,
+     span1<VMATH_SINH>, span1<VMATH_COSH>, span1<VMATH_TANH>, span1<VMATH_ASINH>, span1<VMATH_ACOSH>,
+     span1<VMATH_ATANH>, span1<VMATH_EXP>, span1<VMATH_LOG>, span1<VMATH_LOG10>, span1<VMATH_ERF>,
+     span1<VMATH_ERFC>},
+    {span2<VMATH_POW>, span2<VMATH_ATAN2>}};
+
+// The kernels over the library's entries (entries[i] for t_vmath_fn i, then
+// the two-argument ones).
+const t_vmath_kernels* ZLK_KERNELS_TAKE(void* const* entries) {
+  for (int i = 0; i < VMATH_COUNT; ++i) s_f1[i] = reinterpret_cast<ZLK_V (*)(ZLK_V)>(entries[i]);
+  for (int i = 0; i < VMATH_COUNT2; ++i) s_f2[i] = reinterpret_cast<ZLK_V (*)(ZLK_V, ZLK_V)>(entries[VMATH_COUNT + i]);
+  return &ZLK_KERNELS;
+}
 
 }  // namespace
 #endif

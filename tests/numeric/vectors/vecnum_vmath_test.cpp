@@ -44,6 +44,19 @@ class VecnumVmath : public VecnumWorld {
   }
 };
 
+// The vector library is loaded by the first long vector: each width of the
+// processor's vector units that the build has kernels for is then there, not
+// the scalar path standing in for it.
+TEST_F(VecnumVmath, LoadedLibraryGivesEveryWidthOfTheProcessor) {
+  __builtin_cpu_init();
+  const bool avx512 = zlk_vmath_avx512_prefix(1) && __builtin_cpu_supports("avx512f");
+  const bool avx2 = zlk_vmath_avx2_prefix(1) && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  if (!avx512 && !avx2) GTEST_SKIP() << "no vector kernels for this processor in this build";
+  if (avx512) EXPECT_EQ(t_lanes(8).lanes, 8);
+  if (avx2) EXPECT_EQ(t_lanes(4).lanes, 4);
+  EXPECT_EQ(t_lanes(0).lanes, avx512 ? 8 : 4);
+}
+
 struct t_case {
   t_vmath_fn f;
   double (*lib)(double);
