@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -176,9 +178,33 @@ TEST(VeltaInit, HyperthreadingFromTheTopology) {
   unlink(path.c_str());
   EXPECT_EQ(VELTA_cpuishyperthread_siblings(16, 16, path.c_str()), -1);
   rmdir(dir.c_str());
-  // On a machine whose cores are alike, the topology and the processor text agree.
+  // On a machine whose cores are alike (every processor's siblings list the
+  // same), the topology and the processor text agree.
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  if (online > 0 && access("/proc/cpuinfo", R_OK) == 0)
+  std::set<std::string> shapes;
+  for (const auto& e : std::filesystem::directory_iterator("/sys/devices/system/cpu", std::filesystem::directory_options::skip_permission_denied)) {
+    const std::string name = e.path().filename().string();
+    if (name.size() < 4 || name.compare(0, 3, "cpu") != 0 || !isdigit((unsigned char)name[3])) continue;
+    std::string text;
+    if (FILE* f = fopen((e.path() / "topology/thread_siblings_list").c_str(), "r")) {
+      char buf[256];
+      if (fgets(buf, sizeof buf, f)) text = buf;
+      fclose(f);
+    }
+    // how many threads the core has, not which
+    int threads = 0;
+    for (const char* p = text.c_str(); *p;) {
+      char* end = nullptr;
+      const long a = strtol(p, &end, 10);
+      if (end == p) break;
+      long b = a;
+      if (*end == '-') b = strtol(end + 1, &end, 10);
+      threads += int(b - a + 1);
+      p = *end == ',' ? end + 1 : end + strlen(end);
+    }
+    shapes.insert(std::to_string(threads));
+  }
+  if (online > 0 && shapes.size() == 1 && access("/proc/cpuinfo", R_OK) == 0)
     for (int n : {int(online), int(2 * online), 1})
       EXPECT_EQ(VELTA_cpuishyperthread(n), VELTA_cpuishyperthread_file(n, "/proc/cpuinfo")) << "n=" << n;
 }
