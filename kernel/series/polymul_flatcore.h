@@ -274,7 +274,7 @@ class t_termbuilder {
                 const t_flatleaves* leaves = nullptr)
       : m_vars(vars), m_order(order), m_nv(outer(vars, order, nv, leaves)), m_dense(dense), m_part(part),
         m_nodes(!dense && m_nv >= 2) {
-    if (m_nv < nv) {
+    if (leaves && m_nv < nv) {
       t_variable* inner[kMaxVars];
       for (int j = m_nv; j < nv; ++j) inner[j - m_nv] = vars.v[order[j]];
       m_maker = leaves->open(inner, nv - m_nv);

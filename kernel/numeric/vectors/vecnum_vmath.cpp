@@ -64,8 +64,9 @@ struct t_mvec {
 };
 t_zlk_lazylib<t_mvec> s_mvec;
 
-const t_vmath_kernels* take(void* h, const char* (*prefix)(int), const t_vmath_kernels* (*kernels)(void* const*),
-                            std::string& why) {
+// unused where the build has no vector library
+[[maybe_unused]] const t_vmath_kernels* take(void* h, const char* (*prefix)(int),
+                                             const t_vmath_kernels* (*kernels)(void* const*), std::string& why) {
   if (!prefix(1)) return nullptr;
   constexpr int n = int(VMATH_COUNT) + int(VMATH_COUNT2);
   void* entries[n];
