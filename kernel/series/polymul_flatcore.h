@@ -593,6 +593,50 @@ void flat_plan(M& mul, const F& P, const F& Q, uint32_t np, uint32_t nq, uint64_
   }
 }
 
+// The groups of the pairs of mul (a degree of the main variable each) and
+// their units, in one pass over the plan: a unit ends with its degree or,
+// where cuts are asked (ranges for the workers), once it holds size products
+// (probe while the units before it hold less than piece) at a change of
+// degree of the variable after the main one. cum[u + 1] - cum[u] is the work
+// of unit u, its products and one. The answer: the sums that the chunks span.
+// Degrees and those changes end where the keys reach the next multiple of
+// their stride: one division a change, not one a pair.
+template <class M, class F>
+uint64_t flat_cut(M& mul, const F& P, const F& Q, const t_layout& L, bool cuts, uint64_t piece, uint64_t probe,
+                  std::vector<uint64_t>& cum) {
+  const uint32_t n = (uint32_t)mul.pairs.size();
+  const bool bydeg1 = cuts && L.c >= 2;
+  uint64_t span = 0, w = 0, degreeend = 0, deg1end = 0;
+  uint32_t lo = UINT32_MAX, hi = 0, a = 0;
+  size_t u0 = 0;  // the group's first unit
+  for (uint32_t k = 0; k < n; ++k) {
+    const t_blockpair& p = mul.pairs[k];
+    if (!k || p.key >= degreeend) {
+      mul.groups.push_back(k);
+      degreeend = (p.key / L.cstride[0] + 1) * L.cstride[0];
+      u0 = mul.units.size();
+    }
+    if (bydeg1 && p.key >= deg1end) deg1end = (p.key / L.cstride[1] + 1) * L.cstride[1];
+    w += (uint64_t)(P.start[p.bp + 1] - P.start[p.bp]) * (Q.start[p.bq + 1] - Q.start[p.bq]);
+    lo = std::min(lo, P.lo[p.bp] + Q.lo[p.bq]);
+    hi = std::max(hi, P.hi[p.bp] + Q.hi[p.bq]);
+    const bool last = k + 1 == n;
+    const uint64_t next = last ? 0 : mul.pairs[k + 1].key;
+    if (last || next != p.key) {  // the chunk ends
+      span += hi - lo + 1;
+      lo = UINT32_MAX, hi = 0;
+    }
+    const bool groupend = last || next >= degreeend;
+    if (!groupend && !(bydeg1 && w >= (cum.back() < piece ? probe : piece) && next >= deg1end)) continue;
+    mul.units.push_back({a, k + 1, (uint32_t)(mul.groups.size() - 1), false});
+    cum.push_back(cum.back() + w + 1);
+    a = k + 1, w = 0;
+    if (groupend && mul.units.size() - u0 > 1)
+      for (size_t u = u0; u < mul.units.size(); ++u) mul.units[u].part = true;
+  }
+  return span;
+}
+
 // The product M of the flattened operands P and Q (M is a t_flatplan with
 // degree(g) and rununit(u)): the blocks paired by output chunk, one job per
 // degree of the main variable (par: ranges of units as parallel jobs, heavy
@@ -624,36 +668,8 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   // the plan is not whole: no product (the caller's kernels stop at once too)
   if (zlk_errorflag()) return false;
-  auto work = [&](uint32_t k) {
-    return (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
-           (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);
-  };
-  // a degree of the main variable ends where the keys reach the next multiple
-  // of its stride: one division a degree, not one a pair
-  uint64_t span = 0, products = 0, degreeend = 0;
-  for (uint32_t k = 0, a = 0; k < mul.pairs.size(); ++k) {
-    if (!k || mul.pairs[k].key >= degreeend) {
-      mul.groups.push_back(k);
-      degreeend = (mul.pairs[k].key / L.cstride[0] + 1) * L.cstride[0];
-    }
-    if (mul.pairs[k].key != mul.pairs[a].key) a = k;
-    products += work(k);
-    if (k + 1 == mul.pairs.size() || mul.pairs[k + 1].key != mul.pairs[a].key) {
-      uint32_t lo = UINT32_MAX, hi = 0;
-      for (uint32_t z = a; z <= k; ++z) {
-        lo = std::min(lo, P.lo[mul.pairs[z].bp] + Q.lo[mul.pairs[z].bq]);
-        hi = std::max(hi, P.hi[mul.pairs[z].bp] + Q.hi[mul.pairs[z].bq]);
-      }
-      span += hi - lo + 1;
-    }
-  }
-  if (span > 8 * products + 4096) return false;
-  // from here on the product cannot fail
-  zlk_polymul_freetarget(ctx);
-  mul.groups.push_back((uint32_t)mul.pairs.size());
-  const size_t G = mul.groups.size() - 1;
-  mul.res.assign(G, coef_zero());
-
+  // every pair of blocks is in the plan: its products are those of the operands' entries
+  const uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
   // par: ranges of consecutive units of about equal work as jobs, each sum
   // made by one unit alone, so that any cut gives the same result. A degree
   // heavier than a range is cut in parts where the variable after the main
@@ -669,23 +685,12 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   // costs a small share of the product rather than a piece of it
   const uint64_t probe = g_zlk_polymul_flatpiece ? piece : std::max<uint64_t>(least, piece / kPolyProbeShare);
   std::vector<uint64_t> cum(1, 0);
-  for (size_t g = 0; g < G; ++g) {
-    const uint32_t k0 = mul.groups[g], k1 = mul.groups[g + 1];
-    const size_t u0 = mul.units.size();
-    uint64_t w = 0;
-    for (uint32_t k = k0, a = k0; k < k1; ++k) {
-      w += work(k);
-      const uint64_t size = cum.back() < piece ? probe : piece;
-      const bool cut = k + 1 == k1 || (ranges > 1 && L.c >= 2 && w >= size &&
-                                       mul.pairs[k + 1].key / L.cstride[1] != mul.pairs[k].key / L.cstride[1]);
-      if (!cut) continue;
-      mul.units.push_back({a, k + 1, (uint32_t)g, false});
-      cum.push_back(cum.back() + w + 1);
-      a = k + 1, w = 0;
-    }
-    if (mul.units.size() - u0 > 1)
-      for (size_t u = u0; u < mul.units.size(); ++u) mul.units[u].part = true;
-  }
+  if (flat_cut(mul, P, Q, L, ranges > 1, piece, probe, cum) > 8 * products + 4096) return false;
+  // from here on the product cannot fail
+  zlk_polymul_freetarget(ctx);
+  mul.groups.push_back((uint32_t)mul.pairs.size());
+  const size_t G = mul.groups.size() - 1;
+  mul.res.assign(G, coef_zero());
   const size_t U = mul.units.size();
   mul.parts.resize(U);
   uint64_t R = 1;
