@@ -8,6 +8,7 @@
 // they stay with each product.
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -566,6 +567,92 @@ inline constexpr int kFlatRangesPerWorker = 12;
 // double kernels make about one): the least time a product is known to take.
 inline constexpr uint64_t kFlatMostPairsPerNs = 8;
 
+// Pairs of blocks from which the workers count the plan, in slices of the
+// output keys: below it one thread counts it faster than the workers start.
+inline constexpr uint64_t kFlatPlanParPairs = uint64_t(1) << 17;
+// Slices of the keys per worker: their pairs are uneven (the middle keys of a
+// product have the most), and each worker takes the next slice not taken.
+inline constexpr int kFlatPlanSlicesPerWorker = 4;
+
+// The counted plan in slices of the output keys [kmin, kmin + kspan), slice by
+// slice on the workers: each slice counts its pairs in keys of its own and
+// writes them at its place, in the order of the whole plan, since the blocks'
+// keys ascend (the blocks of Q that meet block i of P in a slice are a run of
+// them). False when a slice's counts could not be had.
+// The blocks [j0, j1) of Q whose keys with the key pk lie in [lo, hi).
+template <class F>
+inline void flat_slicerun(const F& Q, uint64_t pk, uint64_t lo, uint64_t hi, uint32_t& j0, uint32_t& j1) {
+  j0 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), lo > pk ? lo - pk : 0) - Q.key.begin());
+  j1 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), hi > pk ? hi - pk : 0) - Q.key.begin());
+}
+template <class M, class F>
+bool flat_plan_slices(t_cctx* ctx, M& mul, const F& P, const F& Q, uint32_t np, uint64_t npairs, uint64_t kmin,
+                      uint64_t kspan, int slices) {
+  std::vector<uint64_t> edge((size_t)slices + 1);
+  for (int r = 0; r <= slices; ++r) edge[(size_t)r] = kmin + (uint64_t)((unsigned __int128)kspan * (unsigned)r / (unsigned)slices);
+  std::vector<uint64_t> at((size_t)slices + 1, 0);  // where each slice's pairs start
+  struct t_count {
+    const F *P, *Q;
+    const uint64_t* edge;
+    uint64_t* at;
+    uint32_t np;
+    void run(t_cctx*, int r0, int r1) const {
+      for (int r = r0; r < r1; ++r) {
+        uint64_t n = 0;
+        for (uint32_t i = 0, j0, j1; i < np && !zlk_errorflag(); ++i) {
+          flat_slicerun(*Q, P->key[i], edge[r], edge[r + 1], j0, j1);
+          n += j1 - j0;
+        }
+        at[r + 1] = n;
+      }
+    }
+  } count{&P, &Q, edge.data(), at.data(), np};
+  std::vector<uint64_t> even((size_t)slices + 1);
+  for (int r = 0; r <= slices; ++r) even[(size_t)r] = (uint64_t)r;
+  zlk_run_ranges(ctx, count, slices, even.data(), slices);
+  if (zlk_errorflag()) return false;
+  for (int r = 0; r < slices; ++r) at[(size_t)r + 1] += at[(size_t)r];
+  if (at[(size_t)slices] != npairs) return false;
+  mul.pairs.resize(npairs);
+  std::atomic<bool> refused{false};
+  struct t_place {
+    const F *P, *Q;
+    const uint64_t *edge, *at;
+    t_blockpair* pairs;
+    uint32_t np;
+    std::atomic<bool>* refused;
+    void run(t_cctx*, int r0, int r1) const {
+      for (int r = r0; r < r1; ++r) place(r);
+    }
+    void place(int r) const {
+      const uint64_t lo = edge[r], hi = edge[r + 1];
+      std::vector<uint32_t> slot;
+      try {
+        slot.assign(hi - lo + 1, 0);
+      } catch (const std::bad_alloc&) {
+        refused->store(true, std::memory_order_relaxed);
+        return;
+      }
+      uint32_t j0, j1;
+      for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i) {
+        flat_slicerun(*Q, P->key[i], lo, hi, j0, j1);
+        for (uint32_t j = j0; j < j1; ++j) ++slot[P->key[i] + Q->key[j] - lo + 1];
+      }
+      for (uint64_t k = 1; k <= hi - lo; ++k) slot[k] += slot[k - 1];
+      t_blockpair* out = pairs + at[r];
+      for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i) {
+        flat_slicerun(*Q, P->key[i], lo, hi, j0, j1);
+        for (uint32_t j = j0; j < j1; ++j) {
+          const uint64_t key = P->key[i] + Q->key[j];
+          out[slot[key - lo]++] = {key, i, j};
+        }
+      }
+    }
+  } place{&P, &Q, edge.data(), at.data(), mul.pairs.data(), np, &refused};
+  zlk_run_ranges(ctx, place, slices, at.data(), slices);
+  return !refused.load(std::memory_order_relaxed) && !zlk_errorflag();
+}
+
 // The pairs of blocks of P and Q by output chunk, in the order (i, j) within
 // one: counted into their chunks when the keys span few more chunks than there
 // are pairs.
@@ -661,8 +748,15 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   if (npairs >= UINT32_MAX) return false;
   const uint64_t planbytes = npairs * (sizeof(t_blockpair) + sizeof(uint32_t)) + (counted ? (kspan + 1) * 4 : 0);
   if (planbytes > g_zlk_polymul_flatplan || !zlk_fitsinmemory(planbytes)) return false;
+  const int planslices = par && counted && npairs >= kFlatPlanParPairs
+                             ? (int)std::min<uint64_t>(kspan, (uint64_t)kFlatPlanSlicesPerWorker * zlk_polytask_workers())
+                             : 1;
   try {
-    flat_plan(mul, P, Q, np, nq, npairs, kmin, kspan, counted);
+    if (planslices > 1) {
+      if (!flat_plan_slices(ctx, mul, P, Q, np, npairs, kmin, kspan, planslices)) return false;
+    } else {
+      flat_plan(mul, P, Q, np, nq, npairs, kmin, kspan, counted);
+    }
   } catch (const std::bad_alloc&) {
     return false;  // the system refused it: nothing is made yet
   }
