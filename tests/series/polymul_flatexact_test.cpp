@@ -316,9 +316,14 @@ TEST_F(FlatExact, RepeatedProductsFreedByTheWorkersGiveTheTermsOfOneThread) {
   std::mt19937_64 g(77);
   const struct {
     int na, nb, nv, dmax, bits;
-  } cases[] = {{400, 300, 4, 6, 20}, {300, 300, 3, 8, 45}, {200, 150, 4, 4, 100}};
+    uint64_t box;  // 25: a block a term, whose pairs the workers plan
+  } cases[] = {{400, 300, 4, 6, 20, uint64_t(1) << 18},
+               {300, 300, 3, 8, 45, uint64_t(1) << 18},
+               {200, 150, 4, 4, 100, uint64_t(1) << 18},
+               {440, 420, 4, 12, 20, 25}};
   for (const auto& k : cases) {
     coef a = make(random(g, k.na, k.nv, k.dmax, k.bits, 0)), b = make(random(g, k.nb, k.nv, k.dmax, k.bits, 0));
+    g_zlk_polymul_flatbox = k.box;
     long flat = 0;
     const t_zterms want = fmacc(a, b, {}, true, 1, &flat);
     EXPECT_EQ(flat, 1) << k.bits;
@@ -326,6 +331,7 @@ TEST_F(FlatExact, RepeatedProductsFreedByTheWorkersGiveTheTermsOfOneThread) {
     for (int round = 0; round < 6; ++round)
       EXPECT_EQ(fmacc(a, b, {}, true, VELTA_getmaxavailablecpu(), &flat), want) << k.bits << " round " << round;
     g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
     annulcoef(&a), annulcoef(&b);
   }
 }
