@@ -574,22 +574,24 @@ inline constexpr uint64_t kFlatPlanParPairs = uint64_t(1) << 17;
 // product have the most), and each worker takes the next slice not taken.
 inline constexpr int kFlatPlanSlicesPerWorker = 4;
 
-// The counted plan in slices of the output keys [kmin, kmin + kspan), slice by
-// slice on the workers: each slice counts its pairs in keys of its own and
-// writes them at its place, in the order of the whole plan, since the blocks'
-// keys ascend (the blocks of Q that meet block i of P in a slice are a run of
-// them). False when a slice's counts could not be had.
 // The blocks [j0, j1) of Q whose keys with the key pk lie in [lo, hi).
 template <class F>
 inline void flat_slicerun(const F& Q, uint64_t pk, uint64_t lo, uint64_t hi, uint32_t& j0, uint32_t& j1) {
   j0 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), lo > pk ? lo - pk : 0) - Q.key.begin());
   j1 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), hi > pk ? hi - pk : 0) - Q.key.begin());
 }
+
+// The counted plan in slices of the output keys [kmin, kmin + kspan), slice by
+// slice on the workers: each slice counts its pairs in keys of its own and
+// writes them at its place, in the order of the whole plan, since the blocks'
+// keys ascend (the blocks of Q that meet block i of P in a slice are a run of
+// them). False when a slice's counts could not be had.
 template <class M, class F>
 bool flat_plan_slices(t_cctx* ctx, M& mul, const F& P, const F& Q, uint32_t np, uint64_t npairs, uint64_t kmin,
                       uint64_t kspan, int slices) {
   std::vector<uint64_t> edge((size_t)slices + 1);
-  for (int r = 0; r <= slices; ++r) edge[(size_t)r] = kmin + (uint64_t)((unsigned __int128)kspan * (unsigned)r / (unsigned)slices);
+  for (int r = 0; r <= slices; ++r)
+    edge[(size_t)r] = kmin + (uint64_t)((unsigned __int128)kspan * (unsigned)r / (unsigned)slices);
   std::vector<uint64_t> at((size_t)slices + 1, 0);  // where each slice's pairs start
   struct t_count {
     const F *P, *Q;
