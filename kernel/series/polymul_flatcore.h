@@ -8,6 +8,7 @@
 // they stay with each product.
 #pragma once
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -645,6 +646,94 @@ inline constexpr int kFlatRangesPerWorker = 12;
 // double kernels make about one): the least time a product is known to take.
 inline constexpr uint64_t kFlatMostPairsPerNs = 8;
 
+// Pairs of blocks from which the workers count the plan, in slices of the
+// output keys: below it one thread counts it faster than the workers start.
+inline constexpr uint64_t kFlatPlanParPairs = uint64_t(1) << 17;
+// Slices of the keys per worker: their pairs are uneven (the middle keys of a
+// product have the most), and each worker takes the next slice not taken.
+inline constexpr int kFlatPlanSlicesPerWorker = 4;
+
+// The blocks [j0, j1) of Q whose keys with the key pk lie in [lo, hi).
+template <class F>
+inline void flat_slicerun(const F& Q, uint64_t pk, uint64_t lo, uint64_t hi, uint32_t& j0, uint32_t& j1) {
+  j0 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), lo > pk ? lo - pk : 0) - Q.key.begin());
+  j1 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), hi > pk ? hi - pk : 0) - Q.key.begin());
+}
+
+// The counted plan in slices of the output keys [kmin, kmin + kspan), slice by
+// slice on the workers: each slice counts its pairs in keys of its own and
+// writes them at its place, in the order of the whole plan, since the blocks'
+// keys ascend (the blocks of Q that meet block i of P in a slice are a run of
+// them). False when a slice's counts could not be had.
+template <class M, class F>
+bool flat_plan_slices(t_cctx* ctx, M& mul, const F& P, const F& Q, uint32_t np, uint64_t npairs, uint64_t kmin,
+                      uint64_t kspan, int slices) {
+  std::vector<uint64_t> edge((size_t)slices + 1);
+  for (int r = 0; r <= slices; ++r)
+    edge[(size_t)r] = kmin + (uint64_t)((unsigned __int128)kspan * (unsigned)r / (unsigned)slices);
+  std::vector<uint64_t> at((size_t)slices + 1, 0);  // where each slice's pairs start
+  struct t_count {
+    const F *P, *Q;
+    const uint64_t* edge;
+    uint64_t* at;
+    uint32_t np;
+    void run(t_cctx*, int r0, int r1) const {
+      for (int r = r0; r < r1; ++r) {
+        uint64_t n = 0;
+        for (uint32_t i = 0, j0, j1; i < np && !zlk_errorflag(); ++i) {
+          flat_slicerun(*Q, P->key[i], edge[r], edge[r + 1], j0, j1);
+          n += j1 - j0;
+        }
+        at[r + 1] = n;
+      }
+    }
+  } count{&P, &Q, edge.data(), at.data(), np};
+  std::vector<uint64_t> even((size_t)slices + 1);
+  for (int r = 0; r <= slices; ++r) even[(size_t)r] = (uint64_t)r;
+  zlk_run_ranges(ctx, count, slices, even.data(), slices);
+  if (zlk_errorflag()) return false;
+  for (int r = 0; r < slices; ++r) at[(size_t)r + 1] += at[(size_t)r];
+  if (at[(size_t)slices] != npairs) return false;
+  mul.pairs.resize(npairs);
+  std::atomic<bool> refused{false};
+  struct t_place {
+    const F *P, *Q;
+    const uint64_t *edge, *at;
+    t_blockpair* pairs;
+    uint32_t np;
+    std::atomic<bool>* refused;
+    void run(t_cctx*, int r0, int r1) const {
+      for (int r = r0; r < r1; ++r) place(r);
+    }
+    void place(int r) const {
+      const uint64_t lo = edge[r], hi = edge[r + 1];
+      std::vector<uint32_t> slot;
+      try {
+        slot.assign(hi - lo + 1, 0);
+      } catch (const std::bad_alloc&) {
+        refused->store(true, std::memory_order_relaxed);
+        return;
+      }
+      uint32_t j0, j1;
+      for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i) {
+        flat_slicerun(*Q, P->key[i], lo, hi, j0, j1);
+        for (uint32_t j = j0; j < j1; ++j) ++slot[P->key[i] + Q->key[j] - lo + 1];
+      }
+      for (uint64_t k = 1; k <= hi - lo; ++k) slot[k] += slot[k - 1];
+      t_blockpair* out = pairs + at[r];
+      for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i) {
+        flat_slicerun(*Q, P->key[i], lo, hi, j0, j1);
+        for (uint32_t j = j0; j < j1; ++j) {
+          const uint64_t key = P->key[i] + Q->key[j];
+          out[slot[key - lo]++] = {key, i, j};
+        }
+      }
+    }
+  } place{&P, &Q, edge.data(), at.data(), mul.pairs.data(), np, &refused};
+  zlk_run_ranges(ctx, place, slices, at.data(), slices);
+  return !refused.load(std::memory_order_relaxed) && !zlk_errorflag();
+}
+
 // The pairs of blocks of P and Q by output chunk, in the order (i, j) within
 // one: counted into their chunks when the keys span few more chunks than there
 // are pairs.
@@ -672,6 +761,50 @@ void flat_plan(M& mul, const F& P, const F& Q, uint32_t np, uint32_t nq, uint64_
   }
 }
 
+// The groups of the pairs of mul (a degree of the main variable each) and
+// their units, in one pass over the plan: a unit ends with its degree or,
+// where cuts are asked (ranges for the workers), once it holds size products
+// (probe while the units before it hold less than piece) at a change of
+// degree of the variable after the main one. cum[u + 1] - cum[u] is the work
+// of unit u, its products and one. The answer: the sums that the chunks span.
+// Degrees and those changes end where the keys reach the next multiple of
+// their stride: one division a change, not one a pair.
+template <class M, class F>
+uint64_t flat_cut(M& mul, const F& P, const F& Q, const t_layout& L, bool cuts, uint64_t piece, uint64_t probe,
+                  std::vector<uint64_t>& cum) {
+  const uint32_t n = (uint32_t)mul.pairs.size();
+  const bool bydeg1 = cuts && L.c >= 2;
+  uint64_t span = 0, w = 0, degreeend = 0, deg1end = 0;
+  uint32_t lo = UINT32_MAX, hi = 0, a = 0;
+  size_t u0 = 0;  // the group's first unit
+  for (uint32_t k = 0; k < n; ++k) {
+    const t_blockpair& p = mul.pairs[k];
+    if (!k || p.key >= degreeend) {
+      mul.groups.push_back(k);
+      degreeend = (p.key / L.cstride[0] + 1) * L.cstride[0];
+      u0 = mul.units.size();
+    }
+    if (bydeg1 && p.key >= deg1end) deg1end = (p.key / L.cstride[1] + 1) * L.cstride[1];
+    w += (uint64_t)(P.start[p.bp + 1] - P.start[p.bp]) * (Q.start[p.bq + 1] - Q.start[p.bq]);
+    lo = std::min(lo, P.lo[p.bp] + Q.lo[p.bq]);
+    hi = std::max(hi, P.hi[p.bp] + Q.hi[p.bq]);
+    const bool last = k + 1 == n;
+    const uint64_t next = last ? 0 : mul.pairs[k + 1].key;
+    if (last || next != p.key) {  // the chunk ends
+      span += hi - lo + 1;
+      lo = UINT32_MAX, hi = 0;
+    }
+    const bool groupend = last || next >= degreeend;
+    if (!groupend && !(bydeg1 && w >= (cum.back() < piece ? probe : piece) && next >= deg1end)) continue;
+    mul.units.push_back({a, k + 1, (uint32_t)(mul.groups.size() - 1), false});
+    cum.push_back(cum.back() + w + 1);
+    a = k + 1, w = 0;
+    if (groupend && mul.units.size() - u0 > 1)
+      for (size_t u = u0; u < mul.units.size(); ++u) mul.units[u].part = true;
+  }
+  return span;
+}
+
 // The product M of the flattened operands P and Q (M is a t_flatplan with
 // degree(g) and rununit(u)): the blocks paired by output chunk, one job per
 // degree of the main variable (par: ranges of units as parallel jobs, heavy
@@ -696,43 +829,22 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   if (npairs >= UINT32_MAX) return false;
   const uint64_t planbytes = npairs * (sizeof(t_blockpair) + sizeof(uint32_t)) + (counted ? (kspan + 1) * 4 : 0);
   if (planbytes > g_zlk_polymul_flatplan || !zlk_fitsinmemory(planbytes)) return false;
+  const int planslices = par && counted && npairs >= kFlatPlanParPairs
+                             ? (int)std::min<uint64_t>(kspan, (uint64_t)kFlatPlanSlicesPerWorker * zlk_polytask_workers())
+                             : 1;
   try {
-    flat_plan(mul, P, Q, np, nq, npairs, kmin, kspan, counted);
+    if (planslices > 1) {
+      if (!flat_plan_slices(ctx, mul, P, Q, np, npairs, kmin, kspan, planslices)) return false;
+    } else {
+      flat_plan(mul, P, Q, np, nq, npairs, kmin, kspan, counted);
+    }
   } catch (const std::bad_alloc&) {
     return false;  // the system refused it: nothing is made yet
   }
   // the plan is not whole: no product (the caller's kernels stop at once too)
   if (zlk_errorflag()) return false;
-  auto work = [&](uint32_t k) {
-    return (uint64_t)(P.start[mul.pairs[k].bp + 1] - P.start[mul.pairs[k].bp]) *
-           (Q.start[mul.pairs[k].bq + 1] - Q.start[mul.pairs[k].bq]);
-  };
-  // a degree of the main variable ends where the keys reach the next multiple
-  // of its stride: one division a degree, not one a pair
-  uint64_t span = 0, products = 0, degreeend = 0;
-  for (uint32_t k = 0, a = 0; k < mul.pairs.size(); ++k) {
-    if (!k || mul.pairs[k].key >= degreeend) {
-      mul.groups.push_back(k);
-      degreeend = (mul.pairs[k].key / L.cstride[0] + 1) * L.cstride[0];
-    }
-    if (mul.pairs[k].key != mul.pairs[a].key) a = k;
-    products += work(k);
-    if (k + 1 == mul.pairs.size() || mul.pairs[k + 1].key != mul.pairs[a].key) {
-      uint32_t lo = UINT32_MAX, hi = 0;
-      for (uint32_t z = a; z <= k; ++z) {
-        lo = std::min(lo, P.lo[mul.pairs[z].bp] + Q.lo[mul.pairs[z].bq]);
-        hi = std::max(hi, P.hi[mul.pairs[z].bp] + Q.hi[mul.pairs[z].bq]);
-      }
-      span += hi - lo + 1;
-    }
-  }
-  if (span > 8 * products + 4096) return false;
-  // from here on the product cannot fail
-  zlk_polymul_freetarget(ctx);
-  mul.groups.push_back((uint32_t)mul.pairs.size());
-  const size_t G = mul.groups.size() - 1;
-  mul.res.assign(G, coef_zero());
-
+  // every pair of blocks is in the plan: its products are those of the operands' entries
+  const uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
   // par: ranges of consecutive units of about equal work as jobs, each sum
   // made by one unit alone, so that any cut gives the same result. A degree
   // heavier than a range is cut in parts where the variable after the main
@@ -753,23 +865,12 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   for (int i = 0; cuts && mul.leaves && i < L.nv; ++i)
     if (L.rank[i] == 1 && mul.leaves->takes(mul.vars->v[i])) cuts = false;
   std::vector<uint64_t> cum(1, 0);
-  for (size_t g = 0; g < G; ++g) {
-    const uint32_t k0 = mul.groups[g], k1 = mul.groups[g + 1];
-    const size_t u0 = mul.units.size();
-    uint64_t w = 0;
-    for (uint32_t k = k0, a = k0; k < k1; ++k) {
-      w += work(k);
-      const uint64_t size = cum.back() < piece ? probe : piece;
-      const bool cut = k + 1 == k1 || (cuts && w >= size &&
-                                       mul.pairs[k + 1].key / L.cstride[1] != mul.pairs[k].key / L.cstride[1]);
-      if (!cut) continue;
-      mul.units.push_back({a, k + 1, (uint32_t)g, false});
-      cum.push_back(cum.back() + w + 1);
-      a = k + 1, w = 0;
-    }
-    if (mul.units.size() - u0 > 1)
-      for (size_t u = u0; u < mul.units.size(); ++u) mul.units[u].part = true;
-  }
+  if (flat_cut(mul, P, Q, L, cuts, piece, probe, cum) > 8 * products + 4096) return false;
+  // from here on the product cannot fail
+  zlk_polymul_freetarget(ctx);
+  mul.groups.push_back((uint32_t)mul.pairs.size());
+  const size_t G = mul.groups.size() - 1;
+  mul.res.assign(G, coef_zero());
   const size_t U = mul.units.size();
   mul.parts.resize(U);
   uint64_t R = 1;

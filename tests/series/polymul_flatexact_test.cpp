@@ -316,9 +316,14 @@ TEST_F(FlatExact, RepeatedProductsFreedByTheWorkersGiveTheTermsOfOneThread) {
   std::mt19937_64 g(77);
   const struct {
     int na, nb, nv, dmax, bits;
-  } cases[] = {{400, 300, 4, 6, 20}, {300, 300, 3, 8, 45}, {200, 150, 4, 4, 100}};
+    uint64_t box;  // 25: a block a term, whose pairs the workers plan
+  } cases[] = {{400, 300, 4, 6, 20, uint64_t(1) << 18},
+               {300, 300, 3, 8, 45, uint64_t(1) << 18},
+               {200, 150, 4, 4, 100, uint64_t(1) << 18},
+               {440, 420, 4, 12, 20, 25}};
   for (const auto& k : cases) {
     coef a = make(random(g, k.na, k.nv, k.dmax, k.bits, 0)), b = make(random(g, k.nb, k.nv, k.dmax, k.bits, 0));
+    g_zlk_polymul_flatbox = k.box;
     long flat = 0;
     const t_zterms want = fmacc(a, b, {}, true, 1, &flat);
     EXPECT_EQ(flat, 1) << k.bits;
@@ -326,6 +331,7 @@ TEST_F(FlatExact, RepeatedProductsFreedByTheWorkersGiveTheTermsOfOneThread) {
     for (int round = 0; round < 6; ++round)
       EXPECT_EQ(fmacc(a, b, {}, true, VELTA_getmaxavailablecpu(), &flat), want) << k.bits << " round " << round;
     g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
+    g_zlk_polymul_flatbox = uint64_t(1) << 18;
     annulcoef(&a), annulcoef(&b);
   }
 }
@@ -1064,6 +1070,47 @@ TEST_F(FlatExact, DegreesCutInPartsGiveTheUncutTerms) {
     if (k.dense) annulcoef(&da), annulcoef(&db);
     annulcoef(&a), annulcoef(&b);
   }
+}
+
+// The plan counted by the workers in slices of the output keys is the plan
+// one thread counts, pair for pair and in its order: blocks whose keys ascend
+// with gaps or without, one block against many, slices of one key each and
+// slices that meet no pair.
+TEST_F(FlatExact, PlanCountedInSlicesIsThePlanOfOneThread) {
+  std::mt19937_64 g(45);
+  const int most = VELTA_getmaxavailablecpu();
+  t_test_workers w(most);
+  t_par_always always;
+  struct {
+    uint32_t np, nq;
+    uint64_t gap;  // keys of successive blocks differ by 1 to gap
+  } cases[] = {{1, 1, 1}, {40, 30, 1}, {1, 60, 2}, {12, 9, 3}, {200, 150, 3}, {300, 250, 40}, {64, 500, 1}};
+  for (auto& k : cases) {
+    zlk_flat::t_flatpoly<int64_t> P, Q;
+    auto fill = [&](zlk_flat::t_flatpoly<int64_t>& F, uint32_t n) {
+      uint64_t key = g() % 5;
+      for (uint32_t i = 0; i < n; ++i, key += 1 + g() % k.gap) F.key.push_back(key);
+    };
+    fill(P, k.np), fill(Q, k.nq);
+    const uint64_t npairs = (uint64_t)k.np * k.nq, kmin = P.key[0] + Q.key[0];
+    const uint64_t kspan = P.key.back() + Q.key.back() - kmin + 1;
+    zlk_flat::t_flatplan one;
+    zlk_flat::flat_plan(one, P, Q, k.np, k.nq, npairs, kmin, kspan, true);
+    for (const uint64_t slices : {uint64_t(2), uint64_t(7), uint64_t(4 * most), kspan}) {
+      if (slices > kspan || slices > 256) continue;
+      const std::string at = std::to_string(k.np) + "x" + std::to_string(k.nq) + " gap " + std::to_string(k.gap) +
+                             " slices " + std::to_string(slices);
+      zlk_flat::t_flatplan many;
+      ASSERT_TRUE(zlk_flat::flat_plan_slices(&ctx, many, P, Q, k.np, npairs, kmin, kspan, (int)slices)) << at;
+      ASSERT_EQ(many.pairs.size(), one.pairs.size()) << at;
+      size_t differ = 0;
+      for (size_t i = 0; i < one.pairs.size(); ++i)
+        differ += one.pairs[i].key != many.pairs[i].key || one.pairs[i].bp != many.pairs[i].bp ||
+                  one.pairs[i].bq != many.pairs[i].bq;
+      EXPECT_EQ(differ, 0u) << at;
+    }
+  }
+  EXPECT_EQ(zlk_errorflag(), 0);
 }
 
 // Powers of small exact polynomials by the recurrence equal the repeated
