@@ -9,8 +9,9 @@ if ! command -v mpirun >/dev/null 2>&1; then
   exit 77
 fi
 export OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1
-# Open MPI keeps what it allocates until the end: not the kernel's leaks.
-export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Open MPI keeps what it allocates until the end: not the kernel's leaks. The
+# last setting of an option wins: after the options the test is given.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 # shared memory without the kernel's cross-process copy, which containers refuse
 export OMPI_MCA_btl_vader_single_copy_mechanism=none
 WORK=$(mktemp -d /tmp/zelkmpi_testXXXXXX)
