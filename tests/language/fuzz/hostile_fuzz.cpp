@@ -113,6 +113,8 @@ const char* const kInts[] = {"0", "1", "-1", "2", "3", "7", "-5", "10", "64", "1
 // an order or a degree is one of them or a small one, never one between that the
 // kernel would honestly work on for minutes ((n*z^2 + x)^100000, a square root
 // of exact numbers to the order 65536).
+// The largest count a macro call is given (its loop's and its exponent's).
+constexpr int kMaxCount = 14;
 const char* const kHugeSizes[] = {"2147483647", "-2147483647", "-2147483648", "2147483648", "4294967296",
                                   "1e9", "9223372036854775807", "-9223372036854775808"};
 const char* const kReals[] = {"0.", "-0.", "0.5", "-1.5", "1e-13", "1e308", "-1e308", "1e-308", "4.9e-324",
@@ -250,7 +252,7 @@ struct gen {
       case 11:
         return "macro pm[n] { for m = 1 to 1 {\n  //!zelk omp parallel for\n  for j = 1 to n { private q; q = " +
                command() + "$ _modenum = " + any(kNumModes) + "$ q = " + command() +
-               "$ }; }; return n; };\n %pm[" + std::to_string(1 + pick(40)) + "];";
+               "$ }; }; return n; };\n %pm[" + std::to_string(1 + pick(kMaxCount)) + "];";
       case 0:
       case 1:
       case 2: return expand(any(kSetups));
@@ -261,7 +263,7 @@ struct gen {
                "$ };";
       case 6:
         return "macro pf[n] { for m = 1 to 1 {\n  //!zelk omp parallel for\n  for j = 1 to n { private q; q = " +
-               command() + "$ }; }; return n; };\n %pf[" + std::to_string(1 + pick(40)) + "];";
+               command() + "$ }; }; return n; };\n %pf[" + std::to_string(1 + pick(kMaxCount)) + "];";
       case 7: return "_cpu = " + std::to_string(1 + pick(3)) + "$ " + command() + ";";
       default: return command() + ";";
     }
@@ -290,17 +292,31 @@ bool is_word_char(char c) { return isalnum(static_cast<unsigned char>(c)) || c =
 
 // The numbers of a unit (digits with their point and exponent): where each
 // starts, its length, and whether it sizes the work (an exponent of anything
-// but a number, an order in a truncation's braces, a block's degree).
+// but a number, an order in a truncation's braces, a block's degree), and
+// whether it counts the work (an argument of a macro call, which the macros
+// use as the count of a loop and as an exponent: honest work, however large
+// the count, so only small counts stay within the time limit).
 struct number_span {
   size_t at, len;
-  bool sizes;
+  bool sizes, counts;
 };
 std::vector<number_span> numbers_of(const std::string& u) {
   std::vector<number_span> spans;
   const bool blocks = u.rfind("init", 0) == 0;
   std::vector<bool> braces;  // each open one: whether it holds a truncation's order
   int orders = 0;
+  std::vector<bool> brackets;  // each open one: whether it holds a macro call's arguments
+  int macroargs = 0;
   for (size_t i = 0; i < u.size();) {
+    if (u[i] == '[') {
+      size_t k = i;
+      while (k > 0 && is_word_char(u[k - 1])) --k;
+      brackets.push_back(k < i && k > 0 && u[k - 1] == '%');
+      macroargs += brackets.back();
+    } else if (u[i] == ']' && !brackets.empty()) {
+      macroargs -= brackets.back();
+      brackets.pop_back();
+    }
     if (u[i] == '{') {
       size_t k = i;
       while (k > 0 && u[k - 1] == ' ') --k;
@@ -316,7 +332,7 @@ std::vector<number_span> numbers_of(const std::string& u) {
       size_t k = i;
       while (k > 0 && (u[k - 1] == '-' || u[k - 1] == '(' || u[k - 1] == ' ')) --k;
       const bool power = k > 1 && u[k - 1] == '^' && !isdigit(static_cast<unsigned char>(u[k - 2]));
-      spans.push_back({i, j - i, blocks || orders > 0 || power});
+      spans.push_back({i, j - i, blocks || orders > 0 || power, macroargs > 0});
       i = j;
     } else {
       ++i;
@@ -331,7 +347,10 @@ std::string renumber(gen& g, const std::string& u) {
   std::vector<number_span> spans = numbers_of(u);
   if (spans.empty()) return u;
   const number_span n = spans[g.pick(spans.size())];
-  const std::string by = n.sizes ? g.exponent() : g.chance(2) ? g.integer() : g.real();
+  const std::string by = n.counts  ? std::to_string(g.pick(kMaxCount + 1))
+                         : n.sizes ? g.exponent()
+                         : g.chance(2) ? g.integer()
+                                       : g.real();
   return u.substr(0, n.at) + by + u.substr(n.at + n.len);
 }
 
@@ -341,9 +360,11 @@ std::string renumber(gen& g, const std::string& u) {
 std::string tame(gen& g, std::string u) {
   std::vector<number_span> spans = numbers_of(u);
   for (auto n = spans.rbegin(); n != spans.rend(); ++n) {
-    if (!n->sizes) continue;
     const double v = std::fabs(strtod(u.substr(n->at, n->len).c_str(), nullptr));
-    if (v > 14 && v < 1e9) u.replace(n->at, n->len, g.size());
+    if (n->counts && v > kMaxCount)
+      u.replace(n->at, n->len, std::to_string(g.pick(kMaxCount + 1)));
+    else if (n->sizes && v > 14 && v < 1e9)
+      u.replace(n->at, n->len, g.size());
   }
   return u;
 }
