@@ -222,6 +222,14 @@ std::string rdense(std::mt19937& g, const std::vector<std::string>& v, int d, do
   return s;
 }
 
+// A and B of the child's session in the dense form, the caller's to free.
+void child_dense_operands(coef& a, coef& b) {
+  coef x = child_value("A"), y = child_value("B");
+  a = polplein_todense(x), b = polplein_todense(y);
+  annulcoef(&x);
+  annulcoef(&y);
+}
+
 // The routes on random inputs of the shapes that choose between FLINT's
 // methods (dense in four variables or more, dense in fewer, sparse), with
 // contents and signs: the primes' gcd and FLINT's alike in every cell, and a
@@ -256,10 +264,8 @@ void routes_agree(const char* home) {
                   .c_str(),
               3);
     const std::string what = "case " + std::to_string(k) + ", gcd " + G.substr(0, 60);
-    coef x = child_value("A"), y = child_value("B");
-    coef a = polplein_todense(x), b = polplein_todense(y);
-    annulcoef(&x);
-    annulcoef(&y);
+    coef a, b;
+    child_dense_operands(a, b);
     t_cctx priv;
     priv.pushandcopyLocalCctx(ctx());
     priv.setMode((int32_t)ZLK_MODE_POLP);
@@ -296,10 +302,8 @@ void routes_agree(const char* home) {
                rdense(g, {"x", "y"}, 8, 1.0, 0) + ")$ GG = gcd(A, B)$")
                   .c_str(),
               3);
-    coef x = child_value("A"), y = child_value("B");
-    coef a = polplein_todense(x), b = polplein_todense(y);
-    annulcoef(&x);
-    annulcoef(&y);
+    coef a, b;
+    child_dense_operands(a, b);
     t_cctx priv;
     priv.pushandcopyLocalCctx(ctx());
     priv.setMode((int32_t)ZLK_MODE_POLP);

@@ -67,6 +67,25 @@ complexe zat(const t_vecnum* v, uint32_t i) {
   }
   return static_cast<const t_vecnumzdbl*>(v)->get(i);
 }
+
+// The inverse of spectrum s (m values and the first again) by its steps: the
+// phases of the origin, the halves swapped, the transform.
+std::vector<complexe> inverse_by_steps(const t_vecnum* s, uint32_t m, double step, double origin) {
+  const int64_t h = m / 2;
+  const double cc = -2 * PI * origin, t = (double)m * step;
+  std::vector<complexe> w(m);
+  auto ph = [&](int64_t j, const complexe& v) {
+    const double a = cc * (double)j / t;
+    const complexe e{std::cos(a), std::sin(a)};
+    return complexe{e.re * v.re - e.im * v.im, e.re * v.im + e.im * v.re};
+  };
+  for (int64_t j = 0; j < h; ++j) {
+    w[j] = ph(j, zat(s, (uint32_t)(h + j)));
+    w[h + j] = ph(j - h, zat(s, (uint32_t)j));
+  }
+  fft_spectrum_dbl((int)m, reinterpret_cast<double*>(w.data()), +1);
+  return w;
+}
 double rat(const t_vecnum* v, uint32_t i) {
   if (v->getFlag() == IDF_VECFPMP) return mpfr_get_d(&static_cast<const t_vecnumfpmp*>(v)->get(i), MPFR_RNDN);
   return static_cast<const t_vecnumdbl*>(v)->get(i);
@@ -208,21 +227,7 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
             << c.n << " " << k << ": " << zat(r.s, k).re << " " << ws[k].re << ", " << zat(r.s, k).im << " "
             << ws[k].im;
       }
-      // the inverse of the spectrum made: the phases of the origin, the
-      // transform, the parts apart
-      const int64_t h = m / 2;
-      const double cc = -2 * PI * c.origin, t = (double)m * c.step;
-      std::vector<complexe> w(m);
-      auto ph = [&](int64_t j, const complexe& v) {
-        const double a = cc * (double)j / t;
-        const complexe e{std::cos(a), std::sin(a)};
-        return complexe{e.re * v.re - e.im * v.im, e.re * v.im + e.im * v.re};
-      };
-      for (int64_t j = 0; j < h; ++j) {
-        w[j] = ph(j, zat(r.s, (uint32_t)(h + j)));
-        w[h + j] = ph(j - h, zat(r.s, (uint32_t)j));
-      }
-      fft_spectrum_dbl((int)m, reinterpret_cast<double*>(w.data()), +1);
+      const std::vector<complexe> w = inverse_by_steps(r.s, m, c.step, c.origin);
       t_vecnum *re = nullptr, *im = nullptr;
       ASSERT_TRUE(zlk_ifft(&ctx, r.s, re, im, dblc(c.step), dblc(c.origin)));
       ASSERT_EQ(re->getSize(), m);
@@ -273,18 +278,7 @@ TEST_F(VecnumFft, SpectrumKeepsTheBitsOfTheInPlaceTransform) {
         ASSERT_TRUE(samebits(zat(r.s, k).re, want.re) && samebits(zat(r.s, k).im, want.im))
             << k << ": " << zat(r.s, k).re << " " << want.re << ", " << zat(r.s, k).im << " " << want.im;
       }
-      const int64_t h = m / 2;
-      const double cc = -2 * PI * 0.0, t = (double)m * 0.5;
-      auto ph = [&](int64_t j, const complexe& v) {
-        const double a = cc * (double)j / t;
-        const complexe e{std::cos(a), std::sin(a)};
-        return complexe{e.re * v.re - e.im * v.im, e.re * v.im + e.im * v.re};
-      };
-      for (int64_t j = 0; j < h; ++j) {
-        w[j] = ph(j, zat(r.s, (uint32_t)(h + j)));
-        w[h + j] = ph(j - h, zat(r.s, (uint32_t)j));
-      }
-      fft_spectrum_dbl((int)m, reinterpret_cast<double*>(w.data()), +1);
+      w = inverse_by_steps(r.s, m, 0.5, 0.0);
       t_vecnum *re = nullptr, *im = nullptr;
       ASSERT_TRUE(zlk_ifft(&ctx, r.s, re, im, dblc(0.5), dblc(0.0)));
       for (uint32_t k = 0; k < m; ++k)
