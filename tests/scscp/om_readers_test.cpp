@@ -94,6 +94,7 @@ TEST(OmReaders, ObjectsRunAsTheirScriptExpressions) {
         {oma(oms("arith1", "plus"), many), "10"},
         {oma(oms("arith1", "times"), omi(-6) + omi(7)), "-42"},
         {oma(oms("arith1", "divide"), omi(3) + omi(4)), "3/4"},
+        {oma(oms("arith1", "plus"), oma(oms("nums1", "rational"), omi(1) + omi(3)) + kX), "1/3+x"},
         {oma(oms("arith1", "unary_minus"), kX), "-x"},
         {oma(oms("arith1", "abs"), omi(-7)), "7"},
         // zero terms are dropped; numbers of the polynomial dictionaries
@@ -128,9 +129,9 @@ TEST(OmReaders, FaultsAreNumberedErrors) {
         {"<OMATTR><OMATP>" + oms("x", "y") + omi(1) + "</OMATP>" + omi(2) + "</OMATTR>", 506,
          "the symbol OMATTR of the content dictionary OpenMath is not supported"},
         {oma(oms("arith1", "nosuch"), omi(1)), 506, "the symbol nosuch of the content dictionary arith1 is not supported"},
-        // symbols of the coefficient dictionaries are not heads of a call
-        {oma(oms("nums1", "rational"), omi(1) + omi(2)), 506,
-         "the symbol rational of the content dictionary nums1 is not supported"},
+        {oma(oms("nums1", "rational"), omi(1)), 538,
+         "the OpenMath element rational of the content dictionary nums1 is malformed"},
+        {oma(oms("nums1", "rational"), omi(1) + omi(0)), 302, "division by zero"},
         {"<OMF hex=\"400921FB54442D1\"/>", 538, "the OpenMath element OMF of the content dictionary OM is malformed"},
         {"<OMF hex=\"400921FB54442D18A\"/>", 538, "the OpenMath element OMF of the content dictionary OM is malformed"},
         {"<OMSTR></OMSTR>", 538, "the OpenMath element OMSTR of the content dictionary OM is malformed"},

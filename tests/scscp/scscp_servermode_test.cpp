@@ -143,6 +143,17 @@ TEST(ScscpServerMode, WireDialogue) {
         {"<OMA><OMS cd=\"arith1\" name=\"unary_minus\"/><OMI>5</OMI></OMA>", "<OMI>-5</OMI>"},
         {"<OMA><OMS cd=\"arith1\" name=\"abs\"/><OMI>-5</OMI></OMA>", "<OMI>5</OMI>"},
         {"<OMSTR>text</OMSTR>", "<OMSTR>text</OMSTR>"},
+        // exact fractions both ways: read as numbers, written as nums1 rational
+        {"<OMA><OMS cd=\"arith1\" name=\"plus\"/><OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI>"
+         "<OMI>3</OMI></OMA><OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI><OMI>6</OMI></OMA></OMA>",
+         "<OMS cd=\"nums1\" name=\"rational\" /><OMI>1</OMI><OMI>2</OMI>"},
+        {"<OMA><OMS cd=\"arith1\" name=\"times\"/><OMA><OMS cd=\"nums1\" name=\"rational\"/>"
+         "<OMI>-1180591620717411303424</OMI><OMI>9</OMI></OMA><OMI>3</OMI></OMA>",
+         "<OMS cd=\"nums1\" name=\"rational\" /><OMI>-1180591620717411303424</OMI><OMI>3</OMI>"},
+        {"<OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>4</OMI><OMI>2</OMI></OMA>", "<OMI>2</OMI>"},
+        {"<OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI><OMI>0</OMI></OMA>",
+         "name=\"procedure_terminated\""},
+        {"<OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI></OMA>", "name=\"procedure_terminated\""},
         // a polynomial in one variable comes back in the univariate form
         {"<OMA><OMS cd=\"polyd1\" name=\"DMP\"/><OMA><OMS cd=\"polyd1\" name=\"poly_ring_d_named\"/>"
          "<OMS cd=\"setname1\" name=\"Z\"/><OMV name=\"x\"/></OMA><OMA><OMS cd=\"polyd1\" name=\"SDMP\"/>"
@@ -540,6 +551,7 @@ TEST(ScscpServerMode, GapClient) {
               ask(eval("power", "[3, 1000]") + " = 3^1000") + ask(eval("times", "[-6, 7]") + " = -42") +
               ask(eval("minus", "[10, 33]") + " = -23") + ask(eval("unary_minus", "[5]") + " = -5") +
               "x := Indeterminate(Rationals, \"x\");;\n" + ask(eval("plus", "[x^2 + 1, 3*x]") + " = x^2+3*x+1") +
+              ask(eval("plus", "[1/3, 1/6]") + " = 1/2") + ask(eval("divide", "[2^70, -6]") + " = -2^69/3") +
               "d := GetServiceDescription(\"localhost\", " + P + ");;\n" +
               ask("[d.service_name, d.description]") + "h := GetAllowedHeads(\"localhost\", " + P + ");;\n" +
               ask("h.arith1") + ask("h.scscp2") +
@@ -548,7 +560,7 @@ TEST(ScscpServerMode, GapClient) {
     EXPECT_TRUE(gap.wait(120)) << gap.output();
     EXPECT_EQ(gap_printed(gap.output()),
               gap_printed(
-              "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\n[ \"ZELK\", \"ZELK SCSCP server\" ]\n"
+              "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\n[ \"ZELK\", \"ZELK SCSCP server\" ]\n"
               "[ \"abs\", \"divide\", \"minus\", \"plus\", \"power\", \"times\", \"unary_minus\" ]\n"
               "[ \"get_allowed_heads\", \"get_service_description\", \"get_signature\", \"get_transient_cd\", "
               "\"retrieve\", \"store_persistent\", \"store_session\" ]\ntrue\n"))
