@@ -499,11 +499,13 @@ coef t_nums1_rational_reader(const char* cd, const char* symbol, SCSCP_stFilecli
   return division(n, 0, d, 0);
 }
 
-// An exact fraction from a peer, in the session's numeric mode: the number
-// itself, never a division left to run.
-treeabs* t_nums1_rational_tree(const char* cd, const char* symbol, SCSCP_stFileclient** stream,
-                               SCSCP_omnode_t*& cursor, t_scscperror& error, void* user) {
-  coef c = t_nums1_rational_reader(cd, symbol, stream, cursor, error, user);
+// A number of the coefficient dictionaries from a peer (an exact fraction, a
+// big float), in the session's numeric mode: the number itself, never an
+// operation left to run.
+template <t_omlreader<coef> READ>
+treeabs* t_number_tree(const char* cd, const char* symbol, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                       t_scscperror& error, void* user) {
+  coef c = READ(cd, symbol, stream, cursor, error, user);
   if (error.HaveError()) {
     annulcoef(&c);
     return nullptr;
@@ -661,7 +663,7 @@ void zlk_scscpregisterOpenMathCD() {
   t_omlcds<coef>::RegisterCD("nums1");
   reg<coef>("nums1", "rational", t_nums1_rational_reader, 1);
   t_omlcds<T>::RegisterCD("nums1");
-  reg<T>("nums1", "rational", t_nums1_rational_tree, 0);
+  reg<T>("nums1", "rational", t_number_tree<t_nums1_rational_reader>, 0);
   t_omlcds<coef>::RegisterCD("alg1");
   t_omlcds<int>::RegisterCD("alg1");
   reg<coef>("alg1", "one", t_alg1_one_reader_2coef, 1);
@@ -670,6 +672,8 @@ void zlk_scscpregisterOpenMathCD() {
   reg<int>("alg1", "zero", t_alg1_zero_reader_2int, 1);
   t_omlcds<coef>::RegisterCD("bigfloat1");
   reg<coef>("bigfloat1", "bigfloat", t_bigfloat1_bigfloat_reader_2coef, 1);
+  t_omlcds<T>::RegisterCD("bigfloat1");
+  reg<T>("bigfloat1", "bigfloat", t_number_tree<t_bigfloat1_bigfloat_reader_2coef>, 0);
   t_omlcds<coef>::RegisterCD("complex1");
   reg<coef>("complex1", "complex_cartesian", t_complex1_complex_cartesian_reader_2coef, 1);
   t_omlcds<coef>::RegisterCD("nums1");

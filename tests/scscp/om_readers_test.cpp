@@ -232,6 +232,43 @@ TEST(OmReaders, GapCallsAMappedProcedure) {
 
 // The writers ask the allow-list: a series in one variable falls back to the
 // arithmetic form when "polyu" is disabled; in two variables it stays "polyr".
+// A multiprecision float written and read back in either encoding is the same
+// number, every bit of it: the binary encoding's floats are doubles, so there
+// it travels as bigfloat1. The value read is subtracted from the one written.
+TEST(OmReaders, MultiprecisionFloatsKeepEveryBit) {
+  expect_child_passes([](const char* home) {
+    t_cctx* cctx = child_started_cctx(home);
+    int code = 10;
+    for (const char* prec : {"64", "100", "20"})
+      for (const char* value : {"1/3", "-2/7*10^(-40)", "0", "3^500/7"})
+        for (SCSCP_encodingtype e : {SCSCP_encodingtype_XML, SCSCP_encodingtype_Binary}) {
+          ++code;
+          child_run((std::string("_modenum = NUMFPMP$ _modenum_prec = ") + prec + "$ zg = " + value + "$").c_str(),
+                    3);
+          const t_idcommon* g = recherche_symbole_global(cctx, "zg")->getData();
+          const std::string bytes = om_object([&](SCSCP_stFileclient** st) {
+            SCSCP_io_writeOMS(st, "arith1", "minus", nullptr, nullptr);
+            g->Vexport_openmath(cctx, st);
+            SCSCP_io_writeOMV(st, "zg", nullptr, nullptr);
+          }, e);
+          t_omdecoded d(bytes);
+          if (!d.ok()) child_fail(code, std::string("undecodable ") + value);
+          t_scscpargs args;
+          SCSCP_stFileclient* s = d.stream();
+          if (!args.Read(&s, d.root()->children)) child_fail(code, std::string("unread ") + value);
+          treeabs* tree = zlk_scscp_firsttree(args.MoveArgs());
+          t_idcommon* v = tree ? tree_int_intandaffectid(cctx, tree) : nullptr;
+          if (tree) tree_delete(tree);
+          const std::string got = text_of(v);
+          if (v) v->Vdelete();
+          if (zlk_errorflag() || got.find_first_not_of("0.e+ ") != std::string::npos)
+            child_fail(code, std::string(value) + " at " + prec + " digits, encoding " + std::to_string(e) +
+                                 ": the difference is " + got);
+        }
+    exit(0);
+  });
+}
+
 TEST(OmReaders, DisabledDictionariesChangeTheWrittenForm) {
   expect_child_passes([](const char* home) {
     t_cctx* cctx = child_started_cctx(home);
