@@ -41,6 +41,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_time.h"
+#include "scscp/om_callmemory.h"
 #include "scscp/om_procmap.h"
 #include "scscp/scscp_startup.h"
 #include "scscp/xmllib.h"
@@ -172,7 +173,7 @@ struct t_apart {
   pid_t pid = -1;
   int answer = -1;         // the server's end of the socket the answer comes through
   char* callid = nullptr;  // owned
-  int64_t base = 0;        // the process's anonymous memory when it began, bytes
+  int64_t base = 0;        // the process's own memory when it began, bytes
   // A storing call's folder: its process writes the value there as a series
   // file, which the server reads back before the cookie is passed on.
   std::string store;
@@ -225,21 +226,6 @@ void close_other_sockets(int own) {
   }
   closedir(d);
   for (int fd : sockets) close(fd);
-}
-
-// The anonymous memory a process holds, in bytes (0 when it cannot be read).
-int64_t anonymous_memory(pid_t pid) {
-  char path[64];
-  snprintf(path, sizeof path, "/proc/%d/status", int(pid));
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char buf[8192];
-  const ssize_t n = read(fd, buf, sizeof buf - 1);
-  close(fd);
-  if (n <= 0) return 0;
-  buf[n] = '\0';
-  const char* at = strstr(buf, "\nRssAnon:");
-  return at ? strtoll(at + 9, nullptr, 10) * 1024 : 0;
 }
 
 // The text of a numbered error, for an answer.
@@ -346,7 +332,7 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
   apart.pid = pid;
   apart.answer = ends[0];
   apart.callid = zlk_strdup(callid);
-  apart.base = anonymous_memory(pid);
+  apart.base = zlk_private_memory(pid);
   return true;
 }
 
@@ -690,7 +676,7 @@ class t_server {
       }
       if (r > 0 && (p[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) gone = true;
       if (open && !gone && m_jobs.stopping()) stopped = true;
-      if (open && !gone && !stopped && m_memory.over(a.pid, anonymous_memory(a.pid) - a.base)) memory = true;
+      if (open && !gone && !stopped && m_memory.over(a.pid, zlk_private_memory(a.pid) - a.base)) memory = true;
       if (open && (gone || stopped || memory)) break;
     }
     // a process whose answer was not read to its end is not waited for
@@ -766,32 +752,6 @@ class t_server {
     return kept;
   }
 
-  // The memory held by the calls evaluated apart, against their one bound.
-  class t_callmemory {
-   public:
-    // Records what the call of pid holds now; true when it must stop.
-    bool over(pid_t pid, int64_t bytes) {
-      std::lock_guard<std::mutex> hold(m_lock);
-      m_held[pid] = bytes;
-      if (bytes > kCallMemory) return true;
-      int64_t sum = 0;
-      pid_t largest = pid;
-      for (const auto& [p, b] : m_held) {
-        sum += b;
-        if (b > m_held[largest]) largest = p;
-      }
-      return sum > kCallMemory && largest == pid;
-    }
-    void forget(pid_t pid) {
-      std::lock_guard<std::mutex> hold(m_lock);
-      m_held.erase(pid);
-    }
-
-   private:
-    std::mutex m_lock;
-    std::map<pid_t, int64_t> m_held;
-  };
-
   t_cctx* m_cctx;
   SCSCP_stFileserver* m_server;
   int m_port;
@@ -799,7 +759,8 @@ class t_server {
   // what the messages of every connection hold at once, at most the bound of
   // one message
   SCSCP_pool m_messages{SCSCP_SS_MESSAGE_BOUND};
-  t_callmemory m_memory;
+  // the memory held by the calls evaluated apart, against their one bound
+  t_callmemory m_memory{kCallMemory};
   std::mutex m_lock;  // the list, each connection's socket and finished flag
   std::condition_variable m_slotfree;
   std::vector<t_connection*> m_connections;
