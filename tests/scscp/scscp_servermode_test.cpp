@@ -479,6 +479,7 @@ TEST(ScscpServerMode, EveryReturnOptionIsEvaluatedApart) {
     }
     printf("%s: longest 1+2 wait %.3f s, peak of the server and its calls %lld MB\n", c.what, longest,
            (long long)(peak >> 20));
+    fflush(stdout);
     EXPECT_NE(answer.find("name=\"procedure_terminated\""), std::string::npos) << c.what << "\n" << answer;
     EXPECT_NE(answer.find("<OMSTR>big</OMSTR>"), std::string::npos) << c.what << "\n" << answer;
     EXPECT_NE(answer.find("memory"), std::string::npos) << c.what << "\n" << answer;
@@ -560,6 +561,67 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
   // the values' way back left nothing in the server's folder
   for (const auto& e : std::filesystem::directory_iterator(server.folder()))
     EXPECT_EQ(e.path().filename().string().rfind("zelkscscp_", 0), std::string::npos) << e.path();
+}
+
+// Four GAP clients at once call power(x + y + z + 1, n) minus itself, which
+// evaluates to 0 in the memory of two powers: each call is bounded by its
+// own pages. Four calls that together stay under the bound are all answered;
+// four that together pass it (each well under it) lose the largest at most,
+// never every one; four each past the bound are all stopped. A raw client
+// and GAP are answered after.
+TEST(ScscpServerMode, GapCallsAgainstTheMemoryBound) {
+  SKIP_WITHOUT_GAP();
+  t_zelkscscp server({}, 4000);
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string P = std::to_string(server.port());
+  auto gap_call = [&](int n) {
+    const std::string power = "<OMA><OMS cd=\\\"arith1\\\" name=\\\"power\\\"/><OMA><OMS cd=\\\"arith1\\\" "
+                              "name=\\\"plus\\\"/><OMV name=\\\"x\\\"/><OMV name=\\\"y\\\"/><OMV "
+                              "name=\\\"z\\\"/><OMI>1</OMI></OMA><OMI>" +
+                              std::to_string(n) + "</OMI></OMA>";
+    return "LoadPackage(\"scscp\");; SuppressOpenMathReferences := true;; BreakOnError := false;;\n"
+           "p := OMPlainString(\"" + power + "\");;\n"
+           "r := CALL_WITH_CATCH(function() return EvaluateBySCSCP(\"minus\", [p, p], \"localhost\", " + P +
+           " : cd := \"arith1\").object; end, []);;\n"
+           "if r[1] = true and r[2] = 0 then Print(\"answered\\n\"); else Print(\"refused\\n\"); fi;\nQUIT;\n";
+  };
+  // the outputs of four GAP processes calling at once
+  auto four = [&](int n) {
+    std::vector<std::unique_ptr<t_gap>> gaps;
+    for (int k = 0; k < 4; ++k) gaps.push_back(std::make_unique<t_gap>(gap_call(n)));
+    std::vector<std::string> out;
+    for (auto& g : gaps) {
+      EXPECT_TRUE(g->wait(300)) << n;
+      out.push_back(g->output());
+    }
+    return out;
+  };
+  auto count = [](const std::vector<std::string>& outs, const char* word) {
+    return int(std::count_if(outs.begin(), outs.end(), [&](const std::string& o) { return o.find(word) != std::string::npos; }));
+  };
+  // about 180 MB each (as the sanitized build counts them)
+  const std::vector<std::string> under = four(120);
+  EXPECT_EQ(count(under, "answered"), 4) << under[0] << under[1] << under[2] << under[3];
+  // about 280 MB each
+  const std::vector<std::string> together = four(140);
+  printf("four calls together past the bound: %d answered\n", count(together, "answered"));
+  fflush(stdout);  // before the next GAP processes are forked
+  EXPECT_GE(count(together, "answered"), 3) << together[0] << together[1] << together[2] << together[3];
+  EXPECT_EQ(count(together, "answered") + count(together, "refused"), 4);
+  // each past 1 GiB
+  const std::vector<std::string> over = four(240);
+  EXPECT_EQ(count(over, "refused"), 4) << over[0] << over[1] << over[2] << over[3];
+  EXPECT_NE(over[0].find("memory"), std::string::npos) << over[0];
+  EXPECT_EQ(server.children(), std::vector<pid_t>{});
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  EXPECT_EQ(without_runtime(w.call("after", kReturnObject, kPlus12)), completed("after", "<OMI>3</OMI>"));
+  t_gap last("LoadPackage(\"scscp\");;\nPrint(EvaluateBySCSCP(\"plus\", [1, 2], \"localhost\", " + P +
+             " : cd := \"arith1\").object, \"\\n\");\nQUIT;\n");
+  EXPECT_TRUE(last.wait(120));
+  EXPECT_EQ(gap_printed(last.output()), "3") << last.output();
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
 // Clients are served at once, each greeted, read and timed out on its own: a
