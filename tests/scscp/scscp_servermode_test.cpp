@@ -295,11 +295,19 @@ std::string long_zero() {
 
 // Sends the call on w and stops its evaluation as soon as it has begun: the
 // process that evaluates it, or -1 when none appeared.
+pid_t hold_next_call(t_zelkscscp& server, const std::vector<pid_t>& before);
+
 pid_t send_and_hold(t_zelkscscp& server, t_wire& w, const std::string& id, const std::string& options,
                     const std::string& object) {
   const std::vector<pid_t> before = server.children();
-  pid_t held = -1;
   if (!w.send_call(id, options, object)) return -1;
+  return hold_next_call(server, before);
+}
+
+// Stops the first process of a call the server starts that is not one of
+// those before, as soon as it appears: its pid, or -1 when none appeared.
+pid_t hold_next_call(t_zelkscscp& server, const std::vector<pid_t>& before) {
+  pid_t held = -1;
   wait_by_clock(120, [&] {
     for (pid_t c : server.children())
       if (std::find(before.begin(), before.end(), c) == before.end()) {
@@ -620,6 +628,44 @@ TEST(ScscpServerMode, GapCallsAgainstTheMemoryBound) {
              " : cd := \"arith1\").object, \"\\n\");\nQUIT;\n");
   EXPECT_TRUE(last.wait(120));
   EXPECT_EQ(gap_printed(last.output()), "3") << last.output();
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
+// GAP's client asking for a cookie or for nothing: the call is evaluated
+// apart (held stopped, ten raw clients are answered meanwhile), refused past
+// the bound once it goes on, and GAP says so.
+TEST(ScscpServerMode, GapStoringCallsAreEvaluatedApart) {
+  SKIP_WITHOUT_GAP();
+  t_zelkscscp server({}, 1500);
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string P = std::to_string(server.port());
+  std::string power = kBigPower;
+  power = std::regex_replace(power, std::regex("\""), "\\\"");
+  for (const char* output : {"cookie", "nothing"}) {
+    const std::vector<pid_t> before = server.children();
+    t_gap gap("LoadPackage(\"scscp\");; BreakOnError := false;;\np := OMPlainString(\"" + power +
+              "\");;\nr := CALL_WITH_CATCH(function() return EvaluateBySCSCP(\"unary_minus\", [p], \"localhost\", " +
+              P + " : cd := \"arith1\", output := \"" + output +
+              "\"); end, []);;\nPrint(\"done \", r[1], \"\\n\");\nQUIT;\n");
+    const pid_t held = hold_next_call(server, before);
+    ASSERT_GT(held, 0) << output << ": the call is not evaluated apart\n" << gap.output();
+    int answered = 0;
+    for (int n = 0; n < 10; ++n) {
+      t_wire other(server.port());
+      const std::string id = "small" + std::to_string(n);
+      if (other.negotiate() && without_runtime(other.call(id, kReturnObject, kPlus12)) == completed(id, "<OMI>3</OMI>"))
+        ++answered;
+    }
+    EXPECT_EQ(answered, 10) << output;
+    kill(held, SIGCONT);
+    EXPECT_TRUE(gap.wait(300)) << output;
+    EXPECT_NE(gap.output().find("done false"), std::string::npos) << output << "\n" << gap.output();
+    EXPECT_NE(gap.output().find("memory"), std::string::npos) << output << "\n" << gap.output();
+  }
+  EXPECT_LT(status_bytes(server.pid(), "VmHWM"), int64_t(1) << 30);
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
   w.call("q", kReturnObject, kQuit);
   EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
