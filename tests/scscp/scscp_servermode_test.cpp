@@ -433,6 +433,21 @@ int64_t status_bytes(pid_t pid, const std::string& field) {
   return 0;
 }
 
+// How many of count clients, one after another, have 1+2 answered (each
+// within a minute: only a server that waits for another call runs into it).
+int answered_by(int port, int count) {
+  auto by = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+  int answered = 0;
+  for (int n = 0; n < count; ++n) {
+    t_wire other(port);
+    const std::string id = "small" + std::to_string(n);
+    if (other.negotiate(by()) && other.send_call(id, kReturnObject, kPlus12) &&
+        without_runtime(other.until("<?scscp end ?>\n", by())) == completed(id, "<OMI>3</OMI>"))
+      ++answered;
+  }
+  return answered;
+}
+
 // Every call is evaluated apart and bounded, whatever it answers: its value,
 // a cookie (asked for, or by store_session or store_persistent) or nothing.
 // While the big call is held stopped in the middle of its work, ten other
@@ -459,15 +474,7 @@ TEST(ScscpServerMode, EveryReturnOptionIsEvaluatedApart) {
     ASSERT_TRUE(w.negotiate()) << c.what;
     const pid_t held = send_and_hold(server, w, "big", c.options, c.object);
     ASSERT_GT(held, 0) << c.what << ": the call is not evaluated apart\n" << server.output();
-    int answered = 0;
-    for (int n = 0; n < 10; ++n) {
-      t_wire other(server.port());
-      const std::string id = "small" + std::to_string(n);
-      if (other.negotiate(deadline(60)) && other.send_call(id, kReturnObject, kPlus12) &&
-          without_runtime(other.until("<?scscp end ?>\n", deadline(60))) == completed(id, "<OMI>3</OMI>"))
-        ++answered;
-    }
-    EXPECT_EQ(answered, 10) << c.what;
+    EXPECT_EQ(answered_by(server.port(), 10), 10) << c.what;
     t_wire meanwhile(server.port());
     ASSERT_TRUE(meanwhile.negotiate()) << c.what;
     kill(held, SIGCONT);
@@ -650,14 +657,7 @@ TEST(ScscpServerMode, GapStoringCallsAreEvaluatedApart) {
               "\"); end, []);;\nPrint(\"done \", r[1], \"\\n\");\nQUIT;\n");
     const pid_t held = hold_next_call(server, before);
     ASSERT_GT(held, 0) << output << ": the call is not evaluated apart\n" << gap.output();
-    int answered = 0;
-    for (int n = 0; n < 10; ++n) {
-      t_wire other(server.port());
-      const std::string id = "small" + std::to_string(n);
-      if (other.negotiate() && without_runtime(other.call(id, kReturnObject, kPlus12)) == completed(id, "<OMI>3</OMI>"))
-        ++answered;
-    }
-    EXPECT_EQ(answered, 10) << output;
+    EXPECT_EQ(answered_by(server.port(), 10), 10) << output;
     kill(held, SIGCONT);
     EXPECT_TRUE(gap.wait(300)) << output;
     EXPECT_NE(gap.output().find("done false"), std::string::npos) << output << "\n" << gap.output();
