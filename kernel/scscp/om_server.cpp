@@ -190,6 +190,12 @@ const std::string& store_folder() {
   return folder;
 }
 
+// A storing call's folder and what it holds are removed (nothing when empty).
+void forget_store(const std::string& folder) {
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+}
+
 // The file a storing call's value travels in (".zlk" is added to it).
 std::string store_file(const std::string& folder) { return folder + "/value"; }
 
@@ -301,7 +307,7 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
     lpara_delete(args.MoveArgs());
     senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
-    if (!store.empty()) std::filesystem::remove_all(store);
+    forget_store(store);
     return false;
   }
   // what the server printed is not printed again by the call's process
@@ -325,7 +331,7 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
   if (pid < 0) {
     close(ends[0]);
     senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
-    if (!store.empty()) std::filesystem::remove_all(store);
+    forget_store(store);
     return false;
   }
   apart.store = store;
@@ -694,10 +700,7 @@ class t_server {
       if (!m_jobs.run([&] { kept = bring_back(a.store, memory, refused); })) refused = error_text(947, -1, 0);
       answered = kept;
     }
-    if (!a.store.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(a.store, ec);
-    }
+    forget_store(a.store);
     if (answered && !gone && !SCSCP_fileio_write_internal(&client->write, held, heldcount)) gone = true;
     if (!answered && !gone) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -773,10 +776,7 @@ bool zlk_loopserverxml(t_cctx* cctx, int port, const char* address) {
   if (P >= 0) {
     zlk_xmllib();
     t_server(cctx, server, P).run();
-    if (!store_folder().empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(store_folder(), ec);
-    }
+    forget_store(store_folder());
   }
   if (server) {
     SCSCP_ss_close(&server, nullptr);
