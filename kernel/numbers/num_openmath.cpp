@@ -16,6 +16,7 @@
 #include "numbers/zratcoef.h"
 #include "runtime/cctx.h"
 #include "scscp/protocol/scscp_omi.h"
+#include "scscp/protocol/scscp_stream.h"
 
 int export_openmath(t_cctx*, const double& x, SCSCP_stFileclient** client, bool) {
   return SCSCP_io_writeOMFdouble(client, x, nullptr, nullptr);
@@ -126,9 +127,30 @@ int export_openmath(t_cctx* ctx, const t_ratmpcell& x, SCSCP_stFileclient** clie
   return SCSCP_io_writeendOMA(client, nullptr) && ok;
 }
 
+// Exponents of 2 a big float is written with: those its reader takes.
+constexpr long kMostBigfloatExponent = 1L << 20;
+
 // An MPFR real: a decimal OpenMath float of all its digits (".125...E2"), or
-// "NaN", "INF", "-INF".
-int export_openmath(t_cctx*, const t_fpmpcell& x, SCSCP_stFileclient** client, bool) {
+// "NaN", "INF", "-INF". A binary float is a double: there the number goes as
+// bigfloat1 bigfloat, its mantissa times 2 to its exponent, every bit kept.
+int export_openmath(t_cctx* ctx, const t_fpmpcell& x, SCSCP_stFileclient** client, bool m) {
+  t_cctx* c = ctx ? ctx : t_cctx::getLocalCctx();
+  if ((*client)->writeencoding == SCSCP_encodingtype_Binary && mpfr_number_p(*x) &&
+      (!c || c->SCSCP_isallowed_cd("bigfloat1"))) {
+    mpz_t mantissa;
+    mpz_init(mantissa);
+    const mpfr_exp_t e = mpfr_zero_p(*x) ? 0 : mpfr_get_z_2exp(mantissa, *x);
+    int ok = -1;
+    if (e >= -kMostBigfloatExponent && e <= kMostBigfloatExponent) {
+      ok = SCSCP_io_writebeginOMA(client, nullptr, nullptr) &&
+           SCSCP_io_writeOMS(client, "bigfloat1", "bigfloat", nullptr, nullptr) &&
+           export_openmath(ctx, reinterpret_cast<t_intmpcell>(mantissa), client, m) &&
+           SCSCP_io_writeOMIint(client, 2, nullptr, nullptr) && SCSCP_io_writeOMIint(client, int(e), nullptr, nullptr) &&
+           SCSCP_io_writeendOMA(client, nullptr);
+    }
+    mpz_clear(mantissa);
+    if (ok >= 0) return ok;
+  }
   char* text = fpmp_decimal_text(*x, 'E');
   const int r = SCSCP_io_writeOMFstr(client, text, nullptr, nullptr);
   free(text);

@@ -33,6 +33,9 @@ FILE* saveopen(const char* path, signed char type, const char* name, const char*
 FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment, const char*& version,
                bool usepath, char* buffer = nullptr, size_t size = 0);
 t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath);
+// The same, the file's comment handed over (malloc'ed; null when nothing was
+// read).
+t_idcommon* loadidc_comment(t_cctx* ctx, const char* path, bool usepath, char** comment);
 bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment);
 bool saveconst(t_cctx* ctx, const t_constante* c, const char* path, const char* name, const char* comment);
 // The script's save and load commands. The value of ref saves itself under its

@@ -109,15 +109,21 @@ FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment,
   return nullptr;
 }
 
-t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath) {
+t_idcommon* loadidc(t_cctx* ctx, const char* path, bool usepath) { return loadidc_comment(ctx, path, usepath, nullptr); }
+
+t_idcommon* loadidc_comment(t_cctx* ctx, const char* path, bool usepath, char** kept) {
   signed char type = 0;
   char* comment = nullptr;
   const char* version = nullptr;
+  if (kept) *kept = nullptr;
   // the stream keeps its own small buffer: a series body is read a block at
   // a time past it (t_zlk_filebuf), straight into the reader's block
   FILE* f = loadopen(ctx, path, type, comment, version, usepath);
   if (!f) return nullptr;
-  free(comment);
+  if (kept)
+    *kept = comment;
+  else
+    free(comment);
   const t_zlk_filesizenote note(f);
   return g_zlk_id_vtable[type].load(ctx, f, path, version);
 }

@@ -478,16 +478,15 @@ coef read_coef(SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor, bool& end, 
   return scscpargs_ReadOmobjs<coef>(stream, cursor, end, error, nullptr, coef_zero());
 }
 
-coef t_nums1_rational_reader(const char*, const char*, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
-                             t_scscperror& error, void*) {
+coef t_nums1_rational_reader(const char* cd, const char* symbol, SCSCP_stFileclient** stream,
+                             SCSCP_omnode_t*& cursor, t_scscperror& error, void*) {
   bool end = false;
   coef n = read_coef(stream, cursor, end, error);
+  coef d = coef_zero();
+  if (!end && !error.HaveError()) d = read_coef(stream, cursor, end, error);
   if (end || error.HaveError()) {
-    annulcoef(&n);
-    return coef_zero();
-  }
-  coef d = read_coef(stream, cursor, end, error);
-  if (end || error.HaveError()) {
+    // a fraction without its two terms
+    if (!error.HaveError()) error.SetError(538, symbol, cd);
     annulcoef(&n), annulcoef(&d);
     return coef_zero();
   }
@@ -498,6 +497,20 @@ coef t_nums1_rational_reader(const char*, const char*, SCSCP_stFileclient** stre
     return coef_zero();
   }
   return division(n, 0, d, 0);
+}
+
+// A number of the coefficient dictionaries from a peer (an exact fraction, a
+// big float), in the session's numeric mode: the number itself, never an
+// operation left to run.
+template <t_omlreader<coef> READ>
+treeabs* t_number_tree(const char* cd, const char* symbol, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
+                       t_scscperror& error, void* user) {
+  coef c = READ(cd, symbol, stream, cursor, error, user);
+  if (error.HaveError()) {
+    annulcoef(&c);
+    return nullptr;
+  }
+  return tree_opaque_new(kNoLoc, new t_constante(nullptr, c));
 }
 
 coef t_alg1_one_reader_2coef(const char*, const char*, SCSCP_stFileclient**, SCSCP_omnode_t*&, t_scscperror&,
@@ -649,6 +662,8 @@ void zlk_scscpregisterOpenMathCD() {
 
   t_omlcds<coef>::RegisterCD("nums1");
   reg<coef>("nums1", "rational", t_nums1_rational_reader, 1);
+  t_omlcds<T>::RegisterCD("nums1");
+  reg<T>("nums1", "rational", t_number_tree<t_nums1_rational_reader>, 0);
   t_omlcds<coef>::RegisterCD("alg1");
   t_omlcds<int>::RegisterCD("alg1");
   reg<coef>("alg1", "one", t_alg1_one_reader_2coef, 1);
@@ -657,6 +672,8 @@ void zlk_scscpregisterOpenMathCD() {
   reg<int>("alg1", "zero", t_alg1_zero_reader_2int, 1);
   t_omlcds<coef>::RegisterCD("bigfloat1");
   reg<coef>("bigfloat1", "bigfloat", t_bigfloat1_bigfloat_reader_2coef, 1);
+  t_omlcds<T>::RegisterCD("bigfloat1");
+  reg<T>("bigfloat1", "bigfloat", t_number_tree<t_bigfloat1_bigfloat_reader_2coef>, 0);
   t_omlcds<coef>::RegisterCD("complex1");
   reg<coef>("complex1", "complex_cartesian", t_complex1_complex_cartesian_reader_2coef, 1);
   t_omlcds<coef>::RegisterCD("nums1");

@@ -1,6 +1,7 @@
 // The kernel as an SCSCP server.
 #include "scscp/om_server.h"
 #include <dirent.h>
+#include <malloc.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -30,16 +32,30 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
+#include "output/serfile.h"
+#include "runtime/affect.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
+#include "runtime/idtables.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_time.h"
+#include "scscp/om_callmemory.h"
 #include "scscp/om_procmap.h"
 #include "scscp/scscp_startup.h"
 #include "scscp/xmllib.h"
 #include "scscp/protocol/scscp_io.h"
+#if defined(__SANITIZE_ADDRESS__)
+#define ZLK_SERVER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZLK_SERVER_ASAN 1
+#endif
+#endif
+#ifdef ZLK_SERVER_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace {
 
@@ -157,8 +173,31 @@ struct t_apart {
   pid_t pid = -1;
   int answer = -1;         // the server's end of the socket the answer comes through
   char* callid = nullptr;  // owned
-  int64_t base = 0;        // the process's anonymous memory when it began, bytes
+  int64_t base = 0;        // the process's own memory when it began, bytes
+  // A storing call's folder: its process writes the value there as a series
+  // file, which the server reads back before the cookie is passed on.
+  std::string store;
 };
+
+// The folder of the stored values on their way back, made once; each storing
+// call has a folder of its own inside it.
+const std::string& store_folder() {
+  static const std::string folder = [] {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/zelkscscp_XXXXXX";
+    return mkdtemp(pattern.data()) ? pattern : std::string();
+  }();
+  return folder;
+}
+
+// A storing call's folder and what it holds are removed (nothing when empty).
+void forget_store(const std::string& folder) {
+  std::error_code ec;
+  if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+}
+
+// The file a storing call's value travels in (".zlk" is added to it).
+std::string store_file(const std::string& folder) { return folder + "/value"; }
 
 // The symbol that the object of a call is, or applies (an OMA headed by it).
 bool call_symbol(const SCSCP_omnode_t* node, const char*& cd, const char*& name) {
@@ -195,21 +234,6 @@ void close_other_sockets(int own) {
   for (int fd : sockets) close(fd);
 }
 
-// The anonymous memory a process holds, in bytes (0 when it cannot be read).
-int64_t anonymous_memory(pid_t pid) {
-  char path[64];
-  snprintf(path, sizeof path, "/proc/%d/status", int(pid));
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char buf[8192];
-  const ssize_t n = read(fd, buf, sizeof buf - 1);
-  close(fd);
-  if (n <= 0) return 0;
-  buf[n] = '\0';
-  const char* at = strstr(buf, "\nRssAnon:");
-  return at ? strtoll(at + 9, nullptr, 10) * 1024 : 0;
-}
-
 // The text of a numbered error, for an answer.
 std::string error_text(int n, ...) {
   char buf[1024];
@@ -223,15 +247,20 @@ std::string error_text(int n, ...) {
   return buf;
 }
 
-// Runs a call read without error and answers it on client.
+// Runs a call read without error and answers it on client. With a store
+// folder, the value stored is also written there under its name, before the
+// cookie naming it is answered.
 void answer_call(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, SCSCP_option_return type,
-                 const char* callid, int port, bool& quit) {
+                 const char* callid, int port, bool& quit, const std::string& store = std::string()) {
   double user = 0, wall = 0, sys = 0;
   const bool cookie = type == SCSCP_option_return_cookie;
   t_idcommon* id = nullptr;
   time_start();
-  const bool evaluated = zlk_scscpserver_executecall(cctx, args, type, id, quit);
+  bool evaluated = zlk_scscpserver_executecall(cctx, args, type, id, quit);
   if (quit) return;
+  if (evaluated && cookie && id && id->getName() && !store.empty() && !t_scscp_server::GetErrorMsg() &&
+      !id->Vsave(cctx, store_file(store).c_str(), id->getName(), id->getName()))
+    evaluated = false;
   if (id && evaluated) id->Vstat(cctx, zlk_getstdout());
   time_total(&user, &wall, &sys);
   say("Send the answer call_id='%s'\n", callid);
@@ -247,6 +276,16 @@ void answer_call(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
   t_scscp_server::ResetErrorMsg();
 }
 
+// Freed heap is given back to the system: a process forked from the server
+// would inherit it.
+void give_back_freed() {
+#ifdef ZLK_SERVER_ASAN
+  __sanitizer_purge_allocator();
+#else
+  malloc_trim(0);
+#endif
+}
+
 // Forks the process of a call (on the kernel's thread, between two jobs, so
 // the kernel it copies is at rest). The process runs the call alone, on one
 // worker (the others were not copied), writes its answer to the socket that
@@ -254,10 +293,21 @@ void answer_call(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
 // can be had.
 bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, SCSCP_option_return type,
                  const char* callid, int port, t_apart& apart) {
+  std::string store;
+  if (type == SCSCP_option_return_cookie) {
+    std::string pattern = store_folder().empty() ? std::string() : store_folder() + "/callXXXXXX";
+    if (pattern.empty() || !mkdtemp(pattern.data())) {
+      lpara_delete(args.MoveArgs());
+      senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
+      return false;
+    }
+    store = pattern;
+  }
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
     lpara_delete(args.MoveArgs());
     senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
+    forget_store(store);
     return false;
   }
   // what the server printed is not printed again by the call's process
@@ -270,7 +320,7 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
     zlk_set_gcpu(1);
     SCSCP_fileio_setfile(&client->write, ends[1], 1);
     bool quit = false;
-    answer_call(cctx, client, args, type, callid, port, quit);
+    answer_call(cctx, client, args, type, callid, port, quit, store);
     fflush(zlk_getstdout());
     fflush(stderr);
     _exit(SCSCP_fileio_flush(&client->write) ? 0 : 1);
@@ -281,13 +331,23 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
   if (pid < 0) {
     close(ends[0]);
     senderror(&client, callid, 0, error_text(948, strerror(errno)).c_str());
+    forget_store(store);
     return false;
   }
+  apart.store = store;
   apart.pid = pid;
   apart.answer = ends[0];
   apart.callid = zlk_strdup(callid);
-  apart.base = anonymous_memory(pid);
+  apart.base = zlk_private_memory(pid);
   return true;
+}
+
+// A call answered with a cookie stores its value: unless it already is a
+// store, its tree becomes the assignment to a new name of the session.
+void store_in_session(t_scscpargs& args) {
+  lparaabs* list = args.GetArgs();
+  treeabs* tree = list && list->item && list->item->tag == ep_tree ? list->item->u.tree : nullptr;
+  if (tree && tree->kind != et_affect) list->item->u.tree = tree_assignsession_new(kNoLoc, tree);
 }
 
 // One message read (received: its header and object were read, else st says
@@ -311,9 +371,11 @@ t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, 
       const bool read = args.Read(&client, node);
       SCSCP_encodingtype encoding = SCSCP_encodingtype_XML;
       if (SCSCP_co_get_encodingtype(&options, &encoding, nullptr)) SCSCP_ss_set_encodingtype(&client, encoding, nullptr);
-      // a call that stores a value or stops the server changes the server
-      // itself; any other runs apart
-      if (read && type == SCSCP_option_return_object && !stops_server(node)) {
+      // every call runs apart, whatever it answers, but the one that stops
+      // the server; the name a stored value takes is given here, so that the
+      // names stay distinct and the session knows its own
+      if (read && !stops_server(node)) {
+        if (type == SCSCP_option_return_cookie) store_in_session(args);
         start_apart(cctx, client, args, type, callid, port, apart);
       } else if (read) {
         bool quit = false;
@@ -582,6 +644,7 @@ class t_server {
       m_jobs.run([&] {
         say("Unbind the remote object of this session.\n");
         delete_session_objects(m_cctx, c->session);
+        if (!c->session.empty()) give_back_freed();
       });
     forget_socket(c);
     SCSCP_ss_closeincoming(&client, nullptr);
@@ -619,7 +682,7 @@ class t_server {
       }
       if (r > 0 && (p[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) gone = true;
       if (open && !gone && m_jobs.stopping()) stopped = true;
-      if (open && !gone && !stopped && m_memory.over(a.pid, anonymous_memory(a.pid) - a.base)) memory = true;
+      if (open && !gone && !stopped && m_memory.over(a.pid, zlk_private_memory(a.pid) - a.base)) memory = true;
       if (open && (gone || stopped || memory)) break;
     }
     // a process whose answer was not read to its end is not waited for
@@ -629,7 +692,15 @@ class t_server {
     while (waitpid(a.pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_memory.forget(a.pid);
-    const bool answered = !memory && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && heldcount > 0;
+    bool answered = !memory && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && heldcount > 0;
+    // a stored value is the server's before its cookie is the client's
+    std::string refused;
+    if (answered && !a.store.empty() && !gone) {
+      bool kept = false;
+      if (!m_jobs.run([&] { kept = bring_back(a.store, memory, refused); })) refused = error_text(947, -1, 0);
+      answered = kept;
+    }
+    forget_store(a.store);
     if (answered && !gone && !SCSCP_fileio_write_internal(&client->write, held, heldcount)) gone = true;
     if (!answered && !gone) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -638,6 +709,8 @@ class t_server {
       if (memory)
         senderror(&client, a.callid, wall, "scscp1", "error_memory",
                   error_text(946, int(kCallMemory >> 20)).c_str());
+      else if (!refused.empty())
+        senderror(&client, a.callid, wall, refused.c_str());
       else
         senderror(&client, a.callid, wall,
                   error_text(947, WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -649,31 +722,38 @@ class t_server {
     return !gone;
   }
 
-  // The memory held by the calls evaluated apart, against their one bound.
-  class t_callmemory {
-   public:
-    // Records what the call of pid holds now; true when it must stop.
-    bool over(pid_t pid, int64_t bytes) {
-      std::lock_guard<std::mutex> hold(m_lock);
-      m_held[pid] = bytes;
-      if (bytes > kCallMemory) return true;
-      int64_t sum = 0;
-      pid_t largest = pid;
-      for (const auto& [p, b] : m_held) {
-        sum += b;
-        if (b > m_held[largest]) largest = p;
-      }
-      return sum > kCallMemory && largest == pid;
+  // On the kernel's thread: the value a storing call wrote into folder is
+  // read back under the name it was stored under. A value past the bound
+  // (memory set) or that cannot be read is refused with the reason, and the
+  // name is left unbound.
+  bool bring_back(const std::string& folder, bool& memory, std::string& refused) {
+    const std::string file = store_file(folder);
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(file + ".zlk", ec);
+    if (ec || bytes > uintmax_t(kCallMemory)) {
+      memory = !ec;
+      if (ec) refused = error_text(947, -1, 0);
+      return false;
     }
-    void forget(pid_t pid) {
-      std::lock_guard<std::mutex> hold(m_lock);
-      m_held.erase(pid);
+    t_scscp_server::ResetErrorMsg();
+    char* name = nullptr;
+    t_idcommon* v = loadidc_comment(m_cctx, file.c_str(), false, &name);
+    bool kept = false;
+    if (v && name && *name && !zlk_errorflag()) {
+      t_identificateur_syntaxe ids = zlk_idtables().lookup(m_cctx, name);
+      kept = affect_identif_idcommon(m_cctx, ids, v) && !zlk_errorflag();
+    } else if (v) {
+      v->Vdelete();
     }
-
-   private:
-    std::mutex m_lock;
-    std::map<pid_t, int64_t> m_held;
-  };
+    free(name);
+    if (!kept) refused = t_scscp_server::GetErrorMsg() ? t_scscp_server::GetErrorMsg() : error_text(947, -1, 0);
+    t_scscp_server::ResetErrorMsg();
+    zlk_seterrorflag(0);
+    // what reading took and left freed goes back to the system, so that the
+    // calls forked next do not inherit it
+    give_back_freed();
+    return kept;
+  }
 
   t_cctx* m_cctx;
   SCSCP_stFileserver* m_server;
@@ -682,7 +762,8 @@ class t_server {
   // what the messages of every connection hold at once, at most the bound of
   // one message
   SCSCP_pool m_messages{SCSCP_SS_MESSAGE_BOUND};
-  t_callmemory m_memory;
+  // the memory held by the calls evaluated apart, against their one bound
+  t_callmemory m_memory{kCallMemory};
   std::mutex m_lock;  // the list, each connection's socket and finished flag
   std::condition_variable m_slotfree;
   std::vector<t_connection*> m_connections;
@@ -695,6 +776,7 @@ bool zlk_loopserverxml(t_cctx* cctx, int port, const char* address) {
   if (P >= 0) {
     zlk_xmllib();
     t_server(cctx, server, P).run();
+    forget_store(store_folder());
   }
   if (server) {
     SCSCP_ss_close(&server, nullptr);

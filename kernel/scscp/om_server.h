@@ -1,11 +1,12 @@
 // The kernel as an SCSCP server: up to 64 clients at once, each greeted and
 // read on a thread of its own; each call's object read into a syntax tree on
 // the kernel's thread and answered with its value, a cookie naming it, or an
-// error. The kernel is not reentrant, so a call that asks for a value is run by
-// the interpreter in a process forked from the kernel's thread, side by side
-// with the others, the memory of those running at once held to one bound; a
-// call that stores a value for later calls, or stops the server, runs on the
-// kernel's thread itself.
+// error. The kernel is not reentrant, so every call, whatever it answers, is
+// run by the interpreter in a process forked from the kernel's thread, side by
+// side with the others, the memory of those running at once held to one
+// bound. A call that stores a value writes it as a series file, which the
+// server reads back under the stored name before the cookie is answered; only
+// the call that stops the server runs on the kernel's thread itself.
 #pragma once
 #include "scscp/om_args.h"
 #include "scscp/protocol/scscp_msg.h"

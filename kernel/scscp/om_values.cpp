@@ -276,6 +276,8 @@ void zlk_om_registervaluereaders() {
   reg("arith1", "power", binary_reader<t_binary::power>);
   reg("arith1", "unary_minus", unary_reader<false>);
   reg("arith1", "abs", unary_reader<true>);
+  reg("nums1", "rational", coefreader_value);
+  reg("bigfloat1", "bigfloat", coefreader_value);
   reg("polyr", "poly_r_rep", coefreader_value);
   reg("polyu", "poly_u_rep", coefreader_value);
   reg("polyd1", "DMP", dmp_reader);

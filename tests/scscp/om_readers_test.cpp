@@ -94,6 +94,7 @@ TEST(OmReaders, ObjectsRunAsTheirScriptExpressions) {
         {oma(oms("arith1", "plus"), many), "10"},
         {oma(oms("arith1", "times"), omi(-6) + omi(7)), "-42"},
         {oma(oms("arith1", "divide"), omi(3) + omi(4)), "3/4"},
+        {oma(oms("arith1", "plus"), oma(oms("nums1", "rational"), omi(1) + omi(3)) + kX), "1/3+x"},
         {oma(oms("arith1", "unary_minus"), kX), "-x"},
         {oma(oms("arith1", "abs"), omi(-7)), "7"},
         // zero terms are dropped; numbers of the polynomial dictionaries
@@ -128,9 +129,9 @@ TEST(OmReaders, FaultsAreNumberedErrors) {
         {"<OMATTR><OMATP>" + oms("x", "y") + omi(1) + "</OMATP>" + omi(2) + "</OMATTR>", 506,
          "the symbol OMATTR of the content dictionary OpenMath is not supported"},
         {oma(oms("arith1", "nosuch"), omi(1)), 506, "the symbol nosuch of the content dictionary arith1 is not supported"},
-        // symbols of the coefficient dictionaries are not heads of a call
-        {oma(oms("nums1", "rational"), omi(1) + omi(2)), 506,
-         "the symbol rational of the content dictionary nums1 is not supported"},
+        {oma(oms("nums1", "rational"), omi(1)), 538,
+         "the OpenMath element rational of the content dictionary nums1 is malformed"},
+        {oma(oms("nums1", "rational"), omi(1) + omi(0)), 302, "division by zero"},
         {"<OMF hex=\"400921FB54442D1\"/>", 538, "the OpenMath element OMF of the content dictionary OM is malformed"},
         {"<OMF hex=\"400921FB54442D18A\"/>", 538, "the OpenMath element OMF of the content dictionary OM is malformed"},
         {"<OMSTR></OMSTR>", 538, "the OpenMath element OMSTR of the content dictionary OM is malformed"},
@@ -231,6 +232,43 @@ TEST(OmReaders, GapCallsAMappedProcedure) {
 
 // The writers ask the allow-list: a series in one variable falls back to the
 // arithmetic form when "polyu" is disabled; in two variables it stays "polyr".
+// A multiprecision float written and read back in either encoding is the same
+// number, every bit of it: the binary encoding's floats are doubles, so there
+// it travels as bigfloat1. The value read is subtracted from the one written.
+TEST(OmReaders, MultiprecisionFloatsKeepEveryBit) {
+  expect_child_passes([](const char* home) {
+    t_cctx* cctx = child_started_cctx(home);
+    int code = 10;
+    for (const char* prec : {"64", "100", "20"})
+      for (const char* value : {"1/3", "-2/7*10^(-40)", "0", "3^500/7"})
+        for (SCSCP_encodingtype e : {SCSCP_encodingtype_XML, SCSCP_encodingtype_Binary}) {
+          ++code;
+          child_run((std::string("_modenum = NUMFPMP$ _modenum_prec = ") + prec + "$ zg = " + value + "$").c_str(),
+                    3);
+          const t_idcommon* g = recherche_symbole_global(cctx, "zg")->getData();
+          const std::string bytes = om_object([&](SCSCP_stFileclient** st) {
+            SCSCP_io_writeOMS(st, "arith1", "minus", nullptr, nullptr);
+            g->Vexport_openmath(cctx, st);
+            SCSCP_io_writeOMV(st, "zg", nullptr, nullptr);
+          }, e);
+          t_omdecoded d(bytes);
+          if (!d.ok()) child_fail(code, std::string("undecodable ") + value);
+          t_scscpargs args;
+          SCSCP_stFileclient* s = d.stream();
+          if (!args.Read(&s, d.root()->children)) child_fail(code, std::string("unread ") + value);
+          treeabs* tree = zlk_scscp_firsttree(args.MoveArgs());
+          t_idcommon* v = tree ? tree_int_intandaffectid(cctx, tree) : nullptr;
+          if (tree) tree_delete(tree);
+          const std::string got = text_of(v);
+          if (v) v->Vdelete();
+          if (zlk_errorflag() || got.find_first_not_of("0.e+ ") != std::string::npos)
+            child_fail(code, std::string(value) + " at " + prec + " digits, encoding " + std::to_string(e) +
+                                 ": the difference is " + got);
+        }
+    exit(0);
+  });
+}
+
 TEST(OmReaders, DisabledDictionariesChangeTheWrittenForm) {
   expect_child_passes([](const char* home) {
     t_cctx* cctx = child_started_cctx(home);

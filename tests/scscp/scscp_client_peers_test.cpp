@@ -136,13 +136,16 @@ int xml_server() {
   CHECK_RUN("c = scscp_connect(\"localhost\", " + P + ")$", 13);
   // a polynomial goes as polyu and comes back as GAP's DMP
   CHECK_RAN("p = (1+x)^3$ q = " + kCall + "\"Identity\", p)$ q - p;", port, "0", 14);
-  // values zelk does not take at top level: a rational, a list, a boolean, a
-  // complex number
+  // exact fractions both ways: GAP's own and ours echoed
+  CHECK_RAN(kCall + "\"Half\", 1);", port, "1/2", 15);
+  CHECK_RAN("f = " + kCall + "\"Identity\", 1/3)$ f - 1/3;", port, "0", 16);
+  CHECK_RAN(kCall + "\"Half\", -2^70/3) + 2^69/3;", port, "0", 17);
+  // values zelk does not take at top level: a list, a boolean, a complex
+  // number
   const struct {
     const char* call;
     const char* symbol;
-  } refused[] = {{"\"Half\", 1", "rational"},
-                 {"\"Pair\", 1", "list"},
+  } refused[] = {{"\"Pair\", 1", "list"},
                  {"\"IsZeroNumber\", 1", "false"},
                  {"\"TimesI\", 1", "complex_cartesian"}};
   int code = 20;
@@ -209,6 +212,10 @@ int zelk_server() {
   const std::string P = std::to_string(port);
   CHECK_RUN("_modenum = NUMRATMP$ c = scscp_connect(\"127.0.0.1\", " + P + ")$", 3);
   CHECK_RAN("scscp_execute(c, \"object\", \"arith1\", \"plus\", 1, 2);", port, "3", 4);
+  // exact fractions as answers and as arguments
+  CHECK_RAN("scscp_execute(c, \"object\", \"arith1\", \"divide\", 1, 3) - 1/3;", port, "0", 15);
+  CHECK_RAN("scscp_execute(c, \"object\", \"arith1\", \"plus\", 1/3, 1/6);", port, "1/2", 16);
+  CHECK_RAN("scscp_execute(c, \"object\", \"arith1\", \"times\", 2^70/3, 3/2^69);", port, "2", 17);
   // stored and fetched: a string, a number, a series in two variables
   CHECK_RUN("s = \"abc\"$ n = 12$ p = (1 + x + y)^2$", 5);
   CHECK_RAN("o = scscp_put(c, s)$ scscp_get(o);", port, "\t\"abc\"", 6);

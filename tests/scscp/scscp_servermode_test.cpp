@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 #include "loopback.h"
@@ -143,6 +145,17 @@ TEST(ScscpServerMode, WireDialogue) {
         {"<OMA><OMS cd=\"arith1\" name=\"unary_minus\"/><OMI>5</OMI></OMA>", "<OMI>-5</OMI>"},
         {"<OMA><OMS cd=\"arith1\" name=\"abs\"/><OMI>-5</OMI></OMA>", "<OMI>5</OMI>"},
         {"<OMSTR>text</OMSTR>", "<OMSTR>text</OMSTR>"},
+        // exact fractions both ways: read as numbers, written as nums1 rational
+        {"<OMA><OMS cd=\"arith1\" name=\"plus\"/><OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI>"
+         "<OMI>3</OMI></OMA><OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI><OMI>6</OMI></OMA></OMA>",
+         "<OMS cd=\"nums1\" name=\"rational\" /><OMI>1</OMI><OMI>2</OMI>"},
+        {"<OMA><OMS cd=\"arith1\" name=\"times\"/><OMA><OMS cd=\"nums1\" name=\"rational\"/>"
+         "<OMI>-1180591620717411303424</OMI><OMI>9</OMI></OMA><OMI>3</OMI></OMA>",
+         "<OMS cd=\"nums1\" name=\"rational\" /><OMI>-1180591620717411303424</OMI><OMI>3</OMI>"},
+        {"<OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>4</OMI><OMI>2</OMI></OMA>", "<OMI>2</OMI>"},
+        {"<OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI><OMI>0</OMI></OMA>",
+         "name=\"procedure_terminated\""},
+        {"<OMA><OMS cd=\"nums1\" name=\"rational\"/><OMI>1</OMI></OMA>", "name=\"procedure_terminated\""},
         // a polynomial in one variable comes back in the univariate form
         {"<OMA><OMS cd=\"polyd1\" name=\"DMP\"/><OMA><OMS cd=\"polyd1\" name=\"poly_ring_d_named\"/>"
          "<OMS cd=\"setname1\" name=\"Z\"/><OMV name=\"x\"/></OMA><OMA><OMS cd=\"polyd1\" name=\"SDMP\"/>"
@@ -280,6 +293,34 @@ std::string long_zero() {
   return "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + power + power + "</OMA>";
 }
 
+// Sends the call on w and stops its evaluation as soon as it has begun: the
+// process that evaluates it, or -1 when none appeared.
+pid_t hold_next_call(t_zelkscscp& server, const std::vector<pid_t>& before);
+
+pid_t send_and_hold(t_zelkscscp& server, t_wire& w, const std::string& id, const std::string& options,
+                    const std::string& object) {
+  const std::vector<pid_t> before = server.children();
+  if (!w.send_call(id, options, object)) return -1;
+  return hold_next_call(server, before);
+}
+
+// Stops the first process of a call the server starts that is not one of
+// those before, as soon as it appears: its pid, or -1 when none appeared.
+pid_t hold_next_call(t_zelkscscp& server, const std::vector<pid_t>& before) {
+  pid_t held = -1;
+  wait_by_clock(120, [&] {
+    for (pid_t c : server.children())
+      if (std::find(before.begin(), before.end(), c) == before.end()) {
+        kill(c, SIGSTOP);
+        held = c;
+        return true;
+      }
+    return false;
+  }, std::chrono::milliseconds(1));
+  if (held > 0) wait_by_clock(60, [&] { return process_state(held) == 'T' || process_state(held) == 'Z'; });
+  return held;
+}
+
 // Calls are evaluated side by side: while two calls are held stopped in the
 // middle of their work, every other client is answered and a session value
 // stored before is read and computed with. A call whose evaluation is killed
@@ -297,23 +338,7 @@ TEST(ScscpServerMode, CallsRunSideBySide) {
   const std::string cookie = keeper.call("store", kReturnCookie, kPlus12);
   ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"([^\"]+)\" />"))) << cookie;
   const std::string ref = m[1];
-  // sends the long call and stops its evaluation as soon as it has begun
-  auto hold = [&](t_wire& w, const std::string& id) -> pid_t {
-    const std::vector<pid_t> before = server.children();
-    pid_t held = -1;
-    if (!w.send_call(id, kReturnObject, long_zero())) return -1;
-    wait_by_clock(120, [&] {
-      for (pid_t c : server.children())
-        if (std::find(before.begin(), before.end(), c) == before.end()) {
-          kill(c, SIGSTOP);
-          held = c;
-          return true;
-        }
-      return false;
-    }, std::chrono::milliseconds(1));
-    if (held > 0) wait_by_clock(60, [&] { return process_state(held) == 'T' || process_state(held) == 'Z'; });
-    return held;
-  };
+  auto hold = [&](t_wire& w, const std::string& id) { return send_and_hold(server, w, id, kReturnObject, long_zero()); };
   const pid_t s = hold(slow, "slow");
   ASSERT_GT(s, 0) << "no call evaluated apart\n" << server.output();
   const pid_t k = hold(killed, "killed");
@@ -385,6 +410,263 @@ TEST(ScscpServerMode, CallsPastTheMemoryBoundAreRefused) {
   }
   EXPECT_EQ(server.children(), std::vector<pid_t>{});
   other.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
+const std::string kReturnNothing = "<OMS cd=\"scscp1\" name=\"option_return_nothing\"/><OMSTR></OMSTR>";
+
+// power(x + y + z + 1, 400): its evaluation passes the bound of a call.
+const std::string kBigPower = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                              "<OMV name=\"x\"/><OMV name=\"y\"/><OMV name=\"z\"/><OMI>1</OMI></OMA><OMI>400</OMI>"
+                              "</OMA>";
+
+std::string stored(const char* how, const std::string& object) {
+  return std::string("<OMA><OMS cd=\"scscp2\" name=\"") + how + "\"/>" + object + "</OMA>";
+}
+
+// A process's figure of /proc/pid/status in bytes (VmHWM, RssAnon, ...), or 0.
+int64_t status_bytes(pid_t pid, const std::string& field) {
+  std::istringstream in(readfile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1)) * 1024;
+  return 0;
+}
+
+// How many of count clients, one after another, have 1+2 answered (each
+// within a minute: only a server that waits for another call runs into it).
+int answered_by(int port, int count) {
+  auto by = [] { return std::chrono::steady_clock::now() + std::chrono::seconds(60); };
+  int answered = 0;
+  for (int n = 0; n < count; ++n) {
+    t_wire other(port);
+    const std::string id = "small" + std::to_string(n);
+    if (other.negotiate(by()) && other.send_call(id, kReturnObject, kPlus12) &&
+        without_runtime(other.until("<?scscp end ?>\n", by())) == completed(id, "<OMI>3</OMI>"))
+      ++answered;
+  }
+  return answered;
+}
+
+// Every call is evaluated apart and bounded, whatever it answers: its value,
+// a cookie (asked for, or by store_session or store_persistent) or nothing.
+// While the big call is held stopped in the middle of its work, ten other
+// clients are answered; once it goes on it is refused past the bound, alone,
+// its connection serving on, and the server itself never holds its memory.
+// The waits of 1+2 while it computes and the peak of the server with its
+// call processes are printed, not asserted: they change with the load.
+TEST(ScscpServerMode, EveryReturnOptionIsEvaluatedApart) {
+  t_zelkscscp server({}, 1500);
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const struct {
+    const char* what;
+    std::string options, object;
+  } cases[] = {
+      {"object", kReturnObject, kBigPower},
+      {"cookie", kReturnCookie, kBigPower},
+      {"nothing", kReturnNothing, kBigPower},
+      {"store_session", kReturnObject, stored("store_session", kBigPower)},
+      {"store_persistent", kReturnNothing, stored("store_persistent", kBigPower)},
+  };
+  auto deadline = [](int s) { return std::chrono::steady_clock::now() + std::chrono::seconds(s); };
+  for (const auto& c : cases) {
+    t_wire w(server.port());
+    ASSERT_TRUE(w.negotiate()) << c.what;
+    const pid_t held = send_and_hold(server, w, "big", c.options, c.object);
+    ASSERT_GT(held, 0) << c.what << ": the call is not evaluated apart\n" << server.output();
+    EXPECT_EQ(answered_by(server.port(), 10), 10) << c.what;
+    t_wire meanwhile(server.port());
+    ASSERT_TRUE(meanwhile.negotiate()) << c.what;
+    kill(held, SIGCONT);
+    // 1+2 called again and again while the big call computes
+    std::string answer;
+    double longest = 0;
+    int64_t peak = 0;
+    const auto by = deadline(300);
+    while (answer.find("<?scscp end ?>") == std::string::npos && std::chrono::steady_clock::now() < by) {
+      const auto asked = std::chrono::steady_clock::now();
+      EXPECT_EQ(without_runtime(meanwhile.call("m", kReturnObject, kPlus12)), completed("m", "<OMI>3</OMI>"));
+      longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
+      int64_t all = status_bytes(server.pid(), "VmRSS");
+      for (pid_t p : server.children()) all += status_bytes(p, "VmRSS");
+      peak = std::max(peak, all);
+      answer += w.arrived();
+    }
+    printf("%s: longest 1+2 wait %.3f s, peak of the server and its calls %lld MB\n", c.what, longest,
+           (long long)(peak >> 20));
+    fflush(stdout);
+    EXPECT_NE(answer.find("name=\"procedure_terminated\""), std::string::npos) << c.what << "\n" << answer;
+    EXPECT_NE(answer.find("<OMSTR>big</OMSTR>"), std::string::npos) << c.what << "\n" << answer;
+    EXPECT_NE(answer.find("memory"), std::string::npos) << c.what << "\n" << answer;
+    EXPECT_EQ(without_runtime(w.call("after", kReturnObject, kPlus12)), completed("after", "<OMI>3</OMI>"))
+        << c.what;
+  }
+  // the server's own memory never held a call's
+  EXPECT_LT(status_bytes(server.pid(), "VmHWM"), int64_t(1) << 30);
+  EXPECT_EQ(server.children(), std::vector<pid_t>{});
+  t_wire last(server.port());
+  ASSERT_TRUE(last.negotiate());
+  last.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
+// A value stored by a call evaluated apart is the server's: later calls read
+// and compute with it, a session's values go with its connection and a
+// persistent one outlives it, each under a name of its own. A value with no
+// file form cannot come back and is refused; nothing is left on disk.
+TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string power = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                            "<OMV name=\"x\"/><OMV name=\"y\"/><OMI>1</OMI></OMA><OMI>30</OMI></OMA>";
+  const std::string text = "<OMSTR>abc</OMSTR>";
+  const struct {
+    const char* what;
+    std::string options, object;
+    bool persistent, polynomial;
+  } cases[] = {
+      {"cookie", kReturnCookie, power, false, true},
+      {"store_session", kReturnObject, stored("store_session", power), false, true},
+      {"store_persistent", kReturnNothing, stored("store_persistent", power), true, true},
+      {"a text", kReturnCookie, text, false, false},
+  };
+  auto retrieve = [](const std::string& ref) {
+    return "<OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" + ref + "\"/></OMA>";
+  };
+  // the stored power minus the power computed again, or the stored text
+  auto check = [&](t_wire& w, const std::string& ref, bool polynomial) {
+    const std::string value =
+        polynomial ? "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + retrieve(ref) + power + "</OMA>" : retrieve(ref);
+    return w.call("check", kReturnObject, value).substr(0, 1000);
+  };
+  std::vector<std::string> refs;
+  {
+    t_wire w(server.port());
+    ASSERT_TRUE(w.negotiate());
+    for (const auto& c : cases) {
+      const std::string cookie = w.call(c.what, c.options, c.object);
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"((Temp(Session)?OID)[0-9]+@localhost:[0-9]+)\" />")))
+          << c.what << "\n" << cookie;
+      EXPECT_EQ(m[2] == "TempOID", c.persistent) << c.what;
+      refs.push_back(m[1]);
+      const std::string read = check(w, m[1], c.polynomial);
+      EXPECT_NE(read.find(c.polynomial ? "<OMI>0</OMI>" : text), std::string::npos) << c.what << "\n" << read;
+    }
+    EXPECT_EQ(std::set<std::string>(refs.begin(), refs.end()).size(), refs.size());
+    // a description has no file form
+    const std::string description = w.call("d", kReturnCookie, "<OMA><OMS cd=\"scscp2\" name=\"get_service_description\"/></OMA>");
+    EXPECT_NE(description.find("name=\"procedure_terminated\""), std::string::npos) << description;
+    EXPECT_EQ(without_runtime(w.call("after", kReturnObject, kPlus12)), completed("after", "<OMI>3</OMI>"));
+    w.send("<?scscp quit ?>\n");
+    w.until(std::string(1, '\0'));
+  }
+  t_wire next(server.port());
+  ASSERT_TRUE(next.negotiate());
+  for (size_t k = 0; k < refs.size(); ++k) {
+    const std::string read = check(next, refs[k], cases[k].polynomial);
+    if (cases[k].persistent)
+      EXPECT_NE(read.find("<OMI>0</OMI>"), std::string::npos) << cases[k].what << "\n" << read;
+    else
+      EXPECT_NE(read.find("name=\"procedure_terminated\""), std::string::npos) << cases[k].what << "\n" << read;
+  }
+  EXPECT_EQ(server.children(), std::vector<pid_t>{});
+  next.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+  // the values' way back left nothing in the server's folder
+  for (const auto& e : std::filesystem::directory_iterator(server.folder()))
+    EXPECT_EQ(e.path().filename().string().rfind("zelkscscp_", 0), std::string::npos) << e.path();
+}
+
+// Four GAP clients at once call power(x + y + z + 1, n) minus itself, which
+// evaluates to 0 in the memory of two powers: each call is bounded by its
+// own pages. Four calls that together stay under the bound are all answered;
+// four that together pass it (each well under it) lose the largest at most,
+// never every one; four each past the bound are all stopped. A raw client
+// and GAP are answered after.
+TEST(ScscpServerMode, GapCallsAgainstTheMemoryBound) {
+  SKIP_WITHOUT_GAP();
+  t_zelkscscp server({}, 4000);
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string P = std::to_string(server.port());
+  auto gap_call = [&](int n) {
+    const std::string power = "<OMA><OMS cd=\\\"arith1\\\" name=\\\"power\\\"/><OMA><OMS cd=\\\"arith1\\\" "
+                              "name=\\\"plus\\\"/><OMV name=\\\"x\\\"/><OMV name=\\\"y\\\"/><OMV "
+                              "name=\\\"z\\\"/><OMI>1</OMI></OMA><OMI>" +
+                              std::to_string(n) + "</OMI></OMA>";
+    return "LoadPackage(\"scscp\");; SuppressOpenMathReferences := true;; BreakOnError := false;;\n"
+           "p := OMPlainString(\"" + power + "\");;\n"
+           "r := CALL_WITH_CATCH(function() return EvaluateBySCSCP(\"minus\", [p, p], \"localhost\", " + P +
+           " : cd := \"arith1\").object; end, []);;\n"
+           "if r[1] = true and r[2] = 0 then Print(\"answered\\n\"); else Print(\"refused\\n\"); fi;\nQUIT;\n";
+  };
+  // the outputs of four GAP processes calling at once
+  auto four = [&](int n) {
+    std::vector<std::unique_ptr<t_gap>> gaps;
+    for (int k = 0; k < 4; ++k) gaps.push_back(std::make_unique<t_gap>(gap_call(n)));
+    std::vector<std::string> out;
+    for (auto& g : gaps) {
+      EXPECT_TRUE(g->wait(300)) << n;
+      out.push_back(g->output());
+    }
+    return out;
+  };
+  auto count = [](const std::vector<std::string>& outs, const char* word) {
+    return int(std::count_if(outs.begin(), outs.end(), [&](const std::string& o) { return o.find(word) != std::string::npos; }));
+  };
+  // about 180 MB each (as the sanitized build counts them)
+  const std::vector<std::string> under = four(120);
+  EXPECT_EQ(count(under, "answered"), 4) << under[0] << under[1] << under[2] << under[3];
+  // about 280 MB each
+  const std::vector<std::string> together = four(140);
+  printf("four calls together past the bound: %d answered\n", count(together, "answered"));
+  fflush(stdout);  // before the next GAP processes are forked
+  EXPECT_GE(count(together, "answered"), 3) << together[0] << together[1] << together[2] << together[3];
+  EXPECT_EQ(count(together, "answered") + count(together, "refused"), 4);
+  // each past 1 GiB
+  const std::vector<std::string> over = four(240);
+  EXPECT_EQ(count(over, "refused"), 4) << over[0] << over[1] << over[2] << over[3];
+  EXPECT_NE(over[0].find("memory"), std::string::npos) << over[0];
+  EXPECT_EQ(server.children(), std::vector<pid_t>{});
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  EXPECT_EQ(without_runtime(w.call("after", kReturnObject, kPlus12)), completed("after", "<OMI>3</OMI>"));
+  t_gap last("LoadPackage(\"scscp\");;\nPrint(EvaluateBySCSCP(\"plus\", [1, 2], \"localhost\", " + P +
+             " : cd := \"arith1\").object, \"\\n\");\nQUIT;\n");
+  EXPECT_TRUE(last.wait(120));
+  EXPECT_EQ(gap_printed(last.output()), "3") << last.output();
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
+// GAP's client asking for a cookie or for nothing: the call is evaluated
+// apart (held stopped, ten raw clients are answered meanwhile), refused past
+// the bound once it goes on, and GAP says so.
+TEST(ScscpServerMode, GapStoringCallsAreEvaluatedApart) {
+  SKIP_WITHOUT_GAP();
+  t_zelkscscp server({}, 1500);
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string P = std::to_string(server.port());
+  std::string power = kBigPower;
+  power = std::regex_replace(power, std::regex("\""), "\\\"");
+  for (const char* output : {"cookie", "nothing"}) {
+    const std::vector<pid_t> before = server.children();
+    t_gap gap("LoadPackage(\"scscp\");; BreakOnError := false;;\np := OMPlainString(\"" + power +
+              "\");;\nr := CALL_WITH_CATCH(function() return EvaluateBySCSCP(\"unary_minus\", [p], \"localhost\", " +
+              P + " : cd := \"arith1\", output := \"" + output +
+              "\"); end, []);;\nPrint(\"done \", r[1], \"\\n\");\nQUIT;\n");
+    const pid_t held = hold_next_call(server, before);
+    ASSERT_GT(held, 0) << output << ": the call is not evaluated apart\n" << gap.output();
+    EXPECT_EQ(answered_by(server.port(), 10), 10) << output;
+    kill(held, SIGCONT);
+    EXPECT_TRUE(gap.wait(300)) << output;
+    EXPECT_NE(gap.output().find("done false"), std::string::npos) << output << "\n" << gap.output();
+    EXPECT_NE(gap.output().find("memory"), std::string::npos) << output << "\n" << gap.output();
+  }
+  EXPECT_LT(status_bytes(server.pid(), "VmHWM"), int64_t(1) << 30);
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  w.call("q", kReturnObject, kQuit);
   EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
@@ -540,6 +822,7 @@ TEST(ScscpServerMode, GapClient) {
               ask(eval("power", "[3, 1000]") + " = 3^1000") + ask(eval("times", "[-6, 7]") + " = -42") +
               ask(eval("minus", "[10, 33]") + " = -23") + ask(eval("unary_minus", "[5]") + " = -5") +
               "x := Indeterminate(Rationals, \"x\");;\n" + ask(eval("plus", "[x^2 + 1, 3*x]") + " = x^2+3*x+1") +
+              ask(eval("plus", "[1/3, 1/6]") + " = 1/2") + ask(eval("divide", "[2^70, -6]") + " = -2^69/3") +
               "d := GetServiceDescription(\"localhost\", " + P + ");;\n" +
               ask("[d.service_name, d.description]") + "h := GetAllowedHeads(\"localhost\", " + P + ");;\n" +
               ask("h.arith1") + ask("h.scscp2") +
@@ -548,7 +831,7 @@ TEST(ScscpServerMode, GapClient) {
     EXPECT_TRUE(gap.wait(120)) << gap.output();
     EXPECT_EQ(gap_printed(gap.output()),
               gap_printed(
-              "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\n[ \"ZELK\", \"ZELK SCSCP server\" ]\n"
+              "true\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\ntrue\n[ \"ZELK\", \"ZELK SCSCP server\" ]\n"
               "[ \"abs\", \"divide\", \"minus\", \"plus\", \"power\", \"times\", \"unary_minus\" ]\n"
               "[ \"get_allowed_heads\", \"get_service_description\", \"get_signature\", \"get_transient_cd\", "
               "\"retrieve\", \"store_persistent\", \"store_session\" ]\ntrue\n"))

@@ -50,6 +50,7 @@ class t_zelkscscp {
       alarm(600);  // a bound whatever happens to the test
       if (chdir(m_dir.c_str()) != 0) _exit(120);
       setenv("HOME", m_dir.c_str(), 1);
+      setenv("TMPDIR", m_dir.c_str(), 1);  // what it writes aside stays in its folder
       setenv("LANG", "en", 1);  // the messages compared are the English ones
       if (memory_mib > 0) {
 #ifdef ZELK_ASAN
@@ -91,6 +92,7 @@ class t_zelkscscp {
     if (!m_dir.empty()) std::filesystem::remove_all(m_dir);
   }
   int port() const { return m_port; }
+  const std::string& folder() const { return m_dir; }
   pid_t pid() const { return m_pid; }
   // The processes it has started and not yet reaped.
   std::vector<pid_t> children() const {
