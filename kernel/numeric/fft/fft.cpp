@@ -134,15 +134,22 @@ void radix2_fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
 // when it may: below, the radix-2 kernels are as quick as a plan lookup allows
 // and keep the bits that series sampled at those sizes were always shown with.
 constexpr size_t FFTW_MIN = size_t(1) << 16;
-// FFTW's parallel loops run on the scheduler's workers, every job posted at
-// once (each is a large share of one transform), or in turn when the calling
-// thread may not run in parallel.
+// From this many values a plan is made for FFTW_JOBS threads whatever the
+// count of workers: one plan per shape, so that a transform's bits are the
+// same on every count (FFTW's plans for other thread counts, and even for the
+// same count after other plans, are other algorithms). Its parallel loops run
+// on the scheduler's workers, every job posted at once (each a large share of
+// one transform), or in turn on the calling thread when it has one worker or
+// may not run in parallel. Below, a plan runs on one thread: its parallel
+// loops would cost more than they share.
+constexpr size_t FFTW_THREADS_MIN = size_t(1) << 16;
+constexpr int FFTW_JOBS = 8;
 std::atomic<uint64_t> g_parallelruns{0};
 
 void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
   if (njobs <= 0) return;
   t_cctx* c = t_cctx::getLocalCctx();
-  if (njobs > 1 && c && c->couldbeparallel()) {
+  if (njobs > 1 && zlk_get_gcpu() > 1 && c && c->couldbeparallel()) {
     g_parallelruns.fetch_add(1, std::memory_order_relaxed);
     auto job = [work, jobdata, elsize](int i, t_cctx*) {
       work(jobdata + (size_t)i * elsize);
@@ -154,20 +161,9 @@ void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, vo
   for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
 }
 
-// The workers a transform may use: 1 when the calling thread's context may
-// not run in parallel.
-int fftw_threads_for() {
-  const int cpus = zlk_get_gcpu();
-  if (cpus <= 1) return 1;
-  t_cctx* c = t_cctx::getLocalCctx();
-  return c && c->couldbeparallel() ? cpus : 1;
-}
-
 // The kept plan of an in-place transform of these sizes on arrays of FFTW's
-// alignment, per direction and count of workers, made on first use; null
-// when FFTW refuses it or the process keeps its most plans. Below FFTW_MIN
-// values a plan runs on one thread: its parallel loops would cost more than
-// they share.
+// alignment, per direction, made on first use; null when FFTW refuses it or
+// the process keeps its most plans.
 fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total) {
   if (ndim < 1 || ndim > kFftPlanMaxRank) return nullptr;
   t_fftshape shape;
@@ -175,7 +171,7 @@ fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total) {
   shape.rank = ndim;
   for (int k = 0; k < ndim; ++k) shape.dims[k] = nn[k];
   shape.inplace = true;
-  shape.threads = total >= FFTW_MIN ? fftw_threads_for() : 1;
+  shape.threads = total >= FFTW_THREADS_MIN ? FFTW_JOBS : 1;
   return zlk_fft_plan(shape);
 }
 
@@ -322,7 +318,7 @@ void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double*,
 #ifdef ZELK_HAVE_FFTW
   const size_t total = (size_t)n;
   // plans of one alignment run on arrays of that one: off it, in place
-  if (total >= SPECTRUM_FFTW_MIN && total < FFTW_MIN && fftw_alignment_of(out) == 0) {
+  if (total >= SPECTRUM_FFTW_MIN && total < FFTW_THREADS_MIN && fftw_alignment_of(out) == 0) {
     const t_fftkind kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
     fftw_plan p = zlk_fft_plan(kind, n);
     fftw_complex* in = p ? fftw_alloc_complex(total) : nullptr;

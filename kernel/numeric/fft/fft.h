@@ -6,8 +6,10 @@
 // times the input. The radix-2 kernels keep no plans or tables: the twiddle
 // factors come from a recurrence, two sines per stage. Built with FFTW, the
 // double entries of 2^16 values and more run on its plans (made once per
-// shape and kept; over the workers when the calling context may run in
-// parallel) and agree with the radix-2 kernels to rounding. No size is checked: callers pass
+// shape and kept, one plan whatever the count of workers, whose parallel
+// loops go over the workers when the calling context may run in parallel:
+// the same bits on every count) and agree with the radix-2 kernels to
+// rounding. No size is checked: callers pass
 // powers of two (n = 1, a size 1 and ndim = 0 leave the data unchanged).
 // Every entry touches only the caller's array and may run on any thread.
 #pragma once
