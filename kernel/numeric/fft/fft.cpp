@@ -130,8 +130,7 @@ void radix2_fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
 }
 
 #ifdef ZELK_HAVE_FFTW
-// From this many complex values a transform runs on FFTW, over the workers
-// when it may: below, the radix-2 kernels are as quick as a plan lookup allows
+// From this many complex values a transform runs on FFTW: below, the radix-2 kernels are as quick as a plan lookup allows
 // and keep the bits that series sampled at those sizes were always shown with.
 constexpr size_t FFTW_MIN = size_t(1) << 16;
 // From this many values a plan is made for FFTW_JOBS threads whatever the
@@ -141,8 +140,10 @@ constexpr size_t FFTW_MIN = size_t(1) << 16;
 // on the scheduler's workers, every job posted at once (each a large share of
 // one transform), or in turn on the calling thread when it has one worker or
 // may not run in parallel. Below, a plan runs on one thread: its parallel
-// loops would cost more than they share.
-constexpr size_t FFTW_THREADS_MIN = size_t(1) << 16;
+// loops would cost more than they share (measured, bench/fft_vs_fftw -script:
+// at 2^16 values 8 workers took 1.4 times one worker's time, at 2^17 the same,
+// from 2^18 0.55 to 0.75 of it).
+constexpr size_t FFTW_THREADS_MIN = size_t(1) << 18;
 constexpr int FFTW_JOBS = 8;
 std::atomic<uint64_t> g_parallelruns{0};
 
@@ -318,7 +319,7 @@ void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double*,
 #ifdef ZELK_HAVE_FFTW
   const size_t total = (size_t)n;
   // plans of one alignment run on arrays of that one: off it, in place
-  if (total >= SPECTRUM_FFTW_MIN && total < FFTW_THREADS_MIN && fftw_alignment_of(out) == 0) {
+  if (total >= SPECTRUM_FFTW_MIN && total < FFTW_MIN && fftw_alignment_of(out) == 0) {
     const t_fftkind kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
     fftw_plan p = zlk_fft_plan(kind, n);
     fftw_complex* in = p ? fftw_alloc_complex(total) : nullptr;
@@ -383,6 +384,14 @@ bool fft_on_fftw() {
 uint64_t fft_parallel_runs() {
 #ifdef ZELK_HAVE_FFTW
   return g_parallelruns.load(std::memory_order_relaxed);
+#else
+  return 0;
+#endif
+}
+
+uint64_t fft_parallel_from() {
+#ifdef ZELK_HAVE_FFTW
+  return FFTW_THREADS_MIN;
 #else
   return 0;
 #endif

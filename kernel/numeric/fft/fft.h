@@ -65,8 +65,11 @@ void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi);
 void fft_radix2(double* x, int n, int sign, double twopi);
 void fftn_radix2(double* x, const int* sizes, int ndim, int sign, double twopi);
 bool fft_on_fftw();
-// How many parallel loops of the transforms have gone to the workers so far.
+// How many parallel loops of the transforms have gone to the workers so far,
+// and from how many values a transform runs over the workers when it may (0
+// without FFTW: never).
 uint64_t fft_parallel_runs();
+uint64_t fft_parallel_from();
 
 // The reset of the FFT layer: it keeps nothing between calls, so nothing to do.
 void fft_reset();

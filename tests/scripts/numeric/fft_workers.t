@@ -1,6 +1,7 @@
 // fft and ifft give the same bits on every count of workers: signals of 2^16
-// and 2^17 samples (and a prefix of 2^16), flat and weighted, from the origin
-// 0 and from another, on 1, 2 and 4 workers.
+// to 2^18 samples (and a prefix of 2^16), flat and weighted, from the origin
+// 0 and from another, on 1, 2 and 4 workers; from 2^18 the transforms go over
+// the workers.
 macro same[N, origin, window] {
   t = vnumR(0, N - 1, 1)$
   x = sin(t*t*0.000123 + t*0.7)$ y = cos(t*t*0.000417 - t*0.3)$
@@ -19,3 +20,4 @@ macro same[N, origin, window] {
 %same[131072, 0, 0];
 %same[131072, 0.25, 1];
 %same[65536 + 999, 0, 2];
+%same[262144, 0.5, 0];
