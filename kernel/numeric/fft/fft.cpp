@@ -130,8 +130,9 @@ void radix2_fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
 }
 
 #ifdef ZELK_HAVE_FFTW
-// From this many complex values a transform runs on FFTW: below, the radix-2 kernels are as quick as a plan lookup allows
-// and keep the bits that series sampled at those sizes were always shown with.
+// From this many complex values a transform runs on FFTW: below, the radix-2
+// kernels are as quick as a plan lookup allows and keep the bits that series
+// sampled at those sizes were always shown with.
 constexpr size_t FFTW_MIN = size_t(1) << 16;
 // From this many values a plan is made for FFTW_JOBS threads whatever the
 // count of workers: one plan per shape, so that a transform's bits are the

@@ -9,8 +9,8 @@
 // shape and kept, one plan whatever the count of workers, whose parallel
 // loops go over the workers when the calling context may run in parallel:
 // the same bits on every count) and agree with the radix-2 kernels to
-// rounding. No size is checked: callers pass
-// powers of two (n = 1, a size 1 and ndim = 0 leave the data unchanged).
+// rounding. No size is checked: callers pass powers of two (n = 1, a size 1
+// and ndim = 0 leave the data unchanged).
 // Every entry touches only the caller's array and may run on any thread.
 #pragma once
 #include <mpfr.h>
