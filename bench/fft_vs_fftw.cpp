@@ -21,8 +21,14 @@
 // window, the phases and the scale beside the transform), against FFTW's
 // transform alone; "err" then compares the command's spectrum with FFTW's
 // transform.
+// With -script the zelk side is the statement fft(x, y, S, F, 1, 0, 2*pi, 0)
+// as a user types it, x and y the signal's parts: cold its first run, warm the
+// median of 9 loops `for j = 1 to R { fft(...)$ };` per statement (R from
+// 2^17 / size), every one through the interpreter; FFTW's side is always its
+// transform on one thread, and each row of more workers adds a zelk run on
+// one worker to every round, the paired ratio "th/1" of the two zelk runs.
 //
-// Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6] [-cmd]
+// Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6] [-cmd | -script]
 #include <fftw3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -129,6 +135,43 @@ t_times run_command(const std::vector<double>& x, size_t n, int threads) {
   return t;
 }
 
+bool g_script = false;
+const char* const STATEMENT = "fft(x, y, S, F, 1, 0, 2*pi, 0)$";
+
+// The signal's parts as the script's x and y.
+void script_signal(const std::vector<double>& x, size_t n) {
+  auto* re = new t_vecnumdbl(nullptr, n);
+  auto* im = new t_vecnumdbl(nullptr, n);
+  for (size_t i = 0; i < n; ++i) {
+    re->get(i) = x[2 * i];
+    im->get(i) = x[2 * i + 1];
+  }
+  Mzelkpar("x = a$ y = b$", "a", 2, static_cast<t_idcommon*>(re), "b", 2, static_cast<t_idcommon*>(im),
+           static_cast<const char*>(nullptr));
+}
+
+size_t script_repeats(size_t n) { return std::max<size_t>(1, (size_t(1) << 17) / n); }
+
+// The statement through the interpreter: once cold, then loops of it.
+t_times run_script(const std::vector<double>& x, size_t n, int threads) {
+  start_kernel(threads);
+  script_signal(x, n);
+  t_times t;
+  double t0 = bench_now();
+  zelk(STATEMENT);
+  t.cold = bench_now() - t0;
+  const size_t reps = script_repeats(n);
+  const std::string loop = "for j = 1 to " + std::to_string(reps) + " { " + STATEMENT + " };";
+  std::vector<double> w;
+  for (int r = 0; r < 9; ++r) {
+    t0 = bench_now();
+    zelk(loop.c_str());
+    w.push_back((bench_now() - t0) / (double)reps);
+  }
+  t.warm = median(w);
+  return t;
+}
+
 t_times run_fftw(const std::vector<double>& x, size_t n, int threads) {
   if (threads > 1) {
     fftw_init_threads();
@@ -169,7 +212,10 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
   if (pid == 0) {
     close(fd[0]);
     const std::vector<double> x = signal(n);
-    const t_times r = !zelk ? run_fftw(x, n, threads) : g_command ? run_command(x, n, threads) : run_zelk(x, n, threads);
+    const t_times r = !zelk      ? run_fftw(x, n, g_script ? 1 : threads)
+                      : g_script  ? run_script(x, n, threads)
+                      : g_command ? run_command(x, n, threads)
+                                  : run_zelk(x, n, threads);
     const bool ok = write(fd[1], &r, sizeof r) == (ssize_t)sizeof r;
     _exit(ok ? 0 : 1);
   }
@@ -190,7 +236,20 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
 double compare_here(size_t n) {
   const std::vector<double> x = signal(n);
   std::vector<double> a = x;
-  if (g_command) {
+  if (g_script) {
+    // the statement's spectrum, value k the transform's bin k + n/2 over n
+    start_kernel(1);
+    script_signal(x, n);
+    t_idcommon* got = Mzelkparandreturnid("S", STATEMENT, static_cast<const char*>(nullptr));
+    const auto* z = dynamic_cast<const t_vecnumzdbl*>(got);
+    if (!z || z->getSize() != n + 1) abort();
+    for (size_t k = 0; k < n; ++k) {
+      const complexe v = z->get((k + n / 2) % n);
+      a[2 * k] = v.re * (double)n;
+      a[2 * k + 1] = v.im * (double)n;
+    }
+    got->Vdelete();
+  } else if (g_command) {
     // the command's spectrum, value k the transform's bin k + n/2 over n
     start_kernel(1);
     auto* re = new t_vecnumdbl(nullptr, n);
@@ -266,6 +325,10 @@ int main(int argc, char** argv) {
       g_command = true;
       continue;
     }
+    if (!std::strcmp(argv[i], "-script")) {
+      g_script = true;
+      continue;
+    }
     if (i + 1 == argc) break;
     if (!std::strcmp(argv[i], "-from")) from = std::atoi(argv[i + 1]);
     else if (!std::strcmp(argv[i], "-to")) to = std::atoi(argv[i + 1]);
@@ -282,9 +345,11 @@ int main(int argc, char** argv) {
     ++i;
   }
   if (g_command) std::printf("zelk: the fft command, spectrum and frequencies made and freed; FFTW: the transform\n");
-  std::printf("%-6s %-4s %-9s %10s %10s %10s %10s %20s %20s %8s %8s %8s\n", "size", "thr", "err", "cold zelk",
+  if (g_script)
+    std::printf("zelk: the statement %s through the interpreter; FFTW: the transform on one thread\n", STATEMENT);
+  std::printf("%-6s %-4s %-9s %10s %10s %10s %10s %20s %20s %8s %8s %8s%s\n", "size", "thr", "err", "cold zelk",
               "cold fftw", "warm zelk", "warm fftw", "cold zelk/fftw", "warm zelk/fftw", "MiB zelk", "MiB fftw",
-              "load");
+              "load", g_script ? "        cold th/1           warm th/1" : "");
   for (int lg = from; lg <= to; ++lg) {
     const size_t n = (size_t)1 << lg;
     const double err = compare(n);
@@ -293,13 +358,18 @@ int main(int argc, char** argv) {
       return 1;
     }
     for (int th : threads) {
-      std::vector<double> rc, rw, zc, zw, fc, fw;
-      double pz = 0, pf = 0;
+      std::vector<double> rc, rw, zc, zw, fc, fw, oc, ow;
+      double pz = 0, pf = 0, p1 = 0;
       for (int r = 0; r < runs; ++r) {
-        t_times a{}, b{};
-        if (!child(true, n, th, a, pz) || !child(false, n, th, b, pf)) {
+        t_times a{}, b{}, one{};
+        if (!child(true, n, th, a, pz) || !child(false, n, th, b, pf) ||
+            (g_script && th > 1 && !child(true, n, 1, one, p1))) {
           std::printf("a child failed\n");
           return 1;
+        }
+        if (g_script && th > 1) {
+          oc.push_back(a.cold / one.cold);
+          ow.push_back(a.warm / one.warm);
         }
         zc.push_back(a.cold);
         zw.push_back(a.warm);
@@ -308,9 +378,11 @@ int main(int argc, char** argv) {
         rc.push_back(a.cold / b.cold);
         rw.push_back(a.warm / b.warm);
       }
-      std::printf("2^%-4d %-4d %-9.1e %9.3fms %9.3fms %9.3fms %9.3fms %20s %20s %8.1f %8.1f %8.2f\n", lg, th, err,
+      std::printf("2^%-4d %-4d %-9.1e %9.3fms %9.3fms %9.3fms %9.3fms %20s %20s %8.1f %8.1f %8.2f", lg, th, err,
                   1e3 * median(zc), 1e3 * median(fc), 1e3 * median(zw), 1e3 * median(fw), ratios(rc).c_str(),
                   ratios(rw).c_str(), pz, pf, bench_loadavg());
+      if (!oc.empty()) std::printf(" %20s %20s", ratios(oc).c_str(), ratios(ow).c_str());
+      std::printf("\n");
       std::fflush(stdout);
     }
   }

@@ -8,6 +8,12 @@
 namespace {
 bool g_fftw_threads = false;  // under the planner lock
 t_fftloop g_loop = nullptr;   // under the planner lock
+
+// Without a loop of the kernel's, a plan's jobs run in turn on the calling
+// thread: FFTW starts no threads of its own.
+void serial_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
+  for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
+}
 }  // namespace
 
 std::mutex& zlk_fftw_planlock() {
@@ -107,7 +113,7 @@ fftw_plan_s* zlk_fft_plan(const t_fftshape& s) {
   if (now >= kFftMaxPlans) return nullptr;
   if (s.threads > 1 && !g_fftw_threads) {
     if (!fftw_init_threads()) return nullptr;
-    if (g_loop) fftw_threads_set_callback(g_loop, nullptr);
+    fftw_threads_set_callback(g_loop ? g_loop : serial_loop, nullptr);
     g_fftw_threads = true;
   }
   if (g_fftw_threads) fftw_plan_with_nthreads(s.threads);

@@ -45,8 +45,8 @@ inline constexpr int kFftMaxPlans = 512;
 
 // FFTW's threads: a plan of more than one thread starts them on its first
 // request, and runs its parallel loops through the loop set here (FFTW's
-// fftw_threads_set_callback; its own threads when none is set). Set it before
-// the first plan of several threads.
+// fftw_threads_set_callback; in turn on the calling thread when none is set).
+// Set it before the first plan of several threads.
 using t_fftloop = void (*)(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void* data);
 void zlk_fft_setthreadloop(t_fftloop loop);
 

@@ -141,6 +141,7 @@ static treeabs* gecriture_seule(const t_tree_loc& loc, treeabs* value) {
 %type <tree> operande_coefnum operande_tab operande_tab_tabnum operande_tab_or_tabnum
 %type <tree> operande_tabnum_coefnum operande_tabnum_coef_reel operande_tabnum operande_tabnum_reel
 %type <tree> operande_tabnum_compl reference_identificateur destination nom_procedure variable_lue
+%type <tree> operande_tabnum_reel_lu operande_tabnum_compl_lu
 %type <tree> variable_seule tableau_existant tableau_reel tabvar_existant identificateur_connu
 %type <tree> identificateur_syntaxe nom_simple element_delete
 %type <tree> liste_declaration_tableau declaration_tableau liste_declaration_vecteur declaration_vecteur
@@ -1284,6 +1285,9 @@ operande_tabnum_coef_reel: expression { $$ = gnode(@$, et_operation_tabnum_coef_
 operande_tabnum: expression { $$ = gnode(@$, et_operation_tabnum, T($1)); } ;
 operande_tabnum_reel: expression { $$ = gnode(@$, et_operation_tabnum_reel, T($1)); } ;
 operande_tabnum_compl: expression { $$ = gnode(@$, et_operation_tabnum_compl, T($1)); } ;
+/* read in place by a command that only reads it */
+operande_tabnum_reel_lu: expression { $$ = gnode(@$, et_operation_tabnum_reel_nd, T($1)); } ;
+operande_tabnum_compl_lu: expression { $$ = gnode(@$, et_operation_tabnum_compl_nd, T($1)); } ;
 
 reference_identificateur: identificateur { $$ = ID($1); } ;
 destination: identificateur { $$ = ADR($1); } ;
@@ -1525,11 +1529,11 @@ liste_entier:
 /* ======================================================== numerical, file and plot commands */
 
 commande_calcul:
-    "fft" '(' operande_tabnum_reel ',' operande_tabnum_reel ',' identificateur_syntaxe ',' identificateur_syntaxe ','
+    "fft" '(' operande_tabnum_reel_lu ',' operande_tabnum_reel_lu ',' identificateur_syntaxe ',' identificateur_syntaxe ','
       expression_reelle ',' expression_reelle ',' expression_reelle ',' expression_entiere ')' {
       $$ = gnode(@$, et_fft, T($3), T($5), T($7), T($9), T($11), T($13), T($15), T($17));
     }
-  | "ifft" '(' operande_tabnum_compl ',' identificateur_syntaxe ',' identificateur_syntaxe ','
+  | "ifft" '(' operande_tabnum_compl_lu ',' identificateur_syntaxe ',' identificateur_syntaxe ','
       expression_reelle ',' expression_reelle ')' {
       $$ = gnode(@$, et_ifft, T($3), T($5), T($7), T($9), T($11));
     }

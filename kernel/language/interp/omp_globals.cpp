@@ -41,7 +41,8 @@ bool readonly_children(etreeabs k) {
     case et_operation_coef: case et_operation_coefnum: case et_operation_chaine: case et_operation_tab:
     case et_operation_tab_tabnum: case et_operation_tab_or_tabnum: case et_operation_tabnum_coef:
     case et_operation_tabnum_coefnum: case et_operation_tabnum_coef_reel: case et_operation_tabnum:
-    case et_operation_tabnum_reel: case et_operation_tabnum_compl: case et_check_variable_or_tabvar:
+    case et_operation_tabnum_reel: case et_operation_tabnum_compl: case et_operation_tabnum_reel_nd:
+    case et_operation_tabnum_compl_nd: case et_check_variable_or_tabvar:
       return true;
     default: return false;
   }

@@ -142,6 +142,16 @@ void tree_operation_tabnum_compl_run(t_cctx* cctx, absrun_enum* tag, absrun_data
       cctx, tag, value, 53, [](const t_idcommon* o) { return idflag_iscplxvec(o->getFlag()); }, [] { return false; });
 }
 
+void tree_operation_tabnum_reel_nd_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_id_elt_tab) *tag = kr_id_elt_tab_val_nd;
+  tree_operation_tabnum_reel_run(cctx, tag, value);
+}
+
+void tree_operation_tabnum_compl_nd_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_id_elt_tab) *tag = kr_id_elt_tab_val_nd;
+  tree_operation_tabnum_compl_run(cctx, tag, value);
+}
+
 bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   for (;;) {
     if (*tag == kr_dettableau) {

@@ -18,6 +18,11 @@ void tree_operation_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* valu
 // A real (error 45) or complex (error 53) numerical vector.
 void tree_operation_tabnum_reel_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tabnum_compl_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+// The same, a named vector read in place (borrowed) rather than copied: for a
+// command that only reads it, and whose arguments' names stay in use, so that
+// no procedure of a later argument replaces it, until the command has read it.
+void tree_operation_tabnum_reel_nd_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+void tree_operation_tabnum_compl_nd_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_tab_or_tabnum_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
 void tree_operation_chaine_locrun(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_tree_loc* loc);
 bool tree_try_operation_tab_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value);

@@ -130,19 +130,28 @@ void radix2_fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
 }
 
 #ifdef ZELK_HAVE_FFTW
-// From this many complex values a transform runs on FFTW, over the workers
-// when it may: below, the radix-2 kernels are as quick as a plan lookup allows
-// and keep the bits that series sampled at those sizes were always shown with.
+// From this many complex values a transform runs on FFTW: below, the radix-2
+// kernels are as quick as a plan lookup allows and keep the bits that series
+// sampled at those sizes were always shown with.
 constexpr size_t FFTW_MIN = size_t(1) << 16;
-// FFTW's parallel loops run on the scheduler's workers, every job posted at
-// once (each is a large share of one transform), or in turn when the calling
-// thread may not run in parallel.
+// From this many values a plan is made for FFTW_JOBS threads whatever the
+// count of workers: one plan per shape, so that a transform's bits are the
+// same on every count (FFTW's plans for other thread counts, and even for the
+// same count after other plans, are other algorithms). Its parallel loops run
+// on the scheduler's workers, every job posted at once (each a large share of
+// one transform), or in turn on the calling thread when it has one worker or
+// may not run in parallel. Below, a plan runs on one thread: its parallel
+// loops would cost more than they share (measured, bench/fft_vs_fftw -script:
+// at 2^16 values 8 workers took 1.4 times one worker's time, at 2^17 the same,
+// from 2^18 0.55 to 0.75 of it).
+constexpr size_t FFTW_THREADS_MIN = size_t(1) << 18;
+constexpr int FFTW_JOBS = 8;
 std::atomic<uint64_t> g_parallelruns{0};
 
 void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
   if (njobs <= 0) return;
   t_cctx* c = t_cctx::getLocalCctx();
-  if (njobs > 1 && c && c->couldbeparallel()) {
+  if (njobs > 1 && zlk_get_gcpu() > 1 && c && c->couldbeparallel()) {
     g_parallelruns.fetch_add(1, std::memory_order_relaxed);
     auto job = [work, jobdata, elsize](int i, t_cctx*) {
       work(jobdata + (size_t)i * elsize);
@@ -154,20 +163,9 @@ void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, vo
   for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
 }
 
-// The workers a transform may use: 1 when the calling thread's context may
-// not run in parallel.
-int fftw_threads_for() {
-  const int cpus = zlk_get_gcpu();
-  if (cpus <= 1) return 1;
-  t_cctx* c = t_cctx::getLocalCctx();
-  return c && c->couldbeparallel() ? cpus : 1;
-}
-
 // The kept plan of an in-place transform of these sizes on arrays of FFTW's
-// alignment, per direction and count of workers, made on first use; null
-// when FFTW refuses it or the process keeps its most plans. Below FFTW_MIN
-// values a plan runs on one thread: its parallel loops would cost more than
-// they share.
+// alignment, per direction, made on first use; null when FFTW refuses it or
+// the process keeps its most plans.
 fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total) {
   if (ndim < 1 || ndim > kFftPlanMaxRank) return nullptr;
   t_fftshape shape;
@@ -175,7 +173,7 @@ fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total) {
   shape.rank = ndim;
   for (int k = 0; k < ndim; ++k) shape.dims[k] = nn[k];
   shape.inplace = true;
-  shape.threads = total >= FFTW_MIN ? fftw_threads_for() : 1;
+  shape.threads = total >= FFTW_THREADS_MIN ? FFTW_JOBS : 1;
   return zlk_fft_plan(shape);
 }
 
@@ -387,6 +385,14 @@ bool fft_on_fftw() {
 uint64_t fft_parallel_runs() {
 #ifdef ZELK_HAVE_FFTW
   return g_parallelruns.load(std::memory_order_relaxed);
+#else
+  return 0;
+#endif
+}
+
+uint64_t fft_parallel_from() {
+#ifdef ZELK_HAVE_FFTW
+  return FFTW_THREADS_MIN;
 #else
   return 0;
 #endif

@@ -6,9 +6,11 @@
 // times the input. The radix-2 kernels keep no plans or tables: the twiddle
 // factors come from a recurrence, two sines per stage. Built with FFTW, the
 // double entries of 2^16 values and more run on its plans (made once per
-// shape and kept; over the workers when the calling context may run in
-// parallel) and agree with the radix-2 kernels to rounding. No size is checked: callers pass
-// powers of two (n = 1, a size 1 and ndim = 0 leave the data unchanged).
+// shape and kept, one plan whatever the count of workers, whose parallel
+// loops go over the workers when the calling context may run in parallel:
+// the same bits on every count) and agree with the radix-2 kernels to
+// rounding. No size is checked: callers pass powers of two (n = 1, a size 1
+// and ndim = 0 leave the data unchanged).
 // Every entry touches only the caller's array and may run on any thread.
 #pragma once
 #include <mpfr.h>
@@ -63,8 +65,11 @@ void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi);
 void fft_radix2(double* x, int n, int sign, double twopi);
 void fftn_radix2(double* x, const int* sizes, int ndim, int sign, double twopi);
 bool fft_on_fftw();
-// How many parallel loops of the transforms have gone to the workers so far.
+// How many parallel loops of the transforms have gone to the workers so far,
+// and from how many values a transform runs over the workers when it may (0
+// without FFTW: never).
 uint64_t fft_parallel_runs();
+uint64_t fft_parallel_from();
 
 // The reset of the FFT layer: it keeps nothing between calls, so nothing to do.
 void fft_reset();

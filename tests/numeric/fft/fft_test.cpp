@@ -350,14 +350,16 @@ TEST_F(FftKernels, EntriesAgreeWithTheRadix2Kernel) {
   }
 }
 
-// From 2^16 values the entries go over the workers (on FFTW) when the calling
-// context may run in parallel: the results agree with the same transforms on one
-// worker and with the radix-2 kernel, and the workers were used.
+// The entries on one worker and on several, below and from the size where
+// they go over the workers (on FFTW) when the calling context may run in
+// parallel: the results are the bits of the same transforms on one worker
+// whatever the count of workers, agree with the radix-2 kernel, and the
+// workers were used from that size.
 TEST_F(FftKernels, SequentialAgainstParallel) {
   zlk_test_scheduler();
   t_test_cctx tc;
   std::mt19937_64 g(31);
-  const std::vector<std::vector<int> > shapes = {{1 << 16}, {1 << 18}, {256, 512}, {64, 32, 64}};
+  const std::vector<std::vector<int> > shapes = {{1 << 16}, {1 << 17}, {1 << 18}, {256, 512}, {512, 512}, {64, 32, 64}};
   for (const auto& shape : shapes) {
     size_t total = 1;
     for (int d : shape) total *= (size_t)d;
@@ -371,27 +373,27 @@ TEST_F(FftKernels, SequentialAgainstParallel) {
         else
           (sign < 0 ? fftn_dbl : ifftn_dbl)((int)shape.size(), shape.data(), y.data());
       };
-      rvec seq = x, par = x, ref = x;
+      rvec seq = x, ref = x;
       {
         t_test_gcpu one(1);
         const uint64_t before = fft_parallel_runs();
         run(seq);
         EXPECT_EQ(fft_parallel_runs(), before);
       }
-      {
-        t_test_gcpu four(4);
+      for (int workers : {2, 4}) {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        t_test_gcpu several(workers);
         ASSERT_TRUE(tc.ctx.couldbeparallel());
         const uint64_t before = fft_parallel_runs();
+        rvec par = x;
         run(par);
-        if (fft_on_fftw()) EXPECT_GT(fft_parallel_runs(), before);
+        if (fft_on_fftw() && total >= fft_parallel_from()) EXPECT_GT(fft_parallel_runs(), before);
+        if (total < fft_parallel_from()) EXPECT_EQ(fft_parallel_runs(), before);
+        EXPECT_EQ(par, seq);
       }
       fftn_radix2(ref.data(), shape.data(), (int)shape.size(), sign, DBL_TWOPI);
-      double worst = 0, worstref = 0;
-      for (size_t k = 0; k < seq.size(); ++k) {
-        worst = std::max(worst, std::fabs(seq[k] - par[k]));
-        worstref = std::max(worstref, std::fabs(par[k] - ref[k]));
-      }
-      EXPECT_LE(worst, bound);
+      double worstref = 0;
+      for (size_t k = 0; k < seq.size(); ++k) worstref = std::max(worstref, std::fabs(seq[k] - ref[k]));
       EXPECT_LE(worstref, bound);
     }
   }
