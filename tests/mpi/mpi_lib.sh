@@ -17,6 +17,9 @@ export OMPI_MCA_btl_vader_single_copy_mechanism=none
 WORK=$(mktemp -d /tmp/zelkmpi_testXXXXXX)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
+# Open MPI's session folder in the test's own: two jobs starting at once (the
+# MPI tests side by side) race to make a shared one under /tmp and one fails.
+export OMPI_MCA_orte_tmpdir_base=$WORK
 fails=0
 fail() {
   echo "FAIL: $*"
