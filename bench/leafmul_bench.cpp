@@ -106,7 +106,7 @@ struct t_zelk {
     coefpolrdimm_vtable_init();
     coefpolrsimm_vtable_init();
     zlk_polytask_init();
-    zlk_polytask_setworkers(1);
+    zlk_cpu_setscheduler(VELTA_setavailablecpu);  // as the start-up has _cpu reach the scheduler
     zlk_set_gcpu(1);
     VELTA_setloadaware(false);
     ctx.setMode(dense ? ZLK_MODE_POLPV : ZLK_MODE_POLYV);

@@ -582,7 +582,7 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
   t_zelk z(kind);
   if (k.angles) z.makeangles();
   setkeyshift(k);
-  zlk_polytask_setworkers(workers);
+  zlk_cpu_setscheduler(VELTA_setavailablecpu);  // as the start-up has _cpu reach the scheduler
   zlk_set_gcpu(workers);  // the session's worker count, which the console's power asks
   // as `_cpu = n` does: the workers asked for are not cut to the processors
   // the machine's load leaves idle
@@ -760,7 +760,7 @@ void leafterms(const coef& c, std::vector<int>& e, const t_zelk& z, std::deque<c
 t_row run_zelk_leaves(const t_case& k, t_kind kind, bool densemode, int workers, int repeats) {
   t_row row;
   t_leafzelk z(kind, densemode);
-  zlk_polytask_setworkers(workers);
+  zlk_cpu_setscheduler(VELTA_setavailablecpu);  // as the start-up has _cpu reach the scheduler
   zlk_set_gcpu(workers);
   VELTA_setloadaware(false);
   const bool par = workers > 1;

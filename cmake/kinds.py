@@ -28,7 +28,8 @@ and for each owner folder O of number kinds
   ZLK_COEF_KINDINITS_O(X)     X(K, INIT) in the order of the rows
 that O's start-up function expands to declare and register the initialisers.
 With --inits, an INIT that no source of its owner's folder defines (void
-INIT() {) stops the build naming the kind, rather than every program at start.
+INIT() {, in code: not in a comment, a literal or an #if 0 block) stops the
+build naming the kind, rather than every program at start.
 A file is rewritten only when it changes. Any fault of the table stops with
 "TABLE:LINE: what".
 """
@@ -144,6 +145,46 @@ def read(path):
     return sorted(kinds, key=lambda k: k.number)
 
 
+def code_of(text):
+    """The C++ of a source without its comments, its string and character
+    literals (emptied) and the lines of its #if 0 blocks (and of the #if 0 side
+    of an #else): what the compiler reads, as far as a definition is concerned."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith("//", i):
+            j = text.find("\n", i)
+            i = n if j < 0 else j
+        elif text.startswith("/*", i):
+            j = text.find("*/", i + 2)
+            i = n if j < 0 else j + 2
+            out.append(" ")
+        elif c in "\"'":
+            j = i + 1
+            while j < n and text[j] != c and text[j] != "\n":
+                j += 2 if text[j] == "\\" else 1
+            out.append(c + c)
+            i = j + 1
+        else:
+            out.append(c)
+            i += 1
+    kept, depth = [], 0  # depth: the #if blocks open inside an #if 0 being skipped
+    for line in "".join(out).split("\n"):
+        directive = line.strip().lstrip("#").split() if line.strip().startswith("#") else []
+        word = directive[0] if directive else ""
+        if depth:
+            if word.startswith("if"):
+                depth += 1
+            elif word == "endif" or (word in ("else", "elif") and depth == 1):
+                depth -= 1
+            continue
+        if word == "if" and len(directive) > 1 and directive[1] == "0":
+            depth = 1
+            continue
+        kept.append(line)
+    return "\n".join(kept)
+
+
 def check_inits(path, kinds):
     """Stops on a number kind whose initialiser no source of its owner defines."""
     kernel = os.path.dirname(os.path.dirname(os.path.abspath(path)))
@@ -157,7 +198,7 @@ def check_inits(path, kinds):
                 for name in sorted(files):
                     if name.endswith((".cpp", ".c")):
                         with open(os.path.join(root, name), encoding="utf-8", errors="replace") as f:
-                            text.append(f.read())
+                            text.append(code_of(f.read()))
             texts[k.owner] = "\n".join(text)
         if not re.search(rf"\bvoid\s+{k.init}\s*\(\s*(void)?\s*\)\s*\{{", texts[k.owner]):
             raise TableError(f"{path}:{k.line}: kind {k.name}: its initialiser void {k.init}() is defined "

@@ -188,7 +188,7 @@ void fourier_number(int a, t_coefnum_nature) {
   cf_mul2bloc_numbercells(a);
   cf_minmax_numbercells(a);
   // a block never equals a multiprecision number
-  if (a == BH_RATMP || a == BH_ZRATMP || a == BH_FPMP || a == BH_INTMP || a == BH_ZINTMP)
+  if (coefkind_isnumber(a) && !coefkind_ismachine(a))
     coef_kindrec(BH_FOURIER).cmpeq[a] = coef_kindrec(a).cmpeq[BH_FOURIER] = egal_t_coef_default;
   coef_vtable_meetnumber(a, BH_FOURIER,
                          {.add = {cf_add_cstcf, cf_add_cfcst}, .mulnotr = {cf_mulnotr_cstcf, cf_mulnotr_cfcst}});

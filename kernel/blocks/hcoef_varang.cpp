@@ -5,6 +5,7 @@
 #include "blocks/hcoef_extract.h"
 #include "blocks/hterme.h"
 #include "coef/coefarithm.h"
+#include "coef/coefcree.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
@@ -74,7 +75,7 @@ coef t_hvarang::frequency(t_cctx* ctx, const int* e) const {
   coef w = copycoef(m_base);
   for (size_t j = 0; j < m_mult.size(); ++j) {
     if (e[j] == 0) continue;
-    coef t = zlk_mulcoef(ctx, coef_kindrec(m_kind).zint2coef(0, e[j]), 0, m_mult[j], 1, numbers);
+    coef t = zlk_mulcoef(ctx, coef_kindzint(m_kind, 0, e[j]), 0, m_mult[j], 1, numbers);
     w = zlk_addcoef(ctx, w, 0, t, 0);
   }
   return w;
@@ -98,7 +99,7 @@ void zlk_Hcoef_integ_varang_Hcoef(Hcoef* periodic, Hcoef* secular, coef* base, i
   if (!dep.init(K, *base, n, pos, mult, who)) return;
   const int count = (int)periodic->count;
   std::vector<bool> kept(count);
-  coef num = coef_kindrec(K).zint2coef(numerator, 0);
+  coef num = coef_kindzint(K, numerator, 0);
   bool ok = true;
   for (int i = 0; ok && i < count; ++i) {
     coef f = dep.frequency<W>(ctx, tab, C::get(periodic, i));

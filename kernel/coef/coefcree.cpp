@@ -7,6 +7,7 @@
 #include <numeric>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
+#include "coef/coefnum_convert.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -239,8 +240,8 @@ coef coef_creenumlong_init0(t_cctx* ctx, long long a) {
   return a == 0 ? coef_zero() : coef_creenumlong_init(ctx, a);
 }
 
-coef coef_creenumcplx_init(t_cctx* ctx, int re, int im) {
-  t_eModeNum m = t_cctx::modenumof(ctx);
+namespace {
+coef modenum_complex(t_eModeNum m, int re, int im) {
   switch (m) {
     case NUMDBL: {
       if (!built(m, complexkind(m))) return coef_zero();
@@ -271,6 +272,21 @@ coef coef_creenumcplx_init(t_cctx* ctx, int re, int im) {
       return cinterval(complexkind(m), enclosure(re), enclosure(im));
     default: return modekind(m).zint2coef(re, im);
   }
+}
+}  // namespace
+
+coef coef_creenumcplx_init(t_cctx* ctx, int re, int im) { return modenum_complex(t_cctx::modenumof(ctx), re, im); }
+
+coef coef_kindint(int k, int a) {
+  const t_coef_vtable& r = coef_kindrec(k);
+  if (r.int2coef != coefvtable_default_int2coef || !coefkind_isnumber(k)) return coefnum_askind(r.int2coef(a), k);
+  return coefnum_askind(modenum_integer(coefkind_mode(k), a, [a](const auto& m) { return m.int2coef(a); }), k);
+}
+
+coef coef_kindzint(int k, int re, int im) {
+  const t_coef_vtable& r = coef_kindrec(k);
+  if (r.zint2coef != coefvtable_default_zint2coef || !coefkind_isnumber(k)) return coefnum_askind(r.zint2coef(re, im), k);
+  return coefnum_askind(modenum_complex(coefkind_mode(k), re, im), k);
 }
 
 namespace {

@@ -15,6 +15,12 @@ coef coef_creenumlong_init(t_cctx* ctx, long long a);
 coef coef_creenumlong_init0(t_cctx* ctx, long long a);
 // re + i im in the numeric mode of ctx, else of the calling thread's context.
 coef coef_creenumcplx_init(t_cctx* ctx, int re, int im);
+// The integer a (re + i im) as a number of kind k: its record's int2coef
+// (zint2coef) when it has one, else its mode's integer; a cell shared with
+// another kind of the same value type gives k's pair, so that a kind made by
+// copying another's initialiser makes numbers of its own.
+coef coef_kindint(int k, int a);
+coef coef_kindzint(int k, int re, int im);
 // n/d in lowest terms; a zero denominator is the division-by-zero error 302.
 coef coef_creenumden_init(int n, int d);
 // As above, but in the exact modes a zero denominator gives the double n/d.

@@ -14,15 +14,15 @@
 //   kind, the registration of its initialiser by its owner's start-up function
 //   (ZLK_COEF_KINDINITS_<owner>, after the rows before it);
 // - in its owner's folder, the initialiser that fills its record: the name,
-//   copycoef and deletecoef, its own cells and its rows against the kinds it
-//   meets, save and load (binary files), saveF and the text reader (formatted
-//   files), aff_fact_coef and sortie_dist (display), and the per-kind facts
-//   g_BHSize, g_BHZero, gc_BHUn, gc_BHReel and gc_BHCplx. A number kind starts
-//   from the shared numeric entries (coef/coefnum_shared.h), then registers its
-//   standard functions in the order coef/coefnum_register.h gives, and calls
-//   coef_vtable_init_numberpair for each number kind it meets. A kind of
-//   another family is registered by its owner's start-up function
-//   (coef_register_kindinit, coef/coefvtable.h);
+//   copies, deletecoef, its own cells and rows against the kinds it meets,
+//   save, load, saveF and the text reader, aff_fact_coef and sortie_dist, and
+//   g_BHSize, g_BHZero, gc_BHUn, gc_BHReel, gc_BHCplx. A number kind starts
+//   from coef/coefnum_shared.h, registers its standard functions in the order
+//   of coef/coefnum_register.h and calls coef_vtable_init_numberpair for each
+//   kind it meets; int2coef and zint2coef too unless its value type is its
+//   mode's machine pair's (coef_kindint then gives its own kind: a copy of
+//   that pair's initialiser is enough). A kind of another family is registered
+//   by its owner's start-up function (coef_register_kindinit, coef/coefvtable.h);
 // - its test.
 // The build stops, naming the kind, when no source of the owner's folder
 // defines the initialiser its row names, and when an element type is not as

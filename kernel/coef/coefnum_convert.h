@@ -47,8 +47,10 @@ template <class T>
 void removeimagcoef(coef&) {}
 template <>
 inline void removeimagcoef<complexe>(coef& c) {
-  // the real part stays in place as the inline double
-  c.flag = BH_DBL;
+  // the real part stays in place as the inline double, of the kind's own pair
+  coef real = coef_zero();
+  real.flag = BH_DBL;
+  c.flag = coefnum_askind(real, (unsigned char)c.flag).flag;
 }
 
 // Normal form after an in-place update: zero becomes the zero kind, a complex value

@@ -44,15 +44,17 @@ void fmaccnotr_coefnum(t_cctx*, coef* dest, coef& a, int ka, coef& b, int kb, in
 
 template <class T1, class T2, class T3>
 void fmaccnotr_coefnum0(t_cctx*, coef* dest, coef& a, int ka, coef& b, int kb, int) {
+  const int k = (unsigned char)a.flag;  // the product takes its factors' pair
   T3 v;
-  if (coefnum_detail::product<T1, T2, T3>(v, a, ka, b, kb)) *dest = move2coef(v);
+  if (coefnum_detail::product<T1, T2, T3>(v, a, ka, b, kb)) *dest = coefnum_askind(move2coef(v), k);
 }
 
 template <class T1, class T2, class T3>
 void fmaccnotr_coefnum2coef(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int) {
+  const int k = (unsigned char)a.flag;
   T3 v;
   if (coefnum_detail::product<T1, T2, T3>(v, a, ka, b, kb)) {
-    coef p = move2coef(v);
+    coef p = coefnum_askind(move2coef(v), k);
     zlk_inccoef_seq(ctx, dest, &p);
   }
 }

@@ -14,6 +14,7 @@
 // before this header.
 #pragma once
 #include <cstdint>
+#include "coef/coefnum_convert.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
 #include "coef/coefutil.h"
@@ -71,19 +72,22 @@ struct coef_stdfuncreel_arg {
   X(atanh) X(exp) X(log) X(log10)
 
 // f(a) computed in the kind's own type T; a handed over is computed in place.
+// Results take the operand's pair where its value type is shared with another
+// kind's (coefnum_askind).
 template <class T, class F>
 coef coef_functor_stdfunc(t_cctx*, coef* a, int keep) {
+  const int k = (unsigned char)a->flag;
   T& x = coef2type<T>(*a);
   if (keep) {
     T r;
     allocate(r);
     F()(r, x);
-    return move2coef(r);
+    return coefnum_askind(move2coef(r), k);
   }
   T r = x;
   coef_setzero(*a);
   F()(r, r);
-  return move2coef(r);
+  return coefnum_askind(move2coef(r), k);
 }
 
 // abs of a machine rational: the negation of the smallest 64-bit numerator does
@@ -118,23 +122,25 @@ coef coef_functor_stdfunccvt(t_cctx*, coef* a, int keep) {
 // a^n in the kind's own type; a handed over is raised in place.
 template <class T>
 coef coef_functor_stdfuncui(t_cctx*, coef* a, int keep, unsigned int n) {
+  const int k = (unsigned char)a->flag;
   T& x = coef2type<T>(*a);
   if (keep) {
     T r;
     allocate(r);
     coef_stdfunc_pow_ui()(r, x, n);
-    return move2coef(r);
+    return coefnum_askind(move2coef(r), k);
   }
   T r = x;
   coef_setzero(*a);
   coef_stdfunc_pow_ui()(r, n);
-  return move2coef(r);
+  return coefnum_askind(move2coef(r), k);
 }
 
 // atan2(y, x) of two numbers of one real kind, in their own type. The result
 // takes y's storage, else x's, else a fresh value.
 template <class T>
 coef coef_functor_stdfunc2(coef* y, int keepy, coef* x, int keepx) {
+  const int k = (unsigned char)y->flag;
   T& vy = coef2type<T>(*y);
   T& vx = coef2type<T>(*x);
   T r;
@@ -149,7 +155,7 @@ coef coef_functor_stdfunc2(coef* y, int keepy, coef* x, int keepx) {
     keepx = 1;
   }
   coef_stdfunc_atan2()(r, vy, vx);
-  coef res = move2coef(r);
+  coef res = coefnum_askind(move2coef(r), k);
   if (!keepx) {
     coef_rec(*x).deletecoef(x);
     coef_setzero(*x);
@@ -182,7 +188,7 @@ coef coef_functor_stdfunc_cplx_to_reel(t_cctx*, coef* a, int keep) {
   TR r;
   allocate(r);
   coef_stdfuncreel_arg()(r, coef2type<TC>(*a));
-  coef res = move2coef(r);
+  coef res = coefnum_askind(move2coef(r), (unsigned char)a->flag);
   dropcoef(a, keep);
   return res;
 }

@@ -78,21 +78,28 @@ coef build(t_cctx* ctx, t_variable* x, t_cells& c) {
 // Exact fractions grow with the degree (1/k! holds k log k bits): the bytes
 // of every coefficient, summed from the bits of term k that bits(k) gives,
 // are checked before any is made, so that a degree whose series cannot be
-// held is run-time error 375 at once instead of after minutes of work. The
-// rounding kinds hold each coefficient in a fixed size, which the cells'
-// check covers. The sum samples a few thousand degrees.
+// held is run-time error 375 at once instead of after minutes of work. In
+// multiprecision floating point every coefficient holds the context's
+// precision; the other rounding kinds hold each coefficient in a fixed size,
+// which the cells' check covers. The sum samples a few thousand degrees.
 template <class F>
 bool exactfits(const t_cctx* ctx, int64_t n, int64_t first, F bits) {
-  if (ctx->getModenum() != NUMRATMP || n < first) return true;
+  const t_eModeNum mode = ctx->getModenum();
+  if ((mode != NUMRATMP && mode != NUMFPMP) || n < first) return true;
   const int64_t count = n - first + 1, step = count > 4096 ? count / 4096 : 1;
+  const double fpbits = ctx->getMpfrBitPrecision() + 8.0 * sizeof(void*) * 4;  // limbs and their record
   double total = 0;
-  for (int64_t k = first; k <= n; k += step) total += (bits(k) / 8 + 2 * sizeof(coef)) * (double)step;
+  for (int64_t k = first; k <= n; k += step)
+    total += ((mode == NUMRATMP ? bits(k) : fpbits) / 8 + 2 * sizeof(coef)) * (double)step;
   if (total < 9.0e18) return zlk_requestok((uint64_t)total);
   zlk_runerror(375, -1LL);
   return false;
 }
 // Bits of k!, of a fraction with k! below (and a numerator of that size too).
 double factbits(double k) { return std::lgamma(k + 1) / std::log(2.0); }
+
+// The products _Tan may take (2^26: order 32768).
+constexpr int kTanMaxProducts = 1 << 26;
 
 bool negative(int n, const char* name) {
   if (n >= 0) return false;
@@ -152,6 +159,13 @@ coef zlk_serie_Tan(t_cctx* ctx, t_variable* x, int n) {
   if (!exactfits(ctx, n, 0, [](int64_t k) { return factbits((double)k); })) return coef_zero();
   t_cells c(n);
   if (!c) return coef_zero();
+  // each odd degree a + 1 sums about a / 4 products: the work grows with the
+  // square of the degree, and a degree that needs more products than a
+  // statement finishes in minutes in any kind is refused before the first
+  if ((double)n * n / 16 > kTanMaxProducts) {
+    zlk_runerror(791, "Tan", (long long)n, kTanMaxProducts);
+    return coef_zero();
+  }
   if (n >= 1) c[1] = one(ctx);
   for (int a = 2; a < n; a += 2) {
     const int h = a / 2;

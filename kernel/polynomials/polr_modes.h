@@ -5,8 +5,7 @@
 #include "runtime/cctx.h"
 #include "runtime/mode.h"
 
-inline constexpr int ZLK_MODE_POLPV = 5;
-inline constexpr int ZLK_MODE_POLYV = 6;
+// their numbers: ZLK_MODE_POLPV and ZLK_MODE_POLYV of the table of modes (runtime/cctx.h)
 
 // Leaf kind by the context's numeric mode. The machine rationals have no
 // polynomial class: their leaves are the double polynomials.

@@ -191,13 +191,10 @@ constexpr int polr_promoted_kind(int p, int c) {
       default: return -1;
     }
   };
-  auto iscplx = [](int k) {
-    return k == BH_ZDBL || k == BH_ZINTMP || k == BH_ZRATMP || k == BH_ZFPMP || k == BH_ZQUAD;
-  };
   if (p == c) return p;
   const int f = family(p);
   if (f < 0 || f != family(c)) return -1;
-  const bool cplx = iscplx(p) || iscplx(c);
+  const bool cplx = coefkind_iscomplexnumber(p) || coefkind_iscomplexnumber(c);
   if (f == 1) return cplx ? BH_ZFPMP : BH_FPMP;
   if (f == 2) return cplx ? BH_ZQUAD : BH_QUAD;
   auto isdbl = [](int k) { return k == BH_DBL || k == BH_ZDBL; };

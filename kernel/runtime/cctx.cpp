@@ -17,6 +17,7 @@
 #include "runtime/list_variable.h"
 #include "runtime/tronclist.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
@@ -140,25 +141,34 @@ void t_cctx::setModenumPrec(int32_t digits) {
 
 bool t_cctx::registerMode(t_mode* mode) {
   if (!m_modes) {
-    m_modes = new t_basicvector<t_mode*>(10);
-    for (int i = 0; i < 10; ++i) (*m_modes)[i] = nullptr;
+    m_modes = new t_basicvector<t_mode*>(ZLK_NMODES);
+    for (int i = 0; i < ZLK_NMODES; ++i) (*m_modes)[i] = nullptr;
   }
-  (*m_modes)[mode->getIndice()] = mode;
+  // the start-up functions register the modes of the table: a number out of it
+  // or a slot another mode holds is a fault of the kernel, not of a script
+  const int i = mode->getIndice();
+  if (i < 0 || i >= ZLK_NMODES) zlk_iceerror(1119, "t_cctx::registerMode", i);
+  t_mode* held = (*m_modes)[i];
+  if (held && held != mode && strcmp(held->getName(), mode->getName()) != 0)
+    zlk_iceerror(1119, "t_cctx::registerMode", i);
+  (*m_modes)[i] = mode;
   return true;
 }
 
-bool t_cctx::isValidMode(int32_t index) const { return m_modes && index >= 0 && index < 10 && (*m_modes)[index]; }
+bool t_cctx::isValidMode(int32_t index) const {
+  return m_modes && index >= 0 && index < ZLK_NMODES && (*m_modes)[index];
+}
 
 bool t_cctx::isValidMode(const char* name) const {
   if (!m_modes) return false;
-  for (int i = 0; i < 10; ++i)
+  for (int i = 0; i < ZLK_NMODES; ++i)
     if ((*m_modes)[i] && strcmp((*m_modes)[i]->getName(), name) == 0) return true;
   return false;
 }
 
 void t_cctx::setMode(const char* name) {
   if (!m_modes) return;
-  for (int i = 0; i < 10; ++i)
+  for (int i = 0; i < ZLK_NMODES; ++i)
     if ((*m_modes)[i] && strcmp((*m_modes)[i]->getName(), name) == 0) {
       m_mode = i;
       return;

@@ -68,9 +68,41 @@ inline bool zlk_affdist_texarray(int style) {
 // The styles grouped by the display variables.
 inline bool zlk_affdist_semidist(int style) { return style >= eaffdist_semidist && style <= eaffdist_semidistgroups; }
 
-// Indices of the representation modes ("_mode"): sparse, dense, dense in
-// homogeneous blocks.
-enum t_eMODE : int32_t { ZLK_MODE_POLY = 2, ZLK_MODE_POLP = 3, ZLK_MODE_POLH = 4 };
+// The representation modes ("_mode"), one row a mode: its name, its number (its
+// slot in a context's table of modes, below ZLK_NMODES) and the folder whose
+// start-up registers it: sparse, dense, dense in homogeneous blocks, and the
+// dense and sparse series over numeric polynomials. A new mode takes a free
+// number here; the build stops on a number taken twice or past the table, and
+// registering a second mode in a taken slot is an internal error.
+#define ZLK_MODES(X)    \
+  X(POLY, 2, series)    \
+  X(POLP, 3, series)    \
+  X(POLH, 4, blocks)    \
+  X(POLPV, 5, polynomials) \
+  X(POLYV, 6, polynomials)
+enum t_eMODE : int32_t {
+#define ZLK_MODE_ENUM(NAME, NUMBER, OWNER) ZLK_MODE_##NAME = NUMBER,
+  ZLK_MODES(ZLK_MODE_ENUM)
+#undef ZLK_MODE_ENUM
+};
+inline constexpr int ZLK_NMODES = 10;
+namespace zlk_modes_detail {
+constexpr bool distinct() {
+  const int numbers[] = {
+#define ZLK_MODE_NUMBER(NAME, NUMBER, OWNER) NUMBER,
+      ZLK_MODES(ZLK_MODE_NUMBER)
+#undef ZLK_MODE_NUMBER
+  };
+  for (int a : numbers) {
+    if (a < 0 || a >= ZLK_NMODES) return false;
+    int same = 0;
+    for (int b : numbers) same += a == b;
+    if (same != 1) return false;
+  }
+  return true;
+}
+static_assert(distinct(), "two representation modes share a number, or one is past the table of modes");
+}  // namespace zlk_modes_detail
 
 // Byte order of this machine.
 t_eENDIAN zlk_getendian();

@@ -154,6 +154,7 @@ const t_iceentry s_icetable[] = {
     {1116, "Aucun initialiseur de type d'identificateur a la position %d"},
     {1117, "Etape invalide ou deja donnee a la position %d des etapes %s"},
     {1118, "Aucune etape a la position %d des etapes %s"},
+    {1119, "Mode de representation invalide ou deja donne au numero %d"},
 };
 
 const char* s_geticeerror(int n) {

@@ -6,6 +6,4 @@ void zlk_polytask_init() {
   if (!VELTA_LocalThreadManager::getlocalmanager()) VELTA_init(".", "etc/numa.cfg");
 }
 
-void zlk_polytask_setworkers(int n) { VELTA_setavailablecpu(n); }
-
 int zlk_polytask_workers() { return VELTA_availableworkers(VELTA_LocalThreadManager::getlocalmanager()); }

@@ -9,9 +9,9 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_termslab.h"
 
-// Starts the scheduler's workers once; sets how many of them take jobs.
+// Starts the scheduler's workers once (how many take jobs is _cpu's:
+// zlk_set_gcpu of runtime/zlk_state.h).
 void zlk_polytask_init();
-void zlk_polytask_setworkers(int n);
 // How many workers take jobs now (1 without the scheduler).
 int zlk_polytask_workers();
 

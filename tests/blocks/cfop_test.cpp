@@ -206,7 +206,8 @@ void cells(const char* home) {
   bool euclid = true;
   for (auto cell : f.division_euclid) euclid = euclid && (void*)cell == (void*)cf_division_euclid;
   child_check(euclid, 12);
-  for (int k : {18, 19, 20, 22, 23}) child_check((void*)f.cmpeq[k] == (void*)egal_t_coef_default, 13);
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k)
+    if (coefkind_isnumber(k) && !coefkind_ismachine(k)) child_check((void*)f.cmpeq[k] == (void*)egal_t_coef_default, 13);
   // the name its refusals show
   child_check(f.name && std::string(f.name) == "FOURCOEF", 14);
   // the multiprecision kinds hold their block products

@@ -12,6 +12,7 @@
 #include <vector>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include "blocks/blocks_startup.h"
 #include "blocks/hcoef_cplxregister.h"
@@ -20,7 +21,10 @@
 #include "blocks/homoginfo.h"
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
+#include "coef/coefarithm.h"
+#include "coef/coefcree.h"
 #include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
 #include "numbers/dblcoef.h"
 #include "numbers/fpmpcoef.h"
 #include "numbers/intcomplcoef.h"
@@ -185,40 +189,47 @@ inline int hcoef_test_pos(const Hcoef& b, int i) {
   return b.compact == 1 ? functor_eBHTypeCompact_SHORTINDICE::get(&b, i) : functor_eBHTypeCompact_INDICE::get(&b, i);
 }
 
-// A constant of kind k worth re + im i (im only for the complex kinds), owned by
-// the caller; the GMP rational kinds get halves so that they are not integers.
-inline coef hcoef_test_cst(int k, int re, int im = 0) {
-  const t_coef_vtable& r = coef_kindrec(k);
-  coef c = coef_zero();
-  switch (k) {
-    case BH_DBL: c = coef_test_dbl(re); break;
-    case BH_ZDBL:
-      c.flag = (eBHTypeCoef)k;
-      coef2type<complexe>(c) = {(double)re, (double)im};
-      break;
-    case BH_RAT:
-      c.flag = (eBHTypeCoef)k;
-      coef2type<rationnel>(c) = {re, 1};
-      break;
-    case BH_QUAD: c = quadstack2coef(re); break;
-    case BH_INTDBL: {
-      t_dbiasinterval* x;
-      allocate(x);
-      *x = {(double)re, (double)re};
-      c = intdbl2coef(x);
-      break;
-    }
-    case BH_INTQUAD: {
-      t_ldbiasinterval* x;
-      allocate(x);
-      *x = {(double)re, (double)re};
-      c = intquad2coef(x);
-      break;
-    }
-    case BH_RATMP: c = r.numden2coef(re, 2); break;
-    case BH_ZRATMP: c = zratmp_numdencplx2coef(re, 2, im, 2); break;
-    default: c = hcoef_test_iscplx(k) ? r.zint2coef(re, im) : r.int2coef(re);
+namespace hcoef_testing {
+// A kind whose constants hold their element inline (E is V) is written in
+// place, a complex one with a zero imaginary part kept complex.
+template <class E, class V>
+bool inline_cst(coef& c, int k, int re, int im) {
+  if constexpr (std::is_same_v<E, V>) {
+    c = coef_zero();
+    c.flag = (eBHTypeCoef)k;
+    put(coef2type<V>(c), re, im);
+    return true;
   }
+  return false;
+}
+}  // namespace hcoef_testing
+
+// A constant of kind k worth re + im i (im only for the complex kinds), owned by
+// the caller: written in place for an inline kind, otherwise made by the kind's
+// record. The exact kinds whose real record makes fractions of its own kind get
+// halves, so that they are not integers.
+inline coef hcoef_test_cst(int k, int re, int im = 0) {
+  coef c = coef_zero();
+  bool made = false;
+  switch (k) {
+#define ZLK_TEST_INLINE(K, R, Z, E, V) \
+  case K: made = hcoef_testing::inline_cst<E, V>(c, K, re, im); break;
+    ZLK_COEF_NUMBERS(ZLK_TEST_INLINE)
+#undef ZLK_TEST_INLINE
+  }
+  const int real = coefkind_row(k)->real;
+  const t_coef_vtable& r = coef_kindrec(real);
+  if (!made && coefkind_isexact(k) && r.numden2coef != coefvtable_default_numden2coef) {
+    coef half = r.numden2coef(1, 2);
+    if (half.flag == real && hcoef_test_iscplx(k)) {
+      c = zlk_mulcoef(coef_kindzint(k, re, im), 0, half, 0);
+    } else {
+      if (half.flag == real) c = r.numden2coef(re, 2);
+      coef_rec(half).deletecoef(&half);
+    }
+    made = c.flag != BH_ZERO;
+  }
+  if (!made) c = hcoef_test_iscplx(k) ? coef_kindzint(k, re, im) : coef_kindint(k, re);
   EXPECT_EQ((int)c.flag, k) << "constant of kind " << k;
   return c;
 }

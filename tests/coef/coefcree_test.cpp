@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -25,8 +26,9 @@ struct ModeGuard {
   t_test_cctx tc;
   std::vector<std::unique_ptr<t_slot_override<coef (*)(coef)>>> built;
   ModeGuard() {
-    for (int k : {3, 7, 8, 9, 10, 11, 12, 13, 14})
-      if (!coef_kind_isbuilt(k))
+    // the machine kinds but the double, whose literals need no record
+    for (int k = 0; k < ZLK_COEF_NKIND; ++k)
+      if (coefkind_ismachine(k) && k != BH_DBL && !coef_kind_isbuilt(k))
         built.push_back(std::make_unique<t_slot_override<coef (*)(coef)>>(g_zlk_coef_vtable[k].copycoef, keep_as_is));
   }
   void set(t_eModeNum m) { tc.ctx.setModenum(m); }
@@ -40,8 +42,12 @@ const double inf = std::numeric_limits<double>::infinity();
 // their kinds' release entries belong to the number layer, which these tests
 // may not have registered.
 void release(coef& c) {
-  static const int heapcells[] = {BH_QUAD, BH_ZRAT, BH_ZQUAD, BH_INTDBL, BH_ZINTDBL, BH_INTQUAD, BH_ZINTQUAD};
-  if (std::find(std::begin(heapcells), std::end(heapcells), c.flag) != std::end(heapcells)) {
+  // the machine kinds whose constants point to a cell
+  bool heapcell = false;
+#define ZLK_TEST_HEAPCELL(K, R, Z, E, V) heapcell = heapcell || (c.flag == K && coefkind_ismachine(K) && std::is_pointer_v<V>);
+  ZLK_COEF_NUMBERS(ZLK_TEST_HEAPCELL)
+#undef ZLK_TEST_HEAPCELL
+  if (heapcell) {
     free(cellv<void>(c));
     c.flag = BH_ZERO;
   } else if (c.flag != BH_RAT) {

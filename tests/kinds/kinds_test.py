@@ -193,6 +193,20 @@ with tempfile.TemporaryDirectory() as tmp:
             faults.append(f"the small table with its initialisers was refused: {err}")
         elif missing and (rc == 0 or err != want):
             faults.append(f"a missing initialiser: expected '{want}', got '{err}'")
+    # a definition the compiler does not read defines nothing
+    hidden = ["// void zintmp_init() {}\n", "/* old:\nvoid zintmp_init() {}\n*/\n",
+              "#if 0\nvoid zintmp_init() {}\n#endif\n", "const char* s = \"void zintmp_init() {\";\n",
+              "#if 0\n#ifdef X\n#endif\nvoid zintmp_init() {}\n#endif\n"]
+    shown = ["#if 0\nvoid old() {}\n#else\nvoid zintmp_init() {}\n#endif\n",
+             "/* a note */ void zintmp_init() { /* fills */ }\n"]
+    for text in hidden + shown:
+        with open(source, "w", encoding="utf-8") as f:
+            f.write("".join(f"void {n}_init() {{}}\n" for n in inits if n != "zintmp") + text)
+        rc, err, _ = run(path, tmp, inits=True)
+        if text in hidden and (rc == 0 or err != want):
+            faults.append(f"an initialiser defined only in {text!r}: expected '{want}', got '{err}'")
+        if text in shown and rc:
+            faults.append(f"an initialiser defined in {text!r} was refused: {err}")
     os.remove(source)
 
     for text, message in CASES:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 #include "algebra/intmod/intmod.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_modes.h"
@@ -19,18 +20,41 @@
 
 namespace {
 
-// Each kind's name and the kind of its monomial x^3, normalised (a complex
-// monomial is real, a rational one an integer one).
-const struct {
+// The numeric polynomial kinds of the table, by their names: dense (POLRD) or
+// sparse (POLRS), complex (a Z next), and the kind of the monomial x^3,
+// normalised (a complex monomial is real, a rational one an integer one).
+struct t_numpoly {
   int kind;
-  const char* name;
+  std::string name;
+  bool dense, cplx;
   int monomial;
-} kNames[] = {{25, "POLRDDBL", 25},    {26, "POLRDZDBL", 25},   {27, "POLRDINTMP", 27}, {28, "POLRDZINTMP", 27},
-              {29, "POLRDZRATMP", 34}, {30, "POLRDFPMP", 30},   {31, "POLRDZFPMP", 30}, {32, "POLRDQUAD", 32},
-              {33, "POLRDZQUAD", 32},  {34, "POLRDRATMP", 27},  {54, "POLRDINTDBL", 54}, {35, "POLRSDBL", 35},
-              {36, "POLRSZDBL", 35},   {37, "POLRSINTMP", 37},  {38, "POLRSZINTMP", 37}, {39, "POLRSRATMP", 37},
-              {40, "POLRSZRATMP", 39}, {41, "POLRSFPMP", 41},   {42, "POLRSZFPMP", 41}, {43, "POLRSQUAD", 43},
-              {44, "POLRSZQUAD", 43},  {45, "POLRSINTDBL", 45}};
+};
+int numpoly_named(const std::string& name) {
+  for (const t_coefkind_row& r : zlk_coefkind_rows)
+    if (r.family == t_coefkind_family::numpoly && name == r.record) return r.kind;
+  return -1;
+}
+bool ends_with(const std::string& s, const char* end) {
+  const size_t n = strlen(end);
+  return s.size() >= n && s.compare(s.size() - n, n, end) == 0;
+}
+const std::vector<t_numpoly>& numpolys() {
+  static const std::vector<t_numpoly> v = [] {
+    std::vector<t_numpoly> out;
+    for (const t_coefkind_row& r : zlk_coefkind_rows) {
+      if (r.family != t_coefkind_family::numpoly) continue;
+      const std::string name = r.record, form = name.substr(0, 5), number = name.substr(5);
+      const bool cplx = number[0] == 'Z';
+      const std::string monomial =
+          cplx ? form + number.substr(1) : ends_with(number, "RATMP") ? form + "INTMP" : name;
+      out.push_back({r.kind, name, form == "POLRD", cplx, numpoly_named(monomial)});
+    }
+    return out;
+  }();
+  return v;
+}
+bool integer_kind(int k) { return ends_with(coefkind_row(k)->record, "INTMP"); }
+bool rational_kind(int k) { return ends_with(coefkind_row(k)->record, "RATMP"); }
 
 // (kind, numeric mode) through the record's in-place and copying cells: the
 // kind of both results.
@@ -53,8 +77,8 @@ void startup_and_check(const char* home) {
   unsetenv("XDG_DATA_HOME");
   if (!zelk_init(1, 0)) exit(2);
   t_cctx* ctx = t_cctx::getLocalCctx();
-  for (auto& n : kNames)
-    if (!g_zlk_coef_vtable[n.kind].name || strcmp(g_zlk_coef_vtable[n.kind].name, n.name) != 0) exit(10);
+  for (auto& n : numpolys())
+    if (!g_zlk_coef_vtable[n.kind].name || n.name != g_zlk_coef_vtable[n.kind].name || n.monomial < 0) exit(10);
   if (g_zlk_coef_vtable[56].name && *g_zlk_coef_vtable[56].name) exit(11);
   t_variable x("x");
   // a sparse complex quad polynomial under NUMRATMP and NUMFPMP, dense double
@@ -83,7 +107,7 @@ void startup_and_check(const char* home) {
   // every conversion cell of the grid holds its entries, the GMP integers'
   // into mode 7 the reduction of the modular polynomials, the others the
   // table's default (record 56 is never written)
-  for (auto& n : kNames)
+  for (auto& n : numpolys())
     for (int m = 0; m < 8; ++m) {
       const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
       t_polr_modenum_slots s;
@@ -97,22 +121,21 @@ void startup_and_check(const char* home) {
       if (r.convertmodenum[m] != s.inplace || r.convertmodenumcopy[m] != s.copy) exit(22);
     }
   // the plain copy is the copy in the kind's own form
-  for (auto& n : kNames) {
+  for (auto& n : numpolys()) {
     const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
-    const bool dense = n.kind <= 34 || n.kind == 54;
+    const bool dense = n.dense;
     if (r.copycoef != (dense ? r.creutoplein : r.pleintocreu)) exit(17);
     if ((dense ? r.pleintocreu : r.creutoplein) == r.copycoef) exit(18);
   }
   // complex kinds answer that they hold complex numbers, the rational ones too
-  for (auto& n : kNames) {
-    const bool cplx = n.kind == 26 || n.kind == 28 || n.kind == 29 || n.kind == 31 || n.kind == 33 || n.kind == 36 ||
-                      n.kind == 38 || n.kind == 40 || n.kind == 42 || n.kind == 44;
+  for (auto& n : numpolys()) {
+    const bool cplx = n.cplx;
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
     if (g_zlk_coef_vtable[n.kind].containcplx(&m) != (cplx ? 1 : 0)) exit(21);
     coef_rec(m).deletecoef(&m);
   }
   // the monomials of each record
-  for (auto& n : kNames) {
+  for (auto& n : numpolys()) {
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
     if (m.flag != n.monomial) exit(19);
     coef_rec(m).deletecoef(&m);
@@ -122,7 +145,7 @@ void startup_and_check(const char* home) {
   if (!ctx->isValidMode("POLPV") || !ctx->isValidMode("POLYV")) exit(23);
   // every kind walks into a series descriptor and prints in both styles
   const t_coef_vtable& none = g_zlk_coef_vtable[56];
-  for (auto& n : kNames) {
+  for (auto& n : numpolys()) {
     const t_coef_vtable& r = g_zlk_coef_vtable[n.kind];
     if (r.creedescript == none.creedescript || r.sortie_dist == none.sortie_dist ||
         r.aff_fact_coef == none.aff_fact_coef)
@@ -132,11 +155,11 @@ void startup_and_check(const char* home) {
   // and leave their result untouched; the kernel goes on. The integer kinds
   // get contents and norms, 27, 34, 37, 39 denominators, from the subsystems
   // that own those operations.
-  for (auto& n : kNames) {
+  for (auto& n : numpolys()) {
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
     const t_coef_vtable& r = coef_rec(m);
     // a Gaussian monomial with a real coefficient is held by the real kind
-    const bool integer = m.flag == 27 || m.flag == 37, exact = integer || m.flag == 34 || m.flag == 39;
+    const bool integer = integer_kind(m.flag), exact = integer || rational_kind(m.flag);
     const struct {
       const char* slot;
       bool filled;
@@ -159,14 +182,14 @@ void startup_and_check(const char* home) {
   // exponential of a sparse polynomial is the series exponential, which needs
   // its variable truncated (error 172), its operand released and the result
   // zero; real roots of a dense complex one are error 566
-  for (auto& n : kNames) {
+  for (auto& n : numpolys()) {
     coef m = g_zlk_coef_vtable[n.kind].crecoef((char)n.kind, &x, 3);
     coef z = coef_zero();
     int mz = -1, zm = -1;
     if (!quiet([&] { mz = coef_rec(m).cmpeq[BH_ZERO](&m, &z), zm = coef_rec(z).cmpeq[n.kind](&z, &m); }) || mz != 0 ||
         zm != 0)
       exit(27);
-    const bool sparse = n.kind >= 35 && n.kind <= 45;
+    const bool sparse = !n.dense;
     if (sparse) {
       coef e = coef_zero();
       if (!raises(172, [&] { e = coef_rec(m).exp(ctx, &m, 0); }) || !zlk_iszero(e) || m.flag != BH_ZERO) exit(28);

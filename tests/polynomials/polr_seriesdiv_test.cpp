@@ -62,7 +62,7 @@ t_gterms reference(const t_gterms& a, const t_gterms& b, int H) {
   }
   return q;
 }
-bool iscplx(int k) { return k == BH_ZDBL || k == BH_ZINTMP || k == BH_ZRATMP || k == BH_ZFPMP || k == BH_ZQUAD; }
+bool iscplx(int k) { return coefkind_iscomplexnumber(k); }
 
 template <int A, int B>
 void pair(t_cctx* ctx, t_variable* x, std::mt19937& g, int& pairs) {

@@ -110,6 +110,24 @@ TEST(Cctx, RepresentationModes) {
   EXPECT_FALSE(c.isValidMode(10));
 }
 
+// The start-up registers the modes of the table of modes: a second mode in a
+// slot another holds, or a number past the table, is an internal error.
+TEST(CctxDeathTest, ModesKeepTheirSlots) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  t_mode polp("POLP", ZLK_MODE_POLP, 4), other("OTHER", ZLK_MODE_POLP, 4), far("FAR", ZLK_NMODES, 4);
+  for (t_mode* second : {&other, &far})
+    EXPECT_EXIT(
+        {
+#if defined(ZELK_ASAN)
+          __lsan::ScopedDisabler keep;  // the process ends holding the table
+#endif
+          t_cctx c;
+          c.registerMode(&polp);
+          c.registerMode(second);
+        },
+        testing::ExitedWithCode(1), "Mode de representation invalide ou deja donne au numero");
+}
+
 TEST(Cctx, PathsAreCut) {
   t_cctx c;
   std::string longpath(600, 'p');

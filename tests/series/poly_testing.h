@@ -19,6 +19,7 @@
 #include "runtime/variable.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
+#include "runtime/zlk_state.h"
 #if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -73,10 +74,15 @@ inline void poly_test_allkinds() {
   (void)done;
 }
 
-// Only n of the scheduler's workers take jobs while it lives.
+// Only n of the scheduler's workers take jobs while it lives: _cpu is n, set
+// through its one home, which hands each count to the scheduler as a session's
+// start-up has it do; then every worker again.
 struct t_test_workers {
-  explicit t_test_workers(int n) { zlk_polytask_setworkers(n); }
-  ~t_test_workers() { zlk_polytask_setworkers(VELTA_getmaxavailablecpu()); }
+  explicit t_test_workers(int n) {
+    zlk_cpu_setscheduler(VELTA_setavailablecpu);
+    zlk_set_gcpu(n);
+  }
+  ~t_test_workers() { zlk_set_gcpu(VELTA_getmaxavailablecpu()); }
 };
 
 // Every product, sum or product by a number with parallel allowed runs as jobs,

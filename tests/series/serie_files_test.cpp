@@ -414,16 +414,15 @@ TEST_F(SerieFiles, FormattedFileLoadsWithoutJobs) {
   annulcoef(&base);
   t_idcoef* s = zlk_idcoef_createid(copycoef(c));
   const std::string p = path("big");
-  const int saved = zlk_get_gcpu();
-  zlk_set_gcpu(4);
-  zlk_polytask_setworkers(VELTA_getmaxavailablecpu());
   const long before = g_zlk_polygroup_parallel.load();
   t_idcommon* r = nullptr;
-  EXPECT_TRUE(quiet([&] {
-    ASSERT_TRUE(s->VsaveF(&ctx, p.c_str(), "big", ""));
-    r = loadidcF(&ctx, p.c_str(), false);
-  }));
-  zlk_set_gcpu(saved);
+  {
+    t_test_workers every(VELTA_getmaxavailablecpu());
+    EXPECT_TRUE(quiet([&] {
+      ASSERT_TRUE(s->VsaveF(&ctx, p.c_str(), "big", ""));
+      r = loadidcF(&ctx, p.c_str(), false);
+    }));
+  }
   EXPECT_EQ(g_zlk_polygroup_parallel.load(), before);
   ASSERT_NE(r, nullptr);
   EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(r)->getcoef(), c));

@@ -102,7 +102,10 @@ void gcdext(t_cctx* ctx, const coef& a, const coef& b, coef& g, coef& u, coef& v
 TEST(PolrdIntModDeathTest, NamesLookupAndReduction) {
   expect_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
-    for (int k : {62, 57, 60}) CHILD_EXPECT(std::string(g_zlk_coef_vtable[k].name) == "POLRDINTMODT", "the name");
+    for (const t_coefkind_row& r : zlk_coefkind_rows)
+      if (r.family == t_coefkind_family::residuepoly)
+        CHILD_EXPECT(g_zlk_coef_vtable[r.kind].name && std::string(g_zlk_coef_vtable[r.kind].name) == r.record,
+                     "the name");
     CHILD_EXPECT(t_polrdintmod8::getFlag() == 62 && t_polrdintmod16::getFlag() == 57 &&
                      t_polrdintmod32::getFlag() == 60,
                  "the tags the registration gave");

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -51,20 +52,20 @@ const char* const kCommands[] = {
     "coef_num(%S, (%V, %E))", "coef_tab(%S, A, B, %V)", "coef_tabexp(%S, C, E, %V)",
     "coef_tabexp(%S, C, E, %V, %V)", "invcoef_tabexp(C, E, %V)", "invcoef_tabexp(%A, %A, %V, %V)",
     "sereps(%S, %V, %R)", "invsereps(%S, eps, %R)", "ord(%S)", "simplify(substpow, %V, %I, %N)",
-    "_Arcsin(%V, %I)", "_Arctan(%V, %I)", "_Cos(%V, %I)", "_Exp(%V, %I)", "_Log(%V, %I)", "_Sin(%V, %I)",
-    "_Tan(%V, %I)", "bess(%V, %I, %I)", "bin(%V, %N, %I)", "expi(%V, %N, %N)", "exp(%S)", "sin(%S)",
+    "_Arcsin(%V, %O)", "_Arctan(%V, %O)", "_Cos(%V, %O)", "_Exp(%V, %O)", "_Log(%V, %O)", "_Sin(%V, %O)",
+    "_Tan(%V, %O)", "bess(%V, %I, %O)", "bin(%V, %N, %O)", "expi(%V, %N, %N)", "exp(%S)", "sin(%S)",
     "cos(%S)", "sqrt(%S)", "conj(%S)", "real(%S)", "imag(%S)", "angmul(%S, %V, %V)", "coef_ang(%S, (%V, %I))",
     "%S^%E", "%S^%X", "%S/%S", "%S*%S", "%S - %S", "<%S, %S>", "{%S, %S}",
     "evalnum(%S, %T, (%V, %v))", "evalnum(%S, %T, (%V, %v), (%V, %v))", "roots_interval(%S, %T, %N, R)",
     "roots_numeric(%S, %T, %I, r, e, f)", "homogene(s1)", "invhomogene(s1)", "hdal(s1)", "invhdal(s1)",
     "convcf(%S)", "invcf(%S)", "substcf(%S, (%V, %N))", "cfcoef_tabexp(%S, C, E)", "invcfcoef_tabexp(C)",
-    "paritehdal(%V, %V)", "CosE(%I)", "SinE(%I)", "Cosv(%I)", "Sinv(%I)", "Expiv(%I)", "RsA(%I)",
-    "AsR(%I)", "RsACosv(%I)", "RsASinv(%I)", "RsAExpiv(%I)", "lapcoef(%R, %I, %I)", "lapphi(%R, %I, %I, %R)",
+    "paritehdal(%V, %V)", "CosE(%O)", "SinE(%O)", "Cosv(%O)", "Sinv(%O)", "Expiv(%O)", "RsA(%O)",
+    "AsR(%O)", "RsACosv(%O)", "RsASinv(%O)", "RsAExpiv(%O)", "lapcoef(%R, %I, %I)", "lapphi(%R, %I, %I, %R)",
     "hyp2f1(%N, %N, %N, %N)", "fac(%I)", "atan2(%N, %N)", "erf(%N)", "int(%N)", "mod(%N, %N)",
-    "size(%v)", "size(%A, %I)", "resize(%v, %I)", "resize(%A, %I, %I)", "sort(%v)", "reversevnum(%v)",
+    "size(%v)", "size(%A, %I)", "resize(%v, %O)", "resize(%A, %O, %O)", "sort(%v)", "reversevnum(%v)",
     "transposevnum(%A)", "accum(%v)", "sum(%v)", "prod(%v)", "min(%v)", "max(%v)", "imin(%v)", "imax(%v)",
     "inf(%v, %I)", "sup(%v, %I)", "select(%v > %N, %v)", "vnumtodim(%v)", "dimtovnumR(%A)",
-    "dimtovnumC(%A)", "vnumR(%N, %I)", "vnumC(%v)", "histogram(%v, %v)", "integral(%v, %R, %I, R)",
+    "dimtovnumC(%A)", "vnumR(%N, %O)", "vnumC(%v)", "histogram(%v, %v)", "integral(%v, %R, %I, R)",
     "interpol(%W, %v, %v, %v)", "interpol(HERMITE, %v, %v, %v, %I)", "det(%M)", "eigenvalues(%M)",
     "eigenvectors(%M, V, L)", "%M*%M", "%M^%I", "1/%M", "%v*%v", "%v/%v", "%v^%E", "log(%v)", "abs(%v)",
     "fft(%v, %v, S, F, %I, %I, %R, %I)", "ifft(%v, %v, Q, %R, %R)",
@@ -78,9 +79,9 @@ const char* const kCommands[] = {
 
 // Statements that prepare the values and the settings the commands meet.
 const char* const kSetups[] = {
-    "s1 = %S$", "s2 = %S$", "v1 = %v$", "v2 = %v$", "M = %M$", "n = %N$", "dim A[%I:%I]$",
-    "dim A[1:%C, 1:%C]$ A[1, 1] = %N$", "dimvar X[1:%I]$", "vnumR W[1:%C]([1:%I])$", "vnumC Z([1:%I])$",
-    "vnumR U$ U = %v$", "_mode = %P$", "_modenum = %U$", "_modenum_prec = %I$", "_cpu = %C$",
+    "s1 = %S$", "s2 = %S$", "v1 = %v$", "v2 = %v$", "M = %M$", "n = %N$", "dim A[%O:%O]$",
+    "dim A[1:%C, 1:%C]$ A[1, 1] = %N$", "dimvar X[1:%O]$", "vnumR W[1:%C]([1:%O])$", "vnumC Z([1:%O])$",
+    "vnumR U$ U = %v$", "_mode = %P$", "_modenum = %U$", "_modenum_prec = %O$", "_cpu = %C$",
     "_cleaneps = %R$", "_homog_compact = %C$", "_memhomog = %I$", "_naf_iw = %I$", "_naf_tp = %R$",
     "_naf_icplx = %C$", "_affhomog = %C$", "T = ({x, %O}, {y, %O})$ usetronc(T)$",
     "T = ({x, %O}, {(y, z), %O})$ usetronc(T)$", "P = ({x, %O})$ usetrmon(P)$", "usetronc$", "efftrmon$",
@@ -290,24 +291,117 @@ std::string text_of(const std::vector<std::string>& units) {
 
 bool is_word_char(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// The arguments that size the work, by the command's word: those that the
+// templates above draw as an order, a degree or an exponent (%O, %E), each by
+// its place among the call's arguments (a word's argument "-1": every number
+// of a statement the word starts, the bounds of a declaration). A word's other
+// spellings in the language's table of words (also=) size the same arguments.
+struct sized_args {
+  std::map<std::string, std::set<int>> args;
+  std::map<std::string, std::string> spelling;  // other spelling -> word
+  bool sizes(const std::string& word, int arg) const {
+    auto w = spelling.find(word);
+    auto a = args.find(w == spelling.end() ? word : w->second);
+    return a != args.end() && (a->second.count(arg) || a->second.count(-1));
+  }
+};
+
+// The word that ends just before at in text, or "".
+std::string word_before(const std::string& text, size_t at) {
+  size_t k = at;
+  while (k > 0 && is_word_char(text[k - 1])) --k;
+  return text.substr(k, at - k);
+}
+
+void add_template(sized_args& t, const std::string& tpl) {
+  struct call {
+    std::string word;
+    int arg;
+  };
+  std::vector<call> calls;
+  std::string statement;  // the word that starts the statement being read
+  bool at_start = true, assigned = false;
+  for (size_t i = 0; i < tpl.size(); ++i) {
+    const char c = tpl[i];
+    if (at_start && is_word_char(c)) {
+      size_t j = i;
+      while (j < tpl.size() && is_word_char(tpl[j])) ++j;
+      statement = tpl.substr(i, j - i);
+      at_start = false;
+    }
+    if (c == '$' || c == ';') statement.clear(), at_start = true, assigned = false;
+    if (c == '=') assigned = true;
+    if (c == '(') calls.push_back({word_before(tpl, i), 0});
+    if (c == ')' && !calls.empty()) calls.pop_back();
+    if (c == ',' && !calls.empty()) ++calls.back().arg;
+    if (c == '%' && i + 1 < tpl.size() && (tpl[i + 1] == 'O' || tpl[i + 1] == 'E')) {
+      bool in_call = false;
+      for (const call& k : calls)
+        if (!k.word.empty()) t.args[k.word].insert(k.arg), in_call = true;
+      // a declaration's bounds, a setting's value; not an assigned value
+      if (!in_call && !statement.empty() && (!assigned || statement[0] == '_')) t.args[statement].insert(-1);
+    }
+  }
+}
+
+const sized_args& sized() {
+  static const sized_args table = [] {
+    sized_args t;
+    for (const char* tpl : kCommands) add_template(t, tpl);
+    for (const char* tpl : kSetups) add_template(t, tpl);
+    for (const char* tpl : kScenes) add_template(t, tpl);
+    std::ifstream in(test_source_dir() + "/kernel/language/frontend/words.txt");
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream f(line);
+      std::string kind, word, field;
+      if (!(f >> kind >> word) || kind != "word") continue;
+      while (f >> field)
+        if (field.rfind("also=", 0) == 0) {
+          std::istringstream also(field.substr(5));
+          for (std::string other; std::getline(also, other, ',');) t.spelling[other] = word;
+        }
+    }
+    return t;
+  }();
+  return table;
+}
+
 // The numbers of a unit (digits with their point and exponent): where each
-// starts, its length, and whether it sizes the work (an exponent of anything
-// but a number, an order in a truncation's braces, a block's degree), and
-// whether it counts the work (an argument of a macro call, which the macros
-// use as the count of a loop and as an exponent: honest work, however large
-// the count, so only small counts stay within the time limit).
+// starts, its length, and whether it sizes the work (an argument that the
+// table above says sizes it, an exponent of anything but a number, an order in
+// a truncation's braces), and whether it counts the work (an argument of a
+// macro call, which the macros use as the count of a loop and as an exponent:
+// honest work, however large the count, so only small counts stay within the
+// time limit).
 struct number_span {
   size_t at, len;
   bool sizes, counts;
 };
 std::vector<number_span> numbers_of(const std::string& u) {
+  const sized_args& table = sized();
   std::vector<number_span> spans;
-  const bool blocks = u.rfind("init", 0) == 0;
+  struct call {
+    std::string word;
+    int arg;
+  };
+  std::vector<call> calls;
+  std::string statement;
+  bool at_start = true;
   std::vector<bool> braces;  // each open one: whether it holds a truncation's order
   int orders = 0;
   std::vector<bool> brackets;  // each open one: whether it holds a macro call's arguments
   int macroargs = 0;
   for (size_t i = 0; i < u.size();) {
+    if (at_start && is_word_char(u[i]) && !isdigit(static_cast<unsigned char>(u[i]))) {
+      size_t j = i;
+      while (j < u.size() && is_word_char(u[j])) ++j;
+      statement = u.substr(i, j - i);
+      at_start = false;
+    }
+    if (u[i] == '$' || u[i] == ';' || u[i] == '{' || u[i] == '}') statement.clear(), at_start = true;
+    if (u[i] == '(') calls.push_back({word_before(u, i), 0});
+    if (u[i] == ')' && !calls.empty()) calls.pop_back();
+    if (u[i] == ',' && !calls.empty()) ++calls.back().arg;
     if (u[i] == '[') {
       size_t k = i;
       while (k > 0 && is_word_char(u[k - 1])) --k;
@@ -332,7 +426,9 @@ std::vector<number_span> numbers_of(const std::string& u) {
       size_t k = i;
       while (k > 0 && (u[k - 1] == '-' || u[k - 1] == '(' || u[k - 1] == ' ')) --k;
       const bool power = k > 1 && u[k - 1] == '^' && !isdigit(static_cast<unsigned char>(u[k - 2]));
-      spans.push_back({i, j - i, blocks || orders > 0 || power, macroargs > 0});
+      bool argument = table.sizes(statement, -1);
+      for (const call& c : calls) argument = argument || (!c.word.empty() && table.sizes(c.word, c.arg));
+      spans.push_back({i, j - i, argument || orders > 0 || power, macroargs > 0});
       i = j;
     } else {
       ++i;
@@ -423,6 +519,21 @@ void check_table() {
     std::string w = first_word(t);
     if (!w.empty() && !words.count(w)) zelk_fuzz::found("a command of the table is no word of the language", t);
   }
+  // every order the templates draw is found as a size in the statements they
+  // make, whatever their other arguments expand to
+  gen g(1);
+  for (const auto& table : {std::vector<const char*>(std::begin(kCommands), std::end(kCommands)),
+                            std::vector<const char*>(std::begin(kSetups), std::end(kSetups)),
+                            std::vector<const char*>(std::begin(kScenes), std::end(kScenes))})
+    for (const char* t : table)
+      for (int draw = 0; draw < 20; ++draw) {
+        std::string tpl = t;
+        for (size_t at = tpl.find("%O"); at != std::string::npos; at = tpl.find("%O", at)) tpl.replace(at, 2, "777777");
+        const std::string u = g.expand(tpl.c_str());
+        for (const number_span& n : numbers_of(u))
+          if (u.compare(n.at, n.len, "777777") == 0 && !n.sizes)
+            zelk_fuzz::found("an order of a template is not a size of its statement", u.c_str());
+      }
 }
 
 void start() {
