@@ -437,6 +437,27 @@ t_idcommon* tableau_matrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b
   if (bt) b->Vdelete();
   return nullptr;
 }
+// An array times a numerical vector: the vector is the one column of a
+// matrix, and the product's one column is the result, a vector (as numpy's
+// A @ v).
+t_idcommon* tableau_vecmatrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  if (!zlk_id_isvecnum(b)) {
+    zlk_runerror(573, a->Vgettypename(), b->Vgettypename());
+    if (at) a->Vdelete();
+    if (bt) b->Vdelete();
+    return nullptr;
+  }
+  auto* column = new t_tableau(1, IDF_TABLEAU);
+  column->getelt(0)->data = bt ? b : b->Vcopy();
+  t_idcommon* r = tableau_matrixmul(cctx, a, at, column, 1);
+  if (!r) return nullptr;
+  auto* t = static_cast<t_tableau*>(r);
+  if (t->getFlag() != IDF_TABLEAU || t->getSize() != 1) return r;
+  t_idcommon* v = t->getelt(0)->data;
+  t->getelt(0)->data = nullptr;
+  t->Vdelete();
+  return v;
+}
 }  // namespace
 
 // ---- registration ----
@@ -464,6 +485,7 @@ void tabser_vtable_addtype(short a, short k) {
   ZLK_MIXEDCMP(cmplt, functorcmplt)
   ZLK_MIXEDCMP(cmple, functorcmple)
 #undef ZLK_MIXEDCMP
+  if (k != a) v[a].matrixmul[k] = tableau_vecmatrixmul;
   v[a].cmpcondternaire[k] = tab_condternaire_tabconst;
   v[k].cmpcondternaire[a] = tab_condternaire_consttab;
 }
