@@ -15,5 +15,6 @@ E = eigenvalues(A)$ typeof(E);
 write("e.txt", E);
 write("e.txt", dimtovnumC(E))$ vnumC z$ read("e.txt", z)$ size(z);
 eigenvectors(A, V, L)$ w = V[1:2, 1]$ d = A . w - L[1]*w$ if (max(abs(d)) < 1e-14) then { "an eigenvector"; };
+m = [1, 2 : 3, 4]$ typeof(m[:, 1]); afftab(m[:, 1]);
 size(vnumR(0, 0.3, 0.1)); size(vnumR(0, 0.35, 0.1));
 afftab(vnumR[1:2:3] + vnumR[1:2]);
