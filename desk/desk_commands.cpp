@@ -21,6 +21,10 @@ wxString ideincludefile_command(const wxString& path, bool reset) {
   return wxString(reset ? "reset;" : "") + "_path=\"" + idequote(dir) + "\"; include \"" + idequote(path) + "\";";
 }
 
+wxString ideincludeprivatefile_command(const wxString& path, bool reset) {
+  return wxString(reset ? "reset;" : "") + "include file_fullname(\"" + idequote(path) + "\");";
+}
+
 wxString ideexecutepath_command(const wxString& dir) { return "_path=\"" + idequote(dir + "/") + "\";"; }
 
 bool idesplitlines(const wxString& text, wxArrayString& pending) {

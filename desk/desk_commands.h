@@ -11,6 +11,10 @@ wxString ideexecutefile_command(const wxString& path, bool reset, const wxString
 // The statement that runs a script file named by its full path from its own
 // directory: the file needs no search, so the name is included as it is.
 wxString ideincludefile_command(const wxString& path, bool reset);
+// The statement that runs a page's private file (a page without a file of its
+// own, or a selection): the user's path is kept, so that the files its
+// statements save land where the user's other files do, not beside it.
+wxString ideincludeprivatefile_command(const wxString& path, bool reset);
 // The statement that makes a directory the kernel's path.
 wxString ideexecutepath_command(const wxString& dir);
 // Appends the lines of text to pending (line ends: CR LF, lone CR, lone LF; a

@@ -678,10 +678,17 @@ static wxString ide_runfile(const ideeditordoc* doc, const wxString& temp) {
   return doc->GetFilename().empty() ? temp : doc->GetFilename();
 }
 
+// The statement that runs it: a page's own file from its folder; the private
+// one where the user's path stays.
+static wxString ide_runcommand(const ideeditordoc* doc, const wxString& temp, bool reset) {
+  return doc->GetFilename().empty() ? ideincludeprivatefile_command(temp, reset)
+                                    : ideincludefile_command(doc->GetFilename(), reset);
+}
+
 void ideeditorframe::Run(bool reset) {
   ideworkspace* console = ide_findconsole();
   if (!console || !console->ZelkIsWaitingCmd() || !SaveForRun()) return;
-  console->ExecuteCmd(ideincludefile_command(ide_runfile(m_doc, m_tempfile), reset));
+  console->ExecuteCmd(ide_runcommand(m_doc, m_tempfile, reset));
   m_runstate = 1;
   UpdateToolBar();
 }
@@ -714,7 +721,7 @@ void ideeditorframe::OnDebugSelection() {
       idesavetextfile(m_selectionfile, idealignedpart(m_text->GetValue(), from, to), plain) != idetextstatus::ok)
     return;
   iderun_startdebug(m_doc, this, wxFileName(m_selectionfile).GetFullPath(), m_doc->Breakpoints());
-  console->ExecuteCmd(ideincludefile_command(m_selectionfile, false));
+  console->ExecuteCmd(ideincludeprivatefile_command(m_selectionfile, false));
   m_runstate = 2;
   UpdateToolBar();
 }
@@ -730,7 +737,7 @@ void ideeditorframe::OnDebug() {
   if (!console || !console->ZelkIsWaitingCmd() || !SaveForRun()) return;
   const wxString file = ide_runfile(m_doc, m_tempfile);
   iderun_startdebug(m_doc, this, wxFileName(file).GetFullPath(), m_doc->Breakpoints());
-  console->ExecuteCmd(ideincludefile_command(file, false));
+  console->ExecuteCmd(ide_runcommand(m_doc, m_tempfile, false));
   m_runstate = 2;
   UpdateToolBar();
 }

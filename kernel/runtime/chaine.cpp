@@ -93,22 +93,40 @@ int t_chaine::Vwritefile_line(FILE* f, unsigned long long) const {
   return 1;
 }
 
-int t_chaine::Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long) const {
+// Whether the user format piece holds one %s conversion and nothing else that
+// converts (error 529 otherwise): only then may it reach printf with a text.
+static bool text_conversion(const char* format) {
   char letter;
   const char* rest;
-  const bool single = msgfmt_singleconversion(fmt->str, letter, rest);
-  const bool ok = single && letter == 's';
-  if (ok) {
+  if (msgfmt_singleconversion(format, letter, rest) && letter == 's') return true;
+  zlk_runerror(529, (int)(letter ? letter : '?'));
+  return false;
+}
+
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    fprintf(f, fmt->str, m_buffer ? m_buffer : "");
-#pragma GCC diagnostic pop
-  } else {
-    zlk_runerror(529, (int)(letter ? letter : '?'));
-  }
+int t_chaine::Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long) const {
+  const bool ok = text_conversion(fmt->str);
+  if (ok) fprintf(f, fmt->str, m_buffer ? m_buffer : "");
   fmt = fmt->next;
   return ok;
 }
+
+int t_chaine::Vexport_msgfmt(FILE* f, const char* format) const {
+  if (!text_conversion(format)) return 0;
+  return fprintf(f, format, m_buffer ? m_buffer : "") >= 0;
+}
+
+char* t_chaine::Vexport_strfmt(const char* format) const {
+  if (!text_conversion(format)) return nullptr;
+  char* text = nullptr;
+  if (asprintf(&text, format, m_buffer ? m_buffer : "") < 0 || !text) {
+    zlk_runerror(375, (long long)strlen(format));
+    return nullptr;
+  }
+  return text;
+}
+#pragma GCC diagnostic pop
 
 // ---- type-table cells ----
 

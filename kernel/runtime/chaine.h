@@ -65,6 +65,10 @@ class t_chaine : public t_idcommon_tmpl<t_chaine, t_idcommon> {
   t_idcommon* Vimport_openmath(t_cctx* cctx, SCSCP_stFileclient** client, SCSCP_omnode_t*& node) override;
   int Vwritefile_line(FILE* f, unsigned long long line) const override;
   int Vwritefmtfile_line(FILE* f, filenum_write_format*& fmt, unsigned long long line) const override;
+  // A text in a %s conversion of msg and str (error 529 for another conversion).
+  using t_idcommon::Vexport_msgfmt;
+  int Vexport_msgfmt(FILE* f, const char* format) const override;
+  char* Vexport_strfmt(const char* format) const override;
   int Vwritefile_getlinemax() const override { return 1; }
   int Vdisplay_resume(t_cctx* cctx, FILE* f) const override;
   int Vdisplay_resume_tex(t_cctx* cctx, FILE* f) const override;

@@ -235,9 +235,13 @@ bool natural_exponent(const coef& alpha, double a) {
   }
 }
 
+// A fractional power of a series whose lowest power of x does not stay whole.
+constexpr int ZLK_ERR_POWER_LOWEST_DEGREE = 1506;
+
 // v = d * alpha as a 32-bit degree, exactly for an exact exponent (49 * 1/49
-// is 1); otherwise error 175 (not an integer) or 705 (past 32 bits).
-bool exponent_degree(t_cctx* ctx, const coef& alpha, double a, int d, int& v) {
+// is 1); otherwise error 705 (past 32 bits), or for x^d, d the lowest degree
+// of the series in x, a message that says why (175 without the variable).
+bool exponent_degree(t_cctx* ctx, const coef& alpha, double a, int d, int& v, const t_variable* x = nullptr) {
   bool ok;
   switch (alpha.flag) {
     case BH_INTMP: ok = exponent_times(d, intmpof(alpha), v); break;
@@ -246,7 +250,10 @@ bool exponent_degree(t_cctx* ctx, const coef& alpha, double a, int d, int& v) {
   }
   if (!ok) {
     const double E = (double)d * a;
-    zlk_runerror(ctx, integral(E) && std::fabs(E) > INT32_MAX ? 705 : 175);
+    if (integral(E) && std::fabs(E) > INT32_MAX) zlk_runerror(ctx, 705);
+    else if (x) zlk_runerror(ctx, ZLK_ERR_POWER_LOWEST_DEGREE, x->getDisplayName(), d, x->getDisplayName(),
+                        x->getDisplayName());
+    else zlk_runerror(ctx, 175);
   }
   return ok;
 }
@@ -258,7 +265,7 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
   const coef& aC = *p.getcoef(C);
   if (C == B) {
     int v = 0;
-    if (!exponent_degree(ctx, alpha, a, C, v)) return coef_zero();
+    if (!exponent_degree(ctx, alpha, a, C, v, x)) return coef_zero();
     coef c = puissance_polynome(ctx, aC, alpha);
     if (v == 0 || zlk_iszero(c)) return c;
     coef r = coef_zero();
@@ -272,7 +279,7 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
     return coef_zero();
   }
   int lo = 0, hi = 0;
-  if (!exponent_degree(ctx, alpha, a, C, lo)) return coef_zero();
+  if (!exponent_degree(ctx, alpha, a, C, lo, x)) return coef_zero();
   if (nonneg) {
     if (!exponent_degree(ctx, alpha, a, B, hi)) return coef_zero();
   } else {

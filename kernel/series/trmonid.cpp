@@ -35,13 +35,21 @@ int t_trmon::Vdeletevardep(const t_idcommon* v) {
 
 t_trmon* trmonid_create(const char* name, troncature* t) { return new t_trmon(name, t); }
 
+// A degree truncation given to usetrmon: the message names usetronc.
+constexpr int ZLK_ERR_DEGREE_NOT_MONOMIAL = 1493;
+
 t_trmon* zlk_dynamic_cast_trmonid(t_idcommon* id) {
   if (!id) {
     zlk_runerror(42);
     return nullptr;
   }
   if (!id->is(IDF_TRMON)) {
-    zlk_runerror(15, id->getName() ? id->getName() : "");
+    const char* name = id->getName() ? id->getName() : "";
+    if (id->is(IDF_TRONC)) {
+      zlk_runerror(ZLK_ERR_DEGREE_NOT_MONOMIAL, name, name);
+      return nullptr;
+    }
+    zlk_runerror(15, name);
     return nullptr;
   }
   return static_cast<t_trmon*>(id);

@@ -7,6 +7,7 @@
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_os.h"
 
 // Error 172 when a truncation is in use.
@@ -137,10 +138,30 @@ troncature* addtronc(const couple* list, int order) {
   return t;
 }
 
+// Whether the name is a global identifier's or a variable's: a hint that
+// declared it would overwrite what the user has, or fail on a truncation in use.
+static bool name_taken(const t_cctx* ctx, const std::string& name) {
+  if (zlk_genarbre_find(name.c_str(), *t_cctx::getGlobalArbreId())) return true;
+  if (!ctx) return false;
+  for (int32_t k = 0; k < ctx->getVariableCount(); ++k)
+    if (const char* s = ctx->getVariable(k)->getName(); s && name == s) return true;
+  return false;
+}
+
+// The first of base, base_2, base_3 ... that names nothing.
+static std::string free_name(const t_cctx* ctx, const std::string& base) {
+  std::string name = base;
+  for (int k = 2; name_taken(ctx, name); ++k) name = base + "_" + std::to_string(k);
+  return name;
+}
+
 void runerror_nottruncated(t_cctx* ctx, const t_variable* v) {
   const char* name = v->getDisplayName();
   const troncature* inuse = ctx ? ctx->getTronc() : nullptr;
-  if (!inuse) return zlk_runerror(ctx, 172, name, name);
+  if (!inuse) {
+    const std::string declared = free_name(ctx, "T");
+    return zlk_runerror(ctx, 172, name, declared.c_str(), name, declared.c_str());
+  }
   // A truncation in use cannot be changed, and declaring one of x alone would
   // drop it: the hint names a new one that holds its groups and x's.
   std::string groups = "(";
@@ -154,6 +175,6 @@ void runerror_nottruncated(t_cctx* ctx, const t_variable* v) {
     groups += (many ? "), " : ", ") + std::to_string(g->degmax) + "}, ";
   }
   groups += std::string("{") + name + ", 10})";
-  const std::string declared = std::string("T_") + name;
+  const std::string declared = free_name(ctx, std::string("T_") + name);
   zlk_runerror(ctx, ZLK_ERR_NOT_TRUNCATED_INUSE, name, declared.c_str(), groups.c_str(), declared.c_str(), name);
 }

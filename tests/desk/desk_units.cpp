@@ -392,6 +392,9 @@ TEST(DeskCommands, FileNamesAreQuoted) {
   EXPECT_EQ(ideexecutepath_command("/tmp/q\"d"), "_path=\"/tmp/q\"\"d/\";");
   EXPECT_EQ(ideincludefile_command("/tmp/a\"b/s.t", false), "_path=\"/tmp/a\"\"b/\"; include \"/tmp/a\"\"b/s.t\";");
   EXPECT_EQ(ideincludefile_command("/tmp/s.t", true), "reset;_path=\"/tmp/\"; include \"/tmp/s.t\";");
+  // a private file runs where the user's path stays
+  EXPECT_EQ(ideincludeprivatefile_command("/tmp/zelk\"edit1", false), "include file_fullname(\"/tmp/zelk\"\"edit1\");");
+  EXPECT_EQ(ideincludeprivatefile_command("/tmp/zelkedit1", true), "reset;include file_fullname(\"/tmp/zelkedit1\");");
 }
 
 TEST(DeskCommands, PastedTextSplitsAtEveryLineEnd) {

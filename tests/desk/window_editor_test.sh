@@ -2,8 +2,9 @@
 # zelkdesk's script editor under a virtual display: a page opened with Ctrl+E
 # colours what is typed, F9 sets and removes the margin's breakpoint, and the
 # step debugger stops, steps, continues and stops the run with its line
-# marked; after a debug run neither the editor's run nor the console stops;
-# quitting asks whether to save the typed page.
+# marked; after a debug run neither the editor's run nor the console stops,
+# and the page without a file ran where the user's _path stays; quitting
+# asks whether to save the typed page.
 # Every wait is bounded; the screen is compared with itself, never timed.
 # Usage: window_editor_test.sh <zelkdesk> <build tree>
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -28,7 +29,8 @@ band_below() {
 
 desk_start k1.log
 xdotool mousemove --window "$win" 450 150 click 1
-run_line up "" || fail "the console does not run a line"
+mkdir -p keep
+run_line up '_path = "keep"$' || fail "the console does not run a line"
 
 # ---- Ctrl+E: a page whose text takes the keyboard; colours as typed ----
 xdotool key ctrl+e
@@ -95,6 +97,9 @@ test -e ran.mark || fail "the stopped statement ran"
 xdotool mousemove --window "$win" 450 150 click 1
 run_line after 'z = 2;' || fail "a console line stopped after the debug run"
 no_band || fail "the console's line stopped in the debugger"
+# the page has no file: its runs left the user's _path, where a save lands
+run_line saved 's = 3$ saveidentificateur(s)$' || fail "the console does not save"
+wait_for 30 test -e keep/s.zlk || fail "after the page's runs a save does not land in the user's _path: $(ls -R)"
 
 xdotool key ctrl+q
 if wait_for 30 has_window "^(Quitter|Fermer le script)$" && has_window "^Quitter$"; then

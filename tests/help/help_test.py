@@ -21,7 +21,9 @@ from their descriptions (a vector for "a real vector", a string for "a file",
 nothing for "the name that receives"; an argument named as a word, a condition
 or a word taken from a list is put in the form's text); none may be refused by
 the grammar or for the count or kind of its arguments (an error of the values,
-a file not found, counts as accepted).
+a file not found, counts as accepted). A form that a word's first line writes
+(its word and parentheses) must be one of its call forms, with its argument
+names: the first line is what a user reads first.
 
 terminal: under a pseudo-terminal with a display, help hands the page, at the
 word's anchor (which the page holds), to the desktop's opener (a stand-in that
@@ -229,6 +231,46 @@ def refused(out):
     return None
 
 
+def first_line_forms(word, summary):
+    """The forms of the word written in its first line: the word, then
+    parentheses (or = and parentheses), up to their matching close; an
+    example, from "e.g." (or "ex.") to the next semicolon, is not a form."""
+    text = re.sub(r"\b(e\.g|ex)\.[^;]*", "", summary)
+    forms = []
+    for m in re.finditer(r"(?<![\w%])" + re.escape(word) + r"(\s*=\s*)?\(", text):
+        depth, k = 0, m.end() - 1
+        while k < len(text):
+            depth += {"(": 1, ")": -1}.get(text[k], 0)
+            if depth == 0:
+                break
+            k += 1
+        forms.append(text[m.start():k + 1])
+    return forms
+
+
+def same_form(a, b):
+    """Whether the form a is the call form b, as written or with what b leaves
+    out (...) left out; any text stands for a text, and b's receiving name
+    (y = ...) may go unwritten."""
+    def flat(s):
+        s = re.sub(r'"[^"]*"', '""', s)
+        return re.sub(r"\s+", "", s).rstrip(";$")
+    b = re.sub(r"^\w+\s*=\s*(?=\w+\()", "", b)
+    return flat(a) in (flat(b), flat(b.replace(", ...", "")))
+
+
+def check_first_lines(helps):
+    """A form written in a word's first line, in either language, is one of its
+    call forms (which check_forms runs)."""
+    faults = []
+    for w, h in helps.items():
+        for lang, summary in zip(("en", "fr"), h.summary):
+            for form in first_line_forms(w, summary):
+                if not any(same_form(form, c) for c in h.calls):
+                    faults.append(f"{w}: its first line ({lang}) writes {form}, which is none of its call forms {h.calls}")
+    return faults
+
+
 def check_forms(zelk, words_py, table_path, help_path, only):
     """Every call form the help prints runs, with values made from the
     descriptions of its arguments, and none is refused by the grammar or for
@@ -242,6 +284,7 @@ def check_forms(zelk, words_py, table_path, help_path, only):
     # the forms of a word run in one console, in order: a later form may use
     # what an earlier one declared
     jobs = [w for w in helps if (not only or w in only) and w not in SESSION_ENDERS]
+    first = check_first_lines({w: helps[w] for w in helps if not only or w in only})
     with tempfile.TemporaryDirectory() as work:
         env = console_env(work, build)
 
@@ -260,7 +303,7 @@ def check_forms(zelk, words_py, table_path, help_path, only):
             return faults
 
         with concurrent.futures.ThreadPoolExecutor(4) as pool:
-            return [f for faults in pool.map(run, jobs) for f in faults]
+            return first + [f for faults in pool.map(run, jobs) for f in faults]
 
 
 def escape(text):

@@ -3,7 +3,8 @@
 # and checks that it still answers error 701 or 473 ("... not available in this
 # version"), so that an item that starts working fails this test until its line
 # goes from the README; and that every word the table of words (its third
-# argument) says is not built yet has a statement in the list.
+# argument) says is not built yet has a statement in the list. With no such
+# word the list may be gone, as when everything is built.
 set -u
 zelk=$(realpath "$1"); readme="$2"; words="$3"
 work=$(mktemp -d); home=$(mktemp -d)
@@ -16,10 +17,12 @@ awk '/^## /{on = ($0 == "## What the system does not do"); next}
 # Every backticked text of an item that ends a statement is one to run.
 grep -o '`[^`]*[;$]`' "$work/list" | sed 's/^`//; s/`$//' > "$work/statements"
 n=$(wc -l < "$work/statements")
-[[ "$n" -gt 0 ]] || { echo "README: the Not built yet list gives no statement"; exit 1; }
-rc=0
 # The words with a node kind marked handler=unbuilt.
 awk '$1 == "word" {w = $2} /^ +kind / && / handler=unbuilt( |$)/ {print w}' "$words" | sort -u > "$work/unbuilt"
+if [[ -s "$work/list" && "$n" -eq 0 ]]; then
+  echo "README: the Not built yet list gives no statement"; exit 1
+fi
+rc=0
 while IFS= read -r word; do
   if ! grep -qE "(^|[^A-Za-z0-9_])${word}[[:space:]]*[(;]" "$work/statements"; then
     echo "README: the word '$word' is not built yet (handler=unbuilt) but no statement of the list runs it"

@@ -326,10 +326,14 @@ TEST_F(Tronc, MonomialIdentifier) {
 TEST_F(Tronc, MonomialIdentifierCastErrors) {
   t_errors e;
   EXPECT_EQ(zlk_dynamic_cast_trmonid(nullptr), nullptr);
+  // a degree truncation: the message names usetronc, which takes it
   auto* T = new t_tronc("T", list({{{x}, 4}}));
   EXPECT_EQ(zlk_dynamic_cast_trmonid(T), nullptr);
-  EXPECT_EQ(g_errors, (std::vector<std::string>{errtext(42), errtext(15, "T")}));
+  auto* C = new t_constante("C", 3);
+  EXPECT_EQ(zlk_dynamic_cast_trmonid(C), nullptr);
+  EXPECT_EQ(g_errors, (std::vector<std::string>{errtext(42), errtext(1493, "T", "T"), errtext(15, "C")}));
   delete T;
+  delete C;
 }
 
 TEST_F(Tronc, ActiveTruncationListing) {

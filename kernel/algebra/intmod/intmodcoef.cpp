@@ -153,6 +153,29 @@ coef power_ui(t_cctx* ctx, coef* a, int ka, unsigned int e) {
   return r;
 }
 
+// a^e for an exponent of any size (a GMP integer): a nonzero residue has an
+// order dividing p - 1, so the exponent counts modulo p - 1 (a negative one
+// too); zero to a positive power is zero, to a negative one error 302. The
+// exponent stays the caller's.
+template <class T>
+coef power_intmp(coef* a, int ka, coef const* e) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const t_modscalar1<T> s = zlk_modscalar<T>(ctx);
+  const T x = res<T>(*a);
+  release(a, ka);
+  const __mpz_struct* z = intmpof(*e);
+  const int sign = mpz_sgn(z);
+  if (x == 0 || s.getN() < 2) {
+    if (sign < 0) {
+      zlk_runerror(ctx, 302);
+      return coef_zero();
+    }
+    return K<T>::copy2coef(sign == 0 ? s.one() : x);
+  }
+  const unsigned long k = mpz_fdiv_ui(z, (unsigned long)(s.getN() - 1));
+  return K<T>::copy2coef(modpow1(x, (unsigned int)k, s));
+}
+
 // a / b: a times the inverse of b. A zero divisor is run-time error 302, the
 // handed-over operands released, no value.
 template <class T>
@@ -262,7 +285,7 @@ void register_kind() {
   t_intmodcoef_memflag::setflag(sizeof(T), k);
   t_coef_vtable& r = g_zlk_coef_vtable[k];
   coef_vtable_init_coefnum(k);
-  r.name = "t_intmodcoef<sizeof(T)>";
+  r.name = "MOD";
   r.copycoef = intmod_copycoef;
   // a leaf of either recursive form: the dense and sparse conversions copy it
   r.pleintocreu = r.creutoplein = intmod_copycoef;
@@ -287,6 +310,7 @@ void register_kind() {
   r.mulnotr[BH_INTMP] = mul_intmp<T>;
   g_zlk_coef_vtable[BH_INTMP].mulnotr[k] = intmp_mul<T>;
   r.power_ui = power_ui<T>;
+  r.power_real[BH_INTMP] = power_intmp<T>;
   // the zero divisor too: 302 whatever cell the zero kind's registration leaves
   r.division[k] = r.division[BH_ZERO] = division<T>;
   r.ord = ordcoef;

@@ -10,6 +10,8 @@
 #include "numbers/modenum_convert.h"
 #include "runtime/id_vtable.h"
 #include "runtime/listvar.h"
+#include "runtime/mode.h"
+#include "polynomials/polr_modes.h"
 #include "runtime/variable.h"
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
@@ -140,6 +142,9 @@ void polintmod_runerror_notintegral(t_cctx* ctx) {
 
 namespace {
 
+// Mod of a series in a mode of numeric-polynomial leaves.
+constexpr int ZLK_ERR_MOD_NUMERIC_LEAVES = 1505;
+
 // Whether every number of the value is a GMP integer (zero included); else
 // the error that says why, which names the mode in force when it is not the
 // exact mode.
@@ -161,6 +166,12 @@ t_idcommon* convert_checked(t_cctx* ctx, t_idcommon* id, bool tmp, const t_idcom
     if (tmp) id->Vdelete();
     return nullptr;
   };
+  // the sparse numeric-polynomial leaves of POLYV hold no residues
+  const t_mode* mode = ctx->getpMode();
+  if (id->getFlag() == IDF_SERIE && mode && ctx->getMode() == ZLK_MODE_POLYV) {
+    zlk_runerror(ctx, ZLK_ERR_MOD_NUMERIC_LEAVES, mode->getName());
+    return refuse(0);
+  }
   if (!integral(ctx, id)) return refuse(0);
   if (m->Visinteger()) {
     const int p = m->Vgetinteger();

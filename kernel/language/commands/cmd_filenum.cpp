@@ -8,6 +8,7 @@
 #include "language/interp/macroarg.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
+#include "numeric/arrays/arrays.h"
 #include "numeric/datafiles/datafiles.h"
 #include "runtime/chaine.h"
 #include "runtime/fileio.h"
@@ -93,6 +94,20 @@ void tree_list_filenum_read_tabnum_new_int(t_cctx* c, int i, treeabs* n) {
 // Every item becomes a holder of the value to write. A bare number, a name not
 // yet defined and a value without lines (a series, an expression such as
 // x + 1) have no columns: error 23, nothing is written.
+// An array of numbers given as a column.
+constexpr int ZLK_ERR_WRITE_ARRAY = 1495;
+
+// Whether every element of the array is a number.
+bool numbers_array(const t_idcommon* v) {
+  if (v->getFlag() != IDF_TABLEAU) return false;
+  const auto* t = static_cast<const t_tableau*>(v);
+  for (int32_t i = 0; i < t->getSize(); ++i) {
+    const t_idcommon* e = t->getid(i);
+    if (!e || !e->Visrealorcplx()) return false;
+  }
+  return t->getSize() > 0;
+}
+
 void tree_list_filenum_write_tabnum_new_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
@@ -122,10 +137,12 @@ void tree_list_filenum_write_tabnum_new_int(t_cctx* cctx, int index, treeabs* no
       default: zlk_runlocerror(cctx, argloc(node, k), 23);
     }
     if (h && h->getIdc()->Vwritefile_getlinemax() < 0) {
-      // a series or any value without lines
+      // a series or any value without lines; an array of numbers (eigenvalues
+      // gives one) is written once made a vector
+      const bool array = numbers_array(h->getIdc());
       delete h;
       h = nullptr;
-      zlk_runlocerror(cctx, argloc(node, k), 23);
+      zlk_runlocerror(cctx, argloc(node, k), array ? ZLK_ERR_WRITE_ARRAY : 23);
     }
     if (h) {
       columns->increasesize(columns->getsize() + 1);

@@ -11,6 +11,7 @@
 #include "language/commands/cmd_funcptr.h"
 #include "language/commands/cmd_generic.h"
 #include "language/frontend/keywords.h"
+#include "language/frontend/syntax_hint.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/libstl.h"
 #include "language/interp/tree_int.h"
@@ -21,6 +22,9 @@
 #include "runtime/zlk_state.h"
 
 namespace {
+
+// help of a word of another system: the zelk form.
+constexpr int ZLK_ERR_OTHER_SYSTEM_WORD = 1497;
 
 const t_help_text k_help_texts[] = {
 #define ZLK_HELP_TEXT(word, of, sen, sfr, calls, aen, afr, gen, gfr, example) \
@@ -242,7 +246,11 @@ int help(int token) {
 
 int help(t_cctx* cctx, const char* name) {
   if (!zlk_libstlmacro_find(cctx, name) && !zlk_libstldll_find(cctx, name) && !zlk_declaretype_find(cctx, name)) {
-    zlk_runerror(cctx, 552, name);
+    // help factor: the zelk word of another system's
+    if (const char* form = tree_other_system_word(name))
+      zlk_runerror(cctx, ZLK_ERR_OTHER_SYSTEM_WORD, name, form);
+    else
+      zlk_runerror(cctx, 552, name);
     return 0;
   }
   return help_open(name);

@@ -18,6 +18,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_names.h"
 #include "numbers/modenum.h"
+#include "numeric/arrays/arrays.h"
 #include "runtime/affect.h"
 #include "runtime/idflag.h"
 #include "runtime/couple.h"
@@ -43,6 +44,18 @@ void put_result(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_idcommon* 
 
 // subst(series, what, value): what is a variable, an array of variables or a
 // series equal to a variable; the worker is the identifier table's.
+// An array declared by dim given as the variables of subst: it holds values
+// (none yet, or not all variables); the variables come from dimvar.
+constexpr int ZLK_ERR_SUBST_VALUE_ARRAY = 1507;
+
+bool values_array(const t_idcommon* x) {
+  if (x->getFlag() != IDF_TABLEAU) return false;
+  const auto* t = static_cast<const t_tableau*>(x);
+  for (int32_t i = 0; i < t->getSize(); ++i)
+    if (!t->getid(i) || t->getid(i)->getFlag() != IDF_VARIABLE) return true;
+  return false;
+}
+
 void tree_subst_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
@@ -51,7 +64,12 @@ void tree_subst_int(t_cctx* cctx, int index, treeabs* node) {
   if (!zlk_errorflag()) tree_operande2opaque_run(cctx, tag + 1, value + 1);
   if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 2, value + 2);
   t_idcommon* r = nullptr;
-  if (!zlk_errorflag()) r = zlk_id_subst(cctx, value[0].obj, value[1].obj, value[2].obj);
+  if (!zlk_errorflag() && values_array(value[1].obj)) {
+    const char* name = value[1].obj->getName() ? value[1].obj->getName() : "X";
+    zlk_runerror(cctx, ZLK_ERR_SUBST_VALUE_ARRAY, name, name);
+  } else if (!zlk_errorflag()) {
+    r = zlk_id_subst(cctx, value[0].obj, value[1].obj, value[2].obj);
+  }
   tree_run_ncleanres(tag, value, 3);
   put_result(cctx, tag, value, r, false);
 }

@@ -208,9 +208,14 @@ void showall(t_cctx* c, int, treeabs*) { varzelk(c); }
 void saveenv(t_cctx* c, int, treeabs*) { keepenv(c); }
 void restoreenv(t_cctx* c, int, treeabs*) { restenv(c); }
 
+// The path is written in front of file names: a folder given without its
+// final "/" gets it, so that _path = "sub" puts the files in sub.
 void setpath(t_cctx* c, int i, treeabs* n) {
   char text[t_cctx::PATHSIZE];
-  if (string_arg(c, i, n, text, sizeof text, setting_path)) c->setPath(text);
+  if (!string_arg(c, i, n, text, sizeof text - 1, setting_path)) return;
+  const size_t len = strlen(text);
+  if (len > 0 && text[len - 1] != '/' && text[len - 1] != '\\') strcpy(text + len, "/");
+  c->setPath(text);
 }
 
 void setuserlibrarypath(t_cctx* c, int i, treeabs* n) {

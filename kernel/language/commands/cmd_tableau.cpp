@@ -386,6 +386,9 @@ void tree_bound_int(t_cctx* cctx, int index, treeabs* node) {
 // ---- conversions and selection ----
 
 
+// A number given where a vector is wanted.
+constexpr int ZLK_ERR_NUMBER_NOT_VECTOR = 1508;
+
 // An operand that must be an array of numerical vectors or one vector.
 void tree_operation_tab_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
@@ -397,8 +400,10 @@ void tree_operation_tab_tabnum_int(t_cctx* cctx, int index, treeabs* node) {
   const bool ok = o && ((o->getFlag() == IDF_TABLEAU && tableau_havetabnum(static_cast<const t_tableau*>(o))) ||
                         zlk_id_isvecnum(o));
   if (ok) return;
+  // a number where a vector is wanted, as evalnum(p, REAL, (x, 2))
+  const bool number = o && o->getFlag() == IDF_CONSTANTE;
   tree_run_ncleanres(tag, value, 1);
-  zlk_runlocerror(cctx, node->loc, 256);
+  zlk_runlocerror(cctx, node->loc, number ? ZLK_ERR_NUMBER_NOT_VECTOR : 256);
 }
 
 // vnumtodim(t): an array of vectors, or one vector, as a matrix of numbers.

@@ -139,11 +139,19 @@ void tree_tabvar_int(t_cctx* cctx, int index, treeabs* node) {
 // ---- typeof of a name ----
 
 struct t_tree_typeofadr : t_tree_generic {
-  void interp(t_cctx*, absrun_enum* tag, absrun_data* value, treeabs*) {
+  void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
     const char* name = nullptr;
     if (*tag == kr_id_elt_tab || *tag == kr_id_elt_tab_val_nd || *tag == kr_id_elt_tab_nom) {
-      if (const t_idcommon* o = value->elt->getSyntax().getNode() ? value->elt->getidc() : nullptr)
+      const bool known = value->elt->getSyntax().getNode() != nullptr;
+      if (const t_idcommon* o = known ? value->elt->getidc() : nullptr) {
         name = o->Vgettypename();
+      } else if (known && *tag != kr_id_elt_tab_nom && value->elt->getcountaccessor() > 0) {
+        // a range of an array is a new array
+        absrun_enum t = kr_end;
+        t_idcommon* v = value->elt->getvalue(cctx, t);
+        if (v) name = v->Vgettypename();
+        if (v && istemporary(t)) v->Vdelete();
+      }
     } else if ((*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj) {
       name = value->obj->Vgettypename();
     }

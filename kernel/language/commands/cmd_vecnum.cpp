@@ -201,15 +201,23 @@ void tree_afftab_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   const t_idcommon* o = nullptr;
+  t_idcommon* part = nullptr;  // a range of an array: a new array, owned here
   if (BYNAME) {
     if (tag[0] == kr_id_elt_tab || tag[0] == kr_id_elt_tab_val_nd) o = value[0].elt->getidc();
-    if (!o) zlk_runerror(cctx, 38, tag[0] == kr_id_elt_tab ? value[0].elt->buildnameinternal() : "");
+    if (!o && tag[0] == kr_id_elt_tab && value[0].elt->getcountaccessor() > 0) {
+      absrun_enum t = kr_end;
+      t_idcommon* v = value[0].elt->getvalue(cctx, t);
+      if (v && istemporary(t)) part = v;
+      o = v;
+    }
+    if (!o && !zlk_errorflag()) zlk_runerror(cctx, 38, tag[0] == kr_id_elt_tab ? value[0].elt->buildnameinternal() : "");
   } else {
     tree_operande2opaque_run(cctx, tag, value);
     if (!zlk_errorflag() && tree_cmd_isobject(tag[0])) o = value[0].obj;
     if (!zlk_errorflag() && !o) zlk_runerror(cctx, 102);
   }
   if (o && !zlk_errorflag()) o->afftab_render(cctx, zlk_getstdout());
+  if (part) part->Vdelete();
   tree_run_ncleanres(tag, value, 1);
 }
 

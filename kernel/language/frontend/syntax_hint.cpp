@@ -16,6 +16,14 @@ constexpr int ZLK_HINT_ARRAY_LITERAL = 1487;
 constexpr int ZLK_HINT_SETTING = 1488;
 constexpr int ZLK_HINT_CALL = 1489;
 constexpr int ZLK_HINT_JOIN = 1491;  // "syntax error" and the hint
+constexpr int ZLK_HINT_IMAGINARY_NAME = 1496;
+constexpr int ZLK_HINT_OTHER_CONSTANT = 1498;
+constexpr int ZLK_HINT_DEFINITION = 1499;
+constexpr int ZLK_HINT_COLON = 1500;
+constexpr int ZLK_HINT_THRU = 1501;
+constexpr int ZLK_HINT_TWO_EQUALS = 1502;
+constexpr int ZLK_HINT_WORD_ASSIGNED = 1503;
+constexpr int ZLK_HINT_NO_VALUE = 1504;
 
 t_syntax_callforms s_callforms = nullptr;
 
@@ -103,9 +111,10 @@ bool ends_operand(const t_statement& s, size_t k) {
   return kind == k_name || kind == k_number || kind == k_string || s.is(k, ")") || s.is(k, "]");
 }
 
-std::string format(int n, const std::string& a = "", const std::string& b = "") {
+std::string format(int n, const std::string& a = "", const std::string& b = "", const std::string& c = "",
+                   const std::string& d = "", const std::string& e = "") {
   char buf[2048];
-  snprintf(buf, sizeof buf, zlk_getmsgerror(n), a.c_str(), b.c_str());
+  snprintf(buf, sizeof buf, zlk_getmsgerror(n), a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
   char out[2400];
   snprintf(out, sizeof out, zlk_getmsgerror(ZLK_HINT_JOIN), zlk_getmsgerror(ZLK_ERR_SYNTAX), buf);
   return out;
@@ -123,9 +132,70 @@ int open_call(const t_statement& s) {
   return -1;
 }
 
+bool imaginary(const std::string& w) { return w == "i" || w == "I"; }
+
+// The habits of other systems that the statement so far shows, or empty.
+std::string other_habit(const t_statement& s, const std::string& token, const char* text) {
+  const size_t n = s.toks.size();
+  // f(x) := ... defines a function elsewhere.
+  if (token.rfind(":", 0) == 0 && n >= 3 && s.toks[0].kind == k_name && s.is(1, "(") && s.is(n - 1, ")"))
+  {
+    const std::string params(text + s.toks[2].start, text + s.toks[n - 1].start);
+    return format(ZLK_HINT_DEFINITION, s.word(0), params, s.word(0), params, s.word(0));
+  }
+  // a : 3 assigns elsewhere.
+  if (((token == ":" && n == 1) || (n == 2 && s.is(1, ":"))) && s.toks[0].kind == k_name)
+    return format(ZLK_HINT_COLON, s.word(0), s.word(0));
+  // %pi, %i, %e: constants of other systems.
+  if (n > 0 && s.is(n - 1, "%") && (token == "pi" || imaginary(token)))
+    return format(ZLK_HINT_OTHER_CONSTANT, token, token == "pi" ? "pi" : "I");
+  // for j thru 3 do ...
+  if (token == "thru" && n >= 2 && s.is(0, "for")) return format(ZLK_HINT_THRU, s.word(1));
+  // a = b = 3
+  if (token == "=" && n >= 3 && s.toks[0].kind == k_name && s.is(1, "=") && s.toks[2].kind == k_name)
+    return format(ZLK_HINT_TWO_EQUALS, s.word(2), s.word(0), s.word(2));
+  // The imaginary unit as a name: assigned, declared, a parameter.
+  if ((token == "=" && n == 1 && imaginary(s.word(0))) ||
+      (imaginary(token) && n >= 1 &&
+       (s.is(n - 1, "dim") || s.is(n - 1, "dimvar") || s.is(n - 1, "vnumR") || s.is(n - 1, "vnumC") ||
+        ((s.is(0, "macro") || s.is(0, "MACRO")) && (s.is(n - 1, "[") || s.is(n - 1, ","))))))
+    return format(ZLK_HINT_IMAGINARY_NAME, imaginary(token) ? token : s.word(0));
+  return "";
+}
+
 }  // namespace
 
 void tree_syntax_setcallforms(t_syntax_callforms calls) { s_callforms = calls; }
+
+const char* tree_other_system_word(const char* name) {
+  struct t_word {
+    const char* names[8];
+    const char* form;
+  };
+  static const t_word words[] = {
+      {{"factor", "Factor", "factorint", "ifactor", "factorise"},
+       "the factorization is coef_factor(f, F, E), the factors of f into the array F and their multiplicities "
+       "into E"},
+      {{"subs", "substitute", "Subs", "ev", "replace", "ReplaceAll", "psubst"},
+       "the substitution is subst(p, x, v)"},
+      {{"diff", "D", "derivative", "differentiate", "derive", "Derivative"}, "the derivative is deriv(p, x)"},
+      {{"solve", "Solve", "fsolve", "nsolve", "NSolve", "polroots", "nroots", "allroots"},
+       "the roots of a polynomial are roots_numeric(p, COMPLEX, 0, Z, E, F) (or REAL), those of a system of "
+       "equations S roots_numeric(S, REAL, 0, Z, E, F, x, y)"},
+      {{"taylor", "series", "Series", "Taylor", "taylor_series"},
+       "a series keeps the degrees a truncation gives, as T5 = ({x, 5})$ usetronc(T5)$ exp(x); or _Exp(x, 5), "
+       "_Sin(x, 5), _Log(x, 5)"},
+      {{"coeff", "coefficient", "Coefficient", "polcoeff", "coef", "CoefficientList"},
+       "the coefficient of x^k is coef_ext(p, (x, k))"},
+      {{"degree", "deg", "hipow", "poldegree", "Exponent", "degree_list"}, "the degree in x is puismax(p, x)"},
+      {{"lopow", "ldegree", "valuation"}, "the lowest power of x is puismin(p, x)"},
+  };
+  if (!name) return nullptr;
+  for (const t_word& w : words)
+    for (const char* n : w.names)
+      if (n && strcmp(n, name) == 0) return w.form;
+  return nullptr;
+}
 
 std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc) {
   if (!code || !code->text || loc.tl_first_offset < 0 || loc.tl_first_offset > code->length) return "";
@@ -135,6 +205,7 @@ std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc) 
   const std::string token(code->text + at, code->text + last);
   const size_t n = s.toks.size();
 
+  if (std::string h = other_habit(s, token, code->text); !h.empty()) return h;
   // for i = ... and sum i = ...: i and I are the imaginary unit.
   if (n > 0 && (s.is(n - 1, "for") || s.is(n - 1, "sum")) && (token == "i" || token == "I"))
     return format(ZLK_HINT_IMAGINARY_LOOP, token);
@@ -157,6 +228,16 @@ std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc) 
   if (n >= 1 && s.toks[0].kind == k_name && code->text[s.toks[0].start] == '_' && (n == 1 || s.is(1, "="))) {
     const std::string calls = s_callforms(s.word(0).c_str(), true);
     if (!calls.empty()) return format(ZLK_HINT_SETTING, s.word(0), calls);
+  }
+  // A word of the language assigned, as pi = 3.
+  if (token == "=" && n == 1 && s.toks[0].kind == k_name) {
+    const std::string calls = s_callforms(s.word(0).c_str(), false);
+    if (!calls.empty()) return format(ZLK_HINT_WORD_ASSIGNED, s.word(0), calls);
+  }
+  // A statement where a value is wanted, as t0 = time_s or h = homogene(a).
+  if (n >= 2 && s.is(n - 1, "=") && !token.empty() && id_start(token[0])) {
+    const std::string calls = s_callforms(token.c_str(), false);
+    if (!calls.empty()) return format(ZLK_HINT_NO_VALUE, token, calls);
   }
   // A word called with arguments it does not take.
   const int word = open_call(s);

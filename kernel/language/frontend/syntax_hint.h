@@ -16,3 +16,7 @@ void tree_syntax_setcallforms(t_syntax_callforms calls);
 // The message of a syntax error at loc (the token the grammar could not take),
 // or empty when the text shows no mistake known here.
 std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc);
+
+// The zelk form of a word of other systems (factor, subs, diff, solve, taylor,
+// coeff, degree ...) as a text for a message, or null for any other name.
+const char* tree_other_system_word(const char* name);

@@ -12,6 +12,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_nodes.h"
+#include "language/frontend/syntax_hint.h"
 #include "language/frontend/tree_object.h"
 #include "language/interp/tree_run.h"
 #include "runtime/cctx.h"
@@ -30,6 +31,10 @@ ZLK_HOOKSLOT("tree_run_setlist2array", s_list2array);
 void tree_run_setlist2array(t_list2array_fn fn) { s_list2array = fn; }
 
 namespace {
+
+// A word or a constant of other systems, named with the zelk form.
+constexpr int ZLK_ERR_OTHER_SYSTEM_WORD = 1497;
+constexpr int ZLK_ERR_OTHER_CONSTANT = 1498;
 
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
 void ensure_slots(t_cctx* cctx, int i) {
@@ -123,6 +128,10 @@ void tree_check_macro_existant_int(t_cctx* cctx, int i, treeabs* node) {
   t_macro* m = name ? macro_find(cctx, name) : nullptr;
   if (!m) {
     absrun_setend(*tag, *value);
+    // %e, %pi, %i: the constants of other systems
+    static const char* const constants[][2] = {{"e", "exp(1)"}, {"pi", "pi"}, {"i", "I"}, {"gamma", "0.5772156649015329"}};
+    for (const auto& c : constants)
+      if (name && strcmp(name, c[0]) == 0) return zlk_runerror(cctx, ZLK_ERR_OTHER_CONSTANT, name, c[1]);
     zlk_runerror(cctx, 10, name ? name : "");
     return;
   }
@@ -546,7 +555,10 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
   } else if (!zlk_errorflag()) {
     t_macrostl* library = name ? zlk_libstlmacro_find(cctx, name) : nullptr;
     if (!library) {
-      zlk_runerror(cctx, 374, name ? name : "");
+      if (const char* form = tree_other_system_word(name))
+        zlk_runerror(cctx, ZLK_ERR_OTHER_SYSTEM_WORD, name, form);
+      else
+        zlk_runerror(cctx, 374, name ? name : "");
     } else {
       absrun_enum rtag;
       absrun_data rvalue;

@@ -21,6 +21,14 @@ void write_literal(FILE* f, const char* piece) {
 }
 void write_literal(t_chaine* s, const char* piece) { zlk_fprintf(s, piece); }
 
+// A text is printed by a %s piece alone; given to another conversion it is
+// not a real value (error 429).
+bool is_text_piece(const char* piece) {
+  char letter;
+  const char* rest;
+  return msgfmt_singleconversion(piece, letter, rest) && letter == 's';
+}
+
 // firstarg: the number the command's first value has among its arguments.
 template <class T>
 void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command,
@@ -35,7 +43,8 @@ void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& arg
     }
     const t_macroarg* a = args[i++];
     const t_idcommon* v = a && a->isopaque() ? a->getopaque() : nullptr;
-    const bool ok = v && v->Visreal() && v->Vexport_msgfmt(target, p->str);
+    const bool ok = v && (v->Visreal() || (dynamic_cast<const t_chaine*>(v) && is_text_piece(p->str))) &&
+                    v->Vexport_msgfmt(target, p->str);
     if (!ok) zlk_runerror(429, (int)i - 1 + firstarg, command);
   }
   filenum_write_format_free(pieces);

@@ -72,25 +72,22 @@ class t_omp_move_pragma_openmp {
   explicit t_omp_move_pragma_openmp(const treesharedcode& code) : m_code(&code) {}
   bool haveError() const { return m_error; }
 
-  // The body's own list: its clauses have no enclosing block to take a loop
-  // from, so they are reported; everything below is walked.
+  // The body's own list: a clause there takes the for loop that follows it
+  // (the directive may come first in a procedure), else it is reported;
+  // everything below is walked.
   void run_body(treeabs* body) {
     if (!body) return;
     if (body->kind != et_lpara_int) return walk_node(body);
     tree_preparetoappend(body);
-    for (lparaabs* c = body->children; c; c = c->next) {
-      if (t_omp_clause* clause = clause_of(c->item)) {
-        fail(*clause);
+    for (lparaabs** link = &body->children; *link; link = &(*link)->next) {
+      lparaabs* cell = *link;
+      if (t_omp_clause* clause = clause_of(cell->item)) {
+        if (!clause->gettree() && !place(*clause, cell->next)) fail(*clause);
         continue;
       }
-      treeabs* t = tree_of(c);
-      if (list_has_clause(t)) {
-        for (lparaabs* k = t->children; k; k = k->next)
-          if (t_omp_clause* clause = clause_of(k->item)) fail(*clause);
-          else if (k->item) walk_item(*k->item);
-        continue;
-      }
-      if (c->item) walk_item(*c->item);
+      treeabs* t = tree_of(cell);
+      if (list_has_clause(t)) place_list(t, cell->next);
+      else if (cell->item) walk_item(*cell->item);
     }
   }
 
@@ -120,17 +117,23 @@ class t_omp_move_pragma_openmp {
         if (cell->item) walk_item(*cell->item);
         continue;
       }
-      tree_preparetoappend(t);
-      for (lparaabs** k = &t->children; *k; k = &(*k)->next) {
-        t_omp_clause* clause = clause_of((*k)->item);
-        if (!clause) {
-          if ((*k)->item) walk_item(*(*k)->item);
-          continue;
-        }
-        if (clause->gettree()) continue;  // placed already
-        lparaabs*& candidate = (*k)->next ? (*k)->next : cell->next;
-        if (!place(*clause, candidate)) fail(*clause);
+      place_list(t, cell->next);
+    }
+  }
+
+  // The clauses of a statement list: each takes the statement after it, in
+  // the list or else the one after the list (after).
+  void place_list(treeabs* t, lparaabs*& after) {
+    tree_preparetoappend(t);
+    for (lparaabs** k = &t->children; *k; k = &(*k)->next) {
+      t_omp_clause* clause = clause_of((*k)->item);
+      if (!clause) {
+        if ((*k)->item) walk_item(*(*k)->item);
+        continue;
       }
+      if (clause->gettree()) continue;  // placed already
+      lparaabs*& candidate = (*k)->next ? (*k)->next : after;
+      if (!place(*clause, candidate)) fail(*clause);
     }
   }
 

@@ -437,6 +437,42 @@ t_idcommon* tableau_matrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b
   if (bt) b->Vdelete();
   return nullptr;
 }
+// An array times a numerical vector: the vector is the one column of a
+// matrix, and the product's one column is the result, a vector (as numpy's
+// A @ v).
+t_idcommon* tableau_vecmatrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
+  if (!zlk_id_isvecnum(b)) {
+    zlk_runerror(573, a->Vgettypename(), b->Vgettypename());
+    if (at) a->Vdelete();
+    if (bt) b->Vdelete();
+    return nullptr;
+  }
+  auto* column = new t_tableau(1, IDF_TABLEAU);
+  column->getelt(0)->data = bt ? b : b->Vcopy();
+  t_idcommon* r = tableau_matrixmul(cctx, a, at, column, 1);
+  if (!r) return nullptr;
+  auto* t = static_cast<t_tableau*>(r);
+  if (t->getFlag() != IDF_TABLEAU || t->getSize() != 1) return r;
+  t_idcommon* v = t->getelt(0)->data;
+  t->getelt(0)->data = nullptr;
+  t->Vdelete();
+  return v;
+}
+// N*V with N a matrix of numbers and V a vector as long as a row of N: each
+// element of N times V, as the language says, but the matrix product is what
+// such a product usually means, and it is written N . V.
+constexpr int ZLK_WARN_ELEMENTWISE_NOT_MATRIX = 1509;
+
+t_idcommon* tableau_vecmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* o, int ot) {
+  const t_tableau* t = tab(a);
+  if (zlk_id_isvecnum(o) && t->getnbdim() == 2 && t->getdim2() == o->Vsize(0, 0)) {
+    bool numbers = true;
+    for (int32_t i = 0; numbers && i < t->getSize(); ++i)
+      numbers = t->getid(i) && t->getid(i)->Visrealorcplx();
+    if (numbers) zlk_runwarning(cctx, ZLK_WARN_ELEMENTWISE_NOT_MATRIX);
+  }
+  return tableauobj_2op<tableau_mul>(cctx, a, at, o, ot);
+}
 }  // namespace
 
 // ---- registration ----
@@ -464,6 +500,8 @@ void tabser_vtable_addtype(short a, short k) {
   ZLK_MIXEDCMP(cmplt, functorcmplt)
   ZLK_MIXEDCMP(cmple, functorcmple)
 #undef ZLK_MIXEDCMP
+  if (k != a) v[a].matrixmul[k] = tableau_vecmatrixmul;
+  v[a].mul[k] = tableau_vecmul;
   v[a].cmpcondternaire[k] = tab_condternaire_tabconst;
   v[k].cmpcondternaire[a] = tab_condternaire_consttab;
 }

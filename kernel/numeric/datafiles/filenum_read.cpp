@@ -550,6 +550,29 @@ bool blank_line(const char* start, const char* end) {
   return true;
 }
 
+// A comment line, as numpy's savetxt writes its header: "#" first after blanks.
+bool comment_line(const char* start, const char* end) {
+  const char* q = start;
+  while (q < end && isblank_byte(*q)) ++q;
+  return q < end && *q == '#';
+}
+
+// Consumes n lines of data from the start of a line, the comment lines among
+// them not counted but added to comments: 1, 0 when the data ended first, -1
+// after a read error.
+int skip_datalines(t_fileread& b, int64_t n, int64_t& comments) {
+  while (n > 0) {
+    char* end = nullptr;
+    const int e = filetext_fastfindeol(b, end, false);
+    if (e <= 0) return e;
+    if (comment_line(b.buffer + b.pos, end)) ++comments;
+    else --n;
+    b.pos = std::min<int64_t>(end - b.buffer, b.len);
+    if (!filetext_fastignoreline(b, 1)) return 0;
+  }
+  return 1;
+}
+
 struct t_loopresult {
   int64_t nlines = 0;
   int code = 0;  // 0 or a failure code
@@ -567,8 +590,12 @@ template <class V>
 bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnum_borne r, const t_readplan& p,
                 bool formatted, t_readstore<V>& st, t_loopresult& res) {
   const int64_t step = r.step;
-  if (!filetext_fastignoreline(b, (int64_t)r.first - 1)) return true;
   int64_t line = r.first;
+  // the range counts the lines of data, not the comments; the messages name
+  // the lines of the file
+  int64_t comments = 0;
+  if (const int k = skip_datalines(b, (int64_t)r.first - 1, comments); k <= 0)
+    return k == 0 ? true : (res.code = FAIL_READ, res.line = line + comments, false);
   char* scratch = static_cast<char*>(zlk_malloc((size_t)p.maxwidth + 2));
   struct t_free {
     char* s;
@@ -578,7 +605,13 @@ bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnu
   for (;;) {
     const int e = filetext_fastfindeol(b, end, !formatted);
     if (e == 0) return true;
-    if (e < 0) return res.code = FAIL_READ, res.line = line, false;
+    if (e < 0) return res.code = FAIL_READ, res.line = line + comments, false;
+    if (comment_line(b.buffer + b.pos, end)) {
+      ++comments;
+      b.pos = std::min<int64_t>(end - b.buffer, b.len);
+      if (!filetext_fastignoreline(b, 1)) return true;
+      continue;
+    }
   process:
     st.prepare(res.nlines);
     int32_t col = 0;
@@ -594,7 +627,7 @@ bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnu
         if (!filetext_fastignoreline(b, 1)) return true;
         const int g = filetext_fastfindeol(b, end, !formatted);
         if (g == 0) return true;
-        if (g < 0) return res.code = FAIL_READ, res.line = line, false;
+        if (g < 0) return res.code = FAIL_READ, res.line = line + comments, false;
         if (!blank_line(b.buffer + b.pos, end)) code = FAIL_BLANK;
       }
     }
@@ -606,13 +639,13 @@ bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnu
       }
       const bool brokenskip = (opts & SKIPBROKEN) && (code != FAIL_MISSING || formatted);
       if (brokenskip) {
-        skipped(hist, 184, line, file);
+        skipped(hist, 184, line + comments, file);
       } else if ((opts & SKIPEMPTY) && code == FAIL_BLANK) {
         // each blank line of the run on the range's steps, then on from there
         const int64_t m = (blanks + step - 1) / step;
         for (int64_t i = 0; i < m; ++i) {
           if (r.last != -1 && line > r.last) return true;
-          skipped(hist, 185, line, file);
+          skipped(hist, 185, line + comments, file);
           line += step;
         }
         if (r.last != -1 && line > r.last) return true;
@@ -623,13 +656,15 @@ bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnu
       } else {
         res.code = code;
         res.col = col;
-        res.line = line;
+        res.line = line + comments;
         return false;
       }
     }
     line += step;
     b.pos = std::min<int64_t>(end - b.buffer, b.len);
-    if (!filetext_fastignoreline(b, step)) return true;
+    if (!filetext_fastignoreline(b, 1)) return true;
+    if (const int k = skip_datalines(b, step - 1, comments); k <= 0)
+      return k == 0 ? true : (res.code = FAIL_READ, res.line = line + comments, false);
     if (r.last != -1 && line > r.last) return true;
   }
 }

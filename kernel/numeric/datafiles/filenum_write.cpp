@@ -2,6 +2,7 @@
 // element L of each value, in the default layout or cut by a user format.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include "numeric/datafiles/filenum.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_literal.h"
@@ -57,9 +58,19 @@ bool writers(const t_filenum_columns* columns, bool formatted) {
   return true;
 }
 
+// Whether the cut format ends its lines itself.
+bool ends_lines(const filenum_write_format* pieces) {
+  for (const filenum_write_format* p = pieces; p; p = p->next)
+    if (strchr(p->str, '\n')) return true;
+  return false;
+}
+
 bool write_lines(FILE* f, const char* file, tabnum_borne r, int64_t last, t_filenum_columns* columns,
                  const char* format) {
   filenum_write_format* pieces = format ? filenum_extract_format(format) : nullptr;
+  // a format without a line feed, as "%.17g", still writes one line a row,
+  // which read takes back
+  const bool endline = pieces && !ends_lines(pieces);
   bool ok = true;
   for (int64_t line = (int64_t)r.first - 1; ok && line <= last - 1; line += r.step) {
     if (!pieces) {
@@ -78,6 +89,9 @@ bool write_lines(FILE* f, const char* file, tabnum_borne r, int64_t last, t_file
       if (!zlk_errorflag()) zlk_runerror(290, file);
     } else if (cursor || k < columns->getsize()) {
       zlk_runerror(545);
+      ok = false;
+    } else if (endline && fputs("\n", f) < 0) {
+      zlk_runerror(290, file);
       ok = false;
     }
   }

@@ -271,8 +271,10 @@ class t_refused_stepper : public t_integnum_stepper {
 
 }  // namespace
 
-t_integnum_stepper* integnum_newstepper(t_cctx* cctx, const t_integnum_span& span, t_integnum_guard* guard,
-                                        const char* adamsname) {
+// ADAMS selected for series equations or a procedure.
+constexpr int ZLK_ERR_ADAMS_PLUGIN_ONLY = 1494;
+
+t_integnum_stepper* integnum_newstepper(t_cctx* cctx, const t_integnum_span& span, t_integnum_guard* guard) {
   const int selected = cctx->getIntegNum();
   switch (selected) {
     case 0:
@@ -280,7 +282,7 @@ t_integnum_stepper* integnum_newstepper(t_cctx* cctx, const t_integnum_span& spa
     case 1:
       return new t_odex1_stepper(span, guard);
     case 2:
-      return new t_refused_stepper(548, adamsname);
+      return new t_refused_stepper(ZLK_ERR_ADAMS_PLUGIN_ONLY, "");
     default:
       // only a context read from outside can hold another number
       return new t_refused_stepper(548, std::to_string(selected).c_str());

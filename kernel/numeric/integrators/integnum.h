@@ -103,7 +103,7 @@ bool integnum_checkspan(t_cctx* cctx, const t_integnum_span& span);
 
 // The stepper of the integrator that the context selects, for the series and
 // procedure forms and the plug-in forms without ADAMS: DOPRI8 or ODEX1 over
-// the right-hand side of the guard. ADAMS is error 548 with form (the forms
-// that cannot run it) at the first interval.
-t_integnum_stepper* integnum_newstepper(t_cctx* cctx, const t_integnum_span& span, t_integnum_guard* guard,
-                                        const char* adamsname);
+// the right-hand side of the guard. ADAMS, which runs only the plug-in forms,
+// is an error at the first interval that names them and the integrators to
+// choose.
+t_integnum_stepper* integnum_newstepper(t_cctx* cctx, const t_integnum_span& span, t_integnum_guard* guard);

@@ -155,7 +155,7 @@ t_tableau* integnum_fcn_an(t_cctx* cctx, const t_integnum_span& span, list_eq_in
     begun = true;
   }
   std::unique_ptr<t_integnum_stepper> stepper(back ? new t_adams_stepper(span, &guard, back)
-                                                   : integnum_newstepper(cctx, span, &guard, "ADAMS"));
+                                                   : integnum_newstepper(cctx, span, &guard));
   return integnum_outputloop(cctx, span, list, path, st.mem, *stepper, &guard);
 }
 

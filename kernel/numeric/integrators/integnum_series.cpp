@@ -187,7 +187,7 @@ t_tableau* integnum_array(t_cctx* cctx, double t0, double t1, double step, doubl
   t_seriesrequest r(cctx, list);
   if (!r.prepare(cctx)) return nullptr;
   t_integnum_guard guard{s_integnum_evalarray2, &r.eval, false, 0};
-  std::unique_ptr<t_integnum_stepper> stepper(integnum_newstepper(cctx, span, &guard, "adams"));
+  std::unique_ptr<t_integnum_stepper> stepper(integnum_newstepper(cctx, span, &guard));
   return integnum_outputloop(cctx, span, list, path, r.mem, *stepper, &guard);
 }
 
@@ -330,7 +330,7 @@ t_tableau* integnum_macro(t_cctx* cctx, double t0, double t1, double step, doubl
   dopri8_mem* mem = dopri8_start(static_cast<const double*>(v->getData()), (int)n);
   t_evalmacro data{proc, cctx, index};
   t_integnum_guard guard{s_integnum_evalmacro, &data, false, 0};
-  std::unique_ptr<t_integnum_stepper> stepper(integnum_newstepper(cctx, span, &guard, "adams"));
+  std::unique_ptr<t_integnum_stepper> stepper(integnum_newstepper(cctx, span, &guard));
   // the history holds the statements the session ran, not the procedure's
   // at each of the integrator's calls
   const bool history = cctx->disable_write_history();

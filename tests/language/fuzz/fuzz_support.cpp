@@ -59,6 +59,8 @@ int t_chaine::Vdisplay_resume(t_cctx*, FILE*) const { return 0; }
 int t_chaine::Vinarray_display_resume(t_cctx*, FILE*) const { return 0; }
 int t_chaine::Vwritefile_line(FILE*, unsigned long long) const { return 0; }
 int t_chaine::Vwritefmtfile_line(FILE*, filenum_write_format*&, unsigned long long) const { return 0; }
+int t_chaine::Vexport_msgfmt(FILE*, const char*) const { return 0; }
+char* t_chaine::Vexport_strfmt(const char*) const { return nullptr; }
 int t_chaine::Vdisplay_resume_tex(t_cctx*, FILE*) const { return 0; }
 int t_chaine::Vdisplay_resume_ml(t_cctx*, FILE*) const { return 0; }
 int t_chaine::Vdisplay_resume_accessor(t_cctx*, FILE*, const char*, const t_accessor*, int) const { return 0; }

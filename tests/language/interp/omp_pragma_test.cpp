@@ -212,6 +212,9 @@ TEST_F(OmpProcedures, AcceptedLoopsBecomeParallelLoopNodes) {
       {"macro f[n] { for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n {\n"
        "//!zelk omp parallel for\nfor k = 1 to n { private s; s = j*k; }; }; }; };",
        2, {"n"}},
+      // the directive first in the procedure's own list, or after a statement
+      {"macro f[n] {\n//!zelk omp parallel for\nfor j = 1 to n { t[j] = j; }; };", 1, {"n", "t"}},
+      {"macro f[n] { a = 2;\n//!zelk omp parallel for\nfor j = 1 to n { t[j] = j*a; }; };", 1, {"a", "n", "t"}},
       // a loop over a sum whose body returns
       {"macro f[n] { for m = 1 to 1 {\n//!zelk omp parallel for\nfor j = 1 to n {"
        " t[j] = sum k = 1 to j { return k; }; }; }; };",
@@ -251,9 +254,9 @@ TEST_F(OmpProcedures, OffencesDisableEveryClauseOfTheProcedure) {
       {"for m = 1 to 1 {\n//!zelk omp parallel for distribute\nfor j = 1 to n { t[j] = j; }; };", 32, ""},
       {"for m = 1 to 1 {\n//!zelk omp parallel for\na = 1; };", 37, "//!zelk omp parallel for'"},
       {"for m = 1 to 1 { a = 1;\n//!zelk omp parallel for\n};", 37, "//!zelk omp parallel for'"},
-      // directly in the body's own list: no enclosing block to take a loop from
-      {"//!zelk omp parallel for\nfor j = 1 to n { t[j] = j; };", 37, "//!zelk omp parallel for'"},
+      // directly in the body's own list with no loop after it
       {"a = 1;\n//!zelk omp parallel for\n", 37, "//!zelk omp parallel for'"},
+      {"//!zelk omp parallel for\na = 1;", 37, "//!zelk omp parallel for'"},
   };
   for (const t_case& c : cases) {
     // Another marked loop that is fine on its own loses its clause as well.

@@ -79,7 +79,7 @@ struct LoopRun {
     rhs.raise = raise;
     const double y0[] = {1, 0};
     mem = dopri8_start(y0, 2);
-    std::unique_ptr<t_integnum_stepper> s(integnum_newstepper(ctx, span, &guard, "adams"));
+    std::unique_ptr<t_integnum_stepper> s(integnum_newstepper(ctx, span, &guard));
     array.reset(integnum_outputloop(ctx, span, list, file, mem, *s, &guard));
   }
   ~LoopRun() { dopri8_end(mem); }
@@ -234,8 +234,9 @@ TEST_F(Integnum, FailingRightHandSideEndsTheRunAtItsTime) {
 TEST_F(Integnum, SelectionsTheFormCannotRun) {
   ctx.setIntegNum(2);
   std::unique_ptr<LoopRun> r;
-  EXPECT_TRUE(raises(548, [&] { r = std::make_unique<LoopRun>(&ctx, t_integnum_span{0, 1, 0.25, 1e-12, 1, 0.01}); }));
-  EXPECT_EQ(last_error_text().find("adams") != std::string::npos, true);
+  // ADAMS runs only a library's derivatives: the message names what to choose
+  EXPECT_TRUE(raises(1494, [&] { r = std::make_unique<LoopRun>(&ctx, t_integnum_span{0, 1, 0.25, 1e-12, 1, 0.01}); }));
+  EXPECT_NE(last_error_text().find("DOPRI8"), std::string::npos) << last_error_text();
   EXPECT_EQ(r->array, nullptr);
   EXPECT_EQ(r->rhs.calls, 0);
   // a number only a context read from a peer can hold

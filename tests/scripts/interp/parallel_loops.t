@@ -34,6 +34,7 @@ macro bad2[n] { for m = 1 to 1 {
 macro bad3[n] { for m = 1 to 1 {
   //!zelk omp parallel for
   a = n; }; };
+// (a mark first in a procedure applies to the loop after it)
 macro bad4[n] {
   //!zelk omp parallel for
   for j = 1 to n { }; };

@@ -27,6 +27,8 @@ class t_idcommon {
   virtual int Vinarray_display_resume(t_cctx*, FILE*) const { return 0; }
   virtual int Vwritefile_line(FILE*, unsigned long long) const { return 0; }
   virtual int Vwritefmtfile_line(FILE*, filenum_write_format*&, unsigned long long) const { return 0; }
+  virtual int Vexport_msgfmt(FILE*, const char*) const { return 0; }
+  virtual char* Vexport_strfmt(const char*) const { return nullptr; }
   virtual int Vwritefile_getlinemax() const { return 0; }
   virtual int Vdisplay_resume_tex(t_cctx*, FILE*) const { return 0; }
   virtual int Vdisplay_resume_ml(t_cctx*, FILE*) const { return 0; }
