@@ -44,16 +44,22 @@ void run_root(t_cctx* cctx, sttreeparse& parse, t_genarbre<t_idcommon*>* locals)
   tree_run_removepile(cctx, pile);
 }
 
-// What was being read when memory ran out goes, as after a syntax error: the
-// statement begun and the rest of its line.
-void dropread(t_cctx* cctx, sttreeparse& parse, const std::bad_alloc& e, bool interactive) {
-  zlk_runnomemory(e);
+// The statement begun goes, none of it run: its tree, the scanner's state,
+// its comments and its text.
+void dropstatement(sttreeparse& parse) {
   tree_delete(parse.root);
   parse.root = nullptr;
   tree_yylex_onerror(&parse);
   tree_delete(treeyylex_set_commentaire(&parse, nullptr));
   treesharedcode_detach(parse.code);
   parse.code = nullptr;
+}
+
+// What was being read when memory ran out goes, as after a syntax error: the
+// statement begun and the rest of its line.
+void dropread(t_cctx* cctx, sttreeparse& parse, const std::bad_alloc& e, bool interactive) {
+  zlk_runnomemory(e);
+  dropstatement(parse);
   try {
     t_zlk_recoverable recoverable;
     if (interactive) {
@@ -109,12 +115,7 @@ int yy_startparse() {
         // dropped at the console (Ctrl-C), or its line could not be read
         // (error 436): none of it runs, the next line starts a statement afresh
         if (zlk_errorflag()) failed = true;
-        tree_delete(parse.root);
-        parse.root = nullptr;
-        tree_yylex_onerror(&parse);
-        tree_delete(treeyylex_set_commentaire(&parse, nullptr));
-        treesharedcode_detach(parse.code);
-        parse.code = nullptr;
+        dropstatement(parse);
         zlk_seterrorflag(0);
         continue;
       }
