@@ -101,13 +101,20 @@ void cf_ppcm_denominateur_coef(t_cctx* ctx, coef* acc, coef const* c) {
   if (b->kind != 0) coef_kindrec(b->kind).Hcoef_ppcm_denominateur(ctx, acc, b);
 }
 // Under a monomial truncation a block has no product yet.
-coef fourier_multrmon(t_cctx* ctx, coef*, int, coef*, int, troncmon const*, int) {
+// The operands of a refusal are released as the operation would have.
+void drop_operands(coef* a, int ka, coef* b, int kb) {
+  if (!ka) annulcoef(a);
+  if (!kb) annulcoef(b);
+}
+coef fourier_multrmon(t_cctx* ctx, coef* a, int ka, coef* b, int kb, troncmon const*, int) {
   zlk_runerror(ctx, 473, "cf_multrmon");
+  drop_operands(a, ka, b, kb);
   return doublcoef(NAN);
 }
 // A numeric polynomial meets a block once it converts into the recursive form.
-coef fourier_add_polr(t_cctx* ctx, coef*, int, coef*, int, int) {
+coef fourier_add_polr(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int) {
   zlk_runerror(ctx, 473, "cf_add_polr");
+  drop_operands(a, ka, b, kb);
   return coef_zero();
 }
 // Derivation and integration: the operand is taken over unless kept.

@@ -14,12 +14,14 @@
 #include "extern/externfunc_call.h"
 #include "extern/langc.h"
 #include "language/interp/idclass.h"
+#include "numbers/intmpcoef.h"
 #include "runtime/idcommon.h"
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
+#include "series/constante.h"
 
 // ---- structure definitions ----
 
@@ -206,8 +208,68 @@ bool t_extern_struct_type::getFrom_mem(absrun_enum& tag, absrun_data& data, cons
   }
 }
 
+namespace {
+// The integers a field of an integer code holds; false for the other codes.
+bool integer_range(int32_t code, __int128& lo, __int128& hi) {
+  const auto sized = [&](int bits, bool sign) {
+    lo = sign ? -((__int128)1 << (bits - 1)) : 0;
+    hi = sign ? ((__int128)1 << (bits - 1)) - 1 : ((__int128)1 << bits) - 1;
+    return true;
+  };
+  switch (code) {
+    case EXTERN_CHAR: return sized(8, true);
+    case EXTERN_UCHAR: return sized(8, false);
+    case EXTERN_SHORT:
+    case EXTERN_INT16: return sized(16, true);
+    case EXTERN_USHORT:
+    case EXTERN_UINT16: return sized(16, false);
+    case EXTERN_INT:
+    case EXTERN_INT32: return sized(32, true);
+    case EXTERN_UINT:
+    case EXTERN_UINT32: return sized(32, false);
+    case EXTERN_LONG:
+    case EXTERN_INT64: return sized(64, true);
+    case EXTERN_ULONG:
+    case EXTERN_UINT64:
+    case EXTERN_SIZE_T: return sized(64, false);
+    default: return false;
+  }
+}
+std::string int128_text(__int128 v) {
+  if (v == 0) return "0";
+  const bool negative = v < 0;
+  unsigned __int128 u = negative ? (unsigned __int128)0 - (unsigned __int128)v : (unsigned __int128)v;
+  std::string r;
+  for (; u; u /= 10) r.insert(r.begin(), char('0' + int(u % 10)));
+  return negative ? "-" + r : r;
+}
+// Whether the number fits the field: an integer exactly, any other number by
+// its double value (2^64 - 1 of a double mode is 2^64, past an unsigned long).
+// Otherwise error 962, naming the field and its range.
+bool field_takes(const t_idcommon* value, const t_externfunc_argtype& field) {
+  __int128 lo, hi;
+  if (!integer_range(field.code, lo, hi)) return true;
+  bool fits;
+  const t_constante* number = dynamic_cast<const t_constante*>(value);
+  const coef* c = number ? number->getpcoef() : nullptr;
+  if (c && c->flag == BH_INTMP) {
+    const __mpz_struct* z = intmpof(*c);
+    if (mpz_fits_slong_p(z)) fits = mpz_get_si(z) >= lo && mpz_get_si(z) <= hi;
+    else fits = mpz_sgn(z) > 0 && mpz_fits_ulong_p(z) && (__int128)mpz_get_ui(z) <= hi;
+  } else {
+    const long double d = value->Vgetdbl();
+    fits = d >= (long double)lo && d <= (long double)hi;
+  }
+  if (!fits)
+    zlk_runerror(962, field.name.c_str(), getExternFuncArgType_string(field.code), int128_text(lo).c_str(),
+                 int128_text(hi).c_str());
+  return fits;
+}
+}  // namespace
+
 bool t_extern_struct_type::setTo_mem(void* object, const t_idcommon* value, const t_externfunc_argtype& field) const {
   if (field.isref() || !value) return false;
+  if (!field_takes(value, field)) return false;
   switch (field.code) {
     case EXTERN_INT:
     case EXTERN_INT32:

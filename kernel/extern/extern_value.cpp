@@ -196,7 +196,8 @@ bool t_extern_idstruct::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon
     t_externfunc_argtype at = *found.field;
     at.gap = found.offset;
     ok = m_value && value && value->getFlag() == IDF_CONSTANTE && s->setTo_mem(m_value, value, at);
-    if (!ok) zlk_runerror(cctx, 514, type, field);
+    // a value out of the field's range is reported as such
+    if (!ok && !zlk_errorflag()) zlk_runerror(cctx, 514, type, field);
   }
   if (valuetemporary && value) value->Vdelete();
   return ok;

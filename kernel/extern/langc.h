@@ -49,6 +49,9 @@ struct t_langc_parse {
   t_extern_type* release(t_extern_type* t);
 };
 
+// The code of a fixed-width integer type's name (int8_t ... uint64_t),
+// EXTERN_UNKNOWN for any other word.
+int32_t zlk_langc_sizedcode(const char* word);
 // Parses the text; 0 when the whole text parsed. Declarations completed before
 // a syntax error keep their effect.
 int zlk_langc_parse(s_funcdescrpt* d, const char* text, bool internal);

@@ -5,6 +5,7 @@
 #include <string>
 #include "extern/extern_type.h"
 #include "extern/langc.h"
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "langcgrammar.tab.h"
 
@@ -30,11 +31,33 @@ char* copy(const char* from, size_t n) { return zlk_strdup(std::string(from, n).
 
 bool isident(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+}  // namespace
+
+int32_t zlk_langc_sizedcode(const char* word) {
+  static constexpr struct {
+    const char* name;
+    int32_t code;
+  } sized[] = {{"int8_t", EXTERN_CHAR},     {"uint8_t", EXTERN_UCHAR},   {"int16_t", EXTERN_INT16},
+               {"uint16_t", EXTERN_UINT16}, {"int32_t", EXTERN_INT32},   {"uint32_t", EXTERN_UINT32},
+               {"int64_t", EXTERN_INT64},   {"uint64_t", EXTERN_UINT64}};
+  for (const auto& s : sized)
+    if (strcmp(word, s.name) == 0) return s.code;
+  return EXTERN_UNKNOWN;
+}
+
+namespace {
+
 // An identifier: a built-in kernel type in the kernel dialect, size_t, a
 // declared outside type, or a plain identifier.
 int check_type(const t_langc_parse* p, const std::string& word) {
   if (p->internal && (word == "t_idcommon" || word == "t_id_elt" || word == "t_cctx")) return BUILTIN;
   if (word == "size_t") return SIZE_T;
+  if (zlk_langc_sizedcode(word.c_str()) != EXTERN_UNKNOWN) return SIZED;
+  // a type of C this language has no record for: refused by its name
+  if (word == "_Bool" || word == "bool") {
+    zlk_runerror(964, word.c_str(), "unsigned char");
+    return 0;
+  }
   if (zlk_extern_type_find(word.c_str())) return TYPE_NAME;
   return IDENTIFIER;
 }
@@ -124,7 +147,7 @@ int langclex(LANGCSTYPE* value, t_langc_parse* p) {
       for (const t_keyword& k : s_keywords)
         if (word == k.word) return k.token;
       const int token = check_type(p, word);
-      if (token != SIZE_T) value->text = copy(word.c_str(), word.size());
+      if (token != SIZE_T && token != 0) value->text = copy(word.c_str(), word.size());
       return token;
     }
     if (isdigit(static_cast<unsigned char>(c)) ||

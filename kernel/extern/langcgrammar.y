@@ -72,7 +72,7 @@ t_extern_type* newstruct(t_langc_parse* P, const char* name, externfunc_list_arg
   t_extern_type* stype;
 }
 
-%token <text> IDENTIFIER TYPE_NAME CONSTANT BUILTIN
+%token <text> IDENTIFIER TYPE_NAME CONSTANT BUILTIN SIZED
 %token STRING_LITERAL SIZE_T ELLIPSIS OPERATOR
 %token AUTO BREAK CASE CHAR CONST CONTINUE DEFAULT DO DOUBLE ELSE ENUM EXTERN FLOAT FOR GOTO IF INT LONG
 %token REGISTER RETURN SHORT SIGNED SIZEOF STATIC STRUCT SWITCH TYPEDEF UNION UNSIGNED VOID VOLATILE WHILE
@@ -130,6 +130,11 @@ type_specifier:
   | COMPLEX { $$ = rec(EXTERN_COMPLEX); }
   | UNSIGNED { $$ = rec(EXTERN_UINT); }
   | SIZE_T { $$ = rec(EXTERN_SIZE_T); }
+  | SIGNED { $$ = rec(EXTERN_INT); }
+  | SIZED {
+      $$ = rec(zlk_langc_sizedcode($1));
+      free($1);
+    }
   | struct_or_union_specifier {
       t_extern_type* t = resolved($1);
       if (!t) YYABORT;

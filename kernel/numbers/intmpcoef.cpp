@@ -181,7 +181,6 @@ coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
   if (unit) {
     n = mpz_odd_p(e) ? 1 : 2;
   } else {
-    const unsigned long long bits = mpz_sizeinbase(base, 2);
     if (!mpz_fits_ulong_p(e) && mpz_sgn(e) > 0) {
       zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
       return coef_zero();
@@ -196,7 +195,7 @@ coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
       zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
       return coef_zero();
     }
-    if (!zlk_intmp_powfits(bits - 1, n)) return coef_zero();
+    if (!zlk_intmp_powfits(zlk_mpz_log2abs(base), n)) return coef_zero();
   }
   if (mpz_sgn(e) > 0) {
     t_intmpcell r = newint();
@@ -268,14 +267,30 @@ coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
 
 }  // namespace
 
-bool zlk_intmp_powfits(unsigned long long bits, unsigned long long n) {
-  if (n != 0 && bits > ZLK_INTMP_MAXPOWBITS / n) {
+bool zlk_intmp_powfits(double bits, unsigned long long n) {
+  const double total = bits * (double)n;
+  if (total > (double)ZLK_INTMP_MAXPOWBITS) {
     zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
     return false;
   }
-  // the result (bits + 1 a unit of n: an integer's bits less one are counted),
-  // the square it is made from and GMP's scratch beside them
-  return zlk_requestok(zlk_requestbytes((bits + 1) * n / 8 + 1, 3));
+  // the result, the square it is made from and GMP's scratch beside them
+  return zlk_requestok(zlk_requestbytes((unsigned long long)(total / 8) + 2, 3));
+}
+
+double zlk_mpz_log2abs(const __mpz_struct* z) {
+  if (mpz_sgn(z) == 0) return 0;
+  long e;
+  const double m = std::fabs(mpz_get_d_2exp(&e, z));
+  return (double)e + std::log2(m);
+}
+
+double zlk_mpq_log2bits(const __mpq_struct* q) {
+  return zlk_mpz_log2abs(mpq_numref(q)) + zlk_mpz_log2abs(mpq_denref(q));
+}
+
+double zlk_mpq_log2bits(const __mpq_struct* re, const __mpq_struct* im) {
+  const double top = std::max(zlk_mpz_log2abs(mpq_numref(re)), zlk_mpz_log2abs(mpq_numref(im)));
+  return top + 0.5 + zlk_mpz_log2abs(mpq_denref(re)) + zlk_mpz_log2abs(mpq_denref(im));
 }
 
 void intmp_gcd_allcoef(const coef* c, coef* acc, bool& started) {

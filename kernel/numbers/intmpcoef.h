@@ -16,12 +16,19 @@ void coefintmp_vtable_init();
 // Bit size beyond which an integer power is refused (run-time error 707) rather
 // than left to exhaust memory inside GMP.
 constexpr unsigned long long ZLK_INTMP_MAXPOWBITS = 1ULL << 32;
-// Whether an exact power of bits times n bits (of an integer, one bit less a
-// unit of n) can be made: within ZLK_INTMP_MAXPOWBITS (else run-time error
-// 707; the product is never formed, so no exponent wraps it round), and, with
-// the operands of its squarings, in the memory the process may have (else
-// error 375).
-bool zlk_intmp_powfits(unsigned long long bits, unsigned long long n);
+// Whether an exact power of n factors of bits bits each (log2 of the base's
+// size, not its floor: 3^n has n log2 3 bits) can be made: within
+// ZLK_INTMP_MAXPOWBITS (else run-time error 707; the product is never formed,
+// so no exponent wraps it round), and, with the operands of its squarings, in
+// the memory the process may have (else error 375).
+bool zlk_intmp_powfits(double bits, unsigned long long n);
+// The bits a factor adds to a power: log2 |z| (0 for 0); of a rational, its
+// numerator's and denominator's together; of a complex rational a + ib, a
+// bound: the larger numerator's, half a bit for |a + ib| <= sqrt 2 max(|a|, |b|),
+// and both denominators'.
+double zlk_mpz_log2abs(const __mpz_struct* z);
+double zlk_mpq_log2bits(const __mpq_struct* q);
+double zlk_mpq_log2bits(const __mpq_struct* re, const __mpq_struct* im);
 
 inline __mpz_struct* intmpof(const coef& c) { return *coef_ptr<t_intmpcell>(c); }
 

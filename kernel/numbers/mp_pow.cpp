@@ -64,7 +64,7 @@ void zlk_pow_si(t_zratmp& r, const t_zratmp& x, int n) {
 namespace {
 // A long exponent whose power of a base of bits bits can be made; its size is
 // taken unsigned, as LONG_MIN has no positive long.
-bool exponent_fits(unsigned long long bits, const __mpz_struct* e) {
+bool exponent_fits(double bits, const __mpz_struct* e) {
   if (!mpz_fits_slong_p(e)) {
     zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
     return false;
@@ -79,8 +79,7 @@ bool zlk_pow(__mpq_struct* r, const __mpq_struct* x, const __mpz_struct* e) {
     zlk_runerror(302);
     return false;
   }
-  const unsigned long long bits = mpz_sizeinbase(mpq_numref(x), 2) + mpz_sizeinbase(mpq_denref(x), 2);
-  if (!exponent_fits(bits, e)) return false;
+  if (!exponent_fits(zlk_mpq_log2bits(x), e)) return false;
   const long n = mpz_get_si(e);
   mpq_t t;
   mpq_init(t);
@@ -146,9 +145,7 @@ bool zlk_pow(t_zratmp& r, const t_zratmp& x, const __mpz_struct* e) {
     zlk_runerror(302);
     return false;
   }
-  const unsigned long long bits = mpz_sizeinbase(mpq_numref(x.re), 2) + mpz_sizeinbase(mpq_denref(x.re), 2) +
-                                  mpz_sizeinbase(mpq_numref(x.im), 2) + mpz_sizeinbase(mpq_denref(x.im), 2);
-  if (!exponent_fits(bits, e)) return false;
+  if (!exponent_fits(zlk_mpq_log2bits(x.re, x.im), e)) return false;
   const long n = mpz_get_si(e);
   t_zratmp b, p;
   allocate(b);

@@ -219,7 +219,6 @@ coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
   mpz_t ae;
   mpz_init(ae);
   mpz_abs(ae, e);
-  const unsigned long long bits = mpz_sizeinbase(mpq_numref(base), 2) + mpz_sizeinbase(mpq_denref(base), 2);
   const bool fits = mpz_fits_ulong_p(ae);
   const unsigned long n = fits ? mpz_get_ui(ae) : 0;
   mpz_clear(ae);
@@ -227,7 +226,7 @@ coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
     zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
     return coef_zero();
   }
-  if (!zlk_intmp_powfits(bits, n)) return coef_zero();
+  if (!zlk_intmp_powfits(zlk_mpq_log2bits(base), n)) return coef_zero();
   t_ratmpcell r;
   allocate(r);
   if (mpz_sgn(e) > 0)

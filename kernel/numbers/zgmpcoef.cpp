@@ -334,8 +334,6 @@ coef power(const coef& base, const __mpz_struct* e) {
   if (unit) {
     n = mpz_fdiv_ui(e, 4);  // the powers of a unit repeat with period 4
   } else {
-    const unsigned long long bits = mpz_sizeinbase(mpq_numref(z.v.re), 2) + mpz_sizeinbase(mpq_denref(z.v.re), 2) +
-                                    mpz_sizeinbase(mpq_numref(z.v.im), 2) + mpz_sizeinbase(mpq_denref(z.v.im), 2);
     mpz_t ae;
     mpz_init(ae);
     mpz_abs(ae, e);
@@ -346,7 +344,7 @@ coef power(const coef& base, const __mpz_struct* e) {
       zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
       return coef_zero();
     }
-    if (!zlk_intmp_powfits(bits, n)) return coef_zero();
+    if (!zlk_intmp_powfits(zlk_mpq_log2bits(z.v.re, z.v.im), n)) return coef_zero();
     if (mpz_sgn(e) < 0) {
       t_zq one;
       mpq_set_ui(one.v.re, 1, 1);

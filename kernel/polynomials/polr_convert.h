@@ -170,8 +170,19 @@ inline void polrsimm_pleintocreu(S& dest, const D& src) {
   for (auto it = src.getiter(); it.end(); it.next()) {
     if (zlk_iszero(*it.getcoef())) continue;
     bool found;
+    typename S::node_t* before = last;
     last = polrs_term_resize(dest.getprootterm(), it.getdegree(), last, found);
-    polr_copyelem(last->c, *it.getcoef());
+    try {
+      polr_copyelem(last->c, *it.getcoef());
+    } catch (...) {
+      // memory ran out: the new node, whose number was never made, goes
+      // unlinked, and the terms made before it with it
+      *(before ? &before->next : dest.getprootterm()) = nullptr;
+      S::node_t::allocator_t::free(last);
+      dest.settotalterm(n);
+      clear(dest);
+      throw;
+    }
     ++n;
   }
   dest.settotalterm(n);

@@ -265,7 +265,12 @@ coef polrs_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
   coef r = polrd_power_ui_coef<D>(ctx, &dc, 0, n);
   if (r.flag != D::kind) return r;
   S out;
-  polrsimm_pleintocreu(out, coef2type<D>(r));
+  try {
+    polrsimm_pleintocreu(out, coef2type<D>(r));
+  } catch (...) {
+    annulcoef(&r);  // the whole power, when memory runs out in its sparse copy
+    throw;
+  }
   annulcoef(&r);
   return move2coef(out);
 }

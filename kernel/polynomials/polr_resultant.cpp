@@ -2,7 +2,9 @@
 // pseudo-remainder it steps with, and the resultant cells of the table.
 #include "polynomials/polr_resultant.h"
 #include "polynomials/polr_denominators.h"
+#include <algorithm>
 #include <type_traits>
+#include <utility>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/ratmpcoef.h"
@@ -166,6 +168,101 @@ template <class P>
 coef polrdimm_resultant_univariate_samevar_sylvester_coef(t_cctx* ctx, const coef* a, const coef* b) {
   return polrdimm_resultant_univariate_samevar_sylvester_diff_coef<P, P, P>(ctx, a, b);
 }
+
+namespace {
+// The order of the largest Sylvester matrix of floating numbers eliminated.
+constexpr int ZLK_RESULTANT_SYLVESTER_MAX = 200;
+// The floating kinds, whose resultant the remainder sequence gives in
+// O(deg A deg B) steps and linear memory, where the Sylvester matrix of two
+// polynomials of degree 5000 takes 800 MB and a cubic elimination.
+template <class R>
+inline constexpr bool floating_kind = std::is_same_v<R, t_polrddbl> || std::is_same_v<R, t_polrdzdbl> ||
+                                      std::is_same_v<R, t_polrdquad> || std::is_same_v<R, t_polrdzquad> ||
+                                      std::is_same_v<R, t_polrdfpmp> || std::is_same_v<R, t_polrdzfpmp>;
+
+// The coefficients 0..deg of p as live numbers of the result's kind; the
+// degree, lowered past exactly zero leading coefficients, -1 for zero.
+template <class T, class P>
+int64_t euclid_load(t_matrixtype<T>& row, const P& p) {
+  for (int k = p.getdegreemin(); k <= p.getdegreemax(); ++k) setentry(row(0, (uint64_t)k), *p.getcoef(k));
+  int64_t d = p.getdegreemax();
+  while (d >= 0 && zlk_iszero(row(0, (uint64_t)d))) --d;
+  return d;
+}
+// s = s * x^n.
+template <class T>
+void euclid_mulpow(T& s, T& t, const T& x, int64_t n) {
+  for (int64_t k = 0; k < n; ++k) {
+    mul(t, s, x);
+    matrix_det_detail::setto(s, t);
+  }
+}
+}  // namespace
+
+// Res(A, B) by the Euclidean remainder sequence over the floating numbers:
+// Res(A, B) = (-1)^(n m) lc(B)^(n - r) Res(B, A mod B), with r the degree of
+// the remainder, and Res(A, b) = b^n for a constant b; a remainder exactly
+// zero gives 0. A loop, whatever the degrees.
+template <class P1, class P2, class R>
+coef polrdimm_resultant_univariate_samevar_euclid_diff_coef(t_cctx* ctx, const coef* a, const coef* b) {
+  using namespace matrix_det_detail;
+  typedef typename R::elem_t T;
+  const P1& pa = coef2type<P1>(*a);
+  const P2& pb = coef2type<P2>(*b);
+  // A small matrix keeps the elimination, exact on small integers (a common
+  // factor gives 0, not a rounding of it); the remainders divide.
+  if (pa.getdegreemax() + pb.getdegreemax() <= ZLK_RESULTANT_SYLVESTER_MAX)
+    return polrdimm_resultant_univariate_samevar_sylvester_diff_coef<P1, P2, R>(ctx, a, b);
+  const uint64_t size = (uint64_t)std::max(pa.getdegreemax(), pb.getdegreemax()) + 1;
+  t_matrixtype<T> ra(1, size), rb(1, size);
+  t_matrixtype<T>*u = &ra, *v = &rb;
+  int64_t n = euclid_load(ra, pa), m = euclid_load(rb, pb);
+  T s, t, q;
+  prepare(s), prepare(t), prepare(q);
+  setint(s, 1);
+  bool negated = false;
+  if (n < 0 || m < 0) {
+    setint(s, 0);
+  } else {
+    if (n < m) {
+      std::swap(u, v);
+      std::swap(n, m);
+      negated = (n * m) % 2 != 0;
+    }
+    while (m > 0) {
+      t_matrixtype<T>&A = *u, &B = *v;
+      // A = A mod B, from the leading term down
+      for (int64_t i = n; i >= m; --i) {
+        if (zlk_iszero(A(0, (uint64_t)i))) continue;
+        divexact(q, A(0, (uint64_t)i), B(0, (uint64_t)m));
+        for (int64_t j = 0; j <= m; ++j) {
+          mul(t, q, B(0, (uint64_t)j));
+          sub(A(0, (uint64_t)(i - m + j)), A(0, (uint64_t)(i - m + j)), t);
+        }
+        setint(A(0, (uint64_t)i), 0);
+      }
+      int64_t r = m - 1;
+      while (r >= 0 && zlk_iszero(A(0, (uint64_t)r))) --r;
+      if (r < 0) {
+        setint(s, 0);
+        break;
+      }
+      if ((n * m) % 2) negated = !negated;
+      euclid_mulpow(s, t, B(0, (uint64_t)m), n - r);
+      std::swap(u, v);
+      n = m;
+      m = r;
+    }
+    if (m == 0) euclid_mulpow(s, t, (*v)(0, 0), n);
+  }
+  if (negated) {
+    neg(t, s);
+    setto(s, t);
+  }
+  coef r = polr_bridge_detail::num2coef(s, true);
+  release(s), release(t), release(q);
+  return r;
+}
 // Called by name outside this file: an optimised build may otherwise keep only
 // the copies it inlined into the table's set-up.
 template coef polrdimm_resultant_univariate_samevar_sylvester_coef<t_polrdratmp>(t_cctx*, const coef*, const coef*);
@@ -221,18 +318,21 @@ coef polrgen_resultant_univariate_samevar_coef(t_cctx* ctx, const coef* a, const
 }
 
 namespace {
+// The floating kinds by the remainder sequence, the others by the Sylvester
+// determinant.
+template <class P1, class P2, class R>
+auto univariate_cell() {
+  if constexpr (floating_kind<R>) return &polrdimm_resultant_univariate_samevar_euclid_diff_coef<P1, P2, R>;
+  else return &polrdimm_resultant_univariate_samevar_sylvester_diff_coef<P1, P2, R>;
+}
 template <class P1, class P2, class R>
 void both() {
-  g_zlk_coef_vtable[P1::kind].resultant_univariate_samevar[P2::kind] =
-      &polrdimm_resultant_univariate_samevar_sylvester_diff_coef<P1, P2, R>;
-  g_zlk_coef_vtable[P2::kind].resultant_univariate_samevar[P1::kind] =
-      &polrdimm_resultant_univariate_samevar_sylvester_diff_coef<P2, P1, R>;
+  g_zlk_coef_vtable[P1::kind].resultant_univariate_samevar[P2::kind] = univariate_cell<P1, P2, R>();
+  g_zlk_coef_vtable[P2::kind].resultant_univariate_samevar[P1::kind] = univariate_cell<P2, P1, R>();
 }
 template <class... P>
 void same() {
-  ((g_zlk_coef_vtable[P::kind].resultant_univariate_samevar[P::kind] =
-        &polrdimm_resultant_univariate_samevar_sylvester_coef<P>),
-   ...);
+  ((g_zlk_coef_vtable[P::kind].resultant_univariate_samevar[P::kind] = univariate_cell<P, P, P>()), ...);
 }
 }  // namespace
 

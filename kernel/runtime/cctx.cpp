@@ -81,7 +81,12 @@ void t_cctx::startsettingcells() {
 
 // Owners free only what this instance owns; members are destroyed in reverse
 // declaration order.
-t_cctx::~t_cctx() { cst_destroy(); }
+// A context still current when it goes (an error thrown past its pop, such as
+// running out of memory) hands the thread back to the one it was pushed over.
+t_cctx::~t_cctx() {
+  if (s_privatecctx == this) setLocalCctx(m_parent);
+  cst_destroy();
+}
 
 // ---- copies ----
 

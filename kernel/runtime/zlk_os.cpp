@@ -260,14 +260,22 @@ static unsigned long long zlk_physpages(unsigned long long& pagesize) {
 }
 
 // Bytes of address space the process has mapped (its VmSize); 0 when unknown.
+// The address space mapped, less what the C library's heaps hold free for the
+// next blocks: a statement stopped by exhaustion leaves its freed blocks
+// mapped there, which new work reuses.
 static unsigned long long zlk_addressspaceused() {
   FILE* f = fopen("/proc/self/statm", "r");
   if (f == nullptr) return 0;
   unsigned long long pages = 0;
   const int got = fscanf(f, "%llu", &pages);
   fclose(f);
-  return got == 1 ? pages * (unsigned long long)sysconf(_SC_PAGESIZE) : 0;
+  if (got != 1) return 0;
+  const unsigned long long mapped = pages * (unsigned long long)sysconf(_SC_PAGESIZE);
+  const unsigned long long freed = mallinfo2().fordblks;
+  return freed < mapped ? mapped - freed : 0;
 }
+
+void zlk_givebackfreed() { malloc_trim(0); }
 
 bool zlk_fitsinmemory(unsigned long long n) {
   const unsigned long long limit = s_memorylimit.load(std::memory_order_relaxed);

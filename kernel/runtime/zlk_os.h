@@ -31,6 +31,11 @@ struct t_aligned_staticzlkallocator {
 // the kernel allocates.
 void zlk_heap_keepfreed();
 
+// The pages of the C library's free blocks given back to the system: after a
+// statement stopped by exhaustion, whose freed work would otherwise stay
+// resident.
+void zlk_givebackfreed();
+
 // Checked allocation: running out of memory is error 436, which names the
 // size and what (the allocator). Release with free. Inside a recoverable
 // scope (below) it throws t_zlk_nomemory, which the scope's owner reports as

@@ -104,7 +104,12 @@ inline T* polrs_term_malloc(int d) {
 template <class T>
 inline T* polrs_term_copy(const T* s) {
   T* t = polrs_term_malloc<T>(s->deg);
-  polrs_coefcopy(t->c, s->c);
+  try {
+    polrs_coefcopy(t->c, s->c);
+  } catch (...) {
+    T::allocator_t::free(t);  // its coefficient was never made
+    throw;
+  }
   return t;
 }
 // The coefficient released, then the node; the caller has unlinked it.

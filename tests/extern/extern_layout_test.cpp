@@ -114,6 +114,44 @@ TEST_F(ExternLayout, OffsetsSizesAndAlignmentsAreTheCompilers) {
   EXPECT_EQ(n->getFlagindex(last), 3);  // c, in.d, in.c before it
 }
 
+// The sign word and the fixed-width names of stdint.h give the records of
+// the widths they name, laid out as the compiler lays them.
+TEST_F(ExternLayout, SignedAndFixedWidthNamesAreTheirWidths) {
+  struct s_w {
+    signed char a;
+    signed b;
+    long signed c;
+    int8_t d;
+    uint8_t e;
+    int16_t f;
+    uint16_t g;
+    int32_t h;
+    uint32_t i;
+    int64_t j;
+    uint64_t k;
+  };
+  t_extern_struct_type* s = declared(
+      "struct lw { signed char a; signed b; long signed c; int8_t d; uint8_t e; int16_t f; uint16_t g; int32_t h; "
+      "uint32_t i; int64_t j; uint64_t k; };",
+      "lw");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->getSize(), sizeof(s_w));
+  const struct {
+    const char* name;
+    int32_t code;
+    size_t offset;
+  } want[] = {{"a", EXTERN_CHAR, OFF(s_w, a)},    {"b", EXTERN_INT, OFF(s_w, b)},     {"c", EXTERN_LONG, OFF(s_w, c)},
+              {"d", EXTERN_CHAR, OFF(s_w, d)},    {"e", EXTERN_UCHAR, OFF(s_w, e)},   {"f", EXTERN_INT16, OFF(s_w, f)},
+              {"g", EXTERN_UINT16, OFF(s_w, g)},  {"h", EXTERN_INT32, OFF(s_w, h)},   {"i", EXTERN_UINT32, OFF(s_w, i)},
+              {"j", EXTERN_INT64, OFF(s_w, j)},   {"k", EXTERN_UINT64, OFF(s_w, k)}};
+  for (const auto& w : want) {
+    const t_extern_field f = s->searchField(w.name);
+    ASSERT_NE(f.field, nullptr) << w.name;
+    EXPECT_EQ(f.field->code, w.code) << w.name;
+    EXPECT_EQ(f.offset, w.offset) << w.name;
+  }
+}
+
 TEST_F(ExternLayout, FieldsAreReadAndWrittenByTheirSignAndSize) {
   t_extern_struct_type* s =
       declared("struct lrw { char c; short s; unsigned short us; int i; long l; unsigned long ul; float f; double d; };",
@@ -135,8 +173,12 @@ TEST_F(ExternLayout, FieldsAreReadAndWrittenByTheirSignAndSize) {
   EXPECT_EQ(data.i, -1);
   ASSERT_TRUE(roundtrip("us", new t_number(65535), tag, data));
   EXPECT_EQ(data.i, 65535);
-  ASSERT_TRUE(roundtrip("s", new t_number(65537), tag, data));
-  EXPECT_EQ(data.i, 1);  // the low 16 bits
+  // a value the field cannot hold is refused, naming the field: nothing wraps
+  t_number* wide = new t_number(65537);
+  EXPECT_TRUE(raises(962, [&] { EXPECT_FALSE(s->setTo_mem(mem.data(), wide, field("s"))); }));
+  wide->Vdelete();
+  ASSERT_TRUE(s->getFrom_mem(tag, data, mem.data(), field("s")));
+  EXPECT_EQ(data.i, -1);  // the field keeps what it held
   ASSERT_TRUE(roundtrip("i", new t_number(-7), tag, data));
   EXPECT_EQ(data.i, -7);
   // a long is 64 bits wide

@@ -129,7 +129,7 @@ TEST_F(Langc, DeclarationsThatAreRefusedNameTheirFault) {
     int error;
   } cases[] = {
       {"double probe(double,double)", 511},        // no semicolon
-      {"signed int probe(int a);", 511},           // a keyword outside the language
+      {"static int probe(int a);", 511},           // a keyword outside the language
       {"int x;", 512},                             // neither a function nor a structure
       {"double probe(__float128 x);", 499},        // binary128 crosses only by pointer
       {"__float128 probe(void);", 499},

@@ -452,8 +452,9 @@ TEST(IntmpCoef, PowersMatchRepeatedProductsWithinMemory) {
     EXPECT_EQ(r.flag, c.fits ? BH_INTMP : BH_ZERO) << c.budget;
     EXPECT_EQ(zlk_errorflag(), c.fits ? 0 : 1) << c.budget;
     const std::string said = err.get();
-    // error 375 with the bytes: thrice 2^20 * 2 / 8 + 1
-    if (!c.fits) { EXPECT_NE(said.find("(786435)"), std::string::npos) << said; }
+    // error 375 with the bytes: thrice 2^20 log2 3 / 8 + 2, the real bits of
+    // the result, not two a factor
+    if (!c.fits) { EXPECT_NE(said.find("(623238)"), std::string::npos) << said; }
     drop(r);
   }
   // base of 63 bits to -2^63; of 3 bits (2 counted) to -2^63: 2^64 bits wraps to 0

@@ -14,6 +14,7 @@
 #include <mpfr.h>
 #include "runtime/cctx.h"
 #include "runtime/zlk_genarbre.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
 #include "runtime/variable.h"
 #include "series/cdiv_simplify.h"
@@ -217,6 +218,39 @@ TEST(Cctx, CopiesLeaveParentAlone) {
     copy.popLocalCctx();
   }
   EXPECT_EQ(t_cctx::getLocalCctx(), &global);
+  t_cctx::setLocalCctx(nullptr);
+}
+
+// Running out of memory throws past the pops of the contexts pushed on the
+// way (as the modular scopes of a gcd do): each one that goes while current
+// gives the thread back the one it was pushed over, so the next statement
+// meets the session's context and not a dead one.
+TEST(Cctx, ThrownPastThePopGoesBack) {
+  t_cctx global;
+  global.setModenum(NUMRATMP);
+  t_cctx::setLocalCctx(&global);
+  t_cctx other;
+  other.setModenum(NUMRAT);
+  try {
+    t_cctx outer;
+    outer.pushLocalCctx();
+    outer.setModenum(NUMFPMP);
+    t_cctx inner;
+    inner.pushandcopyLocalCctx(&other);
+    EXPECT_EQ(t_cctx::getLocalCctx(), &inner);
+    throw t_zlk_nomemory(32, "test");
+  } catch (const t_zlk_nomemory&) {
+  }
+  EXPECT_EQ(t_cctx::getLocalCctx(), &global);
+  EXPECT_EQ(t_cctx::getLocalCctx()->getModenum(), NUMRATMP);
+  // one popped as usual leaves the current one alone when it goes
+  {
+    t_cctx copy;
+    copy.pushLocalCctx();
+    copy.popLocalCctx();
+    t_cctx::setLocalCctx(&other);
+  }
+  EXPECT_EQ(t_cctx::getLocalCctx(), &other);
   t_cctx::setLocalCctx(nullptr);
 }
 

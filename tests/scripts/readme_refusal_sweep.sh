@@ -7,7 +7,9 @@
 #   of that section runs, so that no refusal goes unlisted;
 # - each statement of the section written as `statement` (error N) still
 #   reports error N, so that nothing listed there works (the "Not built yet"
-#   list itself is checked by readme_not_built.sh).
+#   list itself is checked by readme_not_built.sh);
+# - no statement of the section leaks, in any mode (the leak checker of a
+#   sanitized build).
 # Words left out, each for its reason: quit and exit end the session; pause
 # waits for a key, or sleeps for the seconds it is given. The words that open a
 # block of an outside program (gnuplot, grace, maple, mathematica) are called
@@ -99,4 +101,21 @@ while IFS=$'\t' read -r n stmt; do
     rc=1
   fi
 done < "$work/listed"
+
+# No listed statement leaks what its refusal was handed: all of them in one
+# session a mode, under the leak checker of a sanitized build.
+for m in "${modes[@]}"; do
+  while IFS= read -r stmt; do printf '_modenum = %s$ _mode = POLY$\n%s\n' "$m" "$stmt"; done \
+    < "$work/statements" > "$work/leaks_$m.t"
+  printf '"@end";\n' >> "$work/leaks_$m.t"
+  run "$work/leaks_$m.t" "$work/leaks_$m.out" &
+done
+wait
+for m in "${modes[@]}"; do
+  if ! grep -q '"@end"' "$work/leaks_$m.out" || grep -q 'ERROR: \(LeakSanitizer\|AddressSanitizer\)' "$work/leaks_$m.out"; then
+    echo "mode $m: the statements of \"What the system does not do\" leak or fail:"
+    grep -A12 -m3 'leak of\|ERROR: AddressSanitizer' "$work/leaks_$m.out" | head -n 40
+    rc=1
+  fi
+done
 exit $rc

@@ -31,12 +31,31 @@ constexpr int LEX_NUL = -3;   // a zero byte, left unread: it ends the token bef
 // error where the scanner gives it, which it does for a zero byte of the text.
 constexpr int INVALID_TOKEN = 1;
 
+// The scanner's texts take their memory from the checked allocator: a
+// statement longer than the memory left fails with error 436, the session
+// lives on.
+template <class T>
+struct t_lexalloc {
+  using value_type = T;
+  t_lexalloc() = default;
+  template <class U>
+  t_lexalloc(const t_lexalloc<U>&) {}
+  T* allocate(size_t n) {
+    // a count past the address space asks for all of it, which fails
+    return static_cast<T*>(zlk_malloc(n > SIZE_MAX / sizeof(T) ? SIZE_MAX : n * sizeof(T), "SYSCHECKMALLOCSIZE"));
+  }
+  void deallocate(T* p, size_t) { free(p); }
+  template <class U>
+  bool operator==(const t_lexalloc<U>&) const { return true; }
+};
+using t_lextext = std::basic_string<char, std::char_traits<char>, t_lexalloc<char>>;
+
 // Reads characters of the parse and counts them so that a match can give back what
 // it read beyond its end. A zero byte is not part of any match: the next token is
 // the error at its place.
 struct t_reader {
   sttreeparse* p;
-  std::string text;  // what the current match attempt has read
+  t_lextext text;  // what the current match attempt has read
 
   int get() {
     int c = tree_getchar(p);
@@ -67,7 +86,7 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_id_char(int c) { return is_id_start(c) || is_digit(c) || c == '\''; }
 bool is_break(int c) { return c == '\n' || c == '\r'; }
 
-char* copy_text(const std::string& s) {
+char* copy_text(const t_lextext& s) {
   char* t = static_cast<char*>(zlk_malloc(s.size() + 1, "SYSCHECKMALLOCSIZE"));
   memcpy(t, s.data(), s.size() + 1);
   return t;
@@ -98,7 +117,7 @@ static void lex_line_break(t_tree_loc* loc) {
 }
 
 // Adds the line breaks held by a token; the line start does not move.
-static void lex_compute_line(const std::string& text, t_tree_loc* loc, bool crlf) {
+static void lex_compute_line(const t_lextext& text, t_tree_loc* loc, bool crlf) {
   int n = 0;
   for (char c : text) n += c == '\n' || (crlf && c == '\r');
   loc->tl_first_line += n;
@@ -136,7 +155,7 @@ static void read_exponent(t_reader& r) {
   while (is_digit(r.peek())) r.get();
 }
 
-static char* real_value(const std::string& s) {
+static char* real_value(const t_lextext& s) {
   char* t = copy_text(s);
   if (char* d = strchr(t, 'D')) *d = 'E';
   if (char* d = strchr(t, 'd')) *d = 'E';
@@ -165,9 +184,9 @@ static int lex_number(t_reader& r, t_tree_yy* value) {
 // String literal: two double quotes inside stand for one. Without a closing quote
 // only the quote itself matches.
 static int lex_string(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s) {
-  std::string content;
+  t_lextext content;
   size_t end = 0;  // length of the longest complete literal seen
-  std::string at_end;
+  t_lextext at_end;
   for (;;) {
     int c = r.get();
     if (c < 0) break;
@@ -477,7 +496,7 @@ static int lex_cas(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s,
   while ((c = r.get()) >= 0 && !is_break(c)) {}
   if (r.text.empty()) return TK_END;
   const bool has_break = c >= 0;
-  const std::string& t = r.text;
+  const t_lextext& t = r.text;
   const size_t linelen = has_break ? t.size() - 1 : t.size();
   if (has_break && t.find_first_not_of(' ') == linelen) {
     matched(s, r, loc);

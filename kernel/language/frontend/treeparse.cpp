@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
@@ -139,19 +140,29 @@ int tree_getchar(sttreeparse* parse) {
     const bool pending = last != -1 && !((last == ';' || last == '$') && parse->bracedepth == 0) &&
                          !treeisyylex_in_passthroughstate(parse) && !treeisyylex_in_commentairestate(parse);
     setprompt_pending(pending, zlk_readchar_interactive(parse->stream));
-    const char* line = zlk_readchar(parse->stream);
-    setprompt_pending(false, false);
-    if (!line) {
-      parse->endofinput = 1;
-      return -1;
-    }
-    // dropped at the console: what it read of the statement ends here, unread
-    if (zlk_takeabandon()) {
+    // Memory running out while the line is read or kept is error 436 there:
+    // the statement begun goes as one dropped at the console, unread.
+    try {
+      t_zlk_recoverable recoverable;
+      const char* line = zlk_readchar(parse->stream);
+      setprompt_pending(false, false);
+      if (!line) {
+        parse->endofinput = 1;
+        return -1;
+      }
+      // dropped at the console: what it read of the statement ends here, unread
+      if (zlk_takeabandon()) {
+        parse->abandoned = 1;
+        return -1;
+      }
+      parse->endofinput = 0;
+      tree_setchar(parse, line, zlk_readchar_length());
+    } catch (const std::bad_alloc& e) {
+      setprompt_pending(false, false);
+      zlk_runnomemory(e);
       parse->abandoned = 1;
       return -1;
     }
-    parse->endofinput = 0;
-    tree_setchar(parse, line, zlk_readchar_length());
     c = parse->code;
     if (parse->position >= c->length - 1) return -1;  // an empty line
     return static_cast<unsigned char>(c->text[parse->position++]);

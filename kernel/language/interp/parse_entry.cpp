@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include "language/interp/arbreid.h"
 #include "runtime/zlk_console.h"
@@ -43,6 +44,38 @@ void run_root(t_cctx* cctx, sttreeparse& parse, t_genarbre<t_idcommon*>* locals)
   tree_run_removepile(cctx, pile);
 }
 
+// The statement begun goes, none of it run: its tree, the scanner's state,
+// its comments and its text.
+void dropstatement(sttreeparse& parse) {
+  tree_delete(parse.root);
+  parse.root = nullptr;
+  tree_yylex_onerror(&parse);
+  tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+  treesharedcode_detach(parse.code);
+  parse.code = nullptr;
+}
+
+// What was being read when memory ran out goes, as after a syntax error: the
+// statement begun and the rest of its line.
+void dropread(t_cctx* cctx, sttreeparse& parse, const std::bad_alloc& e, bool interactive) {
+  zlk_runnomemory(e);
+  dropstatement(parse);
+  try {
+    t_zlk_recoverable recoverable;
+    if (interactive) {
+      zlk_flushreadchar(parse.stream);
+      clearerr(parse.stream);
+    } else if (!feof(parse.stream) && !ferror(parse.stream)) {
+      zlk_droprestofline(parse.stream);
+    }
+  } catch (const std::bad_alloc&) {
+    // what was typed ahead stays to be read
+  }
+  zlk_flushstreams();
+  zlk_seterrorflag(0);
+  cctx->setStopLoop(false);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- console
@@ -64,87 +97,92 @@ int yy_startparse() {
   // there is none: the block's lines are the program's, so none of them runs.
   int deadblock = 0;
   do {
-    tree_initparse_common(parse);
-    parse.stream = stdin;
-    tree_run_setparse(pile, &parse);
-    setprompt(default_prompt(&parse));
-    zlk_flushstreams();
-    const int depth = treeyylex_depth(&parse);
-    if (deadblock > 0 && (depth < deadblock || !treeisyylex_in_passthroughstate(&parse))) deadblock = 0;
-    const bool discarded = deadblock > 0;
-    treebisonparse(&parse);
-    if (parse.abandoned) {
-      // dropped at the console (Ctrl-C): none of it runs, the next line
-      // starts a statement afresh
+    // Memory running out between statements (reading, parsing, the text kept
+    // for the next one) fails what was being read with error 436 rather than
+    // ending the session; a statement's own run catches its own.
+    try {
+      t_zlk_recoverable recoverable;
+      tree_initparse_common(parse);
+      parse.stream = stdin;
+      tree_run_setparse(pile, &parse);
+      setprompt(default_prompt(&parse));
+      zlk_flushstreams();
+      const int depth = treeyylex_depth(&parse);
+      if (deadblock > 0 && (depth < deadblock || !treeisyylex_in_passthroughstate(&parse))) deadblock = 0;
+      const bool discarded = deadblock > 0;
+      treebisonparse(&parse);
+      if (parse.abandoned) {
+        // dropped at the console (Ctrl-C), or its line could not be read
+        // (error 436): none of it runs, the next line starts a statement afresh
+        if (zlk_errorflag()) failed = true;
+        dropstatement(parse);
+        zlk_seterrorflag(0);
+        continue;
+      }
+      const bool syntaxerror = !parse.root || zlk_errorflag();
+      if (!syntaxerror && !discarded) {
+        tree_run_setsharedcode(pile, parse.code);
+        status = tree_int(cctx, 0, parse.root);
+        tree_run_setsharedcode(pile, nullptr);
+      }
       tree_delete(parse.root);
       parse.root = nullptr;
-      tree_yylex_onerror(&parse);
-      tree_delete(treeyylex_set_commentaire(&parse, nullptr));
-      treesharedcode_detach(parse.code);
-      parse.code = nullptr;
-      zlk_seterrorflag(0);
-      continue;
-    }
-    const bool syntaxerror = !parse.root || zlk_errorflag();
-    if (!syntaxerror && !discarded) {
-      tree_run_setsharedcode(pile, parse.code);
-      status = tree_int(cctx, 0, parse.root);
-      tree_run_setsharedcode(pile, nullptr);
-    }
-    tree_delete(parse.root);
-    parse.root = nullptr;
-    // Lines written beforehand: a syntax error takes the rest of its statement
-    // along, however many lines that spans, so that no part of it runs on its own.
-    const bool skipped = zlk_errorflag() && syntaxerror && !interactive;
-    if (skipped) {
-      tree_yylex_skipstatement(&parse);
-      // and, as after any error, the rest of the line where it ends; lines the
-      // scanner read ahead are kept
-      const treesharedcode* c = parse.code;
-      const int32_t len = c && c->text && c->length > 0 ? c->length - 1 : 0;
-      while (parse.position < len && c->text[parse.position] != '\n') ++parse.position;
-      if (parse.position < len) ++parse.position;
-      else zlk_droprestofline(parse.stream);
-    }
-    if (zlk_errorflag()) {
-      failed = true;
-      // After a run-time error the rest of the line goes with the failed statement;
-      // at a terminal, so does whatever was typed ahead.
-      if (interactive && !feof(parse.stream) && !ferror(parse.stream)) {
-        zlk_flushreadchar(parse.stream);
-        clearerr(parse.stream);
+      // Lines written beforehand: a syntax error takes the rest of its statement
+      // along, however many lines that spans, so that no part of it runs on its own.
+      const bool skipped = zlk_errorflag() && syntaxerror && !interactive;
+      if (skipped) {
+        tree_yylex_skipstatement(&parse);
+        // and, as after any error, the rest of the line where it ends; lines the
+        // scanner read ahead are kept
+        const treesharedcode* c = parse.code;
+        const int32_t len = c && c->text && c->length > 0 ? c->length - 1 : 0;
+        while (parse.position < len && c->text[parse.position] != '\n') ++parse.position;
+        if (parse.position < len) ++parse.position;
+        else zlk_droprestofline(parse.stream);
       }
-      tree_yylex_onerror(&parse);
-      // A block start that failed leaves its lines to be read up to its end
-      // and dropped.
-      if (treeyylex_depth(&parse) > depth && treeisyylex_in_passthroughstate(&parse))
-        deadblock = treeyylex_depth(&parse);
-      tree_delete(treeyylex_set_commentaire(&parse, nullptr));
-      if (!skipped) {
-        treesharedcode_detach(parse.code);
+      if (zlk_errorflag()) {
+        failed = true;
+        // After a run-time error the rest of the line goes with the failed statement;
+        // at a terminal, so does whatever was typed ahead.
+        if (interactive && !feof(parse.stream) && !ferror(parse.stream)) {
+          zlk_flushreadchar(parse.stream);
+          clearerr(parse.stream);
+        }
+        tree_yylex_onerror(&parse);
+        // A block start that failed leaves its lines to be read up to its end
+        // and dropped.
+        if (treeyylex_depth(&parse) > depth && treeisyylex_in_passthroughstate(&parse))
+          deadblock = treeyylex_depth(&parse);
+        tree_delete(treeyylex_set_commentaire(&parse, nullptr));
+        if (!skipped) {
+          treesharedcode_detach(parse.code);
+          parse.code = nullptr;
+          // the text ends inside a line longer than one read: its rest goes too
+          if (!interactive) zlk_droprestofline(parse.stream);
+        }
+      }
+      if (parse.code) {
+        treesharedcode* old = parse.code;
+        const int32_t pos = parse.position;
+        // the text ends in its terminating zero; a zero byte before it is input
+        const int32_t len = old->text && old->length > 0 ? old->length - 1 : 0;
         parse.code = nullptr;
-        // the text ends inside a line longer than one read: its rest goes too
-        if (!interactive) zlk_droprestofline(parse.stream);
+        if (pos < len) {
+          char* rest = static_cast<char*>(zlk_malloc(size_t(len - pos) + 1, "SYSCHECKMALLOCSIZE"));
+          memcpy(rest, old->text + pos, size_t(len - pos));
+          rest[len - pos] = '\0';
+          parse.code = treesharedcode_new(nullptr, rest, len - pos + 1, 1);
+        }
+        treesharedcode_detach(old);
       }
+      zlk_flushstreams();
+      zlk_seterrorflag(0);
+      // A stop request ends the loops of one statement; the next statement starts afresh.
+      if (status == 0) cctx->setStopLoop(false);
+    } catch (const std::bad_alloc& e) {
+      dropread(cctx, parse, e, interactive);
+      failed = true;
     }
-    if (parse.code) {
-      treesharedcode* old = parse.code;
-      const int32_t pos = parse.position;
-      // the text ends in its terminating zero; a zero byte before it is input
-      const int32_t len = old->text && old->length > 0 ? old->length - 1 : 0;
-      parse.code = nullptr;
-      if (pos < len) {
-        char* rest = static_cast<char*>(zlk_malloc(size_t(len - pos) + 1, "SYSCHECKMALLOCSIZE"));
-        memcpy(rest, old->text + pos, size_t(len - pos));
-        rest[len - pos] = '\0';
-        parse.code = treesharedcode_new(nullptr, rest, len - pos + 1, 1);
-      }
-      treesharedcode_detach(old);
-    }
-    zlk_flushstreams();
-    zlk_seterrorflag(0);
-    // A stop request ends the loops of one statement; the next statement starts afresh.
-    if (status == 0) cctx->setStopLoop(false);
   } while (!parse.endofinput && !ferror(parse.stream) && status == 0);
   if (status == 0 && treeisyylex_in_commentairestate(&parse)) {
     // the input ended inside a comment: what it held was never run

@@ -191,6 +191,7 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
   } catch (const std::bad_alloc& e) {
     tree_run_getstack(cctx)->tags[index] = kr_end;
     zlk_runnomemory(e);
+    zlk_givebackfreed();
     status = 0;
   }
   // Handlers pop every frame they push: this is the frame of the node's start.

@@ -29,6 +29,10 @@ void* zlk_realloc(void* p, size_t n, const char*) {
   if (!r) abort();
   return r;
 }
+// No console line is read, where running out of memory is recoverable.
+t_zlk_recoverable::t_zlk_recoverable() {}
+t_zlk_recoverable::~t_zlk_recoverable() {}
+void zlk_runnomemory(const std::bad_alloc&) { abort(); }
 char* zlk_strdup(const char* text) {
   if (!text) return nullptr;
   const size_t n = strlen(text) + 1;

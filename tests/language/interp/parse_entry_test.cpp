@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include "runtime/chaine.h"
 #include "runtime/zlk_console.h"
+#include "runtime/zlk_os.h"
 #include "language/interp_testing.h"
 #include "language/interp/parse_entry.h"
 #include "language/frontend/treeparse.h"
@@ -207,6 +208,39 @@ TEST_F(ParseEntry, ConsoleRunsStatementsOneByOneAndDropsTheRestOfAFailingLine) {
   // from the front end are typed by a person: the error does not fail the session.
   EXPECT_EQ(status, ZLK_EXIT_SUCCESS);
   EXPECT_EQ(s_read, 4u);
+  EXPECT_EQ(tree_run_getpile(&ctx), pile);
+  ctx.setStopLoop(false);
+}
+
+// Memory running out while a line is read (here the read-line hook, as the
+// line editor's allocation would) fails that line with error 436 at the
+// prompt: the values made before live on and the next lines run.
+const char* line_or_nomemory(FILE*) {
+  if (s_read < s_lines.size() && s_lines[s_read] == nullptr) {
+    ++s_read;
+    throw t_zlk_nomemory(112, "SYSCHECKMALLOCSIZE");
+  }
+  return next_line(nullptr);
+}
+
+TEST_F(ParseEntry, MemoryRunningOutWhileReadingFailsThatLineAlone) {
+  s_lines = {"a = 5$\n", nullptr, "a + 1;\n", "b = a", nullptr, "a + 2;\n"};
+  s_read = 0;
+  zlk_setfunchook_iochar(line_or_nomemory, nullptr, nullptr);
+  int status = -1;
+  std::string out;
+  const std::string errtext =
+      capture_stderr([&] { out = capture_stdout([&] { status = yy_startparse(); }); });
+  zlk_setfunchook_iochar(nullptr, nullptr, nullptr);
+  // the statement begun on the line before goes with the failed read
+  EXPECT_EQ(out, std::string(25, ' ') + "6\n" + std::string(25, ' ') + "7\n");
+  size_t reports = 0;
+  for (size_t p = errtext.find("ZELK["); p != std::string::npos; p = errtext.find("ZELK[", p + 1)) ++reports;
+  EXPECT_NE(errtext.find(" 112 "), std::string::npos) << errtext;
+  EXPECT_EQ(reports, 2u) << errtext;
+  EXPECT_FALSE(zlk_errorflag());
+  EXPECT_EQ(status, ZLK_EXIT_SUCCESS);
+  EXPECT_EQ(s_read, s_lines.size());
   EXPECT_EQ(tree_run_getpile(&ctx), pile);
   ctx.setStopLoop(false);
 }
