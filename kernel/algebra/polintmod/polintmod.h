@@ -144,6 +144,9 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   int Vdisplay_resume(t_cctx* ctx, FILE* f) const override;
   int Vinarray_display_resume(t_cctx* ctx, FILE* f) const override { return Vdisplay_resume(ctx, f); }
   void Vstat(t_cctx* ctx, FILE* f) const override;
+  // The formatted file of the value with its prime, which idpolintmod_loadF
+  // reads back as the same value.
+  bool VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) override;
   const char* Vgettypename() const override { return "POLPFF"; }
   int Vsize(int a, int b) const override { return m_id ? m_id->Vsize(a, b) : -1; }
   // -a: a temporary operand becomes the result; nothing after an error.
@@ -237,6 +240,9 @@ void polintmod_runerror_notintegral(t_cctx* ctx);
 // or null after run-time error 642 or 798 (s not integral), 643 (p not an integer),
 // 644 (p out of 3 .. 1073741823) or 645 (p not prime). Temporaries are
 // consumed whatever the outcome.
+// The reader of the formatted file of a value modulo a prime, the stream after
+// the header (closed here): the type rows' loadF entry.
+t_idcommon* idpolintmod_loadF(t_cctx* ctx, FILE* f, const char* filename);
 t_idcommon* idpolintmod_convert_from_Z(t_cctx* ctx, t_idcommon* id, bool tmp, t_idcommon* p, bool ptmp);
 
 // Start-up: the cells of the three widths in the identifier type table.
