@@ -202,7 +202,7 @@ bool may_hold(t_cctx* ctx, const coef& P, const t_substvalues& X) {
     if (v == p || ctx->compareOrder(p, v) <= 0) return true;
   // a fraction sits at the level of its denominator's variable
   for (const t_variable* v : X.vars)
-    if (fraction_holds(P, v)) return true;
+    if (X.fractions && fraction_holds(P, v)) return true;
   return false;
 }
 
