@@ -81,8 +81,10 @@ coef usual(t_cctx* ctx, coef x, int h) {
   if (x.flag == BH_ZERO) return zerovalue(ctx, F, SLOT, "COEF_ZERO_FUNCMATHUSUEL_1");
   if (A == ARC && x.flag == BH_RAT) return doublcoef(F(rat2dbl(coef2type<rationnel>(x))));
   const t_coef_vtable& r = coef_rec(x);
-  // a Fourier block takes the function through its samples
+  // a Fourier block takes the function through its samples, a series its
+  // logarithm within the truncation
   if (x.flag == BH_FOURIER) return (r.*SLOT)(ctx, &x, !h);
+  if (SLOT == &t_coef_vtable::log && (x.flag == BH_POLY || x.flag == BH_POLP)) return (r.*SLOT)(ctx, &x, !h);
   if (!r.isrealorcplx(&x)) {
     zlk_runerror(135);
     release(x, h);

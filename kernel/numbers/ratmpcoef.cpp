@@ -238,23 +238,32 @@ coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
   return move2coef(r);
 }
 
-// Integer base b to a rational exponent p/q: exact when b^p has an exact q-th root.
-coef intmp_power_ratmp(const __mpz_struct* b, const __mpq_struct* e) {
+// Rational base b to a rational exponent p/q: exact when b^p has an exact
+// q-th root (the root of 1/9 is 1/3 as that of 4 is 2), else in doubles.
+coef ratmp_power_ratmp(const __mpq_struct* b, const __mpq_struct* e) {
   const __mpz_struct* q = mpq_denref(e);
-  if (mpz_cmp_ui(b, 1) == 0) return copy2coef(b);
-  if (mpz_sgn(b) > 0 && mpz_fits_ulong_p(q)) {
-    mpq_t bq, v;
-    mpq_init(bq), mpq_init(v);
-    mpq_set_z(bq, b);
-    const int exact = ratmp_rootpow(v, bq, e);
+  if (mpq_sgn(b) > 0 && mpz_fits_ulong_p(q)) {
+    mpq_t v;
+    mpq_init(v);
+    const int exact = ratmp_rootpow(v, b, e);
     const coef res = exact > 0    ? move2coef(v)
-                     : exact == 0 ? doublcoef(std::pow(mpz_get_d(b), mpq_get_d(e)))
+                     : exact == 0 ? doublcoef(std::pow(mpq_get_d(b), mpq_get_d(e)))
                                   : coef_zero();
-    mpq_clear(bq), mpq_clear(v);
+    mpq_clear(v);
     return res;
   }
-  coef bd = doublcoef(mpz_get_d(b)), ed = doublcoef(mpq_get_d(e));
+  coef bd = doublcoef(mpq_get_d(b)), ed = doublcoef(mpq_get_d(e));
   return g_zlk_coef_vtable[BH_DBL].power_real[BH_DBL](&bd, 0, &ed);
+}
+
+coef intmp_power_ratmp(const __mpz_struct* b, const __mpq_struct* e) {
+  if (mpz_cmp_ui(b, 1) == 0) return copy2coef(b);
+  mpq_t bq;
+  mpq_init(bq);
+  mpq_set_z(bq, b);
+  coef r = ratmp_power_ratmp(bq, e);
+  mpq_clear(bq);
+  return r;
 }
 
 // Exponent of the integer kind: a rational base is raised exactly.
@@ -267,10 +276,12 @@ coef exponentiation22(coef* a, coef* b) {
   }
   return g_next22(a, b);
 }
-// Exponent of the rational kind: an integer base may have an exact root.
+// Exponent of the rational kind: an integer or rational base may have an
+// exact root.
 coef exponentiation18(coef* a, coef* b) {
-  if (a->flag == BH_INTMP) {
-    coef r = intmp_power_ratmp(intmpof(*a), ratmpof(*b));
+  if (a->flag == BH_INTMP || a->flag == BH_RATMP) {
+    coef r = a->flag == BH_INTMP ? intmp_power_ratmp(intmpof(*a), ratmpof(*b))
+                                 : ratmp_power_ratmp(ratmpof(*a), ratmpof(*b));
     annulcoef(a);
     annulcoef(b);
     return r;

@@ -87,6 +87,10 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
 t_idcommon* loadidcF(t_cctx* ctx, const char* path, bool usepath);
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment);
 bool saveconstF(t_cctx* ctx, const t_constante* c, const char* path, const char* name, const char* comment);
+// What follows the header: a series' variables and term lines, a constant's
+// line; false when a write fails (the caller commits the file).
+bool saveserF_body(t_cctx* ctx, t_serie* s, FILE* f);
+bool saveconstF_body(const t_constante* c, FILE* f);
 void saveidentificateurF(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* comment);
 int loadidentificateurF(t_cctx* ctx, t_id_elt* ref);
 // Term lines of c; columns below first are already set in exps. False when a

@@ -164,9 +164,7 @@ bool saveFcoef(const coef& c, FILE* f, int first, int n, int* exps) {
   return rec.saveF(&c, f, first, n, exps) != 0;
 }
 
-bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopenF(path, s->Vgettypename(), name, comment);
-  if (!f) return false;
+bool saveserF_body(t_cctx* ctx, t_serie* s, FILE* f) {
   if (!s->isordonner(ctx)) s->ordonner(ctx);
   const t_descript& d = *s->getdescripteur();
   descript_numbervars(d);
@@ -177,7 +175,18 @@ bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const
     ok = fprintf(f, "%s\n", l->variable->getName()) > 0;
   ok = ok && saveFcoef(s->getcoef(), f, 0, n, exps);
   free(exps);
-  ok = zlk_newfile_commit(f, ok);
+  return ok;
+}
+
+bool saveconstF_body(const t_constante* c, FILE* f) {
+  return iszero_constant(c->getcoef()) ? fprintf(f, "%2d      %-+23.16E\n", 0, 0.0) > 0
+                                       : saveFcoef(c->getcoef(), f, 0, 0, nullptr);
+}
+
+bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
+  FILE* f = saveopenF(path, s->Vgettypename(), name, comment);
+  if (!f) return false;
+  const bool ok = zlk_newfile_commit(f, saveserF_body(ctx, s, f));
   if (!ok) zlk_runerror(338, path);
   return ok;
 }
@@ -185,9 +194,7 @@ bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const
 bool saveconstF(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
   FILE* f = saveopenF(path, c->Vgettypename(), name, comment);
   if (!f) return false;
-  bool ok = iszero_constant(c->getcoef()) ? fprintf(f, "%2d      %-+23.16E\n", 0, 0.0) > 0
-                                          : saveFcoef(c->getcoef(), f, 0, 0, nullptr);
-  ok = zlk_newfile_commit(f, ok);
+  const bool ok = zlk_newfile_commit(f, saveconstF_body(c, f));
   if (!ok) zlk_runerror(338, path);
   return ok;
 }

@@ -58,6 +58,7 @@ class t_constante : public t_idcoef {
   void Vstat(t_cctx* cctx, FILE* f) const override;
   void Vstatall(t_cctx* cctx, FILE* f) const override { Vdisplay_resume(cctx, f); }
   const char* Vgettypename() const override { return "CONST"; }
+  void Vfactorize(t_cctx* cctx, t_idcommon*& factors, t_idcommon*& powers) const override;
   int Vinspect(const char** name, const char** typname, char** details) const override;
   int Vsize(int i, int j) const override;
 

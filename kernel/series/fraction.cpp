@@ -2,6 +2,7 @@
 // fraction code, calculus and substitution ask of coefficients.
 #include "series/fraction.h"
 #include <cstdarg>
+#include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coef_cctxsettings.h"
@@ -84,6 +85,76 @@ coef cdiv_creefromfrac(t_cctx* ctx, coef num, int keepnum, coef den, int keepden
     return r;
   }
   return cdiv_simplifynumden(ctx, keepnum ? copycoef(num) : num, keepden ? copycoef(den) : den);
+}
+
+coef cdiv_quotient(t_cctx* ctx, coef num, coef den) {
+  if (cdiv_iszero(den)) {
+    zlk_runerror(ctx, 302);
+    annulcoef(&num);
+    annulcoef(&den);
+    return coef_zero();
+  }
+  // a fraction over anything is the fraction's division
+  if (num.flag == BH_DIVISOR) return divcoef(ctx, num, 0, den, 0);
+  return cdiv_creefromfrac(ctx, num, 0, den, 0);
+}
+
+namespace {
+// c, taken, with its fractions over numbers replaced in place; false at the
+// first fraction over a polynomial
+bool unfraction(t_cctx* ctx, coef& c) {
+  switch (c.flag) {
+    case BH_DIVISOR: {
+      divisor d = coef2div(c);
+      if (!isnumber(cdiv_den(d))) return false;
+      coef n = cdiv_numer(d, 1), e = cdiv_denom(d, 1);
+      cdiv_deleteall(d);
+      coef_setzero(c);
+      c = division(ctx, n, 0, e, 0);
+      return !zlk_errorflag();
+    }
+    case BH_POLY:
+      for (terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+        if (!unfraction(ctx, t->c)) return false;
+      return true;
+    case BH_POLP: {
+      polplein& p = coef2polp(c);
+      for (int i = 0; i < p.getlen(); ++i)
+        if (!unfraction(ctx, p.cells[i])) return false;
+      return true;
+    }
+    default: return true;
+  }
+}
+}  // namespace
+
+bool cdiv_holdsfraction(const coef& c) {
+  switch (c.flag) {
+    case BH_DIVISOR: return true;
+    case BH_POLY:
+      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+        if (cdiv_holdsfraction(t->c)) return true;
+      return false;
+    case BH_POLP: {
+      const polplein& p = coef2polp(c);
+      for (int i = 0; i < p.getlen(); ++i)
+        if (cdiv_holdsfraction(p.cells[i])) return true;
+      return false;
+    }
+    default: return false;
+  }
+}
+
+bool cdiv_aspolynomial(t_cctx* ctx, const coef& c, coef& out) {
+  out = copycoef(c);
+  if (!unfraction(ctx, out)) {
+    annulcoef(&out);
+    return false;
+  }
+  // a fraction sat at its denominator's level: the polynomial it was is
+  // put back in the order
+  out = ordoncoef(ctx, out);
+  return !zlk_errorflag();
 }
 
 coef cdiv_creefromfrac_an(t_cctx* ctx, coef num, int keepnum, coef const& den, t_variable const* v) {

@@ -39,6 +39,9 @@ inline coef& cdiv_den(const divisor& d) { return d.numden[1]; }
 
 // num/den in normal form, of any kind: a fraction numerator is error 458.
 coef cdiv_creefromfrac(t_cctx* ctx, coef num, int keepnum, coef den, int keepden);
+// num/den, both taken, of any kinds (fractions too): a fraction in normal
+// form, or the number; a zero den is error 302.
+coef cdiv_quotient(t_cctx* ctx, coef num, coef den);
 // num/den placed at the level of v: num's polynomial structure in the
 // variables before v stays; den is kept.
 coef cdiv_creefromfrac_an(t_cctx* ctx, coef num, int keepnum, coef const& den, t_variable const* v);
@@ -50,6 +53,13 @@ coef cdiv_conj(t_cctx* ctx, divisor d, int keep);
 // Both parts equal, structurally.
 int cdiv_cmp_egal(divisor a, divisor b);
 void cdiv_stat(divisor, t_statcount*, t_statcount*, t_statcount*, t_statcount*);
+
+// Whether c is or holds a fraction.
+bool cdiv_holdsfraction(const coef& c);
+// c with every fraction over a number written as the polynomial it is, in
+// ctx's order, into out (c kept); false, out zero, when some fraction has a
+// denominator in a variable.
+bool cdiv_aspolynomial(t_cctx* ctx, const coef& c, coef& out);
 
 // ---- queries ----
 // The zero of every fraction path: kind 0, or a double equal to 0.0.

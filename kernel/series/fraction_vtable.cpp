@@ -1,6 +1,7 @@
 // The fraction kind's entries of the coefficient operation table: most apply
 // the entry of the parts' own kinds to the numerator and the denominator.
 #include <utility>
+#include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/clean.h"
 #include "coef/bool_struct.h"
@@ -179,7 +180,37 @@ int egal(coef const* a, coef const* b) {
   return egal_t_coef(x.numden[0], y.numden[0]) && egal_t_coef(x.numden[1], y.numden[1]);
 }
 
+// A substitution in a fraction: in both parts, then their quotient, which
+// stays a fraction in its normal form whatever the variables of the value.
+template <class SUBST>
+coef substituted(t_cctx* ctx, coef const* c, SUBST part) {
+  const divisor& d = F(c);
+  coef den = part(cdiv_den(d));
+  if (zlk_errorflag()) {
+    annulcoef(&den);
+    return coef_zero();
+  }
+  coef num = part(cdiv_num(d));
+  if (zlk_errorflag()) {
+    annulcoef(&num);
+    annulcoef(&den);
+    return coef_zero();
+  }
+  return cdiv_quotient(ctx, num, den);
+}
+coef substser(t_cctx* ctx, coef const* c, t_variable const* x, coef const* v, t_variable const* w) {
+  return substituted(ctx, c, [&](const coef& p) { return coef_rec(p).substser(ctx, &p, x, v, w); });
+}
+coef substpowser(t_cctx* ctx, coef const* c, t_variable* x, int a, t_variable* y, char keepsmall) {
+  return substituted(ctx, c, [&](const coef& p) {
+    // a number holds no variable
+    return coef_rec(p).idflag == IDF_CONSTANTE ? copycoef(p) : coef_rec(p).substpowser(ctx, &p, x, a, y, keepsmall);
+  });
+}
+
 void fraction_own(t_coef_vtable& r) {
+  r.substser = substser;
+  r.substpowser = substpowser;
   r.copycoef = copy;
   r.deletecoef = release;
   r.foreach_cmtabanstat = stat;

@@ -2,6 +2,8 @@
 // two-operand instances they hold.
 #include "series/idcoef_ops.h"
 #include "coef/coefcree.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
 #include "series/crochet_poisson.h"
 #include "series/idcoef_multrmon.h"
 #include "runtime/id_vtable.h"
@@ -81,6 +83,7 @@ void serie_vtable_init() {
   v[IDF_CONSTANTE].gcdext[IDF_SERIE] = idcoefgcdext<K, S>;
   serie_algebra_init();
   v[IDF_SERIE].pow[IDF_CONSTANTE] = idcoef_2op<idcoefpow<S, K>>;
+  v[IDF_SERIE].mod[IDF_CONSTANTE] = idcoef_2op<idcoefmod<S, K>>;
   v[IDF_VARIABLE].pow[IDF_CONSTANTE] = idvarcoef_pow;
   v[IDF_VARIABLE].cmpeq_bool[IDF_VARIABLE] = idvarcoef_cmpeq;
   v[IDF_SERIE].cmpeq_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpeq<S, S>>;
@@ -91,6 +94,49 @@ void serie_vtable_init() {
   v[IDF_SERIE].cmpne_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpne<S, S>>;
   v[IDF_SERIE].cmpne_bool[IDF_CONSTANTE] = idcoef_2op_to_bool<idcoefcmpne<S, K>>;
   v[IDF_CONSTANTE].cmpne_bool[IDF_SERIE] = idcoef_2op_to_bool<idcoefcmpne<K, S>>;
+}
+
+namespace {
+// c, taken, with its numbers replaced by their remainders; false at a leaf
+// that has none (error 214 for a number that is not real, 33 for a kind of
+// leaf that has no remainder)
+bool leaves_mod(t_cctx* cctx, coef& c, const coef& m) {
+  switch (c.flag) {
+    case BH_ZERO: return true;
+    case BH_POLY:
+      for (terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+        if (!leaves_mod(cctx, t->c, m)) return false;
+      supzero_poly(c);
+      return true;
+    case BH_POLP: {
+      polplein& p = coef2polp(c);
+      for (int i = 0, n = p.getlen(); i < n; ++i)
+        if (!zlk_iszero(p.cells[i]) && !leaves_mod(cctx, p.cells[i], m)) return false;
+      c = supzero(c);
+      return true;
+    }
+    default:
+      if (coef_rec(c).idflag != IDF_CONSTANTE) {
+        zlk_runerror(cctx, 33);
+        return false;
+      }
+      if (!coef_rec(c).isreal(&c)) {
+        zlk_runerror(cctx, 214);
+        return false;
+      }
+      c = coef_mod(c, 1, copycoef(m), 1);
+      return !zlk_errorflag();
+  }
+}
+}  // namespace
+
+coef idcoef_seriemod(t_cctx* cctx, coef c, const coef& m) {
+  if (!leaves_mod(cctx, c, m)) {
+    annulcoef(&c);
+    return coef_zero();
+  }
+  // a polynomial left with its constant alone is that constant
+  return ordoncoef(cctx, c);
 }
 
 void constante_vtable_init() {

@@ -182,12 +182,21 @@ ZLK_IDCOEF_2OP(idcoefpow, {
   coef b2 = takecoef(&b, !tb);
   return coef_rec(b2).exponentiation(&a2, &b2);
 })
+// The remainder of every number of a series by a real number m, the zero
+// remainders dropped; c is taken, m kept.
+coef idcoef_seriemod(t_cctx* cctx, coef c, const coef& m);
 ZLK_IDCOEF_2OP(idcoefmod, {
-  if (!coef_rec(a).isreal(&a) || !coef_rec(b).isreal(&b)) {
+  const bool number = coef_rec(a).idflag == IDF_CONSTANTE;
+  if ((number && !coef_rec(a).isreal(&a)) || !coef_rec(b).isreal(&b)) {
     zlk_runerror(cctx, 214);
     dropcoef(&a, !ta);
     dropcoef(&b, !tb);
     return coef_zero();
+  }
+  if (!number) {
+    coef r = idcoef_seriemod(cctx, takecoef(&a, !ta), b);
+    dropcoef(&b, !tb);
+    return r;
   }
   return coef_mod(a, ta, b, tb);
 })

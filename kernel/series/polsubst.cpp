@@ -13,6 +13,7 @@
 #include "runtime/couple.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "series/fraction.h"
 #include "series/polplein.h"
 #include "series/polsubst.h"
 #include "series/polynome.h"
@@ -53,6 +54,26 @@ t_cells cells_of(const coef& P) {
 }
 
 t_variable* var_of(const coef& P) { return P.flag == BH_POLP ? coef2polp(P).var : coef2poly(P).getvar(); }
+
+// Whether x may occur in P, whose main variable follows x in the order: only
+// in a fraction, which sits at the level of its denominator's variable and so
+// may hold variables that come before P's own.
+bool fraction_holds(const coef& P, const t_variable* x) {
+  switch (P.flag) {
+    case BH_DIVISOR: return cdiv_coef_dependon(P, x);
+    case BH_POLY:
+      for (const terme* t = coef2poly(P).getrootterm(); t; t = t->next)
+        if (fraction_holds(t->c, x)) return true;
+      return false;
+    case BH_POLP: {
+      const polplein& p = coef2polp(P);
+      for (int d : zlk_degrees(p.degreemin, p.degreemax))
+        if (fraction_holds(*p.getcoef(d), x)) return true;
+      return false;
+    }
+    default: return false;
+  }
+}
 
 // v^k as a coefficient of the context's representation.
 coef monomial(t_variable* v, int k) {
@@ -99,7 +120,7 @@ coef polr_substser_same(t_cctx* ctx, coef const* P, coef const* s, bool) {
 coef polr_substser(t_cctx* ctx, coef const* P, t_variable const* x, coef const* s, t_variable const* v) {
   t_variable* p = var_of(*P);
   if (p == x) return polr_substser_same(ctx, P, s, false);
-  if (ctx->compareOrder(p, x) > 0) return copycoef(*P);  // x cannot occur in P
+  if (ctx->compareOrder(p, x) > 0 && !fraction_holds(*P, x)) return copycoef(*P);  // x cannot occur in P
   const t_cells c = cells_of(*P);
   coef r = coef_zero();
   for (auto& [d, cell] : c) {
@@ -112,7 +133,7 @@ coef polr_substser(t_cctx* ctx, coef const* P, t_variable const* x, coef const* 
 
 coef polr_substpowser(t_cctx* ctx, coef const* P, t_variable* x, int a, t_variable* y, char keepsmall) {
   t_variable* p = var_of(*P);
-  if (p != x && ctx->compareOrder(p, x) > 0) return copycoef(*P);  // x cannot occur in P
+  if (p != x && ctx->compareOrder(p, x) > 0 && !fraction_holds(*P, x)) return copycoef(*P);  // x cannot occur in P
   const t_cells c = cells_of(*P);
   coef r = coef_zero();
   for (auto& [k, cell] : c) {
@@ -175,9 +196,13 @@ bool is_leaf(const coef& c, const t_substvalues& X) {
 
 // Whether some variable of X may occur in a polynomial in p: the levels below p
 // are in variables after it in the context's order.
-bool may_hold(t_cctx* ctx, const t_variable* p, const t_substvalues& X) {
+bool may_hold(t_cctx* ctx, const coef& P, const t_substvalues& X) {
+  const t_variable* p = var_of(P);
   for (const t_variable* v : X.vars)
     if (v == p || ctx->compareOrder(p, v) <= 0) return true;
+  // a fraction sits at the level of its denominator's variable
+  for (const t_variable* v : X.vars)
+    if (X.fractions && fraction_holds(P, v)) return true;
   return false;
 }
 
@@ -250,7 +275,7 @@ coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substva
   // the cells in variables of X are substituted, as parallel items when allowed
   size_t nested = 0;
   const auto substituted = [&](const coef& cell) {
-    return is_leaf(cell, X) || (is_polynomial(cell) && may_hold(ctx, var_of(cell), X));
+    return is_leaf(cell, X) || (is_polynomial(cell) && may_hold(ctx, cell, X));
   };
   for (const t_item& it : items) nested += substituted(*it.cell);
   const bool par = parallel && nested > 1;
@@ -286,6 +311,18 @@ coef substitute_level(t_cctx* ctx, const coef* P, const coef& w, const t_substva
 coef polr_substser_values(t_cctx* ctx, coef const* P, const t_substvalues& X, bool parallel) {
   if (!is_polynomial(*P)) {
     if (coef_rec(*P).idflag == IDF_CONSTANTE) return copycoef(*P);  // holds no variable
+    if (P->flag == BH_DIVISOR) {
+      // both parts, then their quotient, as one substitution does
+      const divisor& d = coef2div(*P);
+      coef den = polr_substser_values(ctx, &cdiv_den(d), X, parallel);
+      coef num = zlk_errorflag() ? coef_zero() : polr_substser_values(ctx, &cdiv_num(d), X, parallel);
+      if (zlk_errorflag()) {
+        annulcoef(&num);
+        annulcoef(&den);
+        return coef_zero();
+      }
+      return cdiv_quotient(ctx, num, den);
+    }
     if (is_leaf(*P, X)) return coef_rec(*P).substser_tabvar(ctx, P, X.vartab, X.valtab, parallel);
     zlk_runerror(ctx, 516, "substser_tabvar", coef_rec(*P).name);
     return coef_zero();
@@ -293,7 +330,7 @@ coef polr_substser_values(t_cctx* ctx, coef const* P, const t_substvalues& X, bo
   t_variable* p = var_of(*P);
   const int k = X.find(p);
   if (k >= 0) return substitute_level(ctx, P, *X.values[k], X, parallel);
-  if (!may_hold(ctx, p, X)) return copycoef(*P);
+  if (!may_hold(ctx, *P, X)) return copycoef(*P);
   // a level above the variables of X: its cells substituted, its powers kept
   coef r = coef_zero();
   for (auto& [d, cell] : cells_of(*P)) {

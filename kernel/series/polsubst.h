@@ -20,6 +20,9 @@ struct t_substvalues {
   // reads them.
   const t_tableau* vartab = nullptr;
   const t_tableau* valtab = nullptr;
+  // Whether the value substituted into may hold fractions, whose variables
+  // the order of its levels does not bound: false spares looking into them.
+  bool fractions = true;
   // The position of v in vars, -1 when absent.
   int find(const t_variable* v) const;
 };

@@ -14,6 +14,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
+#include "series/constante.h"
 #include "series/epsrewrite.h"
 #include "series/idcoef_ops.h"
 #include "series/polplein.h"
@@ -388,6 +389,13 @@ void t_serie::Vfactorize(t_cctx* cctx, t_idcommon*& factors, t_idcommon*& powers
     zlk_runerror(cctx, 669);
     return;
   }
+  zlk_hooked(s_factorize, "zlk_serie_setfactorize")(cctx, &m_coef, factors, powers);
+}
+
+// a number factors as itself, through the same entry, which refuses the
+// numeric modes without exact numbers as it does for a series
+void t_constante::Vfactorize(t_cctx* cctx, t_idcommon*& factors, t_idcommon*& powers) const {
+  factors = powers = nullptr;
   zlk_hooked(s_factorize, "zlk_serie_setfactorize")(cctx, &m_coef, factors, powers);
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/zlk_error.h"
 #include "series/polplein.h"
 #include "series/serie_flatrecur.h"
+#include "series/serie_log.h"
 #include "series/serie_power.h"
 #include "series/series_startup.h"
 #include "series/troncwork.h"
@@ -74,7 +75,10 @@ coef exponentiel_polynome(t_cctx* ctx, const coef& s) {
   }
 }
 
-void exp_own(t_coef_vtable& r) { r.exp = exponentiel_coef; }
+void exp_own(t_coef_vtable& r) {
+  r.exp = exponentiel_coef;
+  r.log = serie_log_coef;
+}
 }  // namespace
 
 coef exponentiel_coef(t_cctx*, coef* c, int keep) { return exponentiel(takecoef(c, keep)); }

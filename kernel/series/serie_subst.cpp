@@ -9,6 +9,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
 #include "series/constante.h"
+#include "series/fraction.h"
 #include "series/polplein.h"
 #include "series/polsubst.h"
 #include "series/polynome.h"
@@ -89,6 +90,7 @@ void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_v
     values.values.push_back(e);
   }
   const coef& c = s2->getcoef();
+  values.fractions = cdiv_holdsfraction(c);
   coef r = polr_substser_values(ctx, &c, values, ctx->couldbeparallel());
   for (coef& u : units) annulcoef(&u);
   store(ctx, s, r);

@@ -123,11 +123,18 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
   // a larger one has an exponential of its own
   const double k = coef2dbl(slope);
   const bool integer = coef_rec(slope).iscoefentier(ctx, &slope) != 0 && k >= INT32_MIN && k <= INT32_MAX;
-  t_variable* w = varang_getorcreate(ctx, x, slope, integer);
+  bool first = false;
+  t_variable* w = varang_getorcreate(ctx, x, slope, integer, &first);
   if (!w) {
     annulcoef(&R);
     if (!zlk_errorflag()) zlk_runerror(ctx, 115, x->getDisplayName());
     return coef_zero();
+  }
+  // a user who meant the Taylor series learns where the result went, once,
+  // when x first becomes an angle
+  if (first) {
+    const char* a = x->getDisplayName();
+    zlk_runwarning(ctx, 1560, a, w->getDisplayName(), a, a, a, a);
   }
   const int n = egal_t_coef(w->getdepang()->argument, slope) ? 1 : (int)k;
   coef r = coef_rec(c).crecoef(c.flag, w, n);

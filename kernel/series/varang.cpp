@@ -183,10 +183,14 @@ t_variable* varang_getc(t_variable* base, const coef& a) {
   return find_unlocked(base, &a);
 }
 
-t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer) {
+t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer, bool* first) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
+  if (first) *first = false;
   if (t_variable* v = find_unlocked(base, &a, integer)) return known_in(ctx, v);
-  return create_unlocked(ctx, base, copycoef(integer ? *ctx->get1() : a), coef_zero());
+  const bool none = base->getdeplist() == nullptr;
+  t_variable* v = create_unlocked(ctx, base, copycoef(integer ? *ctx->get1() : a), coef_zero());
+  if (first) *first = v && none;
+  return v;
 }
 
 void varang_register() { zlk_couple_setconjugate_definition(conjugate_definition); }

@@ -21,5 +21,7 @@ t_variable* varang_getc(t_variable* base, const coef& a);
 // The newest dependant of base with phase zero and argument a, created when
 // there is none, look-up and creation as one step; a stays the caller's. With
 // integer (a is an integer), argument 1 fits as well and is the one created:
-// exp(i*a*x) is then that exponential to the power a.
-t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer = false);
+// exp(i*a*x) is then that exponential to the power a. first, when given, is
+// set when the variable was made as the first exponential of base.
+t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer = false,
+                               bool* first = nullptr);

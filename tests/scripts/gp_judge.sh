@@ -35,15 +35,17 @@ gp_values() {
        END { for (k = 1; k <= 24; k++) printf "%s\n", (k in bad || !(k in z) || z[k] == "") ? "" : z[k] }' \
     zelk.txt > values
 }
-# gp_conclude <verdict> <what agreed>: GP's verdict on the 24 cases is "bad 0",
-# or the script fails with the verdict, the cases and zelk's output.
+# gp_conclude <verdict> <what agreed> [<count> <which cases come from which seed>]:
+# GP's verdict on the cases (24 by default) is "bad 0", or the script fails
+# with the verdict, the cases and zelk's output.
 gp_conclude() {
+  local count="${3:-24}" split="${4:-cases 1-12 from seed $fixed, 13-24 from seed $drawn}"
   if [[ "$1" != "bad 0" ]]; then
-    echo "zelk and GP disagree (cases 1-12 from seed $fixed, 13-24 from seed $drawn):"
+    echo "zelk and GP disagree ($split):"
     echo "$1"
     echo "--- the cases"; cat cases.t
     echo "--- zelk's output"; cat zelk.txt
     exit 1
   fi
-  echo "24 $2 agree with GP (seeds $fixed and $drawn)"
+  echo "$count $2 agree with GP (seeds $fixed and $drawn)"
 }

@@ -6,11 +6,14 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/modenum.h"
+#include "numeric/arrays/arrays.h"
+#include "polynomials/polr_denominators.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/cctx.h"
 #include "runtime/idcommon.h"
+#include "series/constante.h"
 #include "series/polplein.h"
 #include "series/serie.h"
 
@@ -20,6 +23,37 @@ void polrintmp_factorize(t_cctx*, const coef* a, t_idcommon*& factors, t_idcommo
   u = polrdimm_coef2type<t_polrdintmp>(*a);
   u.factorize(factors, multiplicities, u.get().getvar());
 }
+
+// p = (L p) / L, L the common denominator: the integer polynomial L p is
+// factored, and L divides its content
+void polrratmp_factorize(t_cctx*, const coef* a, t_idcommon*& factors, t_idcommon*& multiplicities) {
+  const t_polrdratmp& p = polrdimm_coef2type<t_polrdratmp>(*a);
+  t_intmp2 l(1);
+  polrd_lcm_denominators(l.get_ref(), p);
+  t_polrdintmp scaled;
+  polrd_scale_den(scaled, p, l.get_value());
+  t_upoldintmp u(std::move(scaled));
+  u.factorize(factors, multiplicities, p.getvar(), l.get_value());
+}
+
+// a number is its own factorization
+void constant_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idcommon*& multiplicities) {
+  t_tableau* fa = creeinit_tab(1);
+  t_tableau* mu = fa ? creeinit_tab(1) : nullptr;
+  if (!mu) {
+    if (fa) delete_tab(fa);
+    return;
+  }
+  init_elt_tab_idc(fa, new t_constante(nullptr, copycoef(*c)), 0);
+  // the multiplicity is an integer, not a residue
+  t_cctx local;
+  local.pushandcopyLocalCctx(ctx);
+  local.setModenum(NUMRATMP);
+  init_elt_tab_idc(mu, new t_constante(nullptr, 1), 0);
+  local.popLocalCctx();
+  factors = fa;
+  multiplicities = mu;
+}
 }  // namespace
 
 void polrdimm_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idcommon*& multiplicities) {
@@ -28,6 +62,10 @@ void polrdimm_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idco
   // coefficients are refused before they are converted
   if (ctx->getModenum() != NUMRATMP && ctx->getModenum() != NUMINTMOD) {
     modenum_runerror_exact(ctx, 135);
+    return;
+  }
+  if (coef_rec(*c).idflag == IDF_CONSTANTE) {
+    constant_factorize(ctx, c, factors, multiplicities);
     return;
   }
   {
@@ -51,6 +89,9 @@ void polrdimm_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idco
 }
 
 void polr_factorize_register() {
-  coef_register_kindinit([](t_cctx*) { g_zlk_coef_vtable[BH_POLRDINTMP].factorize = &polrintmp_factorize; });
+  coef_register_kindinit([](t_cctx*) {
+    g_zlk_coef_vtable[BH_POLRDINTMP].factorize = &polrintmp_factorize;
+    g_zlk_coef_vtable[BH_POLRDRATMP].factorize = &polrratmp_factorize;
+  });
   zlk_serie_setfactorize(polrdimm_factorize);
 }

@@ -207,9 +207,11 @@ class t_upoldintmp {
   static t_upoldintmp coef_Zp_to_Z(const t_upolymodp16& g);
 
   // The factorization of this polynomial over v: two arrays of one length, the
-  // irreducible factors and their multiplicities, the content (with the sign)
-  // last when it is not 1; null both after an error.
-  void factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v) const;
+  // irreducible factors and their multiplicities, the content (with the sign,
+  // divided by den when den is given) last when it is not 1; null both after
+  // an error.
+  void factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v,
+                 const __mpz_struct* den = nullptr) const;
   // Of a primitive square-free polynomial with positive leading coefficient:
   // its irreducible factors, primitive with positive leading coefficients.
   // An empty list after error 667 (no usable small prime).

@@ -819,7 +819,8 @@ bool factor_before(const t_upoldintmp& a, const t_upoldintmp& b) {
 }
 }  // namespace
 
-void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v) const {
+void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, t_variable* v,
+                             const __mpz_struct* den) const {
   factors = multiplicities = nullptr;
   std::vector<std::pair<t_upoldintmp, int>> out;
   // The work holds several copies of the polynomial, and FLINT's square-free
@@ -843,9 +844,20 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
     g.remove0();
     f = std::move(g);
   }
-  if (f.getdegree() <= 1) {
-    // a unit left of a monomial says nothing
-    if (!k || f.getdegree() > 0 || mpz_cmp_ui(f.get_coef(0), 1) != 0) out.emplace_back(f, 1);
+  if (f.zero_p()) {
+    out.emplace_back(f, 1);
+  } else if (f.getdegree() == 0) {
+    // what is left of a monomial is its content
+    mpz_set(c.get_ref(), f.get_coef(0));
+  } else if (f.getdegree() == 1) {
+    // irreducible once its content is split off, as at every other degree
+    t_upoldintmp P;
+    f.primitive_cont(P, c);
+    if (mpz_sgn(P.get_leadingcoef()) < 0) {
+      P.negate();
+      mpz_neg(c.get_ref(), c.get_value());
+    }
+    out.emplace_back(std::move(P), 1);
   } else {
     t_upoldintmp P, S;
     f.primitive_cont(P, c);
@@ -898,12 +910,20 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
   }
   if (out.size() > 1)
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return factor_before(a.first, b.first); });
-  const bool content = mpz_cmp_ui(c.get_value(), 1) != 0;
+  // the content over den, in lowest terms
+  mpq_t q;
+  mpq_init(q);
+  mpz_set(mpq_numref(q), c.get_value());
+  if (den) mpz_set(mpq_denref(q), den);
+  mpq_canonicalize(q);
+  // a constant is its own content
+  const bool content = mpq_cmp_ui(q, 1, 1) != 0 || out.empty();
   const int32_t m = (int32_t)out.size() + (content ? 1 : 0);
   t_tableau* fa = creeinit_tab(m);
   t_tableau* mu = fa ? creeinit_tab(m) : nullptr;
   if (!fa || !mu) {
     if (fa) delete_tab(fa);
+    mpq_clear(q);
     return;
   }
   for (size_t k = 0; k < out.size(); ++k) {
@@ -911,9 +931,11 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
     init_elt_tab_idc(mu, new t_constante(nullptr, out[k].second), (int32_t)k);
   }
   if (content) {
-    init_elt_tab_idc(fa, new t_constante(nullptr, copy2coef(c.get_value())), m - 1);
+    const coef cc = mpz_cmp_ui(mpq_denref(q), 1) == 0 ? copy2coef(mpq_numref(q)) : copy2coef(q);
+    init_elt_tab_idc(fa, new t_constante(nullptr, cc), m - 1);
     init_elt_tab_idc(mu, new t_constante(nullptr, 1), m - 1);
   }
+  mpq_clear(q);
   factors = fa;
   multiplicities = mu;
 }

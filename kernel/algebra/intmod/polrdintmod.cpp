@@ -318,7 +318,7 @@ void cst_gcdext_polplein_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g
 template <class T>
 void polrdintmod_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idcommon*& multiplicities) {
   factors = multiplicities = nullptr;
-  if (!nonnegative<T>(*c)) return coefvtable_refused("factorize", c->flag);
+  if (!nonnegative<T>(*c)) return zlk_runerror(ctx, 1562, "coef_factor");
   const P<T>& p = coef2type<P<T>>(*c);
   std::list<simodp::t_upolymodp<T>> fl;
   std::list<int> ml;

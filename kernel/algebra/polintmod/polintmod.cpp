@@ -1,6 +1,7 @@
 // The POLPFF value: life cycle, conversions from and to integers, display,
 // statistics and files, and the member arithmetic the modular algorithms use.
 #include "algebra/polintmod/polintmod.h"
+#include <atomic>
 #include <utility>
 #include <vector>
 #include "algebra/polintmod/polintmod_univ.h"
@@ -117,6 +118,12 @@ t_idcommon* t_idpolintmod<M>::convert_to_Z(t_cctx* ctx) const {
   local.popLocalCctx();
   return r;
 }
+
+namespace {
+std::atomic<bool> s_trace{false};
+}  // namespace
+void polintmod_settrace(bool on) { s_trace.store(on, std::memory_order_relaxed); }
+bool polintmod_trace() { return s_trace.load(std::memory_order_relaxed); }
 
 t_idcommon* idpolintmod_convert_to_Z(t_cctx* ctx, const t_idcommon* p) {
   if (t_idpolintmod8::issametype(p)) return t_idpolintmod8::cast_const(p)->convert_to_Z(ctx);
@@ -247,6 +254,13 @@ int t_idpolintmod<M>::Vdisplay_resume(t_cctx* ctx, FILE* f) const {
   if (!m_id) return 0;
   t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
   return named([&] { return m_id->Vdisplay_resume(scope.getcctx(), f); });
+}
+
+template <class M>
+int t_idpolintmod<M>::Vinarray_display_resume(t_cctx* ctx, FILE* f) const {
+  if (!m_id) return 0;
+  t_idpolintmod_switchcctx<M> scope(m_modp, ctx);
+  return m_id->Vinarray_display_resume(scope.getcctx(), f);
 }
 
 template <class M>
@@ -418,12 +432,12 @@ t_idpolintmod<M> t_idpolintmod<M>::primitive(t_variable* v) const {
   coef_tab(*this, c, m, v);
   t_idpolintmod g = gcd_of(c, m_modp);
   const bool one = g.one_p();
-  FILE* out = zlk_getstdout();
-  fprintf(out, "g= %d\n", one ? 1 : 0);
-  if (one) {
-    fprintf(out, "g=1\n");
-    return *this;
+  if (polintmod_trace()) {
+    FILE* out = zlk_getstdout();
+    fprintf(out, "g= %d\n", one ? 1 : 0);
+    if (one) fprintf(out, "g=1\n");
   }
+  if (one) return *this;
   t_idpolintmod acc;
   for (size_t j = 0; j < c.size(); ++j) {
     t_idpolintmod q, r;

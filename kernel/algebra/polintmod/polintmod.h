@@ -126,7 +126,8 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   // The gcd of the coefficients in v, monic, or 1 when they have none in
   // common; the value is its product with the primitive part in v.
   t_idpolintmod content(t_variable* v) const;
-  // The primitive part in v; writes its trace on the standard output.
+  // The primitive part in v; writes its trace on the standard output while
+  // polintmod_trace() is on.
   t_idpolintmod primitive(t_variable* v) const;
   // The residue of a constant (0 for zero); a series is internal error 1007.
   T to_constante() const;
@@ -142,8 +143,12 @@ class t_idpolintmod : public t_idcommon_tmpl<t_idpolintmod<M>, t_idcommon> {
   int Vgetinteger() const override;
   int Vexport_mlfile(t_cctx* ctx, FILE* f) const override;
   int Vdisplay_resume(t_cctx* ctx, FILE* f) const override;
-  int Vinarray_display_resume(t_cctx* ctx, FILE* f) const override { return Vdisplay_resume(ctx, f); }
+  // As an element of an array: the value alone, after the element's name.
+  int Vinarray_display_resume(t_cctx* ctx, FILE* f) const override;
   void Vstat(t_cctx* ctx, FILE* f) const override;
+  // The formatted file of the value with its prime, which idpolintmod_loadF
+  // reads back as the same value.
+  bool VsaveF(t_cctx* ctx, const char* filename, const char* name, const char* comment) override;
   const char* Vgettypename() const override { return "POLPFF"; }
   int Vsize(int a, int b) const override { return m_id ? m_id->Vsize(a, b) : -1; }
   // -a: a temporary operand becomes the result; nothing after an error.
@@ -237,6 +242,15 @@ void polintmod_runerror_notintegral(t_cctx* ctx);
 // or null after run-time error 642 or 798 (s not integral), 643 (p not an integer),
 // 644 (p out of 3 .. 1073741823) or 645 (p not prime). Temporaries are
 // consumed whatever the outcome.
+// The trace of the factorization in two variables and of primitive parts on
+// the standard output (the points tried, the lifting steps, the combinations
+// found): for debugging and for the tests that follow the algorithm's road;
+// off unless turned on.
+void polintmod_settrace(bool on);
+bool polintmod_trace();
+// The reader of the formatted file of a value modulo a prime, the stream after
+// the header (closed here): the type rows' loadF entry.
+t_idcommon* idpolintmod_loadF(t_cctx* ctx, FILE* f, const char* filename);
 t_idcommon* idpolintmod_convert_from_Z(t_cctx* ctx, t_idcommon* id, bool tmp, t_idcommon* p, bool ptmp);
 
 // Start-up: the cells of the three widths in the identifier type table.

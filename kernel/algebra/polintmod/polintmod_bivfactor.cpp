@@ -3,6 +3,7 @@
 // the recombination of the lifted factors.
 #include "algebra/polintmod/polintmod_bivfactor.h"
 #include <algorithm>
+#include <cstdarg>
 #include <functional>
 #include <numeric>
 #include "algebra/polintmod/polintmod_bivdense.h"
@@ -49,11 +50,18 @@ class t_ytrunc {
   troncature* m_tronc = nullptr;
 };
 
-FILE* trace() { return zlk_getstdout(); }
+// The steps on the standard output while the trace is on (off by default).
+__attribute__((format(printf, 1, 2))) void trace(const char* format, ...) {
+  if (!polintmod_trace()) return;
+  va_list ap;
+  va_start(ap, format);
+  vfprintf(zlk_getstdout(), format, ap);
+  va_end(ap);
+}
 
 template <class M>
 void show(const t_idpolintmod<M>& v) {
-  v.Vdisplay_resume(t_cctx::getLocalCctx(), trace());
+  if (polintmod_trace()) v.Vdisplay_resume(t_cctx::getLocalCctx(), zlk_getstdout());
 }
 
 // The variable y as a value of the record.
@@ -166,7 +174,7 @@ template <class M>
 void lift_tree_shoup(t_factortree<M>& tree, const t_idpolintmod<M>& F, int l, t_idpolintmod<M>& w, t_variable* y) {
   typedef t_idpolintmod<M> P;
   for (int k = 1; k < l; k *= 2) {
-    fprintf(trace(), "j=%d/%d\n", k, l);
+    trace("j=%d/%d\n", k, l);
     t_ytrunc precision(y, 2 * k - 1);
     const P lc = F.coef_leading();
     // Newton's step for 1/lc, now right modulo y^(2k)
@@ -218,7 +226,7 @@ void recombination(std::vector<t_idpolintmod<M> >& result, const std::vector<t_i
         valid = puismax(a * b, y) == puismax(lc * F, y);
       }
       if (!valid) continue;
-      fprintf(trace(), "combinaison valide!!!!\n");
+      trace("combinaison valide!!!!\n");
       r -= m;
       drop_selected(active, sel);
       show(a);
@@ -366,7 +374,7 @@ bool recombination_dense(std::vector<t_idpolintmod<M> >& result, const std::vect
       // a*b = lc*F modulo y^l, deg_y(lc*F) < l and the degrees in y of a
       // product add up: equal degrees prove a*b = lc*F
       if (a.degy() + b.degy() != degsum) continue;
-      fprintf(trace(), "combinaison valide!!!!\n");
+      trace("combinaison valide!!!!\n");
       r -= m;
       drop_selected(active, sel);
       const P A = bivdense::to_polintmod(a, x, y, kind, modp);
@@ -426,7 +434,7 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
   for (int extra = 0; k < l || ((k - l) * bits < 32 && extra < 2); k *= 2) {
     const bool shown = k < l;
     if (!shown) ++extra;
-    if (shown) fprintf(trace(), "j=%d/%d\n", k, l);
+    if (shown) trace("j=%d/%d\n", k, l);
     const int K = 2 * k;
     const t_bpol wK = bivdense::cut(w, K);
     t_bpol w2 = wK;
@@ -448,7 +456,7 @@ bool lift_and_recombine_dense(const t_idpolintmod<M>& F, const t_idpolintmod<M>&
     else
       bivdense::lift_tree_seq(tree, p);
   }
-  fprintf(trace(), "ap reconstruction\n");
+  trace("ap reconstruction\n");
   std::vector<t_bpol> lifted((size_t)r);
   for (int j = 0; j < r; ++j) {
     lifted[(size_t)j] = std::move(tree.node[(size_t)tree.leaf(j)]);
@@ -503,7 +511,7 @@ std::vector<t_idpolintmod<M> > factor_at_zero(const t_idpolintmod<M>& F, const t
   tree.node[0] = w * F;
   lift_tree_shoup(tree, F, l, w, y);
 
-  fprintf(trace(), "ap reconstruction\n");
+  trace("ap reconstruction\n");
   std::vector<P> lifted(r);
   for (int j = 0; j < r; ++j) {
     lifted[j] = std::move(tree.node[tree.leaf(j)]);
@@ -532,10 +540,10 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
   const M& modp = F.getmodp();
   // a step refused (a substitution the leaves lack) leaves no value to go on with
   if (zlk_errorflag() || !F.getid_const()) return false;
-  if (shifted_call) fprintf(trace(), "factorize_bivariate_algo_15_22\n");
+  if (shifted_call) trace("factorize_bivariate_algo_15_22\n");
   const int n = puismax(F, x);
   const int d = puismax(F, y);
-  fprintf(trace(), "n=%d d=%d\n", n, d);
+  trace("n=%d d=%d\n", n, d);
   if (n <= 1) {
     // degree 1 is irreducible; degree 0 is a number, a factor unless 1
     if (n == 1 || !F.one_p()) out.emplace_back(F, 1);
@@ -557,7 +565,7 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
     if (gcd(Fu, deriv(Fu, x)).one_p()) break;
   }
   const int l = puismax(lc, y) + d + 1;
-  fprintf(trace(), "l=%d u=%zd\n", l, (size_t)u);
+  trace("l=%d u=%zd\n", l, (size_t)u);
 
   if (u != 0) {
     // G(x, 0) = F(x, u): factor G, then move the factors back
@@ -578,13 +586,13 @@ bool factor_primitive(const t_idpolintmod<M>& F, t_variable* x, t_variable* y, s
   }
 
   std::vector<P> result = factor_at_zero(F, lc, Fu, l, x, y, how);
-  fprintf(trace(), "G av=\n");
+  trace("G av=\n");
   for (const P& h : result) show(h);
   // the factors' product gets F's numeric leading coefficient
   T B = modp.one();
   for (const P& h : result) B = modmul(B, h.coef_leading_coefnum(), modp);
   result.front().muldiv(F.coef_leading_coefnum(), B);
-  fprintf(trace(), "G=\n");
+  trace("G=\n");
   for (P& h : result) {
     show(h);
     out.emplace_back(std::move(h), 1);
@@ -600,7 +608,7 @@ bool factorize_bivariate_algo_15_22(const t_idpolintmod<M>& F, t_variable* x, t_
   typedef t_idpolintmod<M> P;
   typedef typename M::t_integer T;
   out.clear();
-  fprintf(trace(), "factorize_bivariate_algo_15_22\n");
+  trace("factorize_bivariate_algo_15_22\n");
   // The factors free of x (the content in y), which the primitive parts of
   // the recombination would lose, and those free of y: each with its
   // multiplicity, so that a power of a factor in one variable needs no
@@ -642,7 +650,7 @@ bool factorize_bivariate_algo_15_22(const t_idpolintmod<M>& F, t_variable* x, t_
 template <class M>
 void factorize_bivariate(const t_idpolintmod<M>& F, t_idcommon*& factors, t_idcommon*& multiplicities) {
   factors = multiplicities = nullptr;
-  fprintf(trace(), "factorize_bivariate\n");
+  trace("factorize_bivariate\n");
   const t_idcoef* id = F.getid_const();
   const t_serie* s = id && id->getFlag() == IDF_SERIE ? static_cast<const t_serie*>(id) : nullptr;
   if (!s || s->getcountvar() != 2) {

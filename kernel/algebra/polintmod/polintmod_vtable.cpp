@@ -340,6 +340,7 @@ void idpolintmod_vtable_init_tmpl() {
   const short f = P::getregisteredflag();
   t_id_vtable* v = g_zlk_id_vtable;
   v[f].type_name = "POLPFF";
+  v[f].loadF = idpolintmod_loadF;
   t_defaults& d = defaults<P>();
   d.add = v[f].add[f];
   d.sub = v[f].sub[f];

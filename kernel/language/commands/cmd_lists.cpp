@@ -20,6 +20,8 @@
 #include "runtime/zlk_simplelist.h"
 #include "runtime/zlk_os.h"
 #include "runtime/chaine.h"
+#include "series/fraction.h"
+#include "series/idcoef.h"
 #include "series/serie.h"
 
 t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value) {
@@ -56,6 +58,23 @@ void tree_cmd_borrownamed(t_cctx* cctx, absrun_enum* tag, absrun_data* value, sh
   const t_id_elt* ref = tree_cmd_slotref(*tag, *value);
   const t_idcommon* named = ref ? ref->getidc() : nullptr;
   if (named && named->getFlag() == flag) tree_symboleval_nd_run(cctx, tag, value);
+}
+
+bool tree_cmd_polynomialarg(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  const t_idcommon* o = tree_cmd_isobject(*tag) ? value->obj : nullptr;
+  if (!o || o->getFlag() != IDF_SERIE) return true;
+  const coef& c = static_cast<const t_serie*>(o)->getcoef();
+  if (!cdiv_holdsfraction(c)) return true;
+  coef p;
+  if (!cdiv_aspolynomial(cctx, c, p)) return false;
+  tree_run_ncleanres(tag, value, 1);
+  value->obj = zlk_idcoef_createid(p);
+  *tag = kr_opaque;
+  return true;
+}
+
+void tree_cmd_polynomialarg(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const char* word) {
+  if (!tree_cmd_polynomialarg(cctx, tag, value) && !zlk_errorflag()) zlk_runerror(cctx, 1560, word);
 }
 
 void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r) {

@@ -19,6 +19,14 @@ inline t_idcommon* tree_cmd_slotvalue(absrun_enum tag, const absrun_data& value)
   if (t_id_elt* r = tree_cmd_slotref(tag, value)) return r->getidc();
   return tree_cmd_isobject(tag) ? value.obj : nullptr;
 }
+// A series slot whose value holds fractions over numbers (every value built
+// from a fraction variable, fracvar) holds the polynomial it is instead;
+// false, the slot unchanged, when a fraction has a variable in its
+// denominator.
+bool tree_cmd_polynomialarg(t_cctx* cctx, absrun_enum* tag, absrun_data* value);
+// The same, a fraction with a variable in its denominator refused with the
+// command's name (error 1560).
+void tree_cmd_polynomialarg(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const char* word);
 // A slot naming a value of type flag reads it where it lives (a borrowed
 // object, copied only where the numeric mode changes it) instead of as a
 // copy; any other slot is left as it is.

@@ -6,6 +6,7 @@
 // roots_interval answers no root.
 #include "algebra/syspoly/syspoly.h"
 #include "language/commands/cmd_bind.h"
+#include "language/commands/cmd_lists.h"
 #include "language/commands/cmd_generic.h"
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
@@ -57,6 +58,7 @@ void tree_roots_numeric_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   tree_coef2opaque_run(cctx, tag, value);
+  if (!zlk_errorflag()) tree_cmd_polynomialarg(cctx, tag, value, "roots_numeric");
   t_idcommon *z = nullptr, *e = nullptr, *f = nullptr, *n = nullptr;
   if (!zlk_errorflag()) {
     const couple* vars = static_cast<const couple*>(value[6].p);

@@ -153,6 +153,7 @@ void tree_div_euclid_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
   tree_coef2opaque_run(cctx, tag, value);
   if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+  for (int k = 0; k < 2 && !zlk_errorflag(); ++k) tree_cmd_polynomialarg(cctx, tag + k, value + k, "div");
   if (!zlk_errorflag()) zlk_ids_div_euclid(cctx, value[0].obj, value[1].obj, value[2].elt, value[3].elt);
   tree_run_ncleanres(tag, value, 4);
 }
@@ -167,6 +168,7 @@ void tree_coef_factor_int(t_cctx* cctx, int index, treeabs* node) {
   // the polynomial is only read: a named one is not copied
   tree_cmd_borrownamed(cctx, tag, value, IDF_SERIE);
   tree_coef2opaque_run(cctx, tag, value);
+  if (!zlk_errorflag()) tree_cmd_polynomialarg(cctx, tag, value, "coef_factor");
   t_idcommon *factors = nullptr, *powers = nullptr;
   if (!zlk_errorflag()) value[0].obj->Vfactorize(cctx, factors, powers);
   if (zlk_errorflag()) {
@@ -219,6 +221,8 @@ void tree_resultant_int(t_cctx* cctx, int index, treeabs* node) {
   const int n = tree_getcount(node);
   tree_coef2opaque_run(cctx, tag, value);
   if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+  // a fraction with a variable in its denominator is the resultant's own refusal
+  for (int k = 0; k < 2 && !zlk_errorflag(); ++k) tree_cmd_polynomialarg(cctx, tag + k, value + k);
   t_idcommon* r = nullptr;
   if (!zlk_errorflag() && zlk_id_vtable_hasrows(value[0].obj, value[1].obj)) {
     // the grammar leaves the fourth slot empty when no modulus is written
@@ -283,6 +287,8 @@ void tree_crochet_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   tree_coef2opaque_run(cctx, tag, value);
   if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+  // a fraction with a variable in its denominator is the resultant's own refusal
+  for (int k = 0; k < 2 && !zlk_errorflag(); ++k) tree_cmd_polynomialarg(cctx, tag + k, value + k);
   t_idcommon* r = nullptr;
   if (!zlk_errorflag()) r = zlk_id_crochet_poisson(value[0].obj, value[1].obj, TRUNCATED);
   tree_run_ncleanres(tag, value, 2);

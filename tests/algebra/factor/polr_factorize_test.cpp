@@ -118,7 +118,10 @@ void tables(t_cctx* ctx, t_variable* x) {
       {{-6, 0, 6}, {"0:-1 1^1", "0:1 1^1", "6^1"}, true},
       {{1, 0, -1}, {"0:-1 1^1", "0:1 1^1", "-1^1"}, true},
       {{0, 0, 1, 1}, {"1:1^2", "0:1 1^1"}, false},
-      {{4, 2}, {"0:4 2^1"}, false},
+      // a line splits its content off as every other degree does
+      {{4, 2}, {"0:2 1^1", "2^1"}, true},
+      {{-4, -6}, {"0:2 3^1", "-2^1"}, true},
+      {{3, 5}, {"0:3 5^1"}, false},
       {{6}, {"6^1"}, false},
       {{1, 0, 0, 0, 1}, {"0:1 0 0 0 1^1"}, false},
       {{576, 0, -960, 0, 352, 0, -40, 0, 1}, {"0:576 0 -960 0 352 0 -40 0 1^1"}, false},
@@ -129,9 +132,9 @@ void tables(t_cctx* ctx, t_variable* x) {
       {{1, 0, 2, 0, 1}, {"0:1 0 1^2", "1:1^-2"}, false, -2},
       {{1, 0, 18, 0, 108, 0, 216}, {"0:1 0 6^3", "1:1^-3"}, false, -3},
       {{-6, 0, 6}, {"0:-1 1^1", "0:1 1^1", "1:1^-1", "6^1"}, true, -1},
-      {{2, 4}, {"0:2 4^1", "1:1^-1"}, false, -1},
+      {{2, 4}, {"0:1 2^1", "1:1^-1", "2^1"}, true, -1},
       {{1}, {"1:1^-2"}, false, -2},
-      {{5}, {"5^1", "1:1^-1"}, false, -1},
+      {{5}, {"1:1^-1", "5^1"}, true, -1},
   };
   int code = 20;
   for (const auto& c : cases) {
@@ -219,8 +222,7 @@ std::string gp_of_text(const std::string& t) {
 // random dense polynomials of degree 60 to 120, and products of random
 // factors with multiplicities and a signed content. GP checks that the
 // factors multiply back to f, that each non-constant factor is irreducible,
-// and that the primitive factors and multiplicities are those of factor(f)
-// (f itself when its degree is 1).
+// and that the primitive factors and multiplicities are those of factor(f).
 void against_gp(t_cctx* ctx, t_variable* x) {
   if (!gp_available()) {
     fprintf(stderr, "gp (PARI/GP) is not installed: the comparison with GP is skipped\n");
@@ -282,8 +284,7 @@ void against_gp(t_cctx* ctx, t_variable* x) {
              << "N=[i|i<-[1..#F],poldegree(F[i])>0]; "
              << "G=vecsort(vector(#N,j,[Vecrev(F[N[j]]),E[N[j]]])); "
              << "M=factor(f); K=[j|j<-[1..#M~],poldegree(M[j,1])>0]; "
-             // a polynomial of degree 1 is its own factor, its content not split
-             << "H=if(poldegree(f)==1,[[Vecrev(f),1]],vecsort(vector(#K,j,[Vecrev(M[K[j],1]),M[K[j],2]]))); "
+             << "H=vecsort(vector(#K,j,[Vecrev(M[K[j],1]),M[K[j],2]])); "
              << "print(P==f && #select(i->!polisirreducible(F[i]),N)==0 && G==H);\n";
       ++count;
     }

@@ -34,9 +34,11 @@ typedef t_idpolintmod16 P;
 typedef t_modscalar1<unsigned short> M16;
 
 // The kernel of start(), its variables made in the order of first: that
-// order makes the first variable of a series, x below.
+// order makes the first variable of a series, x below. The trace, off by
+// default, is on: the tests follow the algorithm's road by it.
 t_cctx* start_with(const char* home, const char* first = "x + y") {
   t_cctx* c = start(home);
+  polintmod_settrace(true);
   child_run(("zz_order = " + std::string(first) + "$").c_str(), 5);
   return c;
 }

@@ -15,6 +15,7 @@
 #include "coef/intmodcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numeric/arrays/arrays.h"
+#include "output/serfile.h"
 #include "runtime/capture.h"
 #include "runtime/id_elt.h"
 #include "runtime/id_vtable.h"
@@ -179,7 +180,7 @@ TEST(PolIntModDeathTest, RefusedOperandsAndEmptyValues) {
     CHILD_EXPECT(!zlk_id_div_euclid(ctx, a, n, nullptr, q, r) && is721(), "div(a, n)");
     CHILD_EXPECT(!zlk_id_cmpeq<bool>(n, a) && is721(), "n == a");
     CHILD_EXPECT(!n->Vneg(ctx, 0) && is721(), "-n");
-    CHILD_EXPECT(!n->VsaveF(ctx, "nfile", "n", "") && last_error_is(341), "saveF of n is refused by its type");
+    CHILD_EXPECT(!n->VsaveF(ctx, "nfile", "n", "") && is721(), "saveF of n");
     clear_errors();
     // what an empty value keeps: size -1, statistics NULL, display nothing, copy
     CHILD_EXPECT(n->Vsize(1, 1) == -1 && !zlk_errorflag(), "size -1");
@@ -197,20 +198,30 @@ TEST(PolIntModDeathTest, RefusedOperandsAndEmptyValues) {
   });
 }
 
-// Both saves refuse a residue by its type (341): no file is left.
-TEST(PolIntModDeathTest, SavesReportAnErrorAndLeaveNoFile) {
+// The binary save refuses a residue by its type (341) and leaves no file; the
+// formatted one writes the value with its prime, and reads back as the same
+// value modulo the same prime, for the three widths.
+TEST(PolIntModDeathTest, BinarySaveRefusedFormattedSaveReadsBack) {
   expect_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
     P* a = polpff("Mod(x^2 + 3*x + 1, 7)");
-    const std::string path = std::string(home) + "/a.zlkf";
-    clear_errors();
-    CHILD_EXPECT(!a->VsaveF(ctx, path.c_str(), "a", "") && last_error_is(341), "saveF is 341");
-    CHILD_EXPECT(access(path.c_str(), F_OK) != 0, "no file is left");
     clear_errors();
     const std::string bin = std::string(home) + "/a.zlk";
     CHILD_EXPECT(!a->Vsave(ctx, bin.c_str(), "a", "") && last_error_is(341), "save is 341");
     CHILD_EXPECT(access(bin.c_str(), F_OK) != 0, "no binary file");
     a->Vdelete();
+    for (const char* value : {"Mod(x^2 + 3*x + 1, 7)", "Mod(x*y^2 - 2*y + 40000, 40009)",
+                              "Mod(x - 5, 1073741789)", "Mod(3, 7)"}) {
+      t_idcommon* v = value_of(value);
+      const std::string path = std::string(home) + "/f";
+      clear_errors();
+      CHILD_EXPECT(v->VsaveF(ctx, path.c_str(), "f", "") && !zlk_errorflag(), value);
+      t_idcommon* back = loadidcF(ctx, path.c_str(), false);
+      CHILD_EXPECT(back && back->getFlag() == v->getFlag() && zlk_id_cmpeq<bool>(back, v),
+                   (std::string("read back as ") + value).c_str());
+      if (back) back->Vdelete();
+      v->Vdelete();
+    }
     exit(0);
   });
 }
@@ -298,10 +309,15 @@ TEST(PolIntModDeathTest, ValueLayerModuloSeven) {
     });
     P gd = gcd(*ad, *bd);
     CHILD_EXPECT(printed(&gd) == "1+1*x" && gd.getid_const()->getcoef().flag == BH_POLP, "gcd dense");
-    // the primitive part of a gcd-1 value: its trace, and a copy
+    // the primitive part of a gcd-1 value: a copy, and its trace only while
+    // the trace is on
     t_variable* vx = static_cast<const t_serie*>(x1->getid_const())->getfirstvar();
     P prim;
-    const std::string out = capture_stdout([&] { prim = x1->primitive(vx); });
+    std::string out = capture_stdout([&] { prim = x1->primitive(vx); });
+    CHILD_EXPECT(out.empty(), ("primitive prints nothing by default, not " + out).c_str());
+    polintmod_settrace(true);
+    out = capture_stdout([&] { prim = x1->primitive(vx); });
+    polintmod_settrace(false);
     CHILD_EXPECT(out == "g= 1\ng=1\n", ("primitive prints g= 1 then g=1, not " + out).c_str());
     CHILD_EXPECT(is(prim, "Mod(x + 1, 7)"), "the primitive part is a copy");
     // Euclidean division under a truncation: untruncated, the truncation back
@@ -417,17 +433,25 @@ TEST(PolIntModDeathTest, ScriptOperations) {
     t_idcommon* z = empty.Vcoef_tabvar(ctx);
     CHILD_EXPECT(z && z->getFlag() == IDF_CONSTANTE && z->zero_p(), "an empty value: the zero constant");
     z->Vdelete();
-    // factorization refusals: three variables 669, a constant 516, no outputs
-    struct {
-      const char* expr;
-      int error;
-    } refused[] = {{"Mod(x*y*z + 1, 7)", 669}, {"Mod(3, 7)", 516}};
-    for (const auto& c : refused) {
-      P* v = polpff(c.expr);
+    // factorization: three variables refused (669), no outputs; a constant is
+    // its own factor, a value of the prime, with the integer multiplicity 1
+    {
+      P* v = polpff("Mod(x*y*z + 1, 7)");
       t_idcommon *a = nullptr, *b = nullptr;
       clear_errors();
       v->Vfactorize(ctx, a, b);
-      CHILD_EXPECT(last_error_is(c.error) && !a && !b, c.expr);
+      CHILD_EXPECT(last_error_is(669) && !a && !b, "three variables");
+      v->Vdelete();
+      v = polpff("Mod(3, 7)");
+      clear_errors();
+      v->Vfactorize(ctx, a, b);
+      const t_tableau* F = a && a->getFlag() == IDF_TABLEAU ? static_cast<const t_tableau*>(a) : nullptr;
+      const t_tableau* E = b && b->getFlag() == IDF_TABLEAU ? static_cast<const t_tableau*>(b) : nullptr;
+      CHILD_EXPECT(!zlk_errorflag() && F && E && F->getSize() == 1 && E->getSize() == 1, "a constant: one factor");
+      CHILD_EXPECT(P::issametype(F->getid(0)) && zlk_id_cmpeq<bool>(F->getid(0), v), "the factor is the constant");
+      CHILD_EXPECT(E->getid(0)->Visinteger() && E->getid(0)->Vgetinteger() == 1, "multiplicity 1, an integer");
+      a->Vdelete();
+      b->Vdelete();
       v->Vdelete();
     }
     clear_errors();

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# coef_factor on integer polynomials judged by PARI/GP: 24 random cases, half
-# from a fixed seed and half from a seed drawn at each run, printed when a case
+# coef_factor on integer and rational polynomials judged by PARI/GP: 32 random
+# cases, half from a fixed seed and half from a seed drawn at each run, printed when a case
 # fails. By turns: x^n - 1 for n up to 81; a Swinnerton-Dyer polynomial of
 # degree 2, 4 or 8 times a random factor; a random dense polynomial of degree
 # 60 to 120 with coefficients up to 10^4; a product of one to four random
 # factors of degree 1 to 12 with coefficients up to 100, multiplicities 1 to 3
-# and a random signed content. GP judges zelk's factors F and multiplicities E:
+# and a random signed content; and 8 products of one to three factors of
+# degree 1 or 2 (one alone: a line, whose content splits off too) with a
+# random signed rational content. GP judges zelk's factors F and multiplicities E:
 # their product is f, every factor of positive degree is irreducible over Q,
 # and the primitive factors with their multiplicities are those of factor(f).
 # Exit 77 (skipped) when gp is absent.
@@ -17,8 +19,8 @@ run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
 rpol(d, b) = my(l = 0); while (l == 0, l = random(2*b + 1) - b); l * x^d + sum(k = 0, d - 1, (random(2*b + 1) - b) * x^k);
 sd = [x^2 - 2, x^4 - 10*x^2 + 1, x^8 - 40*x^6 + 352*x^4 - 960*x^2 + 576];
 {
-  for (c = 1, 24,
-    setrand(if (c <= 12, $fixed, $drawn) + c);
+  for (c = 1, 32,
+    setrand(if (c <= 12 || (c > 24 && c <= 28), $fixed, $drawn) + c);
     my(k = c % 4, f);
     if (k == 0, f = x^(1 + random(81)) - 1);
     if (k == 1, f = sd[1 + random(3)] * rpol(1 + random(6), 100));
@@ -27,10 +29,14 @@ sd = [x^2 - 2, x^4 - 10*x^2 + 1, x^8 - 40*x^6 + 352*x^4 - 960*x^2 + 576];
        my(n = 1 + random(4), s = 0);
        while (s == 0, s = random(2001) - 1000);
        f = s * prod(j = 1, n, rpol(1 + random(12), 100)^(1 + random(3))));
+    if (c > 24,
+       my(n = 1 + random(3), s = 0);
+       while (s == 0, s = random(2001) - 1000);
+       f = s / (1 + random(1000)) * prod(j = 1, n, rpol(1 + random(2), 100)^(1 + random(2))));
     print(f));
 }
 GP
-[[ $(wc -l < cases) -eq 24 ]] || { echo "gp did not give 24 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 32 ]] || { echo "gp did not give 32 cases"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk '{ printf "\"case %d\";\ntry { coef_factor(%s, F, E)$ for j = 1 to size(F) { \"f\"; F[j] + 0; \"e\"; E[j] + 0; }; } catch { \"failed\"; };\n", NR, $0 }' cases
@@ -47,7 +53,7 @@ awk 'function close_item() { if (what == "f") fs = fs sep1 "(" cur ")"; else if 
      /"e"/ { close_item(); what = "e"; next }
      /"failed"|ZELK\[|^\tin |^\t *\^/ { bad[c] = 1; next }
      { v = $0; gsub(/\*\*/, "^", v); gsub(/^[> ]+| +$/, "", v); if (v != "") cur = cur " " v }
-     END { close_case(); for (k = 1; k <= 24; k++) printf "%s\n", (k in out) ? out[k] : "" }' zelk.txt > values
+     END { close_case(); for (k = 1; k <= 32; k++) printf "%s\n", (k in out) ? out[k] : "" }' zelk.txt > values
 verdict=$(
   {
     echo 'bad = 0;'
@@ -59,4 +65,5 @@ verdict=$(
       else printf "if (!ok(%s, %s, %s), print(\"case %d failed\"); bad++);\n", $1, $2, $3, NR }'
     echo 'print("bad ", bad);'
   } | run_gp 2>&1)
-gp_conclude "$verdict" "integer factorizations"
+gp_conclude "$verdict" "integer and rational factorizations" 32 \
+  "cases 1-12 and 25-28 from seed $fixed, 13-24 and 29-32 from seed $drawn"

@@ -1,5 +1,6 @@
-// Residues have no record in the series files nor a form in MathML: each
-// writer refuses them by their type, and nothing is written.
+// Residues have no record in the binary series files nor a form in MathML:
+// those writers refuse them by their type, and write nothing; the formatted
+// file holds them with their prime (read back in mod_save_formatted).
 _modenum = NUMRATMP$
 r = Mod(x+3, 7)$
 m = Mod(5, 7)$

@@ -51,9 +51,9 @@ coef_factor(Mod((x+y+1)*(x^2+y+1),7), F, E)$
 "not squarefree: error 722, neither name assigned";
 coef_factor(Mod((x+y)^2*(x+1),7), G, H);
 G;
-"factorization: three variables (669), a constant (516)";
+"factorization: three variables (669); a constant is its own factorization";
 coef_factor(Mod(x*y*z+1,7), F, E);
-coef_factor(Mod(3,7), F, E);
+coef_factor(Mod(3,7), F, E)$ F; %holds[F[1], Mod(3,7)]; E[1];
 "negative powers: no gcd, no factors, in one variable and in two";
 b = Mod(x^(-1)+x,7)$
 gcd(b, Mod(x+1,7));
