@@ -3,6 +3,7 @@
 #include "coef/coefcree.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
@@ -27,7 +28,7 @@ void time_gettotal(t_idcommon** cpu, t_idcommon** wall) {
 void time_t_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {0, 1})) return;
   if (!isref(tag[0]) || !isref(tag[1])) {
     double user, wall, sys;
     time_total(&user, &wall, &sys);
