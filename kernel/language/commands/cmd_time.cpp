@@ -15,8 +15,6 @@ namespace {
 void time_s_int(t_cctx*, int, treeabs*) { time_start(); }
 void time_l_int(t_cctx*, int, treeabs*) { time_partial(); }
 
-bool isref(absrun_enum t) { return t == kr_id_elt_tab || t == kr_id_elt_tab_val_nd || t == kr_id_elt_tab_nom; }
-
 // The totals as two new constants: the CPU time (user + system) and the wall time.
 void time_gettotal(t_idcommon** cpu, t_idcommon** wall) {
   double user, w, sys;
@@ -29,7 +27,8 @@ void time_t_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_resultargs(cctx, index, node, tag, value, {0, 1})) return;
-  if (!isref(tag[0]) || !isref(tag[1])) {
+  // the bare form: the totals are only printed
+  if (!tree_cmd_slotref(tag[0], value[0]) || !tree_cmd_slotref(tag[1], value[1])) {
     double user, wall, sys;
     time_total(&user, &wall, &sys);
     return;
