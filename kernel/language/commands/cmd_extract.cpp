@@ -9,6 +9,7 @@
 #include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "runtime/chaine.h"
 #include "runtime/couple.h"
@@ -52,7 +53,7 @@ template <bool (t_idcommon::*OP)(t_cctx*, const couple*, t_idcommon*&, t_idcommo
 void tree_coef_tab_int(t_cctx* cctx, int index, treeabs* node, const char* name) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {1, 2})) return;
   tree_coef2opaque_run(cctx, tag, value);
   t_idcommon *r1 = nullptr, *r2 = nullptr;
   if (!zlk_errorflag() &&

@@ -84,6 +84,19 @@ void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon*
   *tag = kr_opaque;
 }
 
+bool tree_cmd_resultargs(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value,
+                         std::initializer_list<int> results) {
+  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return false;
+  const int n = tree_getcount(node);
+  for (int k : results) {
+    if (k >= n || tag[k] == kr_end || tree_cmd_slotref(tag[k], value[k])) continue;
+    zlk_runerror(cctx, 99);
+    tree_run_ncleanres(tag, value, n);
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 // The pair's two items evaluated and the first read as a variable; null, with

@@ -1,6 +1,7 @@
 // What the list builders of the commands share with the list builders of the
 // subsystems that bind their own commands.
 #pragma once
+#include <initializer_list>
 #include "language/commands/cmd_generic.h"
 #include "runtime/id_elt.h"
 
@@ -43,6 +44,12 @@ const char* tree_cmd_slotfilename_given(absrun_enum tag, const absrun_data& valu
 // Releases n slots from slot 0, which then holds r, when there is one, as an
 // owned object.
 void tree_cmd_setresult(absrun_enum* tag, absrun_data* value, int n, t_idcommon* r);
+// As tree_cmd_args_released for a command that stores results through some of
+// its arguments (their slots from 0; one not given, an empty slot, is not looked
+// at): each must name a place. A procedure's argument passed by value names a value, which
+// cannot be assigned to (error 99, as in an assignment): every argument goes.
+bool tree_cmd_resultargs(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value,
+                         std::initializer_list<int> results);
 
 // Links the items' chains, last item first, so the list keeps source order.
 template <class R, R* R::*NEXT = &R::next>

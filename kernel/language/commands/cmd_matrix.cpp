@@ -59,7 +59,7 @@ void tree_eigenvalues_int(t_cctx* cctx, int index, treeabs* node) {
 void tree_eigenvectors_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {1, 2})) return;
   // the two-name form has an empty third slot
   const int n = 3;
   const bool both = tag[2] != kr_end;

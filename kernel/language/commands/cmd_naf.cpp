@@ -110,6 +110,12 @@ class t_tree_naftab : public t_tree_generic {
       windows = static_cast<list_fenetre_naf*>(value[fen].p);
       absrun_setend(tag[fen], value[fen]);
     }
+    // the amplitudes' name: a procedure's argument by value names no place
+    if (!tree_cmd_slotref(tag[2], value[2])) {
+      delete_list_fenetre_naf(windows);
+      zlk_runerror(cctx, 99);
+      return tree_run_ncleanres(tag, value, nslots);
+    }
     auto* freq = static_cast<t_vecnumdbl*>(value[3].obj);
     t_vecnumdbl* resre = RES ? static_cast<t_vecnumdbl*>(value[8].obj) : nullptr;
     t_vecnumdbl* resim = RES ? static_cast<t_vecnumdbl*>(value[9].obj) : nullptr;
@@ -170,7 +176,7 @@ const t_vecnumdbl* double_slot(t_cctx* ctx, absrun_enum tag, const absrun_data& 
 void tree_freqa_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {2, 3, 6})) return;
   const bool warn = modenum_gettabnumreel(cctx) != IDF_VECDBL;
   t_vecnum *o0 = nullptr, *o1 = nullptr;
   const t_vecnumdbl* freqs = zlk_errorflag() ? nullptr : double_slot(cctx, tag[0], value[0], o0, warn ? 16 : 0);
@@ -185,7 +191,7 @@ void tree_freqa_int(t_cctx* cctx, int index, treeabs* node) {
 void tree_freqareson_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {2, 5})) return;
   t_vecnum* owned = nullptr;
   const int warning = modenum_gettabnumreel(cctx) != IDF_VECDBL ? 17 : 0;
   const t_vecnumdbl* w = zlk_errorflag() ? nullptr : double_slot(cctx, tag[1], value[1], owned, warning);

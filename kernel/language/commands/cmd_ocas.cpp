@@ -80,7 +80,7 @@ void tree_ocas_global_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   // a get stores into its argument: the statement's own use of it is released
-  if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_args_released(cctx, index, node, tag, value)))
+  if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_resultargs(cctx, index, node, tag, value, {0})))
     return;
   t_id_elt* ref = tree_cmd_slotref(*tag, *value);
   if (PUT)
@@ -95,7 +95,7 @@ template <t_eOcasSession K, bool PUT>
 void tree_ocas_private_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_args_released(cctx, index, node, tag, value)))
+  if (!(PUT ? tree_cmd_args(cctx, index, node, tag, value) : tree_cmd_resultargs(cctx, index, node, tag, value, {1})))
     return;
   t_idcommon* session = tree_cmd_slotvalue(tag[0], value[0]);
   t_id_elt* ref = tree_cmd_slotref(tag[1], value[1]);

@@ -8,6 +8,7 @@
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_lists.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
 #include "runtime/affect.h"
@@ -35,7 +36,7 @@ t_idcommon* or_zero(t_idcommon* o) { return o ? o : new t_constante(nullptr, 0);
 void tree_roots_interval_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {3})) return;
   tree_coef2opaque_run(cctx, tag, value);
   t_idcommon *roots = nullptr, *n = nullptr;
   if (!zlk_errorflag()) {
@@ -56,7 +57,7 @@ void tree_roots_interval_int(t_cctx* cctx, int index, treeabs* node) {
 void tree_roots_numeric_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {3, 4, 5})) return;
   tree_coef2opaque_run(cctx, tag, value);
   if (!zlk_errorflag()) tree_cmd_polynomialarg(cctx, tag, value, "roots_numeric");
   t_idcommon *z = nullptr, *e = nullptr, *f = nullptr, *n = nullptr;

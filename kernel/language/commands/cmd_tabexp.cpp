@@ -5,6 +5,7 @@
 #include "coef/coefutil.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_numeric.h"
+#include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/cctx.h"
@@ -21,7 +22,7 @@ namespace {
 void tree_cfcoef_tabexp_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {1, 2})) return;
   IDCOMMON2TEMPOBJ(cctx, tag, value);
   t_idcommon *r1 = nullptr, *r2 = nullptr;
   const bool coef = *tag == kr_coef || *tag == kr_nd_coef;

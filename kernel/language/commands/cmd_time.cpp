@@ -3,6 +3,7 @@
 #include "coef/coefcree.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
+#include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
@@ -13,8 +14,6 @@ namespace {
 
 void time_s_int(t_cctx*, int, treeabs*) { time_start(); }
 void time_l_int(t_cctx*, int, treeabs*) { time_partial(); }
-
-bool isref(absrun_enum t) { return t == kr_id_elt_tab || t == kr_id_elt_tab_val_nd || t == kr_id_elt_tab_nom; }
 
 // The totals as two new constants: the CPU time (user + system) and the wall time.
 void time_gettotal(t_idcommon** cpu, t_idcommon** wall) {
@@ -27,8 +26,9 @@ void time_gettotal(t_idcommon** cpu, t_idcommon** wall) {
 void time_t_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  if (!isref(tag[0]) || !isref(tag[1])) {
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {0, 1})) return;
+  // the bare form: the totals are only printed
+  if (!tree_cmd_slotref(tag[0], value[0]) || !tree_cmd_slotref(tag[1], value[1])) {
     double user, wall, sys;
     time_total(&user, &wall, &sys);
     return;

@@ -225,7 +225,7 @@ void tree_afftab_int(t_cctx* cctx, int index, treeabs* node) {
 void tree_integral_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {3})) return;
   const bool hasoption = lpara_getitem(node->children, 5) != nullptr;
   const int n = hasoption ? 5 : 4;
   t_idcommon::esum_method method = t_idcommon::esum_plain;

@@ -17,7 +17,7 @@ const t_vecnum* vector_slot(absrun_enum tag, const absrun_data& value) {
 void tree_fft_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {2, 3})) return;
   for (int k = 4; k <= 6; ++k) tree_cmd_tocoef(cctx, tag + k, value + k);
   const t_vecnum* re = vector_slot(tag[0], value[0]);
   const t_vecnum* im = vector_slot(tag[1], value[1]);
@@ -32,7 +32,7 @@ void tree_fft_int(t_cctx* cctx, int index, treeabs* node) {
 void tree_ifft_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
-  if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
+  if (!tree_cmd_resultargs(cctx, index, node, tag, value, {1, 2})) return;
   for (int k = 3; k <= 4; ++k) tree_cmd_tocoef(cctx, tag + k, value + k);
   const t_vecnum* spectrum = vector_slot(tag[0], value[0]);
   t_vecnum *re = nullptr, *im = nullptr;
