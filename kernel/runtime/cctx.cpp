@@ -622,6 +622,12 @@ void t_cctx::setTronc(troncature* t) {
   if (t) m_troncwork.set(zlk_hooked(s_troncwork, "t_troncwork")(t, m_flagtrvector.get()));
 }
 
+void t_cctx::setTroncwork(t_troncwork* w) {
+  if (m_troncwork.isOwner() && m_troncwork.get()) t_owned_ops<t_troncwork>::destroy(m_troncwork.get());
+  m_troncwork.set(w);
+  m_troncwork.setOwner();
+}
+
 // ---- renderer access ----
 
 t_render* zlk_cctx_getrender(t_cctx* cctx, FILE* stream) {

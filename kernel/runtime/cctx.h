@@ -460,6 +460,9 @@ class t_cctx {
   troncmon* getTrmon() const { return m_trmon; }
   void setTrmon(troncmon* t) { m_trmon = t; }
   const t_troncwork* getTroncwork() const { return m_troncwork.get(); }
+  // Gives this context a work record of its own for the same list, owned (a
+  // copy whose budgets part of a result has already taken).
+  void setTroncwork(t_troncwork* w);
   // The truncation level of a truncated variable under the current list.
   int getTruncLevel(const t_variable* v) const;
   bool isTruncatedVariable(int index) const { return (*m_flagtrvector.get())[index] != -1; }

@@ -251,15 +251,37 @@ bool exponent_degree(t_cctx* ctx, const coef& alpha, double a, int d, int& v) {
   return ok;
 }
 
-// Miller's recurrence on the dense polynomial p = sum a_j x^j, j = C..B.
+// Whether ctx's truncation bounds the degrees of x, and then its budget.
+bool truncated_budget(t_cctx* ctx, const t_variable* x, int& budget) {
+  const t_troncwork* w = ctx->getTroncwork();
+  if (!w || !ctx->isTruncatedVariable(x)) return false;
+  budget = w->getnivh(x);
+  return true;
+}
+
+// Whether d * alpha is a positive degree past the 32-bit range (so past any
+// budget of a truncation).
+bool degree_pastrange(double a, int d) {
+  const double E = (double)d * a;
+  return integral(E) && E > INT32_MAX;
+}
+
+// Miller's recurrence on the dense polynomial p = sum a_j x^j, j = C..B. Each
+// cell b_i of degree lo + i is made in the context that x^(lo + i) leaves
+// (t_tronccell): a truncation of x's group bounds the total degree.
 coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
   t_variable* x = p.var;
   const int C = p.degreemin, B = p.degreemax;
   const coef& aC = *p.getcoef(C);
+  int budget = 0;
+  const bool truncated = truncated_budget(ctx, x, budget);
   if (C == B) {
     int v = 0;
+    if (truncated && degree_pastrange(a, C)) return coef_zero();
     if (!exponent_degree(ctx, alpha, a, C, v)) return coef_zero();
-    coef c = puissance_polynome(ctx, aC, alpha);
+    if (truncated && v > budget) return coef_zero();
+    t_tronccell cell(ctx, x, v);
+    coef c = puissance_polynome(cell.get(), aC, alpha);
     if (v == 0 || zlk_iszero(c)) return c;
     coef r = coef_zero();
     polplein_set(&r, v, v, x, polplein_newcells(v, v));
@@ -267,58 +289,62 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
     return r;
   }
   const bool nonneg = natural_exponent(alpha, a);
-  if (!nonneg && !ctx->isTruncatedVariable(x)) {
+  if (!nonneg && !truncated) {
     runerror_nottruncated(ctx, x);
     return coef_zero();
   }
   int lo = 0, hi = 0;
+  if (truncated && degree_pastrange(a, C)) return coef_zero();
   if (!exponent_degree(ctx, alpha, a, C, lo)) return coef_zero();
-  if (nonneg) {
+  if (nonneg && !(truncated && degree_pastrange(a, B))) {
     if (!exponent_degree(ctx, alpha, a, B, hi)) return coef_zero();
+    if (truncated) hi = std::min(hi, budget);
   } else {
-    const t_troncwork* w = ctx->getTroncwork();
-    if (!w) {
-      runerror_nottruncated(ctx, x);
-      return coef_zero();
-    }
-    hi = w->getnivh(x);
-    if (lo > hi) return coef_zero();
+    hi = budget;
   }
+  if (lo > hi) return coef_zero();
   const int ilo = lo, ihi = hi;
   if (!polplein_spanfits(ilo, ihi)) return coef_zero();
   const int N = ihi - ilo + 1;
   coef* b = polplein_newcells(ilo, ihi);
-  b[0] = puissance_polynome(ctx, aC, alpha);
+  {
+    t_tronccell cell(ctx, x, ilo);
+    b[0] = puissance_polynome(cell.get(), aC, alpha);
+  }
   // one over the lowest coefficient: a number divides, a polynomial in the
-  // later variables is inverted by the same recurrence
+  // later variables is inverted by the same recurrence, within the budget the
+  // first cell that needs it leaves
   const bool aCnumber = coef_rec(aC).idflag == IDF_CONSTANTE;
   coef inv = coef_zero();
-  if (!aCnumber) {
-    coef m1 = number(ctx, -1);
-    inv = puissance_polynome(ctx, aC, m1);
+  if (!aCnumber && N > 1) {
+    t_tronccell cell(ctx, x, (int64_t)ilo + 1);
+    coef m1 = number(cell.get(), -1);
+    inv = puissance_polynome(cell.get(), aC, m1);
     annulcoef(&m1);
   }
   coef alpha1 = zlk_addcoef(ctx, copycoef(*ctx->get1()), 0, alpha, 1);
   for (int i = 1; i < N && !zlk_errorflag(); ++i) {
+    t_tronccell cell(ctx, x, (int64_t)ilo + i);
+    t_cctx* c = cell.get();
     coef acc = coef_zero();
     const int top = (int)std::min<int64_t>(B, (int64_t)C + i);
     for (int j = C + 1; j <= top; ++j) {
       const coef& aj = *p.getcoef(j);
       if (zlk_iszero(aj) || zlk_iszero(b[i - (j - C)])) continue;
       // f = j(1 + alpha) - (C + i + lo), that is (j - C)(alpha + 1) - i
-      coef f = zlk_mulcoef(ctx, number(ctx, j), 0, alpha1, 1);
-      f = zlk_addcoef(ctx, f, 0, number(ctx, -((int64_t)C + i + ilo)), 0);
-      coef t = zlk_mulcoef(ctx, aj, 1, b[i - (j - C)], 1);
-      t = zlk_mulcoef(ctx, f, 0, t, 0);
-      acc = zlk_addcoef(ctx, acc, 0, t, 0);
+      coef f = zlk_mulcoef(c, number(c, j), 0, alpha1, 1);
+      f = zlk_addcoef(c, f, 0, number(c, -((int64_t)C + i + ilo)), 0);
+      coef t = zlk_mulcoef(c, aj, 1, b[i - (j - C)], 1);
+      t = zlk_mulcoef(c, f, 0, t, 0);
+      acc = zlk_addcoef(c, acc, 0, t, 0);
     }
     if (zlk_iszero(acc)) continue;
     if (aCnumber) {
-      coef m = zlk_mulcoef(ctx, number(ctx, i), 0, aC, 1);
-      b[i] = divcoef(ctx, acc, 0, m, 0);
+      coef m = zlk_mulcoef(c, number(c, i), 0, aC, 1);
+      b[i] = divcoef(c, acc, 0, m, 0);
     } else {
-      acc = zlk_mulcoef(ctx, acc, 0, inv, 1);
-      b[i] = divcoef(ctx, acc, 0, number(ctx, i), 0);
+      acc = zlk_mulcoef(c, acc, 0, inv, 1);
+      b[i] = divcoef(c, acc, 0, number(c, i), 0);
     }
   }
   annulcoef(&alpha1);

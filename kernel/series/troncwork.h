@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include "runtime/coef.h"
 #include "runtime/zlk_vector.h"
 
 struct troncature;
@@ -25,6 +26,9 @@ class t_troncwork {
   t_troncwork(const troncature* t, t_basicvector<int>& flags);
   t_troncwork(const troncature* t, t_basicvector<int>* flags) : t_troncwork(t, *flags) {}
   explicit t_troncwork(const t_troncwork* other);
+  // A copy with the budgets left once v took d degrees (a negative d gives
+  // degrees back), as a product's level below v^d has them.
+  t_troncwork(const t_troncwork* other, const t_variable* v, int64_t d);
   ~t_troncwork() {}
 
   void init(const troncature* t, t_basicvector<int>& flags);
@@ -98,3 +102,27 @@ class t_troncworkstack {
   (((forced) || (parent)->getparallel())                                              \
        ? static_cast<int*>(__builtin_alloca_with_align((parent)->getworksize() + 16, 128)) \
        : nullptr)
+
+class t_cctx;
+
+// The context in which the coefficient of x^d of a result is computed, so
+// that its own products, divisions and powers keep only what the truncation
+// leaves beside x^d: a copy of ctx whose budgets x^d has taken, the thread's
+// current context while this lives. ctx itself when x is not truncated or d
+// is 0.
+class t_tronccell {
+ public:
+  t_tronccell(t_cctx* ctx, const t_variable* x, int64_t d);
+  ~t_tronccell();
+  t_tronccell(const t_tronccell&) = delete;
+  t_tronccell& operator=(const t_tronccell&) = delete;
+  t_cctx* get() const { return m_ctx; }
+
+ private:
+  t_cctx* m_ctx;
+  t_cctx* m_own = nullptr;
+};
+
+// c less its terms past ctx's truncation (a product by 1 would keep no more);
+// c is consumed. A number is kept whole.
+coef zlk_tronc_keep(t_cctx* ctx, coef c);
