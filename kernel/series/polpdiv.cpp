@@ -16,6 +16,7 @@
 #include "series/troncwork.h"
 #include "series/series_startup.h"
 #include "series/troncature.h"
+#include "series/troncunit.h"
 
 namespace {
 
@@ -131,6 +132,26 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   }
   if (!ctx->getTroncwork() || !ctx->isTruncatedVariable(x)) {
     runerror_nottruncated(ctx, x);
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
+  // B = m * B'' with m the lowest power of the later truncated variables:
+  // A/B is (A/m) / B'', whose lowest cell must hold a term free of them
+  t_troncmono m;
+  if (zlk_tronc_lowest(ctx, B, x, m) && !m.empty()) {
+    coef inv = zlk_tronc_monomial(ctx, m, -1);
+    if (zlk_errorflag()) {
+      annulcoef(&A);
+      annulcoef(&B);
+      return coef_zero();
+    }
+    A = zlk_mulcoef(ctx, A, 0, inv, 1, {.truncate = false});
+    B = zlk_mulcoef(ctx, B, 0, inv, 0, {.truncate = false});
+    return coef_div_polp_coef(ctx, &A, 0, &B, 0);
+  }
+  if (!zlk_tronc_hasconstant(ctx, *bp.getcoef(bmin))) {
+    zlk_tronc_refuse_nounit(ctx, B);
     annulcoef(&A);
     annulcoef(&B);
     return coef_zero();

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <vector>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
@@ -43,6 +45,7 @@
 #include "runtime/tronclist.h"
 #include "runtime/zlk_hook.h"
 #include "series/troncature.h"
+#include "series/troncunit.h"
 
 namespace {
 // x^n by squaring; x is consumed. A small exact polynomial, untruncated,
@@ -269,7 +272,8 @@ bool degree_pastrange(double a, int d) {
 // Miller's recurrence on the dense polynomial p = sum a_j x^j, j = C..B. Each
 // cell b_i of degree lo + i is made in the context that x^(lo + i) leaves
 // (t_tronccell): a truncation of x's group bounds the total degree.
-coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
+coef dense_power(t_cctx* ctx, const coef& base, const coef& alpha, double a) {
+  const polplein& p = coef2polp(base);
   t_variable* x = p.var;
   const int C = p.degreemin, B = p.degreemax;
   const coef& aC = *p.getcoef(C);
@@ -311,10 +315,19 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
     t_tronccell cell(ctx, x, ilo);
     b[0] = puissance_polynome(cell.get(), aC, alpha);
   }
+  // one over a lowest cell without a constant term would lack, in every
+  // cell, the terms its power of a later variable brings back
+  const bool aCnumber = coef_rec(aC).idflag == IDF_CONSTANTE;
+  if (!aCnumber && !zlk_errorflag() && !zlk_tronc_hasconstant(ctx, aC)) zlk_tronc_refuse_nounit(ctx, base);
+  if (zlk_errorflag()) {
+    coef r = coef_zero();
+    polplein_set(&r, ilo, ihi, x, b);
+    annulcoef(&r);
+    return coef_zero();
+  }
   // one over the lowest coefficient: a number divides, a polynomial in the
   // later variables is inverted by the same recurrence, within the budget the
   // first cell that needs it leaves
-  const bool aCnumber = coef_rec(aC).idflag == IDF_CONSTANTE;
   coef inv = coef_zero();
   if (!aCnumber && N > 1) {
     t_tronccell cell(ctx, x, (int64_t)ilo + 1);
@@ -357,6 +370,44 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
   }
   return polplein_supzero(r, 0);
 }
+// (m u)^alpha = m^alpha u^alpha for m the lowest power of the truncated
+// variables after the main one: u^alpha is made in the context m^alpha leaves,
+// so that the truncated product by m^alpha keeps what the truncation does.
+coef factored_power(t_cctx* ctx, const coef& base, const t_troncmono& m, const coef& alpha, double a) {
+  t_troncmono ma;
+  for (const auto& [v, e] : m) {
+    int d = 0;
+    if (e < INT_MIN || e > INT_MAX || !exponent_degree(ctx, alpha, a, (int)e, d)) return coef_zero();
+    ma.push_back({v, d});
+  }
+  coef inv = zlk_tronc_monomial(ctx, m, -1);
+  coef mpow = zlk_tronc_monomial(ctx, ma, 1);
+  if (zlk_errorflag()) {
+    annulcoef(&inv);
+    annulcoef(&mpow);
+    return coef_zero();
+  }
+  coef u = zlk_mulcoef(ctx, base, 1, inv, 0, {.truncate = false});
+  coef p = coef_zero();
+  {
+    std::vector<std::unique_ptr<t_tronccell>> cells;
+    t_cctx* c = ctx;
+    for (const auto& [v, d] : ma) {
+      cells.push_back(std::make_unique<t_tronccell>(c, v, d));
+      c = cells.back()->get();
+    }
+    p = puissance_polynome(c, u, alpha);
+    // the innermost context is released first
+    while (!cells.empty()) cells.pop_back();
+  }
+  annulcoef(&u);
+  if (zlk_errorflag()) {
+    annulcoef(&p);
+    annulcoef(&mpow);
+    return coef_zero();
+  }
+  return zlk_mulcoef(ctx, p, 0, mpow, 0);
+}
 }  // namespace
 
 coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
@@ -366,7 +417,12 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
   if (zlk_errorflag()) return coef_zero();
   switch (base.flag) {
     case BH_ZERO: return number_power(base, alpha);
-    case BH_POLP: return dense_power(ctx, coef2polp(base), alpha, a);
+    case BH_POLP: {
+      t_troncmono m;
+      const polplein& p = coef2polp(base);
+      if (zlk_tronc_lowest(ctx, base, p.var, m) && !m.empty()) return factored_power(ctx, base, m, alpha, a);
+      return dense_power(ctx, base, alpha, a);
+    }
     case BH_POLY: {
       coef d = polplein_todense(base);
       coef r = puissance_polynome(ctx, d, alpha);
