@@ -91,22 +91,29 @@ coef power_by_squaring(coef x, unsigned int n) {
   return r;
 }
 
-// Lowest and highest exponent of any variable in c (0 and 0 for a number).
-void exponent_range(const coef& c, int64_t& lo, int64_t& hi) {
+// Lowest and highest exponent of any variable in c (0 and 0 for a number);
+// those of the variables a truncation bounds go to tlo and thi.
+void exponent_range(t_cctx* ctx, const coef& c, int64_t& lo, int64_t& hi, int64_t& tlo, int64_t& thi) {
+  auto see = [&](const t_variable* v, int64_t d) {
+    const bool truncated = coef_cctx_getTronc(ctx) && ctx->isTruncatedVariable(v);
+    int64_t& l = truncated ? tlo : lo;
+    int64_t& h = truncated ? thi : hi;
+    l = std::min(l, d);
+    h = std::max(h, d);
+  };
   if (c.flag == BH_POLY) {
-    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) {
-      lo = std::min<int64_t>(lo, t->deg);
-      hi = std::max<int64_t>(hi, t->deg);
-      exponent_range(t->c, lo, hi);
+    const polynome& p = coef2poly(c);
+    for (const terme* t = p.getrootterm(); t; t = t->next) {
+      see(p.getvar(), t->deg);
+      exponent_range(ctx, t->c, lo, hi, tlo, thi);
     }
   } else if (c.flag == BH_POLP) {
     const polplein& p = coef2polp(c);
     for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
       const coef& x = *p.getcoef(d);
       if (zlk_iszero(x)) continue;
-      lo = std::min<int64_t>(lo, d);
-      hi = std::max<int64_t>(hi, d);
-      exponent_range(x, lo, hi);
+      see(p.var, d);
+      exponent_range(ctx, x, lo, hi, tlo, thi);
     }
   }
 }
@@ -115,13 +122,17 @@ t_power_blocks_fit_fn s_blocksfit = nullptr;
 ZLK_HOOKSLOT("zlk_serie_setpower_blocksfit", s_blocksfit);
 
 // Every exponent of x^n lies between n times x's extreme exponents: out of the
-// 32-bit range the power is refused before any product is made. So is the
-// power of blocks whose tables of the result's degree cannot be had.
+// 32-bit range the power is refused before any product is made. A truncated
+// variable of no negative exponent keeps at most its budget, whatever n (each
+// product drops the rest). So is the power of blocks whose tables of the
+// result's degree cannot be had.
 bool power_exponents_fit(const coef& x, unsigned int n) {
   if (n > 1 && s_blocksfit && zlk_coef_treeholds(x, BH_HOMOG) && !s_blocksfit(x, n)) return false;
   if (x.flag != BH_POLY && x.flag != BH_POLP) return true;
-  int64_t lo = 0, hi = 0;
-  exponent_range(x, lo, hi);
+  int64_t lo = 0, hi = 0, tlo = 0, thi = 0;
+  exponent_range(t_cctx::getLocalCctx(), x, lo, hi, tlo, thi);
+  // a negative exponent of a truncated variable gives the others more budget
+  if (tlo < 0) lo = std::min(lo, tlo), hi = std::max(hi, thi);
   if (lo * (int64_t)n >= INT32_MIN && hi * (int64_t)n <= INT32_MAX) return true;
   zlk_runerror(705);
   return false;
