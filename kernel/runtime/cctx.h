@@ -404,8 +404,10 @@ class t_cctx {
   void chgodval(int kind);
   void chgodval() { chgodval(m_order); }
   int reorder_init(bool temporary);
-  // The truncation's variables take the first ranks, group by group.
-  void reorder(const troncature* t, bool temporary);
+  // The truncation's variables take the first ranks, among themselves in the
+  // order they have (that of the products' budgets); forced: a homogeneous
+  // variable too.
+  void reorder(const troncature* t, bool temporary, bool forced = false);
   // Moves the variable to a rank clamped to 1 .. count and reorders every
   // global identifier.
   bool reordercheck(const t_variable* v, int rank);

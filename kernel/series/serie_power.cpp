@@ -498,11 +498,7 @@ bool zlk_coef_treeholds(const coef& c, int kind1, int kind2) {
   }
 }
 
-void zlk_reorder_truncated_first(t_cctx* ctx) {
-  int pos = ctx->reorder_init(true);
-  for (const troncature* g = ctx->getTronc(); g; g = g->next)
-    for (const list_variable* l = g->variables; l; l = l->next) ctx->reorder(l->variable, pos, true);
-}
+void zlk_reorder_truncated_first(t_cctx* ctx) { ctx->reorder(ctx->getTronc(), true, true); }
 
 coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg) {
   if (s_blocks && zlk_coef_treeholds(s, BH_HOMOG, BH_HDAL)) return s_blocks(s, f, arg);
