@@ -49,14 +49,9 @@ coef recurrence_step(t_cctx* ctx, coef num, const coef* B, int eB, const coef* Q
   return division_with_prepare(ctx, &num, 0, &b0, 1);
 }
 
-// Whether the truncation of ctx drops every term of degree d in x.
-bool past_budget(t_cctx* ctx, const t_variable* x, int64_t d) {
-  return ctx->getTroncwork() && ctx->isTruncatedVariable(x) && d > ctx->getTroncwork()->getnivh(x);
-}
-
 // num / c, num consumed and c kept, as the cell of degree d in x of a quotient.
 coef cell_quotient(t_cctx* ctx, const t_variable* x, int64_t d, coef num, coef c) {
-  if (past_budget(ctx, x, d)) {
+  if (zlk_tronc_pastbudget(ctx, x, d)) {
     annulcoef(&num);
     return coef_zero();
   }
@@ -81,7 +76,7 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i) {
       if (zlk_iszero(ap.cells[i])) continue;
       const int d = ap.degreemin + i;
-      if (past_budget(ctx, ap.var, d)) {
+      if (zlk_tronc_pastbudget(ctx, ap.var, d)) {
         annulcoef(&ap.cells[i]);
         continue;
       }

@@ -214,6 +214,11 @@ t_tronccell::~t_tronccell() {
   delete m_own;
 }
 
+bool zlk_tronc_pastbudget(t_cctx* ctx, const t_variable* v, int64_t d) {
+  const t_troncwork* w = ctx->getTroncwork();
+  return w && ctx->isTruncatedVariable(v) && d > w->getnivh(v);
+}
+
 coef zlk_tronc_keep(t_cctx* ctx, coef c) {
   if (!ctx->getTroncwork() || c.flag == BH_ZERO || coef_rec(c).idflag == IDF_CONSTANTE) return c;
   return zlk_mulcoef(ctx, c, 0, *ctx->get1(), 1);

@@ -123,6 +123,8 @@ class t_tronccell {
   t_cctx* m_own = nullptr;
 };
 
+// Whether ctx's truncation keeps no term of degree d in v (d past v's budget).
+bool zlk_tronc_pastbudget(t_cctx* ctx, const t_variable* v, int64_t d);
 // c less its terms past ctx's truncation (a product by 1 would keep no more);
 // c is consumed. A number is kept whole.
 coef zlk_tronc_keep(t_cctx* ctx, coef c);

@@ -34,6 +34,12 @@ O = ({(x, y), 3}, {(y, z), 2})$ usetronc(O)$
 (1 + x + y + z)^(-1/3)*(1 + x + y + z)^(1/3);
 1/(1 - y - z);
 usetronc$
+// a reversion in y keeps the total degree of (y, z): p(r) = y
+R = ({x, 6}, {(y, z), 4})$ usetronc(R)$
+p = x + z*x^2 + x^3/2 - z^2*x^2/3$
+r = reverse(p, y);
+subst(p, x, r) - y;
+usetronc$
 // no series in x and y is the inverse of x + y
 usetronc(U)$
 try { 1/(x + y); } catch { "refused"; };
