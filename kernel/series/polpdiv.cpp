@@ -9,6 +9,7 @@
 #include "coef/coefutil.h"
 #include "coef/division.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/exponents.h"
@@ -195,8 +196,21 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
 coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
   coef R = takecoef(P, kp);
   polplein& p = coef2polp(R);
-  for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i)
-    if (!zlk_iszero(p.cells[i])) p.cells[i] = division(ctx, p.cells[i], 0, *c, 1);
+  // as the product by 1/c: no term past the truncation
+  for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i) {
+    if (zlk_iszero(p.cells[i])) continue;
+    const int d = p.degreemin + i;
+    if (zlk_tronc_pastbudget(ctx, p.var, d)) {
+      annulcoef(&p.cells[i]);
+      continue;
+    }
+    if (coef_rec(p.cells[i]).idflag == IDF_CONSTANTE) {
+      p.cells[i] = division(ctx, p.cells[i], 0, *c, 1);
+      continue;
+    }
+    t_tronccell cell(ctx, p.var, d);
+    p.cells[i] = division(cell.get(), p.cells[i], 0, *c, 1);
+  }
   dropcoef(c, kc);
   if (zlk_errorflag()) {
     annulcoef(&R);

@@ -19,7 +19,7 @@ t_troncwork::t_troncwork(const troncature* t, t_basicvector<int>& flags)
 }
 
 t_troncwork::t_troncwork(const t_troncwork* o)
-    : m_complexity(o->m_complexity), m_pos(o->m_pos), m_niv(o->m_niv), m_flags(o->m_flags) {}
+    : m_complexity(o->m_complexity), m_pos(o->m_pos), m_niv(o->m_niv), m_shared(o->m_shared), m_flags(o->m_flags) {}
 
 // A budget past the int range keeps everything (or nothing) a product of the
 // cell can make: it saturates without an error.
@@ -58,6 +58,11 @@ void t_troncwork::init(const troncature* t, t_basicvector<int>& flags) {
           if (group_has(h, l->variable)) m_complexity = etronccomplex_complex;
     }
   if (m_complexity == etronccomplex_single && groups > 1) m_complexity = etronccomplex_nodep;
+  m_shared.resize(groups);
+  {
+    int j = 0;
+    for (const troncature* g = t; g; g = g->next, ++j) m_shared[j] = g->variables && g->variables->next;
+  }
   switch (m_complexity) {
     case etronccomplex_single:
       m_niv.resize(1);
@@ -114,6 +119,19 @@ int t_troncwork::getnivh(const t_variable* v) const {
       return b;
     }
     default: zlk_iceerror(1017, "t_troncwork::getnivh", (int)m_complexity);
+  }
+}
+
+bool t_troncwork::sharesgroup(const t_variable* v) const {
+  const int f = (*m_flags)[v->getcctxindex()];
+  if (f < 0) return false;
+  switch (m_complexity) {
+    case etronccomplex_single: return m_shared[0];
+    case etronccomplex_nodep: return m_shared[f];
+    default:
+      for (int i = 1; i <= m_pos[f]; ++i)
+        if (m_shared[m_pos[f + i]]) return true;
+      return false;
   }
 }
 
@@ -201,7 +219,7 @@ void t_troncworkstack::budget_overflow(int64_t delta) {
 
 t_tronccell::t_tronccell(t_cctx* ctx, const t_variable* x, int64_t d) : m_ctx(ctx) {
   const t_troncwork* w = ctx->getTroncwork();
-  if (d == 0 || !w || !ctx->isTruncatedVariable(x)) return;
+  if (d == 0 || !w || !ctx->isTruncatedVariable(x) || !w->sharesgroup(x)) return;
   m_own = new t_cctx;
   m_own->pushandcopyLocalCctx(ctx);
   m_own->setTroncwork(new t_troncwork(w, x, d));

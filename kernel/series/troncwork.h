@@ -33,6 +33,9 @@ class t_troncwork {
 
   void init(const troncature* t, t_basicvector<int>& flags);
   int getnivh(const t_variable* v) const;
+  // Whether a group of v holds another variable (the budgets v takes matter
+  // below v only then).
+  bool sharesgroup(const t_variable* v) const;
   uint64_t getsizeniv() const { return m_niv.getsize(); }
   uint64_t getsizepos() const { return m_pos.getsize(); }
   int64_t getworksize() const { return 4 * (int64_t)(getsizeniv() + getsizepos()); }
@@ -46,6 +49,7 @@ class t_troncwork {
   uint32_t m_complexity;
   t_basicvector<int> m_pos;
   t_basicvector<int> m_niv;
+  t_basicvector<int> m_shared;  // per group: 1 when it holds several variables
   t_basicvector<int>* m_flags;
 };
 
@@ -108,8 +112,8 @@ class t_cctx;
 // The context in which the coefficient of x^d of a result is computed, so
 // that its own products, divisions and powers keep only what the truncation
 // leaves beside x^d: a copy of ctx whose budgets x^d has taken, the thread's
-// current context while this lives. ctx itself when x is not truncated or d
-// is 0.
+// current context while this lives. ctx itself when d is 0 or no group of x
+// holds another variable.
 class t_tronccell {
  public:
   t_tronccell(t_cctx* ctx, const t_variable* x, int64_t d);
