@@ -40,6 +40,13 @@ p = x + z*x^2 + x^3/2 - z^2*x^2/3$
 r = reverse(p, y);
 subst(p, x, r) - y;
 usetronc$
+// a dense series divided by a number: no term past the truncation either
+_mode = POLP$
+d = 1 + x^5 + x*y^4 + y$
+usetronc(U)$
+d/2;
+usetronc$
+_mode = POLY$
 // no series in x and y is the inverse of x + y
 usetronc(U)$
 try { 1/(x + y); } catch { "refused"; };
