@@ -134,8 +134,8 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   }
   // B = m * B'' with m the lowest power of the later truncated variables:
   // A/B is (A/m) / B'', whose lowest cell must hold a term free of them
-  t_troncmono m;
-  if (zlk_tronc_lowest(ctx, B, x, m) && !m.empty()) {
+  const t_troncmono m = zlk_tronc_lowest(ctx, B, x);
+  if (!m.empty()) {
     coef inv = zlk_tronc_monomial(ctx, m, -1);
     if (zlk_errorflag()) {
       annulcoef(&A);

@@ -429,9 +429,8 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
   switch (base.flag) {
     case BH_ZERO: return number_power(base, alpha);
     case BH_POLP: {
-      t_troncmono m;
-      const polplein& p = coef2polp(base);
-      if (zlk_tronc_lowest(ctx, base, p.var, m) && !m.empty()) return factored_power(ctx, base, m, alpha, a);
+      const t_troncmono m = zlk_tronc_lowest(ctx, base, coef2polp(base).var);
+      if (!m.empty()) return factored_power(ctx, base, m, alpha, a);
       return dense_power(ctx, base, alpha, a);
     }
     case BH_POLY: {

@@ -2,11 +2,14 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/idflag.h"
+#include "runtime/list_variable.h"
+#include "runtime/tronclist.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/polplein.h"
@@ -14,94 +17,75 @@
 
 namespace {
 
-bool isnumber(const coef& c) { return c.flag == BH_ZERO || coef_rec(c).idflag == IDF_CONSTANTE; }
-
-int64_t exponent_of(const t_troncmono& m, const t_variable* v) {
-  for (const auto& [w, e] : m)
-    if (w == v) return e;
-  return 0;
+// The truncated variables, each once, in the context's order.
+std::vector<t_variable*> truncated(const t_cctx* ctx) {
+  std::vector<t_variable*> vs;
+  for (const troncature* g = ctx->getTronc(); g; g = g->next)
+    for (const list_variable* l = g->variables; l; l = l->next)
+      if (std::find(vs.begin(), vs.end(), l->variable) == vs.end()) vs.push_back(l->variable);
+  std::stable_sort(vs.begin(), vs.end(), [&](const t_variable* a, const t_variable* b) { return ctx->compareOrder(a, b) < 0; });
+  return vs;
 }
 
-// m becomes the least of m and n exponent by exponent (a variable left out has 0).
-void meet(t_troncmono& m, const t_troncmono& n) {
-  t_troncmono r;
-  for (const auto& [v, e] : m) {
-    const int64_t f = std::min(e, exponent_of(n, v));
-    if (f) r.push_back({v, f});
-  }
-  for (const auto& [v, e] : n)
-    if (e < 0 && exponent_of(m, v) == 0) r.push_back({v, e});
-  m.swap(r);
+// The range of v's exponents over c's terms (a term without v has 0), through
+// the kinds' own entries (numeric polynomials as leaves included); false when
+// c holds no v.
+bool range(t_cctx* ctx, const coef& c, const t_variable* v, int& lo, int& hi) {
+  lo = INT_MAX, hi = INT_MIN;
+  return !zlk_iszero(c) && coef_rec(c).puisminmax(ctx, &c, v, lo, hi);
 }
 
-// The cells of a recursive polynomial, with their degrees, to f; false when f is.
+// The cells of a recursive polynomial with their degrees, from the lowest, to
+// f until it returns false.
 template <class F>
-bool cells(const coef& c, F f) {
+void cells(const coef& c, F f) {
   if (c.flag == BH_POLY) {
     for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-      if (!zlk_iszero(t->c) && !f(t->deg, t->c)) return false;
-    return true;
+      if (!zlk_iszero(t->c) && !f(t->deg, t->c)) return;
+    return;
   }
   const polplein& p = coef2polp(c);
   for (int64_t d = p.degreemin; d <= p.degreemax; ++d) {
     const coef& y = *p.getcoef((int)d);
-    if (!zlk_iszero(y) && !f(d, y)) return false;
+    if (!zlk_iszero(y) && !f(d, y)) return;
   }
-  return true;
 }
 
-t_variable* mainvar(const coef& c) { return c.flag == BH_POLY ? coef2poly(c).getvar() : coef2polp(c).var; }
-
-bool lowest(t_cctx* ctx, const coef& c, const t_variable* x, t_troncmono& m) {
-  m.clear();
-  if (isnumber(c)) return true;
-  if (c.flag != BH_POLY && c.flag != BH_POLP) return false;
-  t_variable* v = mainvar(c);
-  const bool counted = v != x && ctx->isTruncatedVariable(v);
-  bool first = true;
-  t_troncmono n;
-  return cells(c, [&](int64_t d, const coef& y) {
-    if (!lowest(ctx, y, x, n)) return false;
-    if (counted && d) n.push_back({v, d});
-    if (first) m.swap(n);
-    else meet(m, n);
-    first = false;
+bool hasconstant(t_cctx* ctx, const coef& c, const std::vector<t_variable*>& vs) {
+  if (zlk_iszero(c)) return false;
+  if (coef_rec(c).idflag == IDF_CONSTANTE) return true;
+  if (c.flag != BH_POLY && c.flag != BH_POLP) {
+    // a leaf of one variable: a truncated one must start at degree 0 (below
+    // 0 the degree 0 is not seen: taken as held)
+    for (const t_variable* v : vs) {
+      int lo, hi;
+      if (range(ctx, c, v, lo, hi)) return lo <= 0;
+    }
     return true;
+  }
+  const t_variable* v = c.flag == BH_POLY ? coef2poly(c).getvar() : coef2polp(c).var;
+  const bool cut = ctx->isTruncatedVariable(v);
+  bool has = false;
+  cells(c, [&](int64_t d, const coef& y) {
+    if (cut && d > 0) return false;
+    if ((!cut || d == 0) && hasconstant(ctx, y, vs)) has = true;
+    return !has;
   });
-}
-
-void truncated_names(t_cctx* ctx, const coef& c, std::string& names) {
-  if (c.flag != BH_POLY && c.flag != BH_POLP) return;
-  t_variable* v = mainvar(c);
-  const std::string name = v->getDisplayName();
-  if (ctx->isTruncatedVariable(v) && (" " + names + ",").find(" " + name + ",") == std::string::npos)
-    names += (names.empty() ? "" : ", ") + name;
-  cells(c, [&](int64_t, const coef& y) {
-    truncated_names(ctx, y, names);
-    return true;
-  });
+  return has;
 }
 
 }  // namespace
 
-bool zlk_tronc_lowest(t_cctx* ctx, const coef& c, const t_variable* x, t_troncmono& m) {
-  if (lowest(ctx, c, x, m)) return true;
-  m.clear();
-  return false;
+t_troncmono zlk_tronc_lowest(t_cctx* ctx, const coef& c, const t_variable* x) {
+  t_troncmono m;
+  for (t_variable* v : truncated(ctx)) {
+    int lo, hi;
+    if (v != x && range(ctx, c, v, lo, hi) && lo != 0) m.push_back({v, lo});
+  }
+  return m;
 }
 
-bool zlk_tronc_hasconstant(t_cctx* ctx, const coef& c) {
-  if (isnumber(c)) return !zlk_iszero(c);
-  if (c.flag != BH_POLY && c.flag != BH_POLP) return true;
-  if (!ctx->isTruncatedVariable(mainvar(c)))
-    return !cells(c, [&](int64_t, const coef& y) { return !zlk_tronc_hasconstant(ctx, y); });
-  bool has = false;
-  cells(c, [&](int64_t d, const coef& y) {
-    if (d == 0) has = zlk_tronc_hasconstant(ctx, y);
-    return d < 0;
-  });
-  return has;
-}
+bool zlk_tronc_hasconstant(t_cctx* ctx, const coef& c) { return hasconstant(ctx, c, truncated(ctx)); }
 
 coef zlk_tronc_monomial(t_cctx* ctx, const t_troncmono& m, int64_t k) {
   coef r = copycoef(*ctx->get1());
@@ -120,6 +104,10 @@ coef zlk_tronc_monomial(t_cctx* ctx, const t_troncmono& m, int64_t k) {
 
 void zlk_tronc_refuse_nounit(t_cctx* ctx, const coef& s) {
   std::string names;
-  truncated_names(ctx, s, names);
+  for (const t_variable* v : truncated(ctx)) {
+    int lo, hi;
+    if (!range(ctx, s, v, lo, hi)) continue;
+    names += (names.empty() ? "" : ", ") + std::string(v->getDisplayName());
+  }
   zlk_runerror(ctx, 1560, names.c_str());
 }

@@ -18,11 +18,10 @@ typedef std::vector<std::pair<t_variable*, int64_t>> t_troncmono;
 
 // The lowest exponent over the terms of c of each truncated variable of ctx
 // but x (a term without the variable has 0 there): the monomial c is a
-// multiple of. False when c holds a coefficient of another kind than the
-// numbers and the recursive polynomials (its variables are not seen).
-bool zlk_tronc_lowest(t_cctx* ctx, const coef& c, const t_variable* x, t_troncmono& m);
-// Whether c has a term free of every truncated variable of ctx; true for a
-// coefficient of another kind than the numbers and the recursive polynomials.
+// multiple of, seen through each kind's degree range (leaves included).
+t_troncmono zlk_tronc_lowest(t_cctx* ctx, const coef& c, const t_variable* x);
+// Whether c has a term free of every truncated variable of ctx; a leaf whose
+// lowest degree is below 0 is taken to have one.
 bool zlk_tronc_hasconstant(t_cctx* ctx, const coef& c);
 // The product of v^(k e) over m in ctx's form.
 coef zlk_tronc_monomial(t_cctx* ctx, const t_troncmono& m, int64_t k);

@@ -4,8 +4,8 @@
 // (1 + s)^a = sum C(a, k) s^k) are made with no truncation, then multiplied by
 // 1 under it, which keeps exactly the terms a truncated product keeps. The
 // series hold 2 to 4 truncated variables, and the exponential X of an angle in
-// half the rounds; the operations run in the sparse and the dense form, on one
-// worker and on four. Exact numbers give a difference of 0; doubles one below
+// half the rounds; the operations run in the sparse and the dense form (and
+// with numeric polynomials as leaves, in doubles), on one worker and on four. Exact numbers give a difference of 0; doubles one below
 // rounding, so that a term kept past the truncation or a wrong value shows.
 #include <gtest/gtest.h>
 #include <cmath>
@@ -122,8 +122,10 @@ void compare(const char* home) {
           const std::string ref = std::string("usetronc$ E = ") + o.ref + "(" + expansion(t.degree + o.extra, o.weight) +
                                   ")$ T = " + t.tronc + "$ usetronc(T)$ E = E*1$";
           child_run(ref.c_str(), code + 1000);
-          for (const char* mode : {"POLY", "POLP"})
+          for (const char* mode : {"POLY", "POLP", "POLPV", "POLYV"})
             for (int workers : {1, 4}) {
+              // numeric polynomials hold doubles
+              if (mode[4] == 'V' && std::string(modenum) != "NUMDBL") continue;
               const std::string run = std::string("_mode = ") + mode + "$ _cpu = " + std::to_string(workers) +
                                       "$ R = " + o.op + "$";
               child_run(run.c_str(), code + 2000);
