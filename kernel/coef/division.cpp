@@ -67,6 +67,9 @@ coef division(t_cctx* ctx, coef a, int ka, coef b, int kb) {
   else
     t_cctx::setLocalCctx(&priv);
   priv.setMode(3);
+  // the truncated variables lead, in the truncation's order: a divisor is a
+  // series in them, whatever other variables (angles) its terms hold
+  if (priv.getTronc()) priv.reorder(priv.getTronc(), true);
   coef A = zlk_coef_reorder(nullptr, takecoef(&a, ka));
   coef B = zlk_coef_reorder(nullptr, takecoef(&b, kb));
   coef R = division_with_prepare(&priv, &A, 0, &B, 0);

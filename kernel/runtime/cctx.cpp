@@ -1,6 +1,7 @@
 // The computation context: defaults, copies, settings and paths.
 #include "runtime/cctx.h"
 #include "runtime/zlk_hook.h"
+#include <algorithm>
 #include <cstdarg>
 #include <mpfr.h>
 #include <unistd.h>
@@ -560,10 +561,14 @@ void t_cctx::chgodval(int kind) {
   zlk_genarbre_forall(m_tete_arbre_id, f);
 }
 
-void t_cctx::reorder(const troncature* t, bool temporary) {
-  int pos = reorder_init(temporary);
+void t_cctx::reorder(const troncature* t, bool temporary, bool forced) {
+  std::vector<const t_variable*> vs;
   for (; t; t = t->next)
-    for (const list_variable* l = t->variables; l; l = l->next) reorder(l->variable, pos, false);
+    for (const list_variable* l = t->variables; l; l = l->next)
+      if (std::find(vs.begin(), vs.end(), l->variable) == vs.end()) vs.push_back(l->variable);
+  std::stable_sort(vs.begin(), vs.end(), [&](const t_variable* a, const t_variable* b) { return compareOrder(a, b) < 0; });
+  int pos = reorder_init(temporary);
+  for (const t_variable* v : vs) reorder(v, pos, forced);
 }
 
 bool t_cctx::reordercheck(const t_variable* v, int rank) {
@@ -635,6 +640,12 @@ void t_cctx::setTronc(troncature* t) {
   unsetTruncatedVariables();
   m_tronc = t;
   if (t) m_troncwork.set(zlk_hooked(s_troncwork, "t_troncwork")(t, m_flagtrvector.get()));
+}
+
+void t_cctx::setTroncwork(t_troncwork* w) {
+  if (m_troncwork.isOwner() && m_troncwork.get()) t_owned_ops<t_troncwork>::destroy(m_troncwork.get());
+  m_troncwork.set(w);
+  m_troncwork.setOwner();
 }
 
 // ---- renderer access ----

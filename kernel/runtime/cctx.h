@@ -436,8 +436,10 @@ class t_cctx {
   void chgodval(int kind);
   void chgodval() { chgodval(m_order); }
   int reorder_init(bool temporary);
-  // The truncation's variables take the first ranks, group by group.
-  void reorder(const troncature* t, bool temporary);
+  // The truncation's variables take the first ranks, among themselves in the
+  // order they have (that of the products' budgets); forced: a homogeneous
+  // variable too.
+  void reorder(const troncature* t, bool temporary, bool forced = false);
   // Moves the variable to a rank clamped to 1 .. count and reorders every
   // global identifier.
   bool reordercheck(const t_variable* v, int rank);
@@ -492,6 +494,9 @@ class t_cctx {
   troncmon* getTrmon() const { return m_trmon; }
   void setTrmon(troncmon* t) { m_trmon = t; }
   const t_troncwork* getTroncwork() const { return m_troncwork.get(); }
+  // Gives this context a work record of its own for the same list, owned (a
+  // copy whose budgets part of a result has already taken).
+  void setTroncwork(t_troncwork* w);
   // The truncation level of a truncated variable under the current list.
   int getTruncLevel(const t_variable* v) const;
   bool isTruncatedVariable(int index) const { return (*m_flagtrvector.get())[index] != -1; }

@@ -9,6 +9,7 @@
 #include "coef/coefutil.h"
 #include "coef/division.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/exponents.h"
@@ -16,6 +17,7 @@
 #include "series/troncwork.h"
 #include "series/series_startup.h"
 #include "series/troncature.h"
+#include "series/troncunit.h"
 
 namespace {
 
@@ -26,7 +28,10 @@ coef* takecells(coef& c) {
   return cells;
 }
 
-// Q[j] = (num - sum over p = 1..min(eB, j) of B[p] * Q[j - p]) / B[0], num consumed.
+// Q[j] = (num - sum over p = 1..min(eB, j) of B[p] * Q[j - p]) / B[0], num
+// consumed, in the context of Q[j]'s cell: its products keep what the
+// truncation leaves beside its degree, and so does the division of its own
+// terms by a number.
 coef recurrence_step(t_cctx* ctx, coef num, const coef* B, int eB, const coef* Q, int j) {
   coef s = coef_zero();
   for (int p = 1, e = std::min(eB, j); p <= e; ++p) {
@@ -34,6 +39,7 @@ coef recurrence_step(t_cctx* ctx, coef num, const coef* B, int eB, const coef* Q
     coef x = B[p], y = Q[j - p];
     zlk_fmacoef_par(ctx, &s, x, 1, y, 1, 0);
   }
+  num = zlk_tronc_keep(ctx, num);
   if (!zlk_iszero(s)) {
     coef m = coef_cctx_getneg1(ctx);
     coef ms = zlk_mulcoef(ctx, s, 0, m, 1);
@@ -42,6 +48,18 @@ coef recurrence_step(t_cctx* ctx, coef num, const coef* B, int eB, const coef* Q
   if (zlk_iszero(num)) return coef_zero();
   coef b0 = B[0];
   return division_with_prepare(ctx, &num, 0, &b0, 1);
+}
+
+// num / c, num consumed and c kept, as the cell of degree d in x of a quotient.
+coef cell_quotient(t_cctx* ctx, const t_variable* x, int64_t d, coef num, coef c) {
+  if (zlk_tronc_pastbudget(ctx, x, d)) {
+    annulcoef(&num);
+    return coef_zero();
+  }
+  t_tronccell cell(ctx, x, d);
+  num = zlk_tronc_keep(cell.get(), num);
+  if (zlk_iszero(num)) return coef_zero();
+  return division_with_prepare(cell.get(), &num, 0, &c, 1);
 }
 
 }  // namespace
@@ -56,8 +74,16 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   if (A.flag == BH_POLP && polplein_cmpvar(ctx, coef2polp(A).var, x) < 0) {
     // A in an earlier variable: every cell of A is divided by B
     polplein& ap = coef2polp(A);
-    for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i)
-      if (!zlk_iszero(ap.cells[i])) ap.cells[i] = coef_div_polp_coef(ctx, &ap.cells[i], 0, &B, 1);
+    for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i) {
+      if (zlk_iszero(ap.cells[i])) continue;
+      const int d = ap.degreemin + i;
+      if (zlk_tronc_pastbudget(ctx, ap.var, d)) {
+        annulcoef(&ap.cells[i]);
+        continue;
+      }
+      t_tronccell cell(ctx, ap.var, d);
+      ap.cells[i] = coef_div_polp_coef(cell.get(), &ap.cells[i], 0, &B, 1);
+    }
     annulcoef(&B);
     if (zlk_errorflag()) {
       annulcoef(&A);
@@ -78,13 +104,22 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     free(takecells(B));
     if (samevar) {
       polplein& ap = coef2polp(A);
-      for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i)
-        if (!zlk_iszero(ap.cells[i])) ap.cells[i] = division_with_prepare(ctx, &ap.cells[i], 0, &c, 1);
+      for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i) {
+        if (zlk_iszero(ap.cells[i])) continue;
+        coef num = ap.cells[i];
+        coef_setzero(ap.cells[i]);
+        ap.cells[i] = cell_quotient(ctx, x, (int64_t)ap.degreemin + i - bmin, num, c);
+      }
       annulcoef(&c);
       ap.degreemin -= bmin, ap.degreemax -= bmin;
+      if (zlk_errorflag()) {
+        annulcoef(&A);
+        return coef_zero();
+      }
       return supzero(A);
     }
-    coef q = division_with_prepare(ctx, &A, 0, &c, 0);
+    coef q = cell_quotient(ctx, x, -(int64_t)bmin, A, c);
+    annulcoef(&c);
     if (zlk_iszero(q) || bmin == 0) return q;
     coef r;
     polplein_allocate(&r, -bmin, -bmin, x);
@@ -93,6 +128,26 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   }
   if (!ctx->getTroncwork() || !ctx->isTruncatedVariable(x)) {
     runerror_nottruncated(ctx, x);
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
+  // B = m * B'' with m the lowest power of the later truncated variables:
+  // A/B is (A/m) / B'', whose lowest cell must hold a term free of them
+  const t_troncmono m = zlk_tronc_lowest(ctx, B, x);
+  if (!m.empty()) {
+    coef inv = zlk_tronc_monomial(ctx, m, -1);
+    if (zlk_errorflag()) {
+      annulcoef(&A);
+      annulcoef(&B);
+      return coef_zero();
+    }
+    A = zlk_mulcoef(ctx, A, 0, inv, 1, {.truncate = false});
+    B = zlk_mulcoef(ctx, B, 0, inv, 0, {.truncate = false});
+    return coef_div_polp_coef(ctx, &A, 0, &B, 0);
+  }
+  if (!zlk_tronc_hasconstant(ctx, *bp.getcoef(bmin))) {
+    zlk_tronc_refuse_nounit(ctx, B);
     annulcoef(&A);
     annulcoef(&B);
     return coef_zero();
@@ -113,7 +168,8 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
         const int k = lo + j;
         coef num = coef_zero();
         if (k <= hi) std::swap(num, *ap.getcoef(k));
-        Q[j] = recurrence_step(ctx, num, Bc, eB, Q, j);
+        t_tronccell cell(ctx, x, (int64_t)k - bmin);
+        Q[j] = recurrence_step(cell.get(), num, Bc, eB, Q, j);
       }
       polplein_set(&R, lo - bmin, (int)N - bmin, x, Q);
     }
@@ -123,7 +179,8 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     for (int k = 0; k <= N && !zlk_errorflag(); ++k) {
       coef num = coef_zero();
       if (k == 0) std::swap(num, A);
-      Q[k] = recurrence_step(ctx, num, Bc, eB, Q, k);
+      t_tronccell cell(ctx, x, (int64_t)k - bmin);
+      Q[k] = recurrence_step(cell.get(), num, Bc, eB, Q, k);
     }
     polplein_set(&R, -bmin, (int)N - bmin, x, Q);
   }
@@ -139,8 +196,21 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
 coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
   coef R = takecoef(P, kp);
   polplein& p = coef2polp(R);
-  for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i)
-    if (!zlk_iszero(p.cells[i])) p.cells[i] = division(ctx, p.cells[i], 0, *c, 1);
+  // as the product by 1/c: no term past the truncation
+  for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i) {
+    if (zlk_iszero(p.cells[i])) continue;
+    const int d = p.degreemin + i;
+    if (zlk_tronc_pastbudget(ctx, p.var, d)) {
+      annulcoef(&p.cells[i]);
+      continue;
+    }
+    if (coef_rec(p.cells[i]).idflag == IDF_CONSTANTE) {
+      p.cells[i] = division(ctx, p.cells[i], 0, *c, 1);
+      continue;
+    }
+    t_tronccell cell(ctx, p.var, d);
+    p.cells[i] = division(cell.get(), p.cells[i], 0, *c, 1);
+  }
   dropcoef(c, kc);
   if (zlk_errorflag()) {
     annulcoef(&R);

@@ -60,6 +60,10 @@ coef polplein_reverse(t_cctx* ctx, coef const* f, t_variable const* v) {
   w[0] = copycoef(*ctx->get1());
   b[0] = copycoef(*ctx->get1());
   for (int i = 2; i <= N; ++i) {
+    // the step makes the coefficient of v^i: its products keep what the
+    // truncation leaves beside v^i, and none is left past v's budget
+    if (zlk_tronc_pastbudget(ctx, v, i)) break;
+    t_tronccell cell(t_cctx::getLocalCctx(), v, i);
     for (int j = 1; j <= i - 2; ++j)
       for (int pos = std::max(0, j - gmax + 1), e = std::min(j - gmin + 1, j - 1); pos <= e; ++pos)
         w[j] = addscaled(w[j], w[pos], gk(j - pos + 1), -1);

@@ -39,14 +39,17 @@ coef dense_exp(t_cctx* ctx, const polplein& p) {
   coef* b = polplein_newcells(0, N);
   b[0] = C == 0 ? exponentiel_polynome(ctx, *p.getcoef(0)) : copycoef(*ctx->get1());
   for (int i = std::max(1, C); i <= N && !zlk_errorflag(); ++i) {
+    // b_i keeps what the truncation leaves beside x^i
+    t_tronccell cell(ctx, x, i);
+    t_cctx* c = cell.get();
     coef acc = coef_zero();
     for (int j = std::max(C, 1); j <= std::min(B, i); ++j) {
       const coef& aj = *p.getcoef(j);
       if (zlk_iszero(aj) || zlk_iszero(b[i - j])) continue;
-      coef t = zlk_mulcoef(ctx, aj, 1, b[i - j], 1);
-      acc = zlk_addcoef(ctx, acc, 0, zlk_mulcoef(ctx, coef_creenumlong_init(ctx, j), 0, t, 0), 0);
+      coef t = zlk_mulcoef(c, aj, 1, b[i - j], 1);
+      acc = zlk_addcoef(c, acc, 0, zlk_mulcoef(c, coef_creenumlong_init(c, j), 0, t, 0), 0);
     }
-    if (!zlk_iszero(acc)) b[i] = zlk_mulcoef(ctx, acc, 0, coef_creenumden_init(1, i), 0);
+    if (!zlk_iszero(acc)) b[i] = zlk_mulcoef(c, acc, 0, coef_creenumden_init(1, i), 0);
   }
   coef r = coef_zero();
   polplein_set(&r, 0, N, x, b);

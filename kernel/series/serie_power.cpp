@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 #include <numeric>
+#include <vector>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
@@ -43,6 +45,7 @@
 #include "runtime/tronclist.h"
 #include "runtime/zlk_hook.h"
 #include "series/troncature.h"
+#include "series/troncunit.h"
 
 namespace {
 // x^n by squaring; x is consumed. A small exact polynomial, untruncated,
@@ -88,22 +91,29 @@ coef power_by_squaring(coef x, unsigned int n) {
   return r;
 }
 
-// Lowest and highest exponent of any variable in c (0 and 0 for a number).
-void exponent_range(const coef& c, int64_t& lo, int64_t& hi) {
+// Lowest and highest exponent of any variable in c (0 and 0 for a number);
+// those of the variables a truncation bounds go to tlo and thi.
+void exponent_range(t_cctx* ctx, const coef& c, int64_t& lo, int64_t& hi, int64_t& tlo, int64_t& thi) {
+  auto see = [&](const t_variable* v, int64_t d) {
+    const bool truncated = coef_cctx_getTronc(ctx) && ctx->isTruncatedVariable(v);
+    int64_t& l = truncated ? tlo : lo;
+    int64_t& h = truncated ? thi : hi;
+    l = std::min(l, d);
+    h = std::max(h, d);
+  };
   if (c.flag == BH_POLY) {
-    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) {
-      lo = std::min<int64_t>(lo, t->deg);
-      hi = std::max<int64_t>(hi, t->deg);
-      exponent_range(t->c, lo, hi);
+    const polynome& p = coef2poly(c);
+    for (const terme* t = p.getrootterm(); t; t = t->next) {
+      see(p.getvar(), t->deg);
+      exponent_range(ctx, t->c, lo, hi, tlo, thi);
     }
   } else if (c.flag == BH_POLP) {
     const polplein& p = coef2polp(c);
     for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
       const coef& x = *p.getcoef(d);
       if (zlk_iszero(x)) continue;
-      lo = std::min<int64_t>(lo, d);
-      hi = std::max<int64_t>(hi, d);
-      exponent_range(x, lo, hi);
+      see(p.var, d);
+      exponent_range(ctx, x, lo, hi, tlo, thi);
     }
   }
 }
@@ -112,13 +122,17 @@ t_power_blocks_fit_fn s_blocksfit = nullptr;
 ZLK_HOOKSLOT("zlk_serie_setpower_blocksfit", s_blocksfit);
 
 // Every exponent of x^n lies between n times x's extreme exponents: out of the
-// 32-bit range the power is refused before any product is made. So is the
-// power of blocks whose tables of the result's degree cannot be had.
+// 32-bit range the power is refused before any product is made. A truncated
+// variable of no negative exponent keeps at most its budget, whatever n (each
+// product drops the rest). So is the power of blocks whose tables of the
+// result's degree cannot be had.
 bool power_exponents_fit(const coef& x, unsigned int n) {
   if (n > 1 && s_blocksfit && zlk_coef_treeholds(x, BH_HOMOG) && !s_blocksfit(x, n)) return false;
   if (x.flag != BH_POLY && x.flag != BH_POLP) return true;
-  int64_t lo = 0, hi = 0;
-  exponent_range(x, lo, hi);
+  int64_t lo = 0, hi = 0, tlo = 0, thi = 0;
+  exponent_range(t_cctx::getLocalCctx(), x, lo, hi, tlo, thi);
+  // a negative exponent of a truncated variable gives the others more budget
+  if (tlo < 0) lo = std::min(lo, tlo), hi = std::max(hi, thi);
   if (lo * (int64_t)n >= INT32_MIN && hi * (int64_t)n <= INT32_MAX) return true;
   zlk_runerror(705);
   return false;
@@ -258,15 +272,38 @@ bool exponent_degree(t_cctx* ctx, const coef& alpha, double a, int d, int& v, co
   return ok;
 }
 
-// Miller's recurrence on the dense polynomial p = sum a_j x^j, j = C..B.
-coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
+// Whether ctx's truncation bounds the degrees of x, and then its budget.
+bool truncated_budget(t_cctx* ctx, const t_variable* x, int& budget) {
+  const t_troncwork* w = ctx->getTroncwork();
+  if (!w || !ctx->isTruncatedVariable(x)) return false;
+  budget = w->getnivh(x);
+  return true;
+}
+
+// Whether d * alpha is a positive degree past the 32-bit range (so past any
+// budget of a truncation).
+bool degree_pastrange(double a, int d) {
+  const double E = (double)d * a;
+  return integral(E) && E > INT32_MAX;
+}
+
+// Miller's recurrence on the dense polynomial p = sum a_j x^j, j = C..B. Each
+// cell b_i of degree lo + i is made in the context that x^(lo + i) leaves
+// (t_tronccell): a truncation of x's group bounds the total degree.
+coef dense_power(t_cctx* ctx, const coef& base, const coef& alpha, double a) {
+  const polplein& p = coef2polp(base);
   t_variable* x = p.var;
   const int C = p.degreemin, B = p.degreemax;
   const coef& aC = *p.getcoef(C);
+  int budget = 0;
+  const bool truncated = truncated_budget(ctx, x, budget);
   if (C == B) {
     int v = 0;
+    if (truncated && degree_pastrange(a, C)) return coef_zero();
     if (!exponent_degree(ctx, alpha, a, C, v, x)) return coef_zero();
-    coef c = puissance_polynome(ctx, aC, alpha);
+    if (truncated && v > budget) return coef_zero();
+    t_tronccell cell(ctx, x, v);
+    coef c = puissance_polynome(cell.get(), aC, alpha);
     if (v == 0 || zlk_iszero(c)) return c;
     coef r = coef_zero();
     polplein_set(&r, v, v, x, polplein_newcells(v, v));
@@ -274,58 +311,71 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
     return r;
   }
   const bool nonneg = natural_exponent(alpha, a);
-  if (!nonneg && !ctx->isTruncatedVariable(x)) {
+  if (!nonneg && !truncated) {
     runerror_nottruncated(ctx, x);
     return coef_zero();
   }
   int lo = 0, hi = 0;
+  if (truncated && degree_pastrange(a, C)) return coef_zero();
   if (!exponent_degree(ctx, alpha, a, C, lo, x)) return coef_zero();
-  if (nonneg) {
+  if (nonneg && !(truncated && degree_pastrange(a, B))) {
     if (!exponent_degree(ctx, alpha, a, B, hi)) return coef_zero();
+    if (truncated) hi = std::min(hi, budget);
   } else {
-    const t_troncwork* w = ctx->getTroncwork();
-    if (!w) {
-      runerror_nottruncated(ctx, x);
-      return coef_zero();
-    }
-    hi = w->getnivh(x);
-    if (lo > hi) return coef_zero();
+    hi = budget;
   }
+  if (lo > hi) return coef_zero();
   const int ilo = lo, ihi = hi;
   if (!polplein_spanfits(ilo, ihi)) return coef_zero();
   const int N = ihi - ilo + 1;
   coef* b = polplein_newcells(ilo, ihi);
-  b[0] = puissance_polynome(ctx, aC, alpha);
-  // one over the lowest coefficient: a number divides, a polynomial in the
-  // later variables is inverted by the same recurrence
+  {
+    t_tronccell cell(ctx, x, ilo);
+    b[0] = puissance_polynome(cell.get(), aC, alpha);
+  }
+  // one over a lowest cell without a constant term would lack, in every
+  // cell, the terms its power of a later variable brings back
   const bool aCnumber = coef_rec(aC).idflag == IDF_CONSTANTE;
+  if (!aCnumber && !zlk_errorflag() && !zlk_tronc_hasconstant(ctx, aC)) zlk_tronc_refuse_nounit(ctx, base);
+  if (zlk_errorflag()) {
+    coef r = coef_zero();
+    polplein_set(&r, ilo, ihi, x, b);
+    annulcoef(&r);
+    return coef_zero();
+  }
+  // one over the lowest coefficient: a number divides, a polynomial in the
+  // later variables is inverted by the same recurrence, within the budget the
+  // first cell that needs it leaves
   coef inv = coef_zero();
-  if (!aCnumber) {
-    coef m1 = number(ctx, -1);
-    inv = puissance_polynome(ctx, aC, m1);
+  if (!aCnumber && N > 1) {
+    t_tronccell cell(ctx, x, (int64_t)ilo + 1);
+    coef m1 = number(cell.get(), -1);
+    inv = puissance_polynome(cell.get(), aC, m1);
     annulcoef(&m1);
   }
   coef alpha1 = zlk_addcoef(ctx, copycoef(*ctx->get1()), 0, alpha, 1);
   for (int i = 1; i < N && !zlk_errorflag(); ++i) {
+    t_tronccell cell(ctx, x, (int64_t)ilo + i);
+    t_cctx* c = cell.get();
     coef acc = coef_zero();
     const int top = (int)std::min<int64_t>(B, (int64_t)C + i);
     for (int j = C + 1; j <= top; ++j) {
       const coef& aj = *p.getcoef(j);
       if (zlk_iszero(aj) || zlk_iszero(b[i - (j - C)])) continue;
       // f = j(1 + alpha) - (C + i + lo), that is (j - C)(alpha + 1) - i
-      coef f = zlk_mulcoef(ctx, number(ctx, j), 0, alpha1, 1);
-      f = zlk_addcoef(ctx, f, 0, number(ctx, -((int64_t)C + i + ilo)), 0);
-      coef t = zlk_mulcoef(ctx, aj, 1, b[i - (j - C)], 1);
-      t = zlk_mulcoef(ctx, f, 0, t, 0);
-      acc = zlk_addcoef(ctx, acc, 0, t, 0);
+      coef f = zlk_mulcoef(c, number(c, j), 0, alpha1, 1);
+      f = zlk_addcoef(c, f, 0, number(c, -((int64_t)C + i + ilo)), 0);
+      coef t = zlk_mulcoef(c, aj, 1, b[i - (j - C)], 1);
+      t = zlk_mulcoef(c, f, 0, t, 0);
+      acc = zlk_addcoef(c, acc, 0, t, 0);
     }
     if (zlk_iszero(acc)) continue;
     if (aCnumber) {
-      coef m = zlk_mulcoef(ctx, number(ctx, i), 0, aC, 1);
-      b[i] = divcoef(ctx, acc, 0, m, 0);
+      coef m = zlk_mulcoef(c, number(c, i), 0, aC, 1);
+      b[i] = divcoef(c, acc, 0, m, 0);
     } else {
-      acc = zlk_mulcoef(ctx, acc, 0, inv, 1);
-      b[i] = divcoef(ctx, acc, 0, number(ctx, i), 0);
+      acc = zlk_mulcoef(c, acc, 0, inv, 1);
+      b[i] = divcoef(c, acc, 0, number(c, i), 0);
     }
   }
   annulcoef(&alpha1);
@@ -338,6 +388,44 @@ coef dense_power(t_cctx* ctx, const polplein& p, const coef& alpha, double a) {
   }
   return polplein_supzero(r, 0);
 }
+// (m u)^alpha = m^alpha u^alpha for m the lowest power of the truncated
+// variables after the main one: u^alpha is made in the context m^alpha leaves,
+// so that the truncated product by m^alpha keeps what the truncation does.
+coef factored_power(t_cctx* ctx, const coef& base, const t_troncmono& m, const coef& alpha, double a) {
+  t_troncmono ma;
+  for (const auto& [v, e] : m) {
+    int d = 0;
+    if (e < INT_MIN || e > INT_MAX || !exponent_degree(ctx, alpha, a, (int)e, d)) return coef_zero();
+    ma.push_back({v, d});
+  }
+  coef inv = zlk_tronc_monomial(ctx, m, -1);
+  coef mpow = zlk_tronc_monomial(ctx, ma, 1);
+  if (zlk_errorflag()) {
+    annulcoef(&inv);
+    annulcoef(&mpow);
+    return coef_zero();
+  }
+  coef u = zlk_mulcoef(ctx, base, 1, inv, 0, {.truncate = false});
+  coef p = coef_zero();
+  {
+    std::vector<std::unique_ptr<t_tronccell>> cells;
+    t_cctx* c = ctx;
+    for (const auto& [v, d] : ma) {
+      cells.push_back(std::make_unique<t_tronccell>(c, v, d));
+      c = cells.back()->get();
+    }
+    p = puissance_polynome(c, u, alpha);
+    // the innermost context is released first
+    while (!cells.empty()) cells.pop_back();
+  }
+  annulcoef(&u);
+  if (zlk_errorflag()) {
+    annulcoef(&p);
+    annulcoef(&mpow);
+    return coef_zero();
+  }
+  return zlk_mulcoef(ctx, p, 0, mpow, 0);
+}
 }  // namespace
 
 coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
@@ -347,7 +435,11 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
   if (zlk_errorflag()) return coef_zero();
   switch (base.flag) {
     case BH_ZERO: return number_power(base, alpha);
-    case BH_POLP: return dense_power(ctx, coef2polp(base), alpha, a);
+    case BH_POLP: {
+      const t_troncmono m = zlk_tronc_lowest(ctx, base, coef2polp(base).var);
+      if (!m.empty()) return factored_power(ctx, base, m, alpha, a);
+      return dense_power(ctx, base, alpha, a);
+    }
     case BH_POLY: {
       coef d = polplein_todense(base);
       coef r = puissance_polynome(ctx, d, alpha);
@@ -412,11 +504,7 @@ bool zlk_coef_treeholds(const coef& c, int kind1, int kind2) {
   }
 }
 
-void zlk_reorder_truncated_first(t_cctx* ctx) {
-  int pos = ctx->reorder_init(true);
-  for (const troncature* g = ctx->getTronc(); g; g = g->next)
-    for (const list_variable* l = g->variables; l; l = l->next) ctx->reorder(l->variable, pos, true);
-}
+void zlk_reorder_truncated_first(t_cctx* ctx) { ctx->reorder(ctx->getTronc(), true, true); }
 
 coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg) {
   if (s_blocks && zlk_coef_treeholds(s, BH_HOMOG, BH_HDAL)) return s_blocks(s, f, arg);

@@ -31,8 +31,9 @@ void zlk_serie_setpower_blocksfit(t_power_blocks_fit_fn f);
 // Whether a coefficient of kind1 or kind2 lies anywhere in the polynomial tree
 // of c (c itself included).
 bool zlk_coef_treeholds(const coef& c, int kind1, int kind2 = -1);
-// The variables of ctx's truncation take its first ranks, group by group, in a
-// private order; homogeneous ones too (for values without blocks).
+// The variables of ctx's truncation take its first ranks, in the order they
+// have among themselves, in a private order; homogeneous ones too (for values
+// without blocks).
 void zlk_reorder_truncated_first(t_cctx* ctx);
 // base to the power expo, picked by the exponent's kind; both are consumed.
 coef exponentiation(coef base, coef expo);

@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
 #include "runtime/cctx.h"
+#include "runtime/idflag.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
@@ -15,7 +19,26 @@ t_troncwork::t_troncwork(const troncature* t, t_basicvector<int>& flags)
 }
 
 t_troncwork::t_troncwork(const t_troncwork* o)
-    : m_complexity(o->m_complexity), m_pos(o->m_pos), m_niv(o->m_niv), m_flags(o->m_flags) {}
+    : m_complexity(o->m_complexity), m_pos(o->m_pos), m_niv(o->m_niv), m_shared(o->m_shared), m_flags(o->m_flags) {}
+
+// A budget past the int range keeps everything (or nothing) a product of the
+// cell can make: it saturates without an error.
+static void lower(int& level, int64_t d) {
+  level = (int)std::clamp<int64_t>((int64_t)level - d, INT_MIN, INT_MAX);
+}
+
+t_troncwork::t_troncwork(const t_troncwork* o, const t_variable* v, int64_t d) : t_troncwork(o) {
+  const int f = (*m_flags)[v->getcctxindex()];
+  if (f < 0) return;
+  switch (m_complexity) {
+    case etronccomplex_single: lower(m_niv[0], d); break;
+    case etronccomplex_nodep: lower(m_niv[f], d); break;
+    case etronccomplex_complex:
+      for (int i = 1; i <= m_pos[f]; ++i) lower(m_niv[m_pos[f + i]], d);
+      break;
+    default: zlk_iceerror(1017, "t_troncwork::t_troncwork", (int)m_complexity);
+  }
+}
 
 static bool group_has(const troncature* g, const t_variable* v) {
   for (const list_variable* l = g->variables; l; l = l->next)
@@ -35,6 +58,11 @@ void t_troncwork::init(const troncature* t, t_basicvector<int>& flags) {
           if (group_has(h, l->variable)) m_complexity = etronccomplex_complex;
     }
   if (m_complexity == etronccomplex_single && groups > 1) m_complexity = etronccomplex_nodep;
+  m_shared.resize(groups);
+  {
+    int j = 0;
+    for (const troncature* g = t; g; g = g->next, ++j) m_shared[j] = g->variables && g->variables->next;
+  }
   switch (m_complexity) {
     case etronccomplex_single:
       m_niv.resize(1);
@@ -91,6 +119,19 @@ int t_troncwork::getnivh(const t_variable* v) const {
       return b;
     }
     default: zlk_iceerror(1017, "t_troncwork::getnivh", (int)m_complexity);
+  }
+}
+
+bool t_troncwork::sharesgroup(const t_variable* v) const {
+  const int f = (*m_flags)[v->getcctxindex()];
+  if (f < 0) return false;
+  switch (m_complexity) {
+    case etronccomplex_single: return m_shared[0];
+    case etronccomplex_nodep: return m_shared[f];
+    default:
+      for (int i = 1; i <= m_pos[f]; ++i)
+        if (m_shared[m_pos[f + i]]) return true;
+      return false;
   }
 }
 
@@ -176,9 +217,30 @@ void t_troncworkstack::budget_overflow(int64_t delta) {
   if (!zlk_errorflag()) zlk_runerror(975, (long long)-delta);
 }
 
-namespace {
-// The context prepares its truncation list through these.
-}  // namespace
+t_tronccell::t_tronccell(t_cctx* ctx, const t_variable* x, int64_t d) : m_ctx(ctx) {
+  const t_troncwork* w = ctx->getTroncwork();
+  if (d == 0 || !w || !ctx->isTruncatedVariable(x) || !w->sharesgroup(x)) return;
+  m_own = new t_cctx;
+  m_own->pushandcopyLocalCctx(ctx);
+  m_own->setTroncwork(new t_troncwork(w, x, d));
+  m_ctx = m_own;
+}
+
+t_tronccell::~t_tronccell() {
+  if (!m_own) return;
+  m_own->popLocalCctx();
+  delete m_own;
+}
+
+bool zlk_tronc_pastbudget(t_cctx* ctx, const t_variable* v, int64_t d) {
+  const t_troncwork* w = ctx->getTroncwork();
+  return w && ctx->isTruncatedVariable(v) && d > w->getnivh(v);
+}
+
+coef zlk_tronc_keep(t_cctx* ctx, coef c) {
+  if (!ctx->getTroncwork() || c.flag == BH_ZERO || coef_rec(c).idflag == IDF_CONSTANTE) return c;
+  return zlk_mulcoef(ctx, c, 0, *ctx->get1(), 1);
+}
 
 void troncwork_register() {
   t_owned_ops<t_troncwork>::destroy = [](t_troncwork* p) { delete p; };

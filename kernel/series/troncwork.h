@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include "runtime/coef.h"
 #include "runtime/zlk_vector.h"
 
 struct troncature;
@@ -25,10 +26,16 @@ class t_troncwork {
   t_troncwork(const troncature* t, t_basicvector<int>& flags);
   t_troncwork(const troncature* t, t_basicvector<int>* flags) : t_troncwork(t, *flags) {}
   explicit t_troncwork(const t_troncwork* other);
+  // A copy with the budgets left once v took d degrees (a negative d gives
+  // degrees back), as a product's level below v^d has them.
+  t_troncwork(const t_troncwork* other, const t_variable* v, int64_t d);
   ~t_troncwork() {}
 
   void init(const troncature* t, t_basicvector<int>& flags);
   int getnivh(const t_variable* v) const;
+  // Whether a group of v holds another variable (the budgets v takes matter
+  // below v only then).
+  bool sharesgroup(const t_variable* v) const;
   uint64_t getsizeniv() const { return m_niv.getsize(); }
   uint64_t getsizepos() const { return m_pos.getsize(); }
   int64_t getworksize() const { return 4 * (int64_t)(getsizeniv() + getsizepos()); }
@@ -42,6 +49,7 @@ class t_troncwork {
   uint32_t m_complexity;
   t_basicvector<int> m_pos;
   t_basicvector<int> m_niv;
+  t_basicvector<int> m_shared;  // per group: 1 when it holds several variables
   t_basicvector<int>* m_flags;
 };
 
@@ -98,3 +106,29 @@ class t_troncworkstack {
   (((forced) || (parent)->getparallel())                                              \
        ? static_cast<int*>(__builtin_alloca_with_align((parent)->getworksize() + 16, 128)) \
        : nullptr)
+
+class t_cctx;
+
+// The context in which the coefficient of x^d of a result is computed, so
+// that its own products, divisions and powers keep only what the truncation
+// leaves beside x^d: a copy of ctx whose budgets x^d has taken, the thread's
+// current context while this lives. ctx itself when d is 0 or no group of x
+// holds another variable.
+class t_tronccell {
+ public:
+  t_tronccell(t_cctx* ctx, const t_variable* x, int64_t d);
+  ~t_tronccell();
+  t_tronccell(const t_tronccell&) = delete;
+  t_tronccell& operator=(const t_tronccell&) = delete;
+  t_cctx* get() const { return m_ctx; }
+
+ private:
+  t_cctx* m_ctx;
+  t_cctx* m_own = nullptr;
+};
+
+// Whether ctx's truncation keeps no term of degree d in v (d past v's budget).
+bool zlk_tronc_pastbudget(t_cctx* ctx, const t_variable* v, int64_t d);
+// c less its terms past ctx's truncation (a product by 1 would keep no more);
+// c is consumed. A number is kept whole.
+coef zlk_tronc_keep(t_cctx* ctx, coef c);

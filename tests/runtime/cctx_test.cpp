@@ -530,6 +530,8 @@ TEST(CctxReset, RestoresSettingsKeepsPathsAndHistory) {
 
 namespace {
 
+// The truncation's variables lead in the order they had (the one the truncated
+// products spend their budgets in), whatever the order the group lists them in.
 TEST_F(CctxOrder, TruncationVariablesFirstOnACopy) {
   t_variable x("x"), a("a"), b("b");
   troncature* t = cree_tronc();
@@ -539,7 +541,7 @@ TEST_F(CctxOrder, TruncationVariablesFirstOnACopy) {
     t_cctx copy;
     copy.pushLocalCctx();
     copy.reorder(t, true);
-    EXPECT_EQ(ranks(copy, {&b, &a, &x}), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ranks(copy, {&a, &b, &x}), (std::vector<int>{1, 2, 3}));
     copy.popLocalCctx();
   }
   EXPECT_EQ(ranks(c, {&x, &a, &b}), (std::vector<int>{1, 2, 3}));
