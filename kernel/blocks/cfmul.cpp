@@ -28,6 +28,8 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 
+std::atomic<long> g_zlk_cf_sparse_terms{0};
+
 namespace {
 // [first element kind][second][result]
 t_kindtriple_table<t_cfmul2bloc_fn> s_cfmul2bloc_table;
