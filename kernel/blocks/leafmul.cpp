@@ -32,6 +32,8 @@ bool g_zlk_blocks_leafmul = true;
 std::atomic<long> g_zlk_blocks_leafmul_count{0};
 bool g_zlk_blocks_leafmul_recursive = true;
 std::atomic<long> g_zlk_blocks_leafmul_recursive_count{0};
+bool g_zlk_blocks_leafmul_read = true;
+std::atomic<long> g_zlk_blocks_leafmul_read_count{0};
 
 namespace {
 using zlk_flat::kMaxVars;
@@ -770,12 +772,31 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
         if (o->v[k] == h.var[i]) return false;
         if (polynome_cmpvar(ctx, o->v[k], h.var[i]) >= 0) return false;
       }
+  // exact leaves read where they are and made as blocks by the product
+  // itself, unless a worker would build an exponent table (which says so,
+  // in the script's order)
+  const bool exact = ca.exact && cb.exact && (!par || tables_built(ca.degmax + cb.degmax));
+  if (exact && g_zlk_blocks_leafmul_read) {
+    const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
+    const std::unique_ptr<zlk_flat::t_flatreader> reader = homog_flatreader(h.var, h.nvar);
+    coef r = coef_zero();
+    if (reader && zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get())) {
+      if (zlk_errorflag()) annulcoef(&r);
+      *out = r;
+      ++g_zlk_blocks_leafmul_recursive_count;
+      ++g_zlk_blocks_leafmul_read_count;
+      return true;
+    }
+    if (zlk_errorflag()) {
+      *out = coef_zero();
+      return true;
+    }
+  }
   coef x = expanded(a), y = zlk_errorflag() ? coef_zero() : expanded(b);
   coef r = coef_zero();
-  // exact leaves made as blocks by the product itself, unless a worker
-  // would build an exponent table (which says so, in the script's order)
+  // else expanded, still made as blocks by the product
   bool made = false;
-  if (!zlk_errorflag() && ca.exact && cb.exact && (!par || tables_built(ca.degmax + cb.degmax))) {
+  if (!zlk_errorflag() && exact) {
     const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
     made = zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get());
   }

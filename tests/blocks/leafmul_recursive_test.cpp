@@ -2,8 +2,9 @@
 // their product through the recursive form, brought back to blocks, against
 // the same product through the blocks and against the recursive product of
 // the same series, for integers, fractions, long integers and fractions,
-// doubles and complex numbers, on one worker and on four; leaves of dense
-// blocks keep the block product.
+// doubles and complex numbers, on one worker and on four, the exact leaves
+// read where they are and expanded first; leaves of dense blocks keep the
+// block product.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -59,6 +60,7 @@ struct t_case {
   int dmax = 6;    // the highest homogeneous degree of the larger operand
   bool compact = false;  // the blocks compacted
   bool workers_blocks = false;  // with workers the blocks take it after all
+  bool flat = true;  // the flat products take them (too scattered: the list kernels)
 };
 
 void products(const char* home) {
@@ -77,8 +79,8 @@ void products(const char* home) {
       {"complex", "NUMDBL", "1", one, true, false, false, 300},
       // leaves of high degree with few numbers: blocks mostly zeros, exact
       // numbers too, dense or compacted
-      {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40},
-      {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true},
+      {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40, false, false, false},
+      {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true, false, false},
       // numbers meeting few others in dense small leaves: the blocks share
       // the workers, the conversions do not
       {"few pairs a number", "NUMRATMP", "1", small, false, false, true, 600, 3, false, true},
@@ -106,12 +108,20 @@ void products(const char* home) {
         child_run((std::string("r = ") + prods[p] + "$ r0 = r$").c_str(), code + 2);
         const std::string r0 = child_printed("r;");
         g_zlk_blocks_leafmul_recursive = true;
-        const long before = g_zlk_blocks_leafmul_recursive_count.load();
+        const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
         const bool recursive = k.recursive && !(workers > 1 && k.workers_blocks);
         if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
           child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
+        // exact leaves are read where they are, not expanded first
+        const bool exact = recursive && k.flat && std::string(k.modenum) == "NUMRATMP";
+        if ((g_zlk_blocks_leafmul_read_count.load() > read) != exact)
+          child_fail(code + 4, what + ": leaves read " + (exact ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
+        g_zlk_blocks_leafmul_read = false;
+        child_run((std::string("r = ") + prods[p] + "$").c_str(), code + 3);
+        g_zlk_blocks_leafmul_read = true;
+        if (child_printed("r;") != r0) child_fail(code + 5, what + ": expanded first, shown otherwise");
         if (child_printed("r1 - r0;") != "0") child_fail(code + 6, what + ": against the blocks");
         child_run("rb = r1$ invhomogene(rb)$", code + 7);
         const std::string d = child_printed("rb - q" + std::to_string(p + 1) + ";");
