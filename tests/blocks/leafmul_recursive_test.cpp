@@ -59,7 +59,7 @@ struct t_case {
   int terms;       // of the larger operand, about
   int dmax = 6;    // the highest homogeneous degree of the larger operand
   bool compact = false;  // the blocks compacted
-  bool workers_blocks = false;  // with workers the blocks take it after all
+  bool workers_blocks = false;  // with workers and leaves expanded first, the blocks take it after all
   bool flat = true;  // the flat products take them (too scattered: the list kernels)
 };
 
@@ -82,7 +82,7 @@ void products(const char* home) {
       {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40, false, false, false},
       {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true, false, false},
       // numbers meeting few others in dense small leaves: the blocks share
-      // the workers, the conversions do not
+      // the workers, the conversions of leaves expanded first do not
       {"few pairs a number", "NUMRATMP", "1", small, false, false, true, 600, 3, false, true},
   };
   std::mt19937 g(80141);
@@ -110,17 +110,21 @@ void products(const char* home) {
         g_zlk_blocks_leafmul_recursive = true;
         const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
-        const bool recursive = k.recursive && !(workers > 1 && k.workers_blocks);
+        // exact leaves are read where they are, not expanded first
+        const bool exact = k.recursive && k.flat && std::string(k.modenum) == "NUMRATMP";
+        const bool recursive = k.recursive && (exact || !(workers > 1 && k.workers_blocks));
         if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
           child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
-        // exact leaves are read where they are, not expanded first
-        const bool exact = recursive && k.flat && std::string(k.modenum) == "NUMRATMP";
         if ((g_zlk_blocks_leafmul_read_count.load() > read) != exact)
           child_fail(code + 4, what + ": leaves read " + (exact ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
         g_zlk_blocks_leafmul_read = false;
+        const long expanded = g_zlk_blocks_leafmul_recursive_count.load();
         child_run((std::string("r = ") + prods[p] + "$").c_str(), code + 3);
         g_zlk_blocks_leafmul_read = true;
+        const bool through = k.recursive && !(workers > 1 && k.workers_blocks);
+        if ((g_zlk_blocks_leafmul_recursive_count.load() > expanded) != through)
+          child_fail(code + 4, what + ": expanded first, through the recursive form " + (through ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": expanded first, shown otherwise");
         if (child_printed("r1 - r0;") != "0") child_fail(code + 6, what + ": against the blocks");
         child_run("rb = r1$ invhomogene(rb)$", code + 7);
