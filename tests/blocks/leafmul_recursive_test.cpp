@@ -73,6 +73,8 @@ void products(const char* home) {
       {"integers", "NUMRATMP", "1", one, false, false, true, 3000},
       {"fractions", "NUMRATMP", "1", small, false, false, true, 3000},
       {"fractions under a plain variable", "NUMRATMP", "1", small, false, true, true, 3000},
+      // leaves read where they are whatever their blocks' compaction
+      {"fractions compacted", "NUMRATMP", "1", small, false, false, true, 3000, 6, true},
       {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true, 3000},
       {"long integers", "NUMRATMP", "2^70 + 1", one, false, false, true, 3000},
       {"doubles", "NUMDBL", "1", one, false, false, true, 300},
