@@ -784,7 +784,12 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   // exact leaves read where they are and made as blocks by the product
   // itself, unless a worker would build an exponent table (which says so,
   // in the script's order)
-  const bool exact = ca.exact && cb.exact && (!par || tables_built(ca, cb));
+  const bool tables = !par || tables_built(ca, cb);
+  // a product too small for jobs runs on this thread, which builds the
+  // tables it meets in order
+  const bool alone = par && !tables && (double)ca.nonzero * (double)cb.nonzero <= (double)g_zlk_polymul_parpairs;
+  const bool exact = ca.exact && cb.exact && (tables || alone);
+  if (exact && alone) par = false;
   const bool read = exact && g_zlk_blocks_leafmul_read;
   // with workers, leaves expanded first (which stays on one thread) pay
   // only when each number meets kPairsPerNumber others

@@ -87,6 +87,13 @@ void products(const char* home) {
       // the workers, the conversions of leaves expanded first do not
       {"few pairs a number", "NUMRATMP", "1", small, false, false, true, 600, 3, false, true},
   };
+  // on workers, a first product whose result degrees have no exponent table
+  // yet reads its leaves on this thread, which builds them
+  child_run("_modenum = NUMRATMP$ _cpu = 4$ s0 = (1 + a/3 + b/5 + X/2 + 1/X + Y/7)^5$ h0 = s0$ homogene(h0)$", 3);
+  const long first = g_zlk_blocks_leafmul_read_count.load();
+  child_run("r0 = h0*h0$ invhomogene(r0)$", 4);
+  if (g_zlk_blocks_leafmul_read_count.load() == first) child_fail(5, "first product on workers: leaves not read");
+  if (child_printed("r0 - s0*s0;") != "0") child_fail(6, "first product on workers: - recursive");
   std::mt19937 g(80141);
   int code = 10;
   for (const t_case& k : cases) {
