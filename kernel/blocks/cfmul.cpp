@@ -19,6 +19,7 @@
 #include "blocks/hterme.h"
 #include "blocks/kindtriple_table.h"
 #include "coef/coefutil.h"
+#include "numbers/intmpcoef.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "runtime/cctx.h"
@@ -27,6 +28,8 @@
 #include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
+
+std::atomic<long> g_zlk_cf_sparse_terms{0};
 
 namespace {
 // [first element kind][second][result]
@@ -210,7 +213,9 @@ coef cf_mul(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par) {
 
 coef cf_mul_cst(t_cctx*, fourcoef f, int kf, coef* c, int kc) {
   fourcoef r = kf ? cf_copy(f) : f;
-  const bool ok = HmulHcoefcst(r.block, c);
+  // an exact one (the first factor of a power) changes no element
+  const bool one = c->flag == BH_INTMP && mpz_cmp_ui(intmpof(*c), 1) == 0;
+  const bool ok = one || HmulHcoefcst(r.block, c);
   if (!kc) annulcoef(c);
   if (!ok) {
     cf_delete(r);

@@ -1,5 +1,6 @@
 // Products with Fourier blocks and the registry of block-product kernels.
 #pragma once
+#include <atomic>
 #include "coef/coef_reptypes.h"
 #include "runtime/coef.h"
 
@@ -11,6 +12,9 @@ typedef void (*t_cfmul2bloc_fn)(t_cctx* ctx, fourcoef* res, const fourcoef& a, c
 void cf_mul2bloc_init();
 void cfmul2bloc_register(int a, int b, int r, t_cfmul2bloc_fn kernel);
 t_cfmul2bloc_fn cfmul2bloc_get(int a, int b, int r);
+// The product terms the kernels formed pair of non-zero elements by pair, for
+// blocks holding few numbers for their boxes (diagnostics for tests).
+extern std::atomic<long> g_zlk_cf_sparse_terms;
 // The kernels of number kind a (and of its mixed GMP pairs).
 void cf_mul2bloc_numbercells(int a);
 // The kernel of GMP integers by GMP integers, its sums in machine words while

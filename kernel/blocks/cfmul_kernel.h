@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 #include "blocks/cf.h"
+#include "blocks/cfmul.h"
 #include "blocks/hcoef_storage.h"
 #include "coef/dbl_ops.h"
 #include "numbers/mp_fmacc.h"
@@ -25,6 +26,7 @@
 #include "numbers/zquad_ops.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/cctx.h"
+#include "series/polyarith.h"
 
 // r[k] = r[k] + x * b[k] for k < n: a product then a sum, never fused, so
 // the numbers are those of the element step; four at a time where the
@@ -90,6 +92,8 @@ inline bool zero(const complexe& x) { return x.re == 0 && x.im == 0; }
 inline bool zero(const int64_t& x) { return x == 0; }
 inline bool zero(const __mpz_struct (&x)[1]) { return mpz_sgn(x) == 0; }
 inline bool zero(const __mpq_struct (&x)[1]) { return mpq_sgn(x) == 0; }
+inline bool zero(const t_zintmp& x) { return mpz_sgn(x.re) == 0 && mpz_sgn(x.im) == 0; }
+inline bool zero(const t_zratmp& x) { return mpq_sgn(x.re) == 0 && mpq_sgn(x.im) == 0; }
 template <class E>
 inline bool finite(const E&) {
   return true;
@@ -264,8 +268,150 @@ void zlk_cf_mul2bloc_multivar_par(t_cctx* ctx, fourcoef* res, const fourcoef a, 
                                 t_f_mul2bloc_multivar_par<P1, P2, PR>(ctx, res, a, b));
 }
 
+namespace cfmul_detail {
+// Element types whose zeros the pair walk leaves out: GMP numbers, whose
+// zeros add nothing to anything, and doubles and complex doubles when every
+// element of both blocks is finite (see zero above).
+template <class E>
+constexpr bool sparse_elem = std::is_same_v<E, __mpz_struct[1]> || std::is_same_v<E, __mpq_struct[1]> ||
+                             std::is_same_v<E, t_zintmp> || std::is_same_v<E, t_zratmp> ||
+                             std::is_same_v<E, double> || std::is_same_v<E, complexe>;
+template <class E>
+constexpr bool machine_elem = std::is_same_v<E, double> || std::is_same_v<E, complexe>;
+
+// The non-zero elements of a block: their indices in increasing order, their
+// exponents, and per degree of the first variable where they start.
+struct t_nonzero {
+  std::vector<int> at;
+  std::vector<int32_t> e;    // n per element
+  std::vector<size_t> rows;  // by first degree - lower[0]: [rows[k], rows[k + 1]) in at
+};
+// The count of non-zero elements of a block, -1 when one is not finite.
+template <class P>
+int64_t count_nonzero(const fourcoef& f) {
+  int64_t n = 0;
+  for (int i = 0; i < f.block->count; ++i) {
+    const elem<P>& x = hcoef_elem<P>(f.block->data, i);
+    if (!finite(x)) return -1;
+    n += !zero(x);
+  }
+  return n;
+}
+template <class P>
+void nonzero_of(const fourcoef& f, int64_t count, t_nonzero& out) {
+  const int n = (int)f.descr->count;
+  out.at.reserve((size_t)count);
+  out.e.reserve((size_t)count * (size_t)n);
+  out.rows.assign((size_t)(f.descr->upper[0] - f.descr->lower[0]) + 2, 0);
+  int32_t* e = fvd_initexpo(f.descr);
+  for (int i = 0; i < f.block->count; ++i) {
+    if (!zero(hcoef_elem<P>(f.block->data, i))) {
+      out.at.push_back(i);
+      out.e.insert(out.e.end(), e, e + n);
+      ++out.rows[(size_t)(e[0] - f.descr->lower[0]) + 1];
+    }
+    fvd_incexpo(f.descr, e, (uint32_t)(n - 1));
+  }
+  free(e);
+  for (size_t k = 1; k < out.rows.size(); ++k) out.rows[k] += out.rows[k - 1];
+}
+
+// The product of blocks holding few numbers for their boxes, pair of
+// non-zero elements by pair: each result element receives its terms in
+// increasing index of a's elements, as the element walk adds them, so the
+// sequential and the parallel form (one task per result degree of the first
+// variable) give the element walk's numbers bit for bit.
+template <class P1, class P2, class PR>
+struct t_sparse_product {
+  const fourcoef &a, &b;
+  fourcoef* res;
+  t_nonzero A, B;
+  // the terms of a's non-zero element k with b's from index b0 to b1;
+  // how many fell inside the result's box
+  int64_t terms(size_t k, size_t b0, size_t b1, int32_t* eR) const {
+    const fourvardeg* R = res->descr;
+    const int n = (int)R->count;
+    const elem<P1>& x = hcoef_elem<P1>(a.block->data, A.at[k]);
+    const P2 Bv = static_cast<P2>(b.block->data);
+    const PR Rv = static_cast<PR>(res->block->data);
+    const int32_t* eA = A.e.data() + k * (size_t)n;
+    int64_t formed = 0;
+    for (size_t j = b0; j < b1; ++j) {
+      const int32_t* eB = B.e.data() + j * (size_t)n;
+      bool in = true;
+      for (int v = 0; v < n && in; ++v) {
+        eR[v] = eA[v] + eB[v];
+        in = eR[v] >= R->lower[v] && eR[v] <= R->upper[v];
+      }
+      if (!in) continue;
+      fminc(Rv[fvd_indice(R, eR)], x, Bv[B.at[j]]);
+      ++formed;
+    }
+    return formed;
+  }
+  int64_t all() const {
+    t_work<int32_t> eR((int)res->descr->count);
+    int64_t formed = 0;
+    for (size_t k = 0; k < A.at.size(); ++k) formed += terms(k, 0, B.at.size(), eR);
+    return formed;
+  }
+  // the terms of result degree d in the first variable
+  int64_t row(int64_t d) const {
+    const int n = (int)res->descr->count;
+    t_work<int32_t> eR(n);
+    int64_t formed = 0;
+    for (size_t k = 0; k < A.at.size(); ++k) {
+      const int64_t j = d - A.e[k * (size_t)n] - b.descr->lower[0];
+      if (j < 0 || j + 1 >= (int64_t)B.rows.size()) continue;
+      formed += terms(k, B.rows[(size_t)j], B.rows[(size_t)j + 1], eR);
+    }
+    return formed;
+  }
+};
+
+template <class P1, class P2, class PR>
+class t_f_sparse_par : public t_parallelloop<t_f_sparse_par<P1, P2, PR>, int> {
+ public:
+  t_f_sparse_par(t_cctx* ctx, const t_sparse_product<P1, P2, PR>* p)
+      : t_parallelloop<t_f_sparse_par<P1, P2, PR>, int>(*ctx), m_p(p) {}
+  void runcctx(int d, t_cctx&) { g_zlk_cf_sparse_terms += m_p->row(d); }
+
+ private:
+  const t_sparse_product<P1, P2, PR>* m_p;
+};
+
+// res += a*b pair of non-zero elements by pair, when the pairs are far
+// fewer than the products the element walk forms; false with nothing done
+// otherwise.
+template <class P1, class P2, class PR>
+bool sparse_mul2bloc(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par) {
+  if constexpr (!sparse_elem<elem<P1>> || !sparse_elem<elem<P2>>) {
+    return false;
+  } else {
+    const int64_t ta = count_nonzero<P1>(a);
+    if (ta < 0) return false;
+    const int64_t tb = count_nonzero<P2>(b);
+    if (tb < 0) return false;
+    // the element walk skips a's zeros and multiplies b's whole box; a
+    // pair costs more than one product of its runs, most with machine numbers
+    const int64_t walk = ta * (int64_t)b.block->count;
+    const int64_t cost = machine_elem<elem<P1>> && machine_elem<elem<P2>> ? 16 : 2;
+    if (ta == 0 || tb == 0 || cost * ta * tb > walk) return ta == 0 || tb == 0;
+    t_sparse_product<P1, P2, PR> p{a, b, res, {}, {}};
+    nonzero_of<P1>(a, ta, p.A);
+    nonzero_of<P2>(b, tb, p.B);
+    if (par && (double)ta * (double)tb > (double)g_zlk_polymul_parpairs && res->descr->lower[0] < res->descr->upper[0])
+      parallel_loop_for1_largegrain(*ctx, res->descr->lower[0], res->descr->upper[0], t_f_sparse_par<P1, P2, PR>(ctx, &p));
+    else
+      g_zlk_cf_sparse_terms += p.all();
+    return true;
+  }
+}
+}  // namespace cfmul_detail
+
 template <class P1, class P2, class PR>
 void zlk_cf_mul2bloc(t_cctx* ctx, fourcoef* res, const fourcoef& a, const fourcoef& b, bool par) {
+  if (cfmul_detail::sparse_mul2bloc<P1, P2, PR>(ctx, res, a, b, par)) return;
   if (res->descr->count >= 2) {
     if (par)
       zlk_cf_mul2bloc_multivar_par<P1, P2, PR>(ctx, res, a, b);

@@ -37,6 +37,87 @@ void exponents_of(const t_homogtabexp_base* t, int rank, const int* place, int n
   for (int j = 0; j < nvar; ++j) e[place[j]] = (int32_t)row[j];
 }
 
+// Block series of GMP integers and fractions read as polynomials by the flat
+// exact products: each non-zero element at its monomial's exponents.
+class t_homogreader final : public zlk_flat::t_flatreader {
+ public:
+  t_homogreader(t_variable* const* vars, int n) : m_vars(vars), m_n(n) {
+    t_cctx* ctx = t_cctx::getLocalCctx();
+    for (int j = 0; j < n; ++j) m_byorder[j] = j;
+    std::sort(m_byorder, m_byorder + n, [&](int x, int y) { return polynome_cmpvar(ctx, vars[x], vars[y]) < 0; });
+    for (int j = 0; j < n; ++j) m_place[j] = j;
+  }
+  bool reads(const coef& c) const override {
+    if (c.flag != BH_HOMOG) return false;
+    const Hpoly& h = coef_hpoly(c);
+    if (!h.serie || h.nvar != m_n) return false;
+    for (int k = 0; k < m_n; ++k)
+      if (h.var[k] != m_vars[k]) return false;
+    return true;
+  }
+  int nvar() const override { return m_n; }
+  t_variable* var(int i) const override { return m_vars[i]; }
+  bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
+             std::vector<const __mpz_struct*>& den) const override {
+    const Hterme* s = coef_hpoly(c).serie;
+    const size_t at = num.size(), w = (size_t)m_n;
+    for (int k = 0; k < s->getlen(); ++k) {
+      const Hcoef& b = s->tab[k];
+      if (!b.data || b.kind == 0 || b.count <= 0) continue;
+      if (b.kind != BH_INTMP && b.kind != BH_RATMP) return false;
+      const int d = s->degmin + k;
+      if (!g_homoginfo.Hrequest_tab_exp(d)) return false;
+      const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+      if (!t) return false;
+      for (int i = 0; i < b.count; ++i) {
+        if (b.kind == BH_INTMP) {
+          const __mpz_struct* z = static_cast<const __mpz_struct*>(b.data) + i;
+          if (mpz_sgn(z) == 0) continue;
+          num.push_back(z);
+          den.push_back(nullptr);
+        } else {
+          const __mpq_struct* q = static_cast<const __mpq_struct*>(b.data) + i;
+          if (mpq_sgn(q) == 0) continue;
+          num.push_back(mpq_numref(q));
+          den.push_back(mpz_cmp_ui(mpq_denref(q), 1) == 0 ? nullptr : mpq_denref(q));
+        }
+        const size_t x = e.size();
+        e.resize(x + w);
+        if (t->get_size_storage() == 1) exponents_of<uint8_t>(t, rank_of(b, i), m_place, m_n, &e[x]);
+        else exponents_of<uint16_t>(t, rank_of(b, i), m_place, m_n, &e[x]);
+      }
+    }
+    // in ascending lexicographic order, the variables in the context's order
+    const size_t n = num.size() - at;
+    std::vector<uint32_t> by(n);
+    for (uint32_t i = 0; i < n; ++i) by[i] = i;
+    const int32_t* base = e.data() + at * w;
+    auto less = [&](uint32_t x, uint32_t y) {
+      for (int j = 0; j < m_n; ++j) {
+        const int32_t ex = base[x * w + (size_t)m_byorder[j]], ey = base[y * w + (size_t)m_byorder[j]];
+        if (ex != ey) return ex < ey;
+      }
+      return false;
+    };
+    if (std::is_sorted(by.begin(), by.end(), less)) return true;
+    std::sort(by.begin(), by.end(), less);
+    const std::vector<int32_t> es(e.begin() + (ptrdiff_t)(at * w), e.end());
+    const std::vector<const __mpz_struct*> ns(num.begin() + (ptrdiff_t)at, num.end()),
+        ds(den.begin() + (ptrdiff_t)at, den.end());
+    for (size_t i = 0; i < n; ++i) {
+      std::copy_n(es.begin() + (ptrdiff_t)(by[i] * w), w, e.begin() + (ptrdiff_t)((at + i) * w));
+      num[at + i] = ns[by[i]];
+      den[at + i] = ds[by[i]];
+    }
+    return true;
+  }
+
+ private:
+  t_variable* const* m_vars;
+  int m_n;
+  int m_byorder[zlk_flat::kMaxVars], m_place[zlk_flat::kMaxVars];
+};
+
 // The sum of the blocks of s as a recursive polynomial (sparse or dense, as
 // the context's mode makes the products) built in one pass, as the products
 // and sums of the element-by-element expansion give it: each element, brought to the
@@ -270,3 +351,8 @@ void homog_expand_cells(t_coef_vtable& r) {
 }
 
 void homog_expand_register() { zlk_serie_setinvhomogene(invhomog_serie); }
+
+std::unique_ptr<zlk_flat::t_flatreader> homog_flatreader(t_variable* const* vars, int n) {
+  if (n < 1 || n > zlk_flat::kMaxVars) return nullptr;
+  return std::make_unique<t_homogreader>(vars, n);
+}

@@ -26,6 +26,7 @@ struct HDALcache_list;
 struct st_zlk_threadal;
 namespace zlk_flat {
 class t_flatleaves;
+class t_flatreader;
 }
 
 // ---- exponent tables: row r is the exponent vector of the monomial of rank r
@@ -228,6 +229,10 @@ void changcoef_homog(coef* c, t_variable** vars, int n, bool take = false);
 // series in their own pass (series/polymul_flatexact.h), as changcoef_homog
 // would make them of the product's tree.
 std::unique_ptr<zlk_flat::t_flatleaves> homog_flatleaves(t_variable* const* vars, int n);
+// The block series over vars[0 .. n) of GMP integers and fractions that the
+// flat exact products read where they are, without expanding them
+// (series/polymul_flatexact.h).
+std::unique_ptr<zlk_flat::t_flatreader> homog_flatreader(t_variable* const* vars, int n);
 struct list_variable;
 // The series descriptor of a kind-5 value: its variables in both lists, its
 // non-zero numbers counted as terms.

@@ -32,6 +32,8 @@ bool g_zlk_blocks_leafmul = true;
 std::atomic<long> g_zlk_blocks_leafmul_count{0};
 bool g_zlk_blocks_leafmul_recursive = true;
 std::atomic<long> g_zlk_blocks_leafmul_recursive_count{0};
+bool g_zlk_blocks_leafmul_read = true;
+std::atomic<long> g_zlk_blocks_leafmul_read_count{0};
 
 namespace {
 using zlk_flat::kMaxVars;
@@ -666,11 +668,12 @@ namespace {
 // fewer than one number in kLeafFill of the elements stored non-zero, the
 // work of a pair of leaves is too small for the blocks' set-up per pair: the
 // recursive product's flat kernels, one term pair at a time over the whole
-// series, are faster. Exact numbers in small leaves not that sparse, which
-// the blocks too sum in machine words, with workers pay for the two
-// conversions (which stay on one thread) only when each number meets at
-// least kPairsPerNumber others; in sparse leaves the blocks' pairs of zeros
-// cost more than the conversions.
+// series, are faster. Exact numbers are read where they are; expanded first
+// (past an exponent table a worker would build), those in small leaves not
+// that sparse, which the blocks too sum in machine words, with workers pay
+// for the two conversions (which stay on one thread) only when each number
+// meets at least kPairsPerNumber others; in sparse leaves the blocks' pairs
+// of zeros cost more than the conversions.
 constexpr int64_t kLeafNumbers = 64, kLeafFill = 4, kPairsPerNumber = 512;
 
 // What the walk of an operand finds: its outer variables, the numbers of its
@@ -681,6 +684,11 @@ struct t_leafcount {
   bool exact = true;  // every number a GMP integer or fraction
   const Hpoly* href = nullptr;
   int degmax = 0;  // the highest degree of a leaf
+  std::vector<char> degrees;  // by degree: whether a leaf has a block of it (numbers: degree 0)
+  void has(int d) {
+    if ((size_t)d >= degrees.size()) degrees.resize((size_t)d + 1, 0);
+    degrees[(size_t)d] = 1;
+  }
   bool walk(const coef& c) {
     if (zlk_flat::flat_isnode(c)) {
       t_variable* v = zlk_flat::flat_var(c);
@@ -695,6 +703,7 @@ struct t_leafcount {
       // a number: a block of degree 0
       exact = exact && (c.flag == BH_INTMP || c.flag == BH_RATMP);
       ++nonzero;
+      has(0);
       return true;
     }
     const Hpoly& h = coef_hpoly(c);
@@ -708,6 +717,7 @@ struct t_leafcount {
     for (int k = 0; k < h.serie->getlen(); ++k) {
       const Hcoef& b = h.serie->tab[k];
       if (b.kind == 0 || b.count <= 0) continue;
+      has(h.serie->degmin + k);
       // a compacted block is as sparse as the monomials of its degree say
       stored += b.compact == eBHTypeCompact_NO ? b.count : g_homoginfo.Hcompute_size(h.serie->degmin + k);
       exact = exact && (b.kind == BH_INTMP || b.kind == BH_RATMP);
@@ -738,10 +748,12 @@ coef expanded(const coef& c) {
   return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
 }
 
-// Whether the exponent table of every degree up to d is built.
-bool tables_built(int d) {
-  for (int k = 0; k <= d; ++k)
-    if (!g_homoginfo.Hgettabexpb(k)) return false;
+// Whether the exponent table of every degree a product of blocks of the
+// degrees of a and b can have is built.
+bool tables_built(const t_leafcount& a, const t_leafcount& b) {
+  for (size_t i = 0; i < a.degrees.size(); ++i)
+    for (size_t j = 0; a.degrees[i] && j < b.degrees.size(); ++j)
+      if (b.degrees[j] && !g_homoginfo.Hgettabexpb((int)(i + j))) return false;
   return true;
 }
 
@@ -759,7 +771,6 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   const int64_t leaves = ca.leaves + cb.leaves, nonzero = ca.nonzero + cb.nonzero;
   const bool sparse = kLeafFill * nonzero < ca.stored + cb.stored;
   if (nonzero >= kLeafNumbers * leaves && !sparse) return false;
-  if (par && !sparse && ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero) return false;
   // past the maximum degree the block product reports it
   if ((uint32_t)(ca.degmax + cb.degmax) > g_homoginfo.degmax()) return false;
   // the expanded leaves must stay under every outer variable, so that the
@@ -770,12 +781,41 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
         if (o->v[k] == h.var[i]) return false;
         if (polynome_cmpvar(ctx, o->v[k], h.var[i]) >= 0) return false;
       }
+  // exact leaves read where they are and made as blocks by the product
+  // itself, unless a worker would build an exponent table (which says so,
+  // in the script's order)
+  const bool tables = !par || tables_built(ca, cb);
+  // a product too small for jobs runs on this thread, which builds the
+  // tables it meets in order
+  const bool alone = par && !tables && (double)ca.nonzero * (double)cb.nonzero <= (double)g_zlk_polymul_parpairs;
+  const bool exact = ca.exact && cb.exact && (tables || alone);
+  if (exact && alone) par = false;
+  const bool read = exact && g_zlk_blocks_leafmul_read;
+  // with workers, leaves expanded first (which stays on one thread) pay
+  // only when each number meets kPairsPerNumber others
+  if (par && !read && !sparse && ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero)
+    return false;
+  if (read) {
+    const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
+    const std::unique_ptr<zlk_flat::t_flatreader> reader = homog_flatreader(h.var, h.nvar);
+    coef r = coef_zero();
+    if (reader && zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get())) {
+      if (zlk_errorflag()) annulcoef(&r);
+      *out = r;
+      ++g_zlk_blocks_leafmul_recursive_count;
+      ++g_zlk_blocks_leafmul_read_count;
+      return true;
+    }
+    if (zlk_errorflag()) {
+      *out = coef_zero();
+      return true;
+    }
+  }
   coef x = expanded(a), y = zlk_errorflag() ? coef_zero() : expanded(b);
   coef r = coef_zero();
-  // exact leaves made as blocks by the product itself, unless a worker
-  // would build an exponent table (which says so, in the script's order)
+  // else expanded, still made as blocks by the product
   bool made = false;
-  if (!zlk_errorflag() && ca.exact && cb.exact && (!par || tables_built(ca.degmax + cb.degmax))) {
+  if (!zlk_errorflag() && exact) {
     const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
     made = zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get());
   }

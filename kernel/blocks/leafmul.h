@@ -27,3 +27,7 @@ extern std::atomic<long> g_zlk_blocks_leafmul_count;
 extern bool g_zlk_blocks_leafmul_recursive;
 // Products that took the recursive product (diagnostics for tests).
 extern std::atomic<long> g_zlk_blocks_leafmul_recursive_count;
+// false: the exact leaves of those products expanded before it, not read
+// where they are (tests compare both ways); and the products that read them.
+extern bool g_zlk_blocks_leafmul_read;
+extern std::atomic<long> g_zlk_blocks_leafmul_read_count;

@@ -43,15 +43,16 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
   int k = *keep;
   int out = k;
   switch (int mode = coef_cctx_getMode(ctx)) {
+    // a Fourier block is a leaf of either form: it stays as it is
     case ZLK_MODE_POLY:
-      if (c->flag != BH_POLY) {
+      if (c->flag != BH_POLY && c->flag != BH_FOURIER) {
         zlk_hooked(s_tosparse, "pleintocreu")(c, k);
         out = 0;
       }
       break;
     case ZLK_MODE_POLP:
     case ZLK_MODE_POLH:
-      if (c->flag != BH_POLP && c->flag != BH_HOMOG && c->flag != BH_HDAL) {
+      if (c->flag != BH_POLP && c->flag != BH_HOMOG && c->flag != BH_HDAL && c->flag != BH_FOURIER) {
         zlk_hooked(s_todense, "creutoplein")(c, k);
         out = 0;
       }

@@ -7,6 +7,7 @@
 // the operands, from the sums. Only the numbers and their accumulation differ:
 // they stay with each product.
 #pragma once
+#include <gmp.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -254,6 +255,25 @@ class t_flatleaves {
   // The maker of the leaves of one part of the product, over the inner
   // variables v[0 .. n), in context order.
   virtual std::unique_ptr<t_flatleaf> open(t_variable* const* v, int n) const = 0;
+};
+
+// Leaves of another form that the exact flat products read where they are,
+// as polynomials over their own variables, without expanding them first.
+class t_flatreader {
+ public:
+  virtual ~t_flatreader() = default;
+  // Whether the leaf c (no node) is one of them.
+  virtual bool reads(const coef& c) const = 0;
+  // Their variables.
+  virtual int nvar() const = 0;
+  virtual t_variable* var(int i) const = 0;
+  // The non-zero numbers of leaf c appended: nvar() exponents each to e (by
+  // var(i)), the numerator to num and the denominator to den (null for an
+  // integer), in ascending lexicographic order of the exponents with the
+  // variables in the context's order; they stay c's. false for a number that
+  // is no GMP integer or fraction.
+  virtual bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
+                     std::vector<const __mpz_struct*>& den) const = 0;
 };
 
 // Builds the recursive coefficient of entries given in lexicographic order of

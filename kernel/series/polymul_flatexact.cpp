@@ -293,87 +293,171 @@ struct t_numbers {
   }
 };
 
-// A number of an operand: GMP integers and fractions are read, any other kind
-// is refused.
+// A number of an operand, its numerator and its denominator (null for an
+// integer).
+void scan_number(const __mpz_struct* num, const __mpz_struct* den, t_numbers& nums) {
+  nums.bits = std::max(nums.bits, mpz_sizeinbase(num, 2));
+  if (den) {
+    mpz_lcm(nums.den, nums.den, den);
+    nums.fractions = true;
+  } else {
+    nums.addnorm(num);
+  }
+  ++nums.n;
+}
+// GMP integers and fractions are read, any other kind is refused.
 bool scan_number(const coef& c, t_numbers& nums) {
   if (c.flag == BH_INTMP) {
-    nums.bits = std::max(nums.bits, mpz_sizeinbase(intmpof(c), 2));
-    nums.addnorm(intmpof(c));
-    ++nums.n;
+    scan_number(intmpof(c), nullptr, nums);
     return true;
   }
   if (c.flag == BH_RATMP) {
     const __mpq_struct* q = ratmpof(c);
-    nums.bits = std::max(nums.bits, mpz_sizeinbase(mpq_numref(q), 2));
-    mpz_lcm(nums.den, nums.den, mpq_denref(q));
-    nums.fractions = true;
-    ++nums.n;
+    scan_number(mpq_numref(q), mpq_denref(q), nums);
     return true;
   }
   return false;
 }
 
+// The leaves of an operand that a reader reads, in the order of the walks:
+// their numbers, and where each leaf's start.
+struct t_readleaves {
+  const t_flatreader* reader = nullptr;
+  std::vector<int32_t> e;
+  std::vector<const __mpz_struct*> num, den;
+  std::vector<size_t> start;
+  size_t next = 0;  // the next leaf the flattening meets
+  bool reads(const coef& c) const { return reader && reader->reads(c); }
+};
+
+// A leaf the reader reads: its variables among vars (never the main one),
+// their degrees, and its numbers.
+bool scan_read(const coef& c, t_flatvars& vars, int* maxd, int* mind, t_numbers& nums, t_readleaves& R) {
+  const int nv = R.reader->nvar();
+  int slot[kMaxVars];
+  for (int i = 0; i < nv; ++i) {
+    t_variable* v = R.reader->var(i);
+    int r = vars.find(v);
+    if (r == 0) return false;
+    if (r < 0) {
+      if (vars.n == kMaxVars) return false;
+      r = vars.n++;
+      vars.v[r] = v;
+    }
+    slot[i] = r;
+  }
+  const size_t at = R.num.size();
+  R.start.push_back(at);
+  if (!R.reader->terms(c, R.e, R.num, R.den)) return false;
+  for (size_t k = at; k < R.num.size(); ++k) {
+    const int32_t* e = R.e.data() + k * (size_t)nv;
+    for (int i = 0; i < nv; ++i) {
+      mind[slot[i]] = std::min(mind[slot[i]], (int)e[i]);
+      maxd[slot[i]] = std::max(maxd[slot[i]], (int)e[i]);
+    }
+    scan_number(R.num[k], R.den[k], nums);
+  }
+  return true;
+}
+
 // First walk of one operand: its variables, the greatest degree of each, and
 // its numbers.
-bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, t_numbers& nums) {
-  auto number = [&](const coef& x) { return scan_number(x, nums); };
+bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, t_numbers& nums, t_readleaves& R) {
+  auto number = [&](const coef& x) {
+    return R.reads(x) ? scan_read(x, vars, maxd, mind, nums, R) : scan_number(x, nums);
+  };
   return flat_scan(c, top, vars, maxd, mind, number);
 }
 
-// The number of a leaf over the common denominator den: the integer itself, or
-// its product with den (tmp holds it).
-const __mpz_struct* scaled(const coef& c, const __mpz_struct* den, mpz_t tmp) {
-  if (c.flag == BH_INTMP && mpz_cmp_ui(den, 1) == 0) return intmpof(c);
-  if (c.flag == BH_INTMP) {
-    mpz_mul(tmp, intmpof(c), den);
+// A number over the common denominator den: the integer itself, or its
+// product with den (tmp holds it); qden: the number's denominator, null for
+// an integer.
+const __mpz_struct* scaled(const __mpz_struct* num, const __mpz_struct* qden, const __mpz_struct* den, mpz_t tmp) {
+  if (!qden && mpz_cmp_ui(den, 1) == 0) return num;
+  if (!qden) {
+    mpz_mul(tmp, num, den);
   } else {
-    const __mpq_struct* q = ratmpof(c);
-    mpz_divexact(tmp, den, mpq_denref(q));
-    mpz_mul(tmp, tmp, mpq_numref(q));
+    mpz_divexact(tmp, den, qden);
+    mpz_mul(tmp, tmp, num);
   }
   return tmp;
 }
+const __mpz_struct* scaled(const coef& c, const __mpz_struct* den, mpz_t tmp) {
+  if (c.flag == BH_INTMP) return scaled(intmpof(c), nullptr, den, tmp);
+  const __mpq_struct* q = ratmpof(c);
+  return scaled(mpq_numref(q), mpq_denref(q), den, tmp);
+}
 
 // Bits of the largest number of an operand over its common denominator, and
-// the sum of their magnitudes into nums.
-void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp) {
-  if (!flat_isnode(c)) {
-    const __mpz_struct* v = scaled(c, nums.den, tmp);
+// the sum of their magnitudes into nums: the tree's numbers, then those of the
+// leaves read.
+void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp, const t_readleaves& R) {
+  auto add = [&](const __mpz_struct* v) {
     bits = std::max(bits, (unsigned)mpz_sizeinbase(v, 2));
     nums.addnorm(v);
-    return;
-  }
-  flat_terms(c, [&](int, const coef& x) {
-    scaledbits(x, nums, bits, tmp);
+  };
+  auto tree = [&](auto& self, const coef& x) -> void {
+    if (!flat_isnode(x)) {
+      if (!R.reads(x)) add(scaled(x, nums.den, tmp));
+      return;
+    }
+    flat_terms(x, [&](int, const coef& y) {
+      self(self, y);
+      return true;
+    });
+  };
+  tree(tree, c);
+  for (size_t k = 0; k < R.num.size(); ++k) add(scaled(R.num[k], R.den[k], nums.den, tmp));
+}
+
+// One number of the flattened operand at exponents e.
+bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const __mpz_struct* v, int limbs,
+                 std::vector<uint64_t>& wide) {
+  if (!limbs) {
+    if (!mpz_fits_slong_p(v)) return false;
+    F.push(L, e, mpz_get_si(v));
     return true;
-  });
+  }
+  const size_t n = mpz_size(v);
+  if (n > (size_t)limbs) return false;
+  F.push(L, e, 0);
+  const mp_limb_t* d = mpz_limbs_read(v);
+  for (int i = 0; i < limbs; ++i) wide.push_back(i < (int)n ? d[i] : 0);
+  wide.push_back(mpz_sgn(v) < 0 ? ~uint64_t(0) : 0);
+  return true;
 }
 
 // The flattened operand: its entries in F, the numbers in F.val as signed
 // words when limbs is 0 (they all fit), else in wide as limbs words and a
 // sign mask each.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
-             const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide) {
+             const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide, t_readleaves& R) {
   if (!flat_isnode(c)) {
-    const __mpz_struct* v = scaled(c, den, tmp);
-    if (!limbs) {
-      if (!mpz_fits_slong_p(v)) return false;
-      F.push(L, e, mpz_get_si(v));
-      return true;
+    if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide);
+    // the leaf's terms in the order read, its variables below the tree's
+    const int nv = R.reader->nvar();
+    int rank[kMaxVars];
+    for (int i = 0; i < nv; ++i) {
+      rank[i] = L.rank[vars.find(R.reader->var(i))];
+      if (rank[i] <= parent) return false;
     }
-    const size_t n = mpz_size(v);
-    if (n > (size_t)limbs) return false;
-    F.push(L, e, 0);
-    const mp_limb_t* d = mpz_limbs_read(v);
-    for (int i = 0; i < limbs; ++i) wide.push_back(i < (int)n ? d[i] : 0);
-    wide.push_back(mpz_sgn(v) < 0 ? ~uint64_t(0) : 0);
-    return true;
+    if (R.next >= R.start.size()) return false;
+    const size_t k0 = R.start[R.next], k1 = R.next + 1 < R.start.size() ? R.start[R.next + 1] : R.num.size();
+    ++R.next;
+    bool ok = true;
+    for (size_t k = k0; ok && k < k1; ++k) {
+      const int32_t* x = R.e.data() + k * (size_t)nv;
+      for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
+      ok = flat_number(L, e, F, scaled(R.num[k], R.den[k], den, tmp), limbs, wide);
+    }
+    for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
+    return ok;
   }
   const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide);
+    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R);
   });
   e[r] = 0;
   return ok;
@@ -718,7 +802,7 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
 }  // namespace
 
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs,
-                            const t_flatleaves* leaves) {
+                            const t_flatleaves* leaves, const t_flatreader* reader) {
   if (jobs) *jobs = false;
   if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
   if (!leaves && kronecker(out, a, b)) {
@@ -728,7 +812,9 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   t_flatvars vars;
   int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
   t_numbers A, B;
-  if (!scan(a, true, vars, maxa, mina, A) || !scan(b, true, vars, maxb, minb, B)) return false;
+  t_readleaves RA, RB;
+  RA.reader = RB.reader = reader;
+  if (!scan(a, true, vars, maxa, mina, A, RA) || !scan(b, true, vars, maxb, minb, B, RB)) return false;
   const uint64_t na = A.n, nb = B.n;
   if (vars.n < 2 || na * nb < 256) return false;
   mpz_t tmp, den;
@@ -741,11 +827,11 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // with fractions, the sizes are those of the numerators over the common denominator
   if (A.fractions) {
     abits = 0, A.norm = 0, A.normwords = true;
-    scaledbits(a, A, abits, tmp);
+    scaledbits(a, A, abits, tmp, RA);
   }
   if (B.fractions) {
     bbits = 0, B.norm = 0, B.normwords = true;
-    scaledbits(b, B, bbits, tmp);
+    scaledbits(b, B, bbits, tmp, RB);
   }
   // numbers of a word at most: signed words; larger ones: several words each.
   // The sums are also below each operand's sum of magnitudes times the other's
@@ -776,8 +862,8 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   if (wide) PX.reserve(na * (la + 1)), QX.reserve(nb * (lb + 1));
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX) ||
-      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX))
+  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA) ||
+      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB))
     return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());

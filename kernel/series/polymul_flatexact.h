@@ -8,6 +8,7 @@
 class t_cctx;
 namespace zlk_flat {
 class t_flatleaves;
+class t_flatreader;
 }
 
 // Machine words per accumulator for a product whose operands' numbers have at
@@ -42,9 +43,12 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // run as jobs when the term pairs, weighted by the words of their numbers, pass
 // the parallel threshold; *jobs (when given) says whether they did.
 // leaves: the numbers over the variables it takes (the last ones in the
-// context order, the main one not among them) become its leaves.
+// context order, the main one not among them) become its leaves. reader: the
+// leaves of the operands it reads are read as polynomials in its variables
+// (which follow every variable of the tree above them in the context order).
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
-                            bool* jobs = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr);
+                            bool* jobs = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr,
+                            const zlk_flat::t_flatreader* reader = nullptr);
 
 // Untruncated product of sparse a and b (same main variable) whose numbers are
 // GMP integers and fractions, some fractions: each operand brought to integers

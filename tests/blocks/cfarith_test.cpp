@@ -12,12 +12,15 @@
 #include "blocks/cf.h"
 #include "blocks/cfadd.h"
 #include "blocks/cfmul.h"
+#include "blocks/cfmul_leaves.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
+#include "numbers/zdbl_ops.h"
+#include "series/polyarith.h"
 #include "series/serie.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
@@ -230,6 +233,142 @@ void products(const char* home) {
   exit(0);
 }
 TEST(CfMulDeathTest, KernelsMatchTheTermsSequentialAndParallel) { expect_child_passes(products); }
+
+// The product of E-kind blocks (of at most three variables) by every pair of elements, zeros included, in
+// a's element order: the element walk's terms and numbers.
+template <class E>
+std::vector<E> walked(const fourcoef& a, const fourcoef& b, const fourvardeg* r) {
+  std::vector<E> out(fvd_getsize(r), E{});
+  const int n = (int)r->count;
+  int32_t* ea = fvd_initexpo(a.descr);
+  for (int i = 0; i < a.block->count; ++i, fvd_incexpo(a.descr, ea, n - 1)) {
+    int32_t* eb = fvd_initexpo(b.descr);
+    for (int j = 0; j < b.block->count; ++j, fvd_incexpo(b.descr, eb, n - 1)) {
+      int32_t e[3];
+      bool in = true;
+      for (int v = 0; v < n; ++v) {
+        e[v] = ea[v] + eb[v];
+        in = in && e[v] >= r->lower[v] && e[v] <= r->upper[v];
+      }
+      if (in)
+        fminc(out[fvd_indice(r, e)], hcoef_elem<E*>(a.block->data, i), hcoef_elem<E*>(b.block->data, j));
+    }
+    free(eb);
+  }
+  free(ea);
+  return out;
+}
+bool same_bits(const double& x, const double& y) { return memcmp(&x, &y, sizeof x) == 0; }
+bool same_bits(const complexe& x, const complexe& y) { return same_bits(x.re, y.re) && same_bits(x.im, y.im); }
+
+// Blocks holding few numbers for their boxes multiply pair of non-zero
+// elements by pair: the terms formed are those pairs whose sum lies in the
+// hull, never the boxes' products, and every element has the element walk's
+// bits, sequential and parallel. The cube of such a block of complex
+// fractions equals the recursive cube.
+template <class E>
+void sparse_shapes(int kind, int& code) {
+  t_variable *x = var("x"), *y = var("y"), *z = var("z");
+  std::mt19937 g(4417 + kind);
+  struct {
+    std::vector<t_variable*> v;
+    B a, b;
+    int na, nb;  // non-zero elements
+  } const shapes[] = {
+      {{x}, {{-40, 40}}, {{-30, 50}}, 7, 5},
+      {{x, y}, {{-12, 12}, {-12, 12}}, {{-12, 12}, {-9, 15}}, 9, 6},
+      // a lone element, and elements whose sums all leave the hull's corner
+      {{x, y}, {{-20, 20}, {-20, 20}}, {{-20, 20}, {-20, 20}}, 1, 8},
+      {{x, y, z}, {{-5, 5}, {-5, 5}, {-5, 5}}, {{-4, 6}, {-5, 5}, {-6, 4}}, 12, 10},
+  };
+  auto sparse = [&](const std::vector<t_variable*>& v, const B& box, int count) {
+    fourcoef f = cf_cree_init(kind, cf_test_descr(v, box));
+    for (int k = 0; k < count; ++k) {
+      const double re = std::ldexp((double)(g() % 2001) - 1000, -(int)(g() % 9)) / 7;
+      const double im = kind == BH_ZDBL ? std::ldexp((double)(g() % 2001) - 1000, -(int)(g() % 9)) / 3 : 0;
+      const int i = (int)(g() % (unsigned)f.block->count);
+      if (kind == BH_ZDBL) hcoef_elem<complexe*>(f.block->data, i) = {re, im};
+      else hcoef_elem<double*>(f.block->data, i) = re;
+    }
+    // a negative zero is a zero
+    if (kind == BH_DBL) hcoef_elem<double*>(f.block->data, 0) = -0.0;
+    return f;
+  };
+  for (const auto& s : shapes)
+    for (int round = 0; round < 3; ++round) {
+      const fourcoef a = sparse(s.v, s.a, s.na), b = sparse(s.v, s.b, s.nb);
+      fourvardeg* hull = cf_test_descr(s.v, s.a);
+      for (uint32_t i = 0; i < hull->count; ++i) {
+        hull->lower[i] = std::min(a.descr->lower[i], b.descr->lower[i]);
+        hull->upper[i] = std::max(a.descr->upper[i], b.descr->upper[i]);
+      }
+      const std::vector<E> want = walked<E>(a, b, hull);
+      // the pairs of non-zero elements whose sum lies in the hull
+      long inside = 0;
+      const int n = (int)hull->count;
+      int32_t* ea = fvd_initexpo(a.descr);
+      for (int i = 0; i < a.block->count; ++i, fvd_incexpo(a.descr, ea, n - 1)) {
+        int32_t* eb = fvd_initexpo(b.descr);
+        for (int j = 0; j < b.block->count; ++j, fvd_incexpo(b.descr, eb, n - 1)) {
+          bool in = !zlk_iszero(hcoef_elem<E*>(a.block->data, i)) && !zlk_iszero(hcoef_elem<E*>(b.block->data, j));
+          for (int v = 0; v < n; ++v) in = in && ea[v] + eb[v] >= hull->lower[v] && ea[v] + eb[v] <= hull->upper[v];
+          inside += in;
+        }
+        free(eb);
+      }
+      free(ea);
+      fvd_delete(hull);
+      for (int par = 0; par <= 1; ++par) {
+        const long before = g_zlk_cf_sparse_terms.load();
+        coef r = cf_mul(ctx(), a, 1, b, 1, par);
+        const long formed = g_zlk_cf_sparse_terms.load() - before;
+        bool ok = formed == inside;
+        if (r.flag == BH_FOURIER) {
+          const fourcoef& f = coef_cf(r);
+          ok = ok && f.block->kind == kind && f.block->count == (int)want.size();
+          for (size_t i = 0; ok && i < want.size(); ++i) ok = same_bits(hcoef_elem<E*>(f.block->data, i), want[i]);
+        } else {
+          // every term cancelled or left the hull
+          ok = ok && r.flag == BH_ZERO && inside == 0;
+        }
+        if (!ok) child_fail(code, "kind " + std::to_string(kind) + " par " + std::to_string(par) + ": " +
+                                      std::to_string(formed) + " terms formed, " + std::to_string(inside) + " pairs");
+        annulcoef(&r);
+      }
+      cf_delete(a);
+      cf_delete(b);
+    }
+  ++code;
+}
+void sparse_products(const char* home) {
+  child_start_kernel(home, true);
+  child_run("v0 = x + y + z$", 3);
+  child_check(ctx()->couldbeparallel(), 4);
+  // the doubles' lone blocks through the kernels, not the recursive product;
+  // the parallel form at any size
+  g_zlk_cf_leaves_recursive = false;
+  g_zlk_polymul_parpairs = 0;
+  int code = 10;
+  sparse_shapes<double>(BH_DBL, code);
+  sparse_shapes<complexe>(BH_ZDBL, code);
+  g_zlk_cf_leaves_recursive = true;
+  g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
+  // a cube of five complex fractions in a box of 3375 elements: the terms of
+  // the non-zero pairs (5*5, then 5*15), where the box walk formed 2*3375^2
+  child_run("_modenum = NUMRATMP$ E = expi(t,2,0)$ F = expi(u,3,0)$ G = expi(v,1,0)$ "
+            "p = (1/2+i/3)*E*F + (2/3-i)*F/G + (1/5+2*i/7)*G^2/E + (3-i/4)*E*G + (5/6)*F^-2$ "
+            "initcf((E,-7,7),(F,-7,7),(G,-7,7))$ Pb = convcf(p)$",
+            20);
+  const long before = g_zlk_cf_sparse_terms.load();
+  child_run("R = Pb^3$", 21);
+  const long formed = g_zlk_cf_sparse_terms.load() - before;
+  if (formed <= 0 || formed > 100) child_fail(22, std::to_string(formed) + " terms formed for the cube");
+  child_run("S = invcf(R)$", 23);
+  child_check(child_printed("S - p^3;") == "0", 24);
+  child_check(coeffs_count(&adrser(ctx(), "S", 0)->getcoef()) == 35, 25);
+  exit(0);
+}
+TEST(CfMulDeathTest, SparseBlocksPairNonZeroElements) { expect_child_passes(sparse_products); }
 
 void dispatch(const char* home) {
   child_start_kernel(home, true);

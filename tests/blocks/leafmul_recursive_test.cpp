@@ -2,8 +2,9 @@
 // their product through the recursive form, brought back to blocks, against
 // the same product through the blocks and against the recursive product of
 // the same series, for integers, fractions, long integers and fractions,
-// doubles and complex numbers, on one worker and on four; leaves of dense
-// blocks keep the block product.
+// doubles and complex numbers, on one worker and on four, the exact leaves
+// read where they are and expanded first; leaves of dense blocks keep the
+// block product.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -58,7 +59,8 @@ struct t_case {
   int terms;       // of the larger operand, about
   int dmax = 6;    // the highest homogeneous degree of the larger operand
   bool compact = false;  // the blocks compacted
-  bool workers_blocks = false;  // with workers the blocks take it after all
+  bool workers_blocks = false;  // with workers and leaves expanded first, the blocks take it after all
+  bool flat = true;  // the flat products take them (too scattered: the list kernels)
 };
 
 void products(const char* home) {
@@ -71,18 +73,27 @@ void products(const char* home) {
       {"integers", "NUMRATMP", "1", one, false, false, true, 3000},
       {"fractions", "NUMRATMP", "1", small, false, false, true, 3000},
       {"fractions under a plain variable", "NUMRATMP", "1", small, false, true, true, 3000},
+      // leaves read where they are whatever their blocks' compaction
+      {"fractions compacted", "NUMRATMP", "1", small, false, false, true, 3000, 6, true},
       {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true, 3000},
       {"long integers", "NUMRATMP", "2^70 + 1", one, false, false, true, 3000},
       {"doubles", "NUMDBL", "1", one, false, false, true, 300},
       {"complex", "NUMDBL", "1", one, true, false, false, 300},
       // leaves of high degree with few numbers: blocks mostly zeros, exact
       // numbers too, dense or compacted
-      {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40},
-      {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true},
+      {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40, false, false, false},
+      {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true, false, false},
       // numbers meeting few others in dense small leaves: the blocks share
-      // the workers, the conversions do not
+      // the workers, the conversions of leaves expanded first do not
       {"few pairs a number", "NUMRATMP", "1", small, false, false, true, 600, 3, false, true},
   };
+  // on workers, a first product whose result degrees have no exponent table
+  // yet reads its leaves on this thread, which builds them
+  child_run("_modenum = NUMRATMP$ _cpu = 4$ s0 = (1 + a/3 + b/5 + X/2 + 1/X + Y/7)^5$ h0 = s0$ homogene(h0)$", 3);
+  const long first = g_zlk_blocks_leafmul_read_count.load();
+  child_run("r0 = h0*h0$ invhomogene(r0)$", 4);
+  if (g_zlk_blocks_leafmul_read_count.load() == first) child_fail(5, "first product on workers: leaves not read");
+  if (child_printed("r0 - s0*s0;") != "0") child_fail(6, "first product on workers: - recursive");
   std::mt19937 g(80141);
   int code = 10;
   for (const t_case& k : cases) {
@@ -106,12 +117,24 @@ void products(const char* home) {
         child_run((std::string("r = ") + prods[p] + "$ r0 = r$").c_str(), code + 2);
         const std::string r0 = child_printed("r;");
         g_zlk_blocks_leafmul_recursive = true;
-        const long before = g_zlk_blocks_leafmul_recursive_count.load();
+        const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
-        const bool recursive = k.recursive && !(workers > 1 && k.workers_blocks);
+        // exact leaves are read where they are, not expanded first
+        const bool exact = k.recursive && k.flat && std::string(k.modenum) == "NUMRATMP";
+        const bool recursive = k.recursive && (exact || !(workers > 1 && k.workers_blocks));
         if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
           child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
+        if ((g_zlk_blocks_leafmul_read_count.load() > read) != exact)
+          child_fail(code + 4, what + ": leaves read " + (exact ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
+        g_zlk_blocks_leafmul_read = false;
+        const long expanded = g_zlk_blocks_leafmul_recursive_count.load();
+        child_run((std::string("r = ") + prods[p] + "$").c_str(), code + 3);
+        g_zlk_blocks_leafmul_read = true;
+        const bool through = k.recursive && !(workers > 1 && k.workers_blocks);
+        if ((g_zlk_blocks_leafmul_recursive_count.load() > expanded) != through)
+          child_fail(code + 4, what + ": expanded first, through the recursive form " + (through ? "0" : "1"));
+        if (child_printed("r;") != r0) child_fail(code + 5, what + ": expanded first, shown otherwise");
         if (child_printed("r1 - r0;") != "0") child_fail(code + 6, what + ": against the blocks");
         child_run("rb = r1$ invhomogene(rb)$", code + 7);
         const std::string d = child_printed("rb - q" + std::to_string(p + 1) + ";");
