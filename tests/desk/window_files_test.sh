@@ -47,9 +47,8 @@ menu() {
 # menu_to <n> <menu> <command...>: the menu's item, again while the command
 # does not come true (keys sent while a menu opens under load are lost)
 menu_to() {
-  local n=$1 m=$2
+  local n=$1 m=$2 end
   shift 2
-  local end
   end=$(deadline)
   while before "$end"; do
     xdotool key Escape
@@ -69,9 +68,8 @@ same_bytes() { cmp -s "$1" "$2"; }
 # moved from the top, then the key; again while the command does not come
 # true (a click or key sent while the frame is busy is lost)
 on_line() {
-  local caret=$1 key=$2
+  local caret=$1 key=$2 end
   shift 2
-  local end
   end=$(deadline)
   while before "$end"; do
     xdotool mousemove --window "$win" 200 560 click 1
@@ -138,9 +136,8 @@ ask() {
 # answer <caption> <key> <command...>: the question takes the key, again
 # while it stays open and the command does not come true
 answer() {
-  local caption=$1 key=$2 w
+  local caption=$1 key=$2 w end
   shift 2
-  local end
   end=$(deadline)
   while before "$end"; do
     w=$(window "^$caption\$")
