@@ -176,7 +176,9 @@ if has_window '^Préférences$'; then
   if wait_for $patience swatch; then
     if chooser_opens; then
       chooser=$(window '^Choose colour$')
-      # the chooser's colour name field, then its Select button
+      # the chooser's colour name field, then its Select button; keys sent
+      # before the chooser has the keyboard go to the dialog under it
+      xdotool windowactivate --sync "$chooser"
       for i in $(seq 9); do xdotool key Tab; done
       xdotool key ctrl+a
       xdotool type '#00A000'
