@@ -31,24 +31,26 @@ start_desk() { desk_start "$1"; }
 step() { run_line "$1" "" || fail "the marker line $1 did not run"; }
 # menu_item <n>: the nth item of the console's right-click menu
 menu_item() {
-  wait_for 10 no_more_popups "$base" || fail "a pop-up stays open"
+  wait_for $patience no_more_popups "$base" || fail "a pop-up stays open"
   # a right click that comes while the last menu is going away may be lost
-  local try
-  for try in 1 2 3 4 5 6; do
-    xdotool mousemove --window "$win" 300 $((270 + 10 * try)) click 3
+  local end try=0
+  end=$(deadline)
+  while before "$end"; do
+    xdotool mousemove --window "$win" 300 $((280 + 10 * (try % 6))) click 3
+    try=$((try + 1))
     wait_for 5 more_popups "$base" && break
   done
   if more_popups "$base"; then
     for i in $(seq "$1"); do xdotool key Down; done
     xdotool key Return
-    wait_for 10 no_more_popups "$base" || fail "the right-click menu stays open"
+    wait_for $patience no_more_popups "$base" || fail "the right-click menu stays open"
   else
     fail "no menu on a right click"
   fi
 }
 # settle: waits until the window looks the same twice (late output drawn). The
 # blinking caret may differ: under load two captures often straddle a blink.
-settle() { wait_for 60 window_settled || fail "the window keeps changing"; }
+settle() { wait_for $patience window_settled || fail "the window keeps changing"; }
 # click_from_corner <window> <dx> <dy>: a click dx, dy from its lower right corner
 click_from_corner() {
   read -r x0 y0 w h < <(xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
@@ -66,7 +68,7 @@ drag() {
 copy_selection() {
   echo none | xclip -selection clipboard
   menu_item 1
-  wait_for 10 clipboard_is_not none || fail "Copy left the clipboard as it was"
+  wait_for $patience clipboard_is_not none || fail "Copy left the clipboard as it was"
   copied=$(clipboard)
 }
 
@@ -76,23 +78,30 @@ start_desk console.log
 step ready
 base=$(popups)
 # "subs" begins several keywords: their tip shows and the common part is added;
-# "substc" begins one, which is completed without a tip
-xdotool type --delay 20 '! "touch subs'
-xdotool key Tab
-wait_for 10 more_popups "$base" || fail "no completion tip for a prefix of several keywords"
-xdotool type --delay 20 'c'
-xdotool key Tab
-settle
-no_more_popups "$base" || fail "a tip for a prefix of one keyword"
-typeline '.mark";'
-wait_for 60 test -e substcf.mark || fail "Tab did not complete subs, then substc (got: $(ls))"
+# "substc" begins one, which is completed without a tip. Keys typed while the
+# kernel still ends the marker line are dropped: the line is typed again while
+# no tip comes, or its file does not.
+completed() {
+  xdotool key --repeat 100 --delay 5 BackSpace
+  xdotool type --delay 20 '! "touch subs'
+  xdotool key Tab
+  wait_for 10 more_popups "$base" || return 1
+  xdotool type --delay 20 'c'
+  xdotool key Tab
+  settle
+  no_more_popups "$base" || fail "a tip for a prefix of one keyword"
+  typeline '.mark";'
+  wait_for 10 test -e substcf.mark
+}
+end=$(deadline)
+while before "$end" && ! completed; do :; done
+test -e substcf.mark || fail "Tab did not complete subs, then substc, or showed no tip (got: $(ls))"
 
 # a screen full of known lines, then the same block selected both ways
 line='"0123456789abcdefghijklmnopqrstuvwxyz";'
 # the empty last line stays typed, the marker before it runs
 { for i in $(seq 14); do printf '%s\n' "$line"; done; printf '! "touch filled.mark";\n\n'; } | xclip -selection clipboard
-xdotool key ctrl+v
-wait_for 60 test -e filled.mark || fail "the pasted lines did not run"
+again ctrl+v test -e filled.mark || fail "the pasted lines did not run"
 settle
 drag 40 200 260 280
 copy_selection
@@ -110,7 +119,7 @@ all=$copied
 # Paste from the same menu runs the line
 printf '! "touch menupaste.mark";\n' | xclip -selection clipboard
 menu_item 2
-wait_for 60 test -e menupaste.mark || fail "Paste from the right-click menu did not run the line"
+wait_for $patience test -e menupaste.mark || fail "Paste from the right-click menu did not run the line"
 
 # ---- Ctrl+Q while a line runs: No keeps the console working ----
 # The line is known to run once its marker is there: a line typed while the
@@ -120,7 +129,8 @@ wait_for 60 test -e menupaste.mark || fail "Paste from the right-click menu did 
 # (two minutes at most).
 printf 'n=0\nwhile [ ! -e go.mark ] && [ $n -lt 600 ]; do sleep 0.2; n=$((n + 1)); done\n' >wait_go.sh
 run_line busy '! "sh wait_go.sh";' || fail "the line that keeps the kernel busy did not run"
-for try in 1 2 3 4 5 6; do
+end=$(deadline)
+while before "$end"; do
   xdotool key ctrl+q
   wait_for 10 exited_or_asked && break
 done
@@ -136,8 +146,13 @@ else
 fi
 
 # ---- a colour chosen in the preference dialog ----
-# Edit, then its fifth item (the separator is skipped)
-xdotool key F10 Right Down Down Down Down Return
+# Edit, then its fifth item (the separator is skipped); again while no dialog
+# comes (keys sent while a menu opens under load are lost)
+end=$(deadline)
+while before "$end"; do
+  xdotool key Escape F10 Right Down Down Down Down Return
+  wait_for 20 has_window '^Préférences$' && break
+done
 # swatch: the centre of the command colour's swatch on its button, in x, y
 swatch() {
   import -window "$dlg" dlg.png
@@ -147,32 +162,39 @@ swatch() {
 # chooser_opens: a click on the swatch, again while no chooser comes (the
 # dialog may still be drawing, or busy, under load)
 chooser_opens() {
-  local try
-  for try in 1 2 3; do
+  local end
+  end=$(deadline)
+  while before "$end"; do
     xdotool mousemove --window "$dlg" "$x" "$y" click 1
     wait_for 20 has_window '^Choose colour$' && return 0
   done
   return 1
 }
-if wait_for 30 has_window '^Préférences$'; then
+if has_window '^Préférences$'; then
   dlg=$(window '^Préférences$')
   x=
-  if wait_for 20 swatch; then
+  if wait_for $patience swatch; then
     if chooser_opens; then
       chooser=$(window '^Choose colour$')
-      # the chooser's colour name field, then its Select button
+      # the chooser's colour name field, then its Select button; keys sent
+      # before the chooser has the keyboard go to the dialog under it
+      xdotool windowactivate --sync "$chooser"
       for i in $(seq 9); do xdotool key Tab; done
       xdotool key ctrl+a
       xdotool type '#00A000'
       xdotool key Return
       click_from_corner "$chooser" 73 30
-      wait_for 30 test -z "$(window '^Choose colour$')" || fail "the colour chooser did not close"
+      wait_for $patience no_window '^Choose colour$' || fail "the colour chooser did not close"
     else
       fail "no colour chooser"
     fi
-    # OK
-    click_from_corner "$dlg" 55 24
-    wait_for 30 test -z "$(window '^Préférences$')" || fail "OK did not close the preference dialog"
+    # OK, again while the dialog stays (a click that comes while it is busy is lost)
+    end=$(deadline)
+    while before "$end"; do
+      click_from_corner "$dlg" 55 24
+      wait_for 20 no_window '^Préférences$' && break
+    done
+    no_window '^Préférences$' || fail "OK did not close the preference dialog"
   else
     fail "no swatch of the command colour in the preference dialog"
   fi
@@ -232,21 +254,16 @@ new_report() { [ "$(reports)" -ge 1 ] && [ "$(ls "$TMPDIR")" != "$1" ]; }
 # profile: File, its second item, on prof.t; true once a new report is
 # written (each profile writes one, in place of the last). A choice made
 # before the prompt is back (just after a marker line) is dropped, as typed
-# keys are: it is made again while no report comes.
+# keys are: it is made again while no report comes; so are keys sent while
+# the menu opens under load, which are lost.
 profile() {
-  local try
-  for try in 1 2 3; do
-    xdotool key F10 Down Down Return
-    if ! wait_for 30 has_window '^Choisir un fichier$'; then
-      fail "no file chooser from File, profile"
-      return 1
-    fi
-    xdotool windowactivate --sync "$(window '^Choisir un fichier$')"
-    # a leading / opens the chooser's location field
-    xdotool type --delay 20 "$PWD/prof.t"
-    xdotool key Return
-    wait_for 60 new_report "$last" && return 0
-    xdotool windowactivate --sync "$win"
+  local end
+  end=$(deadline)
+  while before "$end"; do
+    xdotool windowactivate --sync "$win" key Escape F10 Down Down Return
+    wait_for 20 has_window '^Choisir un fichier$' || continue
+    choose 'Choisir un fichier' "$PWD/prof.t" || return 1
+    wait_for 20 new_report "$last" && return 0
   done
   return 1
 }
@@ -256,7 +273,7 @@ step ready
 for round in 1 2; do
   profile || fail "no new report after profile $round"
   last=$(ls "$TMPDIR")
-  wait_for 60 has_window "^Profil : $PWD/prof.t\$" || fail "no report pane after profile $round"
+  wait_for $patience has_window "^Profil : $PWD/prof.t\$" || fail "no report pane after profile $round"
   [ "$(reports)" = 1 ] || fail "profile $round leaves $(reports) report files: $(ls "$TMPDIR")"
   grep -qi '<html' "$TMPDIR"/zelkproftmp* || fail "the report of profile $round is not a page"
   xdotool windowactivate --sync "$win"

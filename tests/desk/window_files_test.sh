@@ -35,26 +35,6 @@ step() {
   xdotool mousemove --window "$win" 450 150 click 1
   run_line "$1" "" || fail "the marker line $1 did not run"
 }
-# choose <caption> <path>: the file chooser with that caption takes the path.
-# Keys that come before its field is ready are lost (under load): while it
-# stays open, its field's text is replaced by the path again.
-choose() {
-  if ! wait_for 30 has_window "^$1\$"; then
-    fail "no window '$1'"
-    return 1
-  fi
-  local try
-  for try in 1 2 3; do
-    xdotool windowactivate --sync "$(window "^$1\$")"
-    [ $try -gt 1 ] && xdotool key ctrl+a
-    # a leading / opens the open chooser's location field
-    xdotool type --delay 20 "$2"
-    xdotool key Return
-    wait_for 20 no_window "^$1\$" && return 0
-  done
-  fail "the window '$1' stays open"
-}
-no_window() { ! has_window "$1"; }
 # menu <n> [<menu>]: the nth item of the nth menu (File by default), from
 # the console (F10 opens no menu from the editor's text, which takes it)
 menu() {
@@ -67,9 +47,10 @@ menu() {
 # menu_to <n> <menu> <command...>: the menu's item, again while the command
 # does not come true (keys sent while a menu opens under load are lost)
 menu_to() {
-  local n=$1 m=$2 try
+  local n=$1 m=$2 end
   shift 2
-  for try in 1 2 3; do
+  end=$(deadline)
+  while before "$end"; do
     xdotool key Escape
     menu "$n" "$m"
     wait_for 20 "$@" && return 0
@@ -87,9 +68,10 @@ same_bytes() { cmp -s "$1" "$2"; }
 # moved from the top, then the key; again while the command does not come
 # true (a click or key sent while the frame is busy is lost)
 on_line() {
-  local caret=$1 key=$2 try
+  local caret=$1 key=$2 end
   shift 2
-  for try in 1 2 3; do
+  end=$(deadline)
+  while before "$end"; do
     xdotool mousemove --window "$win" 200 560 click 1
     xdotool key ctrl+Home $caret
     xdotool key "$key"
@@ -110,8 +92,9 @@ page_holds() {
 # append_line <text>: a new last line in the editor's page, typed again
 # while the page does not hold it (keys are lost under load)
 append_line() {
-  local try
-  for try in 1 2 3; do
+  local end
+  end=$(deadline)
+  while before "$end"; do
     xdotool mousemove --window "$win" 200 560 click 1
     xdotool key ctrl+End Return
     xdotool type --delay 20 "$1"
@@ -123,9 +106,10 @@ append_line() {
 # before the page takes the keyboard go elsewhere, so while it does not
 # hold the text, the text replaces what it holds
 new_page() {
-  local try
   xdotool key ctrl+e
-  for try in 1 2 3; do
+  local end
+  end=$(deadline)
+  while before "$end"; do
     xdotool key ctrl+a
     xdotool type --delay 20 "$1"
     page_holds "$1" exact && return 0
@@ -137,8 +121,9 @@ new_page() {
 # comes while the kernel still ends a marker line may ask whether to quit
 # instead: No, and the key again.
 ask() {
-  local try
-  for try in 1 2 3; do
+  local end
+  end=$(deadline)
+  while before "$end"; do
     xdotool key "$1"
     wait_for 30 has_window "^($2|Quitter|Exit)\$" || continue
     has_window "^$2\$" && return 0
@@ -151,9 +136,10 @@ ask() {
 # answer <caption> <key> <command...>: the question takes the key, again
 # while it stays open and the command does not come true
 answer() {
-  local caption=$1 key=$2 try w
+  local caption=$1 key=$2 w end
   shift 2
-  for try in 1 2 3; do
+  end=$(deadline)
+  while before "$end"; do
     w=$(window "^$caption\$")
     [ -n "$w" ] && xdotool windowactivate --sync "$w" key "$key"
     wait_for 20 "$@" && return 0
@@ -174,14 +160,14 @@ menu_to 5 1 same_bytes "$s" want.t || fail "the saved file is not its bytes plus
 # ---- File, run a script (1st item): its output in the console ----
 menu_to 1 1 has_window '^Choisir un fichier$' || fail "File, run a script shows no chooser"
 choose 'Choisir un fichier' "$s"
-wait_for 60 console_has "edited_line" || fail "the script run from the File menu shows no output in the console"
+wait_for $patience console_has "edited_line" || fail "the script run from the File menu shows no output in the console"
 console_has "from_the_file" || fail "the first lines of the script did not run"
 
 # ---- File, profile (2nd item): the report pane names the script ----
 step before_profile
 menu_to 2 1 has_window '^Choisir un fichier$' || fail "File, profile shows no chooser"
 choose 'Choisir un fichier' "$s"
-wait_for 60 has_window "^Profil : $s\$" || fail "no profile report of the script"
+wait_for $patience has_window "^Profil : $s\$" || fail "no profile report of the script"
 xdotool windowactivate --sync "$win"
 
 # ---- F7 runs the caret's line, F6 and the Script menu the selection ----
@@ -204,8 +190,8 @@ rm -f sel.mark
 on_line "$sel_line" shift+F6 has_band || fail "Shift+F6 did not stop on the selection's line"
 test -e sel.mark && fail "the debugged selection ran past its stop"
 xdotool key F5
-wait_for 60 test -e sel.mark || fail "F5 did not continue the debugged selection"
-wait_for 30 no_band || fail "the band stays after the debugged selection"
+wait_for $patience test -e sel.mark || fail "F5 did not continue the debugged selection"
+wait_for $patience no_band || fail "the band stays after the debugged selection"
 
 # ---- a modified page asks before it closes: Cancel keeps it, Yes saves ----
 step before_close
@@ -224,7 +210,7 @@ new_page '! "touch new.mark";' || fail "a new page does not take the typed line"
 ask ctrl+q 'Fermer le script' || fail "quitting with a modified page does not ask"
 answer 'Fermer le script' Return has_window '^Enregistrer le script sous$' || fail "Yes asks for no name"
 choose 'Enregistrer le script sous' "$work/scripts/new.t"
-wait_for 60 exited $pid || fail "the program did not end after the page was saved"
+wait_for $patience exited $pid || fail "the program did not end after the page was saved"
 kill -9 $pid 2>/dev/null
 grep -q 'touch new.mark' "$work/scripts/new.t" 2>/dev/null || fail "Save as did not write the new page"
 config=$HOME/.ZELKDESK
@@ -236,8 +222,9 @@ grep -q "=$s\$" "$config" || fail "the opened script is not among the recent one
 start_desk k2.log
 rm -f new.mark
 recent_runs() {
-  local try
-  for try in 1 2 3; do
+  local end
+  end=$(deadline)
+  while before "$end"; do
     xdotool key Escape
     xdotool mousemove --window "$win" 450 150 click 1
     xdotool key F10 Down Down Down Down Down Down Down Down Right Return

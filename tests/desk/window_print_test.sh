@@ -33,7 +33,6 @@ printed() { find "$work" -maxdepth 1 -name '*.pdf' | head -1; }
 pdf_text() { gs -q -dNOPAUSE -dBATCH -sDEVICE=txtwrite -sOutputFile=- "$(printed)" 2>/dev/null; }
 # the last line of the script has reached the file
 pdf_done() { [ -n "$(printed)" ] && pdf_text | grep -q "line_$lines"; }
-no_window() { ! has_window "$1"; }
 
 desk_start k1.log
 console

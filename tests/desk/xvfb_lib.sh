@@ -28,6 +28,15 @@ fail() {
   failures=$((failures + 1))
 }
 
+# The bound of every wait for the program, and of every retried step: far
+# above what the slowest loaded machine takes, so that only a hang or a fault
+# reaches it. Waits end as soon as their condition holds.
+patience=300
+# deadline: the time, in $SECONDS, at which a step begun now gives up;
+# before <deadline>: true until then
+deadline() { echo $((SECONDS + patience)); }
+before() { [ $SECONDS -lt "$1" ]; }
+
 # wait_for <seconds> <command...>: true once the command succeeds
 wait_for() {
   local limit=$1
@@ -44,7 +53,8 @@ wait_for() {
 # screen; under load it can take long to start, and a key sent before then
 # goes nowhere
 wm_ready() { kill -0 "$wm" && xprop -root _NET_SUPPORTED | grep -q _NET_ACTIVE_WINDOW; }
-for try in 1 2 3; do
+wm_end=$(deadline)
+while before $wm_end; do
   openbox >/dev/null 2>&1 &
   wm=$!
   wait_for 60 wm_ready && break
@@ -54,6 +64,7 @@ wm_ready || { echo "FAILED: the window manager does not start"; exit 1; }
 
 window() { xdotool search --onlyvisible --name "$1" | head -1; }
 has_window() { [ -n "$(window "$1")" ]; }
+no_window() { ! has_window "$1"; }
 exited() { ! kill -0 "$1" 2>/dev/null; }
 # desk_start <log> [argument...]: zelkdesk in the current directory, its
 # output in $work/<log>; sets pid and win once the main window is up and
@@ -63,13 +74,34 @@ desk_start() {
   shift
   "$desk" "$@" >"$work/$log" 2>&1 &
   pid=$!
-  if ! wait_for 120 has_window '^ZELK DESK$'; then
+  if ! wait_for $patience has_window '^ZELK DESK$'; then
     fail "the main window does not appear ($log)"
     cat "$work/$log"
     exit 1
   fi
   win=$(window '^ZELK DESK$')
   xdotool windowactivate --sync "$win"
+}
+# choose <caption> <path>: the file chooser with that caption takes the path,
+# again while it stays open. The path is pasted whole into its location field
+# (Ctrl+L): typed under load, its keys race the field's own completion, or
+# come before the field is ready and are lost.
+choose() {
+  if ! wait_for $patience has_window "^$1\$"; then
+    fail "no window '$1'"
+    return 1
+  fi
+  local end w
+  end=$(deadline)
+  printf '%s' "$2" | xclip -selection clipboard
+  while before "$end"; do
+    w=$(window "^$1\$")
+    [ -z "$w" ] && return 0
+    xdotool windowactivate --sync "$w" key ctrl+l ctrl+a ctrl+v Return
+    wait_for 20 no_window "^$1\$" && return 0
+  done
+  fail "the window '$1' stays open"
+  return 1
 }
 # the count of pixels of one colour in a screenshot
 pixels() {
@@ -104,13 +136,28 @@ typeline() {
   xdotool type --delay 20 "$1"
   xdotool key Return
 }
+# again <keys> <command...>: the keys, again every 10 seconds while the
+# command does not come true: keys that come while the frame is busy (the
+# kernel ending the last line, under load) are lost. What they do must bear
+# a rerun.
+again() {
+  local keys=$1 end
+  shift
+  end=$(deadline)
+  while before "$end"; do
+    xdotool key $keys
+    wait_for 10 "$@" && return 0
+  done
+  return 1
+}
 # run_line <mark> <statement>: types a marker and the statement after it,
-# again while the marker does not come (a minute in all): keys typed while the
+# again every 10 seconds while the marker does not come: keys typed while the
 # kernel is busy are dropped (at the start, under load). Statements must bear
 # a rerun.
 run_line() {
-  local try
-  for try in 1 2 3 4 5 6; do
+  local end
+  end=$(deadline)
+  while before "$end"; do
     xdotool key --repeat 100 --delay 5 BackSpace
     typeline "! \"touch $1.mark\"; $2"
     wait_for 10 test -e "$1.mark" && return 0
@@ -125,8 +172,9 @@ exited_or_asked() { exited $pid || asked; }
 # the program asks whether to quit: No, and Ctrl+Q again at the prompt; a
 # Ctrl+Q that the busy frame lost is sent again too.
 quit_desk() {
-  local try
-  for try in 1 2 3; do
+  local end
+  end=$(deadline)
+  while before "$end"; do
     xdotool key ctrl+q
     if wait_for 30 exited_or_asked; then
       exited $pid && return 0
@@ -139,10 +187,18 @@ quit_desk() {
   kill $pid 2>/dev/null
 }
 asked_no_more() { ! asked; }
+# say_no: Escape to the question, again while it stays (a key that comes
+# before the question has the keyboard is lost)
 say_no() {
-  xdotool windowactivate --sync "$(window '^(Quitter|Exit)$')"
-  xdotool key Escape
-  wait_for 10 asked_no_more || fail "the question whether to quit stays open"
+  local end w
+  end=$(deadline)
+  while before "$end"; do
+    w=$(window '^(Quitter|Exit)$')
+    [ -z "$w" ] && return 0
+    xdotool windowactivate --sync "$w" key Escape
+    wait_for 10 asked_no_more && return 0
+  done
+  fail "the question whether to quit stays open"
 }
 # the end of the checks: the logs of a failed run, and the status
 finish() {
