@@ -197,14 +197,25 @@ coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
     }
     if (!zlk_intmp_powfits(zlk_mpz_log2abs(base), n)) return coef_zero();
   }
+  // a power refused its memory (error 436) takes its cell with it
   if (mpz_sgn(e) > 0) {
     t_intmpcell r = newint();
-    mpz_pow_ui(*r, base, n);
+    try {
+      mpz_pow_ui(*r, base, n);
+    } catch (...) {
+      clear(r);
+      throw;
+    }
     return move2coef(r);
   }
   mpq_t q;
   mpq_init(q);
-  mpz_pow_ui(mpq_denref(q), base, n);
+  try {
+    mpz_pow_ui(mpq_denref(q), base, n);
+  } catch (...) {
+    mpq_clear(q);
+    throw;
+  }
   mpz_set_ui(mpq_numref(q), 1);
   mpq_canonicalize(q);
   coef r = move2coef(q);

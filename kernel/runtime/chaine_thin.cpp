@@ -2,6 +2,7 @@
 #include "runtime/chaine.h"
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "scscp/protocol/scscp_io.h"
@@ -153,9 +154,10 @@ t_chaine* t_chaine::Extract(int first, int last) const {
 t_chaine* chaine_concat(const t_chaine* a, const t_chaine* b) {
   const char* x = a->getBuffer();
   const char* y = b->getBuffer();
-  t_chaine* r = new t_chaine(nullptr, 0, nullptr);
+  // the text may be refused (error 436): the empty string goes with it
+  std::unique_ptr<t_chaine> r(new t_chaine(nullptr, 0, nullptr));
   if (x || y) r->ConcatSet(x ? x : "", y ? y : "");
-  return r;
+  return r.release();
 }
 
 int chaine_compare(const t_chaine* a, const t_chaine* b) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "runtime/modenum_type.h"
+#include "runtime/id_taken.h"
 #include "runtime/idcommon.h"
 #include "runtime/zlk_positions.h"
 
@@ -196,9 +197,16 @@ t_idcommon* id_vtable_default_convert(t_cctx*, t_idcommon*, bool);
 
 // ---- two-operand dispatch: two indexed loads and one call ----
 
+// Temporaries are held by an owner while the operation runs: they go if the
+// operation unwinds (error 436) before it dropped them.
 #define ZLK_ID_FORM_A(NAME)                                                                          \
   inline t_idcommon* zlk_id_##NAME(t_cctx* cctx, t_idcommon* a, int atemp, t_idcommon* b, int btemp) { \
-    return g_zlk_id_vtable[a->getFlag()].NAME[b->getFlag()](cctx, a, atemp, b, btemp);                \
+    t_id_fA op = g_zlk_id_vtable[a->getFlag()].NAME[b->getFlag()];                                 \
+    if (!atemp && !btemp) return op(cctx, a, atemp, b, btemp);                                         \
+    t_zlk_id_taken taken(atemp ? a : nullptr, btemp ? b : nullptr);                                    \
+    t_idcommon* r = op(cctx, a, atemp, b, btemp);                                                      \
+    taken.release();                                                                                   \
+    return r;                                                                                          \
   }
 ZLK_ID_FORM_A(add)
 ZLK_ID_FORM_A(sub)

@@ -121,6 +121,33 @@ namespace {
 
 // 1.
 t_idcommon* t_idcommon::Vcopy() const { must_override(this, "t_idcommon::Vcopy()"); }
+namespace {
+thread_local t_zlk_id_taken* tl_taken = nullptr;
+}  // namespace
+
+t_zlk_id_taken::t_zlk_id_taken(t_idcommon* a, t_idcommon* b)
+    : m_a(a), m_b(b == a ? nullptr : b), m_outer(tl_taken) {
+  tl_taken = this;
+}
+
+t_zlk_id_taken::~t_zlk_id_taken() {
+  tl_taken = m_outer;
+  // each deletion takes the value out of the outer owners as well
+  if (m_a) m_a->Vdelete();
+  if (m_b) m_b->Vdelete();
+}
+
+void t_zlk_id_taken::forget(const t_idcommon* o) {
+  for (t_zlk_id_taken* t = tl_taken; t; t = t->m_outer) {
+    if (t->m_a == o) t->m_a = nullptr;
+    if (t->m_b == o) t->m_b = nullptr;
+  }
+}
+
+t_idcommon::~t_idcommon() {
+  if (tl_taken) t_zlk_id_taken::forget(this);
+}
+
 void t_idcommon::Vdelete() { delete this; }
 t_idcommon* t_idcommon::Vgetandcopyvalue(t_cctx*) const { return Vcopy(); }
 

@@ -61,7 +61,7 @@ class t_idcommon {
   t_idcommon* extract(t_cctx* cctx, list_tabnum_borne* l, bool& isnew);
 
   // 1. Destruction, copy and value access
-  virtual ~t_idcommon() {}
+  virtual ~t_idcommon();
   virtual t_idcommon* Vcopy() const;
   virtual void Vdelete();
   virtual t_idcommon* Vgetandcopyvalue(t_cctx* cctx) const;

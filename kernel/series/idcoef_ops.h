@@ -67,7 +67,14 @@ template <class F>
 t_idcommon* idcoef_1op(t_cctx* cctx, typename F::datatype* x, int t) {
   coef c = x->movecoef(t);
   F f;
-  coef r = f(cctx, c, t);
+  coef r;
+  try {
+    r = f(cctx, c, t);
+  } catch (...) {
+    // a block refused (error 436): the operand handed over is nobody's
+    if (t) annulcoef(&c);
+    throw;
+  }
   return F::create_or_use(cctx, x, t, r);
 }
 
@@ -78,7 +85,15 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
   coef ca = x->movecoef(ta);
   coef cb = y->movecoef(tb);
   G g;
-  coef r = g(cctx, ca, ta, cb, tb);
+  coef r;
+  try {
+    r = g(cctx, ca, ta, cb, tb);
+  } catch (...) {
+    // a block refused (error 436): the operands handed over are nobody's
+    if (ta) annulcoef(&ca);
+    if (tb) annulcoef(&cb);
+    throw;
+  }
   return g.create_or_use(cctx, x, ta, y, tb, r);
 }
 
