@@ -12,6 +12,7 @@
 #include "series/polparith.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
+#include "coef/coefarithm.h"
 #include "coef/coefvalue.h"
 #include "series/polymul_flatcore.h"
 #include "series/fracreduce.h"
