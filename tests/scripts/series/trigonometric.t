@@ -31,6 +31,8 @@ try { cos(1/x); } catch { "cos(1/x)"; };
 // Random forms a*x + b*y + c with integer slopes, exact in GMP rationals:
 // sin^2 + cos^2 = 1, the addition formulas, and the derivative.
 _modenum = NUMRATMP$
+// t and u become angles here, in a fixed order, not by the first draw
+r = cos(t + u)$
 bad = 0$
 for k = 1 to 12 {
   a = random(10) - 5$ b = random(6) - 3$ c = random(8) - 4$
