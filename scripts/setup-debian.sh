@@ -15,23 +15,39 @@
 # locales: its window tests, in French and English (ghostscript: the text of the
 # printed pages); openmpi-bin, libopenmpi-dev: the
 # MPI host zelkmpi and its tests).
-# Safe to run again: apt-get skips what is already there.
+# Safe to run again, and it leaves the machine's own choices alone: it installs
+# only what is missing, an entry "a|b" is there when either package is (gnuplot
+# comes as -nox, -x11 or -qt, which exclude one another), and apt-get is told
+# never to remove a package, so a plan that would swap one out stops instead.
+# ZELK_SETUP_PLAN=1 prints the packages it would install and does nothing.
 set -e
 PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
   libflint-dev libfftw3-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
-  gnuplot-nox grace xvfb imagemagick ghostscript
+  gnuplot-nox|gnuplot-x11|gnuplot-qt grace xvfb imagemagick ghostscript
   libwxgtk3.2-dev xdotool xclip x11-utils openbox fonts-dejavu-core locales
   openmpi-bin libopenmpi-dev"
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=""
-for p in $PKGS; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+for entry in $PKGS; do
+  found=""
+  for p in $(echo "$entry" | tr '|' ' '); do
+    if installed "$p"; then found=1; break; fi
+  done
+  # The first of a group is the one installed when none is.
+  [ -n "$found" ] || missing="$missing ${entry%%|*}"
 done
+if [ -n "${ZELK_SETUP_PLAN:-}" ]; then
+  echo "install:$missing"
+  exit 0
+fi
 if [ -n "$missing" ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
   $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $missing
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-remove $missing
 fi
 # The window tests run in French and in English.
 for loc in fr_FR.UTF-8 en_US.UTF-8; do
