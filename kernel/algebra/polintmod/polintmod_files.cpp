@@ -66,6 +66,8 @@ t_idcommon* idpolintmod_loadF(t_cctx* ctx, FILE* f, const char* filename) {
   return idpolintmod_convert_from_Z(&exact, z, true, new t_constante(nullptr, (int)p), true);
 }
 
-template class t_idpolintmod<t_modscalar1<unsigned char> >;
-template class t_idpolintmod<t_modscalar1<unsigned short> >;
-template class t_idpolintmod<t_modscalar1<unsigned int> >;
+// Only the member defined here: the class itself is instantiated with its
+// other members, and a batch of this folder's sources sees both.
+template bool t_idpolintmod<t_modscalar1<unsigned char> >::VsaveF(t_cctx*, const char*, const char*, const char*);
+template bool t_idpolintmod<t_modscalar1<unsigned short> >::VsaveF(t_cctx*, const char*, const char*, const char*);
+template bool t_idpolintmod<t_modscalar1<unsigned int> >::VsaveF(t_cctx*, const char*, const char*, const char*);
