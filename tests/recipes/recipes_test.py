@@ -21,7 +21,9 @@ made to be served:
 - the owner's folder, when the list of initialisers made names one no source
   of that folder holds.
 
-Each recipe must list exactly those files. FIXTURES/*.md are pages whose
+Each recipe must list exactly those files. The recipe of a kind of another
+family lists the files with a `case BH_POLP` and a `case BH_HOMOG` label:
+each list must name exactly the kernel sources that hold the label. FIXTURES/*.md are pages whose
 recipes leave a file out or list one too many: each must be refused with the
 faults its "<!-- fails: ... -->" lines give.
 """
@@ -269,8 +271,38 @@ def check(page, needs):
     return faults
 
 
+def switch_faults(page):
+    """The recipe's lists of the files with a `case BH_...` label, against the
+    kernel's sources: a file the list leaves out and a listed file without
+    the label are both faults."""
+    out = []
+    lists = dict(re.findall(r"`case (BH_\w+)`:\s*((?:`[^`]+`,?\s*)+)", page))
+    for label in ("BH_POLP", "BH_HOMOG"):
+        if label not in lists:
+            out.append(f"no list of the files with `case {label}`")
+            continue
+        listed = set(re.findall(r"`([^`]+)`", lists[label]))
+        have = set()
+        for path in sources(""):
+            if re.search(r"\bcase\s+" + label + r"\b", read(path)):
+                have.add(os.path.relpath(path, kernel))
+        out += [f"`case {label}` list leaves out {p}" for p in sorted(have - listed)]
+        out += [f"`case {label}` list names {p}, which has no such label" for p in sorted(listed - have)]
+    return out
+
+
 faults = []
 needs = {}
+readme = read(os.path.join(kernel, "README.md"))
+faults += switch_faults(readme)
+# The check sees a file left out and a file named without the label.
+m = re.search(r"`case BH_HOMOG`: `([^`]+)`", readme)
+if m:
+    altered = readme.replace(f"`case BH_HOMOG`: `{m.group(1)}`", "`case BH_HOMOG`: `coef/kinds.h`", 1)
+    want = {f"`case BH_HOMOG` list leaves out {m.group(1)}",
+            "`case BH_HOMOG` list names coef/kinds.h, which has no such label"}
+    if set(switch_faults(altered)) != want:
+        faults.append(f"the switch lists' check gave {switch_faults(altered)} for a page altered to {want}")
 with tempfile.TemporaryDirectory() as tmp:
     for title, derive in RECIPES.items():
         os.makedirs(os.path.join(tmp, title))
