@@ -21,6 +21,9 @@ in number order, and the count of each (ZLK_COEF_NNUMBERS, ...);
   ZLK_COEF_ROWNUMBERS(X)      X(K) every number kind in the order of the rows
   ZLK_COEF_MEETS(X)           X(A, B, R) for every two number kinds A <= B whose
                               blocks meet (sums, products) in kind R
+  ZLK_COEF_POLRNUMBERS(X)     X(S, ELEMENT, K) for every number kind K that has
+                              numeric polynomial kinds (rows POLRDK and POLRSK,
+                              which come as twins), S its name in lower case
   ZLK_COEF_MODES(X)           X(M, K, B) for every mode M of a number kind: K the
                               kind its new numbers take, B the kind of its exact
                               or converted blocks
@@ -62,6 +65,7 @@ class Kind:
         self.width = 0
         self.modekind = False
         self.real = self.complex = None  # the kinds of its pair, numbers only
+        self.polr = False  # a number kind with numeric polynomial kinds
 
 
 def read(path):
@@ -136,6 +140,20 @@ def read(path):
             if k.complex is None:
                 raise TableError(f"{path}:{k.line}: real kind {k.name} has no complex kind Z{k.name}")
             k.real = k
+    # a numeric polynomial kind comes as a dense and a sparse twin over one
+    # number kind: POLRD<K> and POLRS<K>
+    for k in kinds:
+        if k.family != "numpoly":
+            continue
+        m = re.match(r"POLR([DS])(.+)$", k.name)
+        number = byname.get(m.group(2)) if m else None
+        if number is None or number.family != "number":
+            raise TableError(f"{path}:{k.line}: numeric polynomial kind {k.name} is not POLRD or POLRS "
+                             f"followed by a number kind's name")
+        twin = "POLR" + ("S" if m.group(1) == "D" else "D") + m.group(2)
+        if twin not in byname or byname[twin].family != "numpoly":
+            raise TableError(f"{path}:{k.line}: numeric polynomial kind {k.name} has no twin {twin}")
+        number.polr = True
     # a mode's new numbers take the kind of its first real row
     seen = set()
     for k in kinds:
@@ -282,6 +300,8 @@ def lists(kinds):
         macro("ZLK_COEF_MEETS", [(a, b) for a in numbers for b in numbers if a.number <= b.number and meet(a, b)],
               lambda p: f"X(BH_{p[0].name}, BH_{p[1].name}, BH_{meet(p[0], p[1]).name})"),
         macro("ZLK_COEF_MODES", modes(numbers), lambda m: f"X(NUM{m[0].upper()}, BH_{m[1].name}, BH_{m[2].name})"),
+        macro("ZLK_COEF_POLRNUMBERS", [k for k in numbers if k.polr],
+              lambda k: f"X({k.name.lower()}, {k.element}, {k.name})"),
         f"#define ZLK_COEF_NNUMBERS {len(numbers)}\n",
         f"#define ZLK_COEF_NREALNUMBERS {len(real)}\n",
         f"#define ZLK_COEF_NCOMPLEXNUMBERS {len(cplx)}\n",

@@ -10,6 +10,7 @@
 #include <mpc.h>
 #include <mpfr.h>
 #include "coef/coef_numtypes.h"
+#include "coef/coefkind.h"
 #include "coef/dbl_ops.h"
 #include "numbers/mp_convert.h"
 #include "numbers/numlife.h"
@@ -19,18 +20,8 @@
 // The numbers that have a numeric polynomial kind, dense and sparse alike:
 // X(class suffix, element type, number kind suffix), t_polrdS and t_polrsS of
 // kinds BH_POLRDK and BH_POLRSK over numbers of kind BH_K.
-#define ZLK_POLR_NUMBERS(X)                 \
-  X(dbl, double, DBL)                       \
-  X(zdbl, complexe, ZDBL)                   \
-  X(intmp, __mpz_struct[1], INTMP)          \
-  X(zintmp, t_zintmp, ZINTMP)               \
-  X(ratmp, __mpq_struct[1], RATMP)          \
-  X(zratmp, t_zratmp, ZRATMP)               \
-  X(quad, double, QUAD)                     \
-  X(zquad, zquad, ZQUAD)                    \
-  X(fpmp, __mpfr_struct[1], FPMP)           \
-  X(zfpmp, __mpc_struct[1], ZFPMP)          \
-  X(intdbl, t_dbiasinterval, INTDBL)
+// The table of kinds gives them: a number kind with rows POLRDK and POLRSK.
+#define ZLK_POLR_NUMBERS(X) ZLK_COEF_POLRNUMBERS(X)
 
 // Element types with storage of their own: zero bytes are their invalid state.
 template <class T>

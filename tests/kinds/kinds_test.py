@@ -32,6 +32,8 @@ SMALL = """\
 18 RATMP RATMP number numbers real exact multi ratmp 32 __mpq_struct[1] t_ratmpcell ratmp_init
 22 INTMP INTMP number numbers real exact multi ratmp 16 __mpz_struct[1] t_intmpcell intmp_init
 23 ZINTMP ZINTMP number numbers complex exact multi ratmp 32 t_zintmp t_zintmp* zintmp_init
+35 POLRSDBL POLRSDBL numpoly series
+25 POLRDDBL POLRDDBL numpoly series
 """
 EXPECTED = {
     "enum": """\
@@ -44,6 +46,8 @@ EXPECTED = {
   BH_ZRATMP = 19,
   BH_INTMP = 22,
   BH_ZINTMP = 23,
+  BH_POLRDDBL = 25,
+  BH_POLRSDBL = 35,
 """,
     "rows": """\
   {BH_ZERO, "ZERO", "ZERO", t_coefkind_family::zero, "coef", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
@@ -55,6 +59,8 @@ EXPECTED = {
   {BH_ZRATMP, "ZRATMP", "ZRATMP", t_coefkind_family::number, "numbers", BH_RATMP, BH_ZRATMP, t_coefkind_form::cplx, t_coefkind_sort::exact, false, NUMRATMP, 64},
   {BH_INTMP, "INTMP", "INTMP", t_coefkind_family::number, "numbers", BH_INTMP, BH_ZINTMP, t_coefkind_form::real, t_coefkind_sort::exact, false, NUMRATMP, 16},
   {BH_ZINTMP, "ZINTMP", "ZINTMP", t_coefkind_family::number, "numbers", BH_INTMP, BH_ZINTMP, t_coefkind_form::cplx, t_coefkind_sort::exact, false, NUMRATMP, 32},
+  {BH_POLRDDBL, "POLRDDBL", "POLRDDBL", t_coefkind_family::numpoly, "series", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
+  {BH_POLRSDBL, "POLRSDBL", "POLRSDBL", t_coefkind_family::numpoly, "series", -1, -1, t_coefkind_form::none, t_coefkind_sort::none, false, NUMDBL, 0},
 """,
     "lists": """\
 #define ZLK_COEF_NUMBERS(X) \\
@@ -113,6 +119,8 @@ EXPECTED = {
 #define ZLK_COEF_MODES(X) \\
   X(NUMDBL, BH_DBL, BH_DBL) \\
   X(NUMRATMP, BH_RATMP, BH_INTMP)
+#define ZLK_COEF_POLRNUMBERS(X) \\
+  X(dbl, double, DBL)
 #define ZLK_COEF_NNUMBERS 6
 #define ZLK_COEF_NREALNUMBERS 3
 #define ZLK_COEF_NCOMPLEXNUMBERS 3
@@ -153,6 +161,9 @@ CASES = [
     ("17 UNUSED17 \"\" unused series\n", "kind UNUSED17: an unused number has owner -, any other kind an owner"),
     ("1 Poly POLYNOME series series\n", "kind name Poly is not upper-case letters and digits"),
     ("1 POLY POLYNOME series\n", "4 columns, a kind has 5 and a number kind 13"),
+    (DBL + ZDBL + "25 POLRDDBL POLRDDBL numpoly series\n", "numeric polynomial kind POLRDDBL has no twin POLRSDBL"),
+    (DBL + ZDBL + "25 POLRDQUAD POLRDQUAD numpoly series\n35 POLRSQUAD POLRSQUAD numpoly series\n",
+     "numeric polynomial kind POLRDQUAD is not POLRD or POLRS followed by a number kind's name"),
 ]
 
 

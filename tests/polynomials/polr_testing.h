@@ -92,8 +92,11 @@ void dense_set(P& p, t_variable* v, int dmin, const std::vector<long>& vals) {
 
 // The number kinds of the promotion grid and the number kind of each
 // polynomial kind's coefficients.
-inline constexpr int kNumberKinds[] = {BH_DBL,  BH_ZDBL, BH_INTMP, BH_ZINTMP, BH_RATMP, BH_ZRATMP,
-                                       BH_FPMP, BH_ZFPMP, BH_QUAD, BH_ZQUAD,  BH_INTDBL};
+inline constexpr int kNumberKinds[] = {
+#define ZLK_POLR_NUMBER_KIND(S, T, K) BH_##K,
+    ZLK_POLR_NUMBERS(ZLK_POLR_NUMBER_KIND)
+#undef ZLK_POLR_NUMBER_KIND
+};
 struct t_polykinds {
   int dense, sparse, number;
 };
