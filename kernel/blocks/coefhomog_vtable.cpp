@@ -28,7 +28,7 @@ namespace {
 // variables, inside dense recursive polynomials over the others.
 class t_modepolh : public t_mode {
  public:
-  t_modepolh() : t_mode("POLH", ZLK_MODE_POLH, BH_HOMOG) {}
+  t_modepolh() : t_mode(ZLK_MODE_POLH, BH_HOMOG) {}
   int VgetCoefFlag(const t_cctx*) const override { return BH_POLP; }
 };
 

@@ -31,9 +31,9 @@ int leaf(const t_cctx* cctx, int column) {
 
 void polr_register_intmodflag(t_polr_intmodflag_fn f) { s_intmodflag = f; }
 
-t_modepolpv::t_modepolpv() : t_mode("POLPV", ZLK_MODE_POLPV, BH_POLRDDBL) {}
+t_modepolpv::t_modepolpv() : t_mode(ZLK_MODE_POLPV, BH_POLRDDBL) {}
 int t_modepolpv::VgetCoefFlag(const t_cctx* cctx) const { return leaf(cctx, 0); }
-t_modepolyv::t_modepolyv() : t_mode("POLYV", ZLK_MODE_POLYV, BH_POLRSDBL) {}
+t_modepolyv::t_modepolyv() : t_mode(ZLK_MODE_POLYV, BH_POLRSDBL) {}
 int t_modepolyv::VgetCoefFlag(const t_cctx* cctx) const { return leaf(cctx, 1); }
 
 t_mode* zlk_modepolpv_get() {

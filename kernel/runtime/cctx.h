@@ -103,6 +103,15 @@ constexpr bool distinct() {
 }
 static_assert(distinct(), "two representation modes share a number, or one is past the table of modes");
 }  // namespace zlk_modes_detail
+// The name a script gives a mode ("_mode = POLPV"), nullptr for a number that
+// is no mode.
+constexpr const char* zlk_mode_name(int mode) {
+#define ZLK_MODE_NAME(NAME, NUMBER, OWNER) \
+  if (mode == NUMBER) return #NAME;
+  ZLK_MODES(ZLK_MODE_NAME)
+#undef ZLK_MODE_NAME
+  return nullptr;
+}
 
 // Byte order of this machine.
 t_eENDIAN zlk_getendian();

@@ -2,10 +2,12 @@
 // context registers it.
 #pragma once
 
-class t_cctx;
+#include "runtime/cctx.h"
 
 class t_mode {
  public:
+  // A mode of the table of modes, named there.
+  t_mode(int indice, int coefkind) : t_mode(zlk_mode_name(indice), indice, coefkind) {}
   t_mode(const char* name, int indice, int coefkind) : m_name(name), m_indice(indice), m_coefkind(coefkind) {}
   virtual ~t_mode() {}
   virtual const char* getName() const { return m_name; }

@@ -31,7 +31,7 @@
 // Representation mode 3: series are dense recursive polynomials.
 class t_modepolp : public t_mode {
  public:
-  t_modepolp() : t_mode("POLP", ZLK_MODE_POLP, BH_POLP) {}
+  t_modepolp() : t_mode(ZLK_MODE_POLP, BH_POLP) {}
   ~t_modepolp() override {}
   int VgetCoefFlag(const t_cctx*) const override { return BH_POLP; }
 };

@@ -29,7 +29,7 @@
 // Representation mode 2: series are sparse recursive polynomials.
 class t_modepoly : public t_mode {
  public:
-  t_modepoly() : t_mode("POLY", ZLK_MODE_POLY, BH_POLY) {}
+  t_modepoly() : t_mode(ZLK_MODE_POLY, BH_POLY) {}
   ~t_modepoly() override {}
   // Leaf coefficient kind of the mode, whatever the numeric mode.
   int VgetCoefFlag(const t_cctx*) const override { return BH_POLY; }

@@ -24,6 +24,7 @@
 #include "series/serie.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "modes_testing.h"
 
 namespace {
 
@@ -228,7 +229,7 @@ void grids(const char* home) {
   t_variable* x = var("x");
   list_variable ly{var("y"), nullptr};
   list_variable lx{x, &ly};
-  for (const char* mode : {"POLY", "POLP", "POLYV", "POLPV"}) {
+  for (const char* mode : zlk_test_term_modes()) {
     child_run((std::string("_mode=") + mode + "$ s=x+10*y$ k=3$").c_str(), 3);
     t_polevalsingle e;
     child_check(e.Vinit(ctx(), ser("s"), IDF_VECZDBL, &lx, 2), 4);
@@ -337,7 +338,7 @@ void randomseries(const char* home) {
     // a term no other cancels keeps a series in x
     terms.push_back({10, 1, 1, 1});
     const std::complex<double> p[3] = {{coord(rng), coord(rng)}, {coord(rng), 0}, {coord(rng), -coord(rng)}};
-    for (const char* mode : {"POLY", "POLP", "POLPV", "POLYV"}) {
+    for (const char* mode : zlk_test_term_modes()) {
       // the numeric leaves of one variable only: products of several cannot
       // be written with them yet
       const bool leaves = mode[4] == 'V';

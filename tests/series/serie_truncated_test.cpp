@@ -16,6 +16,7 @@
 #include <vector>
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "modes_testing.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ void compare(const char* home) {
           const std::string ref = std::string("usetronc$ E = ") + o.ref + "(" + expansion(t.degree + o.extra, o.weight) +
                                   ")$ T = " + t.tronc + "$ usetronc(T)$ E = E*1$";
           child_run(ref.c_str(), code + 1000);
-          for (const char* mode : {"POLY", "POLP", "POLPV", "POLYV"})
+          for (const char* mode : zlk_test_term_modes())
             for (int workers : {1, 4}) {
               // numeric polynomials hold doubles
               if (mode[4] == 'V' && std::string(modenum) != "NUMDBL") continue;

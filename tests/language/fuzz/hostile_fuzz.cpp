@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "runtime/cctx.h"
 #include "script_session.h"
 #include "test_folders.h"
 
@@ -124,7 +125,11 @@ const char* const kReals[] = {"0.", "-0.", "0.5", "-1.5", "1e-13", "1e308", "-1e
 const char* const kOthers[] = {"1/3", "-2/7", "(1+2*i)", "i", "pi", "Mod(3, 7)", "(2^100)", "(-3)",
                                "(1/0)", "(10^400)"};
 const char* const kVars[] = {"x", "y", "z", "w", "x", "y"};
-const char* const kModes[] = {"POLP", "POLY", "POLPV", "POLYV", "POLH"};
+const char* const kModes[] = {
+#define ZLK_FUZZ_MODE(NAME, NUMBER, OWNER) #NAME,
+    ZLK_MODES(ZLK_FUZZ_MODE)
+#undef ZLK_FUZZ_MODE
+};
 const char* const kNumModes[] = {"NUMDBL", "NUMRAT", "NUMRATMP", "NUMFPMP", "NUMDBLINT", "NUMQUAD"};
 const char* const kMethods[] = {"LINEAR", "QUADRATIC", "SPLINE", "HERMITE"};
 

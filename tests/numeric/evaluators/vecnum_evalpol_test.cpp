@@ -27,6 +27,7 @@
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "runtime/standin.h"
+#include "modes_testing.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void randomseries(const char* home) {
     std::vector<t_term> terms((size_t)count(rng));
     for (t_term& t : terms) t = {coefs(rng), exps(rng), exps(rng)};
     terms.push_back({10, 1, 1});
-    for (std::string mode : {"POLY", "POLP", "POLPV", "POLYV"}) {
+    for (std::string mode : zlk_test_term_modes()) {
       // numeric leaves in one variable only: their products cannot be written yet
       const bool leaves = mode.size() == 5;
       std::vector<t_term> ts = terms;
@@ -202,7 +203,7 @@ void entries(const char* home) {
   e->Vdelete();
   delete_list_vartabnum(l);
   // exact zero to a negative power: division by zero, no result
-  for (const char* mode : {"POLY", "POLP", "POLPV", "POLYV"}) {
+  for (const char* mode : zlk_test_term_modes()) {
     child_run((std::string("_modenum=NUMRATMP$ _mode=") + mode + "$ s=x^-2+3$").c_str(), 8);
     t_vecnumratmp Q(nullptr, 2);
     mpq_set_si(&Q.get(0), 1, 1);
@@ -255,7 +256,7 @@ void compiledkinds(const char* home) {
     std::vector<t_term> terms((size_t)count(rng));
     for (t_term& t : terms) t = {coefs(rng), exps(rng), exps(rng)};
     terms.push_back({10, 1, 1});
-    for (std::string mode : {"POLY", "POLP", "POLPV", "POLYV"}) {
+    for (std::string mode : zlk_test_term_modes()) {
       std::vector<t_term> ts = terms;
       if (mode.size() == 5)
         for (t_term& t : ts) t.b = 0;
