@@ -201,7 +201,12 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
     Hcoef_free(&b);
   }
   // the zero coefficient: element 0, coefficient left alone, 0
-  for (int k : {2, 3, 7, 9, 10, 11, 12, 13, 14, 20, 21, 22}) {
+  const int number_kinds[] = {
+#define ZLK_TEST_KIND(K) K,
+      ZLK_COEF_ROWNUMBERS(ZLK_TEST_KIND)
+#undef ZLK_TEST_KIND
+  };
+  for (int k : number_kinds) {
     Hcoef b = hcoef_test_block(k, {{1, 1}, {2, 2}});
     coef z = coef_zero();
     z.data[0] = 42;  // payload bytes a kernel must not touch
