@@ -23,8 +23,18 @@
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
 #                  from the file; "pipe": the same through a pipe; any other word is
 #                  the argument given to zelk instead of the script's name
+# With --write first, the run writes <name>.out (and <name>.status when zelk
+# ends with a status other than 0) instead of comparing: how a new test gets
+# its expected output, to be read through before it is committed. The version
+# may then be left out: the build's own is read from its CMakeCache.txt
+# (run_script_test.sh --write build/zelk tests/scripts/area/name.t).
 set -u
-zelk="$1"; script="$2"; version="${3:-}"
+write=""
+if [[ "${1:-}" == --write ]]; then write=1; shift; fi
+zelk="$(realpath "$1")"; script="$(realpath "$2")"; version="${3:-}"
+if [[ -n "$write" && -z "$version" ]]; then
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$(dirname "$zelk")/CMakeCache.txt" 2>/dev/null)
+fi
 [[ -n "$version" ]] || { echo "run_script_test.sh: no version given"; exit 2; }
 base="${script%.t}"
 expected="$base.out"
@@ -100,6 +110,16 @@ fi
 # The version alone, not the digits of a longer number that hold it.
 esc=$(printf '%s' "$version" | sed 's/[][\.*^$/]/\\&/g')
 sed -i -E "s/(^|[^0-9.])$esc([^0-9]|$)/\1<VERSION>\2/g" "$home.actual"
+if [[ -n "$write" ]]; then
+  cp "$home.actual" "$expected" || { echo "cannot write $expected"; exit 1; }
+  if [[ "$status" != 0 ]]; then
+    echo "$status" > "$base.status" || { echo "cannot write $base.status"; exit 1; }
+  else
+    rm -f "$base.status"
+  fi
+  echo "wrote $expected (exit status $status)"
+  exit 0
+fi
 want_status=0; [[ -f "$base.status" ]] && want_status=$(cat "$base.status")
 rc=0
 if ! diff -u --label expected --label actual "$expected" "$home.actual"; then rc=1; fi
