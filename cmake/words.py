@@ -50,7 +50,7 @@ Blank lines and lines starting with # are comments.
 
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
            [--settings OUT] [--ranges OUT] [--cells OUT] [--fields OUT] [--keywords OUT]
-           [--listing OUT] [--handlers DIR GROUP,...] [--keeps FILE]
+           [--listing OUT] [--handlers DIR GROUP,...] [--keeps FILE] [--free]
            [--help FILE OUT]
 
 --grammar writes IN with its line @TOKENS@ replaced by the %token rows, and
@@ -70,6 +70,7 @@ settings listing in their order (ZLK_LIST_...);
 {et_NAME, EXPR}, of the kinds whose handler that group binds: the group's
 bind function includes it in its table, where EXPR is declared;
 --keeps fails when a name=number pair of FILE is no longer in the table.
+--free prints the numbers a new word and a new node kind take.
 --help reads the help of the words (help/keywords.txt, described at its top),
 fails on a word of the table without its call forms, what it gives and an
 example in both languages, or on help for no word, and writes OUT, the rows of
@@ -637,6 +638,14 @@ def keywords(table, source):
     return "\n".join(out) + "\n"
 
 
+def free_numbers(table):
+    """The number a new word takes and the value of a new node kind: one past
+    the highest in use, so that no number ever given is given again."""
+    token = max(t.number for t in table.tokens) + 1
+    value = max([k.value for k in table.kinds] + [v for v, _ in table.unused]) + 1
+    return token, value
+
+
 def keeps(table, path):
     """The name=number pairs of path that the table no longer has."""
     have = {t.name: t.number for t in table.tokens}
@@ -774,6 +783,9 @@ def main(argv):
             elif opt == "--help":
                 src, out = args.pop(0), args.pop(0)
                 write_if_changed(out, help_rows(table, read_help(src, table), src.rsplit("/", 1)[-1]))
+            elif opt == "--free":
+                token, value = free_numbers(table)
+                print(f"next word: {token}\nnext node kind: {value:#x}")
             elif opt == "--keeps":
                 lost = keeps(table, args.pop(0))
                 if lost:

@@ -189,10 +189,13 @@ def word_addition(c, rows, word, help_entry, base, tmp):
     return needed, None
 
 
-def free_word_numbers(text):
-    tokens = [int(m) for m in re.findall(r"^(?:word|token) \S+ (\d+)", text, re.M)]
-    values = [int(v, 16) for v in re.findall(r"\b0x([0-9a-f]+)\b", text)]
-    return max(tokens) + 1, max(values) + 1
+def free_word_numbers(path):
+    """The numbers words.py --free gives, the ones the recipe tells to take."""
+    r = subprocess.run([sys.executable, words_py, path, "--free"], capture_output=True, text=True)
+    m = re.match(r"next word: (\d+)\nnext node kind: (0x[0-9a-f]+)\n$", r.stdout)
+    if r.returncode or not m:
+        raise SystemExit(f"words.py --free gave {r.stdout!r} {r.stderr!r}")
+    return int(m.group(1)), int(m.group(2), 16)
 
 
 # A new word taking the next free numbers: rows(token, value) gives its rows.
@@ -201,7 +204,7 @@ def free_word_addition(tmp, rows, word, help_entry):
     base, err = c.words(os.path.join(tmp, "base"))
     if base is None:
         return None, f"words.py refused the kernel's table: {err}"
-    token, value = free_word_numbers(read(c.path(WORDS)))
+    token, value = free_word_numbers(c.path(WORDS))
     return word_addition(c, rows(token, value), word, help_entry, base, tmp)
 
 
