@@ -623,7 +623,9 @@ def handlers(table, source, groups):
         group, expr = k.handler
         if group not in rows:
             table.fail(k.line, f"kind {k.name} names the unknown handler group {group}")
-        rows[group].append(f"{{et_{k.name}, {expr}}},")
+        # by value, so that a group's file needs no other group's kinds and a
+        # word added rebuilds only its own group
+        rows[group].append(f"{{etreeabs({k.value:#x}) /* {k.name} */, {expr}}},")
     for g, lines in rows.items():
         if not lines:
             raise TableError(f"{table.path}: the handler group {g} binds no kind")

@@ -16,6 +16,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_state.h"
+#include "treeabs_kinds.h"
 
 bool zlk_externfunc_isKnownType(const t_extern_type* t) {
   return !t || t->getType_indic() == eEXTERN_TYPE_STRUCT;

@@ -15,6 +15,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "scscp/xmllib.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

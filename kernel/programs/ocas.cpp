@@ -29,6 +29,7 @@
 #include "runtime/zlk_state.h"
 #include "series/cdiv_simplify.h"
 #include "series/serie.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

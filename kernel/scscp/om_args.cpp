@@ -2,6 +2,7 @@
 #include "scscp/om_args.h"
 #include "language/frontend/treeabs.h"
 #include "runtime/idcommon.h"
+#include "treeabs_kinds.h"
 
 bool t_scscpargs::Read(SCSCP_stFileclient** stream, SCSCP_omnode_t* node) {
   lparaabs* list = nullptr;

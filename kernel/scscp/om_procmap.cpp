@@ -7,6 +7,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_vector.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

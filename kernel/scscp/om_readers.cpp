@@ -28,6 +28,7 @@
 #include "series/polynome.h"
 #include "series/serie.h"
 #include "series/serie_power.h"
+#include "treeabs_kinds.h"
 
 char* t_scscperror::GetErrorMsg() const {
   if (!HaveError()) return nullptr;

@@ -46,6 +46,7 @@
 #include "scscp/scscp_startup.h"
 #include "scscp/xmllib.h"
 #include "scscp/protocol/scscp_io.h"
+#include "treeabs_kinds.h"
 #if defined(__SANITIZE_ADDRESS__)
 #define ZLK_SERVER_ASAN 1
 #elif defined(__has_feature)

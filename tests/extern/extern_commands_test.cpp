@@ -3,6 +3,7 @@
 #include <cstring>
 #include "language/interp_testing.h"
 #include "runtime/standin.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
+#include "treeabs_kinds.h"
 
 inline const char* tree_kind_name(int32_t kind) {
   static const char* const names[] = {

@@ -10,6 +10,7 @@
 #include "runtime/idcommon.h"
 #include "runtime/zlk_genarbre.h"
 #include "runtime/zlk_state.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -180,7 +180,7 @@ def word_addition(c, rows, word, help_entry, base, tmp):
         if home is None:
             return needed, f"no kernel source includes {name}"
         for row in new_lines(base.get(name, ""), made[name]):
-            handler = re.match(r"\{\w+, (\w+)", row)
+            handler = re.match(r"\{etreeabs\(0x[0-9a-f]+\) /\* \w+ \*/, (\w+)", row)
             if handler and not re.search(rf"\b{handler.group(1)}\b", read(os.path.join(kernel, home))):
                 needed.add(home)
     unexpected = c.changed() - needed

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "runtime/standin.h"
+#include "treeabs_kinds.h"
 
 #include <unistd.h>
 

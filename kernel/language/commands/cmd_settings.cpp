@@ -29,6 +29,7 @@
 #include "language/interp/libstl.h"
 #include "language/interp/tree_run_numbers.h"
 #include "runtime/zlk_os.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

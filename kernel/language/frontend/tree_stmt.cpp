@@ -6,6 +6,7 @@
 #include "language/frontend/treeabs_openmath.h"
 #include "scscp/protocol/scscp_omi.h"
 #include "runtime/zlk_os.h"
+#include "treeabs_kinds.h"
 
 t_tree_stmt::t_tree_stmt(int classnumber, const t_tree_loc& loc)
     : t_idcommon_tmpl<t_tree_stmt, t_idcommon>(), m_loc(loc), m_registerflag(classnumber) {}

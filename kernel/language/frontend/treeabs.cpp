@@ -7,6 +7,7 @@
 #include "language/frontend/tree_object.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "treeabs_kinds.h"
 
 bool treeabs_iskind(int32_t kind) {
   if (kind == et_lpara_int) return true;

@@ -3,7 +3,10 @@
 #pragma once
 #include <cstdint>
 #include "runtime/tree_loc.h"
-#include "treeabs_kinds.h"
+
+// The node kinds, made from the table of words: a source that names one
+// includes "treeabs_kinds.h", so that a word added rebuilds only those.
+enum etreeabs : int32_t;
 
 class t_idcommon;
 class t_tree_stmt;

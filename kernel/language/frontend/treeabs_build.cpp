@@ -9,6 +9,7 @@
 #include "runtime/cctx.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "treeabs_kinds.h"
 
 static treeabs* block(t_tree_loc loc, etreeabs kind, treeabs* a) {
   return treen_new(loc, kind, 1, ep_tree, a, ep_empty);

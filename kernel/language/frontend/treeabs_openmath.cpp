@@ -8,6 +8,7 @@
 #include "runtime/modenum_type.h"
 #include "runtime/zlk_error.h"
 #include "scscp/protocol/scscp_omi.h"
+#include "treeabs_kinds.h"
 
 static int put(SCSCP_stFileclient** stream, int v) { return SCSCP_io_writeOMIint(stream, v, nullptr, nullptr); }
 

@@ -18,6 +18,7 @@
 #include "runtime/varzelk.h"
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
+#include "treeabs_kinds.h"
 #include "runtime/zlk_os.h"
 
 // The first 200 entries live in the parser's frame; the stacks double on the heap

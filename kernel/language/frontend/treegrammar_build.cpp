@@ -8,6 +8,7 @@
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "treeabs_kinds.h"
 
 t_gitem gi_text(char* text) { return t_gitem(ep_char, text); }
 t_gitem gi_textcopy(const char* text) { return t_gitem(ep_char, zlk_strdup(text)); }

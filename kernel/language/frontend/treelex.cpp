@@ -15,6 +15,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "treegrammar.tab.h"
+#include "treeabs_kinds.h"
 
 struct t_treelex {
   std::vector<int> states{LEX_ZELK};  // start-state stack; never empty

@@ -7,6 +7,7 @@
 #include "language/interp/profiler.h"
 #include "language/interp/runpile.h"
 #include "runtime/zlk_state.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_vectorptr.h"
 #include "language/interp/interp_startup.h"
+#include "treeabs_kinds.h"
 
 // Binds call arguments to parameter names in a new locals table (procedure calls).
 t_genarbre<t_idcommon*>* macro_affect_list_parametre_valeur(t_cctx* cctx, const cellule_parametre* parameters,

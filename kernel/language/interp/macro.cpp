@@ -21,6 +21,7 @@
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_os.h"
 #include "language/interp/interp_startup.h"
+#include "treeabs_kinds.h"
 
 // ---------------------------------------------------------------- name lists
 

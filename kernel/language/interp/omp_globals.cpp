@@ -9,6 +9,7 @@
 #include "parallel/velta.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

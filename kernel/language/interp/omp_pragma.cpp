@@ -9,6 +9,7 @@
 #include "language/interp/omp_directive.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

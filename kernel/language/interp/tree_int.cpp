@@ -15,6 +15,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
 #include "runtime/zlk_state.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "series/polpmultrmon.h"
+#include "treeabs_kinds.h"
 
 namespace {
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }

@@ -7,6 +7,7 @@
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

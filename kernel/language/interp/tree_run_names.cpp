@@ -21,6 +21,7 @@
 #include "series/troncature.h"
 #include "series/troncid.h"
 #include "series/trmonid.h"
+#include "treeabs_kinds.h"
 
 using namespace tree_run_detail;
 

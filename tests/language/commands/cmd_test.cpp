@@ -27,6 +27,7 @@
 #include "runtime/zlk_state.h"
 #include "series/constante.h"
 #include "runtime/standin.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

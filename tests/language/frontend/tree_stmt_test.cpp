@@ -10,6 +10,7 @@
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs_openmath.h"
 #include "scscp/om_capture.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "runtime/standin.h"
 #include "runtime/zlk_error.h"
 #include "scscp/om_capture.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

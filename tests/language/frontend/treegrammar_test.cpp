@@ -9,6 +9,7 @@
 #include "language/frontend/treelex.h"
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

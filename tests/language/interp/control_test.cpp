@@ -9,6 +9,7 @@
 #include "language/frontend/treeparse.h"
 #include "numbers/dblcoef.h"
 #include "runtime/standin.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

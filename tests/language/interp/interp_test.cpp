@@ -22,6 +22,7 @@
 #include "series/troncmon.h"
 #include "runtime/variable.h"
 #include "runtime/standin.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "language/interp/idlist.h"
 #include "runtime/zlk_state.h"
 #include "runtime/zlk_thread.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "language/interp/idlist.h"
 #include "runtime/zlk_language.h"
 #include "runtime/capture.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

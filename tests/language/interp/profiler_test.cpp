@@ -21,6 +21,7 @@
 #include <mutex>
 #include <set>
 #include "../../runtime/standin.h"
+#include "treeabs_kinds.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeparse.h"
 #include "runtime/zlk_error.h"
+#include "treeabs_kinds.h"
 
 namespace {
 
