@@ -219,6 +219,11 @@ class Table:
                     name = value
                 elif key == "also" and value:
                     also = value.split(",")
+                elif key == "sizes":
+                    places = value.split(",")
+                    if not value or len(set(places)) != len(places) or not all(
+                            p == "all" or p.isdigit() for p in places):
+                        self.fail(n, f"sizes=\"{value}\" is not argument places (0, 1, ...) or all, each once")
                 elif opt in ("help", "rule=none"):
                     pass
                 else:

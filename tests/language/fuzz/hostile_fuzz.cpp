@@ -296,11 +296,12 @@ std::string text_of(const std::vector<std::string>& units) {
 
 bool is_word_char(char c) { return isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
-// The arguments that size the work, by the command's word: those that the
-// templates above draw as an order, a degree or an exponent (%O, %E), each by
-// its place among the call's arguments (a word's argument "-1": every number
-// of a statement the word starts, the bounds of a declaration). A word's other
-// spellings in the language's table of words (also=) size the same arguments.
+// The arguments that size the work, by the command's word, as the language's
+// table of words marks them (sizes=), each by its place among the call's
+// arguments (a word's argument "-1": every number of a statement the word
+// starts, the bounds of a declaration); every order, degree or exponent the
+// templates above draw (%O, %E) is among them. A word's other spellings in the
+// table (also=) size the same arguments.
 struct sized_args {
   std::map<std::string, std::set<int>> args;
   std::map<std::string, std::string> spelling;  // other spelling -> word
@@ -349,25 +350,32 @@ void add_template(sized_args& t, const std::string& tpl) {
   }
 }
 
-const sized_args& sized() {
-  static const sized_args table = [] {
-    sized_args t;
-    for (const char* tpl : kCommands) add_template(t, tpl);
-    for (const char* tpl : kSetups) add_template(t, tpl);
-    for (const char* tpl : kScenes) add_template(t, tpl);
-    std::ifstream in(test_source_dir() + "/kernel/language/frontend/words.txt");
-    for (std::string line; std::getline(in, line);) {
-      std::istringstream f(line);
-      std::string kind, word, field;
-      if (!(f >> kind >> word) || kind != "word") continue;
-      while (f >> field)
-        if (field.rfind("also=", 0) == 0) {
-          std::istringstream also(field.substr(5));
-          for (std::string other; std::getline(also, other, ',');) t.spelling[other] = word;
-        }
+// The sizes as the table of words marks them (sizes=0,2 or all on a word's
+// row), with the words' other spellings.
+sized_args table_sizes() {
+  sized_args t;
+  std::ifstream in(test_source_dir() + "/kernel/language/frontend/words.txt");
+  if (!in) zelk_fuzz::found("cannot read the table of words", "words.txt");
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream f(line);
+    std::string kind, word, field;
+    if (!(f >> kind >> word) || kind != "word") continue;
+    while (f >> field) {
+      std::string value;
+      if (field.rfind("also=", 0) == 0) {
+        std::istringstream also(field.substr(5));
+        for (std::string other; std::getline(also, other, ',');) t.spelling[other] = word;
+      } else if (field.rfind("sizes=", 0) == 0) {
+        std::istringstream places(field.substr(6));
+        for (std::string p; std::getline(places, p, ',');) t.args[word].insert(p == "all" ? -1 : std::stoi(p));
+      }
     }
-    return t;
-  }();
+  }
+  return t;
+}
+
+const sized_args& sized() {
+  static const sized_args table = table_sizes();
   return table;
 }
 
@@ -524,6 +532,18 @@ void check_table() {
     std::string w = first_word(t);
     if (!w.empty() && !words.count(w)) zelk_fuzz::found("a command of the table is no word of the language", t);
   }
+  // every order or exponent a template draws as an argument of a word is an
+  // argument the table of words marks as a size
+  sized_args drawn;
+  for (const char* tpl : kCommands) add_template(drawn, tpl);
+  for (const char* tpl : kSetups) add_template(drawn, tpl);
+  for (const char* tpl : kScenes) add_template(drawn, tpl);
+  for (const auto& [word, places] : drawn.args)
+    if (words.count(word))
+      for (int p : places)
+        if (!sized().sizes(word, p))
+          zelk_fuzz::found("a template draws a size the table of words does not mark (sizes=)",
+                           (word + " " + std::to_string(p)).c_str());
   // every order the templates draw is found as a size in the statements they
   // make, whatever their other arguments expand to
   gen g(1);
