@@ -244,7 +244,7 @@ int MLConcept_ser_end(t_cctx*, const t_serie*, FILE* f) {
   return 1;
 }
 
-void ml_quad(FILE* f, double x) { real16_fprintfmt(f, 0, 'G', -1, 16, x); }
+void ml_quad(FILE* f, double x) { real16_fprintfmt(f, 0, 'G', -1, dbl_roundtrip_digits(x), x); }
 
 // The machine number kinds this writer writes itself; the others write
 // themselves through their kind's entry.
