@@ -533,8 +533,15 @@ int c99_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   for (int i = 0; i < t->countvar; ++i) {
     const int e = t->expo[i];
     if (!e) continue;
-    if (e == 1) fprintf(f, "*%s", varname(t, i));
-    else fprintf(f, "*pow(%s, (double)%d)", varname(t, i), e);
+    // The exponential of an angle is complex: pow would drop its imaginary
+    // part, cpow needs <complex.h>; products are right with and without it.
+    if (t->listvar[i]->gettype() == t_variable::ekind_angular) {
+      for (int k = 0; k < std::abs(e); ++k) fprintf(f, "%c%s", e > 0 ? '*' : '/', varname(t, i));
+    } else if (e == 1) {
+      fprintf(f, "*%s", varname(t, i));
+    } else {
+      fprintf(f, "*pow(%s, (double)%d)", varname(t, i), e);
+    }
   }
   fputs("\n   ", f);
   return 1;
