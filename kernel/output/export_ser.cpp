@@ -130,6 +130,45 @@ void tex_coef_out(t_cctx* cctx, FILE* f, const t_output_info* t, int count) {
   coef_rec(t->coefterm).tex_out(cctx, f, t->coefterm, count);
 }
 
+int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last);
+
+// The row an array layout gives a fraction: its sign, then the fraction written
+// inline in the magnitude's column, the monomial's column left empty.
+void tex_fraction_rowopen(t_cctx* cctx, FILE* f, t_texlayout group) {
+  if (group != tex_grouprows) fputs("\\\\ \n & ", f);
+  tex_out_sign(cctx, f, false);
+  fputs("\\frac{", f);
+}
+void tex_fraction_rowclose(FILE* f, t_texlayout group, int last) {
+  fputs("} & ", f);
+  if (group == tex_anglerows) fputs(" & ", f);
+  if (group == tex_grouprows && !last) fputs("\\\\ \n &  ", f);
+}
+
+int tex_fraction_row(t_cctx* cctx, FILE* f, t_output_info* t, int count, t_texlayout group, int last) {
+  if (t->fracpart != s_tex_etat) {
+    if (s_tex_etat == 1 && t->fracpart == 0) {
+      fputs("}{", f);
+    } else {
+      if (s_tex_etat != -1) tex_fraction_rowclose(f, group, 0);
+      if (t->fracpart == 1) tex_fraction_rowopen(cctx, f, group);
+    }
+    s_tex_etat = t->fracpart;
+  }
+  if (s_tex_etat == -1) return tex_ser_outan(cctx, f, t, last);
+  // inside the fraction the terms follow each other as in the inline styles
+  const t_eAFFDIST style = cctx->getAffdist();
+  cctx->setAffdist(eaffdist_distributed);
+  tex_coef_out(cctx, f, t, count);
+  tex_monome_out(cctx, f, t);
+  cctx->setAffdist(style);
+  if (last == 1) {
+    tex_fraction_rowclose(f, group, 1);
+    s_tex_etat = -1;
+  }
+  return 1;
+}
+
 int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last) {
   const int style = cctx->getAffdist();
   const int count = nonzero_exponents(t);
@@ -151,8 +190,7 @@ int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last) {
     }
     return 1;
   }
-  // The array layouts have no place for a fraction: each numerator term says so.
-  if (t->fracpart == 1) zlk_runerror(cctx, 682, style);
+  if (t->fracpart != -1 || s_tex_etat != -1) return tex_fraction_row(cctx, f, t, count, group, last);
   if (group == tex_grouprows) {
     tex_coef_out(cctx, f, t, count);
     fputs(" & ", f);
