@@ -310,6 +310,8 @@ int zero_export_msgfmt(coef const*, FILE* f, char const* fmt) { return dblcoef_e
 void zero_printing(t_coef_vtable& z) {
   z.aff_fact_coef = zero_aff_fact_coef;
   z.export_msgfmt = zero_export_msgfmt;
+  // print writes it as the double 0, as it shows
+  z.coef2dbl = [](coef const*) { return 0.0; };
 }
 }  // namespace
 
