@@ -494,7 +494,10 @@ int fortran_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   const t_coef_vtable& r = coef_rec(t->coefterm);
   if (!has_writer(cctx, r.fortran_write, coefvtable_default_fortran_write, 559)) return 1;
   bool reopened = false;
-  if (d->nbcontinuation + 1 > FORTRAN_MAXLINES) {
+  // A statement cannot end inside a fraction's brackets: an open fraction
+  // goes on past the statement's usual length.
+  const bool inbrackets = s_fortran_etat != -1;
+  if (!inbrackets && d->nbcontinuation + 1 > FORTRAN_MAXLINES) {
     fortran_terminate_continationlines(f, name, FORTRAN_WIDTH);
     d->nbcontinuation = 1;
     reopened = true;
@@ -528,7 +531,7 @@ int fortran_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   const size_t got = fread(text.data(), 1, (size_t)len, f);
   text.resize(got);
   fseek(f, p0, SEEK_SET);
-  if (!reopened && d->nbcontinuation + len / FORTRAN_CONTENT > FORTRAN_MAXLINES) {
+  if (!reopened && !inbrackets && d->nbcontinuation + len / FORTRAN_CONTENT > FORTRAN_MAXLINES) {
     fortran_terminate_continationlines(f, name, FORTRAN_WIDTH);
     d->nbcontinuation = 1;
   }
