@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Random series of every kind through every export, read back by its own program.
 
-Each case is a random series: doubles, exact rationals (NUMRATMP), complex
-doubles, Poisson series in the exponential W of an angle, and rational
+Each case is a random series: doubles, exact rationals (NUMRATMP), machine
+rationals real and complex (NUMRAT), complex doubles, the quad mode's
+numbers, Poisson series in the exponential W of an angle, and rational
 fractions. zelk writes it with sauve_tex (display styles 1, 2 and 4),
 sauve_ml, sauve_fortran and sauve_c, and gives its own value at random
 points with coef_num. Then:
@@ -168,14 +169,20 @@ def rand_double(g):
     return g.choice([1, -1]) * g.uniform(0.05, 20) * 10.0 ** g.randint(-4, 4)
 
 
+def rand_fraction(g):
+    return Fraction(g.randint(-999, 999) or 1, g.randint(1, 999))
+
+
 def rand_coef(g, kind):
     if kind == "fraction":
         # zelk brings the parts over one denominator in doubles: numbers of
         # few bits keep those sums and products exact
         return g.choice([1, -1]) * g.randint(1, 1 << 20) / 2.0 ** g.randint(0, 12)
     if kind == "exact":
-        return Fraction(g.randint(-999, 999) or 1, g.randint(1, 999))
-    if kind in ("complex", "poisson") and g.random() < 0.7:
+        return rand_fraction(g)
+    if kind == "rational":
+        return Cx(rand_fraction(g), rand_fraction(g)) if g.random() < 0.5 else rand_fraction(g)
+    if kind in ("complex", "poisson", "quad") and g.random() < 0.7:
         return Cx(rand_double(g), rand_double(g))
     return rand_double(g)
 
@@ -184,7 +191,7 @@ def zelk_number(c):
     if isinstance(c, Fraction):
         return "(%d/%d)" % (c.numerator, c.denominator)
     if isinstance(c, Cx):
-        return "(%r + (%r)*I)" % (c.re, c.im)
+        return "(%s + %s*I)" % (zelk_number(c.re), zelk_number(c.im))
     return "(%r)" % c
 
 
@@ -241,9 +248,15 @@ def exact_value(case, point, exportdouble):
     """The series at the point in exact arithmetic, with the numbers zelk holds
     (exportdouble: those of an export in doubles, where an exact rational is
     the double zelk converts it to)."""
+    def todouble(q):
+        # GMP's conversion truncates, the machine rational's divides
+        return Fraction(trunc_double(q) if case["kind"] == "exact" else float(q))
+
     def coefval(c):
+        if isinstance(c, Cx) and isinstance(c.re, Fraction):
+            return Cx(todouble(c.re), todouble(c.im)) if exportdouble else c
         if isinstance(c, Fraction):
-            return Fraction(trunc_double(c)) if exportdouble else c
+            return todouble(c) if exportdouble else c
         return exact(c)
     pt = {k: exact(v) for k, v in point.items()}
     v = poly_value(case["terms"], case["names"], pt, coefval)
@@ -266,14 +279,12 @@ def rand_point(g, case):
 
 # ---------------------------------------------------------------- readers
 
-class Expr:
-    """An expression tree: ('num', text), ('var', name), ('i',), ('neg', a),
-    (op, a, b) with op in + - * /, ('pow', a, k) for C's pow, ('ipow', a, k)
-    for an integer power of Fortran or a reader, ('cplx', re, im)."""
-
-
 def evaluate(t, point, mode):
-    """mode 'exact': Fractions; 'c' or 'fortran': doubles in that language's order."""
+    """The value of a tree read from an export: ('num', text), ('frac', n, d),
+    ('var', name), ('i',), ('neg', a), (op, a, b) with op in + - * /,
+    ('pow', a, k) for C's pow, ('ipow', a, k) for an integer power of Fortran
+    or of a reader, ('cplx', re, im). mode 'exact': in Fractions; 'c' or
+    'fortran': in doubles, in that language's order."""
     k = t[0]
     if k == "num":
         s = t[1].replace("D", "E").replace("d", "e")
@@ -373,21 +384,19 @@ class SourceParser:
             raise ValueError("expected %s at %r" % (op, self.t[self.p:self.p + 5]))
         self.p += 1
 
-    def expr(self):
-        a = self.unary()
-        while self.peek("+", "-"):
+    def chain(self, a, ops, operand):
+        """a op operand op operand ..., left to right."""
+        while self.peek(*ops):
             op = self.t[self.p][1]
             self.p += 1
-            a = (op, a, self.term())
+            a = (op, a, operand())
         return a
 
+    def expr(self):
+        return self.chain(self.unary(), "+-", self.term)
+
     def term(self):
-        a = self.factor()
-        while self.peek("*", "/"):
-            op = self.t[self.p][1]
-            self.p += 1
-            a = (op, a, self.factor())
-        return a
+        return self.chain(self.factor(), "*/", self.factor)
 
     def unary(self):
         # a sign before the first term of a sum (C and Fortran alike bind it
@@ -507,11 +516,9 @@ def read_fortran(text, name):
 def rebuild_sum(total, rhs):
     toks = tokens(rhs)
     p = SourceParser(toks, True)
-    t = total
-    while p.p < len(toks):
-        op = toks[p.p][1]
-        p.p += 1
-        t = (op, t, p.term())
+    t = p.chain(total, "+-", p.term)
+    if p.p != len(toks):
+        raise ValueError("Fortran text left over: %r" % toks[p.p:p.p + 5])
     return t
 
 
@@ -650,7 +657,6 @@ def read_mathml(text):
     def walk(e):
         if e.tag == "cn":
             kind = e.get("type")
-            parts = [p.strip() for p in "".join(e.itertext()).split("\n")]
             if kind == "constant":
                 return ("i",)
             if kind in ("rational", "complex-cartesian"):
@@ -750,13 +756,14 @@ def compiled_value(kind, body, point, cwd, withcomplex=True):
 
 # ---------------------------------------------------------------- the sweep
 
-KINDS = ["double", "exact", "complex", "poisson", "fraction"]
+KINDS = ["double", "exact", "complex", "poisson", "fraction", "rational", "quad"]
+MODES = {"exact": "NUMRATMP", "rational": "NUMRAT", "quad": "NUMQUAD"}
 
 
 def zelk_script(cases):
     out = ['_path = "./"$', "fracvar(u)$"]
     for i, c in enumerate(cases):
-        out.append("_modenum = %s$" % ("NUMRATMP" if c["kind"] == "exact" else "NUMDBL"))
+        out.append("_modenum = %s$" % MODES.get(c["kind"], "NUMDBL"))
         if c["kind"] == "poisson":
             out.append("W = expi(lam%d, 1, 0)$" % i)
         out.append("s = %s$" % c["text"])
@@ -781,7 +788,7 @@ def main():
     cases = []
     for half, seed in ((0, fixed), (1, drawn)):
         g = random.Random(seed)
-        for n in range(20):
+        for n in range(28):
             c = make_case(g, KINDS[n % len(KINDS)])
             c["points"] = [rand_point(g, c) for _ in range(2)]
             c["seed"] = "%s seed %d, case %d" % ("fixed" if half == 0 else "drawn", seed, n)
@@ -833,7 +840,7 @@ def main():
                 runs = []
                 if HAVE_CC and "C" in trees:
                     runs.append(("C with <complex.h>", "c", "C", True))
-                    if c["kind"] in ("double", "exact", "fraction") and not has_complex(c):
+                    if not has_complex(c):
                         runs.append(("C without <complex.h>", "c", "C", False))
                 if HAVE_FC and "Fortran" in trees:
                     runs.append(("Fortran", "fortran", "Fortran", True))
