@@ -4,7 +4,7 @@
 Each case is a random series: doubles, exact rationals (NUMRATMP), machine
 rationals real and complex (NUMRAT), complex doubles, the quad mode's
 numbers, Poisson series in the exponential W of an angle, and rational
-fractions. zelk writes it with sauve_tex (display styles 1, 2 and 4),
+fractions. zelk writes it with sauve_tex (in each of the nine display styles),
 sauve_ml, sauve_fortran and sauve_c, and gives its own value at random
 points with coef_num. Then:
 
@@ -566,10 +566,10 @@ def read_tex(text, name):
         pos[0] += 1
         return t
 
-    def sumof(stop):
+    def sumof(stop, unsigned_first=False):
         total = None
         while peek() is not None and peek() != stop:
-            s = take()
+            s = ("op", "+") if unsigned_first and total is None and peek()[0] != "op" else take()
             if s not in (("op", "+"), ("op", "-")):
                 raise ValueError("a term without a sign: %r" % (s,))
             t = magnitude()
@@ -615,23 +615,12 @@ def read_tex(text, name):
             take(("op", "}"))
             return ("/", num, den)
         if t == ("op", "("):
+            # a complex number, (re +im\imath ) or ( - re + im \imath  ), or
+            # the bracketed coefficient of a semi-distributed row: a sum
             take()
-            # (re +im\imath ), (re -\imath ), or ( - re + im \imath  )
-            sign = 1
-            if peek() in (("op", "-"), ("op", "+")):
-                sign = -1 if take() == ("op", "-") else 1
-            re_ = magnitude()
-            if sign < 0:
-                re_ = ("neg", re_)
-            s = take()
-            im = number_or_i() or magnitude()
-            if im[0] != "*" and im != ("i",):
-                take(("\\imath",))
-                im = ("*", im, ("i",))
+            inner = sumof(("op", ")"), unsigned_first=True)
             take(("op", ")"))
-            if s == ("op", "-"):
-                im = ("neg", im)
-            return ("+", re_, im)
+            return inner
         got = number_or_i()
         return got if got else ("num", "1")
 
@@ -757,6 +746,13 @@ def compiled_value(kind, body, point, cwd, withcomplex=True):
 # ---------------------------------------------------------------- the sweep
 
 KINDS = ["double", "exact", "complex", "poisson", "fraction", "rational", "quad"]
+def tex_styles(c):
+    """Every display style, the semi-distributed ones (6 to 8) over the last
+    variable; but a fraction in its denominator's variable alone has no rows
+    over that variable (the display refuses it as the export does)."""
+    return range(6) if c["names"] == ["u"] else range(9)
+
+
 MODES = {"exact": "NUMRATMP", "rational": "NUMRAT", "quad": "NUMQUAD"}
 
 
@@ -768,7 +764,8 @@ def zelk_script(cases):
             out.append("W = expi(lam%d, 1, 0)$" % i)
         out.append("s = %s$" % c["text"])
         # a refused export is a failure of its own, found when its file is read
-        for style in (1, 2, 4):
+        out.append("_affvar = (%s)$" % c["names"][-1])
+        for style in tex_styles(c):
             out.append('_affdist = %d$ try { sauve_tex(s, "c%d_%d.tex")$ } catch { };' % (style, i, style))
         out.append("_affdist = 2$")
         for word, ext in (("sauve_ml", "ml"), ("sauve_fortran", "f"), ("sauve_c", "c")):
@@ -814,7 +811,7 @@ def main():
                     return f.read()
 
             exports = [("TeX style %d" % s, lambda s=s: read_tex(text("c%d_%d.tex" % (i, s)), "s"), False)
-                       for s in (1, 2, 4)]
+                       for s in tex_styles(c)]
             exports.append(("MathML", lambda: read_mathml(text("c%d.ml" % i)), False))
             exports.append(("Fortran", lambda: read_fortran(text("c%d.f" % i), "s"), True))
             exports.append(("C", lambda: read_c(text("c%d.c" % i), "s"), True))
