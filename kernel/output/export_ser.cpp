@@ -495,9 +495,15 @@ int fortran_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   if (!has_writer(cctx, r.fortran_write, coefvtable_default_fortran_write, 559)) return 1;
   bool reopened = false;
   // A statement cannot end inside a fraction's brackets: an open fraction
-  // goes on past the statement's usual length.
+  // goes on past the statement's usual length, or, when this term begins the
+  // next fraction, the statement ends with the bracket that closes the last.
   const bool inbrackets = s_fortran_etat != -1;
-  if (!inbrackets && d->nbcontinuation + 1 > FORTRAN_MAXLINES) {
+  const bool nextfraction = t->fracpart == 1 && s_fortran_etat == 0;
+  if ((!inbrackets || nextfraction) && d->nbcontinuation + 1 > FORTRAN_MAXLINES) {
+    if (nextfraction) {
+      fputc(')', f);
+      s_fortran_etat = -1;
+    }
     fortran_terminate_continationlines(f, name, FORTRAN_WIDTH);
     d->nbcontinuation = 1;
     reopened = true;
