@@ -27,8 +27,13 @@ _affvar = (y)$
 sauve_tex(r, "r7.tex");
 ! "cat r7.tex";
 _affdist = 2$
-q = (1 + y)^39/(x + 2)$
+// one fraction of 46 + 2 terms: one statement, none restarts inside the brackets
+q = (1 + x)^45/(x^2 + 3)$
 sauve_fortran(q, "q.f");
-// 121 continuation lines of one statement: none restarts inside the brackets
 ! "grep -c ^.....& q.f";
 ! "grep -c q=q q.f";
+// 40 fractions: the statements end between two of them
+q = (1 + y)^39/(x + 2)$
+sauve_fortran(q, "q.f");
+! "grep -c q=q q.f";
+! "grep -A1 -m1 q=q q.f";
