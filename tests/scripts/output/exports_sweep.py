@@ -27,8 +27,7 @@ points with coef_num. Then:
   term, so the last bits can differ there and only there).
 
 Half the cases come from a fixed seed, half from a seed drawn at each run,
-printed when a case fails. Exit 77 (skipped) when gcc and gfortran are both
-absent; a missing one of the two skips its own checks only.
+printed when a case fails. Exit 77 (skipped) when gcc or gfortran is absent.
 """
 import math
 import os
@@ -42,10 +41,9 @@ import xml.etree.ElementTree as ET
 from fractions import Fraction
 
 ZELK = os.path.abspath(sys.argv[1])
-HAVE_CC = shutil.which("gcc") is not None
-HAVE_FC = shutil.which("gfortran") is not None
-if not HAVE_CC and not HAVE_FC:
-    print("neither gcc nor gfortran is installed: the exports are not compiled")
+MISSING = [p for p in ("gcc", "gfortran") if shutil.which(p) is None]
+if MISSING:
+    print("%s not installed: the exports are not compiled" % " and ".join(MISSING))
     sys.exit(77)
 
 
@@ -835,11 +833,11 @@ def main():
                 zelkv = Cx(0.0 if zv[0] == 1 else zv[1], 0.0 if zv[2] == 1 else zv[3])
                 scale = abs_scale(c, p)
                 runs = []
-                if HAVE_CC and "C" in trees:
+                if "C" in trees:
                     runs.append(("C with <complex.h>", "c", "C", True))
                     if not has_complex(c):
                         runs.append(("C without <complex.h>", "c", "C", False))
-                if HAVE_FC and "Fortran" in trees:
+                if "Fortran" in trees:
                     runs.append(("Fortran", "fortran", "Fortran", True))
                 for label, lang, tree, withcomplex in runs:
                     body = text("c%d.%s" % (i, "c" if lang == "c" else "f"))
