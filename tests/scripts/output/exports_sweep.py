@@ -19,12 +19,14 @@ points with coef_num. Then:
   gfortran, give bit for bit the double that the same expression gives when
   evaluated here in the order its language evaluates it (left to right, the
   powers of C as pow for a real and as the products written, those of Fortran
-  by gfortran's chains of products, complex division by Smith's formulas that
-  both compilers use): the compiled program computes the mathematical value
-  of what the export wrote, a complex power included;
-- the compiled value agrees with zelk's coef_num within the rounding of the
-  two evaluation orders (zelk sums by nested polynomials, the export term by
-  term, so the last bits can differ there and only there).
+  as libgcc's __powidf2 for a real and gfortran's chains of products for a
+  complex, on the inverse when negative, complex division by Smith's formulas
+  that both compilers use): the compiled program computes the mathematical
+  value of what the export wrote, a complex power included;
+- the compiled value agrees with zelk's coef_num within 64 units of the last
+  place of the series taken with the magnitudes of its numbers: zelk sums by
+  nested polynomials and the export term by term, so the two orders round
+  differently there and only there.
 
 Half the cases come from a fixed seed, half from a seed drawn at each run,
 printed when a case fails. Exit 77 (skipped) when gcc or gfortran is absent.
