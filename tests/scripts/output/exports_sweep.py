@@ -409,20 +409,24 @@ class SourceParser:
             return ("neg", self.term())
         return self.term()
 
+    def integer(self):
+        """A signed integer exponent."""
+        sign = -1 if self.peek("-") else 1
+        self.p += 1 if self.peek("-", "+") else 0
+        n = sign * int(self.t[self.p][1])
+        self.p += 1
+        return n
+
     def factor(self):
         a = self.primary()
         if self.fortran and self.peek("**"):
             self.p += 1
             if self.peek("("):
                 self.p += 1
-                sign = -1 if self.peek("-") else 1
-                self.p += 1 if self.peek("-", "+") else 0
-                n = sign * int(self.t[self.p][1])
-                self.p += 1
+                n = self.integer()
                 self.eat(")")
             else:
-                n = int(self.t[self.p][1])
-                self.p += 1
+                n = self.integer()
             a = ("ipow", a, n)
         return a
 
@@ -444,10 +448,7 @@ class SourceParser:
             if self.t[self.p][0] != "dbl":
                 raise ValueError("pow without (double)")
             self.p += 1
-            sign = -1 if self.peek("-") else 1
-            self.p += 1 if self.peek("-", "+") else 0
-            n = sign * int(self.t[self.p][1])
-            self.p += 1
+            n = self.integer()
             self.eat(")")
             return ("pow", base, n)
         if tok[0] == "name":
