@@ -237,11 +237,20 @@ int loadFcoef(double& x, FILE* f) {
   return n == 1 && (errno == 0 || errno == ERANGE);
 }
 
-// "%+.*G" at 15 digits, the exponent letter changed to `e`, or "<e>0" appended to
-// a finite value that printed without an exponent.
+int dbl_roundtrip_digits(double x) {
+  char buf[40];
+  for (int p = 15; p < 17; ++p) {
+    snprintf(buf, sizeof buf, "%.*g", p, x);
+    if (strtod(buf, nullptr) == x) return p;
+  }
+  return 17;
+}
+
+// "%+.*G" with the digits that give x back, the exponent letter changed to `e`,
+// or "<e>0" appended to a finite value that printed without an exponent.
 static void literal_write(FILE* f, double x, char e) {
   char buf[64];
-  snprintf(buf, sizeof buf, "%+.*G", 15, x);
+  snprintf(buf, sizeof buf, "%+.*G", dbl_roundtrip_digits(x), x);
   char* p = strchr(buf, 'E');
   if (p) {
     *p = e;
@@ -277,7 +286,7 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const double& x, int monomial) {
   tex_out_sign(ctx, f, x < 0 || std::isnan(x));
   double m = std::fabs(x);
   if (m == 1.0 && tex_omit_unit(ctx, monomial, true)) return;
-  fprintf(f, "%.15g", m);
+  fprintf(f, "%.*g", dbl_roundtrip_digits(m), m);
 }
 
 // 17 digits give back every double.
@@ -301,6 +310,8 @@ int zero_export_msgfmt(coef const*, FILE* f, char const* fmt) { return dblcoef_e
 void zero_printing(t_coef_vtable& z) {
   z.aff_fact_coef = zero_aff_fact_coef;
   z.export_msgfmt = zero_export_msgfmt;
+  // print writes it as the double 0, as it shows
+  z.coef2dbl = [](coef const*) { return 0.0; };
 }
 }  // namespace
 

@@ -36,7 +36,10 @@ int saveFcoef(double x, FILE* f);
 int saveFcoef(double x, FILE* f, int nexp, int ncol, const int* exps);
 int loadFcoef(double& x, FILE* f);
 
-// Literals for generated Fortran and C sources.
+// The fewest significant digits, 15 to 17, whose decimal text reads back as x.
+int dbl_roundtrip_digits(double x);
+
+// Literals for generated Fortran and C sources, in the digits that give x back.
 void fortran_write(FILE* f, double x);
 void c_write(FILE* f, double x);
 

@@ -159,15 +159,15 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const complexe& z, int monomial) {
     if (m == 1.0) {
       fputs("\\imath ", f);
     } else {
-      fprintf(f, "%.15g\\imath ", m);
+      fprintf(f, "%.*g\\imath ", dbl_roundtrip_digits(m), m);
     }
     return;
   }
   tex_out_sign(ctx, f, false);
   if (z.im == 1.0 || z.im == -1.0) {
-    fprintf(f, "(%.15g %c\\imath ) ", z.re, z.im < 0 ? '-' : '+');
+    fprintf(f, "(%.*g %c\\imath ) ", dbl_roundtrip_digits(z.re), z.re, z.im < 0 ? '-' : '+');
   } else {
-    fprintf(f, "(%.15g %+.15g\\imath ) ", z.re, z.im);
+    fprintf(f, "(%.*g %+.*g\\imath ) ", dbl_roundtrip_digits(z.re), z.re, dbl_roundtrip_digits(z.im), z.im);
   }
 }
 // The conjugate, computed in the operand's own storage (the value is inline).

@@ -337,8 +337,9 @@ void fortran_write(FILE* f, const zquad& z) { fortran_write(f, complexe{z.re, z.
 void c_write(FILE* f, const zquad& z) { c_write(f, complexe{z.re, z.im}); }
 
 int export_mlfile(const zquad& z, FILE* f) {
-  return fputs("<cn type='complex-cartesian'> ", f) >= 0 && real16_fprintfmt(f, 0, 'G', -1, 16, z.re) > 0 &&
-         fputs("<sep/> ", f) >= 0 && real16_fprintfmt(f, 0, 'G', -1, 16, z.im) > 0 && fputs("</cn>", f) >= 0;
+  return fputs("<cn type='complex-cartesian'> ", f) >= 0 && real16_fprintfmt(f, 0, 'G', -1, dbl_roundtrip_digits(z.re), z.re) > 0 &&
+         fputs("<sep/> ", f) >= 0 && real16_fprintfmt(f, 0, 'G', -1, dbl_roundtrip_digits(z.im), z.im) > 0 &&
+         fputs("</cn>", f) >= 0;
 }
 
 // Real part zero: the imaginary part alone; both parts non-zero:
@@ -351,16 +352,16 @@ void tex_out_coef(t_cctx* ctx, FILE* f, zquad* const& z, int monomial) {
   const double im = std::fabs(z->im);
   if (z->re == 0.0) {
     tex_out_sign(ctx, f, z->im < 0);
-    if (im != 1.0) fprintf(f, "%.16g", im);
+    if (im != 1.0) fprintf(f, "%.*g", dbl_roundtrip_digits(im), im);
     fputs(" \\imath ", f);
     return;
   }
   tex_out_sign(ctx, f, false);
   fputs(" ( ", f);
   if (z->re < 0) fputs(" - ", f);
-  fprintf(f, "%.16g", std::fabs(z->re));
+  fprintf(f, "%.*g", dbl_roundtrip_digits(z->re), std::fabs(z->re));
   fputs(z->im < 0 ? " - " : " + ", f);
-  if (im != 1.0) fprintf(f, "%.16g", im);
+  if (im != 1.0) fprintf(f, "%.*g", dbl_roundtrip_digits(im), im);
   fputs(" \\imath  ) ", f);
 }
 

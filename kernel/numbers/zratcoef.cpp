@@ -335,11 +335,11 @@ void zrat_deletecoef(coef* c) { zrat_delete(coef_ptr<zrat*>(*c)); }
 
 void zrat_MLConcept_write(FILE* f, const coef* c) {
   const zrat* z = coef_ptr<zrat*>(*c);
-  fprintf(f, "<apply> <plus/> <mfrac> <cn type='integer'> %lli </cn> <cn type='integer'>  %lli </cn> </mfrac> ",
-          (long long)z->re.num, (long long)z->re.den);
+  // content markup, as every other number of the export (mfrac is presentation)
+  fprintf(f, "<apply> <plus/> <cn type='rational'> %lli <sep/>  %lli </cn> ", (long long)z->re.num,
+          (long long)z->re.den);
   fputs("<apply> <times/>", f);
-  fprintf(f, "<mfrac> <cn type='integer'> %lli </cn> <cn type='integer'>  %lli </cn> </mfrac> ",
-          (long long)z->im.num, (long long)z->im.den);
+  fprintf(f, "<cn type='rational'> %lli <sep/>  %lli </cn> ", (long long)z->im.num, (long long)z->im.den);
   fputs("<cn type='constant'> &ImaginaryI; </cn> </apply> </apply>", f);
 }
 

@@ -130,6 +130,45 @@ void tex_coef_out(t_cctx* cctx, FILE* f, const t_output_info* t, int count) {
   coef_rec(t->coefterm).tex_out(cctx, f, t->coefterm, count);
 }
 
+int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last);
+
+// The row an array layout gives a fraction: its sign, then the fraction written
+// inline in the magnitude's column, the monomial's column left empty.
+void tex_fraction_rowopen(t_cctx* cctx, FILE* f, t_texlayout group) {
+  if (group != tex_grouprows) fputs("\\\\ \n & ", f);
+  tex_out_sign(cctx, f, false);
+  fputs("\\frac{", f);
+}
+void tex_fraction_rowclose(FILE* f, t_texlayout group, int last) {
+  fputs("} & ", f);
+  if (group == tex_anglerows) fputs(" & ", f);
+  if (group == tex_grouprows && !last) fputs("\\\\ \n &  ", f);
+}
+
+int tex_fraction_row(t_cctx* cctx, FILE* f, t_output_info* t, int count, t_texlayout group, int last) {
+  if (t->fracpart != s_tex_etat) {
+    if (s_tex_etat == 1 && t->fracpart == 0) {
+      fputs("}{", f);
+    } else {
+      if (s_tex_etat != -1) tex_fraction_rowclose(f, group, 0);
+      if (t->fracpart == 1) tex_fraction_rowopen(cctx, f, group);
+    }
+    s_tex_etat = t->fracpart;
+  }
+  if (s_tex_etat == -1) return tex_ser_outan(cctx, f, t, last);
+  // inside the fraction the terms follow each other as in the inline styles
+  const t_eAFFDIST style = cctx->getAffdist();
+  cctx->setAffdist(eaffdist_distributed);
+  tex_coef_out(cctx, f, t, count);
+  tex_monome_out(cctx, f, t);
+  cctx->setAffdist(style);
+  if (last == 1) {
+    tex_fraction_rowclose(f, group, 1);
+    s_tex_etat = -1;
+  }
+  return 1;
+}
+
 int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last) {
   const int style = cctx->getAffdist();
   const int count = nonzero_exponents(t);
@@ -151,8 +190,7 @@ int tex_ser_outan(t_cctx* cctx, FILE* f, t_output_info* t, int last) {
     }
     return 1;
   }
-  // The array layouts have no place for a fraction: each numerator term says so.
-  if (t->fracpart == 1) zlk_runerror(cctx, 682, style);
+  if (t->fracpart != -1 || s_tex_etat != -1) return tex_fraction_row(cctx, f, t, count, group, last);
   if (group == tex_grouprows) {
     tex_coef_out(cctx, f, t, count);
     fputs(" & ", f);
@@ -244,7 +282,7 @@ int MLConcept_ser_end(t_cctx*, const t_serie*, FILE* f) {
   return 1;
 }
 
-void ml_quad(FILE* f, double x) { real16_fprintfmt(f, 0, 'G', -1, 16, x); }
+void ml_quad(FILE* f, double x) { real16_fprintfmt(f, 0, 'G', -1, dbl_roundtrip_digits(x), x); }
 
 // The machine number kinds this writer writes itself; the others write
 // themselves through their kind's entry.
@@ -456,7 +494,16 @@ int fortran_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   const t_coef_vtable& r = coef_rec(t->coefterm);
   if (!has_writer(cctx, r.fortran_write, coefvtable_default_fortran_write, 559)) return 1;
   bool reopened = false;
-  if (d->nbcontinuation + 1 > FORTRAN_MAXLINES) {
+  // A statement cannot end inside a fraction's brackets: an open fraction
+  // goes on past the statement's usual length, or, when this term begins the
+  // next fraction, the statement ends with the bracket that closes the last.
+  const bool inbrackets = s_fortran_etat != -1;
+  const bool nextfraction = t->fracpart == 1 && s_fortran_etat == 0;
+  if ((!inbrackets || nextfraction) && d->nbcontinuation + 1 > FORTRAN_MAXLINES) {
+    if (nextfraction) {
+      fputc(')', f);
+      s_fortran_etat = -1;
+    }
     fortran_terminate_continationlines(f, name, FORTRAN_WIDTH);
     d->nbcontinuation = 1;
     reopened = true;
@@ -490,7 +537,7 @@ int fortran_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   const size_t got = fread(text.data(), 1, (size_t)len, f);
   text.resize(got);
   fseek(f, p0, SEEK_SET);
-  if (!reopened && d->nbcontinuation + len / FORTRAN_CONTENT > FORTRAN_MAXLINES) {
+  if (!reopened && !inbrackets && d->nbcontinuation + len / FORTRAN_CONTENT > FORTRAN_MAXLINES) {
     fortran_terminate_continationlines(f, name, FORTRAN_WIDTH);
     d->nbcontinuation = 1;
   }
@@ -533,8 +580,15 @@ int c99_ser_out(t_cctx* cctx, void* data, t_output_info* t) {
   for (int i = 0; i < t->countvar; ++i) {
     const int e = t->expo[i];
     if (!e) continue;
-    if (e == 1) fprintf(f, "*%s", varname(t, i));
-    else fprintf(f, "*pow(%s, (double)%d)", varname(t, i), e);
+    // The exponential of an angle is complex: pow would drop its imaginary
+    // part, cpow needs <complex.h>; products are right with and without it.
+    if (t->listvar[i]->gettype() == t_variable::ekind_angular) {
+      for (int k = 0; k < std::abs(e); ++k) fprintf(f, "%c%s", e > 0 ? '*' : '/', varname(t, i));
+    } else if (e == 1) {
+      fprintf(f, "*%s", varname(t, i));
+    } else {
+      fprintf(f, "*pow(%s, (double)%d)", varname(t, i), e);
+    }
   }
   fputs("\n   ", f);
   return 1;

@@ -289,7 +289,8 @@ TEST(MachineStdfunc, Comparisons) {
 
 std::string written(std::function<void(FILE*)> w) { return machine_written(w); }
 
-// TeX, C and Fortran texts of the cells, in the display styles 0 and 2.
+// TeX, C and Fortran texts of the cells, in the display styles 0 and 2; a
+// double in the fewest digits that read back as it (1/3 takes 16).
 TEST(MachineStdfunc, Writers) {
   machine_test_tables();
   t_test_cctx cctx;
@@ -313,17 +314,18 @@ TEST(MachineStdfunc, Writers) {
       {"quad 0.25", [] { return quadc(0.25); }, 0, "+0.25", "+ & 0.25", "+0.25E0", "+0.25D0"},
       {"complex quad -1.5+i", [] { return zquadc(-1.5, 1); }, 0, "+ (  - 1.5 +  \\imath  ) ",
        "+ &  (  - 1.5 +  \\imath  ) ", "+(-1.5E0+_Complex_I*+1E0)", "+(-1.5D0,+1D0)"},
-      {"1/3", [] { return ratc(1, 3); }, 0, "+\\frac{1}{3}", "+ & \\frac{1}{3}", "+0.333333333333333E0",
-       "+0.333333333333333D0"},
+      {"1/3", [] { return ratc(1, 3); }, 0, "+\\frac{1}{3}", "+ & \\frac{1}{3}", "+0.3333333333333333E0",
+       "+0.3333333333333333D0"},
       {"1/1 before a monomial", [] { return ratc(1, 1); }, 2, "+", "+ & 1", "+1E0", "+1D0"},
       {"-1/1 before a monomial", [] { return ratc(-1, 1); }, 2, "-1", "- & 1", "-1E0", "-1D0"},
       {"-7/2", [] { return ratc(-7, 2); }, 0, "-\\frac{7}{2}", "- & \\frac{7}{2}", "-3.5E0", "-3.5D0"},
       {"smallest numerator", [] { return ratc(INT64_MIN, 3); }, 0, "-\\frac{9223372036854775808}{3}",
-       "- & \\frac{9223372036854775808}{3}", "-3.07445734561826E+18", "-3.07445734561826D+18"},
+       "- & \\frac{9223372036854775808}{3}", "-3.0744573456182584E+18", "-3.0744573456182584D+18"},
       {"-1/2-i", [] { return zratc({-1, 2}, {-1, 1}); }, 0, "+ (  - \\frac{1}{2} -  \\imath  ) ",
        "+ &  (  - \\frac{1}{2} -  \\imath  ) ", "+(-0.5E0+_Complex_I*-1E0)", "+(-0.5D0,-1D0)"},
       {"3+2i/3", [] { return zratc({3, 1}, {2, 3}); }, 0, "+ ( 3 + \\frac{2}{3} \\imath  ) ",
-       "+ &  ( 3 + \\frac{2}{3} \\imath  ) ", "+(+3E0+_Complex_I*+0.666666666666667E0)", "+(+3D0,+0.666666666666667D0)"},
+       "+ &  ( 3 + \\frac{2}{3} \\imath  ) ", "+(+3E0+_Complex_I*+0.6666666666666666E0)",
+       "+(+3D0,+0.6666666666666666D0)"},
       {"-3i/2", [] { return zratc({0, 1}, {-3, 2}); }, 0, "-\\frac{3}{2} \\imath ", "- & \\frac{3}{2} \\imath ",
        "+(+0E0+_Complex_I*-1.5E0)", "+(+0D0,-1.5D0)"},
       {"complex quad -2i", [] { return zquadc(0, -2); }, 0, "-2 \\imath ", "- & 2 \\imath ",

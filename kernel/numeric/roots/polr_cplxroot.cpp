@@ -74,8 +74,9 @@ int cplxroots(t_cctx* ctx, const P& p, int limit, t_idcommon*& roots, t_idcommon
   if (n > 0)
     POLZEROS(ctx, n, p.getarray(), side.eps, side.big, side.small, limit, z.getarray(), S::at(radius.data()),
              err.data(), iter, S::at(w1.data()), S::at(w2.data()));
-  const bool zero = p.getdegreemin() > 0;
-  const int m = n + (zero ? 1 : 0);
+  // A root 0 counts as often as its multiplicity, as the other roots do.
+  const int zeros = p.getdegreemin() > 0 ? p.getdegreemin() : 0;
+  const int m = n + zeros;
   if (!zlk_errorflag()) {
     t_tableau* t[3] = {creeinit_tab(m), creeinit_tab(m), creeinit_tab(m)};
     if (t[0] && t[1] && t[2]) {
@@ -84,7 +85,7 @@ int cplxroots(t_cctx* ctx, const P& p, int limit, t_idcommon*& roots, t_idcommon
         init_elt_tab_coef(t[k], c, e[k]);
         e[k] = e[k]->next;
       };
-      if (zero)
+      for (int j = 0; j < zeros; ++j)
         for (int k = 0; k < 3; ++k) put(k, coef_zero());
       for (int i = 0; i < n; ++i) {
         put(0, rootcoef(*z.getcoef(i)));

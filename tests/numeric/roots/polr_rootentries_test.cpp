@@ -113,17 +113,18 @@ void entries(const char* home) {
     coef cs = move2coef(s);
     child_check(roots(ctx, cs) == roots(ctx, d), 17);
   }
-  // complex roots: 5 x^4 is the root 0 alone, without the root finder; the
-  // sparse twin the same
+  // complex roots: 5 x^4 is the root 0 four times, without the root finder;
+  // the sparse twin the same
   {
     t_polrdzdbl m;
     m.init_set0(&x, 4, 4);
     m.getcoef(4)->re = 5;
     t_idcommon *r = nullptr, *e = nullptr, *f = nullptr;
-    child_check(polrd_cplxroot_num(ctx, m, 0, r, e, f) == 1 && !zlk_errorflag(), 20);
+    child_check(polrd_cplxroot_num(ctx, m, 0, r, e, f) == 4 && !zlk_errorflag(), 20);
     for (t_idcommon* t : {r, e, f}) {
       auto* a = dynamic_cast<t_tableau*>(t);
-      child_check(a && a->getSize() == 1 && static_cast<t_constante*>(a->getid(0))->getcoef().flag == BH_ZERO, 21);
+      child_check(a && a->getSize() == 4, 21);
+      for (int i = 0; i < 4; ++i) child_check(static_cast<t_constante*>(a->getid(i))->getcoef().flag == BH_ZERO, 21);
       t->Vdelete();
     }
     // the sparse twin answers as the dense kind's slot does
@@ -143,7 +144,7 @@ void entries(const char* home) {
     child_check(slot(cs) == slot(cd), 22);
     annulcoef(&cs), annulcoef(&cd);
     // the option flag warns, and answers the same
-    const std::string w = capture_warnings([&] { child_check(polrd_cplxroot_num(ctx, m, true, 0, r, e, f) == 1, 23); });
+    const std::string w = capture_warnings([&] { child_check(polrd_cplxroot_num(ctx, m, true, 0, r, e, f) == 4, 23); });
     child_check(!w.empty(), 24);
     for (t_idcommon* t : {r, e, f}) t->Vdelete();
     m.clear();

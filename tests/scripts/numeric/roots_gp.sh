@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The complex roots of NUMDBL polynomials judged by PARI/GP: 24 random integer
 # polynomials of degree 2 to 40 with coefficients up to 1000, one in four the
-# square of a random polynomial times another (double roots), one in three
-# asked with REAL. Half come from a fixed seed, half from a seed drawn at each
+# square of a random polynomial times another (double roots), one in five
+# times x^1 to x^4 (a root 0 of that multiplicity), one in three asked with
+# REAL; the count is the degree, each root as often as its multiplicity. Half come from a fixed seed, half from a seed drawn at each
 # run, printed when a case fails. GP checks the count, that every root of
 # polroots lies within the radius of a distinct centre (1e-9 relative when
 # the radius is 0), and that no radius exceeds 1e-4 relative unless its disc
@@ -20,6 +21,7 @@ rpol(d) = sum(k = 0, d - 1, (random(2001) - 1000) * x^k) + (1 + random(1000)) * 
     if (c % 4 == 0,
       f = rpol(1 + random(10))^2 * rpol(random(21)),
       f = rpol(2 + random(39)));
+    if (c % 5 == 0, f *= x^(1 + random(4)));
     print(f));
 }
 GP
