@@ -54,6 +54,14 @@ void coef_polgcd_resetsession();
 // Each listed variable stands for the fraction v/1, and every value that
 // depends on it is rewritten.
 void cdiv_fracvar(t_cctx* ctx, const couple* vars);
+// c written in the session's variables, in place: a fraction variable only
+// inside fractions, every other variable only above them. False, with error
+// 1591 naming word, when a fraction's denominator holds another variable.
+bool cdiv_sessionform(t_cctx* ctx, coef& c, const char* word);
+// The same for a value (id taken): a series and the elements of an array in
+// place, a constant that holds a variable given back as a series; null, id
+// deleted, after the error.
+t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id, const char* word);
 // The walk over every identifier visible to a context, which the interpreter
 // registers at start-up.
 typedef void (*t_fraction_idwalk)(t_cctx* ctx, void (*fn)(t_idcommon*, void*), void* data);

@@ -1,6 +1,7 @@
 // Rational fractions: the value, its constructors and the queries that the
 // fraction code, calculus and substitution ask of coefficients.
 #include "series/fraction.h"
+#include <atomic>
 #include <cstdarg>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -21,7 +22,16 @@
 #include "series/polynome.h"
 #include "series/serie.h"
 
+namespace {
+// Set by the first fraction the process makes: until then no value can hold
+// one, and the session's values need no look for them.
+std::atomic<bool> s_made{false};
+}  // namespace
+
+bool cdiv_anymade() { return s_made.load(std::memory_order_relaxed); }
+
 divisor cdiv_cree() {
+  if (!s_made.load(std::memory_order_relaxed)) s_made.store(true, std::memory_order_relaxed);
   divisor d;
   d.numden = static_cast<coef*>(zlk_calloc(2, sizeof(coef), "tcoef_gencalloc"));
   d.den = d.numden + 1;

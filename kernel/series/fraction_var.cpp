@@ -1,14 +1,20 @@
 // Fraction variables: v stands for the fraction v/1, so that every value
 // built from it is computed with fractions; the values that already depend
 // on v are rewritten.
+#include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/varzelk.h"
 #include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "series/cdiv_simplify.h"
+#include "series/constante.h"
 #include "series/fraction.h"
+#include "series/idcoef_ops.h"
+#include "series/polplein.h"
+#include "series/polynome.h"
 #include "series/serie.h"
 
 namespace {
@@ -64,6 +70,164 @@ void process_dep(t_idcommon* id, void* data) {
   }
 }
 }  // namespace
+
+// ---- the session's variables ----
+// The session writes a fraction variable v only inside fractions (v stands
+// for v/1) and every other variable only in the polynomial levels above them.
+// A value made from the bare parts of fractions (a quotient, a factor, a gcd,
+// an integral) holds v as a level of its own, and a substitution can put
+// another variable inside a fraction: neither would ever combine with what
+// the session builds from the same variables, so each is written back.
+namespace {
+constexpr int ZLK_ERR_FOREIGN_DENOMINATOR = 1591;
+
+bool fractionvar(const t_variable* v) { return v && coef_hasdiv(&v->getcoef()); }
+
+// The first variable of the polynomial c that is no fraction variable.
+const t_variable* foreign(const coef& c) {
+  switch (c.flag) {
+    case BH_POLY: {
+      const polynome& p = coef2poly(c);
+      if (!fractionvar(p.getvar())) return p.getvar();
+      for (const terme* t = p.getrootterm(); t; t = t->next)
+        if (const t_variable* v = foreign(t->c)) return v;
+      return nullptr;
+    }
+    case BH_POLP: {
+      const polplein& p = coef2polp(c);
+      if (!fractionvar(p.var)) return p.var;
+      for (int i = 0; i < p.getlen(); ++i)
+        if (const t_variable* v = foreign(p.cells[i])) return v;
+      return nullptr;
+    }
+    default: return nullptr;
+  }
+}
+
+class t_sessionform {
+ public:
+  t_sessionform(t_cctx* ctx, const char* word) : m_ctx(ctx), m_word(word) {}
+  bool failed() const { return m_failed; }
+  t_cctx* ctx() const { return m_ctx; }
+
+  // c written in the session's variables, in place; true when it changed.
+  bool rewrite(coef& c) {
+    if (m_failed) return false;
+    switch (c.flag) {
+      case BH_DIVISOR: return fraction(c);
+      case BH_POLY: {
+        polynome& p = coef2poly(c);
+        bool changed = fractionvar(p.getvar());
+        for (terme* t = p.getrootterm(); t; t = t->next) changed = rewrite(t->c) || changed;
+        if (!changed || m_failed) return changed;
+        coef r = coef_zero();
+        for (terme* t = p.getrootterm(); t; t = t->next) add(r, t->c, p.getvar(), t->deg);
+        annulcoef(&c);
+        c = r;
+        return true;
+      }
+      case BH_POLP: {
+        polplein& p = coef2polp(c);
+        bool changed = fractionvar(p.var);
+        for (int i = 0; i < p.getlen(); ++i) changed = rewrite(p.cells[i]) || changed;
+        if (!changed || m_failed) return changed;
+        coef r = coef_zero();
+        for (int i = 0; i < p.getlen(); ++i) add(r, p.cells[i], p.var, p.degreemin + i);
+        annulcoef(&c);
+        c = r;
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  // A fraction whose parts hold another variable: its numerator's levels in
+  // those variables come out above it, over the same denominator.
+  bool fraction(coef& c) {
+    const divisor& d = coef2div(c);
+    if (const t_variable* w = foreign(cdiv_den(d))) {
+      const char* name = w->getName();
+      zlk_runerror(m_ctx, ZLK_ERR_FOREIGN_DENOMINATOR, m_word, name, name, name);
+      m_failed = true;
+      return false;
+    }
+    if (!foreign(cdiv_num(d))) return false;
+    coef n = copycoef(cdiv_num(d)), e = copycoef(cdiv_den(d));
+    annulcoef(&c);
+    rewrite(n);
+    coef inverse = cdiv_creefromfrac(m_ctx, copycoef(*m_ctx->get1()), 0, e, 0);
+    c = zlk_mulcoef(m_ctx, n, 0, inverse, 0, untruncated());
+    return true;
+  }
+
+  // r += a*v^n, a taken (its cell left zero), v^n as the session writes it.
+  void add(coef& r, coef& a, t_variable* v, int n) {
+    coef term = a;
+    coef_setzero(a);
+    if (n != 0) term = zlk_mulcoef(m_ctx, term, 0, monomial(v, n), 0, untruncated());
+    zlk_inccoef_seq(m_ctx, &r, &term);
+  }
+
+  coef monomial(t_variable* v, int n) {
+    const int k = mode_getcoefflag(m_ctx);
+    if (!fractionvar(v)) return g_zlk_coef_vtable[k].crecoef((char)k, v, n);
+    coef m = g_zlk_coef_vtable[k].crecoef((char)k, v, n < 0 ? -n : n);
+    if (n < 0) return cdiv_creefromfrac(m_ctx, copycoef(*m_ctx->get1()), 0, m, 0);
+    return cdiv_creefromfrac(m_ctx, m, 0, *m_ctx->get1(), 1);
+  }
+
+  // the value is only written anew: no truncation cuts it
+  static t_mulhow untruncated() {
+    t_mulhow how;
+    how.truncate = false;
+    return how;
+  }
+
+  t_cctx* m_ctx;
+  const char* m_word;
+  bool m_failed = false;
+};
+
+void sessionelement(t_idcommon* id, void* data) {
+  auto& form = *static_cast<t_sessionform*>(data);
+  switch (id->getFlag()) {
+    case IDF_SERIE:
+    case IDF_CONSTANTE: {
+      if (form.rewrite(static_cast<t_idcoef*>(id)->getcoef()) && id->getFlag() == IDF_SERIE)
+        static_cast<t_serie*>(id)->updatedescripteur(form.ctx());
+      return;
+    }
+    default:
+      if (s_elements) s_elements(id, sessionelement, data);
+      return;
+  }
+}
+}  // namespace
+
+bool cdiv_sessionform(t_cctx* ctx, coef& c, const char* word) {
+  if (!cdiv_anymade()) return true;
+  t_sessionform form(ctx, word);
+  form.rewrite(c);
+  return !form.failed();
+}
+
+t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id, const char* word) {
+  if (!cdiv_anymade() || !id) return id;
+  t_sessionform form(ctx, word);
+  sessionelement(id, &form);
+  if (form.failed()) {
+    id->Vdelete();
+    return nullptr;
+  }
+  // a constant that holds a variable now is a series, as the session makes it
+  if (id->getFlag() == IDF_CONSTANTE && idcoef_classflag(static_cast<t_idcoef*>(id)->getcoef()) == IDF_SERIE) {
+    coef c = static_cast<t_idcoef*>(id)->movecoef();
+    id->Vdelete();
+    return zlk_idcoef_createid(c);
+  }
+  return id;
+}
 
 void zlk_fraction_setidwalk(t_fraction_idwalk walk) { s_walk = walk; }
 void zlk_fraction_seteltwalk(t_fraction_eltwalk walk) { s_elements = walk; }
