@@ -199,8 +199,9 @@ coef cdiv_numer(divisor d, int keep) { return part(d, keep, 0); }
 coef cdiv_denom(divisor d, int keep) { return part(d, keep, 1); }
 
 coef cdiv_conj(t_cctx* ctx, divisor d, int keep) {
-  coef n = ordoncoef(ctx, coef_rec(d.numden[0]).conj(ctx, &d.numden[0], keep));
-  coef e = ordoncoef(ctx, coef_rec(d.numden[1]).conj(ctx, &d.numden[1], keep));
+  // the parts through the conjugation of every form, the sparse one too
+  coef n = ordoncoef(ctx, donne_conjugue(ctx, d.numden[0], keep));
+  coef e = ordoncoef(ctx, donne_conjugue(ctx, d.numden[1], keep));
   if (!keep) cdiv_delete(d);
   return cdiv_creefromfrac(ctx, n, 0, e, 0);
 }
