@@ -62,6 +62,9 @@ bool cdiv_sessionform(t_cctx* ctx, coef& c, const char* word);
 // place, a constant that holds a variable given back as a series; null, id
 // deleted, after the error.
 t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id, const char* word);
+// Error 1591: word's result would hold v, no fraction variable, in a
+// denominator; the message says to declare it.
+void cdiv_refuseforeign(t_cctx* ctx, const char* word, const t_variable* v);
 // The walk over every identifier visible to a context, which the interpreter
 // registers at start-up.
 typedef void (*t_fraction_idwalk)(t_cctx* ctx, void (*fn)(t_idcommon*, void*), void* data);

@@ -79,7 +79,6 @@ void process_dep(t_idcommon* id, void* data) {
 // another variable inside a fraction: neither would ever combine with what
 // the session builds from the same variables, so each is written back.
 namespace {
-constexpr int ZLK_ERR_FOREIGN_DENOMINATOR = 1591;
 
 bool fractionvar(const t_variable* v) { return v && coef_hasdiv(&v->getcoef()); }
 
@@ -147,8 +146,7 @@ class t_sessionform {
   bool fraction(coef& c) {
     const divisor& d = coef2div(c);
     if (const t_variable* w = foreign(cdiv_den(d))) {
-      const char* name = w->getName();
-      zlk_runerror(m_ctx, ZLK_ERR_FOREIGN_DENOMINATOR, m_word, name, name, name);
+      cdiv_refuseforeign(m_ctx, m_word, w);
       m_failed = true;
       return false;
     }
@@ -204,6 +202,12 @@ void sessionelement(t_idcommon* id, void* data) {
   }
 }
 }  // namespace
+
+void cdiv_refuseforeign(t_cctx* ctx, const char* word, const t_variable* v) {
+  constexpr int ZLK_ERR_FOREIGN_DENOMINATOR = 1591;
+  const char* name = v->getName();
+  zlk_runerror(ctx, ZLK_ERR_FOREIGN_DENOMINATOR, word, name, name, name);
+}
 
 bool cdiv_sessionform(t_cctx* ctx, coef& c, const char* word) {
   if (!cdiv_anymade()) return true;
