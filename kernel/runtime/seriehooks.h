@@ -34,7 +34,7 @@ struct t_serie_hooks {
   // Whether the series coefficient c depends on the variable id.
   bool (*coefdependon)(coef c, const t_idcommon* id);
   // The value (taken) written in the session's variables, as the value
-  // itself or a new one; null, the value deleted, after an error.
+  // itself or a new one.
   t_idcommon* (*sessionvalue)(t_cctx* cctx, t_idcommon* id);
 };
 void zlk_register_serie_hooks(const t_serie_hooks& h);

@@ -55,13 +55,12 @@ void coef_polgcd_resetsession();
 // depends on it is rewritten.
 void cdiv_fracvar(t_cctx* ctx, const couple* vars);
 // c written in the session's variables, in place: a fraction variable only
-// inside fractions, every other variable only above them. False, with error
-// 1591 naming word, when a fraction's denominator holds another variable.
-bool cdiv_sessionform(t_cctx* ctx, coef& c, const char* word);
+// inside fractions, and the variables a fraction over a number holds that
+// are no fraction variables above it.
+void cdiv_sessionform(t_cctx* ctx, coef& c);
 // The same for a value (id taken): a series and the elements of an array in
-// place, a constant that holds a variable given back as a series; null, id
-// deleted, after the error.
-t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id, const char* word);
+// place, a constant that holds a variable given back as a series.
+t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id);
 // Error 1591: word's result would hold v, no fraction variable, in a
 // denominator; the message says to declare it.
 void cdiv_refuseforeign(t_cctx* ctx, const char* word, const t_variable* v);

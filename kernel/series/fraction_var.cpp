@@ -4,6 +4,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "coef/division.h"
 #include "runtime/cctx.h"
 #include "runtime/couple.h"
 #include "runtime/varzelk.h"
@@ -13,6 +14,7 @@
 #include "series/constante.h"
 #include "series/fraction.h"
 #include "series/idcoef_ops.h"
+#include "series/ordoncoef.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"
@@ -105,35 +107,33 @@ const t_variable* foreign(const coef& c) {
 
 class t_sessionform {
  public:
-  t_sessionform(t_cctx* ctx, const char* word) : m_ctx(ctx), m_word(word) {}
-  bool failed() const { return m_failed; }
+  explicit t_sessionform(t_cctx* ctx) : m_ctx(ctx) {}
   t_cctx* ctx() const { return m_ctx; }
 
   // c written in the session's variables, in place; true when it changed.
   bool rewrite(coef& c) {
-    if (m_failed) return false;
     switch (c.flag) {
       case BH_DIVISOR: return fraction(c);
       case BH_POLY: {
         polynome& p = coef2poly(c);
         bool changed = fractionvar(p.getvar());
         for (terme* t = p.getrootterm(); t; t = t->next) changed = rewrite(t->c) || changed;
-        if (!changed || m_failed) return changed;
+        if (!changed) return false;
         coef r = coef_zero();
         for (terme* t = p.getrootterm(); t; t = t->next) add(r, t->c, p.getvar(), t->deg);
         annulcoef(&c);
-        c = r;
+        c = ordoncoef(m_ctx, r);
         return true;
       }
       case BH_POLP: {
         polplein& p = coef2polp(c);
         bool changed = fractionvar(p.var);
         for (int i = 0; i < p.getlen(); ++i) changed = rewrite(p.cells[i]) || changed;
-        if (!changed || m_failed) return changed;
+        if (!changed) return false;
         coef r = coef_zero();
         for (int i = 0; i < p.getlen(); ++i) add(r, p.cells[i], p.var, p.degreemin + i);
         annulcoef(&c);
-        c = r;
+        c = ordoncoef(m_ctx, r);
         return true;
       }
       default: return false;
@@ -141,38 +141,93 @@ class t_sessionform {
   }
 
  private:
-  // A fraction whose parts hold another variable: its numerator's levels in
-  // those variables come out above it, over the same denominator.
+  // A fraction over a number whose numerator holds another variable (as a
+  // substitution leaves it): the levels in those variables come out above
+  // it. Over a polynomial, a fraction stays as the arithmetic makes it.
   bool fraction(coef& c) {
     const divisor& d = coef2div(c);
-    if (const t_variable* w = foreign(cdiv_den(d))) {
-      cdiv_refuseforeign(m_ctx, m_word, w);
-      m_failed = true;
-      return false;
-    }
-    if (!foreign(cdiv_num(d))) return false;
+    if (coef_idflag(cdiv_den(d)) != IDF_CONSTANTE || !foreign(cdiv_num(d))) return false;
     coef n = copycoef(cdiv_num(d)), e = copycoef(cdiv_den(d));
     annulcoef(&c);
     rewrite(n);
-    coef inverse = cdiv_creefromfrac(m_ctx, copycoef(*m_ctx->get1()), 0, e, 0);
-    c = zlk_mulcoef(m_ctx, n, 0, inverse, 0, untruncated());
+    c = divcoef(m_ctx, n, 0, e, 0);
     return true;
   }
 
-  // r += a*v^n, a taken (its cell left zero), v^n as the session writes it.
+  // r += a*v^n, a taken (its cell left zero), v^n as the session writes it:
+  // for a fraction variable the fraction v^n/1 goes into every leaf of a, so
+  // that the levels above stay as they are.
   void add(coef& r, coef& a, t_variable* v, int n) {
     coef term = a;
     coef_setzero(a);
-    if (n != 0) term = zlk_mulcoef(m_ctx, term, 0, monomial(v, n), 0, untruncated());
+    if (fractionvar(v)) {
+      coef m = fractionpower(v, n);
+      scale(term, m);
+      annulcoef(&m);
+    } else if (n != 0 || term.flag == BH_POLY || term.flag == BH_POLP) {
+      const int k = mode_getcoefflag(m_ctx);
+      coef m = g_zlk_coef_vtable[k].crecoef((char)k, v, n);
+      // a leaf sits below the level, as the products put it; a product of a
+      // fraction by v would take v into its numerator
+      if (term.flag == BH_POLY || term.flag == BH_POLP || !setleaf(m, term))
+        term = zlk_mulcoef(m_ctx, m, 0, term, 0, untruncated());
+      else
+        term = m;
+    }
     zlk_inccoef_seq(m_ctx, &r, &term);
   }
 
-  coef monomial(t_variable* v, int n) {
+  // The one leaf of the monomial m replaced by leaf (taken); false, nothing
+  // done, for a monomial of another form.
+  static bool setleaf(coef& m, coef& leaf) {
+    coef* cell = nullptr;
+    if (m.flag == BH_POLY && coef2poly(m).getrootterm() && !coef2poly(m).getrootterm()->next)
+      cell = &coef2poly(m).getrootterm()->c;
+    else if (m.flag == BH_POLP && coef2polp(m).getlen() == 1)
+      cell = &coef2polp(m).cells[0];
+    if (!cell || coef_idflag(*cell) != IDF_CONSTANTE) return false;
+    annulcoef(cell);
+    *cell = leaf;
+    return true;
+  }
+
+  // v^n/1, or 1/v^-n
+  coef fractionpower(t_variable* v, int n) {
     const int k = mode_getcoefflag(m_ctx);
-    if (!fractionvar(v)) return g_zlk_coef_vtable[k].crecoef((char)k, v, n);
     coef m = g_zlk_coef_vtable[k].crecoef((char)k, v, n < 0 ? -n : n);
     if (n < 0) return cdiv_creefromfrac(m_ctx, copycoef(*m_ctx->get1()), 0, m, 0);
     return cdiv_creefromfrac(m_ctx, m, 0, *m_ctx->get1(), 1);
+  }
+
+  // Every leaf of c times f (kept).
+  void scale(coef& c, const coef& f) {
+    switch (c.flag) {
+      case BH_ZERO: return;
+      case BH_POLY:
+        for (terme* t = coef2poly(c).getrootterm(); t; t = t->next) scale(t->c, f);
+        return;
+      case BH_POLP: {
+        polplein& p = coef2polp(c);
+        for (int i = 0; i < p.getlen(); ++i) scale(p.cells[i], f);
+        return;
+      }
+      default: {
+        c = zlk_mulcoef(m_ctx, c, 0, const_cast<coef&>(f), 1, untruncated());
+        // v/w times w/1 is a number, as the session's products leave it
+        if (c.flag != BH_DIVISOR) return;
+        const divisor& d = coef2div(c);
+        if (coef_idflag(cdiv_num(d)) != IDF_CONSTANTE || coef_idflag(cdiv_den(d)) != IDF_CONSTANTE) return;
+        coef n = copycoef(cdiv_num(d)), e = copycoef(cdiv_den(d));
+        annulcoef(&c);
+        // over 1 the numerator itself, of the kind the numbers typed have
+        if (coef_rec(e).cmp_egal_1(&e)) {
+          annulcoef(&e);
+          c = n;
+        } else {
+          c = division(m_ctx, n, 0, e, 0);
+        }
+      }
+    }
   }
 
   // the value is only written anew: no truncation cuts it
@@ -183,8 +238,6 @@ class t_sessionform {
   }
 
   t_cctx* m_ctx;
-  const char* m_word;
-  bool m_failed = false;
 };
 
 void sessionelement(t_idcommon* id, void* data) {
@@ -209,21 +262,16 @@ void cdiv_refuseforeign(t_cctx* ctx, const char* word, const t_variable* v) {
   zlk_runerror(ctx, ZLK_ERR_FOREIGN_DENOMINATOR, word, name, name, name);
 }
 
-bool cdiv_sessionform(t_cctx* ctx, coef& c, const char* word) {
-  if (!cdiv_anymade()) return true;
-  t_sessionform form(ctx, word);
+void cdiv_sessionform(t_cctx* ctx, coef& c) {
+  if (!cdiv_anymade()) return;
+  t_sessionform form(ctx);
   form.rewrite(c);
-  return !form.failed();
 }
 
-t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id, const char* word) {
+t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id) {
   if (!cdiv_anymade() || !id) return id;
-  t_sessionform form(ctx, word);
+  t_sessionform form(ctx);
   sessionelement(id, &form);
-  if (form.failed()) {
-    id->Vdelete();
-    return nullptr;
-  }
   // a constant that holds a variable now is a series, as the session makes it
   if (id->getFlag() == IDF_CONSTANTE && idcoef_classflag(static_cast<t_idcoef*>(id)->getcoef()) == IDF_SERIE) {
     coef c = static_cast<t_idcoef*>(id)->movecoef();

@@ -180,12 +180,12 @@ int egal(coef const* a, coef const* b) {
   return egal_t_coef(x.numden[0], y.numden[0]) && egal_t_coef(x.numden[1], y.numden[1]);
 }
 
-// A substitution in a fraction: in both parts, then their quotient. The
-// parts come back in the order and in the session's variables first (the
-// value may hold fractions and variables of any rank), so that the quotient
-// is the fractions' own division; a denominator left with a level in a
-// variable that is no fraction variable is refused by name (the series
-// division would want a truncation).
+// A substitution in a fraction: in both parts, put back in the order, then
+// their quotient. A value that holds fractions (an expression in fraction
+// variables) leaves parts that are written as the session writes them first,
+// so that the quotient is the fractions' own division; a denominator then
+// left with a level in a variable that is no fraction variable is divided as
+// the polynomials the parts are, or refused by name when they are none.
 template <class SUBST>
 coef substituted(t_cctx* ctx, coef const* c, const char* word, SUBST part) {
   const divisor& d = F(c);
@@ -201,10 +201,19 @@ coef substituted(t_cctx* ctx, coef const* c, const char* word, SUBST part) {
   if (zlk_errorflag()) return failed();
   num = ordoncoef(ctx, num);
   den = ordoncoef(ctx, den);
-  if (!cdiv_sessionform(ctx, num, word) || !cdiv_sessionform(ctx, den, word)) return failed();
+  if (!cdiv_holdsfraction(num) && !cdiv_holdsfraction(den)) return cdiv_quotient(ctx, num, den);
+  cdiv_sessionform(ctx, num);
+  cdiv_sessionform(ctx, den);
   if (den.flag == BH_POLY || den.flag == BH_POLP) {
-    const t_variable* v = den.flag == BH_POLY ? coef2poly(den).getvar() : coef2polp(den).var;
-    cdiv_refuseforeign(ctx, word, v);
+    coef n, e;
+    if (cdiv_aspolynomial(ctx, num, n)) {
+      if (cdiv_aspolynomial(ctx, den, e)) {
+        failed();
+        return cdiv_quotient(ctx, n, e);
+      }
+      annulcoef(&n);
+    }
+    cdiv_refuseforeign(ctx, word, den.flag == BH_POLY ? coef2poly(den).getvar() : coef2polp(den).var);
     return failed();
   }
   if (cdiv_iszero(den)) {

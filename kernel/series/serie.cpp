@@ -411,6 +411,6 @@ void serie_register() {
     s->Vdelete();
     return r;
   };
-  h.sessionvalue = [](t_cctx* cctx, t_idcommon* id) { return cdiv_sessionvalue(cctx, id, "the assignment"); };
+  h.sessionvalue = cdiv_sessionvalue;
   zlk_register_serie_hooks(h);
 }

@@ -4,7 +4,6 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/interp_startup.h"
 #include "runtime/zlk_hook.h"
-#include <cctype>
 #include <cstring>
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
@@ -16,8 +15,6 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
 #include "runtime/zlk_state.h"
-#include "coef/coefutil.h"
-#include "runtime/sharedcode.h"
 #include "series/cdiv_simplify.h"
 #include "series/fraction.h"
 
@@ -104,42 +101,15 @@ t_table& table() {
   return t;
 }
 
-// The word a node's text starts with, for a message ("the statement" when
-// its text starts with none).
-void node_word(const elt_runpile* pile, const treeabs* node, char* out, size_t size) {
-  snprintf(out, size, "%s", "the statement");
-  const treesharedcode* code = pile ? pile->code : nullptr;
-  const int32_t at = node->loc.tl_first_offset;
-  if (!code || !code->text || at < 0 || at >= code->length) return;
-  size_t n = 0;
-  while (at + (int32_t)n < code->length && n + 1 < size &&
-         (isalnum((unsigned char)code->text[at + n]) || code->text[at + n] == '_'))
-    ++n;
-  if (n == 0 || !isalpha((unsigned char)code->text[at])) return;
-  memcpy(out, code->text + at, n);
-  out[n] = 0;
-}
-
 // A value a word gives is in the session's own variables, whatever the word
-// made it from (fraction variables only inside fractions, the others above
-// them); nothing to look at until the process has made a fraction.
-void session_result(t_cctx* cctx, int index, treeabs* node) {
+// made it from; nothing to look at until the process has made a fraction.
+void session_result(t_cctx* cctx, int index) {
   if (!cdiv_anymade() || zlk_errorflag()) return;
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);
-  if (*tag != kr_coef && !(*tag == kr_opaque && value->obj)) return;
-  char word[64];
-  node_word(tree_run_getpile(cctx), node, word, sizeof word);
-  if (*tag == kr_coef) {
-    if (!cdiv_sessionform(cctx, value->c, word)) {
-      annulcoef(&value->c);
-      *tag = kr_end;
-    }
-    return;
-  }
-  value->obj = cdiv_sessionvalue(cctx, value->obj, word);
-  if (!value->obj) *tag = kr_end;
+  if (*tag == kr_coef) cdiv_sessionform(cctx, value->c);
+  else if (*tag == kr_opaque && value->obj) value->obj = cdiv_sessionvalue(cctx, value->obj);
 }
 
 }  // namespace
@@ -229,7 +199,7 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
           break;
         }
         t.handler[kind - FIRST_KIND](cctx, index, node);
-        session_result(cctx, index, node);
+        session_result(cctx, index);
         if (flags & K_SET) tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
     }
   } catch (const std::bad_alloc& e) {

@@ -1,8 +1,7 @@
 // After fracvar(x), what a word gives from x is in the session's x: it
 // combines with every value built from x, and no monomial holds x twice.
 // The statements are those of a user who met the faults, each then tested
-// against 0; a substitution that would put a variable that is no fraction
-// variable into a denominator is refused, saying what to declare.
+// against 0; the words that cannot take what they are given say why.
 _modenum = NUMRATMP$
 fracvar(x)$ div(x^3 + 1, x + 1, Q, R)$ Q - (x^2 - x + 1);
 Q*(x + 1) - (x^3 + 1);
@@ -28,7 +27,8 @@ coef_num(p, (x, 2), (y, 3)); coef_num(p, (y, 3)) - (3*x^2 + 3*x + 9);
 afftab(evalnum(p, REAL, (x, vnumR[1:2:3]), (y, vnumR[1:1:3])));
 conj(i*p) + i*p; imag(i*p) - p;
 mod(7*p, 5) - (2*x^2*y + x + 2*y^2);
+"y, no fraction variable, stays in the fraction the substitution makes";
+subst(1/(x + 1), x, y);
 "refused by name";
 integ(y/(x + 1), x);
-subst(1/(x + 1), x, y);
 gcd(1/(x + 1), x);

@@ -13,10 +13,9 @@ The words: arithmetic, div, gcd (twice: SymPy judges the printed gcd, then a
 second session checks that the gcd combines with what is typed), coef_factor,
 resultant, deriv, integ, subst, the Poisson bracket, coef_num, evalnum, conj,
 real, imag, the truncated quotient and real power, an integral power, and the
-C export (read back by SymPy); a substitution that would put a variable that
-is no fraction variable into a denominator, and an integral in a variable of
-the denominator, are refused by messages that say so. Exit 77 (skipped) when SymPy is absent.
-Usage: fracvar_sweep_sympy.py <zelk>"""
+C export (read back by SymPy); an integral in a variable of the denominator is
+refused by a message that says so. Exit 77 (skipped) when SymPy is absent.
+Usage: fracvar_sweep_sympy.py <zelk> [seed]"""
 import os
 import random
 import re
@@ -144,12 +143,13 @@ def items(case):
                 sum(sympy.binomial(sympy.Rational(1, 2), k) * F**k * t**k for k in range(4)), off))
     out.append(("pw", "", f"({text(F)} + {t})^3", (F + t) ** 3))
     out.append(("exp", f'x{c} = {text(F)}$ sauve_c(x{c}, "c{c}.c")$', f"x{c}", ("export", F)))
-    # refused by name: a variable that is no fraction variable put into a
-    # denominator, and an integral in a variable of the denominator
+    # a variable that is no fraction variable put into a denominator, and an
+    # integral in a variable of the denominator, refused by name
     inden = [x for x in case.frac if x in den.free_symbols]
     if inden:
         x = rng.choice(inden)
-        out.append(("rs", "", f"subst({text(F)}, {x}, {t} + 1)", ("refused", "subst", f"fracvar({t})")))
+        # t is no fraction variable: the fraction holds it as the arithmetic would, no session value to type
+        out.append(("rs", "", f"subst({text(F)}, {x}, {t} + 1)", ("form",)))
         out.append(("ri", "", f"integ({text(F)}, {x})", ("refused", "integration variable", str(x))))
     return out
 
@@ -249,7 +249,9 @@ def same_at_points(a, b, vs, rng):
 
 def main():
     zelk = os.path.realpath(sys.argv[1])
-    fixed, drawn = 20270101, random.SystemRandom().randrange(1 << 30)
+    # a second argument replays a drawn seed
+    fixed = 20270101
+    drawn = int(sys.argv[2]) if len(sys.argv) > 2 else random.SystemRandom().randrange(1 << 30)
     cases, script = [], "_modenum = NUMRATMP$\n"
     for c in range(1, CASES + 1):
         case = Case(c, random.Random((fixed if c <= CASES // 2 else drawn) * 1000 + c))
@@ -267,6 +269,8 @@ def main():
                 body = f"{pre} \"case {c} {key}\"; afftab({expr});"
             elif ref[0] == "refused":
                 body = f"{pre} \"case {c} {key}\"; {expr};"
+            elif ref[0] == "form":
+                body = f"{pre} r = {expr}$ \"case {c} {key}\"; r + 0;"
             script += f"try {{ {body} }} catch {{ }};\n{post}\n"
         cases.append(case)
     script += '"case 0 stop";\n'
@@ -288,7 +292,7 @@ def main():
                 if lines is None:
                     bad.append(f"case {c} {key}: an error instead of a value")
                     continue
-                if not isinstance(ref, tuple) or ref[0] in ("gcd", "export"):
+                if not isinstance(ref, tuple) or ref[0] in ("gcd", "export", "form"):
                     bad += [f"case {c} {key}: {f}" for f in form_faults(lines)]
                 if not isinstance(ref, tuple):
                     d = got.get((c, key + "0"))
@@ -304,9 +308,13 @@ def main():
                         second += f"fracvar({', '.join(map(str, case.frac))})$\n"
                     second += f'try {{ r = {expr}$ "case {c} gcd0"; r - ({ptext(z)}); }} catch {{ }};\n'
                 elif ref[0] == "values":
-                    nums = [sympy.sympify(x.strip(" []")) for x in lines]
-                    if len(nums) != 3 or any(abs(float(a) - float(b)) > 1e-9 * (1 + abs(float(b)))
-                                             for a, b in zip(nums, ref[1])):
+                    try:
+                        nums = [sympy.sympify(x.strip(" []")) for x in lines]
+                        far = len(nums) != 3 or any(abs(complex(a) - complex(b)) > 1e-9 * (1 + abs(complex(b)))
+                                                    for a, b in zip(nums, ref[1]))
+                    except (TypeError, ValueError, sympy.SympifyError):
+                        nums, far = lines, True
+                    if far:
                         bad.append(f"case {c} ev: zelk's values {nums}, SymPy's {ref[1]}")
                 elif ref[0] == "export":
                     try:
