@@ -54,6 +54,8 @@ void coef_polgcd_resetsession();
 // Each listed variable stands for the fraction v/1, and every value that
 // depends on it is rewritten.
 void cdiv_fracvar(t_cctx* ctx, const couple* vars);
+// Whether a fraction variable was ever declared in the process.
+bool cdiv_anyfracvar();
 // c written in the session's variables, in place: a fraction variable only
 // inside fractions, and the variables a fraction over a number holds that
 // are no fraction variables above it.

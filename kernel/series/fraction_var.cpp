@@ -1,6 +1,7 @@
 // Fraction variables: v stands for the fraction v/1, so that every value
 // built from it is computed with fractions; the values that already depend
 // on v are rewritten.
+#include <atomic>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -21,6 +22,9 @@
 
 namespace {
 t_fraction_idwalk s_walk = nullptr;
+// Set by the first fraction variable: until then no value holds one, and the
+// values words give need no look.
+std::atomic<bool> s_declared{false};
 t_fraction_eltwalk s_elements = nullptr;
 
 struct t_rewrite {
@@ -262,14 +266,16 @@ void cdiv_refuseforeign(t_cctx* ctx, const char* word, const t_variable* v) {
   zlk_runerror(ctx, ZLK_ERR_FOREIGN_DENOMINATOR, word, name, name, name);
 }
 
+bool cdiv_anyfracvar() { return s_declared.load(std::memory_order_relaxed); }
+
 void cdiv_sessionform(t_cctx* ctx, coef& c) {
-  if (!cdiv_anymade()) return;
+  if (!cdiv_anyfracvar()) return;
   t_sessionform form(ctx);
   form.rewrite(c);
 }
 
 t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id) {
-  if (!cdiv_anymade() || !id) return id;
+  if (!cdiv_anyfracvar() || !id) return id;
   t_sessionform form(ctx);
   sessionelement(id, &form);
   // a constant that holds a variable now is a series, as the session makes it
@@ -288,6 +294,7 @@ void cdiv_fracvar(t_cctx* ctx, const couple* vars) {
   for (const couple* l = vars; l; l = l->next) {
     t_variable* v = l->var1;
     if (coef_hasdiv(&v->getcoef())) continue;
+    s_declared.store(true, std::memory_order_relaxed);
     const int k = mode_getcoefflag(ctx);
     coef x = g_zlk_coef_vtable[k].crecoef((char)k, v, 1);
     coef f = cdiv_creefromfrac(ctx, x, 0, *ctx->get1(), 1);

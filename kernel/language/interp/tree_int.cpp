@@ -16,7 +16,6 @@
 #include "runtime/zlk_thread.h"
 #include "runtime/zlk_state.h"
 #include "series/cdiv_simplify.h"
-#include "series/fraction.h"
 
 namespace {
 
@@ -102,9 +101,9 @@ t_table& table() {
 }
 
 // A value a word gives is in the session's own variables, whatever the word
-// made it from; nothing to look at until the process has made a fraction.
+// made it from; nothing to look at until a fraction variable is declared.
 void session_result(t_cctx* cctx, int index) {
-  if (!cdiv_anymade() || zlk_errorflag()) return;
+  if (!cdiv_anyfracvar() || zlk_errorflag()) return;
   absrun_enum* tag;
   absrun_data* value;
   tree_getedparam_int(cctx, index, tag, value);

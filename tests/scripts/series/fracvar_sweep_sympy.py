@@ -13,7 +13,7 @@ The words: arithmetic, div, gcd (twice: SymPy judges the printed gcd, then a
 second session checks that the gcd combines with what is typed), coef_factor,
 resultant, deriv, integ, subst, the Poisson bracket, coef_num, evalnum, conj,
 real, imag, the truncated quotient and real power, an integral power, and the
-C export (read back by SymPy); an integral in a variable of the denominator is
+C and Fortran exports (read back by SymPy); an integral in a variable of the denominator is
 refused by a message that says so. Exit 77 (skipped) when SymPy is absent.
 Usage: fracvar_sweep_sympy.py <zelk> [seed]"""
 import os
@@ -142,7 +142,8 @@ def items(case):
     out.append(("tp", on, f"(1 + {t}*{text(F)})^(1/2)",
                 sum(sympy.binomial(sympy.Rational(1, 2), k) * F**k * t**k for k in range(4)), off))
     out.append(("pw", "", f"({text(F)} + {t})^3", (F + t) ** 3))
-    out.append(("exp", f'x{c} = {text(F)}$ sauve_c(x{c}, "c{c}.c")$', f"x{c}", ("export", F)))
+    out.append(("exp", f'x{c} = {text(F)}$ sauve_c(x{c}, "c{c}.c")$', f"x{c}", ("export", F, f"c{c}.c")))
+    out.append(("fo", f'y{c} = {text(F)}$ sauve_fortran(y{c}, "f{c}.f")$', f"y{c}", ("export", F, f"f{c}.f")))
     # a variable that is no fraction variable put into a denominator, and an
     # integral in a variable of the denominator, refused by name
     inden = [x for x in case.frac if x in den.free_symbols]
@@ -228,11 +229,16 @@ def zelk_value(lines):
     return sympy.sympify(s.replace("^", "**"), locals={"i": sympy.I})
 
 
-def c_export(path):
+def read_export(path):
+    """The value of a C or Fortran export as SymPy reads it."""
     with open(path) as f:
         s = f.read()
-    s = s.split("=", 1)[1].rsplit(";", 1)[0]
-    s = re.sub(r"pow\(([^,]+), \(double\)(-?\d+)\)", r"(\1)**(\2)", s)
+    if path.endswith(".c"):
+        s = s.split("=", 1)[1].rsplit(";", 1)[0]
+        s = re.sub(r"pow\(([^,]+), \(double\)(-?\d+)\)", r"(\1)**(\2)", s)
+    else:
+        s = s.split("=", 1)[1].replace("&", " ")
+        s = re.sub(r"(\d)D([+-]?\d+)", r"\1e\2", s)
     return sympy.sympify(s.replace("\n", " "), rational=True)
 
 
@@ -318,12 +324,12 @@ def main():
                         bad.append(f"case {c} ev: zelk's values {nums}, SymPy's {ref[1]}")
                 elif ref[0] == "export":
                     try:
-                        # the C text writes its numbers as doubles: compared at points
-                        e = c_export(os.path.join(home, f"c{c}.c"))
+                        # the exports write their numbers as doubles: compared at points
+                        e = read_export(os.path.join(home, ref[2]))
                         if not same_at_points(e, ref[1], case.vs, case.rng):
-                            bad.append(f"case {c} exp: the C export reads {e}, not {ref[1]}")
-                    except (OSError, IndexError, sympy.SympifyError) as err:
-                        bad.append(f"case {c} exp: the C export is not read back ({err})")
+                            bad.append(f"case {c} {key}: the export reads {e}, not {ref[1]}")
+                    except (OSError, IndexError, TypeError, sympy.SympifyError) as err:
+                        bad.append(f"case {c} {key}: the export is not read back ({err})")
         out2 = run_zelk(zelk, second + '"case 0 stop";\n', home)
         got2 = blocks(out2, {})
         for case in cases:
