@@ -79,10 +79,10 @@ void process_dep(t_idcommon* id, void* data) {
 
 // ---- the session's variables ----
 // The session writes a fraction variable v only inside fractions (v stands
-// for v/1) and every other variable only in the polynomial levels above them.
-// A value made from the bare parts of fractions (a quotient, a factor, a gcd,
-// an integral) holds v as a level of its own, and a substitution can put
-// another variable inside a fraction: neither would ever combine with what
+// for v/1), and a polynomial in the other variables above them. A value made
+// from the bare parts of fractions (a quotient, a factor, a gcd, an integral)
+// holds v as a level of its own, and a substitution can leave another
+// variable in a fraction over a number: neither would ever combine with what
 // the session builds from the same variables, so each is written back.
 namespace {
 
