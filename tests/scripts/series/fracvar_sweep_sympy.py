@@ -332,6 +332,11 @@ def main():
                         bad.append(f"case {c} {key}: the export is not read back ({err})")
         out2 = run_zelk(zelk, second + '"case 0 stop";\n', home)
         got2 = blocks(out2, {})
+        # the checked build's reports come after the last marker
+        for o in (out, out2):
+            m = re.search(r".*(Sanitizer|runtime error:).*", o)
+            if m:
+                bad.append(f"the checked build reports: {m.group(0)}")
         for case in cases:
             if any(it[0] == "gcd" for it in case.items) and not any(f"case {case.c} gcd:" in b for b in bad):
                 d = got2.get((case.c, "gcd0"))
