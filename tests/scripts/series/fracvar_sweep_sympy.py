@@ -12,9 +12,10 @@ and in the monomial it multiplies, nor two terms of one monomial.
 The words: arithmetic, div, gcd (twice: SymPy judges the printed gcd, then a
 second session checks that the gcd combines with what is typed), coef_factor,
 resultant, deriv, integ, subst, the Poisson bracket, coef_num, evalnum, conj,
-real, imag, the truncated quotient and real power, an integral power, and the
-C and Fortran exports (read back by SymPy); an integral in a variable of the denominator is
-refused by a message that says so. Exit 77 (skipped) when SymPy is absent.
+real, imag, the truncated quotient, real power, logarithm and exponential, an
+integral power, and the C and Fortran exports (read back by SymPy); an
+integral in a variable of the denominator is refused by a message that says
+so. Exit 77 (skipped) when SymPy is absent.
 Usage: fracvar_sweep_sympy.py <zelk> [seed]"""
 import os
 import random
@@ -141,6 +142,8 @@ def items(case):
     out.append(("tq", on, f"1/(1 + {t}*{text(F)})", sum((-F) ** k * t**k for k in range(4)), off))
     out.append(("tp", on, f"(1 + {t}*{text(F)})^(1/2)",
                 sum(sympy.binomial(sympy.Rational(1, 2), k) * F**k * t**k for k in range(4)), off))
+    out.append(("tl", on, f"log(1 + {t}*{text(F)})", sum((-1) ** (k + 1) * F**k * t**k / k for k in range(1, 4)), off))
+    out.append(("te", on, f"exp({t}*{text(F)})", sum(F**k * t**k / sympy.factorial(k) for k in range(4)), off))
     out.append(("pw", "", f"({text(F)} + {t})^3", (F + t) ** 3))
     out.append(("exp", f'x{c} = {text(F)}$ sauve_c(x{c}, "c{c}.c")$', f"x{c}", ("export", F, f"c{c}.c")))
     out.append(("fo", f'y{c} = {text(F)}$ sauve_fortran(y{c}, "f{c}.f")$', f"y{c}", ("export", F, f"f{c}.f")))
