@@ -128,8 +128,9 @@ def items(case):
     # every variable valued at three points where the denominator stays non-zero
     for _ in range(20):
         pts = [[rng.randint(-3, 3) for _ in range(3)] for _ in vs]
-        vals = [F.subs(dict(zip(vs, [p[k] for p in pts]))) for k in range(3)]
-        if all(sympy.denom(sympy.together(x)) != 0 and x.is_finite for x in vals):
+        at = [dict(zip(vs, [p[k] for p in pts])) for k in range(3)]
+        if all(den.subs(a) != 0 for a in at):
+            vals = [F.subs(a) for a in at]
             pairs = ", ".join(f"({x}, vnumR[{p[0]}:{p[1]}:{p[2]}])" for x, p in zip(vs, pts))
             out.append(("ev", "", f"evalnum({text(F)}, REAL, {pairs})", ("values", vals)))
             break
