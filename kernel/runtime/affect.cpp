@@ -184,6 +184,8 @@ bool assign_elt(t_cctx* cctx, t_id_elt* ref, t_idcommon* value, bool& taken) {
   const bool converted = !keepvar && value->getFlag() == IDF_VARIABLE;
   if (!keepvar) value = value_of(cctx, value);
   taken = true;
+  // what a word stores through a reference is in the session's variables too
+  if (value->getFlag() != IDF_VARIABLE) value = zlk_serie_sessionvalue(cctx, value);
   if (n == 0) return affect_identif_valeur(cctx, ref, value);
   const t_accessor* last = ref->getaccessor(n - 1);
   if (last->getidc() && last->getkind() != t_accessor::k_fieldname && affect_is_array(value->getFlag())) {

@@ -31,3 +31,6 @@ bool zlk_serie_coefdependon(coef c, const t_idcommon* id) {
   return hooks("zlk_serie_coefdependon").coefdependon(c, id);
 }
 coef zlk_serie_takecoef(t_idcommon* id) { return hooks("zlk_serie_takecoef").takecoef(id); }
+t_idcommon* zlk_serie_sessionvalue(t_cctx* cctx, t_idcommon* id) {
+  return hooks("zlk_serie_sessionvalue").sessionvalue(cctx, id);
+}

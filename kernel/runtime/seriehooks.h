@@ -6,6 +6,7 @@
 #pragma once
 #include "runtime/coef.h"
 
+class t_cctx;
 class t_idcommon;
 class t_serie;
 class t_variable;
@@ -32,6 +33,9 @@ struct t_serie_hooks {
   coef (*takecoef)(t_idcommon* id);
   // Whether the series coefficient c depends on the variable id.
   bool (*coefdependon)(coef c, const t_idcommon* id);
+  // The value (taken) written in the session's variables, as the value
+  // itself or a new one.
+  t_idcommon* (*sessionvalue)(t_cctx* cctx, t_idcommon* id);
 };
 void zlk_register_serie_hooks(const t_serie_hooks& h);
 
@@ -46,3 +50,4 @@ t_variable* zlk_serie_linkvar(const t_serie* s);
 void zlk_serie_setlinkvar(t_serie* s, t_variable* v);
 bool zlk_serie_coefdependon(coef c, const t_idcommon* id);
 coef zlk_serie_takecoef(t_idcommon* id);
+t_idcommon* zlk_serie_sessionvalue(t_cctx* cctx, t_idcommon* id);

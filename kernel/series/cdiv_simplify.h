@@ -54,6 +54,18 @@ void coef_polgcd_resetsession();
 // Each listed variable stands for the fraction v/1, and every value that
 // depends on it is rewritten.
 void cdiv_fracvar(t_cctx* ctx, const couple* vars);
+// Whether a fraction variable was ever declared in the process.
+bool cdiv_anyfracvar();
+// c written in the session's variables, in place: a fraction variable only
+// inside fractions, and the variables a fraction over a number holds that
+// are no fraction variables above it.
+void cdiv_sessionform(t_cctx* ctx, coef& c);
+// The same for a value (id taken): a series and the elements of an array in
+// place, a constant that holds a variable given back as a series.
+t_idcommon* cdiv_sessionvalue(t_cctx* ctx, t_idcommon* id);
+// Error 1591: word's result would hold v, no fraction variable, in a
+// denominator; the message says to declare it.
+void cdiv_refuseforeign(t_cctx* ctx, const char* word, const t_variable* v);
 // The walk over every identifier visible to a context, which the interpreter
 // registers at start-up.
 typedef void (*t_fraction_idwalk)(t_cctx* ctx, void (*fn)(t_idcommon*, void*), void* data);

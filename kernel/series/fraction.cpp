@@ -1,6 +1,7 @@
 // Rational fractions: the value, its constructors and the queries that the
 // fraction code, calculus and substitution ask of coefficients.
 #include "series/fraction.h"
+#include <atomic>
 #include <cstdarg>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -21,7 +22,16 @@
 #include "series/polynome.h"
 #include "series/serie.h"
 
+namespace {
+// Set by the first fraction the process makes: until then no value can hold
+// one, and the session's values need no look for them.
+std::atomic<bool> s_made{false};
+}  // namespace
+
+bool cdiv_anymade() { return s_made.load(std::memory_order_relaxed); }
+
 divisor cdiv_cree() {
+  if (!s_made.load(std::memory_order_relaxed)) s_made.store(true, std::memory_order_relaxed);
   divisor d;
   d.numden = static_cast<coef*>(zlk_calloc(2, sizeof(coef), "tcoef_gencalloc"));
   d.den = d.numden + 1;
@@ -189,8 +199,9 @@ coef cdiv_numer(divisor d, int keep) { return part(d, keep, 0); }
 coef cdiv_denom(divisor d, int keep) { return part(d, keep, 1); }
 
 coef cdiv_conj(t_cctx* ctx, divisor d, int keep) {
-  coef n = ordoncoef(ctx, coef_rec(d.numden[0]).conj(ctx, &d.numden[0], keep));
-  coef e = ordoncoef(ctx, coef_rec(d.numden[1]).conj(ctx, &d.numden[1], keep));
+  // the parts through the conjugation of every form, the sparse one too
+  coef n = ordoncoef(ctx, donne_conjugue(ctx, d.numden[0], keep));
+  coef e = ordoncoef(ctx, donne_conjugue(ctx, d.numden[1], keep));
   if (!keep) cdiv_delete(d);
   return cdiv_creefromfrac(ctx, n, 0, e, 0);
 }

@@ -20,6 +20,8 @@ struct couple;
 struct list_varval;
 
 // ---- the value ----
+// Whether the process has made a fraction yet.
+bool cdiv_anymade();
 // Two zero cells (fatal error 436 when memory fails).
 divisor cdiv_cree();
 // The cells only: the parts were moved out or consumed.

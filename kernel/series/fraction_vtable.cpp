@@ -180,29 +180,53 @@ int egal(coef const* a, coef const* b) {
   return egal_t_coef(x.numden[0], y.numden[0]) && egal_t_coef(x.numden[1], y.numden[1]);
 }
 
-// A substitution in a fraction: in both parts, then their quotient, which
-// stays a fraction in its normal form whatever the variables of the value.
+// A substitution in a fraction: in both parts, put back in the order, then
+// their quotient. A value that holds fractions (an expression in fraction
+// variables) leaves parts that are written as the session writes them first,
+// so that the quotient is the fractions' own division; a denominator then
+// left with a level in a variable that is no fraction variable is divided as
+// the polynomials the parts are, or refused by name when they are none.
 template <class SUBST>
-coef substituted(t_cctx* ctx, coef const* c, SUBST part) {
+coef substituted(t_cctx* ctx, coef const* c, const char* word, SUBST part) {
   const divisor& d = F(c);
-  coef den = part(cdiv_den(d));
-  if (zlk_errorflag()) {
-    annulcoef(&den);
-    return coef_zero();
-  }
-  coef num = part(cdiv_num(d));
-  if (zlk_errorflag()) {
+  coef den = coef_zero(), num = coef_zero();
+  auto failed = [&]() {
     annulcoef(&num);
     annulcoef(&den);
     return coef_zero();
+  };
+  den = part(cdiv_den(d));
+  if (zlk_errorflag()) return failed();
+  num = part(cdiv_num(d));
+  if (zlk_errorflag()) return failed();
+  num = ordoncoef(ctx, num);
+  den = ordoncoef(ctx, den);
+  if (!cdiv_holdsfraction(num) && !cdiv_holdsfraction(den)) return cdiv_quotient(ctx, num, den);
+  cdiv_sessionform(ctx, num);
+  cdiv_sessionform(ctx, den);
+  if (den.flag == BH_POLY || den.flag == BH_POLP) {
+    coef n, e;
+    if (cdiv_aspolynomial(ctx, num, n)) {
+      if (cdiv_aspolynomial(ctx, den, e)) {
+        failed();
+        return cdiv_quotient(ctx, n, e);
+      }
+      annulcoef(&n);
+    }
+    cdiv_refuseforeign(ctx, word, den.flag == BH_POLY ? coef2poly(den).getvar() : coef2polp(den).var);
+    return failed();
   }
-  return cdiv_quotient(ctx, num, den);
+  if (cdiv_iszero(den)) {
+    zlk_runerror(ctx, 302);
+    return failed();
+  }
+  return divcoef(ctx, num, 0, den, 0);
 }
 coef substser(t_cctx* ctx, coef const* c, t_variable const* x, coef const* v, t_variable const* w) {
-  return substituted(ctx, c, [&](const coef& p) { return coef_rec(p).substser(ctx, &p, x, v, w); });
+  return substituted(ctx, c, "subst", [&](const coef& p) { return coef_rec(p).substser(ctx, &p, x, v, w); });
 }
 coef substpowser(t_cctx* ctx, coef const* c, t_variable* x, int a, t_variable* y, char keepsmall) {
-  return substituted(ctx, c, [&](const coef& p) {
+  return substituted(ctx, c, "substpow", [&](const coef& p) {
     // a number holds no variable
     return coef_rec(p).idflag == IDF_CONSTANTE ? copycoef(p) : coef_rec(p).substpowser(ctx, &p, x, a, y, keepsmall);
   });

@@ -5,6 +5,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/crochet_poisson.h"
+#include "series/fraction.h"
 #include "series/idcoef_multrmon.h"
 #include "runtime/id_vtable.h"
 #include "runtime/variable.h"
@@ -131,6 +132,17 @@ bool leaves_mod(t_cctx* cctx, coef& c, const coef& m) {
 }  // namespace
 
 coef idcoef_seriemod(t_cctx* cctx, coef c, const coef& m) {
+  // a series written with fractions over numbers is the polynomial it is
+  if (cdiv_anymade() && cdiv_holdsfraction(c)) {
+    coef p;
+    const bool polynomial = cdiv_aspolynomial(cctx, c, p);
+    annulcoef(&c);
+    if (!polynomial) {
+      if (!zlk_errorflag()) zlk_runerror(cctx, 1560, "mod");
+      return coef_zero();
+    }
+    c = p;
+  }
   if (!leaves_mod(cctx, c, m)) {
     annulcoef(&c);
     return coef_zero();

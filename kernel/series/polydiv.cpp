@@ -11,6 +11,7 @@
 #include "series/polydiv.h"
 #include "series/polynome.h"
 #include "series/exponents.h"
+#include "series/fraction.h"
 
 namespace {
 }  // namespace
@@ -68,8 +69,8 @@ coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
   polynome& P = coef2poly(*c);
   t_variable* p = P.getvar();
   const int o = ctx->compareOrder(v, p);
-  if (o < 0) {
-    // P does not depend on v
+  if (o < 0 && (!cdiv_anymade() || !cdiv_holdsfraction(*c))) {
+    // P does not depend on v (a fraction below it may, whatever the order)
     if (!keep) annulcoef(c);
     return coef_zero();
   }
@@ -110,8 +111,8 @@ coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
 coef polp_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) {
   polplein& P = coef2polp(*c);
   const int o = ctx->compareOrder(v, P.var);
-  if (o < 0) {
-    // P does not depend on v
+  if (o < 0 && (!cdiv_anymade() || !cdiv_holdsfraction(*c))) {
+    // P does not depend on v (a fraction below it may, whatever the order)
     if (!keep) annulcoef(c);
     return coef_zero();
   }

@@ -12,6 +12,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
+#include "series/cdiv_simplify.h"
 #include "series/constante.h"
 #include "series/idcoef_ops.h"
 #include "series/ordoncoef.h"
@@ -410,5 +411,6 @@ void serie_register() {
     s->Vdelete();
     return r;
   };
+  h.sessionvalue = cdiv_sessionvalue;
   zlk_register_serie_hooks(h);
 }

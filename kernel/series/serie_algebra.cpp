@@ -289,34 +289,61 @@ ZLK_HOOKSLOT("zlk_serie_setgcdZ", s_gcdZ);
 void zlk_serie_setgcdZ(t_serie_gcdmodp_fn f) { s_gcdZ = f; }
 
 namespace {
-// A fraction over a number: a polynomial of the fraction variables, which is
-// how the session holds the polynomials it builds from them.
-bool polynomial_fraction(const t_idcommon* o) {
-  const coef& c = static_cast<const t_serie*>(o)->getcoef();
-  return coef_hasdiv(&c) && coefkind_isnumber(cdiv_den(coef2div(c)).flag);
+// The product of the denominators of c's fractions, numbers all when c is a
+// polynomial written with fractions.
+void fraction_denominators(t_cctx* cctx, const coef& c, coef& product) {
+  switch (c.flag) {
+    case BH_DIVISOR: product = zlk_mulcoef(cctx, product, 0, cdiv_den(coef2div(c)), 1); return;
+    case BH_POLY:
+      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) fraction_denominators(cctx, t->c, product);
+      return;
+    case BH_POLP: {
+      const polplein& p = coef2polp(c);
+      for (int i = 0; i < p.getlen(); ++i) fraction_denominators(cctx, p.cells[i], product);
+      return;
+    }
+    default: return;
+  }
 }
-// Its numerator as a series: up to a unit, the same gcd.
-t_idcommon* numerator_serie(t_idcommon* o, int& t) {
-  t_idcommon* s = new t_serie(nullptr, copycoef(cdiv_num(coef2div(static_cast<t_serie*>(o)->getcoef()))), 1, 1);
+// A series written with fractions over numbers (how the session holds the
+// polynomials it builds from fraction variables) as the polynomial it is,
+// times those numbers: up to a unit, the same gcd, with integer coefficients
+// as the fractions' parts have them. Null, error 1560, for a fraction over a
+// polynomial; the operand goes in every case when it was the operation's.
+t_idcommon* polynomial_serie(t_cctx* cctx, t_idcommon* o, int& t) {
+  const coef& c = static_cast<const t_serie*>(o)->getcoef();
+  coef p;
+  t_idcommon* r = nullptr;
+  if (!cdiv_aspolynomial(cctx, c, p)) {
+    if (!zlk_errorflag()) zlk_runerror(cctx, 1560, "gcd");
+  } else {
+    coef product = copycoef(*cctx->get1());
+    fraction_denominators(cctx, c, product);
+    r = new t_serie(nullptr, zlk_mulcoef(cctx, p, 0, product, 0), 1, 1);
+  }
   if (t) o->Vdelete();
   t = 1;
-  return s;
+  return r;
+}
+bool holds_fraction(const t_idcommon* o) {
+  return o->getFlag() == IDF_SERIE && cdiv_holdsfraction(static_cast<const t_serie*>(o)->getcoef());
 }
 }  // namespace
 
 // In the dense representation, over the integers or modulo a prime only.
-// Polynomial fractions take the gcd of their numerators, given back over 1
-// as they came.
+// Series written with fractions take the gcd of the polynomials they are,
+// which the session writes back in its fraction variables.
 t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int tb) {
-  const bool fa = polynomial_fraction(a), fb = polynomial_fraction(b);
-  if (fa) a = numerator_serie(a, ta);
-  if (fb) b = numerator_serie(b, tb);
+  const bool fa = holds_fraction(a), fb = holds_fraction(b);
+  if (fa) a = polynomial_serie(cctx, a, ta);
+  if (fb && a) b = polynomial_serie(cctx, b, tb);
   if (fa || fb) {
-    t_idcommon* r = serie_gcd_serie(cctx, a, ta, b, tb);
-    if (!r || r->getFlag() != IDF_SERIE) return r;
-    coef g = static_cast<t_serie*>(r)->movecoef(1);
-    r->Vdelete();
-    return new t_constante(nullptr, cdiv_creefromfrac(cctx, g, 0, *cctx->get1(), 1));
+    if (!a || !b) {
+      if (a && ta) a->Vdelete();
+      if (b && tb) b->Vdelete();
+      return nullptr;
+    }
+    return serie_gcd_serie(cctx, a, ta, b, tb);
   }
   t_cctx local;
   local.pushandcopyLocalCctx(cctx);

@@ -1,4 +1,5 @@
 #include "series/serie_evalnum.h"
+#include "series/fraction.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -151,6 +152,18 @@ coef evalcoef_num(t_cctx* ctx, const coef* c, const list_varcoef* L, const list_
   switch (c->flag) {
     case BH_POLY: return eval_poly(ctx, c, L, P, m);
     case BH_POLP: return eval_polp(ctx, c, L, P, m);
+    case BH_DIVISOR: {
+      // each part at the values, then their quotient: a zero denominator is error 302
+      const divisor& d = coef2div(*c);
+      coef n = evalcoef_num(ctx, &cdiv_num(d), L, P, m);
+      coef e = evalcoef_num(ctx, &cdiv_den(d), L, P, ctx->get1());
+      if (zlk_errorflag()) {
+        annulcoef(&n);
+        annulcoef(&e);
+        return coef_zero();
+      }
+      return cdiv_quotient(ctx, n, e);
+    }
     default: return coef_rec(*c).evalcoef_num(ctx, c, L, P, m);
   }
 }

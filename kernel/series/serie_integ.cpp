@@ -25,6 +25,7 @@
 #include "series/series_calculus.h"
 #include "series/series_startup.h"
 #include "series/exponents.h"
+#include "series/fraction.h"
 
 namespace {
 bool contains0(double inf, double sup) { return inf <= 0 && 0 <= sup; }
@@ -229,6 +230,33 @@ bool byparts_kind(const coef& c) {
 }
 }  // namespace
 
+namespace {
+// A level in another variable above fractions: x outermost says nothing of
+// what a fraction holds, so each coefficient is integrated on its own and
+// the level is built again by the arithmetic.
+coef integ_abovefractions(t_cctx* ctx, coef c, t_variable* x) {
+  coef r = coef_zero();
+  auto one = [&](coef& ck, t_variable* v, int k) {
+    coef part = integcoef_explivar(ctx, ck, x, 0);
+    ck = coef_zero();
+    if (!zlk_errorflag()) r = zlk_addcoef(ctx, r, 0, times_power(ctx, part, v, k), 0);
+    else annulcoef(&part);
+  };
+  if (c.flag == BH_POLY) {
+    polynome& p = coef2poly(c);
+    for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) one(t->c, p.getvar(), t->deg);
+  } else {
+    polplein& p = coef2polp(c);
+    for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error)) one(*p.getcoef(d), p.var, d);
+  }
+  annulcoef(&c);
+  return r;
+}
+bool abovefractions(const coef& c, t_variable* x, int homog) {
+  return !homog && cdiv_anymade() && cdiv_holdsfraction(c);
+}
+}  // namespace
+
 coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
   switch (c.flag) {
     case BH_ZERO: return c;
@@ -244,6 +272,7 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
         supzero_poly(c);
         return c;
       }
+      if (abovefractions(c, x, homog)) return integ_abovefractions(ctx, c, x);
       if (!homog) return zlk_mulcoef(ctx, c, 0, coef_kindrec(BH_POLY).crecoef(BH_POLY, x, 1), 0, kWhole);
       for (terme* t = p.getrootterm(); t; t = t->next) t->c = integcoef_explivar(ctx, t->c, x, homog);
       p.resettotalterm();
@@ -260,6 +289,7 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
         p.totalterm = 0;
         return supzero(c);
       }
+      if (abovefractions(c, x, homog)) return integ_abovefractions(ctx, c, x);
       if (!homog) return zlk_mulcoef(ctx, c, 0, coef_kindrec(BH_POLP).crecoef(BH_POLP, x, 1), 0, kWhole);
       for (int d : zlk_degrees(p.degreemin, p.degreemax)) *p.getcoef(d) = integcoef_explivar(ctx, *p.getcoef(d), x, homog);
       p.totalterm = 0;

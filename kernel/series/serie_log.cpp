@@ -2,6 +2,7 @@
 // with truncated products, so that it keeps whatever truncation the context
 // has (by variable, by total degree, by monomials) as the products do.
 #include "series/serie_log.h"
+#include "series/fraction.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
@@ -59,7 +60,11 @@ t_cut truncation_cuts(t_cctx* ctx, const coef& c, bool cut, const t_variable*& u
       return t_cut::yes;
     }
     default:
-      if (coef_rec(c).idflag != IDF_CONSTANTE) return t_cut::no;
+      // a fraction free of the truncated variables is a coefficient as a number is
+      if (coef_rec(c).idflag != IDF_CONSTANTE &&
+          (c.flag != BH_DIVISOR || coef_hasvartronc(ctx, &cdiv_num(coef2div(c))) ||
+           coef_hasvartronc(ctx, &cdiv_den(coef2div(c)))))
+        return t_cut::no;
       if (cut) return t_cut::yes;
       untruncated = last;
       return last ? t_cut::untruncated : t_cut::no;

@@ -15,6 +15,7 @@
 #include "runtime/zlk_os.h"
 #include "runtime/zlk_thread.h"
 #include "runtime/zlk_state.h"
+#include "series/cdiv_simplify.h"
 #include "treeabs_kinds.h"
 
 namespace {
@@ -98,6 +99,17 @@ struct t_table {
 t_table& table() {
   static t_table t;
   return t;
+}
+
+// A value a word gives is in the session's own variables, whatever the word
+// made it from; nothing to look at until a fraction variable is declared.
+void session_result(t_cctx* cctx, int index) {
+  if (!cdiv_anyfracvar() || zlk_errorflag()) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, index, tag, value);
+  if (*tag == kr_coef) cdiv_sessionform(cctx, value->c);
+  else if (*tag == kr_opaque && value->obj) value->obj = cdiv_sessionvalue(cctx, value->obj);
 }
 
 }  // namespace
@@ -187,6 +199,7 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
           break;
         }
         t.handler[kind - FIRST_KIND](cctx, index, node);
+        session_result(cctx, index);
         if (flags & K_SET) tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
     }
   } catch (const std::bad_alloc& e) {

@@ -364,10 +364,17 @@ void polynome_evalcoef_tabnum_an(t_cctx* ctx, t_vecnum* r, t_vecnum** w, const c
   endrecursive(static_cast<Z*>(r), acc, w, x, low);
 }
 
+namespace {
+// Every binding of the evaluation on this thread: a fraction's parts hold
+// variables that rank anywhere, before the levels above the fraction too.
+thread_local list_vartabnum* tl_bindings = nullptr;
+}  // namespace
+
 // A fraction: numerator and denominator into the first two work vectors, their
 // quotient added. In the exact family a zero denominator is error 302.
 template <class Z>
 void cdiv_evalcoef_tabnum_an(t_cctx* ctx, t_vecnum* r, t_vecnum** w, const coef& c, list_vartabnum* l) {
+  if (tl_bindings) l = tl_bindings;
   const divisor& f = coef2div(c);
   Z* num = static_cast<Z*>(w[0]);
   Z* den = static_cast<Z*>(w[1]);
@@ -392,7 +399,10 @@ t_vecnum* zlk_vecnum_evalcoef_vecnum(t_cctx* ctx, const coef& c, list_vartabnum*
   Z* r = new Z(nullptr, n);
   std::vector<t_vecnum*> w((size_t)m + 3);
   for (auto& v : w) v = new Z(nullptr, n);
+  list_vartabnum* saved = tl_bindings;
+  tl_bindings = l;
   dispatch(ctx, r, w.data(), c, l);
+  tl_bindings = saved;
   for (auto* v : w) v->Vdelete();
   if (zlk_errorflag()) {
     r->Vdelete();

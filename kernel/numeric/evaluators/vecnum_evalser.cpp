@@ -25,6 +25,7 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "series/descript.h"
+#include "series/fraction.h"
 #include "series/serie.h"
 #include "series/serie_evaldbl.h"
 #include "series/series_calculus.h"
@@ -172,7 +173,9 @@ t_idcommon* evalcoef_tabnumfast(t_cctx* ctx, t_serie* s, list_vartabnum* l, shor
   }
   t_idcommon* result = nullptr;
   if (!zlk_errorflag()) {
-    const bool compiled = n > 500 && !s->haveBH() && ctx->getModenum() != NUMFPMP && !exact;
+    // the compiled form has no fractions: those go cell by cell
+    const bool fractions = cdiv_anymade() && cdiv_holdsfraction(s->getcoef());
+    const bool compiled = n > 500 && !s->haveBH() && ctx->getModenum() != NUMFPMP && !exact && !fractions;
     if (compiled) {
       t_vecnum* v = g_zlk_vecnum_vtable[k].new_vecnum(nullptr, n);
       t_loop_evalcoef_tabnumfast body(*ctx, s, l, v);
