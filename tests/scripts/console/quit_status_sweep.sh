@@ -6,7 +6,7 @@
 # word is refused, the session goes on and ends as failed (1). 120 cases, half
 # from a fixed seed, half from a seed drawn at each run, printed on failure.
 set -u
-zelk="$1"
+zelk="$(realpath "$1")"
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 cd "$work"
 export LANG=en HOME="$work" ZELKDIR="$(dirname "$zelk")"
