@@ -103,9 +103,10 @@ bool sendanswer(t_cctx* cctx, SCSCP_stFileclient** stream, const char* callid, d
   SCSCP_status st = SCSCP_status_getinitializer();
   int ok;
   if (cookie && id && id->getName()) {
-    const int n = snprintf(nullptr, 0, "%s@%s:%d", id->getName(), kCookieHost, port);
+    // the reference of the standard, which its peers read
+    const int n = snprintf(nullptr, 0, "scscp://%s:%d/%s", kCookieHost, port, id->getName());
     char* ref = static_cast<char*>(zlk_malloc(size_t(n) + 1));
-    snprintf(ref, size_t(n) + 1, "%s@%s:%d", id->getName(), kCookieHost, port);
+    snprintf(ref, size_t(n) + 1, "scscp://%s:%d/%s", kCookieHost, port, id->getName());
     ok = SCSCP_ss_sendcompletedhook(stream, &ro, serversendanswercookie, ref, &st);
     free(ref);
   } else {
