@@ -645,9 +645,12 @@ void zlk_scscpregisterOpenMathCD() {
   reg<terme*>("polyr", "term", t_poly_u_term_reader, 1);
 
   // The kernel's own writer gives a series in one variable this form: read as
-  // a coefficient only (a value that travels between kernels), as "polyr".
+  // "polyr" is, a call's argument included, so that the kernel's server reads
+  // every series the kernel sends; not offered to other peers.
+  t_omlcds<T>::RegisterCD("polyu");
   t_omlcds<coef>::RegisterCD("polyu");
   t_omlcds<terme*>::RegisterCD("polyu");
+  reg<T>("polyu", "poly_u_rep", t_poly_u_reader, 0);
   reg<coef>("polyu", "poly_u_rep", t_poly_u_reader_2coef, 0);
   reg<terme*>("polyu", "term", t_poly_u_term_reader, 0);
 
