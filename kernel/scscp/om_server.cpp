@@ -32,6 +32,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
+#include "numbers/ratmpcoef.h"
 #include "output/serfile.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
@@ -738,7 +739,12 @@ class t_server {
     }
     t_scscp_server::ResetErrorMsg();
     char* name = nullptr;
-    t_idcommon* v = loadidc_comment(m_cctx, file.c_str(), false, &name);
+    // the call's process wrote it from fractions in their lowest terms
+    t_idcommon* v = nullptr;
+    {
+      t_ratmp_ownfile own;
+      v = loadidc_comment(m_cctx, file.c_str(), false, &name);
+    }
     bool kept = false;
     if (v && name && *name && !zlk_errorflag()) {
       t_identificateur_syntaxe ids = zlk_idtables().lookup(m_cctx, name);

@@ -523,24 +523,30 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
   ASSERT_GT(server.port(), 0) << server.output() << server.errors();
   const std::string power = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
                             "<OMV name=\"x\"/><OMV name=\"y\"/><OMI>1</OMI></OMA><OMI>30</OMI></OMA>";
+  // fractions in their lowest terms, read back without their gcd
+  const std::string fractions = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                                "<OMV name=\"x\"/><OMA><OMS cd=\"arith1\" name=\"divide\"/><OMI>-2</OMI><OMI>6</OMI>"
+                                "</OMA></OMA><OMI>300</OMI></OMA>";
   const std::string text = "<OMSTR>abc</OMSTR>";
   const struct {
     const char* what;
     std::string options, object;
     bool persistent, polynomial;
+    std::string value;  // what the stored value is computed from again
   } cases[] = {
-      {"cookie", kReturnCookie, power, false, true},
-      {"store_session", kReturnObject, stored("store_session", power), false, true},
-      {"store_persistent", kReturnNothing, stored("store_persistent", power), true, true},
-      {"a text", kReturnCookie, text, false, false},
+      {"cookie", kReturnCookie, power, false, true, power},
+      {"store_session", kReturnObject, stored("store_session", power), false, true, power},
+      {"store_persistent", kReturnNothing, stored("store_persistent", power), true, true, power},
+      {"a text", kReturnCookie, text, false, false, text},
+      {"fractions", kReturnCookie, fractions, false, true, fractions},
   };
   auto retrieve = [](const std::string& ref) {
     return "<OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" + ref + "\"/></OMA>";
   };
   // the stored power minus the power computed again, or the stored text
-  auto check = [&](t_wire& w, const std::string& ref, bool polynomial) {
+  auto check = [&](t_wire& w, const std::string& ref, bool polynomial, const std::string& again) {
     const std::string value =
-        polynomial ? "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + retrieve(ref) + power + "</OMA>" : retrieve(ref);
+        polynomial ? "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + retrieve(ref) + again + "</OMA>" : retrieve(ref);
     return w.call("check", kReturnObject, value).substr(0, 1000);
   };
   std::vector<std::string> refs;
@@ -554,7 +560,7 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
           << c.what << "\n" << cookie;
       EXPECT_EQ(m[2] == "TempOID", c.persistent) << c.what;
       refs.push_back(m[1]);
-      const std::string read = check(w, m[1], c.polynomial);
+      const std::string read = check(w, m[1], c.polynomial, c.value);
       EXPECT_NE(read.find(c.polynomial ? "<OMI>0</OMI>" : text), std::string::npos) << c.what << "\n" << read;
     }
     EXPECT_EQ(std::set<std::string>(refs.begin(), refs.end()).size(), refs.size());
@@ -568,7 +574,7 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
   t_wire next(server.port());
   ASSERT_TRUE(next.negotiate());
   for (size_t k = 0; k < refs.size(); ++k) {
-    const std::string read = check(next, refs[k], cases[k].polynomial);
+    const std::string read = check(next, refs[k], cases[k].polynomial, cases[k].value);
     if (cases[k].persistent)
       EXPECT_NE(read.find("<OMI>0</OMI>"), std::string::npos) << cases[k].what << "\n" << read;
     else
