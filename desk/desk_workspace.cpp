@@ -130,7 +130,58 @@ void ideworkspace::OnStartElGets(wxCommandEvent& e) {
     m_pending.RemoveAt(0);
     RefreshpromptLine();
     if (!m_pending.empty()) OnEndElGets();
+  } else if (doc && !m_queued.empty()) {
+    // a line typed or a run asked for while the kernel computed: its turn
+    doc->UpdateCommandLine(m_queued[0]);
+    m_queued.RemoveAt(0);
+    RefreshpromptLine();
+    OnEndElGets();
+    ShowQueued();
+  } else if (doc && !m_typedahead.empty()) {
+    // the line begun while the kernel computed goes on at the prompt
+    doc->UpdateCommandLine(m_typedahead);
+    m_typedahead.clear();
+    RefreshpromptLine();
   }
+}
+
+// ---- typed while the kernel computes ----
+
+void ideworkspace::Queue(const wxString& line) {
+  m_queued.Add(line);
+  ShowQueued();
+}
+
+// The status bar says what waits for the kernel, while something does.
+void ideworkspace::ShowQueued() {
+  if (m_waitingcmd || m_ended) return;
+  wxString next;
+  for (const wxString& q : m_queued) next += q + " ";
+  next += m_typedahead;
+  if (next.empty()) {
+    SetStatus(24);
+    return;
+  }
+  wxFrame* f = wxDynamicCast(wxGetTopLevelParent(this), wxFrame);
+  if (f && f->GetStatusBar()) f->SetStatusText(wxString::Format(idegetmsg(47), next), 0);
+}
+
+// A key while the kernel computes: the line typed waits for the next prompt.
+// Only what needs no answer of the kernel is taken (no completion, no history).
+bool ideworkspace::TypeAhead(int key, wxChar c) {
+  if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER) {
+    Queue(m_typedahead);
+    m_typedahead.clear();
+  } else if (key == WXK_BACK) {
+    if (!m_typedahead.empty()) m_typedahead.RemoveLast();
+    ShowQueued();
+  } else if (c != WXK_NONE && c >= 32 && c != 127) {
+    m_typedahead += c;
+    ShowQueued();
+  } else {
+    return false;
+  }
+  return true;
 }
 
 void ideworkspace::OnEndElGets() {
@@ -257,6 +308,11 @@ void ideworkspace::OnChar(wxKeyEvent& e) {
       wxCommandEvent p(wxEVT_ZELK_PAUSE, 0);
       OnPause(p);
     }
+    return;
+  }
+  if (!m_waitingcmd && !m_ended && doc) {
+    const int pad = key >= WXK_NUMPAD0 && key <= WXK_NUMPAD9 ? '0' + key - WXK_NUMPAD0 : 0;
+    TypeAhead(key, pad ? wxChar(pad) : e.GetUnicodeKey());
     return;
   }
   if (!m_waitingcmd || !doc) return;
@@ -387,7 +443,14 @@ void ideworkspace::ProcessCmd(const wxString& text) {
 }
 
 void ideworkspace::ExecuteCmd(const wxString& text) {
-  if (ZelkIsRunning() || !GetDocument()) return;
+  if (!GetDocument() || m_ended) return;
+  if (ZelkIsRunning()) {
+    // each line waits for the kernel
+    wxArrayString lines;
+    idesplitlines(text, lines);
+    for (const wxString& l : lines) Queue(l);
+    return;
+  }
   GetDocument()->ClearCommandLine();
   ProcessCmd(text + "\r\n");
   if (m_waitingcmd) OnEndElGets();
@@ -395,7 +458,9 @@ void ideworkspace::ExecuteCmd(const wxString& text) {
 
 void ideworkspace::ExecuteFile(const wxString& path, bool reset, const wxString& extra) {
   ideworkspacedoc* doc = GetDocument();
-  if (ZelkIsRunning() || !doc || !m_waitingcmd) return;
+  if (!doc || m_ended) return;
+  // asked for while the kernel computes: the run waits for it
+  if (ZelkIsRunning()) return Queue(ideexecutefile_command(path, reset, extra));
   doc->UpdateCommandLine(ideexecutefile_command(path, reset, extra));
   RefreshpromptLine();
   OnEndElGets();
@@ -403,7 +468,8 @@ void ideworkspace::ExecuteFile(const wxString& path, bool reset, const wxString&
 
 void ideworkspace::ExecutePathOnly(const wxString& dir) {
   ideworkspacedoc* doc = GetDocument();
-  if (ZelkIsRunning() || !doc || !m_waitingcmd) return;
+  if (!doc || m_ended) return;
+  if (ZelkIsRunning()) return Queue(ideexecutepath_command(dir));
   doc->UpdateCommandLine(ideexecutepath_command(dir));
   RefreshpromptLine();
   OnEndElGets();

@@ -86,6 +86,13 @@ class ideworkspace : public wxScrolledWindow {
   int m_histindex = 0;
   ideeditline* m_editline = nullptr;
   wxArrayString m_pending;
+  // What is typed or run while the kernel computes: the lines ended, and the
+  // line being typed, each handed to the kernel at its next prompt.
+  wxArrayString m_queued;
+  wxString m_typedahead;
+  void Queue(const wxString& line);
+  void ShowQueued();
+  bool TypeAhead(int key, wxChar c);
   ZelkHandover* m_handover = new ZelkHandover;
   ZelkRendezvous m_start;
   ZelkThread* m_runner = nullptr;

@@ -14,7 +14,11 @@
 #include "extern/externfunc_call.h"
 #include "extern/langc.h"
 #include "language/interp/idclass.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "numbers/dblcoef.h"
 #include "numbers/intmpcoef.h"
+#include "numbers/ratmpcoef.h"
 #include "runtime/idcommon.h"
 #include "runtime/render.h"
 #include "runtime/zlk_error.h"
@@ -208,9 +212,7 @@ bool t_extern_struct_type::getFrom_mem(absrun_enum& tag, absrun_data& data, cons
   }
 }
 
-namespace {
-// The integers a field of an integer code holds; false for the other codes.
-bool integer_range(int32_t code, __int128& lo, __int128& hi) {
+bool zlk_extern_integer_range(int32_t code, __int128& lo, __int128& hi) {
   const auto sized = [&](int bits, bool sign) {
     lo = sign ? -((__int128)1 << (bits - 1)) : 0;
     hi = sign ? ((__int128)1 << (bits - 1)) - 1 : ((__int128)1 << bits) - 1;
@@ -235,7 +237,8 @@ bool integer_range(int32_t code, __int128& lo, __int128& hi) {
     default: return false;
   }
 }
-std::string int128_text(__int128 v) {
+
+std::string zlk_extern_int128_text(__int128 v) {
   if (v == 0) return "0";
   const bool negative = v < 0;
   unsigned __int128 u = negative ? (unsigned __int128)0 - (unsigned __int128)v : (unsigned __int128)v;
@@ -243,26 +246,53 @@ std::string int128_text(__int128 v) {
   for (; u; u /= 10) r.insert(r.begin(), char('0' + int(u % 10)));
   return negative ? "-" + r : r;
 }
-// Whether the number fits the field: an integer exactly, any other number by
-// its double value (2^64 - 1 of a double mode is 2^64, past an unsigned long).
-// Otherwise error 962, naming the field and its range.
+
+namespace {
+bool within(__int128 v, int32_t code) {
+  __int128 lo, hi;
+  return zlk_extern_integer_range(code, lo, hi) && v >= lo && v <= hi;
+}
+bool mpz_within(const __mpz_struct* z, int32_t code) {
+  if (mpz_fits_slong_p(z)) return within(mpz_get_si(z), code);
+  return mpz_sgn(z) > 0 && mpz_fits_ulong_p(z) && within((__int128)mpz_get_ui(z), code);
+}
+}  // namespace
+
+bool zlk_extern_integer_holds(int64_t v, int32_t code) { return within(v, code); }
+
+bool zlk_extern_integer_holds(double d, int32_t code) {
+  // past 2^64 in magnitude no code holds it; below, the cast is exact
+  if (!(d > -18446744073709551616.0 && d < 18446744073709551616.0) || d != __builtin_trunc(d)) return false;
+  return within((__int128)d, code);
+}
+
+bool zlk_extern_integer_holds(const coef& c, int32_t code) {
+  if (c.flag == BH_ZERO) return within(0, code);
+  if (c.flag == BH_INTMP) return mpz_within(intmpof(c), code);
+  if (c.flag == BH_RATMP) {
+    const __mpq_struct* q = ratmpof(c);
+    return mpz_cmp_ui(mpq_denref(q), 1) == 0 && mpz_within(mpq_numref(q), code);
+  }
+  if (!coef_rec(c).isreal(&c)) return false;
+  if (iscoefentier(nullptr, &c)) return within(coef2entier(&c), code);
+  // a float beyond the 64-bit integers, or no integer: judged by its double,
+  // which for a number of more digits than a double is only whole from 2^63 on
+  const double d = coef2dbl(c);
+  return (d >= 9223372036854775808.0 || d < -9223372036854775808.0) && zlk_extern_integer_holds(d, code);
+}
+
+namespace {
+// Whether the number fits the field exactly; otherwise error 962, naming the
+// field and its range.
 bool field_takes(const t_idcommon* value, const t_externfunc_argtype& field) {
   __int128 lo, hi;
-  if (!integer_range(field.code, lo, hi)) return true;
-  bool fits;
+  if (!zlk_extern_integer_range(field.code, lo, hi)) return true;
   const t_constante* number = dynamic_cast<const t_constante*>(value);
-  const coef* c = number ? number->getpcoef() : nullptr;
-  if (c && c->flag == BH_INTMP) {
-    const __mpz_struct* z = intmpof(*c);
-    if (mpz_fits_slong_p(z)) fits = mpz_get_si(z) >= lo && mpz_get_si(z) <= hi;
-    else fits = mpz_sgn(z) > 0 && mpz_fits_ulong_p(z) && (__int128)mpz_get_ui(z) <= hi;
-  } else {
-    const long double d = value->Vgetdbl();
-    fits = d >= (long double)lo && d <= (long double)hi;
-  }
+  const bool fits = number ? zlk_extern_integer_holds(*number->getpcoef(), field.code)
+                           : zlk_extern_integer_holds(value->Vgetdbl(), field.code);
   if (!fits)
-    zlk_runerror(962, field.name.c_str(), getExternFuncArgType_string(field.code), int128_text(lo).c_str(),
-                 int128_text(hi).c_str());
+    zlk_runerror(962, field.name.c_str(), getExternFuncArgType_string(field.code), zlk_extern_int128_text(lo).c_str(),
+                 zlk_extern_int128_text(hi).c_str());
   return fits;
 }
 }  // namespace

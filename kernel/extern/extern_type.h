@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 #include "extern/extern_argtype.h"
 #include "language/interp/absrun.h"
+#include "runtime/coef.h"
 
 class t_idclass_type;
 class t_idcommon;
@@ -160,6 +162,19 @@ t_idclass_type* zlk_extern_type_find_idclass(const char* name);
 t_idclass_type* zlk_extern_type_find_idclass(short flag);
 // The built-in records "t_idcommon", "t_cctx" and "t_id_elt"; null for another name.
 t_extern_type* zlk_extern_type_find_builtin(const char* name);
+// ---- the integers of C integer types ----
+// The integers a field or parameter of an integer code holds; false for the
+// other codes.
+bool zlk_extern_integer_range(int32_t code, __int128& lo, __int128& hi);
+std::string zlk_extern_int128_text(__int128 v);
+// Whether the number is one that an integer code holds exactly: an integer of
+// its range (a number whose value is no integer, a complex one, holds in no
+// code). An exact number is judged by its value; a double of the double modes
+// by its own value (2^64 - 1 of such a mode is 2^64, past an unsigned long).
+bool zlk_extern_integer_holds(const coef& c, int32_t code);
+bool zlk_extern_integer_holds(double d, int32_t code);
+bool zlk_extern_integer_holds(int64_t v, int32_t code);
+
 // Every registered type in name order on the file.
 void zlk_extern_type_display(FILE* f);
 // The whole file as a text ending in a zero byte (its length in length), to be

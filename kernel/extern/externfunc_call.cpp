@@ -224,6 +224,7 @@ int zlk_externfunc_run_arg_convertarg(t_cctx* cctx, t_externfunc_run* run, int s
   }
   void* v = run->values[size_t(k)];
   ffi_type* own = f->getargcalltypes()[size_t(k)];
+  const t_extern_param param{f->getName(), n, a.code};
   if (a.isref() && (a.count < 0 || textpointer(a))) {
     // the word that will hold the array's address
     void* dst = v;
@@ -236,12 +237,12 @@ int zlk_externfunc_run_arg_convertarg(t_cctx* cctx, t_externfunc_run* run, int s
     for (int32_t d = 0; d < a.depth; ++d) dst = target(dst);
     int64_t length = a.count > 1 ? a.count : 1;
     zlk_externfunc_zelk2ffi_array(cctx, a.code, dst, wtag, wdata, length, loc, xtype, nullptr);
-  } else if (zlk_externfunc_zelk2ffi(cctx, own, v, wtag, wdata, loc, xtype) && own == &ffi_type_pointer &&
+  } else if (zlk_externfunc_zelk2ffi(cctx, own, v, wtag, wdata, loc, xtype, param) && own == &ffi_type_pointer &&
              zlk_externfunc_isKnownType(xtype)) {
     // the value sits one level below the pointer
     void* dst = v;
     for (int32_t d = 0; d < a.depth; ++d) dst = target(dst);
-    zlk_externfunc_zelk2ffi(cctx, zlk_externfunc_valuetype(a), dst, wtag, wdata, loc, xtype);
+    zlk_externfunc_zelk2ffi(cctx, zlk_externfunc_valuetype(a), dst, wtag, wdata, loc, xtype, param);
   }
   if (keepslot) {
     if (wtag != kr_end) tree_run_cleanres(wtag, &wdata);

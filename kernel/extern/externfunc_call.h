@@ -49,9 +49,16 @@ void zlk_externfunc_run_clear(t_cctx* cctx, t_externfunc_run* run);
 
 // ---- the conversions ----
 // A script value into one C value of the call type at dst; true when no error
-// is pending.
+// is pending. A number that the parameter's integer code does not hold
+// exactly (a fraction, one past its range) is refused, naming the parameter
+// (its position in the call of function) and its range.
+struct t_extern_param {
+  const char* function;
+  int position;  // from 1
+  int32_t code;  // the parameter's record code
+};
 bool zlk_externfunc_zelk2ffi(t_cctx* cctx, ffi_type* type, void* dst, absrun_enum& tag, absrun_data& value,
-                             const t_tree_loc& loc, const t_extern_type* xtype);
+                             const t_tree_loc& loc, const t_extern_type* xtype, const t_extern_param& param);
 // A script value into a C array of elements of the code (a record's code:
 // arrays hold values, such as binary128 ones, that have no call type): with a negative
 // length the array is allocated, its address stored at dst and the length set

@@ -213,6 +213,25 @@ void c2vector(t_vecnum* v, int32_t code, const void* src, uint64_t n) {
   }
 }
 
+// A number given to an integer parameter is one that its code holds exactly;
+// else error 1571, naming the parameter and its range. Values that are no
+// number are left to the conversion, which refuses them.
+bool param_holds(t_cctx* cctx, absrun_enum tag, const absrun_data& value, const t_tree_loc& loc,
+                 const t_extern_param& param) {
+  __int128 lo, hi;
+  if (!zlk_extern_integer_range(param.code, lo, hi)) return true;
+  bool holds;
+  if (tag == kr_entier) holds = zlk_extern_integer_holds(int64_t(value.i), param.code);
+  else if (tag == kr_entierlong) holds = zlk_extern_integer_holds(int64_t(value.l), param.code);
+  else if (tag == kr_double) holds = zlk_extern_integer_holds(value.d, param.code);
+  else if (const coef* c = numbercoef(tag, value)) holds = zlk_extern_integer_holds(*c, param.code);
+  else return true;
+  if (!holds)
+    zlk_runlocerror(cctx, loc, 1571, param.position, param.function, getExternFuncArgType_string(param.code),
+                    zlk_extern_int128_text(lo).c_str(), zlk_extern_int128_text(hi).c_str());
+  return holds;
+}
+
 }  // namespace
 
 bool zlk_externfunc_bigunsigned(absrun_enum tag, const absrun_data& value, uint64_t& bits) {
@@ -248,12 +267,13 @@ void zlk_externfunc_uint64tozelk(uint64_t v, absrun_enum& tag, absrun_data& valu
 }
 
 bool zlk_externfunc_zelk2ffi(t_cctx* cctx, ffi_type* type, void* dst, absrun_enum& tag, absrun_data& value,
-                             const t_tree_loc& loc, const t_extern_type* xtype) {
+                             const t_tree_loc& loc, const t_extern_type* xtype, const t_extern_param& param) {
   if (type == &ffi_type_pointer) {
     if (!zlk_externfunc_isKnownType(xtype)) pointer2ffi(cctx, dst, tag, value, loc, xtype);
     return !pending();
   }
   if (type == &ffi_type_void) return true;
+  if (!param_holds(cctx, tag, value, loc, param)) return false;
   if (type == &ffi_type_sint8 || type == &ffi_type_uint8 || type == &ffi_type_sint16 || type == &ffi_type_uint16 ||
       type == &ffi_type_sint32) {
     tree_check_entier_locrun(cctx, &tag, &value, &loc);

@@ -341,6 +341,7 @@ bool save(const __mpq_struct* x, FILE* f) {
   return intmp_file_out_raw(f, mpq_numref(x)) && intmp_file_out_raw(f, mpq_denref(x));
 }
 namespace {
+thread_local int t_ownfiles = 0;
 template <class S>
 bool load_q(__mpq_struct* x, S& f) {
   if (!load(mpq_numref(x), f) || !load(mpq_denref(x), f)) return false;
@@ -348,10 +349,12 @@ bool load_q(__mpq_struct* x, S& f) {
     mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
     return false;
   }
-  mpq_canonicalize(x);
+  if (t_ownfiles == 0 || mpz_sgn(mpq_denref(x)) < 0) mpq_canonicalize(x);
   return true;
 }
 }  // namespace
+t_ratmp_ownfile::t_ratmp_ownfile() { ++t_ownfiles; }
+t_ratmp_ownfile::~t_ratmp_ownfile() { --t_ownfiles; }
 bool load(__mpq_struct* x, FILE* f) { return load_q(x, f); }
 bool load(__mpq_struct* x, t_zlk_filebuf& b) { return load_q(x, b); }
 

@@ -61,6 +61,19 @@ void ratmp_deletecoef(coef* c);
 bool save(const __mpq_struct* x, FILE* f);
 bool load(__mpq_struct* x, FILE* f);
 bool load(__mpq_struct* x, t_zlk_filebuf& b);
+// While one lives on a thread, the rationals that the thread reads are taken
+// in the lowest terms they were written in: for a file that this kernel wrote
+// itself a moment ago into a folder of its own (the greatest common divisor
+// that puts a fraction of another file in its lowest terms is most of the time
+// its reading takes). A denominator that is not positive is still refused or
+// canonicalised.
+class t_ratmp_ownfile {
+ public:
+  t_ratmp_ownfile();
+  ~t_ratmp_ownfile();
+  t_ratmp_ownfile(const t_ratmp_ownfile&) = delete;
+  t_ratmp_ownfile& operator=(const t_ratmp_ownfile&) = delete;
+};
 coef move2coef(t_ratmpcell& p);
 coef copy2coef(const t_ratmpcell& p);
 inline bool imagiszero(const t_ratmpcell&) { return true; }

@@ -688,6 +688,7 @@ int VELTA_LocalThreadManager::startthread(int index) {
   sigemptyset(&stop);
   sigaddset(&stop, SIGTERM);
   sigaddset(&stop, SIGABRT);
+  sigaddset(&stop, SIGXCPU);
   pthread_sigmask(SIG_BLOCK, &stop, &old);
   // Products and sums of series recurse once per variable, on the worker that
   // runs them: the stack is sized for the most variables the kernel accepts. It
@@ -732,6 +733,7 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
     sigaddset(&stop, SIGABRT);
+    sigaddset(&stop, SIGXCPU);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
   }
 

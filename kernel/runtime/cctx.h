@@ -292,7 +292,12 @@ class t_cctx {
   void setAssignVar(int32_t v) { m_assignvar = v; }
   int32_t* getpAssignVar() { return &m_assignvar; }
   bool getStopLoop() const { return m_stoploop; }
-  void setStopLoop(bool b) { m_stoploop = b; }
+  // A quit that gives the session's status ends the session wherever it runs:
+  // no loop, procedure or file that ends clears its stop.
+  void setStopLoop(bool b) { m_stoploop = b || m_quitstatus >= 0; }
+  // The status a quit statement asked for, -1 when none did.
+  int32_t getQuitStatus() const { return m_quitstatus; }
+  void setQuitStatus(int32_t v) { m_quitstatus = v; }
   t_variable* getVareps() const { return m_vareps; }
   void setVareps(t_variable* v) { m_vareps = v; }
   t_render* getRender() { return m_render; }
@@ -591,6 +596,7 @@ class t_cctx {
   t_owner<stnaf> m_naf;
   t_owner<t_intmodinfo, t_owned_delete<t_intmodinfo>> m_intmodinfo;
   bool m_stoploop;
+  int32_t m_quitstatus = -1;
   bool m_openmprun;
   t_idcommon* m_privatesessionocas;
   t_idcommon* m_sparetarget = nullptr;

@@ -376,7 +376,7 @@ int spawnargv(char* const* argv, posix_spawn_file_actions_t* fa, pid_t* pid) {
   sigset_t none, reset;
   sigemptyset(&none);
   sigemptyset(&reset);
-  for (int sig : {SIGTERM, SIGABRT, SIGFPE, SIGPIPE}) sigaddset(&reset, sig);
+  for (int sig : {SIGTERM, SIGABRT, SIGXCPU, SIGFPE, SIGPIPE}) sigaddset(&reset, sig);
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &reset);
   posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);

@@ -26,6 +26,8 @@ sigset_t stopsignals() {
   sigemptyset(&set);
   sigaddset(&set, SIGTERM);
   sigaddset(&set, SIGABRT);
+  // the soft limit of processor time (ulimit -S -t) asks the process to end
+  sigaddset(&set, SIGXCPU);
   return set;
 }
 
@@ -259,5 +261,6 @@ void zlk_signalinit() {
     s_sigthreadset.store(true);
     installaction(SIGTERM, forwardstop, SA_RESTART);
     installaction(SIGABRT, forwardstop, SA_RESTART);
+    installaction(SIGXCPU, forwardstop, SA_RESTART);
   });
 }

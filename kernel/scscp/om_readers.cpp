@@ -646,9 +646,12 @@ void zlk_scscpregisterOpenMathCD() {
   reg<terme*>("polyr", "term", t_poly_u_term_reader, 1);
 
   // The kernel's own writer gives a series in one variable this form: read as
-  // a coefficient only (a value that travels between kernels), as "polyr".
+  // "polyr" is, a call's argument included, so that the kernel's server reads
+  // every series the kernel sends; not offered to other peers.
+  t_omlcds<T>::RegisterCD("polyu");
   t_omlcds<coef>::RegisterCD("polyu");
   t_omlcds<terme*>::RegisterCD("polyu");
+  reg<T>("polyu", "poly_u_rep", t_poly_u_reader, 0);
   reg<coef>("polyu", "poly_u_rep", t_poly_u_reader_2coef, 0);
   reg<terme*>("polyu", "term", t_poly_u_term_reader, 0);
 
@@ -694,22 +697,49 @@ bool zlk_coef_import_openmath(t_cctx*, SCSCP_stFileclient** stream, SCSCP_omnode
 char* zlk_scscp_extract_fieldomr(const char* reference, char** host, int* port) {
   *host = nullptr;
   *port = 0;
-  const char* at = reference ? strchr(reference, '@') : nullptr;
-  const char* colon = at ? strchr(at + 1, ':') : nullptr;
+  const char* text = reference ? reference : "";
+  static const char kScheme[] = "scscp://";
+  const bool standard = strncmp(text, kScheme, sizeof kScheme - 1) == 0;
+  // the host's and the name's places in the text, and the colon before the port
+  const char* hoststart = nullptr;
+  const char* colon = nullptr;
+  const char* nameend = nullptr;
+  const char* portend = nullptr;
+  const char* namestart = text;
+  if (standard) {
+    hoststart = text + sizeof kScheme - 1;
+    portend = strchr(hoststart, '/');
+    if (portend) {
+      for (const char* c = hoststart; c < portend; ++c)
+        if (*c == ':') colon = c;
+      namestart = portend + 1;
+      nameend = namestart + strlen(namestart);
+    }
+    if (nameend == namestart) colon = nullptr;
+  } else {
+    const char* at = strchr(text, '@');
+    colon = at ? strchr(at + 1, ':') : nullptr;
+    hoststart = at ? at + 1 : nullptr;
+    nameend = at;
+  }
   if (!colon) {
-    zlk_runerror(503, reference ? reference : "");
+    zlk_runerror(503, text);
     return nullptr;
   }
   char* stop = nullptr;
   const long p = strtol(colon + 1, &stop, 10);
-  *port = p > 65535 || p < 0 ? 0 : int(p);
-  if (p <= 1024 || p > 65535) {
-    zlk_runerror(503, reference);
+  if (p <= 1024 || p > 65535 || (portend && stop != portend)) {
+    zlk_runerror(503, text);
     return nullptr;
   }
-  char* copy = zlk_strdup(reference);
-  copy[at - reference] = '\0';
-  copy[colon - reference] = '\0';
-  *host = copy + (at - reference) + 1;
+  *port = int(p);
+  // name, then host, each ended by a zero
+  const size_t namelen = size_t(nameend - namestart), hostlen = size_t(colon - hoststart);
+  char* copy = static_cast<char*>(zlk_malloc(namelen + hostlen + 2));
+  memcpy(copy, namestart, namelen);
+  copy[namelen] = '\0';
+  memcpy(copy + namelen + 1, hoststart, hostlen);
+  copy[namelen + 1 + hostlen] = '\0';
+  *host = copy + namelen + 1;
   return copy;
 }

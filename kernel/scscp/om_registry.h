@@ -167,7 +167,8 @@ bool zlk_coef_import_openmath(t_cctx* cctx, SCSCP_stFileclient** stream, SCSCP_o
 coef zlk_om_read_dmp(const char* cd, const char* symbol, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
                      t_scscperror& error, void* user);
 
-// Splits a reference "name@host:port" into a new copy (the caller frees it)
-// whose text is the name, host pointing into it; a reference without "@" or
-// ":" after it, or with a port of 1024 or less, is run-time error 503 and null.
+// Splits a reference into a new copy (the caller frees it) whose text is the
+// name, host pointing into it: the standard's "scscp://host:port/name", or
+// "name@host:port" as earlier servers wrote it. A reference of neither form,
+// or with a port of 1024 or less, is run-time error 503 and null.
 char* zlk_scscp_extract_fieldomr(const char* reference, char** host, int* port);

@@ -32,6 +32,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
+#include "numbers/ratmpcoef.h"
 #include "output/serfile.h"
 #include "runtime/affect.h"
 #include "runtime/cctx.h"
@@ -104,9 +105,10 @@ bool sendanswer(t_cctx* cctx, SCSCP_stFileclient** stream, const char* callid, d
   SCSCP_status st = SCSCP_status_getinitializer();
   int ok;
   if (cookie && id && id->getName()) {
-    const int n = snprintf(nullptr, 0, "%s@%s:%d", id->getName(), kCookieHost, port);
+    // the reference of the standard, which its peers read
+    const int n = snprintf(nullptr, 0, "scscp://%s:%d/%s", kCookieHost, port, id->getName());
     char* ref = static_cast<char*>(zlk_malloc(size_t(n) + 1));
-    snprintf(ref, size_t(n) + 1, "%s@%s:%d", id->getName(), kCookieHost, port);
+    snprintf(ref, size_t(n) + 1, "scscp://%s:%d/%s", kCookieHost, port, id->getName());
     ok = SCSCP_ss_sendcompletedhook(stream, &ro, serversendanswercookie, ref, &st);
     free(ref);
   } else {
@@ -738,7 +740,12 @@ class t_server {
     }
     t_scscp_server::ResetErrorMsg();
     char* name = nullptr;
-    t_idcommon* v = loadidc_comment(m_cctx, file.c_str(), false, &name);
+    // the call's process wrote it from fractions in their lowest terms
+    t_idcommon* v = nullptr;
+    {
+      t_ratmp_ownfile own;
+      v = loadidc_comment(m_cctx, file.c_str(), false, &name);
+    }
     bool kept = false;
     if (v && name && *name && !zlk_errorflag()) {
       t_identificateur_syntaxe ids = zlk_idtables().lookup(m_cctx, name);

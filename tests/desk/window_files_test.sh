@@ -5,7 +5,8 @@
 # its output in the console; run the caret's line (F7), the selection (F6,
 # and from the Script menu) and debug the selection (Shift+F6); a modified
 # page asks before it closes and on the way out, where a new page is saved
-# under a name; the recent scripts open it again after a restart.
+# under a name; the recent scripts open it again after a restart. A line
+# typed and a File-menu run while the kernel computes wait for it.
 # Every wait is bounded; nothing is timed.
 # Usage: window_files_test.sh <zelkdesk> <build tree>
 source "$(dirname "$0")/xvfb_lib.sh"
@@ -162,6 +163,26 @@ menu_to 1 1 has_window '^Choisir un fichier$' || fail "File, run a script shows 
 choose 'Choisir un fichier' "$s"
 wait_for $patience console_has "edited_line" || fail "the script run from the File menu shows no output in the console"
 console_has "from_the_file" || fail "the first lines of the script did not run"
+
+# ---- while the kernel computes: a line typed and a File-menu run wait for
+# it, then run in their order ----
+step before_busy
+rm -f busy.mark typed.mark ran.mark release.t
+r=$work/scripts/r.t
+printf '! "touch ran.mark";\r\n' > "$r"
+xdotool mousemove --window "$win" 450 150 click 1
+# the statement computes until the test lets it end
+typeline '! "touch busy.mark"; r = 0$ while (r == 0) do { pause(1)$ try { include release.t; } catch { }; };'
+wait_for $patience test -e busy.mark || fail "the long statement did not start"
+typeline '! "touch typed.mark";'
+menu_to 1 1 has_window '^Choisir un fichier$' || fail "File, run a script shows no chooser while the kernel computes"
+choose 'Choisir un fichier' "$r"
+[ -e typed.mark ] || [ -e ran.mark ] && fail "a statement ran while the kernel computed"
+echo 'r = 1$' > release.t
+wait_for $patience test -e typed.mark || fail "the line typed while the kernel computed was lost"
+wait_for $patience test -e ran.mark || fail "the File-menu run asked for while the kernel computed did nothing"
+[ ran.mark -nt typed.mark ] || [ ! ran.mark -ot typed.mark ] || fail "the File-menu run came before the line typed first"
+step after_busy
 
 # ---- File, profile (2nd item): the report pane names the script ----
 step before_profile

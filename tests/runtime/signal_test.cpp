@@ -55,9 +55,10 @@ int overflow(int n) {
 
 }  // namespace
 
-// A stop request ends the process through exit (status 1), so exit handlers run.
+// A stop request ends the process through exit (status 1), so exit handlers
+// run; the soft limit of processor time is one.
 TEST(SignalDeathTest, StopRequestsEndThroughExit) {
-  for (int sig : {SIGTERM, SIGABRT})
+  for (int sig : {SIGTERM, SIGABRT, SIGXCPU})
     EXPECT_EXIT(stoprequest(sig), testing::ExitedWithCode(1), "exit handler ran") << sig;
 }
 

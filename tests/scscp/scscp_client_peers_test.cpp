@@ -4,6 +4,7 @@
 // a started kernel as a script runs them; the expected values are the peers'.
 // Skipped when GAP or its package is absent; every peer is bounded in time.
 #include <gtest/gtest.h>
+#include <random>
 #include <regex>
 #include <string>
 #include "runtime/capture.h"
@@ -221,9 +222,30 @@ int zelk_server() {
   CHECK_RAN("o = scscp_put(c, s)$ scscp_get(o);", port, "\t\"abc\"", 6);
   CHECK_RAN("o1 = scscp_put(c, n)$ scscp_get(o1) - n;", port, "0", 7);
   CHECK_RAN("o2 = scscp_put(c, p, \"session\")$ scscp_get(o2) - p;", port, "0", 8);
-  // in one variable a series travels as polyu, which no registry reads
-  const std::string one = ran("u = (1 + x)^2$ scscp_put(c, u);", port);
-  if (!has_error(one, 505)) return failed(9, one);
+  // every series the kernel sends, its own server reads: the user's sum in
+  // one variable, then random series in one variable and two, in every
+  // representation, exact and in doubles, sent as a call's argument and
+  // stored and fetched
+  CHECK_RAN("scscp_execute(c, \"object\", \"arith1\", \"plus\", 1 + 2*x, 3) - (4 + 2*x);", port, "0", 9);
+  const unsigned drawn = std::random_device{}();
+  for (unsigned seed : {166u, drawn}) {
+    std::mt19937 rng(seed);
+    const char* const modes[] = {"POLY", "POLP", "POLPV", "POLYV"};
+    for (int k = 0; k < 24; ++k) {
+      const bool exact = k % 2 == 0, two = k % 3 == 0;
+      std::string p = "0";
+      for (int t = int(rng() % 5); t >= 0; --t) {
+        const int n = int(rng() % 2001) - 1000, d = exact ? 1 + int(rng() % 9) : 1 << int(rng() % 3);
+        p += " + (" + std::to_string(n) + ")/" + std::to_string(d) + "*x^" + std::to_string(rng() % 12) +
+             (two ? "*y^" + std::to_string(rng() % 4) : "");
+      }
+      const std::string text = std::string("_modenum = ") + (exact ? "NUMRATMP" : "NUMDBL") + "$ _mode = " +
+                               modes[k % 4] + "$ p = " + p + "$ r = scscp_execute(c, \"object\", \"arith1\", "
+                               "\"plus\", p, 3)$ o3 = scscp_put(c, p)$ (r - (p + 3)) + (scscp_get(o3) - p);";
+      if (!ran_as(text, port, "0")) return failed(9, "seed " + std::to_string(seed) + ": " + text);
+    }
+  }
+  CHECK_RUN("_modenum = NUMRATMP$ _mode = POLY$", 9);
   const std::string objet = ran("scscp_execute(c, \"objet\", \"arith1\", \"plus\", 1, 2);", port);
   if (!has_error(objet, 524) || objet.find("objet") == std::string::npos) return failed(10, objet);
   const std::string session = ran("scscp_put(c, s, \"Session\");", port);

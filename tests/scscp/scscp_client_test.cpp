@@ -289,7 +289,15 @@ TEST(ScscpRemote, RemoteReferencesAreParsed) {
                  {"obj@localhost:1024", nullptr, nullptr, 0},
                  {"obj@localhost", nullptr, nullptr, 0},
                  {"obj:26133", nullptr, nullptr, 0},
-                 {"obj@localhost:70000", nullptr, nullptr, 0}};
+                 {"obj@localhost:70000", nullptr, nullptr, 0},
+                 // the standard's form, which GAP writes and reads
+                 {"scscp://localhost:26133/TEMPVarSCSCPa1", "TEMPVarSCSCPa1", "localhost", 26133},
+                 {"scscp://[::1]:1025/TempOID3", "TempOID3", "[::1]", 1025},
+                 {"scscp://localhost:1024/obj", nullptr, nullptr, 0},
+                 {"scscp://localhost:26133/", nullptr, nullptr, 0},
+                 {"scscp://localhost/obj", nullptr, nullptr, 0},
+                 {"scscp://localhost:26x/obj", nullptr, nullptr, 0},
+                 {"scscp://localhost:26133", nullptr, nullptr, 0}};
     int code = 10;
     for (const auto& c : cases) {
       zlk_seterrorflag(0);

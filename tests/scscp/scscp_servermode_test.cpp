@@ -186,13 +186,17 @@ TEST(ScscpServerMode, WireDialogue) {
     // a cookie names a value stored for this session
     const std::string cookie = w.call("c2", kReturnCookie, kPlus12);
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"(TempSessionOID[0-9]+)@localhost:([0-9]+)\" />")))
+    ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"(scscp://localhost:([0-9]+)/(TempSessionOID[0-9]+))\" />")))
         << cookie;
     EXPECT_EQ(std::stoi(m[2]), server.port());
-    const std::string name = m[1];
-    const std::string retrieve = "<OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" + name + "@localhost:" +
-                                 std::to_string(server.port()) + "\"/></OMA>";
-    EXPECT_NE(w.call("c3", kReturnObject, retrieve).find("<OMI>3</OMI>"), std::string::npos);
+    const std::string name = m[3];
+    // the reference read back in the standard's form and in the form of earlier servers
+    auto retrieving = [](const std::string& ref) {
+      return "<OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" + ref + "\"/></OMA>";
+    };
+    const std::string retrieve = retrieving(m[1]);
+    for (const std::string& ref : {std::string(m[1]), name + "@localhost:" + std::to_string(server.port())})
+      EXPECT_NE(w.call("c3", kReturnObject, retrieving(ref)).find("<OMI>3</OMI>"), std::string::npos) << ref;
     // an interrupt is ignored, the connection stays usable
     w.send("<?scscp terminate call_id=\"c3\" ?>\n");
     EXPECT_EQ(without_runtime(w.call("c4", kReturnObject, kPlus12)), completed("c4", "<OMI>3</OMI>"));
@@ -519,24 +523,30 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
   ASSERT_GT(server.port(), 0) << server.output() << server.errors();
   const std::string power = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
                             "<OMV name=\"x\"/><OMV name=\"y\"/><OMI>1</OMI></OMA><OMI>30</OMI></OMA>";
+  // fractions in their lowest terms, read back without their gcd
+  const std::string fractions = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                                "<OMV name=\"x\"/><OMA><OMS cd=\"arith1\" name=\"divide\"/><OMI>-2</OMI><OMI>6</OMI>"
+                                "</OMA></OMA><OMI>300</OMI></OMA>";
   const std::string text = "<OMSTR>abc</OMSTR>";
   const struct {
     const char* what;
     std::string options, object;
     bool persistent, polynomial;
+    std::string value;  // what the stored value is computed from again
   } cases[] = {
-      {"cookie", kReturnCookie, power, false, true},
-      {"store_session", kReturnObject, stored("store_session", power), false, true},
-      {"store_persistent", kReturnNothing, stored("store_persistent", power), true, true},
-      {"a text", kReturnCookie, text, false, false},
+      {"cookie", kReturnCookie, power, false, true, power},
+      {"store_session", kReturnObject, stored("store_session", power), false, true, power},
+      {"store_persistent", kReturnNothing, stored("store_persistent", power), true, true, power},
+      {"a text", kReturnCookie, text, false, false, text},
+      {"fractions", kReturnCookie, fractions, false, true, fractions},
   };
   auto retrieve = [](const std::string& ref) {
     return "<OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" + ref + "\"/></OMA>";
   };
   // the stored power minus the power computed again, or the stored text
-  auto check = [&](t_wire& w, const std::string& ref, bool polynomial) {
+  auto check = [&](t_wire& w, const std::string& ref, bool polynomial, const std::string& again) {
     const std::string value =
-        polynomial ? "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + retrieve(ref) + power + "</OMA>" : retrieve(ref);
+        polynomial ? "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + retrieve(ref) + again + "</OMA>" : retrieve(ref);
     return w.call("check", kReturnObject, value).substr(0, 1000);
   };
   std::vector<std::string> refs;
@@ -546,11 +556,11 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
     for (const auto& c : cases) {
       const std::string cookie = w.call(c.what, c.options, c.object);
       std::smatch m;
-      ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"((Temp(Session)?OID)[0-9]+@localhost:[0-9]+)\" />")))
+      ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"(scscp://localhost:[0-9]+/(Temp(Session)?OID)[0-9]+)\" />")))
           << c.what << "\n" << cookie;
       EXPECT_EQ(m[2] == "TempOID", c.persistent) << c.what;
       refs.push_back(m[1]);
-      const std::string read = check(w, m[1], c.polynomial);
+      const std::string read = check(w, m[1], c.polynomial, c.value);
       EXPECT_NE(read.find(c.polynomial ? "<OMI>0</OMI>" : text), std::string::npos) << c.what << "\n" << read;
     }
     EXPECT_EQ(std::set<std::string>(refs.begin(), refs.end()).size(), refs.size());
@@ -564,7 +574,7 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
   t_wire next(server.port());
   ASSERT_TRUE(next.negotiate());
   for (size_t k = 0; k < refs.size(); ++k) {
-    const std::string read = check(next, refs[k], cases[k].polynomial);
+    const std::string read = check(next, refs[k], cases[k].polynomial, cases[k].value);
     if (cases[k].persistent)
       EXPECT_NE(read.find("<OMI>0</OMI>"), std::string::npos) << cases[k].what << "\n" << read;
     else
@@ -837,13 +847,24 @@ TEST(ScscpServerMode, GapClient) {
               "\"retrieve\", \"store_persistent\", \"store_session\" ]\ntrue\n"))
         << gap.output() << server.output();
   }
+  // GAP reads the references the server gives and gives them back: a value
+  // stored for the connection serves the next call on it, a persistent one
+  // is fetched and computed with over connections of their own
+  {
+    t_gap gap(head + "c := NewSCSCPconnection(\"localhost\", " + P + ");;\n" +
+              "r := EvaluateBySCSCP(\"plus\", [1, 2], c : cd := \"arith1\", output := \"cookie\").object;;\n" +
+              ask("IsRemoteObject(r)") + ask("EvaluateBySCSCP(\"plus\", [r, 5], c : cd := \"arith1\").object = 8") +
+              "CloseSCSCPconnection(c);;\nx := Indeterminate(Rationals, \"x\");;\n" +
+              "s := StoreAsRemoteObjectPersistently(x^2 + 1, \"localhost\", " + P + ");;\n" +
+              ask("RetrieveRemoteObject(s) = x^2 + 1") + ask(eval("times", "[s, 2]") + " = 2*x^2 + 2") + "QUIT;\n");
+    EXPECT_TRUE(gap.wait(120)) << gap.output();
+    EXPECT_EQ(gap_printed(gap.output()), "truetruetruetrue") << gap.output() << server.output();
+  }
   const struct {
     const char* call;
     const char* raised;  // a part of what GAP prints
   } refused[] = {
       {"EvaluateBySCSCP(\"nosuch\", [1], \"localhost\", P)", "is not supported"},
-      {"EvaluateBySCSCP(\"plus\", [1, 2], \"localhost\", P : cd := \"arith1\", output := \"cookie\")",
-       "OpenMath reference: the first symbol must be '#'"},
   };
   for (const auto& r : refused) {
     const std::string call = std::regex_replace(r.call, std::regex("\\bP\\b"), P);

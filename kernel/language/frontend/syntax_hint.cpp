@@ -224,6 +224,11 @@ std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc) 
       !s.is(n - 1, "=") && !s.is(n - 1, ")") && !s.is(n - 1, "]"))
     return format(ZLK_HINT_ARRAY_LITERAL);
   if (!s_callforms) return "";
+  // A quit followed by what is no status (the scanner refuses it at the word).
+  if (token == "quit" || token == "exit") {
+    const std::string calls = s_callforms(token.c_str(), false);
+    if (!calls.empty()) return format(ZLK_HINT_SETTING, token, calls);
+  }
   // A setting given a value it does not take.
   if (n >= 1 && s.toks[0].kind == k_name && code->text[s.toks[0].start] == '_' && (n == 1 || s.is(1, "="))) {
     const std::string calls = s_callforms(s.word(0).c_str(), true);

@@ -184,7 +184,8 @@ treeabs* tree_icomplexe_new(t_tree_loc loc);
 treeabs* tree_pi_new(t_tree_loc loc);
 treeabs* tree_nan_new(t_tree_loc loc);
 treeabs* tree_infinite_new(t_tree_loc loc);
-treeabs* tree_quit_new(t_tree_loc loc);
+// The quit statement; status: the session's exit status it asks for, -1 for none.
+treeabs* tree_quit_new(t_tree_loc loc, int32_t status = -1);
 treeabs* tree_add_new(t_tree_loc loc, treeabs* a, treeabs* b);
 treeabs* tree_sub_new(t_tree_loc loc, treeabs* a, treeabs* b);
 treeabs* tree_mul_new(t_tree_loc loc, treeabs* a, treeabs* b);

@@ -48,7 +48,9 @@ treeabs* tree_icomplexe_new(t_tree_loc loc) { return bare(loc, et_icomplexe); }
 treeabs* tree_pi_new(t_tree_loc loc) { return bare(loc, et_pi); }
 treeabs* tree_nan_new(t_tree_loc loc) { return bare(loc, et_unsupported); }
 treeabs* tree_infinite_new(t_tree_loc loc) { return bare(loc, et_unsupported); }
-treeabs* tree_quit_new(t_tree_loc loc) { return bare(loc, et_quit); }
+treeabs* tree_quit_new(t_tree_loc loc, int32_t status) {
+  return status < 0 ? bare(loc, et_quit) : treen_new(loc, et_quit, 1, ep_int, int(status), ep_empty);
+}
 
 #define BIN(name, kind) \
   treeabs* name(t_tree_loc loc, treeabs* a, treeabs* b) { return block(loc, kind, a, b); }

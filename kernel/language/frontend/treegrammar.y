@@ -203,7 +203,7 @@ instruction:
   | element_grace { $$ = $1; }
   | element_maple { $$ = $1; }
   | element_mathematica { $$ = $1; }
-  | "quit" { $$ = tree_quit_new(@1); }
+  | "quit" { $$ = tree_quit_new(@1, parse->quitstatus); }
   // the statement frees its reference to the name, as an assignment ending in '$' does
   | destination '=' session_maple { $$ = gnode(@$, et_lpara_cmd_int, T(gnode(@$, et_affect, T($1), T($3)))); }
   | destination '=' session_mathematica { $$ = gnode(@$, et_lpara_cmd_int, T(gnode(@$, et_affect, T($1), T($3)))); }

@@ -242,6 +242,61 @@ static int lex_help_topic(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_tree
   return TK_SYMBOLE;
 }
 
+// What may follow a statement on its line: its end, a closing brace, a comment.
+static bool ends_statement(t_reader& r) {
+  const int c = r.peek();
+  if (c < 0 || is_break(c) || c == ';' || c == '$' || c == '}') return true;
+  if (c != '/') return false;
+  r.get();
+  const int n = r.peek();
+  r.back(1);
+  return n == '/' || n == '*';
+}
+
+// After "quit": the status the session ends with, written on the same line as
+// "quit 3" or "quit(3)", from 0 to 255. Reads no further than the line, so
+// that a "quit" typed alone at the console ends it at once. False, with the
+// text after "quit" left unread, when something else follows it: the
+// statement is refused rather than run as a quit that gives another status.
+static bool lex_quit_status(t_reader& r, sttreeparse* parse) {
+  parse->quitstatus = -1;
+  const size_t keyword = r.text.size();
+  const auto blanks = [&r] {
+    while (r.peek() == ' ' || r.peek() == '\t') r.get();
+  };
+  blanks();
+  if (ends_statement(r)) {
+    r.back(r.text.size() - keyword);
+    return true;
+  }
+  const bool paren = r.peek() == '(';
+  if (paren) {
+    r.get();
+    blanks();
+  }
+  int32_t status = 0;
+  int digits = 0;
+  while (is_digit(r.peek()) && status <= 255) {
+    status = status * 10 + (r.get() - '0');
+    ++digits;
+  }
+  if (paren) {
+    blanks();
+    if (r.peek() == ')') r.get();
+    else digits = 0;
+  }
+  blanks();
+  const bool ok = digits > 0 && status <= 255 && ends_statement(r);
+  // the blanks before the statement's end are the next match's
+  if (ok) {
+    while (!r.text.empty() && (r.text.back() == ' ' || r.text.back() == '\t')) r.back(1);
+    parse->quitstatus = status;
+  } else {
+    r.back(r.text.size() - keyword);
+  }
+  return ok;
+}
+
 static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex* s) {
   sttreeparse* parse = r.p;
   int c = r.get();
@@ -354,6 +409,7 @@ static int lex_normal(t_reader& r, t_tree_yy* value, t_tree_loc* loc, t_treelex*
         if (parse->lasttoken == TK_AT) tok = TK_SYMBOLE;
         if (tok == TK_SYMBOLE || tok == TK_NOMTYPE) value->text = copy_text(r.text);
         else value->ival = tok;
+        if (tok == TK_K_quit && parse->lasttoken != TK_K_help && !lex_quit_status(r, parse)) tok = INVALID_TOKEN;
       } else if (is_digit(c)) {
         tok = lex_number(r, value);
       }

@@ -66,6 +66,7 @@ void tree_initparse_common(sttreeparse& parse) {
   parse.bracedepth = 0;
   parse.lasttoken = -1;
   parse.abandoned = 0;
+  parse.quitstatus = -1;
 }
 
 void tree_setchar(sttreeparse* parse, const char* text) { tree_setchar(parse, text, strlen(text)); }

@@ -25,6 +25,7 @@ struct sttreeparse {
   int32_t bracedepth;        // braces opened and not closed since the statement began
   int32_t lasttoken;         // the last token the scanner gave
   int32_t abandoned;         // 1: the person dropped the statement begun (console)
+  int32_t quitstatus;        // the status written after the last "quit" read, -1 for none
 };
 
 // Clears everything but code, scanner and comment location.

@@ -76,6 +76,15 @@ void dropread(t_cctx* cctx, sttreeparse& parse, const std::bad_alloc& e, bool in
   cctx->setStopLoop(false);
 }
 
+// The status a quit statement asked for (-1 for none); the session's stop
+// goes with it.
+int takequitstatus(t_cctx* cctx) {
+  const int asked = cctx->getQuitStatus();
+  cctx->setQuitStatus(-1);
+  cctx->setStopLoop(false);
+  return asked;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- console
@@ -183,7 +192,7 @@ int yy_startparse() {
       dropread(cctx, parse, e, interactive);
       failed = true;
     }
-  } while (!parse.endofinput && !ferror(parse.stream) && status == 0);
+  } while (!parse.endofinput && !ferror(parse.stream) && status == 0 && cctx->getQuitStatus() < 0);
   if (status == 0 && treeisyylex_in_commentairestate(&parse)) {
     // the input ended inside a comment: what it held was never run
     treeyylex_set_zelkstate(&parse);
@@ -199,7 +208,7 @@ int yy_startparse() {
   parse.savedcomments = nullptr;
   tree_yylex_restore_buffer(&parse);
   tree_run_removepile(cctx, pile);
-  cctx->setStopLoop(false);
+  if (const int asked = takequitstatus(cctx); asked >= 0) return asked;
   return failed && !interactive ? ZLK_EXIT_FAILED : ZLK_EXIT_SUCCESS;
 }
 
@@ -213,6 +222,7 @@ int zlk_run_program(t_cctx* cctx, const char* script) {
   else if (zlk_errorflag())
     status = ZLK_EXIT_FAILED;
   zlk_seterrorflag(0);
+  if (const int asked = takequitstatus(cctx); asked >= 0) status = asked;
   return status;
 }
 

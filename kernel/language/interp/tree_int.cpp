@@ -171,6 +171,7 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
       case et_extractsymbole_adr_readonly:
       case et_extractsymbole_val: tree_cmd_int(cctx, index, node, &status); break;
       case et_quit:
+        if (node->children && node->children->item->tag == ep_int) cctx->setQuitStatus(node->children->item->u.i);
         cctx->setStopLoop(true);
         status = 1;
         break;

@@ -23,6 +23,16 @@ float fhalf(void) { return 0.5f; }
 long double ldthird(void) { return 1.0L / 3; }
 size_t szbig(void) { return (size_t)1 << 40; }
 long lneg(long v) { return -v; }
+/* each integer parameter as it arrives */
+#include <stdint.h>
+int i8_echo(int8_t v) { return v; }
+int u8_echo(uint8_t v) { return v; }
+int i16_echo(int16_t v) { return v; }
+int i32_echo(int32_t v) { return v; }
+long i64_echo(int64_t v) { return v; }
+long u32_echo(uint32_t v) { return (long)v; }
+double u64_echo(uint64_t v) { return (double)v; }
+void incl(long* v) { *v += 1; }
 /* named like a word of the script language */
 int reverse(int v) { return -v; }
 char* noname(void) { return "text"; }

@@ -204,11 +204,21 @@ TEST_F(ParseEntry, ConsoleRunsStatementsOneByOneAndDropsTheRestOfAFailingLine) {
   for (size_t p = errtext.find("ZELK["); p != std::string::npos; p = errtext.find("ZELK[", p + 1)) ++reports;
   EXPECT_EQ(reports, 1u) << errtext;
   EXPECT_FALSE(zlk_errorflag());
-  // quit ends the loop after its statement: the last line is never read. Lines
-  // from the front end are typed by a person: the error does not fail the session.
-  EXPECT_EQ(status, ZLK_EXIT_SUCCESS);
+  // quit ends the loop after its statement, with the status it asks for: the
+  // last line is never read.
+  EXPECT_EQ(status, 7);
   EXPECT_EQ(s_read, 4u);
   EXPECT_EQ(tree_run_getpile(&ctx), pile);
+  ctx.setStopLoop(false);
+  // Lines from the front end are typed by a person: the error does not fail
+  // the session, which a quit without a status ends as a success.
+  s_lines = {"\"x\" - 1;\n", "quit\n", "6;\n"};
+  s_read = 0;
+  zlk_setfunchook_iochar(next_line, nullptr, nullptr);
+  capture_stderr([&] { out = capture_stdout([&] { status = yy_startparse(); }); });
+  zlk_setfunchook_iochar(nullptr, nullptr, nullptr);
+  EXPECT_EQ(status, ZLK_EXIT_SUCCESS);
+  EXPECT_EQ(s_read, 2u);
   ctx.setStopLoop(false);
 }
 
