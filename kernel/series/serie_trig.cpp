@@ -119,12 +119,11 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
     return coef_zero();
   }
   const coef& slope = *c1;
-  // an integer slope k is E^k with E = exp(i*x), while k fits an exponent;
-  // a larger one has an exponential of its own
-  const double k = coef2dbl(slope);
-  const bool integer = coef_rec(slope).iscoefentier(ctx, &slope) != 0 && k >= INT32_MIN && k <= INT32_MAX;
+  // exp(i*slope*x) as a power of the exponential of x its frequency is a
+  // whole multiple of (E^k for an integer slope k, E = exp(i*x))
   bool first = false;
-  t_variable* w = varang_getorcreate(ctx, x, slope, integer, &first);
+  int n = 1;
+  t_variable* w = varang_harmonic(ctx, x, slope, n, &first);
   if (!w) {
     annulcoef(&R);
     if (!zlk_errorflag()) zlk_runerror(ctx, 115, x->getDisplayName());
@@ -136,7 +135,6 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
     const char* a = x->getDisplayName();
     zlk_runwarning(ctx, 1560, a, w->getDisplayName(), a, a, a, a);
   }
-  const int n = egal_t_coef(w->getdepang()->argument, slope) ? 1 : (int)k;
   coef r = coef_rec(c).crecoef(c.flag, w, n);
   if (phase && !(phase->flag == BH_DBL && coef2type<double>(*phase) == 0.0)) {
     coef ip = zlk_mulcoef(ctx, *phase, 1, *ctx->getI(), 1);
@@ -195,7 +193,9 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     return coef_zero();
   }
   const double scale = period ? (M_PI + M_PI) / *period : 1.0;
-  t_variable* e1 = varang_getorcreate(ctx, v, *ctx->get1());
+  // exp(i*v) = e1^unit: a power of the exponential an integer frequency is taken in
+  int unit = 1;
+  t_variable* e1 = varang_harmonic(ctx, v, *ctx->get1(), unit);
   if (!e1) return coef_zero();
   const int kind = mode_getcoefflag(ctx);
   coef r = coef_zero();
@@ -220,8 +220,8 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     int power = 1;
     // an integer frequency is a power of the exponential of argument 1, while
     // it fits an exponent; any other has an exponential of its own
-    if (f == std::trunc(f) && std::fabs(f) <= INT32_MAX) {
-      power = (int)f;
+    if (f == std::trunc(f) && std::fabs(f * unit) <= INT32_MAX) {
+      power = (int)f * unit;
     } else {
       coef arg = doublcoef(f);
       w = varang_getorcreate(ctx, v, arg);

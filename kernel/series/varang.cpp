@@ -1,15 +1,23 @@
 // Angular variables and the exponentials the calculus creates for an angle.
 #include "series/varang.h"
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <string>
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
+#include "coef/coefcree.h"
+#include "coef/coefkind.h"
+#include "coef/coefvtable.h"
 #include "coef/coefutil.h"
+#include "numbers/dblcoef.h"
 #include "numbers/modenum_convert.h"
 #include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/couple.h"
+#include "runtime/idflag.h"
 #include "runtime/idtables.h"
 #include "runtime/list_variable.h"
 #include "runtime/listvar.h"
@@ -105,6 +113,68 @@ t_variable* create_in(t_cctx* ctx, t_variable* base, coef argument, coef phase) 
   return nullptr;
 }
 
+// A real number of the table: not complex, not an interval.
+bool realnumber(const coef& c) {
+  return coefkind_isnumber(c.flag) && !coefkind_iscomplexnumber(c.flag) && !coefkind_isinterval(c.flag);
+}
+
+// r = p/q with 0 < q <= 1000 to a relative 1e-12, by its continued fraction:
+// frequencies commensurable in the numbers of the mode.
+bool rational_of(double r, long long& p, long long& q) {
+  if (!std::isfinite(r) || r == 0.0) return false;
+  long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+  double x = r;
+  for (int k = 0; k < 40; ++k) {
+    const double a = std::floor(x);
+    if (std::fabs(a) > 1e12) return false;
+    const long long n = (long long)a;
+    const long long p2 = n * p1 + p0, q2 = n * q1 + q0;
+    if (q2 > 1000) return false;
+    p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+    if (std::fabs(r - (double)p1 / (double)q1) <= 1e-12 * std::fabs(r)) {
+      p = p1, q = q1;
+      return true;
+    }
+    const double f = x - a;
+    if (f <= 0.0) return false;
+    x = 1.0 / f;
+  }
+  return false;
+}
+
+std::string text_of(const coef& c) {
+  if (zlk_iszero(c)) return "0";
+  char* t = coef_rec(c).coef2str(&c);
+  std::string r = t ? t : "";
+  free(t);
+  const size_t b = r.find_first_not_of(' ');
+  return b == std::string::npos ? r : r.substr(b);
+}
+
+// The dependants of base whose real argument is commensurable with the real
+// non-zero x: d(w) gives the one record; f(w, p, q) sees x/b = p/q and stops
+// the walk when it answers true.
+template <class F>
+void commensurable(const t_variable* base, double x, F f) {
+  for (const list_variable* l = base->getdeplist(); l; l = l->next) {
+    const t_vardepang* d = l->variable->getdepang();
+    if (!d || d->angle != base || !realnumber(d->argument) || zlk_iszero(d->argument)) continue;
+    long long p = 0, q = 0;
+    if (rational_of(x / coef2dbl(d->argument), p, q) && f(l->variable, p, q)) return;
+  }
+}
+
+// exp(i*a*base) and w are powers of exp(i*(b/q)*base), a/b = p/q: error 1578.
+void refuse_root(t_cctx* ctx, const t_variable* base, const coef& a, const t_variable* w, long long q) {
+  const t_vardepang* d = w->getdepang();
+  coef c = zlk_mulcoef(ctx, modenum_convertcopy(ctx, d->argument), 0, coef_creenumden_init(1, (int)q), 0);
+  const std::string bn = nameof(base), wn = nameof(w);
+  zlk_runerror(ctx, 1578, text_of(a).c_str(), bn.c_str(), wn.c_str(), bn.c_str(), text_of(d->argument).c_str(),
+               text_of(d->phase).c_str(), bn.c_str(), bn.c_str(), text_of(c).c_str(), wn.c_str(),
+               std::to_string(q).c_str());
+  annulcoef(&c);
+}
+
 void print_factor(t_cctx* ctx, const coef& c) {
   if (zlk_iszero(c)) zlk_coef_print_or_zero(ctx, stdout, &c);
   else zlk_coef_print_factor(ctx, stdout, c);
@@ -191,6 +261,103 @@ t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, boo
   t_variable* v = create_unlocked(ctx, base, copycoef(integer ? *ctx->get1() : a), coef_zero());
   if (first) *first = v && none;
   return v;
+}
+
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first) {
+  std::lock_guard<std::mutex> hold(s_varang_lock);
+  power = 1;
+  if (first) *first = false;
+  if (base->gettype() == t_variable::ekind_angular) return nullptr;
+  if (t_variable* v = find_unlocked(base, &a)) return known_in(ctx, v);
+  const bool real = realnumber(a) && !zlk_iszero(a);
+  const double x = real ? coef2dbl(a) : 0.0;
+  if (real) {
+    // a whole multiple of a frequency of phase zero, argument 1 first, then a
+    // positive power; any other commensurable frequency is refused
+    t_variable* best = nullptr;
+    long long n = 0;
+    int rank = 3;
+    const t_variable* root = nullptr;
+    long long rootq = 0;
+    commensurable(base, x, [&](t_variable* w, long long p, long long q) {
+      const t_vardepang* d = w->getdepang();
+      if (q != 1 || p < INT32_MIN || p > INT32_MAX) {
+        if (!root) root = w, rootq = q;
+        return false;
+      }
+      if (!zlk_iszero(d->phase)) return false;
+      const int r = egal_t_coef_1(d->argument) ? 0 : p > 0 ? 1 : 2;
+      if (r < rank) best = w, n = p, rank = r;
+      return false;
+    });
+    if (best) {
+      power = (int)n;
+      return known_in(ctx, best);
+    }
+    if (root) {
+      refuse_root(ctx, base, a, root, rootq);
+      return nullptr;
+    }
+  }
+  const bool integer = real && iscoefentier(ctx, &a) && x >= INT32_MIN && x <= INT32_MAX;
+  const bool none = base->getdeplist() == nullptr;
+  t_variable* v = create_unlocked(ctx, base, copycoef(integer ? *ctx->get1() : a), coef_zero());
+  if (v && integer) power = (int)x;
+  if (first) *first = v && none;
+  return v;
+}
+
+bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p) {
+  std::lock_guard<std::mutex> hold(s_varang_lock);
+  if (base->gettype() == t_variable::ekind_angular || !realnumber(a) || zlk_iszero(a)) return false;
+  bool refused = false;
+  const t_variable* conj = v->getconj();
+  commensurable(base, coef2dbl(a), [&](t_variable* w, long long n, long long q) {
+    if (w == v || w == conj) return false;
+    refused = true;
+    if (q != 1) {
+      refuse_root(ctx, base, a, w, q);
+      return true;
+    }
+    // exp(i*(a*x + p)) = exp(i*(p - n*q_w)) * w^n
+    const t_vardepang* d = w->getdepang();
+    const std::string vn = nameof(v), bn = nameof(base), wn = nameof(w);
+    const std::string pw = wn + "^" + std::to_string(n);
+    coef f = zlk_addcoef(ctx, modenum_convertcopy(ctx, p), 0,
+                         zlk_mulcoef(ctx, modenum_convertcopy(ctx, d->phase), 0, coef_creenum_init((int)-n), 0), 0);
+    const std::string value = zlk_iszero(f) ? pw : "exp(i*(" + text_of(f) + "))*" + pw;
+    annulcoef(&f);
+    zlk_runerror(ctx, 1577, vn.c_str(), bn.c_str(), text_of(a).c_str(), text_of(p).c_str(), bn.c_str(), wn.c_str(),
+                 bn.c_str(), text_of(d->argument).c_str(), text_of(d->phase).c_str(), std::to_string(n).c_str(),
+                 vn.c_str(), value.c_str(), wn.c_str());
+    return true;
+  });
+  return refused;
+}
+
+std::string varang_frequency_text(t_cctx* ctx, const t_variable* v) {
+  const t_vardepang* d = v->getdepang();
+  if (!d) return "";
+  if (varang_numeric_frequency(v)) return text_of(d->argument);
+  char* buf = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&buf, &size);
+  if (!f) return "?";
+  zlk_coef_print_factor(ctx, f, d->argument);
+  const bool ok = fclose(f) == 0;
+  std::string r = ok && buf ? buf : "?";
+  free(buf);
+  // the printer's column padding and line breaks
+  std::string t;
+  for (char c : r)
+    if (c != '\n' && !(c == ' ' && (t.empty() || t.back() == ' '))) t += c;
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
+
+bool varang_numeric_frequency(const t_variable* v) {
+  const t_vardepang* d = v->getdepang();
+  return d && (zlk_iszero(d->argument) || coef_rec(d->argument).idflag == IDF_CONSTANTE);
 }
 
 void varang_register() { zlk_couple_setconjugate_definition(conjugate_definition); }

@@ -4,6 +4,7 @@
 // exponentials run under one process-wide lock, so that concurrent
 // linearisations of one angle share a single exponential.
 #pragma once
+#include <string>
 #include "runtime/coef.h"
 
 class t_cctx;
@@ -25,3 +26,21 @@ t_variable* varang_getc(t_variable* base, const coef& a);
 // set when the variable was made as the first exponential of base.
 t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer = false,
                                bool* first = nullptr);
+// The exponential W of base with exp(i*a*base) = W^power, found or made as one
+// step: the dependant of phase zero and argument a (power 1), else one whose
+// real argument b divides a (power a/b, argument 1 first); when none, one is
+// made, of argument 1 for a whole a, of argument a otherwise. One angle keeps
+// its commensurable frequencies as powers of one exponential: when a real a
+// is commensurable with the argument of a dependant without being a whole
+// multiple of it, the call is refused (run-time error 1578, null). a stays
+// the caller's.
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first = nullptr);
+// Whether v = expi(base, a, p) is refused (run-time error 1577, or 1578 when it
+// is no power of it) because base has an exponential other than v and its
+// conjugate whose frequency is commensurable with a: it would stand for a power
+// of that one while the series hold it as a variable of its own.
+bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p);
+// The frequency of the exponential v as the text a message shows.
+std::string varang_frequency_text(t_cctx* ctx, const t_variable* v);
+// Whether the frequency of the exponential v is a number.
+bool varang_numeric_frequency(const t_variable* v);
