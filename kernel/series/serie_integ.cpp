@@ -1,9 +1,8 @@
 #include "series/serie_integ.h"
-#include <string>
-#include "series/varang.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefkind.h"
@@ -27,6 +26,7 @@
 #include "series/series_calculus.h"
 #include "series/series_startup.h"
 #include "series/exponents.h"
+#include "series/varang.h"
 
 namespace {
 bool contains0(double inf, double sup) { return inf <= 0 && 0 <= sup; }

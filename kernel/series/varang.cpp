@@ -25,6 +25,8 @@
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "series/polynome.h"
+#include "series/polplein.h"
 #include "series/series_startup.h"
 
 namespace {
@@ -358,6 +360,17 @@ std::string varang_frequency_text(t_cctx* ctx, const t_variable* v) {
 bool varang_numeric_frequency(const t_variable* v) {
   const t_vardepang* d = v->getdepang();
   return d && (zlk_iszero(d->argument) || coef_rec(d->argument).idflag == IDF_CONSTANTE);
+}
+
+bool varang_refuse_evaluation(t_cctx* ctx, const t_variable* v) {
+  const t_vardepang* d = v->getdepang();
+  if (!d || (varang_numeric_frequency(v) && (zlk_iszero(d->phase) || coef_rec(d->phase).idflag == IDF_CONSTANTE)))
+    return false;
+  const coef& a = d->argument;
+  const t_variable* first = a.flag == BH_POLY ? coef2poly(a).getvar() : a.flag == BH_POLP ? coef2polp(a).var : nullptr;
+  const std::string f = varang_frequency_text(ctx, v);
+  zlk_runerror(ctx, 606, nameof(v), f.c_str(), first ? nameof(first) : "x");
+  return true;
 }
 
 void varang_register() { zlk_couple_setconjugate_definition(conjugate_definition); }

@@ -44,3 +44,6 @@ bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const co
 std::string varang_frequency_text(t_cctx* ctx, const t_variable* v);
 // Whether the frequency of the exponential v is a number.
 bool varang_numeric_frequency(const t_variable* v);
+// Whether the values of the exponential v at points are refused (run-time
+// error 606, true): its frequency is not a number.
+bool varang_refuse_evaluation(t_cctx* ctx, const t_variable* v);
