@@ -28,7 +28,7 @@ bool strload(char*& text, FILE* f);
 // The stream of a new file (zlk_newfile_open): close it with zlk_newfile_commit.
 FILE* saveopen(const char* path, signed char type, const char* name, const char* comment);
 // On success the stream stands at the body; comment is malloc'ed, version is
-// one of ":004", ":005", ":006". A buffer given is the stream's: it must
+// one of ":004" to ":007". A buffer given is the stream's: it must
 // outlive the stream.
 FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment, const char*& version,
                bool usepath, char* buffer = nullptr, size_t size = 0);

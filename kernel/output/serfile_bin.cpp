@@ -62,7 +62,7 @@ FILE* saveopen(const char* path, signed char type, const char* name, const char*
   if (!fullpath(full, "", path, ".zlk")) return nullptr;
   FILE* f = zlk_newfile_open(full, "wb");
   if (!f) return nullptr;
-  if (strsave(":006", f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
+  if (strsave(":007", f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
       strsave(comment ? comment : "", f))
     return f;
   zlk_runerror(249, path);
@@ -85,7 +85,7 @@ FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment,
   if (strload(first, f)) {
     if (first[0] == ':') {
       if (fread(&type, 1, 1, f) == 1 && strload(name, f) && strload(comment, f)) {
-        static const char* const accepted[] = {":004", ":005", ":006"};
+        static const char* const accepted[] = {":004", ":005", ":006", ":007"};
         error = 252;
         for (const char* v : accepted)
           if (!strcmp(first, v)) version = v;

@@ -1,5 +1,6 @@
 // Angular variables and the exponentials the calculus creates for an angle.
 #include "series/varang.h"
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -309,7 +310,7 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
   return v;
 }
 
-bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p) {
+bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p, bool quiet) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
   if (base->gettype() == t_variable::ekind_angular || !realnumber(a) || zlk_iszero(a)) return false;
   bool refused = false;
@@ -317,6 +318,7 @@ bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const co
   commensurable(base, coef2dbl(a), [&](t_variable* w, long long n, long long q) {
     if (w == v || w == conj) return false;
     refused = true;
+    if (quiet) return true;
     if (q != 1) {
       refuse_root(ctx, base, a, w, q);
       return true;
@@ -371,6 +373,62 @@ bool varang_refuse_evaluation(t_cctx* ctx, const t_variable* v) {
   const std::string f = varang_frequency_text(ctx, v);
   zlk_runerror(ctx, 606, nameof(v), f.c_str(), first ? nameof(first) : "x");
   return true;
+}
+
+std::string varang_number_text(const coef& c) {
+  if (zlk_iszero(c)) return "0";
+  if (!realnumber(c)) return "?";
+  const double x = coef2dbl(c);
+  long long p = 0, q = 0;
+  if (coefkind_isexact(c.flag) && rational_of(x, p, q) && p >= INT32_MIN && p <= INT32_MAX)
+    return std::to_string(p) + "/" + std::to_string(q);
+  char b[40];
+  snprintf(b, sizeof b, "%.17g", x);
+  return b;
+}
+
+namespace {
+// The number of a file's text in the mode of ctx; false for "?" or a text
+// that is no number.
+bool number_of(t_cctx* ctx, const std::string& t, coef& out) {
+  out = coef_zero();
+  if (t.empty() || t == "?") return false;
+  const size_t slash = t.find('/');
+  char* end = nullptr;
+  if (slash != std::string::npos) {
+    errno = 0;
+    const long long p = strtoll(t.c_str(), &end, 10);
+    if (end != t.c_str() + slash || errno) return false;
+    const long long q = strtoll(t.c_str() + slash + 1, &end, 10);
+    if (*end || errno || q <= 0 || q > 1000 || p < INT32_MIN || p > INT32_MAX) return false;
+    out = coef_creenumden_init((int)p, (int)q);
+  } else {
+    const double x = strtod(t.c_str(), &end);
+    if (*end || !std::isfinite(x)) return false;
+    out = x == 0.0 ? coef_zero() : doublcoef(x);
+  }
+  modenum_convert(ctx, &out);
+  return true;
+}
+}  // namespace
+
+void varang_restore(t_cctx* ctx, t_variable* v, t_variable* base, const std::string& a, const std::string& p,
+                    std::string& missed) {
+  coef ca = coef_zero(), cp = coef_zero();
+  const bool numbers = number_of(ctx, a, ca) && number_of(ctx, p, cp);
+  const t_vardepang* d = v->getdepang();
+  if (numbers && d && d->angle == base && egal_t_coef(d->argument, ca) && egal_t_coef(d->phase, cp)) {
+    annulcoef(&ca);
+    annulcoef(&cp);
+    return;
+  }
+  const bool fits = numbers && v != base && v->gettype() == t_variable::ekind_plain && !v->getdeplist() &&
+                    base->gettype() != t_variable::ekind_angular && !varang_refused(ctx, v, base, ca, cp, true);
+  if (fits) return double_dep(v, base, ca, cp);
+  annulcoef(&ca);
+  annulcoef(&cp);
+  if (!missed.empty()) missed += "$ ";
+  missed += std::string(nameof(v)) + " = expi(" + nameof(base) + ", " + a + ", " + p + ")";
 }
 
 void varang_register() { zlk_couple_setconjugate_definition(conjugate_definition); }

@@ -39,7 +39,8 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
 // is no power of it) because base has an exponential other than v and its
 // conjugate whose frequency is commensurable with a: it would stand for a power
 // of that one while the series hold it as a variable of its own.
-bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p);
+bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p,
+                    bool quiet = false);
 // The frequency of the exponential v as the text a message shows.
 std::string varang_frequency_text(t_cctx* ctx, const t_variable* v);
 // Whether the frequency of the exponential v is a number.
@@ -47,3 +48,13 @@ bool varang_numeric_frequency(const t_variable* v);
 // Whether the values of the exponential v at points are refused (run-time
 // error 606, true): its frequency is not a number.
 bool varang_refuse_evaluation(t_cctx* ctx, const t_variable* v);
+
+// Files keep an exponential's definition as texts: a number "p/q" (exact) or
+// "%.17g", "?" for what is no real number.
+std::string varang_number_text(const coef& c);
+// v = expi(base, a, p) from the texts of a file, when v is plain and the
+// definition is one this session takes; otherwise the definition a script
+// would write is added to missed ("v = expi(base, a, p)"). An exponential
+// already defined alike is left as it is.
+void varang_restore(t_cctx* ctx, t_variable* v, t_variable* base, const std::string& a, const std::string& p,
+                    std::string& missed);
