@@ -59,12 +59,12 @@ bool iszero_constant(const coef& c) {
 
 }  // namespace
 
-FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment) {
+FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment, const char* version) {
   char full[MAXPATH];
   if (!fullpath(full, "", path)) return nullptr;
   FILE* f = zlk_newfile_open(full, "w");
   if (!f) return nullptr;
-  bool ok = fprintf(f, ":004\n%s\n%s\n", name && *name ? name : "unamed", type) > 0;
+  bool ok = fprintf(f, "%s\n%s\n%s\n", version, name && *name ? name : "unamed", type) > 0;
   if (ok && (!comment || !*comment)) {
     ok = fputs("emptymessage\n", f) >= 0;
   } else if (ok) {
@@ -186,7 +186,10 @@ bool saveconstF_body(const t_constante* c, FILE* f) {
 }
 
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopenF(path, s->Vgettypename(), name, comment);
+  if (!s->isordonner(ctx)) s->ordonner(ctx);
+  // version 4 only when exponentials are to be kept (their lines)
+  FILE* f = saveopenF(path, s->Vgettypename(), name, comment,
+                      angle_records(*s->getdescripteur()).empty() ? ":003" : ":004");
   if (!f) return false;
   const bool ok = zlk_newfile_commit(f, saveserF_body(ctx, s, f));
   if (!ok) zlk_runerror(338, path);

@@ -176,8 +176,8 @@ class t_serie : public t_idcoef {
 
 // The variable section of binary series files: N, the names, H, then the
 // declared homogeneous count and maximal degree (bytes up to version 5).
-// From version 7 the exponentials among them follow (t_angle_record).
-int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree);
+// With angles (version 7) the exponentials among them follow (t_angle_record).
+int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree, bool angles = false);
 // An exponential of a series file: its column, its angle's name, its
 // frequency and phase as texts (varang_number_text).
 struct t_angle_record {

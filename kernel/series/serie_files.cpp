@@ -85,7 +85,7 @@ int version_number(const char* version) { return version && *version ? atoi(vers
 
 }  // namespace
 
-int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree) {
+int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree, bool angles_kept) {
   descript_numbervars(d);
   if (!write_i32(f, d.getcountvar())) return 0;
   for (const list_variable* l = d.getlistvar_const(); l; l = l->next) {
@@ -94,6 +94,7 @@ int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdeg
     if (!write_u64(f, len) || fwrite(n, 1, len, f) != len) return 0;
   }
   if (!write_i32(f, d.getcountvarhomog()) || !write_i32(f, declared) || !write_i32(f, maxdegree)) return 0;
+  if (!angles_kept) return 1;
   // from version 7: the exponentials among them, by position, with their angle
   // and their frequency and phase as texts
   const std::vector<t_angle_record> angles = angle_records(d);
