@@ -297,10 +297,8 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
       power = (int)n;
       return known_in(ctx, best);
     }
-    if (root) {
-      refuse_root(ctx, base, a, root, rootq);
-      return nullptr;
-    }
+    (void)root;
+    (void)rootq;
   }
   const bool integer = real && iscoefentier(ctx, &a) && x >= INT32_MIN && x <= INT32_MAX;
   const bool none = base->getdeplist() == nullptr;

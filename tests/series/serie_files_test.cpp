@@ -860,7 +860,7 @@ TEST_F(SerieFiles, Headers) {
   } rows[] = {
       {251, name(":003") + rest, ".zlk"},
       {251, name("old") + name("comment"), ".zlk"},
-      {252, name(":007") + rest, ".zlk"},
+      {252, name(":099") + rest, ".zlk"},
       {250, name(":006") + std::string(1, '\3'), ".zlk"},
       {250, u64(1000) + ":006", ".zlk"},
       {253, name(":006") + std::string(1, '\x7f') + name("c") + name(""), ".zlk"},

@@ -69,8 +69,9 @@ TEST_F(SerieTrig, ParallelCosinesShareOneExponential) {
   }
 }
 
-// Half-odd slopes each need an exponential of their own, created by tasks
-// while others take their private copies of the context the variables join.
+// Slopes (i + 3)/(i + 2), none a whole multiple of another, each need an
+// exponential of their own, created by tasks while others take their private
+// copies of the context the variables join.
 TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
   zlk_test_scheduler();
   const int saved = zlk_get_gcpu();
@@ -82,10 +83,10 @@ TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
   std::vector<coef> got(n, coef_zero());
   auto task = [&](int first, int last, t_cctx* c) {
     for (int i = first; i <= last; ++i) {
-      coef a = zlk_mulcoef(c, coef_creenumden_init(2 * i + 1, 2), 0, monomial(x, 1), 0);
+      coef a = zlk_mulcoef(c, coef_creenumden_init(i + 3, i + 2), 0, monomial(x, 1), 0);
       got[i] = coef_rec(a).cos(c, &a, 0);
       // the task's own context has the slots of the exponential it just used
-      coef slope = coef_creenumden_init(2 * i + 1, 2);
+      coef slope = coef_creenumden_init(i + 3, i + 2);
       t_variable* E = varang_getc(x, slope);
       annulcoef(&slope);
       EXPECT_TRUE(E && E->getcctxindex() < c->getVariableCount()) << i;
@@ -98,7 +99,7 @@ TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
   EXPECT_EQ(ctx.getVariableCount(), before + n);
   std::set<t_variable*> seen;
   for (int i = 0; i < n; ++i) {
-    coef slope = coef_creenumden_init(2 * i + 1, 2);
+    coef slope = coef_creenumden_init(i + 3, i + 2);
     t_variable* E = varang_getc(x, slope);
     annulcoef(&slope);
     ASSERT_NE(E, nullptr) << i;
