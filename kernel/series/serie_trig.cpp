@@ -219,12 +219,13 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     t_variable* w = e1;
     int power = 1;
     // an integer frequency is a power of the exponential of argument 1, while
-    // it fits an exponent; any other has an exponential of its own
+    // it fits an exponent; any other is a power of an exponential whose
+    // frequency divides it, or has one of its own
     if (f == std::trunc(f) && std::fabs(f * unit) <= INT32_MAX) {
       power = (int)f * unit;
     } else {
       coef arg = doublcoef(f);
-      w = varang_getorcreate(ctx, v, arg);
+      w = varang_harmonic(ctx, v, arg, power, nullptr, false);
       annulcoef(&arg);
       if (!w) {
         annulcoef(&r);

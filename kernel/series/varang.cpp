@@ -167,14 +167,19 @@ void commensurable(const t_variable* base, double x, F f) {
   }
 }
 
-// exp(i*a*base) and w are powers of exp(i*(b/q)*base), a/b = p/q: error 1578.
-void refuse_root(t_cctx* ctx, const t_variable* base, const coef& a, const t_variable* w, long long q) {
+// exp(i*a*base) and w are powers of exp(i*c*base), c = a/p = b/q for a/b =
+// p/q: error 1578, saying how w is written in it.
+void refuse_root(t_cctx* ctx, const t_variable* base, const coef& a, const t_variable* w, long long p, long long q) {
   const t_vardepang* d = w->getdepang();
-  coef c = zlk_mulcoef(ctx, modenum_convertcopy(ctx, d->argument), 0, coef_creenumden_init(1, (int)q), 0);
+  // c from the exact one of a and b, when one is
+  const bool froma = coefkind_isexact(a.flag) || !coefkind_isexact(d->argument.flag);
+  coef c = froma ? zlk_mulcoef(ctx, modenum_convertcopy(ctx, a), 0, coef_creenumden_init(1, (int)p), 0)
+                 : zlk_mulcoef(ctx, modenum_convertcopy(ctx, d->argument), 0, coef_creenumden_init(1, (int)q), 0);
   const std::string bn = nameof(base), wn = nameof(w);
+  const std::string hq = "H^" + std::to_string(q);
+  const std::string value = zlk_iszero(d->phase) ? hq : "exp(i*(" + text_of(d->phase) + "))*" + hq;
   zlk_runerror(ctx, 1578, text_of(a).c_str(), bn.c_str(), wn.c_str(), bn.c_str(), text_of(d->argument).c_str(),
-               text_of(d->phase).c_str(), bn.c_str(), bn.c_str(), text_of(c).c_str(), wn.c_str(),
-               std::to_string(q).c_str());
+               text_of(d->phase).c_str(), bn.c_str(), bn.c_str(), text_of(c).c_str(), wn.c_str(), value.c_str());
   annulcoef(&c);
 }
 
@@ -266,7 +271,7 @@ t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, boo
   return v;
 }
 
-t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first) {
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first, bool refuse) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
   power = 1;
   if (first) *first = false;
@@ -281,11 +286,13 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
     long long n = 0;
     int rank = 3;
     const t_variable* root = nullptr;
-    long long rootq = 0;
+    long long rootp = 0, rootq = 0;
     commensurable(base, x, [&](t_variable* w, long long p, long long q) {
       const t_vardepang* d = w->getdepang();
-      if (q != 1 || p < INT32_MIN || p > INT32_MAX) {
-        if (!root) root = w, rootq = q;
+      // a multiple beyond an exponent has an exponential of its own
+      if (p < INT32_MIN || p > INT32_MAX) return false;
+      if (q != 1) {
+        if (!root) root = w, rootp = p, rootq = q;
         return false;
       }
       if (!zlk_iszero(d->phase)) return false;
@@ -297,8 +304,10 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
       power = (int)n;
       return known_in(ctx, best);
     }
-    (void)root;
-    (void)rootq;
+    if (root && refuse) {
+      refuse_root(ctx, base, a, root, rootp, rootq);
+      return nullptr;
+    }
   }
   const bool integer = real && iscoefentier(ctx, &a) && x >= INT32_MIN && x <= INT32_MAX;
   const bool none = base->getdeplist() == nullptr;
@@ -310,30 +319,40 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
 
 bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p, bool quiet) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
-  if (base->gettype() == t_variable::ekind_angular || !realnumber(a) || zlk_iszero(a)) return false;
-  bool refused = false;
+  // the declaration's own refusals come first
+  if (v == base || base->gettype() == t_variable::ekind_angular || v->gettype() == t_variable::ekind_linked ||
+      (v->gettype() == t_variable::ekind_plain && v->getdeplist()) || !realnumber(a) || zlk_iszero(a))
+    return false;
+  // the exponential it is told against: of phase zero and positive argument
+  // first
   const t_variable* conj = v->getconj();
-  commensurable(base, coef2dbl(a), [&](t_variable* w, long long n, long long q) {
-    if (w == v || w == conj) return false;
-    refused = true;
-    if (quiet) return true;
-    if (q != 1) {
-      refuse_root(ctx, base, a, w, q);
-      return true;
-    }
-    // exp(i*(a*x + p)) = exp(i*(p - n*q_w)) * w^n
-    const t_vardepang* d = w->getdepang();
-    const std::string vn = nameof(v), bn = nameof(base), wn = nameof(w);
-    const std::string pw = wn + "^" + std::to_string(n);
-    coef f = zlk_addcoef(ctx, modenum_convertcopy(ctx, p), 0,
-                         zlk_mulcoef(ctx, modenum_convertcopy(ctx, d->phase), 0, coef_creenum_init((int)-n), 0), 0);
-    const std::string value = zlk_iszero(f) ? pw : "exp(i*(" + text_of(f) + "))*" + pw;
-    annulcoef(&f);
-    zlk_runerror(ctx, 1577, vn.c_str(), bn.c_str(), text_of(a).c_str(), text_of(p).c_str(), bn.c_str(), wn.c_str(),
-                 bn.c_str(), text_of(d->argument).c_str(), text_of(d->phase).c_str(), std::to_string(n).c_str(),
-                 vn.c_str(), value.c_str(), wn.c_str());
-    return true;
+  t_variable* w = nullptr;
+  long long n = 0, q = 0;
+  int rank = 4;
+  commensurable(base, coef2dbl(a), [&](t_variable* u, long long pu, long long qu) {
+    if (u == v || u == conj || pu < INT32_MIN || pu > INT32_MAX) return false;
+    const t_vardepang* d = u->getdepang();
+    const int r = (zlk_iszero(d->phase) ? 0 : 2) + (coef2dbl(d->argument) > 0 ? 0 : 1);
+    if (r < rank) w = u, n = pu, q = qu, rank = r;
+    return false;
   });
+  const bool refused = w != nullptr;
+  if (!refused || quiet) return refused;
+  if (q != 1) {
+    refuse_root(ctx, base, a, w, n, q);
+    return true;
+  }
+  // exp(i*(a*x + p)) = exp(i*(p - n*q_w)) * w^n
+  const t_vardepang* d = w->getdepang();
+  const std::string vn = nameof(v), bn = nameof(base), wn = nameof(w);
+  const std::string pw = n == 1 ? wn : wn + "^" + std::to_string(n);
+  coef f = zlk_addcoef(ctx, modenum_convertcopy(ctx, p), 0,
+                       zlk_mulcoef(ctx, modenum_convertcopy(ctx, d->phase), 0, coef_creenum_init((int)-n), 0), 0);
+  const std::string value = zlk_iszero(f) ? pw : "exp(i*(" + text_of(f) + "))*" + pw;
+  annulcoef(&f);
+  zlk_runerror(ctx, 1577, vn.c_str(), bn.c_str(), text_of(a).c_str(), text_of(p).c_str(), bn.c_str(), wn.c_str(),
+               bn.c_str(), text_of(d->argument).c_str(), text_of(d->phase).c_str(), std::to_string(n).c_str(),
+               vn.c_str(), value.c_str(), wn.c_str());
   return refused;
 }
 

@@ -34,7 +34,10 @@ t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, boo
 // is commensurable with the argument of a dependant without being a whole
 // multiple of it, the call is refused (run-time error 1578, null). a stays
 // the caller's.
-t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first = nullptr);
+// With refuse false such an a has an exponential of its own instead (the
+// measured frequencies of trigonometric series from data).
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first = nullptr,
+                            bool refuse = true);
 // Whether v = expi(base, a, p) is refused (run-time error 1577, or 1578 when it
 // is no power of it) because base has an exponential other than v and its
 // conjugate whose frequency is commensurable with a: it would stand for a power
