@@ -41,9 +41,9 @@ const t_vecnum* vec(const list_vartabnum* l) { return static_cast<const t_vecnum
 // exp(i (a x + b)) on the vector, for the exponential of argument a and
 // phase b; null after an error.
 t_vecnum* angular_vector(t_cctx* ctx, const t_vardepang* dep, t_vecnum* x) {
-  dettabnum r = tabnum_multiplication_coef(x, 0, modenum_convertcopy(ctx, copycoef(dep->argument)), 1);
+  dettabnum r = tabnum_multiplication_coef(x, 0, modenum_convertcopy(ctx, dep->argument), 1);
   if (!r.vector) return nullptr;
-  r = tabnum_addition_coef(r.vector, r.flag, modenum_convertcopy(ctx, copycoef(dep->phase)), 1);
+  r = tabnum_addition_coef(r.vector, r.flag, modenum_convertcopy(ctx, dep->phase), 1);
   if (!r.vector) return nullptr;
   return zlk_vecnum_expi(r.vector, r.flag);
 }
