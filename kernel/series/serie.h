@@ -185,9 +185,12 @@ struct t_angle_record {
   std::string base, argument, phase;
 };
 std::vector<t_angle_record> angle_records(const t_descript& d);
-// The exponentials of a file read whole declared again (warning 1580 names
-// those the session does not take).
-void angle_restore(t_cctx* c, t_variable** table, int32_t count, const std::vector<t_angle_record>& angles);
+// The exponentials of a file read whole into s declared again; one that the
+// session's exponentials of its angle hold as a power is replaced by it in s
+// (the series returned, s itself or a new one; null after an error); warning
+// 1580 names those the session does not take.
+t_serie* angle_restore(t_cctx* c, t_variable** table, int32_t count, const std::vector<t_angle_record>& angles,
+                       t_serie* s);
 // Numbers the variables 0, 1, ... in list order: their column in a series file.
 void descript_numbervars(const t_descript& d);
 // table (malloc'ed, the caller frees it) receives the count variables by

@@ -120,17 +120,28 @@ std::vector<t_angle_record> angle_records(const t_descript& d) {
   return r;
 }
 
-void angle_restore(t_cctx* c, t_variable** table, int32_t count, const std::vector<t_angle_record>& angles) {
+t_serie* angle_restore(t_cctx* c, t_variable** table, int32_t count, const std::vector<t_angle_record>& angles,
+                       t_serie* s) {
   std::string names, missed;
   for (const t_angle_record& r : angles) {
-    if (r.index < 0 || r.index >= count || r.base.empty()) continue;
+    if (!s || r.index < 0 || r.index >= count || r.base.empty()) continue;
     t_variable* base = zlk_variable_byname(c, r.base.c_str(), 1);
     if (!base) continue;
     const size_t before = missed.size();
-    varang_restore(c, table[r.index], base, r.argument, r.phase, missed);
+    coef value;
+    if (varang_restore(c, table[r.index], base, r.argument, r.phase, missed, value)) {
+      // the file's exponential in the session's: a power of the one the angle has
+      t_serie v(nullptr, value, 0, 1);
+      t_idcommon* got = s->Vsubst(c, table[r.index], &v);
+      s->Vdelete();
+      s = got && got->getFlag() == IDF_SERIE ? static_cast<t_serie*>(got) : nullptr;
+      if (got && !s) got->Vdelete();
+      if (!s) return nullptr;
+    }
     if (missed.size() != before) names += std::string(names.empty() ? "" : ", ") + table[r.index]->getName();
   }
   if (!missed.empty()) zlk_runwarning(c, 1580, names.c_str(), missed.c_str());
+  return s;
 }
 
 void descript_numbervars(const t_descript& d) {
@@ -258,15 +269,16 @@ t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
     if (ok) c = serie_fileops().loadFcoef(ctx, f, ok, count, table, work);
     free(work);
   }
-  if (ok && !zlk_errorflag()) angle_restore(ctx, table, count, angles);
-  free(table);
   fclose(f);
   if (!ok || zlk_errorflag()) {
+    free(table);
     annulcoef(&c);
     zlk_runerror(ctx, 330, filename ? filename : "");
     return nullptr;
   }
-  return new t_serie(nullptr, c, 1, 1);
+  t_serie* s = angle_restore(ctx, table, count, angles, new t_serie(nullptr, c, 1, 1));
+  free(table);
+  return s;
 }
 
 t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char* version) {
@@ -300,21 +312,24 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
       walk.ordered = false;
     }
   }
-  if (ok) angle_restore(ctx, vars.table, vars.count, angles);
   std::vector<t_variable*> used;
   for (size_t i = 0; ok && walk.ordered && i < walk.used.size(); ++i)
     if (walk.used[i]) used.push_back(vars.table[i]);
-  free(vars.table);
   fclose(f);
   if (!ok) {
+    free(vars.table);
     zlk_runerror(330, filename ? filename : "");
     return nullptr;
   }
   // A file holds its series in the order of the session that wrote it: when
   // this session ranks the variables alike, the rebuild in its order would
   // give back what was read, and is not run.
-  if (walk.ordered && mode_getcoefflag(cctx) == BH_POLY) return new t_serie(nullptr, c, used, (long)walk.terms);
-  return new t_serie(nullptr, c, ordoncoef_isordered(cctx, c) ? 1 : 0, 1);
+  t_serie* s = walk.ordered && mode_getcoefflag(cctx) == BH_POLY
+                   ? new t_serie(nullptr, c, used, (long)walk.terms)
+                   : new t_serie(nullptr, c, ordoncoef_isordered(cctx, c) ? 1 : 0, 1);
+  s = angle_restore(ctx, vars.table, vars.count, angles, s);
+  free(vars.table);
+  return s;
 }
 
 t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const char*) {

@@ -27,6 +27,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "series/polynome.h"
+#include "series/ordoncoef.h"
 #include "series/polplein.h"
 #include "series/series_startup.h"
 
@@ -317,17 +318,13 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
   return v;
 }
 
-bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p, bool quiet) {
-  std::lock_guard<std::mutex> hold(s_varang_lock);
-  // the declaration's own refusals come first
-  if (v == base || base->gettype() == t_variable::ekind_angular || v->gettype() == t_variable::ekind_linked ||
-      (v->gettype() == t_variable::ekind_plain && v->getdeplist()) || !realnumber(a) || zlk_iszero(a))
-    return false;
-  // the exponential it is told against: of phase zero and positive argument
-  // first
+namespace {
+// The exponential of base other than v and its conjugate whose real frequency
+// is commensurable with the real a, a/b = n/q, the one of phase zero and
+// positive argument first; null when none.
+t_variable* related_unlocked(const t_variable* v, const t_variable* base, const coef& a, long long& n, long long& q) {
   const t_variable* conj = v->getconj();
   t_variable* w = nullptr;
-  long long n = 0, q = 0;
   int rank = 4;
   commensurable(base, coef2dbl(a), [&](t_variable* u, long long pu, long long qu) {
     if (u == v || u == conj || pu < INT32_MIN || pu > INT32_MAX) return false;
@@ -336,6 +333,25 @@ bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const co
     if (r < rank) w = u, n = pu, q = qu, rank = r;
     return false;
   });
+  return w;
+}
+
+// exp(i*(p - n*q_w)), the factor of v = exp(i*(a*x + p)) over w^n.
+coef phase_factor(t_cctx* ctx, const coef& p, const t_variable* w, long long n) {
+  return zlk_addcoef(ctx, modenum_convertcopy(ctx, p), 0,
+                     zlk_mulcoef(ctx, modenum_convertcopy(ctx, w->getdepang()->phase), 0, coef_creenum_init((int)-n), 0),
+                     0);
+}
+}  // namespace
+
+bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const coef& a, const coef& p, bool quiet) {
+  std::lock_guard<std::mutex> hold(s_varang_lock);
+  // the declaration's own refusals come first
+  if (v == base || base->gettype() == t_variable::ekind_angular || v->gettype() == t_variable::ekind_linked ||
+      (v->gettype() == t_variable::ekind_plain && v->getdeplist()) || !realnumber(a) || zlk_iszero(a))
+    return false;
+  long long n = 0, q = 0;
+  t_variable* w = related_unlocked(v, base, a, n, q);
   const bool refused = w != nullptr;
   if (!refused || quiet) return refused;
   if (q != 1) {
@@ -346,8 +362,7 @@ bool varang_refused(t_cctx* ctx, const t_variable* v, t_variable* base, const co
   const t_vardepang* d = w->getdepang();
   const std::string vn = nameof(v), bn = nameof(base), wn = nameof(w);
   const std::string pw = n == 1 ? wn : wn + "^" + std::to_string(n);
-  coef f = zlk_addcoef(ctx, modenum_convertcopy(ctx, p), 0,
-                       zlk_mulcoef(ctx, modenum_convertcopy(ctx, d->phase), 0, coef_creenum_init((int)-n), 0), 0);
+  coef f = phase_factor(ctx, p, w, n);
   const std::string value = zlk_iszero(f) ? pw : "exp(i*(" + text_of(f) + "))*" + pw;
   annulcoef(&f);
   zlk_runerror(ctx, 1577, vn.c_str(), bn.c_str(), text_of(a).c_str(), text_of(p).c_str(), bn.c_str(), wn.c_str(),
@@ -429,23 +444,46 @@ bool number_of(t_cctx* ctx, const std::string& t, coef& out) {
 }
 }  // namespace
 
-void varang_restore(t_cctx* ctx, t_variable* v, t_variable* base, const std::string& a, const std::string& p,
-                    std::string& missed) {
+bool varang_restore(t_cctx* ctx, t_variable* v, t_variable* base, const std::string& a, const std::string& p,
+                    std::string& missed, coef& value) {
+  value = coef_zero();
   coef ca = coef_zero(), cp = coef_zero();
   const bool numbers = number_of(ctx, a, ca) && number_of(ctx, p, cp);
   const t_vardepang* d = v->getdepang();
+  bool related = false;
   if (numbers && d && d->angle == base && egal_t_coef(d->argument, ca) && egal_t_coef(d->phase, cp)) {
     annulcoef(&ca);
     annulcoef(&cp);
-    return;
+    return false;
   }
-  const bool fits = numbers && v != base && v->gettype() == t_variable::ekind_plain && !v->getdeplist() &&
-                    base->gettype() != t_variable::ekind_angular && !varang_refused(ctx, v, base, ca, cp, true);
-  if (fits) return double_dep(v, base, ca, cp);
+  if (numbers && v != base && v->gettype() == t_variable::ekind_plain && !v->getdeplist() &&
+      base->gettype() != t_variable::ekind_angular) {
+    long long n = 0, q = 0;
+    t_variable* w = nullptr;
+    {
+      std::lock_guard<std::mutex> hold(s_varang_lock);
+      w = realnumber(ca) && !zlk_iszero(ca) ? related_unlocked(v, base, ca, n, q) : nullptr;
+    }
+    if (!w) return double_dep(v, base, ca, cp), false;
+    // a power of the session's exponential of the angle: v becomes it
+    if (q == 1) {
+      coef f = phase_factor(ctx, cp, w, n);
+      value = monomial_of_mode(ctx, w, (int)n);
+      if (!zlk_iszero(f)) {
+        coef ip = zlk_mulcoef(ctx, f, 0, *ctx->getI(), 1);
+        value = zlk_mulcoef(ctx, value, 0, coef_rec(ip).exp(ctx, &ip, 0), 0);
+      } else {
+        annulcoef(&f);
+      }
+      related = true;
+    }
+  }
   annulcoef(&ca);
   annulcoef(&cp);
+  if (related) return true;
   if (!missed.empty()) missed += "$ ";
   missed += std::string(nameof(v)) + " = expi(" + nameof(base) + ", " + a + ", " + p + ")";
+  return false;
 }
 
 void varang_register() { zlk_couple_setconjugate_definition(conjugate_definition); }

@@ -56,8 +56,10 @@ bool varang_refuse_evaluation(t_cctx* ctx, const t_variable* v);
 // "%.17g", "?" for what is no real number.
 std::string varang_number_text(const coef& c);
 // v = expi(base, a, p) from the texts of a file, when v is plain and the
-// definition is one this session takes; otherwise the definition a script
-// would write is added to missed ("v = expi(base, a, p)"). An exponential
-// already defined alike is left as it is.
-void varang_restore(t_cctx* ctx, t_variable* v, t_variable* base, const std::string& a, const std::string& p,
-                    std::string& missed);
+// definition is one this session takes. When the session's exponentials of
+// base hold it as a power, value receives that power (exp(i*f)*w^n) and the
+// answer is true: the caller puts it in v's place. Otherwise the definition
+// a script would write is added to missed ("v = expi(base, a, p)"). An
+// exponential already defined alike is left as it is.
+bool varang_restore(t_cctx* ctx, t_variable* v, t_variable* base, const std::string& a, const std::string& p,
+                    std::string& missed, coef& value);

@@ -10,3 +10,7 @@ cos(psi) - (H^2 + H^-2)/2;
 loadidentificateur(w)$
 W = expi(t, nu, 0)$
 deriv(w, nu);
+// an exponential the session holds as a power of its own takes its place
+K = expi(th, 1, 0)$
+loadidentificateur(g)$
+g - (1 + exp(i/2)*K^2);
