@@ -86,14 +86,13 @@ void double_dep_unlocked(t_variable* v, t_variable* base, coef argument, coef ph
   }
 }
 
-// The newest dependant of base with phase zero and argument a (null a: 1);
-// or1: argument 1 fits as well.
-t_variable* find_unlocked(t_variable* base, const coef* a, bool or1 = false) {
+// The newest dependant of base with phase zero and argument a (null a: 1).
+t_variable* find_unlocked(t_variable* base, const coef* a) {
   if (base->gettype() == t_variable::ekind_angular) return nullptr;
   for (const list_variable* l = base->getdeplist(); l; l = l->next) {
     const t_vardepang* d = l->variable->getdepang();
     if (!d || d->angle != base || !zlk_iszero(d->phase)) continue;
-    if ((!a || or1) && egal_t_coef_1(d->argument)) return l->variable;
+    if (!a && egal_t_coef_1(d->argument)) return l->variable;
     if (a && egal_t_coef(d->argument, *a)) return l->variable;
   }
   return nullptr;
@@ -260,16 +259,6 @@ t_variable* varang_get1(t_variable* base) {
 t_variable* varang_getc(t_variable* base, const coef& a) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
   return find_unlocked(base, &a);
-}
-
-t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer, bool* first) {
-  std::lock_guard<std::mutex> hold(s_varang_lock);
-  if (first) *first = false;
-  if (t_variable* v = find_unlocked(base, &a, integer)) return known_in(ctx, v);
-  const bool none = base->getdeplist() == nullptr;
-  t_variable* v = create_unlocked(ctx, base, copycoef(integer ? *ctx->get1() : a), coef_zero());
-  if (first) *first = v && none;
-  return v;
 }
 
 t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first, bool refuse) {

@@ -19,13 +19,6 @@ t_variable* varang_create(t_cctx* ctx, t_variable* base, coef argument, coef pha
 // The newest dependant of base with phase zero and argument 1 (or a), or null.
 t_variable* varang_get1(t_variable* base);
 t_variable* varang_getc(t_variable* base, const coef& a);
-// The newest dependant of base with phase zero and argument a, created when
-// there is none, look-up and creation as one step; a stays the caller's. With
-// integer (a is an integer), argument 1 fits as well and is the one created:
-// exp(i*a*x) is then that exponential to the power a. first, when given, is
-// set when the variable was made as the first exponential of base.
-t_variable* varang_getorcreate(t_cctx* ctx, t_variable* base, const coef& a, bool integer = false,
-                               bool* first = nullptr);
 // The exponential W of base with exp(i*a*base) = W^power, found or made as one
 // step: the dependant of phase zero and argument a (power 1), else one whose
 // real argument b divides a (power a/b, argument 1 first); when none, one is
