@@ -402,7 +402,7 @@ std::string varang_number_text(const coef& c) {
   const double x = coef2dbl(c);
   long long p = 0, q = 0;
   if (coefkind_isexact(c.flag) && rational_of(x, p, q) && p >= INT32_MIN && p <= INT32_MAX)
-    return std::to_string(p) + "/" + std::to_string(q);
+    return q == 1 ? std::to_string(p) : std::to_string(p) + "/" + std::to_string(q);
   char b[40];
   snprintf(b, sizeof b, "%.17g", x);
   return b;
