@@ -44,8 +44,13 @@ t_variable* firstvar_of(const coef& c) {
 
 }  // namespace
 
-coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e) {
+coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e, const t_descript& source) {
   if (zlk_iszero(c) || coef_idflag(c) == IDF_CONSTANTE) return c;
+  // a source without such exponentials needs no walk of the result
+  bool any = false;
+  for (const list_variable* l = source.getlistvar_const(); l && !any; l = l->next)
+    any = l->variable->getdepang() && !varang_numeric_frequency(l->variable);
+  if (!any) return c;
   std::vector<t_variable*> held;
   {
     t_serie view(nullptr, c, 1, 1);
@@ -101,7 +106,7 @@ void substser_var(t_cctx* ctx, t_serie* s, t_serie* s2, t_variable* x, const t_i
   if (!e) return;
   const coef& c = s2->getcoef();
   coef r = coef_rec(c).substser(ctx, &c, x, e, firstvar_of(*e));
-  r = substser_frequencies(ctx, r, x, *e);
+  r = substser_frequencies(ctx, r, x, *e, *s2->getdescripteur());
   annulcoef(&unit);
   store(ctx, s, r);
 }
@@ -144,7 +149,7 @@ void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_v
   const coef& c = s2->getcoef();
   values.fractions = cdiv_holdsfraction(c);
   coef r = polr_substser_values(ctx, &c, values, ctx->couldbeparallel());
-  for (size_t k = 0; k < X.size(); ++k) r = substser_frequencies(ctx, r, X[k], *values.values[k]);
+  for (size_t k = 0; k < X.size(); ++k) r = substser_frequencies(ctx, r, X[k], *values.values[k], *s2->getdescripteur());
   for (coef& u : units) annulcoef(&u);
   store(ctx, s, r);
 }

@@ -6,6 +6,7 @@
 
 class t_cctx;
 class t_idcommon;
+class t_descript;
 class t_serie;
 class t_tableau;
 class t_variable;
@@ -39,5 +40,6 @@ void zlk_serie_setsubstarrays(t_idcommon* (*f)(t_cctx*, t_serie*, const t_idcomm
 
 // c after x := e for the exponentials whose frequency holds x: V = exp(i*(a*t
 // + p)) becomes exp(i*p)*W^n, W the exponential of t that exp(i*a(e)*t) is
-// the power n of; c is consumed.
-coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e);
+// the power n of; c is consumed. source, the descriptor of the series c was
+// made from, spares the walk when it holds no frequency that is a series.
+coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e, const t_descript& source);
