@@ -69,13 +69,15 @@ coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e, con
     coef value = copycoef(*ctx->get1());
     if (!zlk_iszero(b)) {
       int n = 1;
-      t_variable* w = varang_harmonic(ctx, d->angle, b, n);
+      coef factor;
+      t_variable* w = varang_harmonic(ctx, d->angle, b, n, factor);
+      annulcoef(&value);
       if (!w) {
         annulcoef(&b);
-        annulcoef(&value);
+        annulcoef(&factor);
         break;
       }
-      value = monomial_of_mode(ctx, w, n);
+      value = zlk_mulcoef(ctx, monomial_of_mode(ctx, w, n), 0, factor, 0);
     }
     annulcoef(&b);
     if (!zlk_iszero(d->phase)) {

@@ -123,7 +123,10 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
   // whole multiple of (E^k for an integer slope k, E = exp(i*x))
   bool first = false;
   int n = 1;
-  t_variable* w = varang_harmonic(ctx, x, slope, n, &first);
+  coef factor;
+  t_variable* w = varang_harmonic(ctx, x, slope, n, factor, &first);
+  // exp(i*slope*x) = factor*w^n: the factor joins the constant part's
+  R = zlk_mulcoef(ctx, R, 0, factor, 0);
   if (!w) {
     annulcoef(&R);
     if (!zlk_errorflag()) zlk_runerror(ctx, 115, x->getDisplayName());
@@ -195,8 +198,9 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
   const double scale = period ? (M_PI + M_PI) / *period : 1.0;
   // exp(i*v) = e1^unit: a power of the exponential an integer frequency is taken in
   int unit = 1;
-  t_variable* e1 = varang_harmonic(ctx, v, *ctx->get1(), unit);
-  if (!e1) return coef_zero();
+  coef unitfactor;
+  t_variable* e1 = varang_harmonic(ctx, v, *ctx->get1(), unit, unitfactor);
+  if (!e1) return annulcoef(&unitfactor), coef_zero();
   const int kind = mode_getcoefflag(ctx);
   coef r = coef_zero();
   for (int k = 0; k < n; ++k) {
@@ -210,6 +214,7 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     if (zlk_errorflag()) {
       annulcoef(&a);
       annulcoef(&r);
+      annulcoef(&unitfactor);
       return coef_zero();
     }
     // the amplitude as the complex double the frequency analysis works with
@@ -218,25 +223,31 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     if (z.re == 0.0 && z.im == 0.0) continue;
     t_variable* w = e1;
     int power = 1;
+    coef factor = coef_zero();
     // an integer frequency is a power of the exponential of argument 1, while
     // it fits an exponent; any other is a power of an exponential whose
     // frequency divides it, or has one of its own
     if (f == std::trunc(f) && std::fabs(f * unit) <= INT32_MAX) {
       power = (int)f * unit;
+      factor = puissance(copycoef(unitfactor), (int)f);
     } else {
       coef arg = doublcoef(f);
-      w = varang_harmonic(ctx, v, arg, power, nullptr, false);
+      w = varang_harmonic(ctx, v, arg, power, factor, nullptr, false);
       annulcoef(&arg);
       if (!w) {
+        annulcoef(&factor);
+        annulcoef(&unitfactor);
         annulcoef(&r);
         return coef_zero();
       }
     }
     coef amplitude = complcoef(z);
     modenum_convert(ctx, &amplitude);
+    amplitude = zlk_mulcoef(ctx, amplitude, 0, factor, 0);
     coef term = coef_kindrec(kind).crecoef(kind, w, power);
     r = zlk_addcoef(ctx, r, 0, zlk_mulcoef(ctx, amplitude, 0, term, 0), 0);
   }
+  annulcoef(&unitfactor);
   return r;
 }
 

@@ -261,20 +261,23 @@ t_variable* varang_getc(t_variable* base, const coef& a) {
   return find_unlocked(base, &a);
 }
 
-t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first, bool refuse) {
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor, bool* first,
+                            bool refuse) {
   std::lock_guard<std::mutex> hold(s_varang_lock);
   power = 1;
+  factor = copycoef(*ctx->get1());
   if (first) *first = false;
   if (base->gettype() == t_variable::ekind_angular) return nullptr;
   if (t_variable* v = find_unlocked(base, &a)) return known_in(ctx, v);
   const bool real = realnumber(a) && !zlk_iszero(a);
   const double x = real ? coef2dbl(a) : 0.0;
   if (real) {
-    // a whole multiple of a frequency of phase zero, argument 1 first, then a
-    // positive power; any other commensurable frequency is refused
+    // a whole multiple of a frequency, argument 1 first, then a positive
+    // power, then one of a phase (its factor exp(-i*n*phase) kept); any other
+    // commensurable frequency is refused
     t_variable* best = nullptr;
     long long n = 0;
-    int rank = 3;
+    int rank = 6;
     const t_variable* root = nullptr;
     long long rootp = 0, rootq = 0;
     commensurable(base, x, [&](t_variable* w, long long p, long long q) {
@@ -285,13 +288,19 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
         if (!root) root = w, rootp = p, rootq = q;
         return false;
       }
-      if (!zlk_iszero(d->phase)) return false;
-      const int r = egal_t_coef_1(d->argument) ? 0 : p > 0 ? 1 : 2;
+      const int r = (zlk_iszero(d->phase) ? 0 : 3) + (egal_t_coef_1(d->argument) ? 0 : p > 0 ? 1 : 2);
       if (r < rank) best = w, n = p, rank = r;
       return false;
     });
     if (best) {
       power = (int)n;
+      const coef& q = best->getdepang()->phase;
+      if (!zlk_iszero(q)) {
+        coef f = zlk_mulcoef(ctx, modenum_convertcopy(ctx, q), 0, coef_creenum_init((int)-n), 0);
+        coef iq = zlk_mulcoef(ctx, f, 0, *ctx->getI(), 1);
+        annulcoef(&factor);
+        factor = coef_rec(iq).exp(ctx, &iq, 0);
+      }
       return known_in(ctx, best);
     }
     if (root && refuse) {

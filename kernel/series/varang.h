@@ -19,18 +19,19 @@ t_variable* varang_create(t_cctx* ctx, t_variable* base, coef argument, coef pha
 // The newest dependant of base with phase zero and argument 1 (or a), or null.
 t_variable* varang_get1(t_variable* base);
 t_variable* varang_getc(t_variable* base, const coef& a);
-// The exponential W of base with exp(i*a*base) = W^power, found or made as one
-// step: the dependant of phase zero and argument a (power 1), else one whose
-// real argument b divides a (power a/b, argument 1 first); when none, one is
-// made, of argument 1 for a whole a, of argument a otherwise. One angle keeps
-// its commensurable frequencies as powers of one exponential: when a real a
-// is commensurable with the argument of a dependant without being a whole
-// multiple of it, the call is refused (run-time error 1578, null). a stays
-// the caller's.
-// With refuse false such an a has an exponential of its own instead (the
-// measured frequencies of trigonometric series from data).
-t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, bool* first = nullptr,
-                            bool refuse = true);
+// The exponential W of base with exp(i*a*base) = factor*W^power, found or
+// made as one step: the dependant of phase zero and argument a (power 1),
+// else one whose real argument b divides a (power a/b; argument 1 first,
+// phase zero first: one of phase q gives factor exp(-i*power*q), 1 otherwise);
+// when none, one is made, of argument 1 for a whole a, of argument a
+// otherwise. One angle keeps its commensurable frequencies as powers of one
+// exponential: when a real a is commensurable with the argument of a
+// dependant without being a whole multiple of it, the call is refused
+// (run-time error 1578, null). With refuse false such an a has an
+// exponential of its own instead (the measured frequencies of trigonometric
+// series from data). a stays the caller's; factor is the caller's to free.
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor,
+                            bool* first = nullptr, bool refuse = true);
 // Whether v = expi(base, a, p) is refused (run-time error 1577, or 1578 when it
 // is no power of it) because base has an exponential other than v and its
 // conjugate whose frequency is commensurable with a: it would stand for a power

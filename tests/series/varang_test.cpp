@@ -10,6 +10,7 @@
 #include "coef/bool_struct.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
+#include "numbers/zdblcoef.h"
 #include "language/interp_testing.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/zlk_parallel.h"
@@ -64,8 +65,11 @@ TEST_F(Varang, LookUpsByArgumentWithPhaseZero) {
   double_dep(d, lam, num(1), coef_zero());
   EXPECT_EQ(varang_get1(lam), d);
   int n = 0;
-  EXPECT_EQ(varang_harmonic(&ctx, lam, two, n), b);
+  coef f;
+  EXPECT_EQ(varang_harmonic(&ctx, lam, two, n, f), b);
   EXPECT_EQ(n, 1);
+  EXPECT_TRUE(egal_t_coef_1(f));
+  annulcoef(&f);
   annulcoef(&two);
   annulcoef(&three);
   EXPECT_EQ(zlk_errorflag(), 0);
@@ -96,7 +100,9 @@ TEST_F(Varang, HarmonicsArePowersOfOneExponentialPerAngle) {
   for (const auto& r : rows) {
     zlk_seterrorflag(0);
     int n = 0;
-    t_variable* w = varang_harmonic(&ctx, mu, r.a, n);
+    coef f;
+    t_variable* w = varang_harmonic(&ctx, mu, r.a, n, f);
+    annulcoef(&f);
     if (!r.name) {
       EXPECT_EQ(w, nullptr);
       EXPECT_EQ(zlk_errorflag(), 1);
@@ -107,10 +113,26 @@ TEST_F(Varang, HarmonicsArePowersOfOneExponentialPerAngle) {
       EXPECT_EQ(zlk_errorflag(), 0) << r.name;
     }
   }
+  // an exponential with a phase: exp(2*i*ph) = exp(-2*i)*X^2
+  t_variable *ph = var("ph"), *X = var("X");
+  double_dep(X, ph, num(1), num(1));
+  {
+    int n = 0;
+    coef f, two = num(2);
+    EXPECT_EQ(varang_harmonic(&ctx, ph, two, n, f), X);
+    EXPECT_EQ(n, 2);
+    const complexe z = coef2zdbl(f);
+    EXPECT_NEAR(z.re, std::cos(-2.0), 1e-15);
+    EXPECT_NEAR(z.im, std::sin(-2.0), 1e-15);
+    annulcoef(&f);
+    annulcoef(&two);
+  }
   // the measured frequencies of data take one of their own instead
   int n = 0;
   coef third = coef_creenumden_init(1, 3);
-  t_variable* w = varang_harmonic(&ctx, mu, third, n, nullptr, false);
+  coef f;
+  t_variable* w = varang_harmonic(&ctx, mu, third, n, f, nullptr, false);
+  annulcoef(&f);
   ASSERT_NE(w, nullptr);
   EXPECT_STREQ(w->getName(), "_EXmu5");
   for (const auto& r : rows) annulcoef(const_cast<coef*>(&r.a));
@@ -193,7 +215,9 @@ TEST_F(Varang, ParallelTasksCreateOneExponential) {
   std::vector<std::atomic<t_variable*>> got(100);
   auto task = [&](int i, t_cctx* c) {
     int n = 0;
-    got[i] = varang_harmonic(c, x, one, n);
+    coef f;
+    got[i] = varang_harmonic(c, x, one, n, f);
+    annulcoef(&f);
     return true;
   };
   parallel_loop_for_fast3(ctx, 0, 99, task);
