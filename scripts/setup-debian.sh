@@ -2,6 +2,7 @@
 # Installs every Debian package that the build, the tests and the benchmarks need
 # (gfortran: the test that compiles the Fortran export; lld: the linker of the
 # checked programs; python3-numpy: the reference of the vector benchmark;
+# python3-sympy: the reference of the random sweeps of series against SymPy;
 # pari-gp: the reference of the modular products and Chinese remaindering;
 # libflint-dev: the integer factorization's lattice recombination (the kernel
 # falls back to its search over subsets without it) and the benchmarks' peer;
@@ -24,7 +25,7 @@ set -e
 PKGS="build-essential gfortran cmake ninja-build ccache bison flex git python3 clang lld
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgmp-dev libmpfr-dev libmpc-dev liblapack-dev libopenblas-dev libffi-dev libltdl-dev libxml2-dev
-  libflint-dev libfftw3-dev python3-numpy pari-gp libedit-dev pkg-config gap gap-scscp
+  libflint-dev libfftw3-dev python3-numpy python3-sympy pari-gp libedit-dev pkg-config gap gap-scscp
   gnuplot-nox|gnuplot-x11|gnuplot-qt grace xvfb imagemagick ghostscript
   libwxgtk3.2-dev xdotool xclip x11-utils openbox fonts-dejavu-core locales
   openmpi-bin libopenmpi-dev"

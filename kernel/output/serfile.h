@@ -26,9 +26,10 @@ bool strsave(const char* text, FILE* f);
 // file, on a length the file cannot hold, or without the final zero byte.
 bool strload(char*& text, FILE* f);
 // The stream of a new file (zlk_newfile_open): close it with zlk_newfile_commit.
-FILE* saveopen(const char* path, signed char type, const char* name, const char* comment);
+FILE* saveopen(const char* path, signed char type, const char* name, const char* comment,
+               const char* version = ":006");
 // On success the stream stands at the body; comment is malloc'ed, version is
-// one of ":004", ":005", ":006". A buffer given is the stream's: it must
+// one of ":004" to ":007". A buffer given is the stream's: it must
 // outlive the stream.
 FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment, const char*& version,
                bool usepath, char* buffer = nullptr, size_t size = 0);
@@ -80,7 +81,8 @@ void serfile_setblocks(const t_serfile_blocks& b);
 void serfile_setfourier(const t_serfile_blocks& b);
 
 // ---- formatted ----
-FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment);
+FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment,
+                const char* version = ":003");
 // On success the stream stands after the comment line and row is the row of the
 // identifier type table named by the header.
 FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, bool usepath);

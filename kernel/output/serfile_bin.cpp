@@ -57,12 +57,12 @@ bool strload(char*& text, FILE* f) {
   return true;
 }
 
-FILE* saveopen(const char* path, signed char type, const char* name, const char* comment) {
+FILE* saveopen(const char* path, signed char type, const char* name, const char* comment, const char* version) {
   char full[MAXPATH];
   if (!fullpath(full, "", path, ".zlk")) return nullptr;
   FILE* f = zlk_newfile_open(full, "wb");
   if (!f) return nullptr;
-  if (strsave(":006", f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
+  if (strsave(version, f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
       strsave(comment ? comment : "", f))
     return f;
   zlk_runerror(249, path);
@@ -85,7 +85,7 @@ FILE* loadopen(t_cctx* ctx, const char* path, signed char& type, char*& comment,
   if (strload(first, f)) {
     if (first[0] == ':') {
       if (fread(&type, 1, 1, f) == 1 && strload(name, f) && strload(comment, f)) {
-        static const char* const accepted[] = {":004", ":005", ":006"};
+        static const char* const accepted[] = {":004", ":005", ":006", ":007"};
         error = 252;
         for (const char* v : accepted)
           if (!strcmp(first, v)) version = v;
@@ -129,12 +129,15 @@ t_idcommon* loadidc_comment(t_cctx* ctx, const char* path, bool usepath, char** 
 }
 
 bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopen(path, 1, name, comment);
-  if (!f) return false;
   if (!s->isordonner(ctx)) s->ordonner(ctx);
+  // version 7 only when exponentials are to be kept: other files stay readable
+  // by the readers of version 6
+  const bool angles = !angle_records(*s->getdescripteur()).empty();
+  FILE* f = saveopen(path, 1, name, comment, angles ? ":007" : ":006");
+  if (!f) return false;
   int32_t nvar = 0, degmax = 0;
   if (zlk_serie_gethomogsetting().get) zlk_serie_gethomogsetting().get(&nvar, &degmax);
-  bool ok = descript_save(*s->getdescripteur(), f, nvar, degmax) && savecell(s->getcoef(), f) &&
+  bool ok = descript_save(*s->getdescripteur(), f, nvar, degmax, angles) && savecell(s->getcoef(), f) &&
             savecoef(s->getcoef(), f);
   ok = zlk_newfile_commit(f, ok);
   if (!ok) zlk_runerror(338, path);

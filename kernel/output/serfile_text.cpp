@@ -59,12 +59,12 @@ bool iszero_constant(const coef& c) {
 
 }  // namespace
 
-FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment) {
+FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment, const char* version) {
   char full[MAXPATH];
   if (!fullpath(full, "", path)) return nullptr;
   FILE* f = zlk_newfile_open(full, "w");
   if (!f) return nullptr;
-  bool ok = fprintf(f, ":003\n%s\n%s\n", name && *name ? name : "unamed", type) > 0;
+  bool ok = fprintf(f, "%s\n%s\n%s\n", version, name && *name ? name : "unamed", type) > 0;
   if (ok && (!comment || !*comment)) {
     ok = fputs("emptymessage\n", f) >= 0;
   } else if (ok) {
@@ -102,7 +102,7 @@ FILE* loadopenF(t_cctx* ctx, const char* path, int& row, const char*& version, b
       if (textline_read(f, nameline) == t_textline::line && textline_word(nameline, name) &&
           textline_read(f, line) == t_textline::line && textline_word(line, type) &&
           textline_read(f, comment) == t_textline::line) {
-        if (v != ":002" && v != ":003") {
+        if (v != ":002" && v != ":003" && v != ":004") {
           error = 252;
         } else {
           error = 253;
@@ -173,6 +173,8 @@ bool saveserF_body(t_cctx* ctx, t_serie* s, FILE* f) {
   bool ok = fprintf(f, "%d\n", n) > 0;
   for (const list_variable* l = d.getlistvar_const(); ok && l; l = l->next)
     ok = fprintf(f, "%s\n", l->variable->getName()) > 0;
+  for (const t_angle_record& r : angle_records(d))
+    ok = ok && fprintf(f, "expi %d %s %s %s\n", (int)r.index, r.base.c_str(), r.argument.c_str(), r.phase.c_str()) > 0;
   ok = ok && saveFcoef(s->getcoef(), f, 0, n, exps);
   free(exps);
   return ok;
@@ -184,7 +186,10 @@ bool saveconstF_body(const t_constante* c, FILE* f) {
 }
 
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopenF(path, s->Vgettypename(), name, comment);
+  if (!s->isordonner(ctx)) s->ordonner(ctx);
+  // version 4 only when exponentials are to be kept (their lines)
+  FILE* f = saveopenF(path, s->Vgettypename(), name, comment,
+                      angle_records(*s->getdescripteur()).empty() ? ":003" : ":004");
   if (!f) return false;
   const bool ok = zlk_newfile_commit(f, saveserF_body(ctx, s, f));
   if (!ok) zlk_runerror(338, path);

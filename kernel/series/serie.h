@@ -3,6 +3,7 @@
 // to the numeric mode or reordered lazily, when it is read in a context whose
 // modes differ from the ones the descriptor recorded.
 #pragma once
+#include <string>
 #include <vector>
 #include <cstddef>
 #include "series/descript.h"
@@ -175,14 +176,30 @@ class t_serie : public t_idcoef {
 
 // The variable section of binary series files: N, the names, H, then the
 // declared homogeneous count and maximal degree (bytes up to version 5).
-int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree);
+// With angles (version 7) the exponentials among them follow (t_angle_record).
+int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree, bool angles = false);
+// An exponential of a series file: its column, its angle's name, its
+// frequency and phase as texts (varang_number_text).
+struct t_angle_record {
+  int32_t index;
+  std::string base, argument, phase;
+};
+std::vector<t_angle_record> angle_records(const t_descript& d);
+// The exponentials of a file read whole into s declared again; one that the
+// session's exponentials of its angle hold as a power is replaced by it in s
+// (the series returned, s itself or a new one; null after an error); warning
+// 1580 names those the session does not take.
+t_serie* angle_restore(t_cctx* c, t_variable** table, int32_t count, const std::vector<t_angle_record>& angles,
+                       t_serie* s);
 // Numbers the variables 0, 1, ... in list order: their column in a series file.
 void descript_numbervars(const t_descript& d);
 // table (malloc'ed, the caller frees it) receives the count variables by
 // file position; 0 when the section cannot be read.
-int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count);
+int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count,
+                  std::vector<t_angle_record>* angles = nullptr);
 // The same for formatted files: the count, then one name a line.
-int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count);
+int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count,
+                   std::vector<t_angle_record>* angles = nullptr);
 
 // A new series taking c, its descriptor built, without numeric conversion.
 t_serie* cree_serie(const char* name, coef c);

@@ -58,6 +58,7 @@ t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon*
     }
     const t_variable* v = c->flag == BH_POLY ? coef2poly(*c).getvar() : c->flag == BH_POLP ? coef2polp(*c).var : nullptr;
     coef r = coef_rec(m_coef).substser(cctx, &m_coef, static_cast<const t_variable*>(x), c, v);
+    r = substser_frequencies(cctx, r, const_cast<t_variable*>(static_cast<const t_variable*>(x)), *c, m_desc);
     annulcoef(&unit);
     if (t_cctx::haveError()) {
       annulcoef(&r);

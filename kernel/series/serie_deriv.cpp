@@ -20,6 +20,9 @@
 #include "series/serie.h"
 #include "series/series_calculus.h"
 #include "series/exponents.h"
+#include "series/fraction.h"
+#include "series/ordoncoef.h"
+#include "runtime/idflag.h"
 
 namespace {
 
@@ -34,6 +37,14 @@ bool link_dependson(const t_variable* v, const t_variable* x) {
     if (w == x || (d && d->angle == x) || link_dependson(w, x)) return true;
   }
   return false;
+}
+
+// dS/dV * i*f*V for the exponential V, f consumed: the part of a derivative
+// that comes through V when dV = i*f*V.
+coef exponential_chain(t_cctx* ctx, coef& c, t_variable* v, coef f) {
+  coef partial = coef_rec(c).der_partielle_rec(ctx, &c, 1, v);
+  coef iv = zlk_mulcoef(ctx, monomial_of_mode(ctx, v, 1), 0, *ctx->getI(), 1);
+  return zlk_mulcoef(ctx, partial, 0, zlk_mulcoef(ctx, f, 0, iv, 0), 0);
 }
 
 }  // namespace
@@ -76,12 +87,14 @@ t_vardependance test_vardependance(const t_cctx* ctx, const t_serie* s, const t_
     t_variable* v = l->variable;
     const t_vardepang* a = v->getdepang();
     const bool homog = d->dependonhomog(v);
+    if (a && cdiv_coef_dependon(a->argument, x)) r.frequency.push_back(v);
     if (v == x) {
       r.explicit_ = true;
       r.explicit_homog = homog;
     } else if (a && a->angle == x) {
       r.angular.push_back(v);
       r.angular_homog |= homog;
+      r.symbolic_angular |= !zlk_iszero(a->argument) && coef_idflag(a->argument) != IDF_CONSTANTE;
     } else if (ctx->getLink() && link_dependson(v, x)) {
       r.linked.push_back(v);
       r.linked_homog |= homog;
@@ -100,7 +113,7 @@ t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
   const t_vardependance dep = test_vardependance(ctx, s, x);
   coef& c = s->getcoef();
   coef r = coef_zero();
-  if (dep.explicit_ && dep.angular.empty() && dep.linked.empty()) {
+  if (dep.explicit_ && dep.angular.empty() && dep.linked.empty() && dep.frequency.empty()) {
     r = coef_rec(c).der_partielle_rec(ctx, &c, copy, x);
     if (!copy) c.flag = BH_ZERO;  // consumed
   } else if (!dep.none()) {
@@ -115,10 +128,28 @@ t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
       dv->Vdelete();
       r = zlk_addcoef(ctx, r, 0, term, 0);
     }
-    if (!dep.angular.empty() && !zlk_errorflag()) {
+    if (!dep.angular.empty() && !dep.symbolic_angular && !zlk_errorflag()) {
       coef z = copycoef(c);
       zlk_der_angular_factor(ctx, &z, x, coef_zero());
       r = zlk_addcoef(ctx, r, 0, z, 0);
+    }
+    // a frequency that is not a number is a series of its own: each
+    // exponential V of x adds i*a_V*V*dS/dV in whole products
+    if (dep.symbolic_angular)
+      for (t_variable* v : dep.angular) {
+        if (zlk_errorflag()) break;
+        coef f = ordoncoef(ctx, copycoef(v->getdepang()->argument));
+        r = zlk_addcoef(ctx, r, 0, exponential_chain(ctx, c, v, f), 0);
+      }
+    // x in the frequency a_V of V = exp(i*(a_V*t + p)): dV/dx = i*(da_V/dx)*t*V
+    for (t_variable* v : dep.frequency) {
+      if (zlk_errorflag()) break;
+      const t_vardepang* d = v->getdepang();
+      coef a = ordoncoef(ctx, copycoef(d->argument));
+      coef da = coef_rec(a).der_partielle_rec(ctx, &a, 1, x);
+      annulcoef(&a);
+      coef f = zlk_mulcoef(ctx, da, 0, monomial_of_mode(ctx, d->angle, 1), 0);
+      r = zlk_addcoef(ctx, r, 0, exponential_chain(ctx, c, v, f), 0);
     }
     if (!copy) annulcoef(&c);
   }

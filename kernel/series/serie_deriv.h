@@ -16,7 +16,11 @@ struct t_vardependance {
   bool angular_homog = false, linked_homog = false;
   std::vector<t_variable*> angular;
   std::vector<t_variable*> linked;
-  bool none() const { return !explicit_ && angular.empty() && linked.empty(); }
+  // exponentials (of any angle) whose frequency holds x, and whether an
+  // exponential of x has a frequency that is not a number
+  std::vector<t_variable*> frequency;
+  bool symbolic_angular = false;
+  bool none() const { return !explicit_ && angular.empty() && linked.empty() && frequency.empty(); }
 };
 t_vardependance test_vardependance(const t_cctx* ctx, const t_serie* s, const t_variable* x);
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include "coef/coefvtable.h"
 #include "numbers/compl.h"
+#include "runtime/cctx.h"
 #include "runtime/coefhooks.h"
 #include "runtime/idflag.h"
 #include "runtime/list_variable.h"
@@ -11,6 +12,7 @@
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
 #include "series/serie.h"
+#include "series/varang.h"
 
 namespace {
 // How a number reads in double precision: real machine kinds through their
@@ -23,7 +25,6 @@ bool reads_real(const coef& c) {
 double as_double(const coef& c) { return zlk_iszero(c) ? 0.0 : coef_rec(c).coef2dbl(&c); }
 complexe as_complex(const coef& c) { return evaldbl_coefvalue(c); }
 complexe mul(complexe a, complexe b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }
-bool is_number(const coef& c) { return zlk_coef_idflag(c) == IDF_CONSTANTE; }
 }  // namespace
 
 complexe evaldbl_coefvalue(const coef& c) {
@@ -71,7 +72,6 @@ int cree_listvarval_serie(const t_serie* s, const list_varval* pairs, list_varva
   int missing = 0;
   for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l; l = l->next) {
     t_variable* V = l->variable;
-    const t_vardepang* dep = V->getdepang();
     bool matched = false;
     for (const list_varval* u = pairs; u && !zlk_errorflag(); u = u->next) {
       const int kind = varval_bindkind(V, u->variable);
@@ -85,10 +85,7 @@ int cree_listvarval_serie(const t_serie* s, const list_varval* pairs, list_varva
       complexe w = {u->value[0], cplx ? u->value[1] : 0.0};
       if (kind == 1) w.im = -w.im;
       if (kind == 2) {
-        if (!is_number(dep->argument) || !is_number(dep->phase)) {
-          zlk_runerror(606);
-          continue;
-        }
+        if (varang_refuse_evaluation(t_cctx::getLocalCctx(), V)) continue;
         w = cplx ? s_evalcomplexevarang(V, &w) : s_evaldblvarang(V, &u->value[0]);
       }
       list_varval* c = cree_varval(V, w.re, w.im);

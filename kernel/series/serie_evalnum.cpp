@@ -22,6 +22,7 @@
 #include "series/serie_power.h"
 #include "series/series_calculus.h"
 #include "series/exponents.h"
+#include "series/varang.h"
 
 namespace {
 constexpr t_mulhow kWhole = {.convert = false, .truncate = false};
@@ -136,6 +137,7 @@ list_varcoef* cree_listvarcoef_serie(t_cctx* ctx, const t_serie* s, const list_v
         zlk_runerror(ctx, 184, u->variable->getName(), V->getName());
         break;
       }
+      if (base && varang_refuse_evaluation(ctx, V)) break;
       coef value = direct ? copycoef(u->value)
                    : conj ? donne_conjugue(ctx, copycoef(u->value), 0)
                           : s_evalvarang(ctx, V, u->value);

@@ -3,12 +3,14 @@
 // Everything read is checked against the bytes the file still holds: a
 // corrupt or hostile file is refused with a run-time error, never trusted
 // for a size.
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <vector>
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
@@ -25,6 +27,7 @@
 #include "runtime/varzelk.h"
 #include "series/serie_fileops.h"
 #include "series/serie_textline.h"
+#include "series/varang.h"
 
 namespace {
 
@@ -57,6 +60,20 @@ bool read_u64(FILE* f, uint64_t& v) {
   for (int i = 7; i >= 0; --i) v = v << 8 | b[i];
   return true;
 }
+bool write_text(FILE* f, const std::string& t) {
+  const uint64_t len = t.size() + 1;
+  return write_u64(f, len) && fwrite(t.c_str(), 1, len, f) == len;
+}
+bool read_text(FILE* f, std::string& t) {
+  uint64_t len;
+  if (!read_u64(f, len)) return false;
+  const long long room = zlk_file_remaining(f);
+  if (len == 0 || len > (1u << 16) || (room >= 0 && len > (uint64_t)room)) return false;
+  t.assign(len, '\0');
+  if (fread(t.data(), 1, len, f) != len || t.back() != '\0') return false;
+  t.pop_back();
+  return t.find('\0') == std::string::npos;
+}
 bool read_i8(FILE* f, int32_t& v) {
   signed char c;
   if (fread(&c, 1, 1, f) != 1) return false;
@@ -68,7 +85,7 @@ int version_number(const char* version) { return version && *version ? atoi(vers
 
 }  // namespace
 
-int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree) {
+int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdegree, bool angles_kept) {
   descript_numbervars(d);
   if (!write_i32(f, d.getcountvar())) return 0;
   for (const list_variable* l = d.getlistvar_const(); l; l = l->next) {
@@ -76,7 +93,55 @@ int descript_save(const t_descript& d, FILE* f, int32_t declared, int32_t maxdeg
     const uint64_t len = strlen(n) + 1;
     if (!write_u64(f, len) || fwrite(n, 1, len, f) != len) return 0;
   }
-  return write_i32(f, d.getcountvarhomog()) && write_i32(f, declared) && write_i32(f, maxdegree);
+  if (!write_i32(f, d.getcountvarhomog()) || !write_i32(f, declared) || !write_i32(f, maxdegree)) return 0;
+  if (!angles_kept) return 1;
+  // from version 7: the exponentials among them, by position, with their angle
+  // and their frequency and phase as texts
+  const std::vector<t_angle_record> angles = angle_records(d);
+  if (!write_i32(f, (int32_t)angles.size())) return 0;
+  for (const t_angle_record& r : angles)
+    if (!write_i32(f, r.index) || !write_text(f, r.base) || !write_text(f, r.argument) || !write_text(f, r.phase))
+      return 0;
+  return 1;
+}
+
+std::vector<t_angle_record> angle_records(const t_descript& d) {
+  std::vector<t_angle_record> r;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  int32_t i = 0;
+  for (const list_variable* l = d.getlistvar_const(); l; l = l->next, ++i) {
+    const t_vardepang* a = l->variable->getdepang();
+    if (!a) continue;
+    std::string f = varang_numeric_frequency(l->variable) ? varang_number_text(a->argument)
+                                                          : varang_frequency_text(ctx, l->variable);
+    f.erase(std::remove(f.begin(), f.end(), ' '), f.end());
+    r.push_back({i, a->angle->getName(), f.empty() ? "?" : f, varang_number_text(a->phase)});
+  }
+  return r;
+}
+
+t_serie* angle_restore(t_cctx* c, t_variable** table, int32_t count, const std::vector<t_angle_record>& angles,
+                       t_serie* s) {
+  std::string names, missed;
+  for (const t_angle_record& r : angles) {
+    if (!s || r.index < 0 || r.index >= count || r.base.empty()) continue;
+    t_variable* base = zlk_variable_byname(c, r.base.c_str(), 1);
+    if (!base) continue;
+    const size_t before = missed.size();
+    coef value;
+    if (varang_restore(c, table[r.index], base, r.argument, r.phase, missed, value)) {
+      // the file's exponential in the session's: a power of the one the angle has
+      t_serie v(nullptr, value, 0, 1);
+      t_idcommon* got = s->Vsubst(c, table[r.index], &v);
+      s->Vdelete();
+      s = got && got->getFlag() == IDF_SERIE ? static_cast<t_serie*>(got) : nullptr;
+      if (got && !s) got->Vdelete();
+      if (!s) return nullptr;
+    }
+    if (missed.size() != before) names += std::string(names.empty() ? "" : ", ") + table[r.index]->getName();
+  }
+  if (!missed.empty()) zlk_runwarning(c, 1580, names.c_str(), missed.c_str());
+  return s;
 }
 
 void descript_numbervars(const t_descript& d) {
@@ -84,7 +149,8 @@ void descript_numbervars(const t_descript& d) {
   for (const list_variable* l = d.getlistvar_const(); l; l = l->next) l->variable->setrelativeindex(i++);
 }
 
-int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count) {
+int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, int32_t& count,
+                  std::vector<t_angle_record>* angles) {
   table = nullptr;
   count = 0;
   int32_t n;
@@ -128,13 +194,22 @@ int descript_load(t_cctx* c, FILE* f, const char* version, t_variable**& table, 
     else
       zlk_runerror(231);
   }
+  if (version_number(version) < 7) return 1;
+  int32_t m;
+  if (!read_i32(f, m) || m < 0 || m > n) return 0;
+  std::vector<t_angle_record> got((size_t)m);
+  for (t_angle_record& r : got)
+    if (!read_i32(f, r.index) || r.index < 0 || r.index >= n || !read_text(f, r.base) || !read_text(f, r.argument) ||
+        !read_text(f, r.phase))
+      return 0;
+  if (angles) *angles = std::move(got);
   return 1;
 }
 
 void zlk_serie_sethomogsetting(const t_serie_homogsetting& s) { s_homogsetting = s; }
 const t_serie_homogsetting& zlk_serie_gethomogsetting() { return s_homogsetting; }
 
-int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
+int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count, std::vector<t_angle_record>* angles) {
   table = nullptr;
   count = 0;
   std::string line;
@@ -163,7 +238,18 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count) {
     if (!seen.insert(v).second) return 0;
     table[i] = v;
   }
-  return 1;
+  // then, from version 4, one line "expi position angle frequency phase" per
+  // exponential; the terms' lines start with a number
+  for (;;) {
+    const long at = ftell(f);
+    if (at < 0) return 1;
+    const t_textline got = textline_read(f, line);
+    const std::vector<std::string_view> w = got == t_textline::line ? textline_fields(line) : std::vector<std::string_view>{};
+    if (w.empty() || w[0] != "expi") return fseek(f, at, SEEK_SET) == 0;
+    long long k;
+    if (w.size() != 5 || textline_int(w[1], 0, count - 1, k) != t_textint::ok) return 0;
+    if (angles) angles->push_back({(int32_t)k, std::string(w[2]), std::string(w[3]), std::string(w[4])});
+  }
 }
 
 void serie_setfileops(const t_serie_fileops& ops) { s_fileops = ops; }
@@ -174,7 +260,8 @@ const t_serie_fileops& serie_fileops() { return zlk_hooked(s_fileops, &t_serie_f
 t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
   t_variable** table = nullptr;
   int32_t count = 0;
-  int ok = descript_loadF(ctx, f, table, count);
+  std::vector<t_angle_record> angles;
+  int ok = descript_loadF(ctx, f, table, count, &angles);
   coef c = coef_zero();
   if (ok) {
     int* work = static_cast<int*>(calloc((size_t)count + 1, sizeof(int)));
@@ -182,20 +269,23 @@ t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
     if (ok) c = serie_fileops().loadFcoef(ctx, f, ok, count, table, work);
     free(work);
   }
-  free(table);
   fclose(f);
   if (!ok || zlk_errorflag()) {
+    free(table);
     annulcoef(&c);
     zlk_runerror(ctx, 330, filename ? filename : "");
     return nullptr;
   }
-  return new t_serie(nullptr, c, 1, 1);
+  t_serie* s = angle_restore(ctx, table, count, angles, new t_serie(nullptr, c, 1, 1));
+  free(table);
+  return s;
 }
 
 t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char* version) {
   t_loadcoef_vars vars{nullptr, 0};
   coef c = coef_zero();
-  bool ok = descript_load(ctx, f, version, vars.table, vars.count) && !zlk_errorflag();
+  std::vector<t_angle_record> angles;
+  bool ok = descript_load(ctx, f, version, vars.table, vars.count, &angles) && !zlk_errorflag();
   t_cctx* cctx = t_cctx::getLocalCctx();
   // A regular file is read in one buffered pass that also converts and
   // checks the order as it goes; another stream record by record.
@@ -225,17 +315,21 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
   std::vector<t_variable*> used;
   for (size_t i = 0; ok && walk.ordered && i < walk.used.size(); ++i)
     if (walk.used[i]) used.push_back(vars.table[i]);
-  free(vars.table);
   fclose(f);
   if (!ok) {
+    free(vars.table);
     zlk_runerror(330, filename ? filename : "");
     return nullptr;
   }
   // A file holds its series in the order of the session that wrote it: when
   // this session ranks the variables alike, the rebuild in its order would
   // give back what was read, and is not run.
-  if (walk.ordered && mode_getcoefflag(cctx) == BH_POLY) return new t_serie(nullptr, c, used, (long)walk.terms);
-  return new t_serie(nullptr, c, ordoncoef_isordered(cctx, c) ? 1 : 0, 1);
+  t_serie* s = walk.ordered && mode_getcoefflag(cctx) == BH_POLY
+                   ? new t_serie(nullptr, c, used, (long)walk.terms)
+                   : new t_serie(nullptr, c, ordoncoef_isordered(cctx, c) ? 1 : 0, 1);
+  s = angle_restore(ctx, vars.table, vars.count, angles, s);
+  free(vars.table);
+  return s;
 }
 
 t_idcommon* t_constante::load(t_cctx* ctx, FILE* f, const char* filename, const char*) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefkind.h"
@@ -26,6 +27,7 @@
 #include "series/series_startup.h"
 #include "series/exponents.h"
 #include "series/fraction.h"
+#include "series/varang.h"
 
 namespace {
 bool contains0(double inf, double sup) { return inf <= 0 && 0 <= sup; }
@@ -362,6 +364,20 @@ void intser(t_cctx* ctx, t_serie* s, t_variable* x) {
     s->set(ctx, times_power(ctx, c, x, 1));
     return;
   }
+  // a frequency that is not a number: dividing by it, or integrating
+  // exp(i*a(x)*t) in x, leaves the series
+  if (!dep.frequency.empty()) {
+    t_variable* v = dep.frequency.front();
+    const std::string f = varang_frequency_text(ctx, v);
+    const char *xn = x->getName(), *an = v->getdepang()->angle->getName();
+    return zlk_runerror(ctx, 1576, xn, xn, f.c_str(), v->getName(), an, f.c_str(), an, xn, an, xn);
+  }
+  for (t_variable* v : dep.angular)
+    if (!varang_numeric_frequency(v)) {
+      const std::string f = varang_frequency_text(ctx, v);
+      const char* xn = x->getName();
+      return zlk_runerror(ctx, 1575, xn, v->getName(), xn, f.c_str(), v->getName(), xn);
+    }
   const bool byparts = dep.explicit_ && !dep.angular.empty();
   if (byparts && dep.explicit_homog) {
     zlk_runerror(ctx, 321, x->getName());

@@ -2,6 +2,12 @@
 // do the work at the level of the substituted variable; this file prepares
 // the value and stores the result.
 #include "series/serie_subst.h"
+#include <vector>
+#include "coef/coefarithm.h"
+#include "runtime/idflag.h"
+#include "runtime/list_variable.h"
+#include "series/ordoncoef.h"
+#include "series/varang.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/cctx.h"
@@ -36,6 +42,58 @@ t_variable* firstvar_of(const coef& c) {
   return c.flag == BH_POLY ? coef2poly(c).getvar() : c.flag == BH_POLP ? coef2polp(c).var : nullptr;
 }
 
+}  // namespace
+
+coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e, const t_descript& source) {
+  if (zlk_iszero(c) || coef_idflag(c) == IDF_CONSTANTE) return c;
+  // a source without such exponentials needs no walk of the result
+  bool any = false;
+  for (const list_variable* l = source.getlistvar_const(); l && !any; l = l->next)
+    any = l->variable->getdepang() && !varang_numeric_frequency(l->variable);
+  if (!any) return c;
+  std::vector<t_variable*> held;
+  {
+    t_serie view(nullptr, c, 1, 1);
+    for (const list_variable* l = view.getdescripteur()->getlistvar_const(); l; l = l->next) {
+      const t_vardepang* d = l->variable->getdepang();
+      if (d && cdiv_coef_dependon(d->argument, x)) held.push_back(l->variable);
+    }
+    view.movecoef(1);
+  }
+  for (t_variable* v : held) {
+    if (zlk_errorflag()) break;
+    const t_vardepang* d = v->getdepang();
+    coef a = ordoncoef(ctx, copycoef(d->argument));
+    coef b = coef_rec(a).substser(ctx, &a, x, &e, firstvar_of(e));
+    annulcoef(&a);
+    coef value = copycoef(*ctx->get1());
+    if (!zlk_iszero(b)) {
+      int n = 1;
+      coef factor;
+      t_variable* w = varang_harmonic(ctx, d->angle, b, n, factor);
+      annulcoef(&value);
+      if (!w) {
+        annulcoef(&b);
+        annulcoef(&factor);
+        break;
+      }
+      value = zlk_mulcoef(ctx, monomial_of_mode(ctx, w, n), 0, factor, 0);
+    }
+    annulcoef(&b);
+    if (!zlk_iszero(d->phase)) {
+      coef ip = zlk_mulcoef(ctx, d->phase, 1, *ctx->getI(), 1);
+      value = zlk_mulcoef(ctx, value, 0, coef_rec(ip).exp(ctx, &ip, 0), 0);
+    }
+    coef r = coef_rec(c).substser(ctx, &c, v, &value, firstvar_of(value));
+    annulcoef(&value);
+    annulcoef(&c);
+    c = r;
+  }
+  return c;
+}
+
+namespace {
+
 // s takes c (s may still hold the operand the value was computed from).
 void store(t_cctx* ctx, t_serie* s, coef c) {
   s->reset();
@@ -50,6 +108,7 @@ void substser_var(t_cctx* ctx, t_serie* s, t_serie* s2, t_variable* x, const t_i
   if (!e) return;
   const coef& c = s2->getcoef();
   coef r = coef_rec(c).substser(ctx, &c, x, e, firstvar_of(*e));
+  r = substser_frequencies(ctx, r, x, *e, *s2->getdescripteur());
   annulcoef(&unit);
   store(ctx, s, r);
 }
@@ -92,6 +151,7 @@ void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_v
   const coef& c = s2->getcoef();
   values.fractions = cdiv_holdsfraction(c);
   coef r = polr_substser_values(ctx, &c, values, ctx->couldbeparallel());
+  for (size_t k = 0; k < X.size(); ++k) r = substser_frequencies(ctx, r, X[k], *values.values[k], *s2->getdescripteur());
   for (coef& u : units) annulcoef(&u);
   store(ctx, s, r);
 }

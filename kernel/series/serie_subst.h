@@ -6,6 +6,7 @@
 
 class t_cctx;
 class t_idcommon;
+class t_descript;
 class t_serie;
 class t_tableau;
 class t_variable;
@@ -36,3 +37,9 @@ void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_v
 // give null). The arrays' layer registers it at start-up.
 t_idcommon* substser_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_idcommon* V);
 void zlk_serie_setsubstarrays(t_idcommon* (*f)(t_cctx*, t_serie*, const t_idcommon*, const t_idcommon*));
+
+// c after x := e for the exponentials whose frequency holds x: V = exp(i*(a*t
+// + p)) becomes exp(i*p)*W^n, W the exponential of t that exp(i*a(e)*t) is
+// the power n of; c is consumed. source, the descriptor of the series c was
+// made from, spares the walk when it holds no frequency that is a series.
+coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e, const t_descript& source);

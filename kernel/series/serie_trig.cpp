@@ -119,12 +119,14 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
     return coef_zero();
   }
   const coef& slope = *c1;
-  // an integer slope k is E^k with E = exp(i*x), while k fits an exponent;
-  // a larger one has an exponential of its own
-  const double k = coef2dbl(slope);
-  const bool integer = coef_rec(slope).iscoefentier(ctx, &slope) != 0 && k >= INT32_MIN && k <= INT32_MAX;
+  // exp(i*slope*x) as a power of the exponential of x its frequency is a
+  // whole multiple of (E^k for an integer slope k, E = exp(i*x))
   bool first = false;
-  t_variable* w = varang_getorcreate(ctx, x, slope, integer, &first);
+  int n = 1;
+  coef factor;
+  t_variable* w = varang_harmonic(ctx, x, slope, n, factor, &first);
+  // exp(i*slope*x) = factor*w^n: the factor joins the constant part's
+  R = zlk_mulcoef(ctx, R, 0, factor, 0);
   if (!w) {
     annulcoef(&R);
     if (!zlk_errorflag()) zlk_runerror(ctx, 115, x->getDisplayName());
@@ -136,7 +138,6 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
     const char* a = x->getDisplayName();
     zlk_runwarning(ctx, 1560, a, w->getDisplayName(), a, a, a, a);
   }
-  const int n = egal_t_coef(w->getdepang()->argument, slope) ? 1 : (int)k;
   coef r = coef_rec(c).crecoef(c.flag, w, n);
   if (phase && !(phase->flag == BH_DBL && coef2type<double>(*phase) == 0.0)) {
     coef ip = zlk_mulcoef(ctx, *phase, 1, *ctx->getI(), 1);
@@ -195,8 +196,11 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     return coef_zero();
   }
   const double scale = period ? (M_PI + M_PI) / *period : 1.0;
-  t_variable* e1 = varang_getorcreate(ctx, v, *ctx->get1());
-  if (!e1) return coef_zero();
+  // exp(i*v) = e1^unit: a power of the exponential an integer frequency is taken in
+  int unit = 1;
+  coef unitfactor;
+  t_variable* e1 = varang_harmonic(ctx, v, *ctx->get1(), unit, unitfactor);
+  if (!e1) return annulcoef(&unitfactor), coef_zero();
   const int kind = mode_getcoefflag(ctx);
   coef r = coef_zero();
   for (int k = 0; k < n; ++k) {
@@ -210,6 +214,7 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     if (zlk_errorflag()) {
       annulcoef(&a);
       annulcoef(&r);
+      annulcoef(&unitfactor);
       return coef_zero();
     }
     // the amplitude as the complex double the frequency analysis works with
@@ -218,24 +223,31 @@ coef coef_trigo(t_cctx* ctx, t_idcommon* amplitudes, t_idcommon* frequencies, t_
     if (z.re == 0.0 && z.im == 0.0) continue;
     t_variable* w = e1;
     int power = 1;
+    coef factor = coef_zero();
     // an integer frequency is a power of the exponential of argument 1, while
-    // it fits an exponent; any other has an exponential of its own
-    if (f == std::trunc(f) && std::fabs(f) <= INT32_MAX) {
-      power = (int)f;
+    // it fits an exponent; any other is a power of an exponential whose
+    // frequency divides it, or has one of its own
+    if (f == std::trunc(f) && std::fabs(f * unit) <= INT32_MAX) {
+      power = (int)f * unit;
+      factor = puissance(copycoef(unitfactor), (int)f);
     } else {
       coef arg = doublcoef(f);
-      w = varang_getorcreate(ctx, v, arg);
+      w = varang_harmonic(ctx, v, arg, power, factor, nullptr, false);
       annulcoef(&arg);
       if (!w) {
+        annulcoef(&factor);
+        annulcoef(&unitfactor);
         annulcoef(&r);
         return coef_zero();
       }
     }
     coef amplitude = complcoef(z);
     modenum_convert(ctx, &amplitude);
+    amplitude = zlk_mulcoef(ctx, amplitude, 0, factor, 0);
     coef term = coef_kindrec(kind).crecoef(kind, w, power);
     r = zlk_addcoef(ctx, r, 0, zlk_mulcoef(ctx, amplitude, 0, term, 0), 0);
   }
+  annulcoef(&unitfactor);
   return r;
 }
 

@@ -104,17 +104,19 @@ TEST(CfCalcDeathTest, OwnVariables) { expect_child_passes(own_variables); }
 void angles(const char* home) {
   child_start_kernel(home, true);
   // x declared: it ranks after lam, so that a block over it is a leaf
-  child_run("v0 = x$ E = expi(lam, 3, 0)$ F = expi(lam, 2, 0)$ initcf((x, 0, 1))$", 3);
-  t_variable *E = var("E"), *F = var("F"), *lam = var("lam");
+  // E and F on two angles: on one, F = expi(lam, 2, 0) and E would be powers
+  // of one exponential
+  child_run("v0 = x$ E = expi(mu, 3, 0)$ F = expi(lam, 2, 0)$ initcf((x, 0, 1))$", 3);
+  t_variable *E = var("E"), *F = var("F"), *lam = var("lam"), *mu = var("mu");
   const cplx i(0, 1);
   // d/dlam of E^2 with c1 = 3: 6i E^2
   coef c = cf_coef(cf_test_block({E}, {{2, 2}}, BH_DBL, {1}));
-  cf_der_partielle_varang(ctx(), &c, lam, coef_zero());
+  cf_der_partielle_varang(ctx(), &c, mu, coef_zero());
   t_cf_seen s = cf_test_taken(c);
   child_check(s.kind == BH_ZDBL && cf_test_near(s.z, {6.0 * i}), 10);
   // a factor from above adds to every frequency
   c = cf_coef(cf_test_block({E}, {{0, 1}}, BH_DBL, {1, 1}));
-  cf_der_partielle_varang(ctx(), &c, lam, doublcoef(2));
+  cf_der_partielle_varang(ctx(), &c, mu, doublcoef(2));
   child_check(cf_test_near(cf_test_taken(c).z, {2, 2.0 + 3.0 * i}), 11);
   // the integral of F (c1 = 2): F / 2i
   coef k = coef_zero();

@@ -38,7 +38,8 @@ std::vector<complexe> values(const list_varval* l) {
 
 void angles_and_lists(const char* home) {
   start(home);
-  child_run("E = expi(t, 1, 0)$ G = expi(t, 2, 1/2)$ H = expi(t, 0, 3/4)$ Z = expi(t, 2*i, 0)$", 3);
+  // G on an angle of its own: on t it would be a power of E
+  child_run("E = expi(t, 1, 0)$ G = expi(tg, 2, 1/2)$ H = expi(t, 0, 3/4)$ Z = expi(t, 2*i, 0)$", 3);
   // exp(i·theta) at a real angle; a zero argument gives exp(i·phase) at any angle
   for (double th : {0.0, 0.5, -2.25}) {
     child_check(near(s_evaldblvarang(var("E"), &th), std::cos(th), std::sin(th)), 10);

@@ -19,6 +19,9 @@
 #include "series/polplein.h"
 #include "series/idcoef_ops.h"
 #include "series/serie.h"
+#include "coef/coefcree.h"
+#include "runtime/idtables.h"
+#include "series/varang.h"
 #include <filesystem>
 #include <random>
 #include <csignal>
@@ -179,6 +182,78 @@ TEST_F(SerieFiles, UntrustedSectionsAreRefused) {
     free(table);
     fclose(f);
   }
+}
+
+// From version 7 the binary section ends with the exponentials among the
+// variables, by position, with their angle, frequency and phase as texts;
+// the formatted section has one "expi" line for each. Both read back what
+// was written; a section that says too much, or points outside itself, is
+// refused.
+TEST_F(SerieFiles, ExponentialsFollowTheVariables) {
+  t_variable* E = zlk_idtables().variable(&ctx, "E", 1);
+  t_variable* lam = zlk_idtables().variable(&ctx, "lam", 1);
+  double_dep(E, lam, coef_creenumden_init(1, 2), coef_zero());
+  t_serie* s = new t_serie("s", zlk_mulcoef(&ctx, monomial_of_mode(&ctx, E, 2), 0, make({{{1, 0, 0, 0, 0}, 1}}), 0), 1, 1);
+  const std::vector<t_angle_record> got = angle_records(*s->getdescripteur());
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].base, "lam");
+  EXPECT_EQ(got[0].phase, "0");
+  FILE* f = tmpfile();
+  ASSERT_TRUE(descript_save(*s->getdescripteur(), f, 0, 0, true));
+  rewind(f);
+  t_variable** table = nullptr;
+  int32_t n = 0;
+  std::vector<t_angle_record> back;
+  EXPECT_EQ(descript_load(&ctx, f, ":007", table, n, &back), 1);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].index, got[0].index);
+  EXPECT_EQ(back[0].argument, got[0].argument);
+  EXPECT_STREQ(table[back[0].index]->getName(), "E");
+  free(table);
+  fclose(f);
+  s->Vdelete();
+  const std::string body = i32(1) + name("E") + i32(0) + i32(0) + i32(0);
+  struct {
+    const char* what;
+    std::string tail;
+  } hostile[] = {
+      {"more exponentials than variables", i32(2)},
+      {"a negative count", i32(-1)},
+      {"a position outside the section", i32(1) + i32(1) + name("lam") + name("1") + name("0")},
+      {"a text beyond the file", i32(1) + i32(0) + u64(~0ull)},
+      {"a text without its terminator", i32(1) + i32(0) + u64(3) + std::string("lam")},
+      {"a short file", i32(1) + i32(0) + name("lam")},
+  };
+  for (const auto& r : hostile) {
+    FILE* h = file_of(body + r.tail);
+    t_variable** t = nullptr;
+    int32_t m = 0;
+    EXPECT_EQ(descript_load(&ctx, h, ":007", t, m), 0) << r.what;
+    free(t);
+    fclose(h);
+  }
+  // the formatted lines: read back, and refused when they point outside
+  struct {
+    std::string text;
+    int ok;
+    size_t angles;
+  } formatted[] = {{"1\nE\nexpi 0 lam 1/2 0\n 1 0 +1.0E+00\n", 1, 1},
+                   {"1\nE\nexpi 1 lam 1/2 0\n", 0, 0},
+                   {"1\nE\nexpi 0 lam\n", 0, 0},
+                   {"1\nE\n 1 0 +1.0E+00\n", 1, 0}};
+  for (const auto& r : formatted) {
+    FILE* h = file_of(r.text);
+    t_variable** t = nullptr;
+    int32_t m = 0;
+    std::vector<t_angle_record> a;
+    EXPECT_EQ(descript_loadF(&ctx, h, t, m, &a), r.ok) << r.text;
+    EXPECT_EQ(a.size(), r.angles) << r.text;
+    // what follows the section is left to the reader of the terms
+    if (r.ok) EXPECT_EQ(fgetc(h), ' ') << r.text;
+    free(t);
+    fclose(h);
+  }
+  EXPECT_EQ(zlk_errorflag(), 0);
 }
 
 // A variable name that already names something else (here a constant) is error
@@ -860,7 +935,7 @@ TEST_F(SerieFiles, Headers) {
   } rows[] = {
       {251, name(":003") + rest, ".zlk"},
       {251, name("old") + name("comment"), ".zlk"},
-      {252, name(":007") + rest, ".zlk"},
+      {252, name(":099") + rest, ".zlk"},
       {250, name(":006") + std::string(1, '\3'), ".zlk"},
       {250, u64(1000) + ":006", ".zlk"},
       {253, name(":006") + std::string(1, '\x7f') + name("c") + name(""), ".zlk"},

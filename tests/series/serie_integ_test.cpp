@@ -87,15 +87,17 @@ std::string random_series(std::mt19937& g, bool exact, bool powers) {
 // forms agree in both, and the secular and by-parts paths meet on the way.
 void random_round_trips(const char* home) {
   start(home);
-  // exact arguments, so that the exact mode stays exact
-  child_check(child_printed("_modenum = NUMRATMP$ E = expi(x, 1, 0)$ F = expi(x, 2, 0)$ G = expi(x, -2, 0)$") == "", 3);
+  // exact arguments, so that the exact mode stays exact; F is the conjugate
+  // of E, so that E^k*F^k is secular
+  child_check(child_printed("_modenum = NUMRATMP$ E = expi(x, 1, 0)$ u = F$") == "", 3);
+  child_run("varconj((E, F))$", 4);
   std::mt19937 g(13161);
   int code = 10;
   for (const char* mode : {"NUMRATMP", "NUMDBL"}) {
     child_check(child_printed(std::string("_modenum = ") + mode + "$") == "", ++code);
     for (int round = 0; round < 8; ++round) {
       const std::string s =
-          random_series(g, std::string(mode) == "NUMRATMP", round % 2) + (round % 2 ? " + 3*x*F*G" : " + 3*F*G");
+          random_series(g, std::string(mode) == "NUMRATMP", round % 2) + (round % 2 ? " + 3*x*E*F" : " + 3*E*F");
       child_check(child_printed("_mode = POLY$ s = " + s + "$ i1 = integ(s, x)$") == "", ++code);
       // floating quotients need not multiply back exactly
       const bool exact = std::string(mode) == "NUMRATMP";

@@ -2,6 +2,7 @@
 // task finds or makes the same exponential, and each cosine is exact.
 #include <gtest/gtest.h>
 #include <set>
+#include <string>
 #include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
@@ -69,24 +70,26 @@ TEST_F(SerieTrig, ParallelCosinesShareOneExponential) {
   }
 }
 
-// Half-odd slopes each need an exponential of their own, created by tasks
-// while others take their private copies of the context the variables join.
+// Half slopes of 64 angles each need an exponential of their own, created by
+// tasks while others take their private copies of the context the variables
+// join.
 TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
   zlk_test_scheduler();
   const int saved = zlk_get_gcpu();
   zlk_set_gcpu(4);
   ASSERT_TRUE(ctx.couldbeparallel());
-  t_variable* x = zlk_idtables().variable(&ctx, "x", 1);
   const int n = 64;
+  std::vector<t_variable*> x(n);
+  for (int i = 0; i < n; ++i) x[i] = zlk_idtables().variable(&ctx, ("x" + std::to_string(i)).c_str(), 1);
   const int before = ctx.getVariableCount();
   std::vector<coef> got(n, coef_zero());
   auto task = [&](int first, int last, t_cctx* c) {
     for (int i = first; i <= last; ++i) {
-      coef a = zlk_mulcoef(c, coef_creenumden_init(2 * i + 1, 2), 0, monomial(x, 1), 0);
+      coef a = zlk_mulcoef(c, coef_creenumden_init(1, 2), 0, monomial(x[i], 1), 0);
       got[i] = coef_rec(a).cos(c, &a, 0);
       // the task's own context has the slots of the exponential it just used
-      coef slope = coef_creenumden_init(2 * i + 1, 2);
-      t_variable* E = varang_getc(x, slope);
+      coef slope = coef_creenumden_init(1, 2);
+      t_variable* E = varang_getc(x[i], slope);
       annulcoef(&slope);
       EXPECT_TRUE(E && E->getcctxindex() < c->getVariableCount()) << i;
     }
@@ -98,8 +101,8 @@ TEST_F(SerieTrig, ParallelCosinesCreateExponentialsWhileCopiesAreTaken) {
   EXPECT_EQ(ctx.getVariableCount(), before + n);
   std::set<t_variable*> seen;
   for (int i = 0; i < n; ++i) {
-    coef slope = coef_creenumden_init(2 * i + 1, 2);
-    t_variable* E = varang_getc(x, slope);
+    coef slope = coef_creenumden_init(1, 2);
+    t_variable* E = varang_getc(x[i], slope);
     annulcoef(&slope);
     ASSERT_NE(E, nullptr) << i;
     EXPECT_LT(E->getcctxindex(), ctx.getVariableCount());
@@ -218,11 +221,12 @@ TEST_F(SerieTrigo, FrequenciesChooseTheExponentialAndItsPower) {
 }
 
 // exp(i k t) as a trigonometric series of one term is the linearisation's
-// exp(i k t), on the same exponential; for integer k, cos(k t) and sin(k t)
-// written as series of two terms are the linearised cosine and sine.
+// exp(i k t), on the same exponential (a power of the one of t/4, made first);
+// for integer k, cos(k t) and sin(k t) written as series of two terms are the
+// linearised cosine and sine.
 TEST_F(SerieTrigo, SeriesAgreeWithTheLinearisation) {
   t_variable* t = var("t");
-  for (double k : {1.0, 3.0, -2.0, 0.5, 1.25, -7.75}) {
+  for (double k : {0.25, 1.0, 3.0, -2.0, 0.5, 1.25, -7.75}) {
     coef arg = term(doublcoef(k), t, 1);
     coef e = sincoslin_an(&ctx, arg);
     const size_t n = dependants(t).size();

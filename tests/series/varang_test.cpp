@@ -3,12 +3,14 @@
 // exponential for one angle however many tasks linearise it at once.
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
 #include "coef/bool_struct.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
+#include "numbers/zdblcoef.h"
 #include "language/interp_testing.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/zlk_parallel.h"
@@ -16,6 +18,7 @@
 #include "runtime/idtables.h"
 #include "runtime/list_variable.h"
 #include "runtime/zlk_state.h"
+#include "series/ordoncoef.h"
 #include "series/varang.h"
 #include "series/varang_testing.h"
 
@@ -61,32 +64,116 @@ TEST_F(Varang, LookUpsByArgumentWithPhaseZero) {
   double_dep(c, lam, num(1), coef_zero());
   double_dep(d, lam, num(1), coef_zero());
   EXPECT_EQ(varang_get1(lam), d);
-  EXPECT_EQ(varang_getorcreate(&ctx, lam, two), b);
+  int n = 0;
+  coef f;
+  EXPECT_EQ(varang_harmonic(&ctx, lam, two, n, f), b);
+  EXPECT_EQ(n, 1);
+  EXPECT_TRUE(egal_t_coef_1(f));
+  annulcoef(&f);
   annulcoef(&two);
   annulcoef(&three);
   EXPECT_EQ(zlk_errorflag(), 0);
 }
 
-// An integer slope k takes the newest exponential of argument 1 or k, and
-// creates one of argument 1 when there is neither: exp(i*k*x) is then E^k.
-TEST_F(Varang, IntegerSlopesShareTheExponentialOfArgumentOne) {
-  t_variable* lam = var("lam");
-  coef two = num(2), three = num(3);
-  t_variable* e3 = varang_create(&ctx, lam, num(3), coef_zero());
-  EXPECT_EQ(varang_getorcreate(&ctx, lam, three, true), e3);
-  t_variable* e1 = varang_getorcreate(&ctx, lam, two, true);
-  ASSERT_NE(e1, nullptr);
-  EXPECT_NE(e1, e3);
-  EXPECT_TRUE(egal_t_coef_1(e1->getdepang()->argument));
-  EXPECT_EQ(varang_getorcreate(&ctx, lam, two, true), e1);
-  // the newest of the two that fit
-  EXPECT_EQ(varang_getorcreate(&ctx, lam, three, true), e1);
-  // without the integer rule argument 2 has an exponential of its own
-  t_variable* e2 = varang_getorcreate(&ctx, lam, two);
-  EXPECT_NE(e2, e1);
-  EXPECT_EQ(dependants(lam), (std::vector<std::string>{"_EXlam3", "_EXlam2", "_EXlam1"}));
-  annulcoef(&two);
-  annulcoef(&three);
+// exp(i*a*x) is a power of the exponential of x whose frequency divides a:
+// argument 1 first for a whole a, one of its own for a frequency that is not
+// commensurable with the others (or beyond an exponent, or a series), and a
+// refusal for a commensurable one that is no whole multiple.
+TEST_F(Varang, HarmonicsArePowersOfOneExponentialPerAngle) {
+  t_variable* mu = var("mu");
+  t_variable* nu = var("nu");
+  const struct {
+    coef a;
+    const char* name;  // null: refused
+    int power;
+  } rows[] = {
+      {coef_creenumden_init(1, 2), "_EXmu1", 1},
+      {num(2), "_EXmu1", 4},
+      {coef_creenumden_init(-3, 2), "_EXmu1", -3},
+      {coef_creenumden_init(1, 3), nullptr, 0},
+      {doublcoef(std::sqrt(2.0)), "_EXmu2", 1},
+      {doublcoef(2 * std::sqrt(2.0)), "_EXmu2", 2},
+      {doublcoef(3e9), "_EXmu3", 1},
+      {monomial_of_mode(&ctx, nu, 1), "_EXmu4", 1},
+      {monomial_of_mode(&ctx, nu, 1), "_EXmu4", 1},
+  };
+  for (const auto& r : rows) {
+    zlk_seterrorflag(0);
+    int n = 0;
+    coef f;
+    t_variable* w = varang_harmonic(&ctx, mu, r.a, n, f);
+    annulcoef(&f);
+    if (!r.name) {
+      EXPECT_EQ(w, nullptr);
+      EXPECT_EQ(zlk_errorflag(), 1);
+    } else {
+      ASSERT_NE(w, nullptr) << r.name;
+      EXPECT_STREQ(w->getName(), r.name);
+      EXPECT_EQ(n, r.power) << r.name;
+      EXPECT_EQ(zlk_errorflag(), 0) << r.name;
+    }
+  }
+  // an exponential with a phase: exp(2*i*ph) = exp(-2*i)*X^2
+  t_variable *ph = var("ph"), *X = var("X");
+  double_dep(X, ph, num(1), num(1));
+  {
+    int n = 0;
+    coef f, two = num(2);
+    EXPECT_EQ(varang_harmonic(&ctx, ph, two, n, f), X);
+    EXPECT_EQ(n, 2);
+    const complexe z = coef2zdbl(f);
+    EXPECT_NEAR(z.re, std::cos(-2.0), 1e-15);
+    EXPECT_NEAR(z.im, std::sin(-2.0), 1e-15);
+    annulcoef(&f);
+    annulcoef(&two);
+  }
+  // the measured frequencies of data take one of their own instead
+  int n = 0;
+  coef third = coef_creenumden_init(1, 3);
+  coef f;
+  t_variable* w = varang_harmonic(&ctx, mu, third, n, f, nullptr, false);
+  annulcoef(&f);
+  ASSERT_NE(w, nullptr);
+  EXPECT_STREQ(w->getName(), "_EXmu5");
+  for (const auto& r : rows) annulcoef(const_cast<coef*>(&r.a));
+  annulcoef(&third);
+}
+
+// A declaration is refused when the angle has an exponential, other than the
+// variable itself and its conjugate, of a commensurable frequency: 1577 when
+// it is a power of it, 1578 otherwise.
+TEST_F(Varang, DeclarationsOfCommensurableFrequenciesAreRefused) {
+  t_variable *lam = var("lam"), *c = var("c"), *cb = var("cb"), *v = var("v");
+  double_dep(c, lam, num(1), coef_zero());
+  const struct {
+    const t_variable* v;
+    coef a, p;
+    bool refused;
+  } rows[] = {
+      {v, num(2), coef_zero(), true},
+      {v, num(-1), coef_creenumden_init(1, 2), true},
+      {v, coef_creenumden_init(1, 2), coef_zero(), true},
+      {v, doublcoef(std::sqrt(3.0)), coef_zero(), false},
+      {c, num(3), coef_zero(), false},
+      {v, monomial_of_mode(&ctx, var("nu"), 1), coef_zero(), false},
+  };
+  for (const auto& r : rows) {
+    zlk_seterrorflag(0);
+    EXPECT_EQ(varang_refused(&ctx, r.v, lam, r.a, r.p), r.refused);
+    EXPECT_EQ(zlk_errorflag(), r.refused ? 1 : 0);
+    // quietly: the answer without a message
+    zlk_seterrorflag(0);
+    EXPECT_EQ(varang_refused(&ctx, r.v, lam, r.a, r.p, true), r.refused);
+    EXPECT_EQ(zlk_errorflag(), 0);
+  }
+  for (const auto& r : rows) {
+    annulcoef(const_cast<coef*>(&r.a));
+    annulcoef(const_cast<coef*>(&r.p));
+  }
+  // the registered conjugate is the same angle with both coefficients negated
+  c->setconj(cb);
+  cb->setconj(c);
+  EXPECT_FALSE(varang_refused(&ctx, cb, lam, num(-1), coef_zero()));
   EXPECT_EQ(zlk_errorflag(), 0);
 }
 
@@ -127,7 +214,10 @@ TEST_F(Varang, ParallelTasksCreateOneExponential) {
   coef one = num(1);
   std::vector<std::atomic<t_variable*>> got(100);
   auto task = [&](int i, t_cctx* c) {
-    got[i] = varang_getorcreate(c, x, one);
+    int n = 0;
+    coef f;
+    got[i] = varang_harmonic(c, x, one, n, f);
+    annulcoef(&f);
     return true;
   };
   parallel_loop_for_fast3(ctx, 0, 99, task);

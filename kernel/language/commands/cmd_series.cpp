@@ -358,6 +358,12 @@ void tree_expi_int(t_cctx* cctx, int index, treeabs* node) {
   coef a = own_coef(tag + 2, value + 2);
   coef b = own_coef(tag + 3, value + 3);
   tree_run_ncleanres(tag, value, 2);
+  // one angle keeps one exponential per commensurable frequency
+  if (varang_refused(cctx, y, x, a, b)) {
+    annulcoef(&a);
+    annulcoef(&b);
+    return;
+  }
   double_dep(y, x, a, b);
 }
 

@@ -29,6 +29,7 @@
 #include "series/serie.h"
 #include "series/serie_evaldbl.h"
 #include "series/series_calculus.h"
+#include "series/varang.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ int cree_list_vartabnum_serie(t_cctx* ctx, const t_serie* s, list_vartabnum** l,
         break;
       }
       matched = true;
+      if (kind == 2 && varang_refuse_evaluation(ctx, V)) break;
       auto* x = static_cast<t_vecnum*>(u->vector);
       t_idcommon* v = kind == 0 ? x->Vcopy() : kind == 1 ? x->Vconj(ctx, 0) : angular_vector(ctx, dep, x);
       if (!v) continue;

@@ -3,16 +3,15 @@
 // (frequency 0) multiplied by the angle.
 _info off$
 _mode = POLP$
-inithomogene(3, 4)$
+inithomogene(2, 4)$
 E = expi(lam, 1, 0)$
-G = expi(lam, 2, 0)$
-Eb = expi(lam, -1, 0)$
-varhomogene(E, G, Eb)$
-s = E*G + 5*E$
+u = Eb$ varconj((E, Eb))$
+varhomogene(E, Eb)$
+s = E^3*Eb + 5*E$
 homogene(s)$
 t = E*Eb + 2*E^2*Eb$
 homogene(t)$
 _mode = POLH$
-integ(s, lam) - (-i/3*E*G - 5*i*E);
+integ(s, lam) - (-i/2*E^3*Eb - 5*i*E);
 deriv(integ(s, lam), lam) - s;
 integ(t, lam) - (lam*E*Eb - 2*i*E^2*Eb);

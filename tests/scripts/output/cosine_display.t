@@ -16,9 +16,10 @@ s = x - x^(-1);
 s = 2 + x^(-1) + 3*x*y;
 // The sparse order: the pair (-1, 1), then 5, then 0.
 s = x^(-1) + 7 + x + 5*x^5;
-// Exponentials of one angle with integer multipliers are merged.
-u = expi(a, 2, 0)$
-w = expi(a, 3, 0)$
+// Exponentials of one angle with integer multipliers are merged: an
+// exponential and its conjugate.
+u = expi(a, 1, 0)$
+v0 = w$ varconj((u, w))$
 s = u^3 + w^2 + u^(-1)*w;
 s = u*w^(-1);
 // A real phase turns the coefficient.

@@ -5,9 +5,10 @@ deriv(y, x);
 E = expi(x, 2, 0)$
 deriv(E^3, x) - 6*i*E^3;
 deriv(x*E^3 + y*E^-1, x);
-// two exponentials of x: the factor is i*(a*2 + b*1/2)
-G = expi(x, 1/2, 1)$
-deriv(E*G, x) - (5/2)*i*E*G;
+// two exponentials of x of incommensurable frequencies: the factor is
+// i*(a*2 + b*2^(1/2))
+G = expi(x, 2^(1/2), 1)$
+deriv(E*G, x) - (2 + 2^(1/2))*i*E*G;
 // an exponential of another angle does not depend on x
 H = expi(z, 3, 0)$
 deriv(H^2*x, x) - H^2;
@@ -24,17 +25,19 @@ deriv(V^2, x) - 2*V*2*x;
 T = V + E$ make_link((W, T))$
 deriv(W^3 + x, x) - (3*W^2*(2*x + 2*i*E) + 1);
 _link off$
-// Random series in x and two of its exponentials against their derivatives
-// written term by term, exact in GMP rationals.
+// Random series in x and two of its exponentials, one the conjugate of the
+// other, against their derivatives written term by term, exact in GMP
+// rationals (E leaves x for them).
 _modenum = NUMRATMP$
-A = expi(x, 3/2, 1/3)$ B = expi(x, -2, 0)$
+E = expi(s, 1, 0)$
+A = expi(x, 3/2, 1/3)$ u = B$ varconj((A, B))$
 bad = 0$
 for k = 1 to 10 {
   p = 0$ q = 0$
   for a = 0 to 3 { for b = -2 to 2 { for c = -1 to 1 {
     r = (random(10) - 5)/(1 + random(4))$
     p = p + r*x^a*A^b*B^c*y$
-    q = q + r*(a*x^(a-1) + i*(3/2*b - 2*c)*x^a)*A^b*B^c*y$
+    q = q + r*(a*x^(a-1) + i*(3/2*b - 3/2*c)*x^a)*A^b*B^c*y$
   }; }; }$
   if (deriv(p, x) - q != 0) then { bad = bad + 1$ };
   // the same in the dense form

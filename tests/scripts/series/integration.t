@@ -7,22 +7,25 @@ integ(5, x) - 5*x;
 integ(3, x) - 3*x;
 integ(y, x) - x*y;
 integ(x^-2 + x^-3, x) - (-x^-1 - x^-2/2);
+// F is the conjugate of E; G has a phase and a frequency incommensurable with
+// theirs
 E = expi(x, 1, 0)$
-F = expi(x, -1, 0)$
-G = expi(x, 2, 1)$
+u0 = F$ varconj((E, F))$
+G = expi(x, 2^(1/2), 1)$
 integ(x*E, x) - (-i*x*E + E);
 integ(E^3, x) - E^3/(3*i);
-integ(G^-2*y, x) - G^-2*y/(-4*i);
+integ(G^-2*y, x) - G^-2*y/(-2*2^(1/2)*i);
 // a secular term, plain and in the integration by parts
 integ(E*F, x) - x*E*F;
 integ(x*E*F, x) - x^2/2*E*F;
 integ(x^2*E*F + x*E, x) - (x^3/3*E*F - i*x*E + E);
 integ(x^2*E + x + E^2*y, x) - (-i*x^2*E + 2*x*E + 2*i*E + x^2/2 - i/2*E^2*y);
-// a frequency of at most 1e-20 counts as none
+// a frequency of at most 1e-20 counts as none (K on an angle of its own: it
+// would be H^100)
 H = expi(x, 1e-21, 0)$
-K = expi(x, 1e-19, 0)$
+K = expi(xk, 1e-19, 0)$
 integ(H, x) - x*H;
-integ(K, x) - K/(i*1e-19);
+integ(K, xk) - K/(i*1e-19);
 // derivation gives each series back
 s = 3*x^3*E^2 - x*G + 5*y*F^3 + 7$
 deriv(integ(s, x), x) - s;

@@ -5,10 +5,16 @@ cos(x) - (_EXx1 + _EXx1^-1)/2;
 sin(x) - (_EXx1 - _EXx1^-1)*(-i/2);
 cos(3*x) - (_EXx1^3 + _EXx1^-3)/2;
 sin(-2*x) + (_EXx1^2 - _EXx1^-2)*(-i/2);
-// a slope that is not an integer has an exponential of its own
+// a slope that is not an integer has an exponential of its own, and the
+// whole multiples of it are its powers; one that the exponentials of its
+// angle would not hold as a power is refused
 _modenum = NUMRAT$
-sin(x/2);
-sin(x/2) - (_EXx2 - _EXx2^-1)*(-i/2);
+sin(hw/2);
+sin(hw/2) - (_EXhw1 - _EXhw1^-1)*(-i/2);
+cos(3*hw/2) - (_EXhw1^3 + _EXhw1^-3)/2;
+cos(hw) - (_EXhw1^2 + _EXhw1^-2)/2;
+try { sin(x/2); } catch { "x has _EXx1"; };
+try { cos(hw/3); } catch { "hw has _EXhw1"; };
 cos(x + y);
 _modenum = NUMDBL$
 // a real constant part is a phase: numbers exp(i) and exp(-i)
@@ -48,12 +54,14 @@ for k = 1 to 12 {
 }$
 bad;
 // Random real phases and slopes in doubles: the same identities to rounding,
-// where only a constant may be left.
+// where only a constant may be left; the slopes are multiples of 1/4, powers
+// of the exponential of v/4 made first.
 _modenum = NUMDBL$
+r = cos(v/4)$
 bad = 0$
 for k = 1 to 12 {
   a = (random(10) - 5)/4$ c = random(100)/7$
-  if (a == 0) then { a = 1/3$ };
+  if (a == 0) then { a = 1/4$ };
   p = a*v + c$
   d = sin(p)^2 + cos(p)^2 - 1$
   if (abs(d) > 1e-12) then { bad = bad + 1$ };
