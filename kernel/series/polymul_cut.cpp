@@ -26,6 +26,8 @@
 #include "series/troncwork.h"
 
 bool g_zlk_polymul_cut = true;
+uint64_t g_zlk_polymul_cutpairs = 4096;
+uint64_t g_zlk_polymul_cutband = UINT64_MAX;
 
 namespace {
 
@@ -35,8 +37,6 @@ using zlk_flat::flat_terms;
 using zlk_flat::flat_var;
 
 constexpr int kMaxGroups = 8;
-// Products of fewer pairs stay with the truncated kernel.
-constexpr uint64_t kMinPairs = 4096;
 // Most bands, and the distinct degrees the choice looks at.
 constexpr int kMaxDegrees = 64;
 // A pair of the truncated kernel against one of the flat kernels.
@@ -95,7 +95,8 @@ coef select(const coef& c, size_t& k, const K& keep) {
 
 // c less the terms the truncated kernel drops: a term of degree d in a
 // variable of group g goes when d passes what is left of g's budget, bud,
-// which the degrees above it spent. The leaves kept are moved out of c, which
+// which the degrees above it spent (and in the dense form, below the
+// variable's least degree). The leaves kept are moved out of c, which
 // then goes.
 coef cut(coef& c, const t_groups& G, int64_t* bud) {
   if (!flat_isnode(c)) {
@@ -118,8 +119,10 @@ coef cut(coef& c, const t_groups& G, int64_t* bud) {
     for (terme* x = coef2poly(c).getrootterm(); x && term(x->deg, x->c); x = x->next) {
     }
   } else {
+    // the dense kernel also keeps no degree below the variable's least one
     polplein& p = coef2polp(c);
-    for (int d : zlk_degrees(p.degreemin, p.degreemax))
+    const int lo = g >= 0 ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
+    for (int d : zlk_degrees(lo, p.degreemax))
       if (!term(d, *p.getcoef(d))) break;
   }
   coef r = coef_zero();
@@ -212,7 +215,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   A.ng = B.ng = G.ng;
   int64_t s[kMaxGroups] = {0};
   if (!walk(a, G, s, A) || !walk(b, G, s, B)) return false;
-  if ((uint64_t)A.n * B.n < kMinPairs) return false;
+  if ((uint64_t)A.n * B.n < g_zlk_polymul_cutpairs) return false;
   // the least degree of every group in each operand, and the leaves that meet
   // a leaf of the other within every budget
   int64_t mina[kMaxGroups], minb[kMaxGroups];
@@ -240,7 +243,8 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   // the bands: one band of the whole useful operands, or the cheapest split
   // a band's cost beside its pairs: its copies, and a result to build and add
   // that may be nearly as large as the whole one's
-  const uint64_t band = std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 16);
+  const uint64_t band = g_zlk_polymul_cutband != UINT64_MAX ? g_zlk_polymul_cutband
+                                                            : std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 16);
   t_plan P;
   P.cost = na * nb + band;
   P.lo.assign(1, INT64_MIN), P.hi.assign(1, INT64_MAX);
@@ -313,6 +317,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     *out = coef_zero();
     return true;
   }
+  ++g_zlk_polymul_paths.cut;
   *out = sum;
   if (!zlk_iszero(sum)) *out = cut(sum, G, G.budget);
   return true;

@@ -2,6 +2,7 @@
 // kernels: the whole product cut, of the operands' useful terms only and in
 // bands of degree that skip the pairs past the budgets.
 #pragma once
+#include <cstdint>
 #include "runtime/coef.h"
 
 class t_cctx;
@@ -9,6 +10,11 @@ class t_cctx;
 // Whether truncated products may take this road (tests compare it with the
 // recursive truncated kernel).
 extern bool g_zlk_polymul_cut;
+// Products of fewer pairs of numbers stay with the truncated kernel.
+extern uint64_t g_zlk_polymul_cutpairs;
+// The cost of a band in pairs; UINT64_MAX: from the operands' sizes (tests
+// set it to reach the bands on small operands).
+extern uint64_t g_zlk_polymul_cutband;
 
 // The product of a and b under ctx's truncation, from untruncated products of
 // parts of a and b, then cut: the same value, bit for bit, as the truncated
