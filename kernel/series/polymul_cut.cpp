@@ -78,58 +78,81 @@ bool walk(const coef& c, const t_groups& G, int64_t* s, t_leaves& L) {
 }
 
 // The leaves of c that keep(k) takes (k: a leaf's rank in walk order), as a
-// value of its own in normal form; zero when none.
+// value of its own in normal form, zero when none; at the top (top) a node
+// even when only its degree 0 is left, so that the flat kernels take it with
+// operands of the same main variable (normal() makes it a normal form).
 template <class K>
-coef select(const coef& c, size_t& k, const K& keep) {
+coef select(const coef& c, size_t& k, const K& keep, bool top) {
   if (!flat_isnode(c)) return keep(k++) ? copycoef(c) : coef_zero();
   std::vector<std::pair<int, coef>> t;
   flat_terms(c, [&](int d, const coef& x) {
-    coef y = select(x, k, keep);
+    coef y = select(x, k, keep, false);
     if (!zlk_iszero(y)) t.push_back({d, y});
     return true;
   });
   if (t.empty()) return coef_zero();
-  if (t.size() == 1 && t[0].first == 0) return t[0].second;
+  if (!top && t.size() == 1 && t[0].first == 0) return t[0].second;
   return flat_node(flat_var(c), c.flag == BH_POLP, t.begin(), t.end());
 }
 
-// c less the terms the truncated kernel drops: a term of degree d in a
-// variable of group g goes when d passes what is left of g's budget, bud,
-// which the degrees above it spent (and in the dense form, below the
-// variable's least degree). The leaves kept are moved out of c, which
-// then goes.
-coef cut(coef& c, const t_groups& G, int64_t* bud) {
-  if (!flat_isnode(c)) {
-    coef r;
-    move(r, c);
-    return r;
+// c, a node that select() made, in normal form: its lone degree 0 taken out.
+void normal(coef& c) {
+  coef* only = nullptr;
+  if (c.flag == BH_POLY) {
+    terme* t = coef2poly(c).getrootterm();
+    if (t && !t->next && t->deg == 0) only = &t->c;
+  } else if (c.flag == BH_POLP) {
+    polplein& p = coef2polp(c);
+    if (p.degreemin == 0 && p.degreemax == 0) only = p.getcoef(0);
   }
+  if (!only) return;
+  coef x;
+  move(x, *only);
+  annulcoef(&c);
+  c = x;
+}
+
+// c less the terms the truncated kernel drops, in place: a term of degree d
+// in a variable of group g goes when d passes what is left of g's budget, bud,
+// which the degrees above it spent (and in the dense form, below the
+// variable's least degree); a node that lost terms is brought to normal form
+// as the kernel's are.
+void cut(coef& c, const t_groups& G, int64_t* bud) {
+  if (!flat_isnode(c)) return;
   const int g = G.of(flat_var(c));
-  std::vector<std::pair<int, coef>> t;
+  bool dropped = false;
+  // false: d is past the budget, and so is every later degree
   auto term = [&](int d, coef& x) {
-    if (zlk_iszero(x)) return true;
     if (g >= 0 && d > bud[g]) return false;
     if (g >= 0) bud[g] -= d;
-    coef y = cut(x, G, bud);
+    cut(x, G, bud);
     if (g >= 0) bud[g] += d;
-    if (!zlk_iszero(y)) t.push_back({d, y});
+    dropped |= zlk_iszero(x);
     return true;
   };
   if (c.flag == BH_POLY) {
-    for (terme* x = coef2poly(c).getrootterm(); x && term(x->deg, x->c); x = x->next) {
-    }
-  } else {
-    // the dense kernel also keeps no degree below the variable's least one
-    polplein& p = coef2polp(c);
-    const int lo = g >= 0 ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
-    for (int d : zlk_degrees(lo, p.degreemax))
-      if (!term(d, *p.getcoef(d))) break;
+    for (terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+      if (!term(t->deg, t->c)) {
+        for (; t; t = t->next) annulcoef(&t->c);
+        dropped = true;
+        break;
+      }
+    if (dropped) supzero_poly(c);
+    return;
   }
-  coef r = coef_zero();
-  if (t.size() == 1 && t[0].first == 0) r = t[0].second;
-  else if (!t.empty()) r = flat_node(flat_var(c), c.flag == BH_POLP, t.begin(), t.end());
-  annulcoef(&c);
-  return r;
+  polplein& p = coef2polp(c);
+  const int lo = g >= 0 ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
+  bool past = false;
+  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
+    coef& x = *p.getcoef(d);
+    if (zlk_iszero(x)) continue;
+    past = past || (d >= lo && !term(d, x));
+    if (d < lo || past) {
+      annulcoef(&x);
+      dropped = true;
+    }
+  }
+  if (dropped) c = supzero(c);
 }
 
 // One side split in bands by its degree in group g.
@@ -290,13 +313,13 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     if (!cx[k] || !cy[k]) continue;
     const bool fullx = cx[k] == LX.n, fully = cy[k] == LY.n;
     size_t kx = 0, ky = 0;
-    coef x = fullx ? X : select(X, kx, [&](size_t i) { return inx(i, k); });
-    coef y = fully ? Y : select(Y, ky, [&](size_t j) { return iny(j, k); });
+    coef x = fullx ? X : select(X, kx, [&](size_t i) { return inx(i, k); }, true);
+    coef y = fully ? Y : select(Y, ky, [&](size_t j) { return iny(j, k); }, true);
     coef r;
     // bands whose main variables differ: through the products by a coefficient
     const bool same = x.flag == y.flag && flat_isnode(x) && flat_var(x) == flat_var(y);
     const bool flat = same && zlk_polymul_flat_exact(ctx, &r, x, y, par != 0);
-      if (!flat && same && first) {
+    if (!flat && same && first) {
       if (!fullx) annulcoef(&x);
       if (!fully) annulcoef(&y);
       if (!zlk_iszero(sum)) annulcoef(&sum);
@@ -307,6 +330,8 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
       if (!fullx) annulcoef(&x);
       if (!fully) annulcoef(&y);
     } else {
+      if (!fullx) normal(x);
+      if (!fully) normal(y);
       r = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, fullx ? 1 : 0, &y, fully ? 1 : 0, par);
     }
     addto(ctx, sum, r, par);
@@ -319,6 +344,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   }
   ++g_zlk_polymul_paths.cut;
   *out = sum;
-  if (!zlk_iszero(sum)) *out = cut(sum, G, G.budget);
+  cut(*out, G, G.budget);
   return true;
 }
