@@ -41,7 +41,7 @@ constexpr int kMaxGroups = 8;
 // Most bands, and the distinct degrees the choice looks at.
 constexpr int kMaxDegrees = 64;
 // A pair of the truncated kernel against one of the flat kernels.
-constexpr uint64_t kTruncPairCost = 16;
+constexpr uint64_t kTruncPairCost = 32;
 
 // The groups of the truncation: the group of each variable (-1 for none) and
 // their budgets.
@@ -271,7 +271,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   const uint64_t workers = par ? (uint64_t)std::max(1, zlk_polytask_workers()) : 1;
   const uint64_t band = g_zlk_polymul_cutband != UINT64_MAX
                             ? g_zlk_polymul_cutband
-                            : workers * std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 16);
+                            : workers * std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 4);
   t_plan P;
   P.cost = na * nb + band;
   P.lo.assign(1, INT64_MIN), P.hi.assign(1, INT64_MAX);
@@ -310,6 +310,11 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     for (size_t j = 0; j < LY.n; ++j) cy[k] += iny(j, k);
   }
   std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return cx[p] * cy[p] > cx[q] * cy[q]; });
+  // a main variable alone in its group: the flat kernel leaves out the
+  // degrees past its budget
+  const t_variable* mainvar = flat_var(a);
+  const int gm = G.of(mainvar);
+  const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
   coef sum = coef_zero();
   bool first = true;
   for (size_t k : order) {
@@ -322,7 +327,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     coef r;
     // bands whose main variables differ: through the products by a coefficient
     const bool same = x.flag == y.flag && flat_isnode(x) && flat_var(x) == flat_var(y);
-    const bool flat = same && zlk_polymul_flat_exact(ctx, &r, x, y, par != 0);
+    const bool flat = same && zlk_polymul_flat_exact(ctx, &r, x, y, par != 0, nullptr, nullptr, nullptr, maxdeg);
     if (!flat && same && first) {
       if (!fullx) annulcoef(&x);
       if (!fully) annulcoef(&y);
