@@ -23,7 +23,6 @@
 #include "series/polymul_flatcore.h"
 #include "series/polymul_flatexact.h"
 #include "series/polyarith.h"
-#include "series/polytask.h"
 #include "series/troncwork.h"
 
 bool g_zlk_polymul_cut = true;
@@ -266,12 +265,10 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   }
   // the bands: one band of the whole useful operands, or the cheapest split
   // a band's cost beside its pairs: its copies, and a result to build and add
-  // that may be nearly as large as the whole one's; on several workers the
-  // pairs are shared out, the adding of the bands' results is not
-  const uint64_t workers = par ? (uint64_t)std::max(1, zlk_polytask_workers()) : 1;
+  // that may be nearly as large as the whole one's
   const uint64_t band = g_zlk_polymul_cutband != UINT64_MAX
                             ? g_zlk_polymul_cutband
-                            : workers * std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 4);
+                            : std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 4);
   t_plan P;
   P.cost = na * nb + band;
   P.lo.assign(1, INT64_MIN), P.hi.assign(1, INT64_MAX);
@@ -286,7 +283,8 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     plan(B, ub, A, ua, g, G.budget[g], band, R, kept);
     if (R.g >= 0) P = R, P.swap = true;
   }
-  if (P.cost >= kTruncPairCost * kept) return false;
+  // (one band's result is the whole product's, made either way)
+  if (P.cost - band >= kTruncPairCost * kept) return false;
   const coef& X = P.swap ? b : a;
   const coef& Y = P.swap ? a : b;
   const t_leaves& LX = P.swap ? B : A;
