@@ -29,6 +29,7 @@
 #include <vector>
 #include "bench_child.h"
 #include "bench_clock.h"
+#include "bench_console.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/cctx.h"
@@ -67,16 +68,6 @@ double peak_mb() {
   zlk_getmemused(current, peak);
   return peak / 1048576.0;
 }
-bool run(const std::string& text) {
-  zlk_seterrorflag(0);
-  zelk(text.c_str());
-  return !zlk_errorflag();
-}
-bool is_zero(const char* name) {
-  t_arbreid* node = recherche_symbole(t_cctx::getLocalCctx(), name);
-  const t_idcoef* c = node ? dynamic_cast<const t_idcoef*>(node->getData()) : nullptr;
-  return c && c->getcoef().flag == BH_ZERO;
-}
 
 t_row side(const t_case& k, int how, const char* mode, bool exact, int workers, int repeats) {
   t_row row;
@@ -90,20 +81,20 @@ t_row side(const t_case& k, int how, const char* mode, bool exact, int workers, 
                       "$ _modenum = " + (exact ? "NUMRATMP" : "NUMDBL") +
                       "$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ a = " + k.p + "$ b = a + 1$ T = " + k.tronc + "$";
   if (how != kWhole) setup += " usetronc(T)$";
-  if (!run(setup)) return row;
+  if (!bench_run(setup)) return row;
   double t0 = bench_now();
-  if (!run("r = a*b$")) return row;
+  if (!bench_run("r = a*b$")) return row;
   row.cold = bench_now() - t0;
   std::vector<double> warm;
   for (int i = 0; i < repeats; ++i) {
     t0 = bench_now();
-    run("r = a*b$");
+    bench_run("r = a*b$");
     warm.push_back(bench_now() - t0);
   }
   row.warm = warm.empty() ? row.cold : bench_median(warm);
   row.peak = peak_mb();
   if (how != kWhole && exact)
-    row.checked = run("usetronc$ q = a*b$ usetronc(T)$ d = r - q*1$") && is_zero("d");
+    row.checked = bench_run("usetronc$ q = a*b$ usetronc(T)$ d = r - q*1$") && bench_is_zero("d");
   row.ok = true;
   return row;
 }
