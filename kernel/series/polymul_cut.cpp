@@ -214,6 +214,16 @@ void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, con
   }
 }
 
+// The copies and the sum the bands make, freed when a block refused on the way
+// (error 436) unwinds past them.
+struct t_held {
+  coef x = coef_zero(), y = coef_zero(), sum = coef_zero();
+  static void drop(coef& c) {
+    if (!zlk_iszero(c)) annulcoef(&c);
+  }
+  ~t_held() { drop(x), drop(y), drop(sum); }
+};
+
 void addto(t_cctx* ctx, coef& sum, coef& r, int par) {
   if (zlk_iszero(r)) return;
   if (zlk_iszero(sum)) {
@@ -313,44 +323,41 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   const t_variable* mainvar = flat_var(a);
   const int gm = G.of(mainvar);
   const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
-  coef sum = coef_zero();
   bool first = true;
+  t_held h;
   for (size_t k : order) {
     if (zlk_errorflag()) break;
     if (!cx[k] || !cy[k]) continue;
     const bool fullx = cx[k] == LX.n, fully = cy[k] == LY.n;
     size_t kx = 0, ky = 0;
-    coef x = fullx ? X : select(X, kx, [&](size_t i) { return inx(i, k); }, true);
-    coef y = fully ? Y : select(Y, ky, [&](size_t j) { return iny(j, k); }, true);
+    // a whole operand is read where it is, a band is a copy of its own
+    coef xs = fullx ? X : coef_zero(), ys = fully ? Y : coef_zero();
+    if (!fullx) h.x = select(X, kx, [&](size_t i) { return inx(i, k); }, true);
+    if (!fully) h.y = select(Y, ky, [&](size_t j) { return iny(j, k); }, true);
+    coef& x = fullx ? xs : h.x;
+    coef& y = fully ? ys : h.y;
     coef r;
     // bands whose main variables differ: through the products by a coefficient
     const bool same = x.flag == y.flag && flat_isnode(x) && flat_var(x) == flat_var(y);
     const bool flat = same && zlk_polymul_flat_exact(ctx, &r, x, y, par != 0, nullptr, nullptr, nullptr, maxdeg);
-    if (!flat && same && first) {
-      if (!fullx) annulcoef(&x);
-      if (!fully) annulcoef(&y);
-      if (!zlk_iszero(sum)) annulcoef(&sum);
-      return false;
-    }
+    if (!flat && same && first) return false;
     first = first && !same;
-    if (flat) {
-      if (!fullx) annulcoef(&x);
-      if (!fully) annulcoef(&y);
-    } else {
+    if (!flat) {
       if (!fullx) normal(x);
       if (!fully) normal(y);
       r = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, fullx ? 1 : 0, &y, fully ? 1 : 0, par);
+      // the copies went with the product
+      if (!fullx) h.x = coef_zero();
+      if (!fully) h.y = coef_zero();
     }
-    addto(ctx, sum, r, par);
+    h.drop(h.x), h.drop(h.y);
+    addto(ctx, h.sum, r, par);
   }
   dropcoefs(&a, keep_a, &b, keep_b);
-  if (zlk_errorflag()) {
-    if (!zlk_iszero(sum)) annulcoef(&sum);
-    *out = coef_zero();
-    return true;
-  }
+  *out = coef_zero();
+  if (zlk_errorflag()) return true;
   ++g_zlk_polymul_paths.cut;
-  *out = sum;
+  move(*out, h.sum);
   cut(*out, G, G.budget);
   return true;
 }
