@@ -5,9 +5,10 @@
 # in the optimised build (no sanitizers, no tests); then every row runs as a
 # script of the console, the two consoles in turn (old, new, old, new, ...)
 # and pinned to the same processors, so that both see the same load. Each run
-# times the work twice by the console's own clock (time_s / time_t): "cold"
-# the first time in a fresh process, "warm" the second, each assignment
-# freeing the value it replaces. The ratio new/old is taken pair by pair:
+# times the work by the console's own clock (time_s / time_t): "cold" the
+# first time in a fresh process, "warm" the mean of the repeats after it (a
+# few rows repeat their work, the clock counting milliseconds), each
+# assignment freeing the value it replaces. The ratio new/old is taken pair by pair:
 # median [least greatest]. "check" says whether what both print of their
 # results (outside the timing) is the same, "peak" each side's peak resident
 # size (MiB, median).
@@ -67,17 +68,18 @@ old, new, runs, cpus, d, only = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.
 workers = [int(w) for w in sys.argv[7:]] or [1, 8]
 fateman = "_modenum = NUMRATMP$ f = (1 + x + y + z + t)^%d$ g = f + 1$"
 poisson = "_modenum = NUMRATMP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ f = (1 + x + y + X + 1/X + Y + 1/Y)^%d$ g = f + 1$"
+# name, setup, work, check, repeats of the warm work (the clock counts ms)
 rows = [
-    ("fateman20", fateman % 20, "r = f*g$", "size(r);"),
-    ("fateman30", fateman % 30, "r = f*g$", "size(r);"),
+    ("fateman20", fateman % 20, "r = f*g$", "size(r);", 1),
+    ("fateman30", fateman % 30, "r = f*g$", "size(r);", 1),
     ("sparse12", "_modenum = NUMRATMP$ f = (1 + x + y + 2*z^2 + 3*t^3 + 5*u^5)^12$ "
-     "g = (1 + u + t + 2*z^2 + 3*y^3 + 5*x^5)^12$", "r = f*g$", "size(r);"),
-    ("poisson2926", poisson % 10, "r = f*g$", "size(r); r;"),
-    ("poisson15657", poisson % 16, "r = f*g$", "size(r);"),
+     "g = (1 + u + t + 2*z^2 + 3*y^3 + 5*x^5)^12$", "r = f*g$", "size(r);", 1),
+    ("poisson2926", poisson % 10, "r = f*g$", "size(r); r;", 20),
+    ("poisson15657", poisson % 16, "r = f*g$", "size(r);", 1),
     ("gcd_f10", "_modenum = NUMRATMP$ f = (1 + x + y + z + t)^10$ a = f*(f + 1)$ b = f*(f + 2)$", "h = gcd(a, b)$",
-     "size(h); h - f;"),
+     "size(h); h - f;", 10),
     ("sin_exp1e7", "v = vnumR(-10, 10, 2e-6)$", "w = sin(v)$ e = exp(v/10)$",
-     "w[1]; w[5000001]; e[10000000];"),
+     "w[1]; w[5000001]; e[10000000];", 5),
 ]
 if only:
     rows = [r for r in rows if r[0] in only.split(",")]
@@ -87,9 +89,9 @@ def secs(t):
     for part in t.split(":"):
         v = 60 * v + float(part)
     return v
-def run(zelk, name, setup, work, check, w):
-    text = "_cpu = %d$ _info off$ %s\ntime_s;\n%s\ntime_t;\ntime_s;\n%s\ntime_t;\n\"@check\";\n%s\n" % (
-        w, setup, work, work, check)
+def run(zelk, name, setup, work, check, reps, w):
+    text = ("_cpu = %d$ _info off$ %s\ntime_s;\n%s\ntime_t;\ntime_s;\nfor rep_ = 1 to %d { %s }$\ntime_t;\n"
+            "\"@check\";\n%s\n") % (w, setup, work, reps, work, check)
     path = os.path.join(d, "%s_%d.t" % (name, w))
     with open(path, "w") as f:
         f.write(text)
@@ -102,7 +104,7 @@ def run(zelk, name, setup, work, check, w):
     if status != 0 or len(times) < 2 or "@check" not in out:
         return None
     digest = hashlib.sha1(out.split("@check", 1)[1].encode()).hexdigest()
-    return {"cold": times[0], "warm": times[1], "peak": usage.ru_maxrss / 1024.0, "check": digest}
+    return {"cold": times[0], "warm": times[1] / reps, "peak": usage.ru_maxrss / 1024.0, "check": digest}
 def spread(v):
     v = sorted(v)
     return "%.3f [%.3f %.3f]" % (statistics.median(v), v[0], v[-1])
@@ -112,13 +114,13 @@ print("%-13s %2s %5s | %9s %9s %-21s | %9s %9s %-21s | %7s %7s | %s" % (
     "row", "w", "load", "cold old", "cold new", "new/old", "warm old", "warm new", "new/old", "peak o", "peak n",
     "check"))
 failed = False
-for name, setup, work, check in rows:
+for name, setup, work, check, reps in rows:
     for w in workers:
         load = os.getloadavg()[0]
         a, b = [], []
         for _ in range(runs):
-            a.append(run(old, name, setup, work, check, w))
-            b.append(run(new, name, setup, work, check, w))
+            a.append(run(old, name, setup, work, check, reps, w))
+            b.append(run(new, name, setup, work, check, reps, w))
         if None in a or None in b:
             print("%-13s %2d  a run failed" % (name, w))
             failed = True
