@@ -69,6 +69,7 @@
 #include <vector>
 #include "bench_child.h"
 #include "bench_clock.h"
+#include "bench_console.h"
 #include "blocks/cfmul_leaves.h"
 #include "blocks/hmul_dense.h"
 #include "blocks/leafmul.h"
@@ -284,17 +285,6 @@ std::string fill(const char* form, const char* name) {
   for (size_t p; (p = s.find("%s")) != std::string::npos;) s.replace(p, 2, name);
   return s;
 }
-bool run(const std::string& text) {
-  zlk_seterrorflag(0);
-  zelk(text.c_str());
-  return !zlk_errorflag();
-}
-// Whether the named series or constant is zero.
-bool is_zero(const char* name) {
-  t_arbreid* node = recherche_symbole(t_cctx::getLocalCctx(), name);
-  const t_idcoef* c = node ? dynamic_cast<const t_idcoef*>(node->getData()) : nullptr;
-  return c && c->getcoef().flag == BH_ZERO;
-}
 
 // The recursive side's truncation of the angles X and Y to the blocks' box.
 bool truncate_angles(const t_case& k) {
@@ -304,7 +294,7 @@ bool truncate_angles(const t_case& k) {
     if (!x) return false;
     x->settrdegmin(k.trmin);
   }
-  return run(k.rtrunc);
+  return bench_run(k.rtrunc);
 }
 
 // One side of a row in this process: blocks or the recursive form.
@@ -322,18 +312,18 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
                       (exact ? "NUMRATMP" : "NUMDBL") + "$ " + kAngles + k.setup + " a = " + (k.nvar ? dense(k.nvar, k.degree, k.fractions) : k.a) + "$ b = " + k.b +
                       "$ a0 = a$ b0 = b$";
-  if (!run(setup)) return row;
+  if (!bench_run(setup)) return row;
   row.terms = (long)coeffs_count(&adrser(t_cctx::getLocalCctx(), "a", 0)->getcoef());
-  if (blocks && !run(fill(k.to, "a") + fill(k.to, "b"))) return row;
+  if (blocks && !bench_run(fill(k.to, "a") + fill(k.to, "b"))) return row;
   if (!blocks && k.rtrunc && !truncate_angles(k)) return row;
   double t0 = now();
-  if (!run("r = a*b$")) return row;
+  if (!bench_run("r = a*b$")) return row;
   row.cold = now() - t0;
   std::vector<double> warm, warmcpu;
   for (int i = 0; i < repeats; ++i) {
     t0 = now();
     const double c0 = cpu();
-    run("r = a*b$");
+    bench_run("r = a*b$");
     warm.push_back(now() - t0);
     warmcpu.push_back(cpu() - c0);
   }
@@ -344,12 +334,12 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   row.peak = peak_mb();
   if (!blocks && k.rtrunc) {
     // the truncated product is the whole one cut to the box
-    if (!run("usetronc$ q = a0*b0$ d = r - " + fill(k.cut, "q") + "$") || (exact && !is_zero("d"))) return row;
+    if (!bench_run("usetronc$ q = a0*b0$ d = r - " + fill(k.cut, "q") + "$") || (exact && !bench_is_zero("d"))) return row;
   }
   if (blocks && (exact || !k.rounds)) {
     // the check, outside the timing
-    row.checked = run("rb = r$ " + fill(k.back, "rb") + " q = a0*b0$ d = rb - " + fill(k.cut, "q") + "$");
-    row.checked = row.checked && is_zero("d");
+    row.checked = bench_run("rb = r$ " + fill(k.back, "rb") + " q = a0*b0$ d = rb - " + fill(k.cut, "q") + "$");
+    row.checked = row.checked && bench_is_zero("d");
   }
   row.ok = true;
   return row;

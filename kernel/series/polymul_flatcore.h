@@ -547,6 +547,9 @@ struct t_flatplan {
   bool dense;  // the result's form
   uint64_t weight = 1;  // the cost of a product, in products of machine words
   const t_flatleaves* leaves = nullptr;  // the caller's leaves, if any
+  // the greatest degree of the main variable made: the pairs past it are left
+  // out (a truncated product would cut their terms)
+  int64_t maxdeg = INT64_MAX;
 };
 
 // Unit u of the product M (which holds vars, L, P, Q and its t_flatplan),
@@ -863,6 +866,14 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   // the plan is not whole: no product (the caller's kernels stop at once too)
   if (zlk_errorflag()) return false;
+  if (mul.maxdeg != INT64_MAX) {
+    auto past = [&](const t_blockpair& p) { return (int64_t)(p.key / L.cstride[0]) + P.off + Q.off > mul.maxdeg; };
+    mul.pairs.erase(std::remove_if(mul.pairs.begin(), mul.pairs.end(), past), mul.pairs.end());
+    if (mul.pairs.empty()) {
+      *out = coef_zero();
+      return true;
+    }
+  }
   // every pair of blocks is in the plan: its products are those of the operands' entries
   const uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
   // par: ranges of consecutive units of about equal work as jobs, each sum

@@ -802,7 +802,7 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
 }  // namespace
 
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs,
-                            const t_flatleaves* leaves, const t_flatreader* reader) {
+                            const t_flatleaves* leaves, const t_flatreader* reader, int64_t maxdeg) {
   if (jobs) *jobs = false;
   if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
   if (!leaves && kronecker(out, a, b)) {
@@ -911,6 +911,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // words each, takes as long as four million pairs of machine words
   M.weight = wide ? (uint64_t)la * (uint64_t)lb : 1;
   par = par && na * nb * M.weight > (uint64_t)g_zlk_polymul_parpairs;
+  M.maxdeg = maxdeg;
   if (!flat_run(ctx, M, *M.P, *M.Q, L, par, flat_var(a), out)) return false;
   if (jobs) *jobs = par;
   g_zlk_polymul_flatexact_words = words;

@@ -46,9 +46,11 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // context order, the main one not among them) become its leaves. reader: the
 // leaves of the operands it reads are read as polynomials in its variables
 // (which follow every variable of the tree above them in the context order).
+// maxdeg: the greatest degree of the main variable made, the terms past it
+// left out (a truncated product cuts them).
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
                             bool* jobs = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr,
-                            const zlk_flat::t_flatreader* reader = nullptr);
+                            const zlk_flat::t_flatreader* reader = nullptr, int64_t maxdeg = INT64_MAX);
 
 // Untruncated product of sparse a and b (same main variable) whose numbers are
 // GMP integers and fractions, some fractions: each operand brought to integers

@@ -8,6 +8,7 @@
 #include "runtime/cctx.h"
 #include "series/epsrewrite.h"
 #include "series/polplein.h"
+#include "series/polymul_cut.h"
 #include "series/troncwork.h"
 #include "series/series_startup.h"
 
@@ -35,8 +36,10 @@ coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int pa
     eps_rewrite(ctx, a, keep_a);
     eps_rewrite(ctx, b, keep_b);
   }
+  coef r;
+  if (!eps && zlk_polymul_cut(ctx, &r, a, keep_a, b, keep_b, parallel)) return r;
   TRONC_WORKSTACK(ctx, ws);
-  coef r = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  r = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
   if (eps) r = sptrcst(ctx, r);
   return r;
 }

@@ -1,0 +1,20 @@
+// The products of the issue under truncations per variable, of a total degree
+// and of the angles, in the exact mode: each the whole product cut (its
+// product by 1 under the truncation), on one worker and on four.
+_modenum = NUMRATMP$
+X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$
+p = (1 + x/3 + y/5 + z/2 + w/7)^12$
+P = (1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6$
+W = p*(p+1)$ V = P*(P+1)$
+T1 = ({x, 6}, {y, 6})$ T2 = ({(x, y, z, w), 12})$ T3 = ({X, 6}, {Y, 6})$
+for n = 1 to 2 {
+  _cpu = 3*n - 2$
+  usetronc(T1)$
+  p*(p+1) - W*1;
+  usetronc(T2)$
+  p*(p+1) - W*1;
+  usetronc(T3)$
+  P*(P+1) - V*1;
+  usetronc$
+}$
+size(W);
