@@ -76,7 +76,7 @@ SECTIONS
     *(.text._Z13tree_int_initP11absrunstack)
     *(.text._Z13tree_loadfileP6t_cctxP8_IO_FILEPKcR11sttreeparse)
     *(.text._Z13tree_newplist10t_tree_loc8etreeabsP8lparaabs)
-    *(.text._Z13tree_quit_new10t_tree_loc)
+    *(.text._Z13tree_quit_new10t_tree_loci)
     *(.text._Z13tree_run_initv)
     *(.text._Z13util_registerv)
     *(.text._Z13zlk_cctx_initv)
