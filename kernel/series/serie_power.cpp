@@ -514,7 +514,8 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
   priv.setMode(ZLK_MODE_POLP);
   // without blocks a homogeneous variable may lead like any other
   zlk_reorder_truncated_first(&priv);
-  coef b = ordoncoef(&priv, s);
+  // numeric polynomial leaves become series polynomials: one road in every mode
+  coef b = ordoncoef_leaves(&priv, s);
   int keep = 0;
   mode_convert(&priv, &b, 0, 0, &keep);
   coef r = f(&priv, b, arg);
