@@ -5,12 +5,15 @@ MPFR numbers, on 1 and 4 workers. Random statements (products, powers,
 divisions, the functions of series, every kind of truncation with and without
 an angle, mod, reverse, subst, coef_ext, derivatives, roots) run in every
 combination, and the printed outputs are compared with POLY's on 1 worker:
-each case must print the same text. In the exact mode a number must stay
-exact: a printed double where POLY prints a fraction is a difference too.
+each case must print the same text, its floating numbers within rounding
+(see same()), and on 4 workers the text the mode prints on 1. In the exact
+mode a number must stay exact: a printed double where POLY prints a fraction
+is a difference too.
 Part of the cases come from a fixed seed, part from a seed drawn at each
 run; both are printed, and each failing case with its statements.
 Usage: modes_sweep.py <zelk> [fresh seed]"""
 import os
+import fractions
 import random
 import re
 import subprocess
@@ -25,7 +28,7 @@ FUNCTIONS = ["sqrt", "exp", "log", "log10", "sin", "cos", "tan", "asin", "acos",
              "tanh", "asinh", "acosh", "atanh", "erf", "erfc", "abs", "arg", "sign", "conj", "real", "imag",
              "nint", "int"]
 FIXED_SEED = 20270101
-FIXED_CASES, FRESH_CASES = 140, 70
+FIXED_CASES, FRESH_CASES = 200, 100
 
 
 def number(rng, exact_int=False):
@@ -105,7 +108,7 @@ def case(rng):
     hi = {"E": 2, "X": 0}
     allv = variables + extra
     word = rng.choice(["product", "power", "root", "division", "function", "function", "function", "mod",
-                       "reverse", "subst", "coef_ext", "deriv", "roots", "trmon"])
+                       "reverse", "subst", "coef_ext", "deriv", "roots", "trmon", "large"])
     trunc = truncation(rng, variables)
     if word == "product":
         return trunc, "r = (%s)*(%s);" % (poly(rng, allv, lo=lo, hi=hi), poly(rng, allv, lo=lo, hi=hi))
@@ -151,7 +154,14 @@ def case(rng):
         return trunc, "r = %s(%s, %s);" % (d, poly(rng, allv, lo=lo, hi=hi), rng.choice(variables))
     if word == "roots":
         p = poly(rng, ["x"], constant=True, terms=(1, 3), hi={"x": 4}, integer=True)
+        if rng.random() < 0.3:
+            return "usetronc$", "n = roots_interval(%s, REAL, 0, Z); afftab(Z);" % p
         return "usetronc$", "n = roots_numeric(%s, %s, 0, Z, EZ, FZ); afftab(Z);" % (p, rng.choice(["REAL", "COMPLEX"]))
+    if word == "large":
+        # products long enough for the workers to share them
+        t = "usetronc$ T = ({(%s), %d})$ usetronc(T)$" % (", ".join(variables), rng.randint(6, 9))
+        return t, "r = (%s)^%d*(%s); coef_ext(r, (x, 2));" % (poly(rng, allv, constant=True, terms=(2, 4), lo=lo, hi=hi),
+                                                           rng.randint(5, 9), poly(rng, allv, lo=lo, hi=hi))
     # a truncated product by monomials
     v = variables[0]
     t = "efftrmon$ P = ({%s, %d})$ usetrmon(P)$" % (v, rng.randint(0, 3))
@@ -191,6 +201,41 @@ def blocks(out):
     return {k: "\n".join(v).strip() for k, v in got.items()}
 
 
+NUMBER = re.compile(r"(?<![\w.])(?:\d+\.\d*|\.\d+|\d+)(?:[eE][-+]?\d+)?(?:/\d+)?|NAN|INF")
+FRACTION = re.compile(r"\d/\d")
+FLOATING = re.compile(r"\d\.\d|\d[eE][-+]?\d|NAN|INF")
+
+
+def value(token):
+    if token in ("NAN", "INF"):
+        return float(token.lower())
+    if "/" in token:
+        n, d = token.split("/")
+        return float(fractions.Fraction(int(float(n)), int(d))) if "." not in n else float(n) / int(d)
+    return float(token)
+
+
+def same(a, b, numbers):
+    """Whether b prints POLY's value a. Exact numbers compare as text: an exact
+    value printed in floating numbers differs. Floating numbers compare within
+    the rounding their mode makes (a product summed in another order rounds
+    otherwise), and so do the exact numbers of a value that holds floating ones
+    too (the leaf of a numeric polynomial holds one kind of number)."""
+    if a == b:
+        return True
+    if a is None or b is None:
+        return False
+    if numbers == "NUMRATMP" and not (FRACTION.search(a) and FLOATING.search(a)):
+        return False
+    if NUMBER.sub("#", a).replace(" ", "") != NUMBER.sub("#", b).replace(" ", ""):
+        return False
+    x = [value(t) for t in NUMBER.findall(a)]
+    y = [value(t) for t in NUMBER.findall(b)]
+    tol = 1e-50 if numbers == "NUMFPMP" else 1e-12
+    scale = max([abs(v) for v in x + y if v == v and abs(v) != float("inf")] + [1.0])
+    return all((u != u and v != v) or u == v or abs(u - v) <= tol * scale for u, v in zip(x, y))
+
+
 def main():
     zelk = os.path.realpath(sys.argv[1])
     fresh = int(sys.argv[2]) if len(sys.argv) > 2 else random.SystemRandom().randrange(1 << 30)
@@ -206,15 +251,19 @@ def main():
                 failures += 1
                 continue
             for mode in MODES:
+                alone = ref if mode == "POLY" else None
                 for workers in WORKERS:
                     if mode == "POLY" and workers == 1:
                         continue
                     got = blocks(run_zelk(zelk, script(cases, mode, numbers, workers), home))
+                    if workers == 1:
+                        alone = got
                     for k, (setup, stmt) in enumerate(cases):
                         a, b = ref.get(str(k)), got.get(str(k))
-                        # a NaN is no value a mode could hold alike (the log of
-                        # a negative number): such a reference is not compared
-                        if a == b or (a is not None and "NAN" in a):
+                        # every worker count prints the mode's own text, to the
+                        # last digit
+                        c = alone.get(str(k))
+                        if same(a, b, numbers) and (workers == 1 or b == c):
                             continue
                         failures += 1
                         if failures <= 25:
@@ -222,6 +271,8 @@ def main():
                             print("case %d (%s), %s, %s, %d workers:\n  %s\n  %s" % (k, seed, numbers, mode, workers,
                                                                                setup, stmt))
                             print("  POLY on 1 worker:\n    " + (a or "(nothing)").replace("\n", "\n    "))
+                            if workers > 1:
+                                print("  %s on 1 worker:\n    " % mode + (c or "(nothing)").replace("\n", "\n    "))
                             print("  %s:\n    " % mode + (b or "(nothing)").replace("\n", "\n    "))
     total = len(cases) * len(NUMBERS) * (len(MODES) * len(WORKERS) - 1)
     print("%d of %d comparisons differ" % (failures, total))
