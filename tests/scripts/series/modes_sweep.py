@@ -108,7 +108,7 @@ def case(rng):
     hi = {"E": 2, "X": 0}
     allv = variables + extra
     word = rng.choice(["product", "power", "root", "division", "function", "function", "function", "mod",
-                       "reverse", "subst", "coef_ext", "deriv", "roots", "trmon", "large"])
+                       "reverse", "subst", "coef_ext", "deriv", "roots", "trmon", "large", "algebra"])
     trunc = truncation(rng, variables)
     if word == "product":
         return trunc, "r = (%s)*(%s);" % (poly(rng, allv, lo=lo, hi=hi), poly(rng, allv, lo=lo, hi=hi))
@@ -157,6 +157,17 @@ def case(rng):
         if rng.random() < 0.3:
             return "usetronc$", "n = roots_interval(%s, REAL, 0, Z); afftab(Z);" % p
         return "usetronc$", "n = roots_numeric(%s, %s, 0, Z, EZ, FZ); afftab(Z);" % (p, rng.choice(["REAL", "COMPLEX"]))
+    if word == "algebra":
+        a = poly(rng, variables, terms=(1, 4), integer=rng.random() < 0.5)
+        b = poly(rng, variables, terms=(1, 3), integer=True)
+        kind = rng.choice(["div", "gcd", "resultant", "sereps"])
+        if kind == "div":
+            return "usetronc$", "div(%s, %s, q, s)$ r = q; s;" % (a, b)
+        if kind == "gcd":
+            return "usetronc$", "r = gcd((%s)*(%s), (%s)*(%s));" % (a, b, b, poly(rng, variables, integer=True))
+        if kind == "resultant":
+            return "usetronc$", "r = resultant(%s, %s, %s);" % (a, b, rng.choice(variables))
+        return trunc, "r = sereps(%s, eps, %s);" % (a, rng.choice(["1/10", "0.1", "1/3", "-1/2"]))
     if word == "large":
         # products long enough for the workers to share them
         t = "usetronc$ T = ({(%s), %d})$ usetronc(T)$" % (", ".join(variables), rng.randint(6, 9))
