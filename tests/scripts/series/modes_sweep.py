@@ -28,7 +28,7 @@ FUNCTIONS = ["sqrt", "exp", "log", "log10", "sin", "cos", "tan", "asin", "acos",
              "tanh", "asinh", "acosh", "atanh", "erf", "erfc", "abs", "arg", "sign", "conj", "real", "imag",
              "nint", "int"]
 FIXED_SEED = 20270101
-FIXED_CASES, FRESH_CASES = 200, 100
+FIXED_CASES, FRESH_CASES = 250, 100
 
 
 def number(rng, exact_int=False):
@@ -120,6 +120,13 @@ def case(rng):
         e = rng.choice(["1/2", "-1", "-1/2", "1/3", "3/2", "-2", "2/3"])
         return trunc, "r = (%s)^(%s);" % (poly(rng, allv, constant=True, lo=lo, hi=hi), e)
     if word == "division":
+        if rng.random() < 0.35:
+            # a divisor in one truncated variable, with an angle or a negative
+            # power beside it, under a truncation of each variable
+            v = rng.choice(variables)
+            b = "%s + %s*%s%s" % (number(rng), number(rng), v, rng.choice(["/X^2", "*E", "/E", "", "^2"]))
+            t = "usetronc$ T = (%s)$ usetronc(T)$" % ", ".join("{%s, %d}" % (w, rng.randint(1, 4)) for w in variables)
+            return t, "r = (%s)/(%s);" % (poly(rng, allv, lo=lo, hi=hi), b)
         if rng.random() < 0.25:
             return trunc, "r = (%s)/%s;" % (poly(rng, allv, lo=lo, hi=hi), number(rng))
         if trunc == "usetronc$" and rng.random() < 0.7:
@@ -129,7 +136,8 @@ def case(rng):
     if word == "function":
         if trunc == "usetronc$" and rng.random() < 0.7:
             trunc = all_truncated(variables)
-        f = rng.choice(FUNCTIONS)
+        # the functions a truncation cuts, more often than the others
+        f = rng.choice(["sqrt", "log", "exp", "atan"] if rng.random() < 0.5 else FUNCTIONS)
         return trunc, "r = %s(%s);" % (f, poly(rng, variables, constant=rng.random() < 0.6))
     if word == "mod":
         return trunc, "r = mod(%s, %d);" % (poly(rng, allv, lo=lo, hi=hi, integer=True), rng.choice([2, 3, 5, 7]))
@@ -213,7 +221,6 @@ def blocks(out):
 
 
 NUMBER = re.compile(r"(?<![\w.])(?:\d+\.\d*|\.\d+|\d+)(?:[eE][-+]?\d+)?(?:/\d+)?|NAN|INF")
-FRACTION = re.compile(r"\d/\d")
 FLOATING = re.compile(r"\d\.\d|\d[eE][-+]?\d|NAN|INF")
 
 
@@ -231,12 +238,13 @@ def same(a, b, numbers):
     value printed in floating numbers differs. Floating numbers compare within
     the rounding their mode makes (a product summed in another order rounds
     otherwise), and so do the exact numbers of a value that holds floating ones
-    too (the leaf of a numeric polynomial holds one kind of number)."""
+    too (log(4/3) beside 3/4*w: the leaf of a numeric polynomial holds one kind
+    of number)."""
     if a == b:
         return True
     if a is None or b is None:
         return False
-    if numbers == "NUMRATMP" and not (FRACTION.search(a) and FLOATING.search(a)):
+    if numbers == "NUMRATMP" and not FLOATING.search(a):
         return False
     if NUMBER.sub("#", a).replace(" ", "") != NUMBER.sub("#", b).replace(" ", ""):
         return False
