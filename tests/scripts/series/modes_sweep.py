@@ -117,6 +117,11 @@ def case(rng):
     if word == "root":
         if trunc == "usetronc$" and rng.random() < 0.7:
             trunc = all_truncated(variables)
+        if rng.random() < 0.4:
+            # a square as the constant term: the exact mode's root stays exact
+            base = "%s + %s" % (rng.choice(["4", "9", "1/4", "9/4", "25/16"]), poly(rng, allv, constant=False, lo=lo, hi=hi))
+            f = rng.choice(["sqrt(%s)", "(%s)^(1/2)", "(%s)^(-1/2)", "(%s)^(3/2)"])
+            return trunc, "r = %s;" % (f % base)
         e = rng.choice(["1/2", "-1", "-1/2", "1/3", "3/2", "-2", "2/3"])
         return trunc, "r = (%s)^(%s);" % (poly(rng, allv, constant=True, lo=lo, hi=hi), e)
     if word == "division":
@@ -170,7 +175,11 @@ def case(rng):
         b = poly(rng, variables, terms=(1, 3), integer=True)
         kind = rng.choice(["div", "gcd", "resultant", "sereps"])
         if kind == "div":
-            return "usetronc$", "div(%s, %s, q, s)$ r = q; s;" % (a, b)
+            # a divisor with leading coefficient 1 (by a floating one the
+            # division of the series polynomials takes minutes)
+            v = variables[0]
+            d = "%s^%d + %s" % (v, rng.randint(1, 2), poly(rng, variables, terms=(1, 2), hi={v: 0}, integer=True))
+            return "usetronc$", "div(%s, %s, q, s)$ r = q; s;" % (a, d)
         if kind == "gcd":
             return "usetronc$", "r = gcd((%s)*(%s), (%s)*(%s));" % (a, b, b, poly(rng, variables, integer=True))
         if kind == "resultant":
@@ -201,9 +210,11 @@ def script(cases, mode, numbers, workers):
 def run_zelk(zelk, text, home):
     env = {"LANG": "en", "HOME": home, "PATH": os.environ.get("PATH", ""),
            "ZELKDIR": os.path.dirname(zelk), "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=1")}
-    # read as the console reads: a refused statement does not end the script
-    r = subprocess.run([zelk], input=text, capture_output=True, text=True, env=env, timeout=600)
-    return r.stdout + r.stderr
+    # read as the console reads: a refused statement does not end the script;
+    # its message comes in its place among the values
+    r = subprocess.run([zelk], input=text, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=env,
+                       timeout=600)
+    return r.stdout
 
 
 def blocks(out):
