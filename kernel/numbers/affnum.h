@@ -259,6 +259,18 @@ int sortie_fact_cplx_buffer(t_cctx* cctx, FILE* f, const C& v, bool printone, bo
   }
 }
 
+// A complex double held outside a cell (a leaf of a numeric polynomial) as the
+// cell that holds it prints: a zero imaginary part as the real number its
+// cell would be, any other through the buffer.
+template <class C, class P = typename t_affcplx_ops<C>::part>
+int sortie_fact_cplx_machine(t_cctx* cctx, FILE* f, const C& v, bool printone, bool first, bool inproduct,
+                             int layout, bool& numberwritten) {
+  if (t_affnum_ops<P>::iszero(t_affcplx_ops<C>::im(v)))
+    return sortie_fact_reel_file<P>(cctx, f, t_affcplx_ops<C>::re(v), printone, first, inproduct, layout,
+                                    numberwritten);
+  return sortie_fact_cplx_buffer<C, P>(cctx, f, v, printone, first, inproduct, layout, numberwritten);
+}
+
 // Cell entries: the kinds' aff_fact_coef entries.
 template <class T>
 int sortie_fact_reel_file_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct,

@@ -1,6 +1,7 @@
 // Distributed display of one-variable containers and of numbers held outside a
 // coefficient cell (the leaves of the numeric polynomials).
 #pragma once
+#include <type_traits>
 #include "output/affiche.h"
 #include "numbers/affnum.h"
 #include "runtime/render.h"
@@ -51,7 +52,9 @@ int sortie_dist_coefnum_reel(t_cctx* cctx, FILE* f, const T& x, list_sortie* hea
 template <class C, class P = typename t_affcplx_ops<C>::part>
 int sortie_dist_coefnum_cplx(t_cctx* cctx, FILE* f, const C& x, list_sortie* head, list_sortie* tail, int first) {
   return affdist_detail::leaf(cctx, f, head, first, true, [&](bool p1, bool fi, bool ip, int lay, bool& nw) {
-    return sortie_fact_cplx_file<C, P>(cctx, f, x, p1, fi, ip, lay, nw);
+    // a complex double as its cell prints it
+    if constexpr (std::is_same_v<C, complexe>) return sortie_fact_cplx_machine<C, P>(cctx, f, x, p1, fi, ip, lay, nw);
+    else return sortie_fact_cplx_file<C, P>(cctx, f, x, p1, fi, ip, lay, nw);
   });
 }
 

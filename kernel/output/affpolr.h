@@ -26,7 +26,7 @@ inline int print(t_cctx* cctx, FILE* f, const double& x, bool printone, bool fir
 }
 inline int print(t_cctx* cctx, FILE* f, const complexe& z, bool printone, bool first, bool inproduct, int layout,
                  bool& nw) {
-  return sortie_fact_cplx_file<complexe>(cctx, f, z, printone, first, inproduct, layout, nw);
+  return sortie_fact_cplx_machine<complexe>(cctx, f, z, printone, first, inproduct, layout, nw);
 }
 template <class T, class = std::enable_if_t<std::is_unsigned_v<T>>>
 int print(t_cctx* cctx, FILE* f, const T& r, bool printone, bool first, bool inproduct, int layout, bool& nw) {

@@ -61,6 +61,8 @@ template <class T1, class T2>
 struct idcoefmultrmon : idcoef2op<T1, T2> {
   typedef T1 left;
   typedef T2 right;
+  // the numeric polynomials' modes take the series polynomials' road
+  static constexpr bool seriesleaves = true;
   // Reordering pays when many terms can reach the monomial (the size ratio at
   // most 9999) or when a degree truncation must see the free variables alone.
   coef operator()(t_cctx* cctx, coef a, int ta, coef b, int tb) {

@@ -69,7 +69,15 @@ t_idcommon* idcoef_1op(t_cctx* cctx, typename F::datatype* x, int t) {
   F f;
   coef r;
   try {
-    r = f(cctx, c, t);
+    if (zlk_mode_numleaves(cctx) && idcoef_classflag(c) != IDF_CONSTANTE) {
+      // the value the series polynomials give, in every mode
+      auto run = [&](t_cctx* priv, coef* a) { return f(priv, *a, 1); };
+      coef a = t ? c : copycoef(c);
+      coef_setzero(c);
+      r = zlk_in_seriesleaves(cctx, &a, 1, run);
+    } else {
+      r = f(cctx, c, t);
+    }
   } catch (...) {
     // a block refused (error 436): the operand handed over is nobody's
     if (t) annulcoef(&c);
@@ -87,7 +95,17 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
   G g;
   coef r;
   try {
-    r = g(cctx, ca, ta, cb, tb);
+    if (G::seriesleaves && zlk_mode_numleaves(cctx) &&
+        (idcoef_classflag(ca) != IDF_CONSTANTE || idcoef_classflag(cb) != IDF_CONSTANTE)) {
+      // a quotient, power or remainder of series: the value the series
+      // polynomials give, in every mode
+      auto run = [&](t_cctx* priv, coef* v) { return g(priv, v[0], 1, v[1], 1); };
+      coef v[2] = {ta ? ca : copycoef(ca), tb ? cb : copycoef(cb)};
+      coef_setzero(ca), coef_setzero(cb);
+      r = zlk_in_seriesleaves(cctx, v, 2, run);
+    } else {
+      r = g(cctx, ca, ta, cb, tb);
+    }
   } catch (...) {
     // a block refused (error 436): the operands handed over are nobody's
     if (ta) annulcoef(&ca);
@@ -177,17 +195,21 @@ struct idcoefneg : idcoef1op<T> {
 
 // Two-operand functors: the operands are temporaries (ta, tb) or borrowed, and
 // the operation runs in the context it is given.
-#define ZLK_IDCOEF_2OP(NAME, BODY)                                             \
+#define ZLK_IDCOEF_2OP_ROAD(NAME, LEAVES, BODY)                                \
   template <class T1, class T2>                                                \
   struct NAME : idcoef2op<T1, T2> {                                            \
     typedef T1 left;                                                           \
     typedef T2 right;                                                          \
+    static constexpr bool seriesleaves = LEAVES;                               \
     coef operator()(t_cctx* cctx, coef a, int ta, coef b, int tb) BODY         \
   };
-ZLK_IDCOEF_2OP(idcoefadd, { return zlk_addcoef(cctx, a, !ta, b, !tb); })
-ZLK_IDCOEF_2OP(idcoefmul, { return zlk_mulcoef(cctx, a, !ta, b, !tb); })
+// Sums, products and the gcd keep the leaves' own roads; the other operations run
+// on the series polynomials' road (idcoef_2op).
+#define ZLK_IDCOEF_2OP(NAME, BODY) ZLK_IDCOEF_2OP_ROAD(NAME, true, BODY)
+ZLK_IDCOEF_2OP_ROAD(idcoefadd, false, { return zlk_addcoef(cctx, a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP_ROAD(idcoefmul, false, { return zlk_mulcoef(cctx, a, !ta, b, !tb); })
 ZLK_IDCOEF_2OP(idcoefdiv, { return divcoef(cctx, a, !ta, b, !tb); })
-ZLK_IDCOEF_2OP(idcoefsub, {
+ZLK_IDCOEF_2OP_ROAD(idcoefsub, false, {
   coef a2 = takecoef(&a, !ta);
   coef n = zlk_mulcoef(cctx, b, !tb, idcoef_neg1(cctx), 1);
   return addcoef(cctx, a2, n);
@@ -225,7 +247,7 @@ ZLK_IDCOEF_2OP(idcoefatan2, {
   return coef_atan2(a, ta, b, tb);
 })
 // Over the integers or modulo a prime only (run-time error 668 and zero).
-ZLK_IDCOEF_2OP(idcoefgcd, {
+ZLK_IDCOEF_2OP_ROAD(idcoefgcd, false, {
   const t_cctx* c = cctx ? cctx : t_cctx::getLocalCctx();
   coef r = coef_zero();
   if (c->getModenum() == 7 || (zlk_coef_isringZ(&a) && zlk_coef_isringZ(&b)))
@@ -237,6 +259,7 @@ ZLK_IDCOEF_2OP(idcoefgcd, {
   return r;
 })
 #undef ZLK_IDCOEF_2OP
+#undef ZLK_IDCOEF_2OP_ROAD
 
 // The extended gcd of the numbers or series held by a and b (read only): the
 // coefficient table's entry for their kinds gives g = u*a + v*b, each wrapped

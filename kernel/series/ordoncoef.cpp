@@ -107,6 +107,30 @@ coef ordoncoef_leaves(t_cctx* ctx, coef c) {
 
 bool ordoncoef_leaves_follow_mode() { return leaves_follow_mode; }
 
+bool zlk_mode_numleaves(const t_cctx* ctx) {
+  const int mode = ctx->getMode();
+  return mode == ZLK_MODE_POLPV || mode == ZLK_MODE_POLYV;
+}
+
+coef zlk_in_seriesleaves(t_cctx* ctx, coef* c, int n, t_seriesleaves_fn f, void* arg) {
+  if (!zlk_mode_numleaves(ctx)) return f(ctx, c, arg);
+  coef r;
+  {
+    t_cctx priv;
+    priv.pushandcopyLocalCctx(ctx);
+    priv.setMode(ctx->getMode() == ZLK_MODE_POLPV ? ZLK_MODE_POLP : ZLK_MODE_POLY);
+    for (int i = 0; i < n; ++i) c[i] = ordoncoef_leaves(&priv, c[i]);
+    try {
+      r = f(&priv, c, arg);
+    } catch (...) {
+      priv.popLocalCctx();
+      throw;
+    }
+    priv.popLocalCctx();
+  }
+  return ordoncoef(ctx, r);
+}
+
 // The object model and the coefficient layer reorder through this, from start-up on.
 
 coef polynome_ordvar(t_cctx* x, coef* c, int keep, int first, int last, bool parallel) {

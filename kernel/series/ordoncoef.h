@@ -17,6 +17,20 @@ coef ordoncoef(t_cctx* ctx, coef c);
 coef ordoncoef_leaves(t_cctx* ctx, coef c);
 // True while ordoncoef_leaves runs on the calling thread.
 bool ordoncoef_leaves_follow_mode();
+// The functions of series take one road in every representation mode: in
+// POLPV and POLYV, f runs on the values of c[0..n) in a private copy of ctx
+// whose mode keeps the storage form and has numbers as leaves (POLP for
+// POLPV, POLY for POLYV), and its result comes back in ctx's representation,
+// so that it is the value, or the refusal, the series polynomials give. In the
+// other modes f runs on c in ctx. f takes the values over; so does this.
+typedef coef (*t_seriesleaves_fn)(t_cctx* ctx, coef* c, void* arg);
+coef zlk_in_seriesleaves(t_cctx* ctx, coef* c, int n, t_seriesleaves_fn f, void* arg);
+template <class F>
+coef zlk_in_seriesleaves(t_cctx* ctx, coef* c, int n, F& f) {
+  return zlk_in_seriesleaves(ctx, c, n, [](t_cctx* x, coef* a, void* u) { return (*static_cast<F*>(u))(x, a); }, &f);
+}
+// Whether ctx's mode has numeric polynomials as leaves (POLPV, POLYV).
+bool zlk_mode_numleaves(const t_cctx* ctx);
 // The monomial v^d in the representation of x's mode.
 coef monomial_of_mode(t_cctx* x, t_variable* v, int d);
 // The recursive rebuild in context x; c is consumed.

@@ -14,6 +14,7 @@
 #include "runtime/zlk_error.h"
 #include "series/exponents.h"
 #include "series/polpdiv.h"
+#include "series/polynome.h"
 #include "series/troncwork.h"
 #include "series/series_startup.h"
 #include "series/troncature.h"
@@ -219,9 +220,42 @@ coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
   return supzero(R);
 }
 
-// Any kind divided by a dense polynomial goes through its series expansion.
+coef polynome_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
+  coef R = takecoef(P, kp);
+  polynome& p = coef2poly(R);
+  // as the dense form divides: each number once, no term past the truncation
+  for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) {
+    if (zlk_iszero(t->c)) continue;
+    if (zlk_tronc_pastbudget(ctx, p.getvar(), t->deg)) {
+      annulcoef(&t->c);
+      continue;
+    }
+    if (coef_rec(t->c).idflag == IDF_CONSTANTE) {
+      t->c = division(ctx, t->c, 0, *c, 1);
+      continue;
+    }
+    t_tronccell cell(ctx, p.getvar(), t->deg);
+    t->c = division(cell.get(), t->c, 0, *c, 1);
+  }
+  dropcoef(c, kc);
+  if (zlk_errorflag()) {
+    annulcoef(&R);
+    return coef_zero();
+  }
+  p.resettotalterm();
+  return polynome_supzero(R, 0);
+}
+
+// Any kind divided by a dense polynomial goes through its series expansion;
+// a sparse polynomial divided by a number divides each number, as a dense one.
 namespace {
 void polp_divisor_column(t_coef_vtable& r) { r.division[BH_POLP] = coef_div_polp_coef; }
+void poly_numbercells(int a, t_coefnum_nature) {
+  if (a != 0) coef_vtable_meetnumber(a, BH_POLY, {.division = {.kindfirst = polynome_div_cons}});
+}
 }  // namespace
 
-void polpdiv_register() { coef_vtable_register_kindcells({BH_POLP, nullptr, nullptr, polp_divisor_column}); }
+void polpdiv_register() {
+  coef_vtable_register_kindcells({BH_POLP, nullptr, nullptr, polp_divisor_column});
+  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = poly_numbercells});
+}

@@ -5,8 +5,9 @@
 // a / b for b dense in x: the power series of b in x inverted up to x's degree
 // budget; error 172 when x is not truncated (and b has more than one term).
 coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb);
-// P / c for c free of P's variable, cell by cell.
+// P / c for c free of P's variable, cell by cell; the sparse form term by term.
 coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc);
+coef polynome_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc);
 
 // Euclidean division (the remainder stored when rem is given; a and b read
 // only): by a coefficient free of P's variable cell by cell, by a polynomial in

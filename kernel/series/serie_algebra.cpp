@@ -22,6 +22,7 @@
 #include "series/exponents.h"
 #include "series/fraction.h"
 #include "series/serie.h"
+#include "series/ordoncoef.h"
 #include "series/serie_gcdmodp.h"
 #include "series/serie_subst.h"
 
@@ -452,7 +453,14 @@ t_idcommon* t_serie::Vsubstvar(t_cctx* cctx, const couple* pairs, int temporary)
 }
 
 t_idcommon* t_serie::Vreverse(t_cctx* cctx, const t_variable* v) const {
-  coef r = coef_rec(m_coef).reverse(cctx, &m_coef, v);
+  // the series polynomials' road in every mode
+  auto run = [&](t_cctx* priv, coef* c) {
+    coef r = coef_rec(*c).reverse(priv, c, v);
+    annulcoef(c);
+    return r;
+  };
+  coef c = copycoef(m_coef);
+  coef r = zlk_in_seriesleaves(cctx, &c, 1, run);
   if (t_cctx::haveError()) {
     annulcoef(&r);
     return nullptr;

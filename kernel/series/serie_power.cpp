@@ -514,7 +514,9 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
   priv.setMode(ZLK_MODE_POLP);
   // without blocks a homogeneous variable may lead like any other
   zlk_reorder_truncated_first(&priv);
-  coef b = ordoncoef(&priv, s);
+  // in the modes of numeric polynomial leaves they become series polynomials:
+  // one road in every mode (a leaf kept from such a mode stays as it is)
+  coef b = zlk_mode_numleaves(caller) ? ordoncoef_leaves(&priv, s) : ordoncoef(&priv, s);
   int keep = 0;
   mode_convert(&priv, &b, 0, 0, &keep);
   coef r = f(&priv, b, arg);

@@ -138,7 +138,7 @@ TEST(CoefnumShared, MixedCellsGoToTheRepresentations) {
       {"(2,mulnotr,4)", (void*)t[2].mulnotr[4], (void*)Pmulconspolp},
       {"(5,multr,2)", (void*)t[5].multr[2], (void*)Hcoef_multr_homog_cst},
       {"(2,cmpeq,1)", (void*)t[2].cmpeq[1], (void*)egal_t_coef_default},
-      {"(1,division,2)", (void*)t[1].division[2], (void*)pol_div_pol_cst_coef},
+      {"(1,division,2)", (void*)t[1].division[2], (void*)polynome_div_cons},
       {"(4,division,2)", (void*)t[4].division[2], (void*)polplein_div_cons},
       {"(5,division,2)", (void*)t[5].division[2], (void*)Hcoef_div_cstcoef},
       {"(6,division,2)", (void*)t[6].division[2], (void*)pol_div_pol_cst_coef},

@@ -61,15 +61,15 @@ TEST(AffPolr, DenseDoubles) {
   }
 }
 
-// The complex file printer writes nothing before a first value and never
-// leaves a complex unit out.
+// A complex leaf prints as the cell that holds it: the sign column before a
+// first value, and never a complex unit left out.
 TEST(AffPolr, DenseComplexes) {
   t_output_cctx o(0, 1, 0);
   t_variable x("x");
   const t_dense<complexe> p{&x, 0, {{1, 2}, {0, 1}}};
   bool nw = false;
   polr_aff_fact(&o.ctx, o.f(), p, true, true, false, 1, nw);
-  EXPECT_EQ(o.text(), "(1+i*2) + (0+i*1)*x");
+  EXPECT_EQ(o.text(), "   (1+i*2) + (0+i*1)*x");
 }
 
 // The distributed walk over the same polynomials skips zero cells and gives

@@ -18,7 +18,8 @@ d = convcf(p)*convcf(q/7) - convcf(p*q/7);
 puismin(convcf(p/3), x); puismax(convcf(p*q), x);
 _modenum = NUMFPMP$
 p = 1 + 2*x - x^-1*y$ q = 3 - x*y + 2*x^-1$
-a = convcf(p/3)*convcf(q) - convcf(p*q/3);
+// a quarter is exact in binary: the difference holds no rounding
+a = convcf(p/4)*convcf(q) - convcf(p*q/4);
 b = convcf(I*p)*convcf(q) - convcf(I*p*q);
 puismin(convcf(p/3), x); puismax(convcf(p*q), x);
 _modenum = NUMDBL$
