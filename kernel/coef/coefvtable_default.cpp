@@ -15,13 +15,8 @@ static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "in
   zlk_iceerror(n, fn, k1, kindname(k1), k2, kindname(k2));
 }
 
-// The kind as a user reads it: its name, or its number when it has none.
-static const char* shownkind(int k, char (&buf)[64]) {
-  const char* n = kindname(k);
-  if (n && *n) return n;
-  snprintf(buf, sizeof buf, "(%d)", k);
-  return buf;
-}
+// The kind as a user reads it.
+static const char* shownkind(int k, char (&)[64]) { return coef_kindword(k); }
 static void missing(const char* op, int k) {
   char b[64];
   zlk_runerror(516, op, shownkind(k, b));
@@ -106,7 +101,7 @@ void coefvtable_default_chgcoefinv(coef*, t_variable**) {}
 // Users reach order and equality tests between any two kinds: a pair without a
 // comparison is a script error, never the end of the kernel.
 int coefvtable_default_cmp(coef const* a, coef const* b) {
-  zlk_runerror(ZLK_ERR_COEF_CMP, (int)a->flag, kindname(a->flag), (int)b->flag, kindname(b->flag));
+  zlk_runerror(ZLK_ERR_COEF_CMP, coef_kindword(a->flag), coef_kindword(b->flag));
   return 0;
 }
 

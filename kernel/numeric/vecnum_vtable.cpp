@@ -105,12 +105,12 @@ t_vecnum* d_evalcoef(t_cctx*, const coef&, list_vartabnum*) {
 }
 void d_evalan(t_cctx*, t_vecnum*, t_vecnum**, const coef&, list_vartabnum*) { zlk_runerror(485); }
 t_vecnum* d_convert(t_vecnum* v) {
-  zlk_runerror(582, v->Vgettypename());
+  zlk_runerror(582, v->getkindword());
   v->Vdelete();
   return nullptr;
 }
 t_vecnum* d_convertcopy(const t_vecnum* v) {
-  zlk_runerror(582, v->Vgettypename());
+  zlk_runerror(582, v->getkindword());
   return nullptr;
 }
 uint64_t d_memsize(const t_vecnum* v) {

@@ -442,7 +442,7 @@ t_idcommon* tableau_matrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b
 // A @ v).
 t_idcommon* tableau_vecmatrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
   if (!zlk_id_isvecnum(b)) {
-    zlk_runerror(573, a->Vgettypename(), b->Vgettypename());
+    zlk_runerror(573, a->getkindword(), b->getkindword());
     if (at) a->Vdelete();
     if (bt) b->Vdelete();
     return nullptr;
