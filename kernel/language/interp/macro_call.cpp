@@ -34,7 +34,6 @@ namespace {
 
 // A word or a constant of other systems, named with the zelk form.
 constexpr int ZLK_ERR_OTHER_SYSTEM_WORD = 1497;
-constexpr int ZLK_ERR_OTHER_CONSTANT = 1498;
 
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
 void ensure_slots(t_cctx* cctx, int i) {
@@ -131,7 +130,7 @@ void tree_check_macro_existant_int(t_cctx* cctx, int i, treeabs* node) {
     // %e, %pi, %i: the constants of other systems
     static const char* const constants[][2] = {{"e", "exp(1)"}, {"pi", "pi"}, {"i", "I"}, {"gamma", "0.5772156649015329"}};
     for (const auto& c : constants)
-      if (name && strcmp(name, c[0]) == 0) return zlk_runerror(cctx, ZLK_ERR_OTHER_CONSTANT, name, c[1]);
+      if (name && strcmp(name, c[0]) == 0) return zlk_runerror(cctx, tree_other_system_form("constant", name, c[1]).c_str());
     zlk_runerror(cctx, 10, name ? name : "");
     return;
   }
@@ -202,7 +201,7 @@ void tree_liste_macro_passage_adr_elt_int(t_cctx* cctx, int i, treeabs* node) {
     // a value with no variable behind it (a procedure's argument by value, a
     // result): there is nothing to pass by reference
     const bool object = (*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj;
-    zlk_runerror(cctx, 516, "[[ ]]", object ? value->obj->Vgettypename() : "?");
+    zlk_runerror(cctx, 516, "[[ ]]", object ? value->obj->getkindword() : "?");
     tree_run_ncleanres(tag, value, 1);
     return;
   }
