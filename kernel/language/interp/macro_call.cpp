@@ -34,6 +34,9 @@ namespace {
 
 // A word or a constant of other systems, named with the zelk form.
 constexpr int ZLK_ERR_OTHER_SYSTEM_WORD = 1497;
+// A name the user's library was looked in: what its files must hold.
+constexpr int ZLK_ERR_NOT_IN_USERLIBRARY = 1573;
+constexpr int ZLK_ERR_FUNCTION_NOT_IN_USERLIBRARY = 1574;
 
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
 void ensure_slots(t_cctx* cctx, int i) {
@@ -131,7 +134,9 @@ void tree_check_macro_existant_int(t_cctx* cctx, int i, treeabs* node) {
     static const char* const constants[][2] = {{"e", "exp(1)"}, {"pi", "pi"}, {"i", "I"}, {"gamma", "0.5772156649015329"}};
     for (const auto& c : constants)
       if (name && strcmp(name, c[0]) == 0) return zlk_runerror(cctx, tree_other_system_form("constant", name, c[1]).c_str());
-    zlk_runerror(cctx, 10, name ? name : "");
+    const char* lib = cctx->getUserLibraryPath();
+    if (lib && *lib) zlk_runerror(cctx, ZLK_ERR_NOT_IN_USERLIBRARY, name ? name : "", lib, name ? name : "");
+    else zlk_runerror(cctx, 10, name ? name : "");
     return;
   }
   value->p = m;
@@ -554,8 +559,11 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
   } else if (!zlk_errorflag()) {
     t_macrostl* library = name ? zlk_libstlmacro_find(cctx, name) : nullptr;
     if (!library) {
+      const char* lib = cctx->getUserLibraryPath();
       if (const char* form = tree_other_system_word(name))
         zlk_runerror(cctx, ZLK_ERR_OTHER_SYSTEM_WORD, name, form);
+      else if (lib && *lib)
+        zlk_runerror(cctx, ZLK_ERR_FUNCTION_NOT_IN_USERLIBRARY, name ? name : "", lib, name ? name : "");
       else
         zlk_runerror(cctx, 374, name ? name : "");
     } else {
