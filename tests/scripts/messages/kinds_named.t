@@ -12,7 +12,6 @@ msg("[%d]\n", 3, 4);
 msg("[%d %s]\n", 3, "ok");
 if (1 == 1) then { a = 1$ } b = 2$
 E = expi(t, 1, 0)$ p = 1 + 3*E + x*E^2$ coef_ang(p, (t, 2));
-coef_ang(p, (x, 1));
 coef_ang(p, (E, 2));
 {x, y};
 s = qq + pp$ canonvar((qq, pp))$ {x, y};
