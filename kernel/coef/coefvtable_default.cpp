@@ -19,13 +19,13 @@ static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "in
 static const char* shownkind(int k, char (&)[64]) { return coef_kindword(k); }
 static void missing(const char* op, int k) {
   char b[64];
-  zlk_runerror(516, op, shownkind(k, b));
+  zlk_runerror(516, zlk_operationword(op), shownkind(k, b));
 }
 void coefvtable_refused(const char* op, int kind) { missing(op, kind); }
 static void missing(const char* op, int k1, int k2) {
   char b1[64], b2[64], both[140];
   snprintf(both, sizeof both, "%s, %s", shownkind(k1, b1), shownkind(k2, b2));
-  zlk_runerror(516, op, both);
+  zlk_runerror(516, zlk_operationword(op), both);
 }
 static void missing_routine(const char* routine) { zlk_runerror(473, routine); }
 

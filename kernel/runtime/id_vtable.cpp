@@ -28,25 +28,25 @@ t_idcommon* fail2(int err, t_idcommon* a, int at, t_idcommon* b, int bt) {
 // ---- default cells ----
 
 t_idcommon* id_vtable_default_mul(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return fail2(1566, a, at, b, bt);
+  return fail2(206, a, at, b, bt);
 }
 t_idcommon* id_vtable_default_add(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return fail2(1565, a, at, b, bt);
+  return fail2(205, a, at, b, bt);
 }
 t_idcommon* id_vtable_default_sub(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return fail2(1564, a, at, b, bt);
+  return fail2(204, a, at, b, bt);
 }
 t_idcommon* id_vtable_default_div(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return fail2(1567, a, at, b, bt);
+  return fail2(207, a, at, b, bt);
 }
 static t_idcommon* id_vtable_default_pow(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return fail2(1568, a, at, b, bt);
+  return fail2(208, a, at, b, bt);
 }
 static t_idcommon* id_vtable_default_mod(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return fail2(1569, a, at, b, bt);
+  return fail2(33, a, at, b, bt);
 }
 static t_idcommon* id_vtable_default_atan2(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  return fail2(1570, a, at, b, bt);
+  return fail2(32, a, at, b, bt);
 }
 
 // Errors that name both types.

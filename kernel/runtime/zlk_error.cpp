@@ -350,7 +350,7 @@ namespace {
 // cells are labelled by their routines.
 constexpr int ZLK_ERR_UNDEFINED_FOR = 516;
 constexpr int ZLK_MSG_THIS_OPERATION = 267;
-const char* operation_word(const char* label) {
+const char* operation_word(const char* label, bool internal = false) {
   static const char* const words[][2] = {
       {"power_real", "^"}, {"power_ui", "^"}, {"poleval_init", "evalnum"}, {"poleval_fill", "evalnum"},
       {"evalcoef_num", "evalnum"}, {"evalnum_coef2num", "evalnum"}, {"der_partielle", "deriv"},
@@ -370,7 +370,8 @@ const char* operation_word(const char* label) {
       {"float2rat", "_modenum"}, {"interval_cree", "_modenum"}, {"[[ ]]", "[ ]"}};
   static const char* const kept[] = {"+", "-", "*", "/", "^", "<|>", "conj", "real", "imag", "ord", "reverse",
                                      "angmul", "coef_ang", "coef_ext", "coef_num", "coef_tab", "coef_tabexp",
-                                     "coef_factor", "gcd", "sum", "evalnum", "transposevnum", "vnumR", "vnumC"};
+                                     "coef_factor", "gcd", "sum", "evalnum", "transposevnum", "vnumR", "vnumC",
+                                     "mod", "atan2", "[ ]"};
   if (!label) return "";
   for (const auto& w : words)
     if (strcmp(w[0], label) == 0) return w[1];
@@ -381,7 +382,7 @@ const char* operation_word(const char* label) {
   for (const char* p = label; *p; ++p) upper = upper && (isupper((unsigned char)*p) || isdigit((unsigned char)*p));
   if (upper) return label;
   // the labels of the table that name no word
-  return strchr(label, '_') ? zlk_getmsginfo(ZLK_MSG_THIS_OPERATION) : label;
+  return internal || strchr(label, '_') ? zlk_getmsginfo(ZLK_MSG_THIS_OPERATION) : label;
 }
 
 void vformat_error(char* buf, size_t size, int n, va_list ap) {
@@ -391,6 +392,8 @@ void vformat_error(char* buf, size_t size, int n, va_list ap) {
   snprintf(buf, size, zlk_getmsgerror(n), operation_word(op), kind ? kind : "");
 }
 }  // namespace
+
+const char* zlk_operationword(const char* label) { return operation_word(label, true); }
 
 void zlk_runerror(t_cctx* cctx, int n, ...) {
   char buf[MSGBUF];

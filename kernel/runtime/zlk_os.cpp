@@ -119,7 +119,7 @@ bool zlk_recoverable() { return tl_recoverable > 0; }
 
 void zlk_nomemory(size_t n, const char* what) {
   if (tl_recoverable > 0) throw t_zlk_nomemory(n, what);
-  zlk_fatalerror(436, (unsigned long long)n, (double)n / 0x1p20);
+  zlk_fatalerror(436, n, what);
 }
 
 void* zlk_malloc(size_t n, const char* what) {
@@ -148,13 +148,11 @@ uint64_t zlk_requestsum(uint64_t a, uint64_t b) {
 
 bool zlk_requestok(uint64_t bytes) {
   if (bytes <= (uint64_t)SIZE_MAX && zlk_fitsinmemory(bytes)) return true;
-  zlk_runnomemory(bytes > (uint64_t)SIZE_MAX ? SIZE_MAX : (size_t)bytes, nullptr);
+  zlk_runerror(375, bytes > (uint64_t)INT64_MAX ? -1LL : (long long)bytes);
   return false;
 }
 
-// The size with its unit and the limit it passes; what asked is the kernel's
-// own business, not the message's.
-void zlk_runnomemory(size_t n, const char*) { zlk_runerror(436, (unsigned long long)n, (double)n / 0x1p20); }
+void zlk_runnomemory(size_t n, const char* what) { zlk_runerror(436, n, what); }
 
 bool zlk_blockavailable(size_t n, const char* what) {
   // the pointer is kept where the compiler must store it: an optimiser may

@@ -39,7 +39,7 @@ bool msgfmt_check(const filenum_write_format* pieces, const t_vectorptr<t_macroa
   uint64_t conversions = 0;
   for (const filenum_write_format* p = pieces->next; p; p = p->next) ++conversions;
   if (conversions != args.getsize()) {
-    zlk_runerror(ZLK_ERR_FORMAT_COUNT, command, (unsigned long long)conversions, (unsigned long long)args.getsize());
+    zlk_runerror(ZLK_ERR_FORMAT_COUNT, command, (int)conversions, (int)args.getsize());
     return false;
   }
   uint64_t i = 0;
