@@ -161,8 +161,13 @@ const char* search_path(t_cctx* ctx) { return ctx && ctx->getPath() ? ctx->getPa
 bool serfile_refpath(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* ext, std::string& path) {
   const char* name = ref->buildnameinternal();
   // a name given is looked for along _path by the loads: it is written there
-  path = filename && zlk_IsAbsolutePath(filename) ? std::string(filename)
-                                                  : std::string(search_path(ctx)) + (filename ? filename : name);
+  // (the working folder, _path's start, is the name's own folder already)
+  char pwd[ZLK_PATH_BUFSIZE + 1];
+  zlk_pwd(pwd);
+  const bool here = strcmp(search_path(ctx), pwd) == 0;
+  path = filename && (here || zlk_IsAbsolutePath(filename))
+             ? std::string(filename)
+             : std::string(search_path(ctx)) + (filename ? filename : name);
   if (path.size() + strlen(ext) >= MAXPATH) {
     zlk_runerror(248, filename ? filename : name, ext);
     return false;

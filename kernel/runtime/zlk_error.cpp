@@ -349,6 +349,7 @@ namespace {
 // Error 516 names the operation by the word a script writes: the kernel's
 // cells are labelled by their routines.
 constexpr int ZLK_ERR_UNDEFINED_FOR = 516;
+constexpr int ZLK_ERR_NOT_AVAILABLE = 473;  // and 473 names what is not built by its word
 constexpr int ZLK_MSG_THIS_OPERATION = 267;
 const char* operation_word(const char* label, bool internal = false) {
   static const char* const words[][2] = {
@@ -367,7 +368,8 @@ const char* operation_word(const char* label, bool internal = false) {
       {"coef_modulo_coefnum", "mod"}, {"puismaxtotal", "puismax"}, {"puisminmax", "puismax"},
       {"__coef_leading_totaldegree__", "gcd"}, {"__coef_primitive_cont__", "gcd"},
       {"ppcm_denominateur", "gcd"}, {"export_openmath", "scscp_put"}, {"import_openmath", "scscp_get"},
-      {"float2rat", "_modenum"}, {"interval_cree", "_modenum"}, {"[[ ]]", "[ ]"}};
+      {"float2rat", "_modenum"}, {"interval_cree", "_modenum"}, {"[[ ]]", "[ ]"}, {"HDALinv", "invhdal"},
+      {"HDALmul2bloc", "*"}, {"cf_coef2cf", "convcf"}, {"coef_mod", "mod"}};
   static const char* const kept[] = {"+", "-", "*", "/", "^", "<|>", "conj", "real", "imag", "ord", "reverse",
                                      "angmul", "coef_ang", "coef_ext", "coef_num", "coef_tab", "coef_tabexp",
                                      "coef_factor", "gcd", "sum", "evalnum", "transposevnum", "vnumR", "vnumC",
@@ -381,11 +383,18 @@ const char* operation_word(const char* label, bool internal = false) {
   bool upper = *label != 0;
   for (const char* p = label; *p; ++p) upper = upper && (isupper((unsigned char)*p) || isdigit((unsigned char)*p));
   if (upper) return label;
-  // the labels of the table that name no word
-  return internal || strchr(label, '_') ? zlk_getmsginfo(ZLK_MSG_THIS_OPERATION) : label;
+  // the labels of the kernel that name no word: an underscore inside, or a
+  // routine's capitals run into lower case (HDALinv)
+  const bool routine = strchr(label + 1, '_') ||
+                       (isupper((unsigned char)label[0]) && isupper((unsigned char)label[1]) && islower((unsigned char)label[2]));
+  return internal || routine ? zlk_getmsginfo(ZLK_MSG_THIS_OPERATION) : label;
 }
 
 void vformat_error(char* buf, size_t size, int n, va_list ap) {
+  if (n == ZLK_ERR_NOT_AVAILABLE) {
+    snprintf(buf, size, zlk_getmsgerror(n), operation_word(va_arg(ap, const char*)));
+    return;
+  }
   if (n != ZLK_ERR_UNDEFINED_FOR) return vformat(buf, size, zlk_getmsgerror(n), ap);
   const char* op = va_arg(ap, const char*);
   const char* kind = va_arg(ap, const char*);
