@@ -569,6 +569,7 @@ const char* coef_kindword(int k) {
     case t_coefkind_family::series: return zlk_getmsginfo(240);
     case t_coefkind_family::blocks:
       return zlk_getmsginfo(k == BH_FOURIER ? 263 : k == BH_HDAL ? 262 : 261);
+    case t_coefkind_family::zero: return zlk_getmsginfo(241);  // the number 0
     case t_coefkind_family::numpoly: return zlk_getmsginfo(264);
     case t_coefkind_family::residuepoly: return zlk_getmsginfo(265);
     default: return zlk_getmsginfo(257);

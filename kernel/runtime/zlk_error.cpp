@@ -349,7 +349,6 @@ namespace {
 // Error 516 names the operation by the word a script writes: the kernel's
 // cells are labelled by their routines.
 constexpr int ZLK_ERR_UNDEFINED_FOR = 516;
-constexpr int ZLK_ERR_NOT_AVAILABLE = 473;  // and 473 names what is not built by its word
 constexpr int ZLK_MSG_THIS_OPERATION = 267;
 const char* operation_word(const char* label, bool internal = false) {
   static const char* const words[][2] = {
@@ -391,10 +390,6 @@ const char* operation_word(const char* label, bool internal = false) {
 }
 
 void vformat_error(char* buf, size_t size, int n, va_list ap) {
-  if (n == ZLK_ERR_NOT_AVAILABLE) {
-    snprintf(buf, size, zlk_getmsgerror(n), operation_word(va_arg(ap, const char*)));
-    return;
-  }
   if (n != ZLK_ERR_UNDEFINED_FOR) return vformat(buf, size, zlk_getmsgerror(n), ap);
   const char* op = va_arg(ap, const char*);
   const char* kind = va_arg(ap, const char*);

@@ -310,11 +310,11 @@ TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
        [&] { r.angmul(nullptr, &u, 1, nullptr, nullptr, nullptr, 0); }},
       {516, "coef_ang est impossible sur un objet de type rien", [&] { r.cherchecoef_ang(&u, nullptr, 1); }},
       // the kinds and the operations in the words of a script
-      {516, "mod est impossible sur un objet de type polynôme numérique, rien", [&] { g_zlk_coef_vtable[40].mod[0](&a, 1, &z, 1); }},
+      {516, "mod est impossible sur un objet de type polynôme numérique, nombre", [&] { g_zlk_coef_vtable[40].mod[0](&a, 1, &z, 1); }},
       {516, "atan2 est impossible sur un objet de type polynôme numérique, polynôme numérique", [&] { g_zlk_coef_vtable[40].atan2[41](&a, 1, &b, 1); }},
       // cleaning reaches a kind through its cells: a kind without them is refused
-      {516, "cette opération est impossible sur un objet de type rien", [&] { coef v = u; clean_coef_eps(nullptr, &v); }},
-      {516, "cette opération est impossible sur un objet de type rien", [&] { clean_coef_rateps(nullptr, u); }},
+      {516, "_cleaneps est impossible sur un objet de type rien", [&] { coef v = u; clean_coef_eps(nullptr, &v); }},
+      {516, "_cleanrateps est impossible sur un objet de type rien", [&] { clean_coef_rateps(nullptr, u); }},
       {473, "pi2coef", [&] { r.pi2coef(); }},
       {473, "loadF", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
   };
