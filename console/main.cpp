@@ -12,6 +12,9 @@
 
 namespace {
 
+// More than the script's name on the command line.
+constexpr int ZELK_ERR_EXTRA_ARGUMENTS = 1582;
+
 struct t_args {
   int argc;
   char** argv;
@@ -25,6 +28,14 @@ void* run_kernel(void* p) {
   zelk_finddir(nullptr);
   const bool editing = a->argc <= 1 && console_lineedit_start();
   t_cctx* cctx = inizelk();
+  if (a->argc > 2) {
+    // a script reads no arguments: taken without a word they would change nothing
+    zelk_printerror(stderr, ZELK_ERR_EXTRA_ARGUMENTS, a->argv[2]);
+    fputc('\n', stderr);
+    a->status = ZELK_EXIT_NOSCRIPT;
+    if (editing) console_lineedit_end();
+    return nullptr;
+  }
   a->status = zelk_runprogram(cctx, a->argc > 1 ? a->argv[1] : nullptr);
   if (editing) console_lineedit_end();
   // what print wrote and could not keep is output lost

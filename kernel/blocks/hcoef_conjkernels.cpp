@@ -45,7 +45,7 @@ template void hcoef_conj_residuecells<unsigned int>(t_coef_vtable&);
 bool hcoef_conj_ready(int k) {
   const t_coef_vtable& r = coef_kindrec(k);
   if (r.Hcoef_conj_coef != coefvtable_default_Hcoef_conj_coef) return true;
-  zlk_runerror(516, "conj", r.name);
+  zlk_runerror(516, "conj", coef_kindword(k));
   return false;
 }
 
@@ -55,7 +55,7 @@ bool hcoef_conj(Hcoef* dst, Hcoef* src, int degree, int nvar, t_homogtabexp_base
   auto cell = coef_kindrec(src->kind).Hcoef_conj[src->compact][t_homogtabexp_base::get_size_storage(tabdst)]
                                                 [t_homogtabexp_base::get_size_storage(tabsrc)];
   if (cell == coefvtable_default_Hcoef_conj) {
-    zlk_runerror(516, "conj", coef_kindrec(src->kind).name);
+    zlk_runerror(516, "conj", coef_kindword(src->kind));
     return false;
   }
   cell(dst, src, degree, nvar, tabdst, tabsrc, pairing);

@@ -31,7 +31,7 @@ void modekinds(t_eModeNum m, eBHTypeCoef& real, eBHTypeCoef& cplx) {
 }
 
 void refuse(int kind, t_eModeNum m) {
-  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, coef_kindrec(kind).name ? coef_kindrec(kind).name : "",
+  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, coef_kindword(kind),
                modenum_getname(m));
 }
 
@@ -63,7 +63,7 @@ bool convert_each(Hcoef const* src, Hcoef* dst, t_eModeNum m, int holder) {
   if (kind == 0) kind = src->kind;  // every element zero: zeros of its kind
   // residues have no block storage: the value is refused as a whole
   if (coef_kindrec(kind).memcalloc == coefvtable_default_memcalloc) {
-    zlk_runerror(516, modenum_getname(m), coef_kindrec(holder).name);
+    zlk_runerror(516, modenum_getname(m), coef_kindword(holder));
     return release(), false;
   }
   dst->kind = kind;

@@ -8,7 +8,7 @@
 bool HDALkind_ready(int kind, const char* op) {
   const t_coef_vtable& r = coef_kindrec(kind);
   if (r.memcalloc != coefvtable_default_memcalloc) return true;
-  zlk_runerror(516, op, r.name);
+  zlk_runerror(516, op, coef_kindword(kind));
   return false;
 }
 

@@ -558,6 +558,23 @@ bool coef_kind_isbuilt(int kind) {
 
 static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "invalid" : g_zlk_coef_vtable[k].name; }
 const char* coefvtable_default_getflagname(coef const* c) { return kindname(c->flag); }
+
+const char* coef_kindword(int k) {
+  const t_coefkind_row* r = coefkind_row(k);
+  if (!r) return zlk_getmsginfo(k >= 0 && k < ZLK_COEF_NKIND ? 266 : 257);
+  switch (r->family) {
+    case t_coefkind_family::number:
+      if (r->sort == t_coefkind_sort::interval) return zlk_getmsginfo(r->form == t_coefkind_form::cplx ? 260 : 259);
+      return zlk_getmsginfo(r->form == t_coefkind_form::cplx ? 258 : 241);
+    case t_coefkind_family::series: return zlk_getmsginfo(240);
+    case t_coefkind_family::blocks:
+      return zlk_getmsginfo(k == BH_FOURIER ? 263 : k == BH_HDAL ? 262 : 261);
+    case t_coefkind_family::zero: return zlk_getmsginfo(241);  // the number 0
+    case t_coefkind_family::numpoly: return zlk_getmsginfo(264);
+    case t_coefkind_family::residuepoly: return zlk_getmsginfo(265);
+    default: return zlk_getmsginfo(257);
+  }
+}
 const char* coefvtable_default_getflagname(Hcoef const* h) { return kindname(h->kind); }
 
 namespace {

@@ -433,6 +433,9 @@ const char* coefvtable_default_getflagname(coef const* c);
 // be copied): only such kinds are ever given to values.
 bool coef_kind_isbuilt(int kind);
 const char* coefvtable_default_getflagname(Hcoef const* h);
+// The kind as a message names it: "number", "complex interval", "Fourier
+// block", "series"... (the record's name is the kernel's own).
+const char* coef_kindword(int kind);
 // The table record of a kind, and of c's kind.
 inline t_coef_vtable& coef_kindrec(int kind) { return g_zlk_coef_vtable[(unsigned char)kind]; }
 inline t_coef_vtable& coef_rec(const coef& c) { return coef_kindrec(c.flag); }

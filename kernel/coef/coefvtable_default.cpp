@@ -15,22 +15,17 @@ static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "in
   zlk_iceerror(n, fn, k1, kindname(k1), k2, kindname(k2));
 }
 
-// The kind as a user reads it: its name, or its number when it has none.
-static const char* shownkind(int k, char (&buf)[64]) {
-  const char* n = kindname(k);
-  if (n && *n) return n;
-  snprintf(buf, sizeof buf, "(%d)", k);
-  return buf;
-}
+// The kind as a user reads it.
+static const char* shownkind(int k, char (&)[64]) { return coef_kindword(k); }
 static void missing(const char* op, int k) {
   char b[64];
-  zlk_runerror(516, op, shownkind(k, b));
+  zlk_runerror(516, zlk_operationword(op), shownkind(k, b));
 }
 void coefvtable_refused(const char* op, int kind) { missing(op, kind); }
 static void missing(const char* op, int k1, int k2) {
   char b1[64], b2[64], both[140];
   snprintf(both, sizeof both, "%s, %s", shownkind(k1, b1), shownkind(k2, b2));
-  zlk_runerror(516, op, both);
+  zlk_runerror(516, zlk_operationword(op), both);
 }
 static void missing_routine(const char* routine) { zlk_runerror(473, routine); }
 
@@ -106,7 +101,7 @@ void coefvtable_default_chgcoefinv(coef*, t_variable**) {}
 // Users reach order and equality tests between any two kinds: a pair without a
 // comparison is a script error, never the end of the kernel.
 int coefvtable_default_cmp(coef const* a, coef const* b) {
-  zlk_runerror(ZLK_ERR_COEF_CMP, (int)a->flag, kindname(a->flag), (int)b->flag, kindname(b->flag));
+  zlk_runerror(ZLK_ERR_COEF_CMP, coef_kindword(a->flag), coef_kindword(b->flag));
   return 0;
 }
 

@@ -462,7 +462,7 @@ coef coef_mod(coef a, int ha, coef b, int hb) {
     r = quadstack2coef(std::fmod(qv(a), kb == BH_ZERO ? 0.0 : qv(b)));
   } else if (ka == BH_RAT || ka == BH_QUAD || ka == BH_INTDBL || ka == BH_INTQUAD) {
     // no remainder of these kinds with the other one
-    zlk_runerror(473, "coef_mod");
+    zlk_runerror(473, "mod");
     r = coef_zero();
   } else {
     return coef_kindrec(ka).mod[kb](&a, !ha, &b, !hb);

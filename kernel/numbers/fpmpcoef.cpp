@@ -420,7 +420,7 @@ coef fpmp_atan2_zerocoef(coef* y, int ky, coef* x, int kx) {
 void fpmp_float2rat_coef(coef* c) {
   const __mpfr_struct* x = fpmpof(*c);
   if (!mpfr_number_p(x)) {
-    zlk_runerror(516, "float2rat", "(20,FPMP)");
+    zlk_runerror(516, "float2rat", coef_kindword(BH_FPMP));
     return;
   }
   mpz_t m;

@@ -161,7 +161,7 @@ bool asbound(const coef& c, T& out, int k, t_eModeNum m) {
     out = *coef_ptr<T*>(c);
     return true;
   }
-  zlk_runerror(708, (int)c.flag, coefvtable_default_getflagname(&c), modenum_getname(m));
+  zlk_runerror(708, coef_kindword(c.flag), modenum_getname(m));
   return false;
 }
 

@@ -128,7 +128,7 @@ bool targetready(t_eModeNum m) {
 }
 void refuse(const coef& c, t_eModeNum m) {
   const int kind = (unsigned char)c.flag;
-  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, coef_kindrec(kind).name ? coef_kindrec(kind).name : "",
+  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, coef_kindword(kind),
                modenum_getname(m));
 }
 

@@ -23,7 +23,7 @@ bool unchanged(int kind, t_eModeNum m) {
 }
 
 void nomode(int kind, t_eModeNum m) {
-  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, kind, coef_kindrec(kind).name ? coef_kindrec(kind).name : "",
+  zlk_runerror(ZLK_ERR_MODENUM_CONVERT, coef_kindword(kind),
                modenum_getname(m));
 }
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <type_traits>
 #include <vector>
+#include "coef/coefvtable.h"
 #include "numeric/arrays/tableau_literal.h"
 #include "numeric/vectors/vecnum_cmp.h"
 #include "numeric/vectors/vecnum_coef.h"
@@ -59,12 +60,12 @@ t_vecnum* d_init(const coef&, const coef&, const coef&) {
   return nullptr;
 }
 template <int ERR>
-void d_opcoef(t_vecnum*, const t_vecnum*, const coef&) {
-  zlk_runerror(ERR);
+void d_opcoef(t_vecnum*, const t_vecnum* v, const coef& c) {
+  zlk_runerror(ERR, v->getkindword(), coef_kindword(c.flag));
 }
 template <int ERR>
-void d_coefop(t_vecnum*, const coef&, const t_vecnum*) {
-  zlk_runerror(ERR);
+void d_coefop(t_vecnum*, const coef& c, const t_vecnum* v) {
+  zlk_runerror(ERR, coef_kindword(c.flag), v->getkindword());
 }
 t_vecnum* d_expi(t_vecnum* v, int temporary) {
   zlk_runerror(485);
@@ -105,12 +106,12 @@ t_vecnum* d_evalcoef(t_cctx*, const coef&, list_vartabnum*) {
 }
 void d_evalan(t_cctx*, t_vecnum*, t_vecnum**, const coef&, list_vartabnum*) { zlk_runerror(485); }
 t_vecnum* d_convert(t_vecnum* v) {
-  zlk_runerror(582, v->Vgettypename());
+  zlk_runerror(582, v->getkindword());
   v->Vdelete();
   return nullptr;
 }
 t_vecnum* d_convertcopy(const t_vecnum* v) {
-  zlk_runerror(582, v->Vgettypename());
+  zlk_runerror(582, v->getkindword());
   return nullptr;
 }
 uint64_t d_memsize(const t_vecnum* v) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include "output/serfile.h"
+#include "runtime/zlk_path.h"
 #include "runtime/zlk_os.h"
 #include "runtime/affect.h"
 #include "runtime/id_elt.h"
@@ -157,11 +158,19 @@ namespace {
 const char* search_path(t_cctx* ctx) { return ctx && ctx->getPath() ? ctx->getPath() : ""; }
 }  // namespace
 
-// Shared by both file forms: the default path is _path followed by the
-// reference's printed name; error 248 names the extension of the form.
+// Shared by both file forms: the path is _path followed by the name given or,
+// without one, the reference's printed name (a name from the root is taken as
+// it is); error 248 names the extension of the form.
 bool serfile_refpath(t_cctx* ctx, t_id_elt* ref, const char* filename, const char* ext, std::string& path) {
   const char* name = ref->buildnameinternal();
-  path = filename ? filename : std::string(search_path(ctx)) + name;
+  // a name given is looked for along _path by the loads: it is written there
+  // (the working folder, _path's start, is the name's own folder already)
+  char pwd[ZLK_PATH_BUFSIZE + 1];
+  zlk_pwd(pwd);
+  const bool here = strcmp(search_path(ctx), pwd) == 0;
+  path = filename && (here || zlk_IsAbsolutePath(filename))
+             ? std::string(filename)
+             : std::string(search_path(ctx)) + (filename ? filename : name);
   if (path.size() + strlen(ext) >= MAXPATH) {
     zlk_runerror(248, filename ? filename : name, ext);
     return false;

@@ -20,7 +20,7 @@ template <class P>
 void ppcm_denominateur_coef(t_cctx* ctx, coef* acc, const coef* c) {
   if constexpr (std::is_same_v<typename P::elem_t, __mpq_struct[1]>) {
     if (acc->flag != BH_INTMP && acc->flag != BH_ZERO) {
-      zlk_runerror(ctx, 516, "ppcm_denominateur", coef_rec(*acc).name);
+      zlk_runerror(ctx, 516, "ppcm_denominateur", coef_kindword(acc->flag));
       return;
     }
     mpz_t m, l;

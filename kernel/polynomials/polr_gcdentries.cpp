@@ -97,7 +97,7 @@ void polrimm_gcd_allcoef(const coef* a, coef* g, bool& has) {
   if (g->flag == BH_INTMP) {
     coef2data(acc, *g);
   } else if (g->flag != BH_ZERO) {
-    zlk_runerror(516, "gcd_allcoef", coef_rec(*g).name);
+    zlk_runerror(516, "gcd_allcoef", coef_kindword(g->flag));
     mpz_clear(acc);
     return;
   }

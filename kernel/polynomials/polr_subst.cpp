@@ -1,6 +1,7 @@
 // The arrays' readers of the substitution by arrays, registered by their owner.
 #include "polynomials/polr_subst.h"
 #include "runtime/idcommon.h"
+#include "runtime/zlk_error.h"
 #include "runtime/zlk_hook.h"
 
 namespace {
@@ -12,4 +13,4 @@ void zlk_polr_settabvararrays(const t_polr_tabvar_arrays& a) { s_arrays = a; }
 const t_polr_tabvar_arrays& polr_tabvar_arrays() {
   return zlk_hooked(s_arrays, &t_polr_tabvar_arrays::find, "zlk_polr_settabvararrays");
 }
-const char* polr_tabvar_typename(const t_idcommon* e) { return e ? e->Vgettypename() : "VIDE"; }
+const char* polr_tabvar_typename(const t_idcommon* e) { return e ? e->getkindword() : zlk_kindword("VIDE"); }

@@ -137,7 +137,7 @@ coef tabvar(t_cctx* ctx, const P& p, const t_tableau* X, const t_tableau* V, boo
   coef unit;
   const coef* s = substser_value_of(e, unit);
   if (!s) {
-    zlk_runerror(ctx, 542, g_zlk_coef_vtable[P::kind].name, p.getvar()->getName(), polr_tabvar_typename(e));
+    zlk_runerror(ctx, 542, coef_kindword(P::kind), p.getvar()->getName(), polr_tabvar_typename(e));
     return coef_zero();
   }
   coef r = horner<P, t_polr_substops>(ctx, p, *s, par);

@@ -130,7 +130,7 @@ bool assignvar0(t_cctx* cctx, t_id_elt* ref, t_idcommon* value) {
     if (lv && vflag != 1) zlk_runinfoid(0, 107, lv->getName(), ids.getName());
     if (cur->getFlag() != IDF_VARIABLE) {
       if (cur->Vdependobject()) {
-        zlk_runerror(cctx, 572, cur->Vgettypename());
+        zlk_runerror(cctx, 572, cur->getkindword());
       } else {
         zlk_idtables().replacevalue(node, value);
         disposed = ok = true;

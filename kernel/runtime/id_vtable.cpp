@@ -15,8 +15,9 @@ static int16_t s_id_vtable_kernelnbtype = 0;
 namespace {
 
 
+// The operation's message with the kinds of both operands.
 t_idcommon* fail2(int err, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  zlk_runerror(err);
+  zlk_runerror(err, a ? a->getkindword() : "", b ? b->getkindword() : "");
   zlk_id_drop(a, at);
   zlk_id_drop(b, bt);
   return nullptr;
@@ -51,7 +52,7 @@ static t_idcommon* id_vtable_default_atan2(t_cctx*, t_idcommon* a, int at, t_idc
 // Errors that name both types.
 template <int N>
 static t_idcommon* id_vtable_default_2opcctx(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  zlk_runerror(N, a->Vgettypename(), b->Vgettypename());
+  zlk_runerror(N, a->getkindword(), b->getkindword());
   zlk_id_drop(a, at);
   zlk_id_drop(b, bt);
   return nullptr;
@@ -59,7 +60,7 @@ static t_idcommon* id_vtable_default_2opcctx(t_cctx*, t_idcommon* a, int at, t_i
 
 static void id_vtable_default_gcdext(t_cctx*, const t_idcommon* a, const t_idcommon* b, t_idcommon*& r1,
                                      t_idcommon*& r2, t_idcommon*& r3) {
-  zlk_runerror(663, a->Vgettypename(), b->Vgettypename());
+  zlk_runerror(663, a->getkindword(), b->getkindword());
   r1 = r2 = r3 = nullptr;
 }
 
@@ -81,12 +82,12 @@ static t_idcommon* id_vtable_default_cmpcondternaire(const t_idcommon*, const t_
 }
 static bool id_vtable_default_div_euclid(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable*,
                                          t_idcommon*& q, t_idcommon*& r) {
-  zlk_runerror(cctx, 517, a->Vgettypename(), b->Vgettypename());
+  zlk_runerror(cctx, 517, a->getkindword(), b->getkindword());
   q = r = nullptr;
   return false;
 }
 static t_idcommon* id_vtable_crochet_poisson(const t_idcommon* a, const t_idcommon* b, int) {
-  zlk_runerror(540, a->Vgettypename(), b->Vgettypename());
+  zlk_runerror(540, a->getkindword(), b->getkindword());
   return nullptr;
 }
 static t_idcommon* id_vtable_default_subst(t_cctx* cctx, t_idcommon* o, const t_idcommon* oldv,
@@ -98,13 +99,13 @@ static t_idcommon* id_vtable_default_substpow(t_cctx* cctx, t_idcommon* o, const
   return o->Vsubstpow(cctx, oldv, n, newv, m);
 }
 t_idcommon* id_vtable_default_convert(t_cctx*, t_idcommon* src, bool srctemp) {
-  zlk_runerror(582, src->Vgettypename());
+  zlk_runerror(582, src->getkindword());
   zlk_id_drop(src, srctemp);
   return nullptr;
 }
 static t_idcommon* id_vtable_default_resultant(t_cctx*, t_idcommon* a, int at, t_idcommon* b, int bt, t_variable*,
                                                const long long*) {
-  zlk_runerror(599, a->Vgettypename(), b->Vgettypename());
+  zlk_runerror(599, a->getkindword(), b->getkindword());
   zlk_id_drop(a, at);
   zlk_id_drop(b, bt);
   return nullptr;

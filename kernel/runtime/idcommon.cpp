@@ -12,6 +12,8 @@
 
 // ---- non-virtual members ----
 
+const char* t_idcommon::getkindword() const { return zlk_kindword(Vgettypename()); }
+
 void t_idcommon::deleteName() {
   free(m_name);
   m_name = nullptr;
@@ -161,7 +163,7 @@ t_idcommon* t_idcommon::Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc,
     case t_accessor::k_listborne: r = extract(cctx, acc->getListBorne(), isnew); break;
     case t_accessor::k_listborneellipsis: r = Vextract_multipledim_ellipsis(cctx, acc->getListBorne(), isnew); break;
     case t_accessor::k_vnum: r = Vextract(cctx, static_cast<const t_idcommon*>(acc->getVnumIndice()), isnew); break;
-    case t_accessor::k_vnums: zlk_runerror(cctx, 618, Vgettypename(), "[VNUMR,VNUMR]"); break;
+    case t_accessor::k_vnums: zlk_runerror(cctx, 618, getkindword(), "[VNUMR,VNUMR]"); break;
     case t_accessor::k_fieldname: r = Vextract(cctx, acc->getFieldname(), isnew); break;
     default: zlk_iceerror(1017, "t_idcommon::Vsupport_extract", (int)acc->getkind());
   }
@@ -200,11 +202,11 @@ int t_idcommon::Vwritefile_getcolmax() const { return -1; }
 
 // 4.
 t_idcommon* t_idcommon::Vexport_strfmt_idc(const char*) const {
-  zlk_runerror(582, Vgettypename());
+  zlk_runerror(582, getkindword());
   return nullptr;
 }
 t_idcommon* t_idcommon::Vexport_str_idc() const {
-  zlk_runerror(582, Vgettypename());
+  zlk_runerror(582, getkindword());
   return nullptr;
 }
 int t_idcommon::Vexport_msgfmt(FILE*, const char*) const { return 0; }
@@ -217,11 +219,11 @@ int t_idcommon::Vexport_msgfmt(t_idcommon* s, const char* format) const {
   return 1;
 }
 char* t_idcommon::Vexport_strfmt(const char*) const {
-  zlk_runerror(582, Vgettypename());
+  zlk_runerror(582, getkindword());
   return nullptr;
 }
 char* t_idcommon::Vexport_str() const {
-  zlk_runerror(582, Vgettypename());
+  zlk_runerror(582, getkindword());
   return nullptr;
 }
 int t_idcommon::Vexport_texfile(t_cctx*, FILE*) const {
@@ -235,11 +237,11 @@ int t_idcommon::Vexport_mlfile(t_cctx*, FILE*) const {
 // A value without an OpenMath form may reach a writer from a peer's call: a
 // run-time error, and nothing written.
 int t_idcommon::Vexport_openmath(t_cctx*, SCSCP_stFileclient**) const {
-  zlk_runerror(516, "export_openmath", Vgettypename());
+  zlk_runerror(516, "export_openmath", getkindword());
   return 0;
 }
 t_idcommon* t_idcommon::Vimport_openmath(t_cctx*, SCSCP_stFileclient**, SCSCP_omnode_t*&) {
-  zlk_runerror(516, "import_openmath", Vgettypename());
+  zlk_runerror(516, "import_openmath", getkindword());
   return nullptr;
 }
 int t_idcommon::Vexport_fortranfile(t_cctx*, FILE*) const {
@@ -333,15 +335,15 @@ t_idcommon* t_idcommon::Vderiv(t_cctx*, t_variable*, int temporary) {
   return nullptr;
 }
 t_idcommon* t_idcommon::Vdet(t_cctx*, int, const char*) {
-  zlk_runerror(577, Vgettypename());
+  zlk_runerror(577, getkindword());
   return nullptr;
 }
 t_idcommon* t_idcommon::Veigenvalues(t_cctx*, int) {
-  zlk_runerror(578, Vgettypename());
+  zlk_runerror(578, getkindword());
   return nullptr;
 }
 bool t_idcommon::Veigenvectors(t_cctx*, t_idcommon** vectors, t_idcommon** values, int) {
-  zlk_runerror(579, Vgettypename());
+  zlk_runerror(579, getkindword());
   *vectors = nullptr;
   if (values) *values = nullptr;
   return false;
@@ -349,7 +351,7 @@ bool t_idcommon::Veigenvectors(t_cctx*, t_idcommon** vectors, t_idcommon** value
 
 #define ZLK_WORD_DEFAULT(NAME, WORD, ARGS, CONST) \
   t_idcommon* t_idcommon::NAME ARGS CONST {       \
-    zlk_runerror(516, WORD, Vgettypename());      \
+    zlk_runerror(516, WORD, getkindword());      \
     return nullptr;                               \
   }
 ZLK_WORD_DEFAULT(Vhomogene, "homogene", (t_cctx*), )
@@ -382,17 +384,17 @@ t_idcommon* t_idcommon::Vmax(int temporary) {
   return nullptr;
 }
 t_idcommon* t_idcommon::VMINTERME(t_idcommon*&, int temporary) {
-  zlk_runerror(528, Vgettypename());
+  zlk_runerror(528, getkindword());
   zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::VMAXTERME(t_idcommon*&, int temporary) {
-  zlk_runerror(528, Vgettypename());
+  zlk_runerror(528, getkindword());
   zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vsum(t_cctx*, esum_method, bool temporary) {
-  zlk_runerror(516, "sum", Vgettypename());
+  zlk_runerror(516, "sum", getkindword());
   zlk_id_drop(this, temporary);
   return nullptr;
 }
@@ -403,30 +405,30 @@ t_idcommon* t_idcommon::Vsereps(t_cctx*, t_variable*, double, int temporary) {
   return create_or_use(temporary != 0);
 }
 t_idcommon* t_idcommon::Vcoef_ext(t_cctx*, list_varval* l, int temporary) {
-  zlk_runerror(516, "coef_ext", Vgettypename());
+  zlk_runerror(516, "coef_ext", getkindword());
   delete_listvarval(l);
   zlk_id_drop(this, temporary);
   return nullptr;
 }
 t_idcommon* t_idcommon::Vcoef_num(t_cctx*, list_varcoef* l, int temporary) {
-  zlk_runerror(516, "coef_num", Vgettypename());
+  zlk_runerror(516, "coef_num", getkindword());
   delete_listvarcoef(l);
   zlk_id_drop(this, temporary);
   return nullptr;
 }
 bool t_idcommon::Vcoef_tab(t_cctx*, const couple*, t_idcommon*& r1, t_idcommon*& r2) {
-  zlk_runerror(516, "coef_tab", Vgettypename());
+  zlk_runerror(516, "coef_tab", getkindword());
   r1 = r2 = nullptr;
   return false;
 }
 bool t_idcommon::Vcoef_tabexp(t_cctx*, const couple*, t_idcommon*& r1, t_idcommon*& r2) {
-  zlk_runerror(516, "coef_tabexp", Vgettypename());
+  zlk_runerror(516, "coef_tabexp", getkindword());
   r1 = r2 = nullptr;
   return false;
 }
 bool t_idcommon::Vswitchcase(const t_idcommon*) const { return false; }
-void t_idcommon::Vresize(unsigned long long) { zlk_runerror(621, Vgettypename()); }
-void t_idcommon::Vresizecst(unsigned long long, const t_idcommon*) { zlk_runerror(621, Vgettypename()); }
+void t_idcommon::Vresize(unsigned long long) { zlk_runerror(621, getkindword()); }
+void t_idcommon::Vresizecst(unsigned long long, const t_idcommon*) { zlk_runerror(621, getkindword()); }
 void t_idcommon::Vafftab_std(t_cctx*, FILE*) const { zlk_runerror(209); }
 void t_idcommon::Vafftab_tex(t_cctx* c, FILE* f) const { Vafftab_std(c, f); }
 void t_idcommon::Vafftab_ml(t_cctx* c, FILE* f) const { Vafftab_std(c, f); }
@@ -441,20 +443,20 @@ int t_idcommon::Vsup(int) const {
 
 // 9.
 t_idcommon* t_idcommon::Vextract_singlevalue(t_cctx*, int, bool&) {
-  zlk_runerror(27, Vgettypename());
+  zlk_runerror(27, getkindword());
   return nullptr;
 }
 t_idcommon* t_idcommon::Vextract_multiplevalues(t_cctx*, tabnum_borne, bool&) {
-  zlk_runerror(27, Vgettypename());
+  zlk_runerror(27, getkindword());
   return nullptr;
 }
 t_idcommon* t_idcommon::Vextract(t_cctx*, const t_idcommon* index, bool& isnew) {
-  zlk_runerror(623, Vgettypename(), index->Vgettypename());
+  zlk_runerror(623, getkindword(), index->getkindword());
   isnew = false;
   return nullptr;
 }
 t_idcommon* t_idcommon::Vextract_multipledim(t_cctx*, list_tabnum_borne*, bool& isnew) {
-  zlk_runerror(27, Vgettypename());
+  zlk_runerror(27, getkindword());
   isnew = false;
   return nullptr;
 }
@@ -464,9 +466,9 @@ t_idcommon* t_idcommon::Vextract_multipledim_ellipsis(t_cctx* c, list_tabnum_bor
 
 namespace {
 t_idcommon* extract2_error(const t_idcommon* o, bool& isnew, int err, const t_idcommon* i1, const t_idcommon* i2) {
-  if (i1 && i2) zlk_runerror(err, o->Vgettypename(), i1->Vgettypename(), i2->Vgettypename());
-  else if (i1 || i2) zlk_runerror(err, o->Vgettypename(), (i1 ? i1 : i2)->Vgettypename());
-  else zlk_runerror(err, o->Vgettypename());
+  if (i1 && i2) zlk_runerror(err, o->getkindword(), i1->getkindword(), i2->getkindword());
+  else if (i1 || i2) zlk_runerror(err, o->getkindword(), (i1 ? i1 : i2)->getkindword());
+  else zlk_runerror(err, o->getkindword());
   isnew = false;
   return nullptr;
 }
@@ -500,7 +502,7 @@ t_idcommon* t_idcommon::Vextract(t_cctx*, const t_idcommon* a, const t_idcommon*
   return extract2_error(this, isnew, 592, a, b);
 }
 t_idcommon* t_idcommon::Vextract(t_cctx*, const char* field, bool& isnew) {
-  zlk_runerror(616, Vgettypename(), field);
+  zlk_runerror(616, getkindword(), field);
   isnew = false;
   return nullptr;
 }
@@ -509,8 +511,8 @@ bool t_idcommon::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
   if (n == 0) return true;
   static const char* const forms[] = {"[::]", "[::,::]", "[::,::,...]", "[VNUMR]", "[VNUMR,VNUMR]"};
   int k = acc->getkind();
-  if (k >= 1 && k <= 5) zlk_runerror(cctx, 618, Vgettypename(), forms[k - 1]);
-  else if (k == t_accessor::k_fieldname) zlk_runerror(cctx, 616, Vgettypename(), acc->getFieldname());
+  if (k >= 1 && k <= 5) zlk_runerror(cctx, 618, getkindword(), forms[k - 1]);
+  else if (k == t_accessor::k_fieldname) zlk_runerror(cctx, 616, getkindword(), acc->getFieldname());
   else zlk_iceerror(1017, "t_idcommon::Vsupport_extract", k);
   return false;
 }
@@ -523,18 +525,18 @@ bool t_idcommon::Vassign(t_cctx* cctx, t_accessor*, int, t_idcommon* value, bool
 }
 bool t_idcommon::Vassignbracket1_multipledim(t_cctx*, const list_tabnum_borne*, t_idcommon* value,
                                              bool valuetemporary) {
-  zlk_runerror(562, Vgettypename());
+  zlk_runerror(562, getkindword());
   zlk_id_drop(value, valuetemporary);
   return false;
 }
 
 // 10.
 int t_idcommon::Vcoef_leading_totaldegree(t_cctx*) const {
-  zlk_runerror(516, "__coef_leading_totaldegree__", Vgettypename());
+  zlk_runerror(516, "__coef_leading_totaldegree__", getkindword());
   return -1;
 }
 void t_idcommon::Vfactorize(t_cctx*, t_idcommon*& factors, t_idcommon*& powers) const {
-  zlk_runerror(516, "coef_factor", Vgettypename());
+  zlk_runerror(516, "coef_factor", getkindword());
   factors = powers = nullptr;
 }
 // this + a*b; the object itself is consumed unless it is the result, also
@@ -563,7 +565,7 @@ t_idcommon* t_idcommon::Vtracematrix(t_cctx*) const {
   return nullptr;
 }
 void t_idcommon::Vprimitive_cont(t_cctx*, t_idcommon*& prim, t_idcommon*& cont) const {
-  zlk_runerror(516, "__coef_primitive_cont__", Vgettypename());
+  zlk_runerror(516, "__coef_primitive_cont__", getkindword());
   prim = cont = nullptr;
 }
 t_idcommon* t_idcommon::Vselect(const t_idcommon*) const {
@@ -571,11 +573,11 @@ t_idcommon* t_idcommon::Vselect(const t_idcommon*) const {
   return nullptr;
 }
 t_idcommon* t_idcommon::Vsubst(t_cctx*, const t_idcommon* oldv, const t_idcommon* newv) {
-  zlk_runerror(542, Vgettypename(), oldv->Vgettypename(), newv->Vgettypename());
+  zlk_runerror(542, getkindword(), oldv->getkindword(), newv->getkindword());
   return nullptr;
 }
 t_idcommon* t_idcommon::Vsubstpow(t_cctx*, const t_idcommon* oldv, int, const t_idcommon* newv, int) {
-  zlk_runerror(542, Vgettypename(), oldv->Vgettypename(), newv->Vgettypename());
+  zlk_runerror(542, getkindword(), oldv->getkindword(), newv->getkindword());
   return nullptr;
 }
 t_idcommon* t_idcommon::Vsubstvar(t_cctx*, const couple*, int temporary) {
@@ -603,11 +605,11 @@ t_idcommon* t_idcommon::Vsolve_numeric(t_cctx* cctx, bool, int, t_idcommon*&, t_
 
 // 11.
 bool t_idcommon::Vsave(t_cctx*, const char* filename, const char* s1, const char*) {
-  zlk_runerror(341, filename, s1, Vgettypename());
+  zlk_runerror(341, filename, s1, getkindword());
   return false;
 }
 bool t_idcommon::VsaveF(t_cctx*, const char* filename, const char* s1, const char*) {
-  zlk_runerror(341, filename, s1, Vgettypename());
+  zlk_runerror(341, filename, s1, getkindword());
   return false;
 }
 

@@ -108,6 +108,8 @@ class t_idcommon {
   virtual void Vstatopt(t_cctx* cctx, FILE* f, t_estatoption opt) const;
   virtual void Vstatall(t_cctx* cctx, FILE* f) const;
   virtual const char* Vgettypename() const;
+  // The kind as a message names it (typeof prints Vgettypename).
+  const char* getkindword() const;
   virtual int Vinspect(const char** name, const char** typname, char** details) const;
   // 6. Dependences and bookkeeping
   virtual int Vdeletevardep_check(const t_idcommon* v) const;

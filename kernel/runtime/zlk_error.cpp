@@ -324,6 +324,20 @@ const char* zlk_getmsginfoid(int catalogue, int n) { return catalogue_text(catal
 const char* zlk_getmsginfo(int n) { return zlk_getmsginfoid(0, n); }
 const char* zlk_getmsgerror(int n) { return catalogue_text(0, 2, n, UNKNOWN); }
 
+const char* zlk_kindword(const char* typname) {
+  static const struct {
+    const char* name;
+    int word;
+  } words[] = {{"SERIE", 240},  {"CONST", 241},  {"VAR", 242},    {"TAB", 243},    {"TABVAR", 244},
+               {"STRING", 245}, {"POLPFF", 246}, {"TRONC", 247},  {"TRMON", 248},  {"VNUMR", 249},
+               {"VNUMC", 250},  {"VNUMQ", 251},  {"VNUMQI", 252}, {"VNUMZ", 253},  {"VNUMZI", 254},
+               {"t_vecnumintmodsmall", 255}, {"VNUM", 256}, {"VIDE", 257}};
+  if (!typname) return "";
+  for (const auto& w : words)
+    if (strcmp(w.name, typname) == 0) return zlk_getmsginfo(w.word);
+  return typname;
+}
+
 void zlk_runerror(t_cctx* cctx, const char* text) {
   elt_runpile* pile = frame_of(cctx);
   zlk_runlocerror(cctx, pile, loc_of(pile), text);
@@ -331,11 +345,65 @@ void zlk_runerror(t_cctx* cctx, const char* text) {
 
 void zlk_runerror(const char* text) { zlk_runerror(t_cctx::getLocalCctx(), text); }
 
+namespace {
+// Error 516 names the operation by the word a script writes: the kernel's
+// cells are labelled by their routines.
+constexpr int ZLK_ERR_UNDEFINED_FOR = 516;
+constexpr int ZLK_MSG_THIS_OPERATION = 267;
+const char* operation_word(const char* label, bool internal = false) {
+  static const char* const words[][2] = {
+      {"power_real", "^"}, {"power_ui", "^"}, {"poleval_init", "evalnum"}, {"poleval_fill", "evalnum"},
+      {"evalcoef_num", "evalnum"}, {"evalnum_coef2num", "evalnum"}, {"der_partielle", "deriv"},
+      {"der_partielle_rec", "deriv"}, {"der_partielle_varang", "deriv"}, {"der_partielle_varserie", "deriv"},
+      {"integ_varang", "integ"}, {"integcoef_explivar", "integ"}, {"substser", "subst"},
+      {"substser_same", "subst"}, {"substser_tabvar", "subst"}, {"substpowser", "substpow"},
+      {"cherchecoef_ext", "coef_ext"}, {"cherchecoeflien_ext", "coef_ext"},
+      {"cherchecoeflien_ext2_ser", "coef_ext"}, {"division", "/"}, {"division_euclid", "div"},
+      {"pseudo_div_rec", "div"}, {"divgcd", "gcd"}, {"gcdext", "gcd"}, {"gcd_allcoef", "gcd"},
+      {"tex_out", "sauve_tex"}, {"fortran_write", "sauve_fortran"}, {"c_write", "sauve_c"},
+      {"MLConcept_write", "sauve_ml"}, {"save", "saveidentificateur"}, {"saveF", "saveidentificateurF"},
+      {"load", "loadidentificateur"}, {"clean_eps", "_cleaneps"}, {"clean_rateps", "_cleanrateps"},
+      {"resultant_univariate_samevar", "resultant"}, {"modulo_coefnum", "mod"},
+      {"coef_modulo_coefnum", "mod"}, {"puismaxtotal", "puismax"}, {"puisminmax", "puismax"},
+      {"__coef_leading_totaldegree__", "gcd"}, {"__coef_primitive_cont__", "gcd"},
+      {"ppcm_denominateur", "gcd"}, {"export_openmath", "scscp_put"}, {"import_openmath", "scscp_get"},
+      {"float2rat", "_modenum"}, {"interval_cree", "_modenum"}, {"[[ ]]", "[ ]"}, {"HDALinv", "invhdal"},
+      {"HDALmul2bloc", "*"}, {"cf_coef2cf", "convcf"}, {"coef_mod", "mod"}};
+  static const char* const kept[] = {"+", "-", "*", "/", "^", "<|>", "conj", "real", "imag", "ord", "reverse",
+                                     "angmul", "coef_ang", "coef_ext", "coef_num", "coef_tab", "coef_tabexp",
+                                     "coef_factor", "gcd", "sum", "evalnum", "transposevnum", "vnumR", "vnumC",
+                                     "mod", "atan2", "[ ]"};
+  if (!label) return "";
+  for (const auto& w : words)
+    if (strcmp(w[0], label) == 0) return w[1];
+  for (const char* k : kept)
+    if (strcmp(k, label) == 0) return label;
+  // a numeric mode, or a word of the language a binding gives: no routine has capitals only
+  bool upper = *label != 0;
+  for (const char* p = label; *p; ++p) upper = upper && (isupper((unsigned char)*p) || isdigit((unsigned char)*p));
+  if (upper) return label;
+  // the labels of the kernel that name no word: an underscore inside, or a
+  // routine's capitals run into lower case (HDALinv)
+  const bool routine = strchr(label + 1, '_') ||
+                       (isupper((unsigned char)label[0]) && isupper((unsigned char)label[1]) && islower((unsigned char)label[2]));
+  return internal || routine ? zlk_getmsginfo(ZLK_MSG_THIS_OPERATION) : label;
+}
+
+void vformat_error(char* buf, size_t size, int n, va_list ap) {
+  if (n != ZLK_ERR_UNDEFINED_FOR) return vformat(buf, size, zlk_getmsgerror(n), ap);
+  const char* op = va_arg(ap, const char*);
+  const char* kind = va_arg(ap, const char*);
+  snprintf(buf, size, zlk_getmsgerror(n), operation_word(op), kind ? kind : "");
+}
+}  // namespace
+
+const char* zlk_operationword(const char* label) { return operation_word(label, true); }
+
 void zlk_runerror(t_cctx* cctx, int n, ...) {
   char buf[MSGBUF];
   va_list ap;
   va_start(ap, n);
-  vformat(buf, sizeof buf, zlk_getmsgerror(n), ap);
+  vformat_error(buf, sizeof buf, n, ap);
   va_end(ap);
   zlk_runerror(cctx, buf);
 }
@@ -344,7 +412,7 @@ void zlk_runerror(int n, ...) {
   char buf[MSGBUF];
   va_list ap;
   va_start(ap, n);
-  vformat(buf, sizeof buf, zlk_getmsgerror(n), ap);
+  vformat_error(buf, sizeof buf, n, ap);
   va_end(ap);
   zlk_runerror(t_cctx::getLocalCctx(), buf);
 }

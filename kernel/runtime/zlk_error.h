@@ -60,6 +60,12 @@ void zlk_setfunchook_msgerror(int guard, t_hook_msgerror hook);
 const char* zlk_getmsginfoid(int catalogue, int n);
 const char* zlk_getmsginfo(int n);
 const char* zlk_getmsgerror(int n);
+// The kind a type name (typeof's) stands for, in the words of a message: "series"
+// for SERIE, "array" for TAB...; a name it does not know is its own word.
+const char* zlk_kindword(const char* typname);
+// The word a script writes for the operation a kernel cell is labelled by
+// ("power_real" is ^), or "this operation" for a cell no word names.
+const char* zlk_operationword(const char* label);
 
 void zlk_runerror(int n, ...);
 void zlk_runerror(t_cctx* cctx, int n, ...);

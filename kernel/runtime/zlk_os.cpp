@@ -152,7 +152,8 @@ bool zlk_requestok(uint64_t bytes) {
   return false;
 }
 
-void zlk_runnomemory(size_t n, const char* what) { zlk_runerror(436, n, what); }
+// A statement's refusal names the limit it met, not the routine that asked.
+void zlk_runnomemory(size_t n, const char*) { zlk_runerror(436, n, zlk_getmsginfo(268)); }
 
 bool zlk_blockavailable(size_t n, const char* what) {
   // the pointer is kept where the compiler must store it: an optimiser may

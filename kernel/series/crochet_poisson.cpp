@@ -15,6 +15,10 @@
 #include "series/troncmon.h"
 
 namespace {
+// A bracket with no pair declared, or whose operands hold no variable of one.
+constexpr int ZLK_ERR_BRACKET_NO_PAIRS = 1610;
+constexpr int ZLK_ERR_BRACKET_NOT_CANONICAL = 1581;
+
 // A product of two values, both consumed; under the monomial truncation when
 // truncated is set.
 t_idcommon* product(t_cctx* ctx, t_idcommon* a, t_idcommon* b, bool truncated) {
@@ -72,7 +76,21 @@ t_idcommon* crochet_poisson(const t_idcommon* f, const t_idcommon* g, int trunca
   t_cctx* ctx = t_cctx::getLocalCctx();
   std::vector<const couple*> pairs;
   for (const couple* p = ctx->getCanonVar(); p; p = p->next) pairs.push_back(p);
-  if (pairs.empty()) return zlk_serie_zero();
+  // a bracket that meets no canonical pair would be a silent zero
+  if (pairs.empty()) {
+    zlk_runerror(ctx, ZLK_ERR_BRACKET_NO_PAIRS);
+    return nullptr;
+  }
+  bool canonical = false;
+  for (const couple* p : pairs)
+    for (const t_idcommon* v : {f, g})
+      canonical = canonical || (p->var1 && v->Vdependon(p->var1)) || (p->var2 && v->Vdependon(p->var2));
+  if (!canonical && (f->getFlag() == IDF_SERIE || g->getFlag() == IDF_SERIE)) {
+    const couple* first = pairs[0];
+    zlk_runerror(ctx, ZLK_ERR_BRACKET_NOT_CANONICAL, first->var1 ? first->var1->getDisplayName() : "",
+                 first->var2 ? first->var2->getDisplayName() : "");
+    return nullptr;
+  }
   std::vector<t_idcommon*> parts(pairs.size(), nullptr);
   auto task = [&](int i, t_cctx* c) {
     parts[i] = contribution(c, f, g, pairs[i], truncated != 0);

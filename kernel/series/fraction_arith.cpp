@@ -17,7 +17,7 @@
 namespace fraction_detail {
 coef refuse(t_cctx* ctx, const char* word, int kind, coef* a, int ka, coef* b, int kb) {
   const char* name = coef_kindrec(kind).name;
-  if (name && *name) zlk_runerror(ctx, 516, word, name);
+  if (name && *name) zlk_runerror(ctx, 516, word, coef_kindword(kind));
   else zlk_runerror(ctx, 473, word);
   dropcoefs(a, ka, b, kb);
   return coef_zero();

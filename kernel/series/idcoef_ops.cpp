@@ -118,7 +118,7 @@ bool leaves_mod(t_cctx* cctx, coef& c, const coef& m) {
     }
     default:
       if (coef_rec(c).idflag != IDF_CONSTANTE) {
-        zlk_runerror(cctx, 33);
+        zlk_runerror(cctx, 33, coef_kindword(c.flag), zlk_kindword("CONST"));
         return false;
       }
       if (!coef_rec(c).isreal(&c)) {

@@ -324,7 +324,7 @@ coef polr_substser_values(t_cctx* ctx, coef const* P, const t_substvalues& X, bo
       return cdiv_quotient(ctx, num, den);
     }
     if (is_leaf(*P, X)) return coef_rec(*P).substser_tabvar(ctx, P, X.vartab, X.valtab, parallel);
-    zlk_runerror(ctx, 516, "substser_tabvar", coef_rec(*P).name);
+    zlk_runerror(ctx, 516, "substser_tabvar", coef_kindword(P->flag));
     return coef_zero();
   }
   t_variable* p = var_of(*P);

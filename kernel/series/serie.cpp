@@ -41,7 +41,7 @@ bool t_idcoef::Vcoef_tab(t_cctx* cctx, const couple* vars, t_idcommon*& coefs, t
 t_idcommon* t_idcoef::Vcoef_modulo_coefnum(t_cctx*, const t_idcommon* m) const {
   // only a series or a constant holds a coefficient to reduce by
   if (m->getFlag() != IDF_SERIE && m->getFlag() != IDF_CONSTANTE) {
-    zlk_runerror(516, "coef_modulo_coefnum", m->Vgettypename());
+    zlk_runerror(516, "coef_modulo_coefnum", m->getkindword());
     return nullptr;
   }
   coef c = copycoef(m_coef);

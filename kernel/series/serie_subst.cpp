@@ -141,7 +141,7 @@ void substser_values(t_cctx* ctx, t_serie* s, t_serie* s2, const std::vector<t_v
   for (size_t k = 0; k < X.size(); ++k) {
     const coef* e = substser_value_of(V[k], units[k]);
     if (!e) {
-      zlk_runerror(ctx, 542, s2->Vgettypename(), X[k]->Vgettypename(), V[k]->Vgettypename());
+      zlk_runerror(ctx, 542, s2->getkindword(), X[k]->getkindword(), V[k]->getkindword());
       for (coef& u : units) annulcoef(&u);
       return;
     }

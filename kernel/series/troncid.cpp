@@ -142,7 +142,7 @@ t_idcommon* t_tronc::Vextract(t_cctx*, tabnum_borne i, tabnum_borne j, bool& isn
   if (j.first != 1) zlk_iceerror(1020, "t_tronc::Vextract", j.first);
   // The variables of a group need the array of variables, which this kernel
   // does not hold yet: refused with a numbered error.
-  zlk_runerror(618, Vgettypename(), "[i][1]");
+  zlk_runerror(618, getkindword(), "[i][1]");
   return nullptr;
 }
 

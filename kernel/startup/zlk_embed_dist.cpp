@@ -83,7 +83,7 @@ t_idcommon* embed_readvalue(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
   if (ok && flag == IDF_CONSTANTE && (c.flag == BH_POLY || c.flag == BH_POLP)) ok = false;
   if (!ok) {
     if (!zlk_iszero(c)) annulcoef(&c);
-    zlk_runerror(516, "import_openmath", flag == IDF_SERIE ? "SERIE" : "CONST");
+    zlk_runerror(516, "import_openmath", zlk_kindword(flag == IDF_SERIE ? "SERIE" : "CONST"));
     return nullptr;
   }
   if (flag == IDF_CONSTANTE) return new t_constante(nullptr, c);

@@ -293,34 +293,34 @@ TEST(CoefDefault, MissingCellsAreRunTimeErrors) {
     const char* text;
     std::function<void()> call;
   } cases[] = {
-      {516, "coef2dbl est impossible sur un objet de type (17)", [&] { r.coef2dbl(&u); }},
-      {516, "copycoef est impossible sur un objet de type (17)", [&] { r.pleintocreu(u); }},
-      {516, "+ est impossible sur un objet de type (40), (41)", [&] { g_zlk_coef_vtable[40].add[41](nullptr, &a, 1, &b, 1, 0); }},
-      {516, "* est impossible sur un objet de type (40), (41)",
+      {516, "cette opération est impossible sur un objet de type rien", [&] { r.coef2dbl(&u); }},
+      {516, "cette opération est impossible sur un objet de type rien", [&] { r.pleintocreu(u); }},
+      {516, "+ est impossible sur un objet de type polynôme numérique, polynôme numérique", [&] { g_zlk_coef_vtable[40].add[41](nullptr, &a, 1, &b, 1, 0); }},
+      {516, "* est impossible sur un objet de type polynôme numérique, polynôme numérique",
        [&] { g_zlk_coef_vtable[40].mulnotr[41](nullptr, &a, 1, &b, 1, 0); }},
-      {516, "division est impossible sur un objet de type (40), (41)",
+      {516, "/ est impossible sur un objet de type polynôme numérique, polynôme numérique",
        [&] { g_zlk_coef_vtable[40].division[41](nullptr, &a, 1, &b, 1); }},
-      {516, "conj est impossible sur un objet de type (17)", [&] { r.conj(nullptr, &u, 1); }},
-      {516, "sortie_dist est impossible sur un objet de type (17)",
+      {516, "conj est impossible sur un objet de type rien", [&] { r.conj(nullptr, &u, 1); }},
+      {516, "cette opération est impossible sur un objet de type rien",
        [&] { r.sortie_dist(nullptr, nullptr, &u, nullptr, nullptr, 0); }},
-      {516, "creedescript est impossible sur un objet de type (17)",
+      {516, "cette opération est impossible sur un objet de type rien",
        [&] { r.creedescript(nullptr, &u, nullptr, nullptr, nullptr, 0); }},
-      {516, "deletecoef est impossible sur un objet de type (17)", [&] { coef v = u; r.deletecoef(&v); }},
-      {516, "angmul est impossible sur un objet de type (17)",
+      {516, "cette opération est impossible sur un objet de type rien", [&] { coef v = u; r.deletecoef(&v); }},
+      {516, "angmul est impossible sur un objet de type rien",
        [&] { r.angmul(nullptr, &u, 1, nullptr, nullptr, nullptr, 0); }},
-      {516, "coef_ang est impossible sur un objet de type (17)", [&] { r.cherchecoef_ang(&u, nullptr, 1); }},
-      // the zero kind by its name; the remainder and the arc tangent by theirs
-      {516, "mod est impossible sur un objet de type (40), ZERO", [&] { g_zlk_coef_vtable[40].mod[0](&a, 1, &z, 1); }},
-      {516, "atan2 est impossible sur un objet de type (40), (41)", [&] { g_zlk_coef_vtable[40].atan2[41](&a, 1, &b, 1); }},
+      {516, "coef_ang est impossible sur un objet de type rien", [&] { r.cherchecoef_ang(&u, nullptr, 1); }},
+      // the kinds and the operations in the words of a script
+      {516, "mod est impossible sur un objet de type polynôme numérique, nombre", [&] { g_zlk_coef_vtable[40].mod[0](&a, 1, &z, 1); }},
+      {516, "atan2 est impossible sur un objet de type polynôme numérique, polynôme numérique", [&] { g_zlk_coef_vtable[40].atan2[41](&a, 1, &b, 1); }},
       // cleaning reaches a kind through its cells: a kind without them is refused
-      {516, "clean_eps est impossible sur un objet de type (17)", [&] { coef v = u; clean_coef_eps(nullptr, &v); }},
-      {516, "clean_rateps est impossible sur un objet de type (17)", [&] { clean_coef_rateps(nullptr, u); }},
+      {516, "_cleaneps est impossible sur un objet de type rien", [&] { coef v = u; clean_coef_eps(nullptr, &v); }},
+      {516, "_cleanrateps est impossible sur un objet de type rien", [&] { clean_coef_rateps(nullptr, u); }},
       {473, "pi2coef", [&] { r.pi2coef(); }},
       {473, "loadF", [&] { r.loadF(nullptr, 0, nullptr, nullptr); }},
   };
   for (auto& cs : cases) {
     EXPECT_TRUE(raises(cs.n, cs.call)) << cs.text;
-    EXPECT_NE(last_error_text().find(cs.text), std::string::npos) << last_error_text();
+    EXPECT_NE(last_error_text().find(cs.text), std::string::npos) << cs.text << ": " << last_error_text();
   }
 }
 

@@ -123,7 +123,7 @@ TEST_F(IntervalKind, ConstructorByMode) {
     coef r = interval_cree(a, d);
     EXPECT_EQ(r.flag, BH_ZERO);
     EXPECT_EQ(zlk_errorflag(), 1);
-    EXPECT_NE(e.get().find("(2,"), std::string::npos);
+    EXPECT_NE(e.get().find(coef_kindword(BH_DBL)), std::string::npos);
   }
   // the midpoint in the point modes
   cctx.ctx.setModenum(NUMDBL);

@@ -61,7 +61,7 @@ TEST_F(AffCos, KindWithoutEntryStopsTheWalk) {
   EXPECT_TRUE(raises(516, [&] {
     printcoef_bycos(&ctx, cap.out(), &c, nullptr, nullptr, nullptr, coef_zero(), &first);
   }));
-  EXPECT_NE(last_error_text().find("print_bycos"), std::string::npos) << last_error_text();
+  EXPECT_NE(last_error_text().find(zlk_operationword("print_bycos")), std::string::npos) << last_error_text();
   EXPECT_EQ(cap.outtext(), "   1");
   second->c = kept;
   annulcoef(&c);

@@ -173,7 +173,8 @@ void startup_and_check(const char* home) {
     for (auto& c : cells) {
       if (c.filled) continue;
       coef out = coef_zero();
-      if (!raises(516, [&] { c.call(out); }) || last_error_text().find(c.slot) == std::string::npos) exit(25);
+      if (!raises(516, [&] { c.call(out); }) || last_error_text().find(zlk_operationword(c.slot)) == std::string::npos)
+        exit(25);
       if (!zlk_iszero(out) || m.flag != n.monomial) exit(26);
     }
     coef_rec(m).deletecoef(&m);

@@ -268,7 +268,7 @@ TEST(ErrorDeathTest, InternalAndFatalErrorsEndTheProcess) {
         zlk_fatalerror(375, -1LL);
       },
       testing::ExitedWithCode(1),
-      "Informations systeme : taille trop grande \\(-1\\).\n.*\n\tSi vous avez apprecie, vous y reviendrez\\.\\.\\.\n\n"
+      "Informations systeme : taille trop grande \\(-1\\)[^\n]*\\.\n.*\n\tSi vous avez apprecie, vous y reviendrez\\.\\.\\.\n\n"
       "exit handler ran\n$");
   // 10042 writes both languages on standard output, without the catalogues.
   EXPECT_EXIT(

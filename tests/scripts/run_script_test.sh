@@ -21,8 +21,8 @@
 #                  PATH the test is skipped (status 77); a line holding a / is
 #                  a file or folder that must exist (a program's package)
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
-#                  from the file; "pipe": the same through a pipe; any other word is
-#                  the argument given to zelk instead of the script's name
+#                  from the file; "pipe": the same through a pipe; any other words are
+#                  the arguments given to zelk instead of the script's name
 # With --write first, the run writes <name>.out (and <name>.status when zelk
 # ends with a status other than 0) instead of comparing: how a new test gets
 # its expected output, to be read through before it is committed. The version
@@ -94,7 +94,8 @@ if [[ "$args" == none ]]; then
 elif [[ "$args" == pipe ]]; then
   cat "$(basename "$script")" | "${runas[@]}" env -i "${envs[@]}" "$zelk" > "$home.actual" 2>&1; status=$?
 elif [[ -n "$args" ]]; then
-  "${runas[@]}" env -i "${envs[@]}" "$zelk" "$args" > "$home.actual" 2>&1 < /dev/null; status=$?
+  read -ra words <<< "$args"
+  "${runas[@]}" env -i "${envs[@]}" "$zelk" "${words[@]}" > "$home.actual" 2>&1 < /dev/null; status=$?
 else
   "${runas[@]}" env -i "${envs[@]}" "$zelk" "$(basename "$script")" > "$home.actual" 2>&1 < /dev/null; status=$?
 fi

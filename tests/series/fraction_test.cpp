@@ -195,7 +195,7 @@ void arithmetic(const char* home) {
   coef sp = child_value("y + 1");
   child_check(sp.flag == BH_POLY, 32);
   child_check(raises(516, [&] { r = t[BH_DIVISOR].division[BH_POLY](ctx(), &xy, 1, &sp, 1); }) && zlk_iszero(r), 33);
-  child_check(last_error_text().find("POLYNOME") != std::string::npos, 34);
+  child_check(last_error_text().find(coef_kindword(BH_POLY)) != std::string::npos, 34);
   // the divisor handed over is freed by the refusal
   coef sp2 = copycoef(sp);
   child_check(raises(516, [&] { r = t[BH_POLY].division[BH_DIVISOR](ctx(), &sp2, 0, &xy, 1); }) && zlk_iszero(r), 35);

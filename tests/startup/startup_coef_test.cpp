@@ -49,7 +49,8 @@ static void startup_and_check_zero_kind(const char* home) {
   coef f = coef_zero();
   f.flag = BH_DIVISOR;
   if (!raises(516, [&] { g_zlk_coef_vtable[BH_DIVISOR].coef2dbl(&f); }) ||
-      last_error_text().find("coef2dbl") == std::string::npos || last_error_text().find("DIVISOR") == std::string::npos)
+      last_error_text().find(zlk_operationword("coef2dbl")) == std::string::npos ||
+      last_error_text().find(coef_kindword(BH_DIVISOR)) == std::string::npos)
     exit(9);
   // no later initialiser takes the empty block's cells from the zero kind
   Hcoef empty{nullptr, nullptr, 0, BH_ZERO, eBHTypeCompact_INDICE};

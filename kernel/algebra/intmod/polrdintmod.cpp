@@ -143,11 +143,11 @@ void polrdintmp_convertmodenum_intmodp_coef(coef* c) {
 namespace {
 // The column's refusal: its error naming both kinds, zero results.
 coef refused_gcd(t_cctx* ctx, int a, int b) {
-  zlk_runerror(ctx, 662, g_zlk_coef_vtable[a].name, g_zlk_coef_vtable[b].name);
+  zlk_runerror(ctx, 662, coef_kindword(a), coef_kindword(b));
   return coef_zero();
 }
 void refused_gcdext(t_cctx* ctx, int a, int b, coef* g, coef* u, coef* v) {
-  zlk_runerror(ctx, 663, g_zlk_coef_vtable[a].name, g_zlk_coef_vtable[b].name);
+  zlk_runerror(ctx, 663, coef_kindword(a), coef_kindword(b));
   *g = *u = *v = coef_zero();
 }
 // The library's polynomials start at degree 0: a negative power has no

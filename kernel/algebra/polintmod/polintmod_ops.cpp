@@ -243,7 +243,7 @@ t_idcommon* t_idpolintmod<M>::Vfmacleancoef_finalize(t_cctx* ctx) {
 template <class M>
 t_idcommon* t_idpolintmod<M>::Vsubst(t_cctx* ctx, const t_idcommon* what, const t_idcommon* value) {
   if (!zlk_id_polintmod_iscompatible(this, value)) {
-    zlk_runerror(ctx, 666, this->Vgettypename(), what->Vgettypename(), value->Vgettypename());
+    zlk_runerror(ctx, 666, this->getkindword(), what->getkindword(), value->getkindword());
     return nullptr;
   }
   if (!checkheld() || !this->cast_const(value)->checkheld()) return nullptr;

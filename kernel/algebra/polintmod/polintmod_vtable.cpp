@@ -18,6 +18,9 @@
 
 namespace {
 
+// Mod of a value already modulo a prime, by another prime.
+constexpr int ZLK_ERR_MOD_OF_MOD = 1601;
+
 // An operation of the type table as a function object: the wrappers run it on
 // the held series, and its type names the operation to them.
 template <t_idcommon* (*F)(t_cctx*, t_idcommon*, int, t_idcommon*, int)>
@@ -333,6 +336,22 @@ t_idcommon* idpolintmod_convert_generic_from_Z(t_cctx* ctx, t_idcommon* a, int t
   return idpolintmod_convert_from_Z(ctx, a, ta != 0, b, tb != 0);
 }
 
+// Mod(u, p) of a value u already modulo a prime: the same prime gives u again;
+// another is refused by name, for u no longer holds the integers it came from.
+template <class P>
+t_idcommon* idpolintmod_remod(t_cctx* ctx, t_idcommon* a0, int ta, t_idcommon* b0, int tb) {
+  P* a = P::cast(a0);
+  const unsigned long long own = (unsigned long long)a->getmodp().getNscalar();
+  t_idcommon* r = nullptr;
+  if (b0->Visinteger() && (unsigned long long)b0->Vgetinteger() == own)
+    r = ta ? a0 : a0->Vcopy();
+  else
+    zlk_runerror(ctx, ZLK_ERR_MOD_OF_MOD, own);
+  if (!r) drop(a0, ta);
+  drop(b0, tb);
+  return r;
+}
+
 template <class M>
 void idpolintmod_vtable_init_tmpl() {
   typedef t_idpolintmod<M> P;
@@ -353,6 +372,7 @@ void idpolintmod_vtable_init_tmpl() {
   const short S = IDF_SERIE, K = IDF_CONSTANTE;
   v[S].modp[K] = idpolintmod_convert_generic_from_Z<t_serie>;
   v[K].modp[K] = idpolintmod_convert_generic_from_Z<t_constante>;
+  v[f].modp[K] = idpolintmod_remod<P>;
   auto arith = [&](t_id_fA* t_id_vtable::*col, t_id_fA pp, t_id_fA pk, t_id_fA kp) {
     (v[f].*col)[f] = pp;
     (v[f].*col)[K] = pk;

@@ -14,7 +14,10 @@
 #include "runtime/chaine.h"
 #include "runtime/couple.h"
 #include "runtime/id_elt.h"
+#include "runtime/list_variable.h"
 #include "runtime/listvar.h"
+#include "runtime/variable.h"
+#include "runtime/zlk_error.h"
 #include "series/series_calculus.h"
 
 namespace {
@@ -70,6 +73,9 @@ void tree_coef_tabexp_cmd(t_cctx* c, int i, treeabs* n) {
   tree_coef_tab_int<&t_idcommon::Vcoef_tabexp>(c, i, n, "coef_tabexp");
 }
 
+// coef_ang given the angle rather than its angular variable.
+constexpr int ZLK_ERR_COEFANG_ANGLE = 1608;
+
 // coef_ang(value, (w, k), ...): the coefficient of the multiples k of the
 // angular variables w; a borrowed value stays with its owner.
 void tree_coef_ang_int(t_cctx* cctx, int index, treeabs* node) {
@@ -77,6 +83,16 @@ void tree_coef_ang_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   if (!tree_cmd_coefarg(cctx, tag, value, node, 1)) return tree_run_ncleanres(tag, value, 2);
+  // an angle's name would find no term: refused by name
+  for (const list_varval* l = static_cast<const list_varval*>(value[1].p); l; l = l->next) {
+    const t_variable* w = l->variable;
+    if (!w || w->gettype() != t_variable::ekind_plain) continue;
+    const list_variable* made = w->getdeplist();
+    if (!made || !made->variable) continue;  // a plain variable: its multiple is its exponent
+    zlk_runerror(cctx, ZLK_ERR_COEFANG_ANGLE, w->getDisplayName(), made->variable->getDisplayName(),
+                 made->variable->getDisplayName());
+    return tree_run_ncleanres(tag, value, 2);
+  }
   const int keep = tag[0] == kr_nd_coef;
   coef r = coef_ang(cctx, &value->c, static_cast<list_varval*>(value[1].p), keep);
   // the list went to the extraction, and the value when it was a temporary

@@ -245,6 +245,15 @@ int help(int token) {
 }
 
 int help(t_cctx* cctx, const char* name) {
+  // help(word), as other systems write it: the help of the word
+  std::string bare = name ? name : "";
+  if (bare.size() > 2 && bare.front() == '(' && bare.back() == ')') {
+    bare = bare.substr(1, bare.size() - 2);
+    bare.erase(0, bare.find_first_not_of(" \t"));
+    bare.erase(bare.find_last_not_of(" \t") + 1);
+    name = bare.c_str();
+    if (const t_help_text* h = help_text(name)) return help_open(*h->spelling_of ? h->spelling_of : name);
+  }
   if (!zlk_libstlmacro_find(cctx, name) && !zlk_libstldll_find(cctx, name) && !zlk_declaretype_find(cctx, name)) {
     // help factor: the zelk word of another system's
     if (const char* form = tree_other_system_word(name))

@@ -48,7 +48,7 @@ int declared_flag(t_cctx* cctx, absrun_enum tag, const absrun_data& value, const
   const char* name = tree_cmd_slottext(tag, &value);
   const int flag = name ? zlk_declaretype_getflag(cctx, name) : -1;
   if (flag >= 0 && flag < zlk_id_vtable_count()) return flag;
-  zlk_runerror(cctx, 582, src->Vgettypename());
+  zlk_runerror(cctx, 582, src->getkindword());
   return -1;
 }
 

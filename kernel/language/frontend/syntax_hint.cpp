@@ -4,6 +4,7 @@
 #include <vector>
 #include "runtime/sharedcode.h"
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_language.h"
 
 namespace {
 
@@ -17,13 +18,10 @@ constexpr int ZLK_HINT_SETTING = 1488;
 constexpr int ZLK_HINT_CALL = 1489;
 constexpr int ZLK_HINT_JOIN = 1491;  // "syntax error" and the hint
 constexpr int ZLK_HINT_IMAGINARY_NAME = 1496;
-constexpr int ZLK_HINT_OTHER_CONSTANT = 1498;
-constexpr int ZLK_HINT_DEFINITION = 1499;
-constexpr int ZLK_HINT_COLON = 1500;
-constexpr int ZLK_HINT_THRU = 1501;
 constexpr int ZLK_HINT_TWO_EQUALS = 1502;
 constexpr int ZLK_HINT_WORD_ASSIGNED = 1503;
 constexpr int ZLK_HINT_NO_VALUE = 1504;
+constexpr int ZLK_HINT_BLOCK_END = 1572;
 
 t_syntax_callforms s_callforms = nullptr;
 
@@ -111,13 +109,53 @@ bool ends_operand(const t_statement& s, size_t k) {
   return kind == k_name || kind == k_number || kind == k_string || s.is(k, ")") || s.is(k, "]");
 }
 
-std::string format(int n, const std::string& a = "", const std::string& b = "", const std::string& c = "",
-                   const std::string& d = "", const std::string& e = "") {
+std::string format_text(const char* text, const std::string& a = "", const std::string& b = "",
+                        const std::string& c = "", const std::string& d = "", const std::string& e = "") {
   char buf[2048];
-  snprintf(buf, sizeof buf, zlk_getmsgerror(n), a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
+  snprintf(buf, sizeof buf, text, a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
   char out[2400];
   snprintf(out, sizeof out, zlk_getmsgerror(ZLK_HINT_JOIN), zlk_getmsgerror(ZLK_ERR_SYNTAX), buf);
   return out;
+}
+std::string format(int n, const std::string& a = "", const std::string& b = "", const std::string& c = "",
+                   const std::string& d = "", const std::string& e = "") {
+  return format_text(zlk_getmsgerror(n), a, b, c, d, e);
+}
+
+// The table of other systems' words and forms.
+struct t_other_row {
+  bool form;
+  const char* zelk;
+  const char* key;  // the names of a word row, the key of a form row
+  const char* en;
+  const char* fr;
+};
+const t_other_row k_other_rows[] = {
+#define ZLK_OTHER_WORD(zelk, names, en, fr) {false, zelk, names, en, fr},
+#define ZLK_OTHER_FORM(zelk, key, typed, en, fr) {true, zelk, key, en, fr},
+#include "language/frontend/other_systems.inc"
+#undef ZLK_OTHER_WORD
+#undef ZLK_OTHER_FORM
+};
+const char* row_text(const t_other_row& r) { return g_szLanguage && strcmp(g_szLanguage, "fr") == 0 ? r.fr : r.en; }
+// Whether name is one of the space-separated names.
+bool among(const char* names, const char* name) {
+  const size_t len = strlen(name);
+  for (const char* p = names; *p;) {
+    const char* e = strchr(p, ' ');
+    const size_t n = e ? size_t(e - p) : strlen(p);
+    if (n == len && strncmp(p, name, n) == 0) return true;
+    if (!e) break;
+    p = e + 1;
+  }
+  return false;
+}
+// The hint of the form row key.
+std::string other_form(const char* key, const std::string& a = "", const std::string& b = "",
+                       const std::string& c = "", const std::string& d = "", const std::string& e = "") {
+  for (const t_other_row& r : k_other_rows)
+    if (r.form && strcmp(r.key, key) == 0) return format_text(row_text(r), a, b, c, d, e);
+  return "";
 }
 
 // The word whose parentheses the error is in, innermost first, or -1.
@@ -134,23 +172,51 @@ int open_call(const t_statement& s) {
 
 bool imaginary(const std::string& w) { return w == "i" || w == "I"; }
 
+// The text before offset at, back over blanks: the last character, or 0.
+char before(const char* text, int at) {
+  while (at > 0 && isspace(static_cast<unsigned char>(text[at - 1]))) --at;
+  return at > 0 ? text[at - 1] : 0;
+}
+
 // The habits of other systems that the statement so far shows, or empty.
-std::string other_habit(const t_statement& s, const std::string& token, const char* text) {
+std::string other_habit(const t_statement& s, const std::string& token, const char* text, int at) {
   const size_t n = s.toks.size();
   // f(x) := ... defines a function elsewhere.
   if (token.rfind(":", 0) == 0 && n >= 3 && s.toks[0].kind == k_name && s.is(1, "(") && s.is(n - 1, ")"))
   {
     const std::string params(text + s.toks[2].start, text + s.toks[n - 1].start);
-    return format(ZLK_HINT_DEFINITION, s.word(0), params, s.word(0), params, s.word(0));
+    return other_form("definition", s.word(0), params, s.word(0), params, s.word(0));
   }
+  // for k : 1 thru 3 do, for j thru 3 do
+  if (n >= 2 && s.is(0, "for") && s.toks[1].kind == k_name && (token == "thru" || (n == 2 && token == ":")))
+    return other_form("thru", s.word(1));
+  // for j in range(3):
+  if (n == 2 && s.is(0, "for") && s.toks[1].kind == k_name && token == "in") return other_form("in_range", s.word(1));
   // a : 3 assigns elsewhere.
   if (((token == ":" && n == 1) || (n == 2 && s.is(1, ":"))) && s.toks[0].kind == k_name)
-    return format(ZLK_HINT_COLON, s.word(0), s.word(0));
+    return other_form("colon", s.word(0), s.word(0));
   // %pi, %i, %e: constants of other systems.
   if (n > 0 && s.is(n - 1, "%") && (token == "pi" || imaginary(token)))
-    return format(ZLK_HINT_OTHER_CONSTANT, token, token == "pi" ? "pi" : "I");
-  // for j thru 3 do ...
-  if (token == "thru" && n >= 2 && s.is(0, "for")) return format(ZLK_HINT_THRU, s.word(1));
+    return other_form("constant", token, token == "pi" ? "pi" : "I");
+  // 7 % 2: the remainder elsewhere (a name after % calls a procedure).
+  if ((token == "%" && n >= 1 && ends_operand(s, n - 1)) ||
+      (n >= 2 && s.is(n - 1, "%") && ends_operand(s, n - 2) && !token.empty() && !id_start(token[0])))
+    return other_form("percent");
+  // m += 1, m -= 1, m *= 2, m /= 2
+  if (token == "=" && n == 2 && s.toks[0].kind == k_name &&
+      (s.is(1, "+") || s.is(1, "-") || s.is(1, "*") || s.is(1, "/")))
+    return other_form("compound", s.word(0), s.word(0));
+  // m++, m--
+  if (n == 3 && s.toks[0].kind == k_name && ((s.is(1, "+") && s.is(2, "+")) || (s.is(1, "-") && s.is(2, "-"))))
+    return other_form("increment", s.word(0), s.word(0));
+  // import math, from math import sqrt
+  if (n >= 1 && (s.is(0, "import") || s.is(0, "from")) && s.toks[0].kind == k_name)
+    return other_form("import");
+  // while k < 3: and if 2 > 1: (the condition without its parentheses)
+  if (n == 1 && s.is(0, "while") && token != "(") return other_form("while");
+  if (n == 1 && s.is(0, "if") && token != "(") return other_form("if");
+  // def f(x):
+  if (n == 1 && s.is(0, "def") && !token.empty() && id_start(token[0])) return other_form("def", token, token);
   // a = b = 3
   if (token == "=" && n >= 3 && s.toks[0].kind == k_name && s.is(1, "=") && s.toks[2].kind == k_name)
     return format(ZLK_HINT_TWO_EQUALS, s.word(2), s.word(0), s.word(2));
@@ -160,6 +226,10 @@ std::string other_habit(const t_statement& s, const std::string& token, const ch
        (s.is(n - 1, "dim") || s.is(n - 1, "dimvar") || s.is(n - 1, "vnumR") || s.is(n - 1, "vnumC") ||
         ((s.is(0, "macro") || s.is(0, "MACRO")) && (s.is(n - 1, "[") || s.is(n - 1, ","))))))
     return format(ZLK_HINT_IMAGINARY_NAME, imaginary(token) ? token : s.word(0));
+  // if (...) then { ... } b = 2: the block's } without the ; that ends its statement
+  if (n == 0 && before(text, at) == '}' && !token.empty() && (id_start(token[0]) || token[0] == '%') &&
+      token != "else" && token != "catch" && token != "fi")
+    return format(ZLK_HINT_BLOCK_END);
   return "";
 }
 
@@ -168,33 +238,20 @@ std::string other_habit(const t_statement& s, const std::string& token, const ch
 void tree_syntax_setcallforms(t_syntax_callforms calls) { s_callforms = calls; }
 
 const char* tree_other_system_word(const char* name) {
-  struct t_word {
-    const char* names[8];
-    const char* form;
-  };
-  static const t_word words[] = {
-      {{"factor", "Factor", "factorint", "ifactor", "factorise"},
-       "the factorization is coef_factor(f, F, E), the factors of f into the array F and their multiplicities "
-       "into E"},
-      {{"subs", "substitute", "Subs", "ev", "replace", "ReplaceAll", "psubst"},
-       "the substitution is subst(p, x, v)"},
-      {{"diff", "D", "derivative", "differentiate", "derive", "Derivative"}, "the derivative is deriv(p, x)"},
-      {{"solve", "Solve", "fsolve", "nsolve", "NSolve", "polroots", "nroots", "allroots"},
-       "the roots of a polynomial are roots_numeric(p, COMPLEX, 0, Z, E, F) (or REAL), those of a system of "
-       "equations S roots_numeric(S, REAL, 0, Z, E, F, x, y)"},
-      {{"taylor", "series", "Series", "Taylor", "taylor_series"},
-       "a series keeps the degrees a truncation gives, as T5 = ({x, 5})$ usetronc(T5)$ exp(x); or _Exp(x, 5), "
-       "_Sin(x, 5), _Log(x, 5)"},
-      {{"coeff", "coefficient", "Coefficient", "polcoeff", "coef", "CoefficientList"},
-       "the coefficient of x^k is coef_ext(p, (x, k))"},
-      {{"degree", "deg", "hipow", "poldegree", "Exponent", "degree_list"}, "the degree in x is puismax(p, x)"},
-      {{"lopow", "ldegree", "valuation"}, "the lowest power of x is puismin(p, x)"},
-  };
   if (!name) return nullptr;
-  for (const t_word& w : words)
-    for (const char* n : w.names)
-      if (n && strcmp(n, name) == 0) return w.form;
+  for (const t_other_row& r : k_other_rows)
+    if (!r.form && among(r.key, name)) return row_text(r);
   return nullptr;
+}
+
+std::string tree_other_system_form(const char* key, const char* a, const char* b) {
+  for (const t_other_row& r : k_other_rows)
+    if (r.form && strcmp(r.key, key) == 0) {
+      char buf[2048];
+      snprintf(buf, sizeof buf, row_text(r), a ? a : "", b ? b : "");
+      return buf;
+    }
+  return "";
 }
 
 std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc) {
@@ -205,7 +262,7 @@ std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc) 
   const std::string token(code->text + at, code->text + last);
   const size_t n = s.toks.size();
 
-  if (std::string h = other_habit(s, token, code->text); !h.empty()) return h;
+  if (std::string h = other_habit(s, token, code->text, at); !h.empty()) return h;
   // for i = ... and sum i = ...: i and I are the imaginary unit.
   if (n > 0 && (s.is(n - 1, "for") || s.is(n - 1, "sum")) && (token == "i" || token == "I"))
     return format(ZLK_HINT_IMAGINARY_LOOP, token);

@@ -18,5 +18,8 @@ void tree_syntax_setcallforms(t_syntax_callforms calls);
 std::string tree_syntax_hint(const treesharedcode* code, const t_tree_loc& loc);
 
 // The zelk form of a word of other systems (factor, subs, diff, solve, taylor,
-// coeff, degree ...) as a text for a message, or null for any other name.
+// coeff, degree ...) as a text for a message, or null for any other name: a row
+// of language/frontend/other_systems.inc.
 const char* tree_other_system_word(const char* name);
+// The text of the form row key of that table, given its names a and b.
+std::string tree_other_system_form(const char* key, const char* a, const char* b);

@@ -304,7 +304,7 @@ bool t_idclass::Vdependontype(int flag) const {
 
 bool t_idclass::canaccess(t_cctx* cctx, const char* field, t_idclass_field::t_evisibilite v) const {
   if (v != t_idclass_field::ePRIVATE || inmethodof(cctx, Vgettypename())) return true;
-  zlk_runerror(cctx, 636, field, Vgettypename());
+  zlk_runerror(cctx, 636, field, getkindword());
   return false;
 }
 
@@ -312,7 +312,7 @@ t_idcommon* t_idclass::Vextract(t_cctx* cctx, const char* field, bool& isnew) {
   t_idclass_field::t_evisibilite v;
   const int k = m_type ? m_type->getind_var(field, v) : -1;
   if (k < 0) {
-    zlk_runerror(cctx, 617, Vgettypename(), field);
+    zlk_runerror(cctx, 617, getkindword(), field);
     return nullptr;
   }
   if (!canaccess(cctx, field, v)) return nullptr;
@@ -330,7 +330,7 @@ bool t_idclass::Vsupport_extract(t_cctx* cctx, t_accessor* acc, int n) const {
   t_idclass_field::t_evisibilite v;
   const int k = m_type ? m_type->getind_var(acc->getFieldname(), v) : -1;
   if (k < 0) {
-    zlk_runerror(cctx, 617, Vgettypename(), acc->getFieldname());
+    zlk_runerror(cctx, 617, getkindword(), acc->getFieldname());
     return false;
   }
   if (!canaccess(cctx, acc->getFieldname(), v)) return false;

@@ -34,7 +34,9 @@ namespace {
 
 // A word or a constant of other systems, named with the zelk form.
 constexpr int ZLK_ERR_OTHER_SYSTEM_WORD = 1497;
-constexpr int ZLK_ERR_OTHER_CONSTANT = 1498;
+// A name the user's library was looked in: what its files must hold.
+constexpr int ZLK_ERR_NOT_IN_USERLIBRARY = 1573;
+constexpr int ZLK_ERR_FUNCTION_NOT_IN_USERLIBRARY = 1574;
 
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }
 void ensure_slots(t_cctx* cctx, int i) {
@@ -131,8 +133,10 @@ void tree_check_macro_existant_int(t_cctx* cctx, int i, treeabs* node) {
     // %e, %pi, %i: the constants of other systems
     static const char* const constants[][2] = {{"e", "exp(1)"}, {"pi", "pi"}, {"i", "I"}, {"gamma", "0.5772156649015329"}};
     for (const auto& c : constants)
-      if (name && strcmp(name, c[0]) == 0) return zlk_runerror(cctx, ZLK_ERR_OTHER_CONSTANT, name, c[1]);
-    zlk_runerror(cctx, 10, name ? name : "");
+      if (name && strcmp(name, c[0]) == 0) return zlk_runerror(cctx, tree_other_system_form("constant", name, c[1]).c_str());
+    const char* lib = cctx->getUserLibraryPath();
+    if (lib && *lib) zlk_runerror(cctx, ZLK_ERR_NOT_IN_USERLIBRARY, name ? name : "", lib, name ? name : "");
+    else zlk_runerror(cctx, 10, name ? name : "");
     return;
   }
   value->p = m;
@@ -202,7 +206,7 @@ void tree_liste_macro_passage_adr_elt_int(t_cctx* cctx, int i, treeabs* node) {
     // a value with no variable behind it (a procedure's argument by value, a
     // result): there is nothing to pass by reference
     const bool object = (*tag == kr_opaque || *tag == kr_nd_opaque) && value->obj;
-    zlk_runerror(cctx, 516, "[[ ]]", object ? value->obj->Vgettypename() : "?");
+    zlk_runerror(cctx, 516, "[[ ]]", object ? value->obj->getkindword() : "?");
     tree_run_ncleanres(tag, value, 1);
     return;
   }
@@ -555,8 +559,11 @@ void tree_external_execute_int(t_cctx* cctx, int index, treeabs* node) {
   } else if (!zlk_errorflag()) {
     t_macrostl* library = name ? zlk_libstlmacro_find(cctx, name) : nullptr;
     if (!library) {
+      const char* lib = cctx->getUserLibraryPath();
       if (const char* form = tree_other_system_word(name))
         zlk_runerror(cctx, ZLK_ERR_OTHER_SYSTEM_WORD, name, form);
+      else if (lib && *lib)
+        zlk_runerror(cctx, ZLK_ERR_FUNCTION_NOT_IN_USERLIBRARY, name ? name : "", lib, name ? name : "");
       else
         zlk_runerror(cctx, 374, name ? name : "");
     } else {

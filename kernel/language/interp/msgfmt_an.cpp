@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int ZLK_ERR_FORMAT_COUNT = 1607;
+
 void write_literal(FILE* f, const char* piece) {
   for (const char* p = piece; *p; ++p) {
     fputc(*p, f);
@@ -29,23 +31,44 @@ bool is_text_piece(const char* piece) {
   return msgfmt_singleconversion(piece, letter, rest) && letter == 's';
 }
 
+// A format's conversions against the values given, all checked before a byte
+// is written: too few or too many values (error 1607, the counts), a value the
+// conversion cannot print (429); a text goes to %s alone.
+bool msgfmt_check(const filenum_write_format* pieces, const t_vectorptr<t_macroarg*>& args, const char* command,
+                  int firstarg) {
+  uint64_t conversions = 0;
+  for (const filenum_write_format* p = pieces->next; p; p = p->next) ++conversions;
+  if (conversions != args.getsize()) {
+    zlk_runerror(ZLK_ERR_FORMAT_COUNT, command, (int)conversions, (int)args.getsize());
+    return false;
+  }
+  uint64_t i = 0;
+  for (const filenum_write_format* p = pieces->next; p; p = p->next) {
+    const t_macroarg* a = args[i++];
+    const t_idcommon* v = a && a->isopaque() ? a->getopaque() : nullptr;
+    if (!v || !(v->Visreal() || (dynamic_cast<const t_chaine*>(v) && is_text_piece(p->str)))) {
+      zlk_runerror(429, (int)i - 1 + firstarg, command);
+      return false;
+    }
+  }
+  return true;
+}
+
 // firstarg: the number the command's first value has among its arguments.
 template <class T>
 void msgfmt_an(T target, const char* format, const t_vectorptr<t_macroarg*>& args, const char* command,
                int firstarg) {
   filenum_write_format* pieces = filenum_extract_format(format);
+  if (!msgfmt_check(pieces, args, command, firstarg)) {
+    filenum_write_format_free(pieces);
+    return;
+  }
   write_literal(target, pieces->str);
   uint64_t i = 0;
   for (const filenum_write_format* p = pieces->next; p; p = p->next) {
-    if (i >= args.getsize()) {
-      zlk_runerror(468);
-      continue;
-    }
     const t_macroarg* a = args[i++];
-    const t_idcommon* v = a && a->isopaque() ? a->getopaque() : nullptr;
-    const bool ok = v && (v->Visreal() || (dynamic_cast<const t_chaine*>(v) && is_text_piece(p->str))) &&
-                    v->Vexport_msgfmt(target, p->str);
-    if (!ok) zlk_runerror(429, (int)i - 1 + firstarg, command);
+    const t_idcommon* v = a->getopaque();
+    if (!v->Vexport_msgfmt(target, p->str)) zlk_runerror(429, (int)i - 1 + firstarg, command);
   }
   filenum_write_format_free(pieces);
 }

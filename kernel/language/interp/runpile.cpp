@@ -344,6 +344,8 @@ constexpr int MAXSTACKLINES = 20;
 
 void writestack(const elt_runpile* pile, FILE* f, const t_tree_loc* loc) {
   bool firstfile = true;
+  // the line is in the file of the code it was read from: a procedure's own file
+  const char* locfile = pile && pile->code && pile->code->name ? pile->code->name : nullptr;
   int shown = 0;
   const elt_runpile* p = pile;
   for (; p && shown < MAXSTACKLINES; p = p->previous, ++shown) {
@@ -356,8 +358,11 @@ void writestack(const elt_runpile* pile, FILE* f, const t_tree_loc* loc) {
         fputs(zlk_getmsginfo(35), f);
         break;
       case erunpile_file:
-        if (firstfile && loc)
-          zlk_fformat(f, zlk_getmsginfo(37), loc->tl_last_line, p->name ? p->name : "");
+        if (firstfile && loc && locfile && p->name && strcmp(locfile, p->name) != 0) {
+          zlk_fformat(f, zlk_getmsginfo(37), loc->tl_last_line, locfile);
+          zlk_fformat(f, zlk_getmsginfo(38), p->name);
+        } else if (firstfile && loc)
+          zlk_fformat(f, zlk_getmsginfo(37), loc->tl_last_line, locfile ? locfile : p->name ? p->name : "");
         else
           zlk_fformat(f, zlk_getmsginfo(38), p->name ? p->name : "");
         firstfile = false;

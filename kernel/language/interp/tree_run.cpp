@@ -2,6 +2,7 @@
 // clean-up by tag, numbers, coefficients and references turned into objects,
 // pending values re-converted after a procedure call, and the identifiers in use.
 #include "language/interp/tree_run.h"
+#include <string>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -345,9 +346,19 @@ bool tree_run_inuse(t_cctx* cctx, t_id_elt* elt) {
   return s && s == elt->getidc();
 }
 
+// A name in use assigned inside a procedure.
+constexpr int ZLK_ERR_INUSE_PRIVATE = 1605;
+
 int tree_run_canaffect(t_cctx* cctx, t_id_elt* elt) {
   if (!tree_run_inuse(cctx, elt)) return 1;
-  zlk_runerror(cctx, 98, elt->buildnameinternal());
+  // in a procedure the name is most often the caller's, held by an outer call
+  // or loop: private makes it the call's own
+  bool inprocedure = false;
+  for (const elt_runpile* p = tree_run_getpile(cctx); p && !inprocedure; p = p->previous)
+    inprocedure = tree_run_getpile_isinmacroexecution(*p);
+  const std::string name = elt->buildnameinternal();  // one text: the next build reuses it
+  if (inprocedure) zlk_runerror(cctx, ZLK_ERR_INUSE_PRIVATE, name.c_str(), name.c_str());
+  else zlk_runerror(cctx, 98, name.c_str());
   return 0;
 }
 

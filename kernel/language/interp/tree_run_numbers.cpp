@@ -27,7 +27,7 @@ using namespace tree_run_detail;
 bool tree_literal_kind_missing(t_cctx* cctx) {
   const t_eModeNum m = cctx->getModenum();
   if ((m != NUMRATMP && m != NUMFPMP) || coef_creenum_available(m)) return false;
-  zlk_runerror(cctx, ZLK_ERR_MODENUM_CONVERT, (int)BH_DBL, g_zlk_coef_vtable[BH_DBL].name ? g_zlk_coef_vtable[BH_DBL].name : "",
+  zlk_runerror(cctx, ZLK_ERR_MODENUM_CONVERT, coef_kindword(BH_DBL),
                modenum_getname(m));
   return true;
 }

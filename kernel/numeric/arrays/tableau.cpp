@@ -669,7 +669,7 @@ int t_tableau::Vdeletevardep(const t_idcommon* v) {
 }
 
 t_idcommon* t_tableau::Vcoef_tabvar(t_cctx* cctx) const {
-  zlk_runerror(cctx, 594, Vgettypename());
+  zlk_runerror(cctx, 594, getkindword());
   return nullptr;
 }
 

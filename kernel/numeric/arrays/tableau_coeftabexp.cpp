@@ -92,7 +92,7 @@ int coeffs_tabexp_coef(t_cctx* ctx, coef* c, const couple* vars, t_idcommon*& co
     for (int64_t r = 0; r < n && !listed.empty(); ++r) {
       int e = 0;
       if (!exponent(rows[r].monomial, l->var1, e)) {
-        zlk_runerror(516, "coef_tabexp", coef_kindrec(rows[r].monomial.flag).name);
+        zlk_runerror(516, "coef_tabexp", coef_kindword(rows[r].monomial.flag));
         coeffs_tab2_free(rows);
         return 0;
       }

@@ -237,7 +237,7 @@ t_tableau* tableau_import_openmath_shape(t_cctx* cctx, SCSCP_stFileclient** stre
                                          t_tableau_omreader read) {
   SCSCP_omnode_t* at = cursor;
   auto refuse = [&] {
-    zlk_runerror(cctx, 516, "import_openmath", "TAB");
+    zlk_runerror(cctx, 516, "import_openmath", zlk_kindword("TAB"));
     return nullptr;
   };
   if (!shape_is(at, "OMA")) return refuse();

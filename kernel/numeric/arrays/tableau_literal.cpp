@@ -44,7 +44,7 @@ t_idcommon* typed_item(t_idcommon* value, short kind) {
     if (!cplx && iscplx) {
       zlk_runerror(242);
     } else if (!zlk_vecnum_cancreate(kind)) {
-      zlk_runerror(516, cplx ? "vnumC" : "vnumR", value->Vgettypename());
+      zlk_runerror(516, cplx ? "vnumC" : "vnumR", value->getkindword());
     } else {
       t_vecnum* v = g_zlk_vecnum_vtable[kind].new_vecnum(nullptr, 1);
       zlk_vecnum_coef2data(v, 0, c);

@@ -182,7 +182,7 @@ t_idcommon* tableau_2op(t_cctx* cctx, t_idcommon* ao, int at, t_idcommon* bo, in
   t_tableau *a = tab(ao), *b = tab(bo);
   bool keep = false;
   if (!tableau_check_size(a, b, keep)) {
-    zlk_runerror(F::error);
+    zlk_runerror(F::error, a->getkindword(), b->getkindword());  // the kinds, for the texts that name them
     if (at) a->Vdelete();
     if (bt) b->Vdelete();
     return nullptr;
@@ -253,7 +253,7 @@ t_idcommon* tableau_pairwise(const t_idcommon* ao, const t_idcommon* bo, int err
   const t_tableau *a = tab(ao), *b = tab(bo);
   bool keep = false;
   if (!tableau_check_size(a, b, keep)) {
-    zlk_runerror(err);
+    zlk_runerror(err, a->getkindword(), b->getkindword());
     return nullptr;
   }
   t_tableau* r = newlike(a, keep);
@@ -442,7 +442,7 @@ t_idcommon* tableau_matrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b
 // A @ v).
 t_idcommon* tableau_vecmatrixmul(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
   if (!zlk_id_isvecnum(b)) {
-    zlk_runerror(573, a->Vgettypename(), b->Vgettypename());
+    zlk_runerror(573, a->getkindword(), b->getkindword());
     if (at) a->Vdelete();
     if (bt) b->Vdelete();
     return nullptr;

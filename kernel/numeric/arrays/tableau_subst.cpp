@@ -18,7 +18,7 @@
 namespace {
 t_idcommon* subst_arrays(t_cctx* ctx, t_serie* s, const t_idcommon* X, const t_idcommon* V) {
   auto refuse = [&] {
-    zlk_runerror(ctx, 542, s->Vgettypename(), X->Vgettypename(), V->Vgettypename());
+    zlk_runerror(ctx, 542, s->getkindword(), X->getkindword(), V->getkindword());
     return nullptr;
   };
   if (!affect_is_array(V->getFlag())) return refuse();

@@ -248,7 +248,7 @@ t_idcommon* t_tabvar::Vimport_openmath(t_cctx* cctx, SCSCP_stFileclient**, SCSCP
     return m && strcmp(m, name) == 0;
   };
   auto refuse = [&]() -> t_idcommon* {
-    zlk_runerror(cctx, 516, "import_openmath", Vgettypename());
+    zlk_runerror(cctx, 516, "import_openmath", getkindword());
     return nullptr;
   };
   if (getelts() || !is(node, "OMA")) return refuse();

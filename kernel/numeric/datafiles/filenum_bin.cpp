@@ -110,7 +110,7 @@ bool writable(const t_idcommon* v, uint64_t position) {
     ok = true;
     for (int32_t i = 0; ok && i < t->getSize(); ++i) ok = t->getid(i) && isvec6(t->getid(i)->getFlag());
   }
-  if (!ok) zlk_runerror(581, (int)position, v->getName() ? v->getName() : "", v->Vgettypename());
+  if (!ok) zlk_runerror(581, (int)position, v->getName() ? v->getName() : "", v->getkindword());
   return ok;
 }
 

@@ -25,7 +25,7 @@ int64_t last_line(tabnum_borne r, const t_filenum_columns* columns) {
     const t_idcommon* v = (*columns)[k]->getIdc();
     const int n = v->Vwritefile_getlinemax();
     if (n < 0) {
-      zlk_runerror(581, (int)(k + 1), v->getName() ? v->getName() : "", v->Vgettypename());
+      zlk_runerror(581, (int)(k + 1), v->getName() ? v->getName() : "", v->getkindword());
       return -1;
     }
     if (n > last) last = n;
@@ -52,7 +52,7 @@ bool writers(const t_filenum_columns* columns, bool formatted) {
   for (uint64_t k = 0; k < columns->getsize(); ++k) {
     const t_idcommon* v = (*columns)[k]->getIdc();
     if (haswriter(v, formatted)) continue;
-    zlk_runerror(581, (int)(k + 1), v->getName() ? v->getName() : "", v->Vgettypename());
+    zlk_runerror(581, (int)(k + 1), v->getName() ? v->getName() : "", v->getkindword());
     return false;
   }
   return true;

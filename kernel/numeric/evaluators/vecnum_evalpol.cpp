@@ -131,7 +131,7 @@ inline bool e_setcoef(t_zratmp& r, const coef& c) {
     case BH_ZINTMP:
     case BH_RATMP:
     case BH_ZRATMP: coef2data(r, c); return true;
-    default: zlk_runerror(516, "evalnum", coef_kindrec(c.flag).name); return false;
+    default: zlk_runerror(516, "evalnum", coef_kindword(c.flag)); return false;
   }
 }
 // An element of a numeric polynomial.
@@ -461,7 +461,7 @@ const Hcoef* family_block(const Hcoef& b, Hcoef& owned) {
   owned = Hcoef_copy(b);
   if (changtype_coef(&owned, blockkinds<Z>::cplx)) return &owned;
   Hcoef_free(&owned);
-  zlk_runerror(516, "evalnum", coef_kindrec(b.kind).name);
+  zlk_runerror(516, "evalnum", coef_kindword(b.kind));
   return nullptr;
 }
 

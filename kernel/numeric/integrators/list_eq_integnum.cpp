@@ -116,7 +116,7 @@ list_eq_integnum* cree_list_eq_integnum(t_cctx* cctx, t_idcommon* var, t_idcommo
       });
     }
   } else {
-    zlk_runerror(cctx, 595, var->Vgettypename(), rhs->Vgettypename(), init->Vgettypename());
+    zlk_runerror(cctx, 595, var->getkindword(), rhs->getkindword(), init->getkindword());
   }
   if (rhstemp) rhs->Vdelete();
   if (inittemp) init->Vdelete();
@@ -159,7 +159,7 @@ list_eq_integnum* cree_list_eq_integnum(t_cctx* cctx, t_idcommon* var, t_idcommo
       });
     }
   } else {
-    zlk_runerror(cctx, 608, var->Vgettypename(), init->Vgettypename());
+    zlk_runerror(cctx, 608, var->getkindword(), init->getkindword());
   }
   if (inittemp) init->Vdelete();
   return list;

@@ -71,7 +71,7 @@ bool matrix_fillcoef(t_cctx* cctx, const t_tableau* m, t_coefmatrix& a, const ch
       }
     } else {
       // an element of another kind (a residue among series) has no cell here
-      zlk_runerror(cctx, 516, operation, o->Vgettypename());
+      zlk_runerror(cctx, 516, operation, o->getkindword());
       return false;
     }
   }

@@ -143,7 +143,7 @@ int16_t mode_record(t_cctx* cctx, short flag) {
 
 // A base operation a kind does not override: the machine kinds override them
 // all, a kind still without its class answers error 516 naming the operation.
-void vec_unbuilt(const t_vecnum* v, const char* op) { zlk_runerror(516, op, v->Vgettypename()); }
+void vec_unbuilt(const t_vecnum* v, const char* op) { zlk_runerror(516, op, v->getkindword()); }
 
 // A resolved range: missing bounds become 1 and -1 (up to the end).
 tabnum_borne resolved(tabnum_borne r) {
@@ -355,7 +355,7 @@ t_idcommon* t_vecnum::Vextract(t_cctx*, const t_idcommon* index, bool& isnew) {
 }
 
 t_idcommon* t_vecnum::Vextract_multipledim(t_cctx*, list_tabnum_borne*, bool& isnew) {
-  zlk_runerror(593, Vgettypename());
+  zlk_runerror(593, getkindword());
   isnew = false;
   return nullptr;
 }
@@ -571,7 +571,7 @@ bool values_is(const SCSCP_omnode_t* n, const char* name) {
 int vecnum_export_openmath_values(t_cctx* cctx, SCSCP_stFileclient** stream, const t_vecnum* v) {
   bool complex = false;
   if (!values_kind(v->getFlag(), complex)) {
-    zlk_runerror(cctx, 516, "export_openmath", v->Vgettypename());
+    zlk_runerror(cctx, 516, "export_openmath", v->getkindword());
     return 0;
   }
   const uint64_t n = v->getSize();
@@ -595,7 +595,7 @@ int vecnum_export_openmath_values(t_cctx* cctx, SCSCP_stFileclient** stream, con
 
 t_vecnum* vecnum_import_openmath_values(t_cctx* cctx, int flag, SCSCP_stFileclient**, SCSCP_omnode_t*& cursor) {
   auto refuse = [&] {
-    zlk_runerror(cctx, 516, "import_openmath", "VNUM");
+    zlk_runerror(cctx, 516, "import_openmath", zlk_kindword("VNUM"));
     return nullptr;
   };
   bool complex = false;

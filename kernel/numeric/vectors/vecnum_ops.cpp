@@ -167,7 +167,7 @@ t_idcommon* vecnum_2op(t_cctx* cctx, t_idcommon* x, int tx, t_idcommon* y, int t
   R* r = nullptr;
   if constexpr (OP == OP_MOD && std::is_same_v<typename R::datatype, t_dbiasinterval>) {
     // intervals have no remainder
-    if (a->getSize() > 0 || b->getSize() > 0) zlk_runerror(33);
+    if (a->getSize() > 0 || b->getSize() > 0) zlk_runerror(33, a->getkindword(), b->getkindword());
     else r = new R(nullptr, 0);
   } else {
     bool ok = true;

@@ -248,7 +248,7 @@ template <class V>
 void pow_coef_zero(t_vecnum* r, const t_vecnum* v, const coef&) {
   bool zero = false;
   for (uint32_t i = 0; i < v->getSize(); ++i) zero = zero || static_cast<const V*>(v)->Viszero(i);
-  if (zero) zlk_runerror(208);
+  if (zero) zlk_runerror(208, v->getkindword(), zlk_kindword("CONST"));
   for (uint32_t i = 0; i < r->getSize(); ++i) static_cast<V*>(r)->Vset(i, 1);
 }
 void pow_coef_error(t_vecnum*, const t_vecnum*, const coef&) { zlk_runerror(175); }

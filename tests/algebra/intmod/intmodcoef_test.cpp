@@ -388,7 +388,7 @@ TEST(ResidueKindsDeathTest, ZeroDivisorAndMixesAreRunTimeErrors) {
       coef p = zlk_mulcoef(make<T>(3), 0, dblc(2.0), 0);
       CHILD_EXPECT(zlk_errorflag(), "residue times double sets the flag");
       const std::string text = errs.get();
-      CHILD_EXPECT(text.find(coef_kindrec(k).name) != std::string::npos, "516 names the residue kind");
+      CHILD_EXPECT(text.find(coef_kindword(k)) != std::string::npos, "516 names the residue kind");
       CHILD_EXPECT(p.flag == BH_ZERO, "no value from residue times double");
     }
     {
@@ -398,7 +398,7 @@ TEST(ResidueKindsDeathTest, ZeroDivisorAndMixesAreRunTimeErrors) {
       coef d = coef_kindrec(k).convertmodenumcopy[NUMDBL](c);
       CHILD_EXPECT(zlk_errorflag(), "residue into NUMDBL sets the flag");
       const std::string text = errs.get();
-      CHILD_EXPECT(text.find(coef_kindrec(k).name) != std::string::npos, "516 names the residue kind");
+      CHILD_EXPECT(text.find(coef_kindword(k)) != std::string::npos, "516 names the residue kind");
       CHILD_EXPECT(d.flag == BH_ZERO, "no value from the conversion");
     }
     // the session goes on

@@ -45,7 +45,7 @@ using polintmod_testing::start;
 bool raised(int n, int a, int b) {
   if (g_errors.empty() || !zlk_errorflag()) return false;
   char want[256];
-  snprintf(want, sizeof want, zlk_getmsgerror(n), g_zlk_coef_vtable[a].name, g_zlk_coef_vtable[b].name);
+  snprintf(want, sizeof want, zlk_getmsgerror(n), coef_kindword(a), coef_kindword(b));
   return g_errors.back().find(want) != std::string::npos;
 }
 

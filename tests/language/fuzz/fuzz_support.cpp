@@ -15,6 +15,7 @@ void zlk_runerror(int, ...) { zlk_seterrorflag(1); }
 void zlk_runlocerror(t_cctx*, t_tree_loc, int, ...) { zlk_seterrorflag(1); }
 void zlk_parserror(t_cctx*, const treesharedcode*, const t_tree_loc*, const char*) { zlk_seterrorflag(1); }
 const char* zlk_getmsgerror(int) { return ""; }
+char* g_szLanguage = nullptr;  // the hints of the parser read it
 void zlk_fatalerror(int, ...) { abort(); }
 void zlk_iceerror(int, const char*, ...) { abort(); }
 

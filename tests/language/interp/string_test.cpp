@@ -247,13 +247,16 @@ TEST_F(StringValue, FormattedMessages) {
     std::vector<std::string> errors;
   } const cases[] = {
       {"x=%g y=%g\\n", {1.5, 2}, false, "x=1.5 y=2\n", {}},
-      {"x=%g y=%g\\n", {1.5}, false, "x=1.5 y=", {errtext(468)}},
-      {"x=%g\\n", {}, true, "x=", {errtext(429, {"2", "msg"})}},
-      {"%%%%d\\n", {5}, false, "%%d\n", {}},
+      // checked before a byte is written: the counts, then each value
+      {"x=%g y=%g\\n", {1.5}, false, "", {errtext(1607, {"msg", "2", "1"})}},
+      {"x=%g\\n", {}, true, "", {errtext(429, {"2", "msg"})}},
+      {"%%%%d\\n", {5}, false, "", {errtext(1607, {"msg", "0", "1"})}},
+      {"%%%%d\\n", {}, false, "%%d\n", {}},
       {"%%%d\\n", {5}, false, "%5\n", {}},
       {"abc%%%", {5}, false, "abc%",
        {errtext(529, {"?"}), errtext(429, {"2", "msg"})}},
-      {"no conversion %%", {1, 2}, false, "no conversion %", {}},
+      {"no conversion %%", {1, 2}, false, "", {errtext(1607, {"msg", "0", "2"})}},
+      {"no conversion %%", {}, false, "no conversion %", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.format);

@@ -12,7 +12,7 @@ u[3, 4] - t[3, 4];
 u[1, 2];
 u[2, 4];
 u[2, 2];
-saveidentificateurF(t, "d/tf");
+saveidentificateurF(t, "tf");
 ! "cat d/tf.zlF";
 ! "cat 'd/tf[1,0].zlF'";
 v = loadf_filename("tf");

@@ -21,14 +21,14 @@ macro series[z, d] {
 macro twice[name] {
   private v, q;
   v = s$
-  saveidentificateur(s, "d/one_" + name, "c")$
-  saveidentificateurF(s, "d/one_" + name, "c")$
+  saveidentificateur(s, "one_" + name, "c")$
+  saveidentificateurF(s, "one_" + name, "c")$
   s = v$
-  saveidentificateur(s, "d/copy", "c")$
+  saveidentificateur(s, "copy", "c")$
   q = load_filename("one_" + name)$
   s = q$
-  saveidentificateur(s, "d/read", "c")$
-  saveidentificateurF(s, "d/read", "c")$
+  saveidentificateur(s, "read", "c")$
+  saveidentificateurF(s, "read", "c")$
   ! "cmp d/one_" + name + ".zlk d/copy.zlk";
   ! "cmp d/one_" + name + ".zlk d/read.zlk";
   ! "cmp d/one_" + name + ".zlF d/read.zlF";

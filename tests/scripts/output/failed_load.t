@@ -6,8 +6,8 @@ try { loadidentificateur(p); } catch { "caught"; };
 try { loadidentificateurF(p); } catch { "caught"; };
 p;
 s = 2*y$
-saveidentificateur(s, "d/cut", "c");
-saveidentificateurF(s, "d/cutf", "c");
+saveidentificateur(s, "cut", "c");
+saveidentificateurF(s, "cutf", "c");
 ! "truncate -s 60 d/cut.zlk";
 ! "truncate -s 30 d/cutf.zlF";
 cut = 3$

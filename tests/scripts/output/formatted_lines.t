@@ -3,7 +3,7 @@
 // value.
 _path = "d/"$
 d = 0.125 + 0.75*x$
-saveidentificateurF(d, "d/whole", "c");
+saveidentificateurF(d, "whole", "c");
 ! "cp d/whole.zlF d/cut86.zlF";
 ! "truncate -s 86 d/cut86.zlF";
 ! "cp d/whole.zlF d/cut70.zlF";

@@ -32,13 +32,13 @@ macro same[exact, a, b] {
 macro trip[tag, exact] {
   private v, q, qf;
   v = s$
-  saveidentificateurF(s, "d/o", "c")$
-  saveidentificateur(s, "d/a", "c")$
-  saveidentificateurF(s, "d/af", "c")$
+  saveidentificateurF(s, "o", "c")$
+  saveidentificateur(s, "a", "c")$
+  saveidentificateurF(s, "af", "c")$
   q = load_filename("a")$
   qf = loadf_filename("af")$
-  s = q$ saveidentificateurF(s, "d/b", "c")$
-  s = qf$ saveidentificateurF(s, "d/bf", "c")$
+  s = q$ saveidentificateurF(s, "b", "c")$
+  s = qf$ saveidentificateurF(s, "bf", "c")$
   ! "cmp d/o.zlF d/b.zlF";
   ! "cmp d/o.zlF d/bf.zlF";
   s = v$
@@ -55,13 +55,13 @@ macro text[a, b] {
 macro arraytrip[tag, exact] {
   private v, q, qf;
   v = s$
-  saveidentificateurF(s, "d/o", "c")$
-  saveidentificateur(s, "d/a", "c")$
-  saveidentificateurF(s, "d/af", "c")$
+  saveidentificateurF(s, "o", "c")$
+  saveidentificateur(s, "a", "c")$
+  saveidentificateurF(s, "af", "c")$
   q = load_filename("a")$
   qf = loadf_filename("af")$
-  s = q$ saveidentificateurF(s, "d/b", "c")$
-  s = qf$ saveidentificateurF(s, "d/bf", "c")$
+  s = q$ saveidentificateurF(s, "b", "c")$
+  s = qf$ saveidentificateurF(s, "bf", "c")$
   ! "cmp d/o.zlF d/b.zlF";
   ! "cmp d/o[1].zlF d/b[1].zlF";
   ! "cmp d/o[2].zlF d/b[2].zlF";

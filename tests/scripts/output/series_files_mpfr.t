@@ -4,8 +4,8 @@
 _path = "d/"$
 _modenum = NUMFPMP$ _modenum_prec = 30$ _affc = 4$
 s = 1/3 + x*sqrt(2) - (1+2*i)/7*y^2$
-saveidentificateur(s, "d/sb", "binary");
-saveidentificateurF(s, "d/sf", "text form");
+saveidentificateur(s, "sb", "binary");
+saveidentificateurF(s, "sf", "text form");
 b = load_filename("sb");
 t = loadf_filename("sf");
 b - s;

@@ -7,12 +7,12 @@ c = 3/7$
 dim t[1:2]$
 t[1] = p$
 t[2] = c$
-saveidentificateur(p, "d/p", "c");
-saveidentificateur(c, "d/c", "c");
-saveidentificateur(t, "d/t", "c");
-saveidentificateurF(p, "d/pf", "c");
-saveidentificateurF(c, "d/cf", "c");
-saveidentificateurF(t, "d/tf", "c");
+saveidentificateur(p, "p", "c");
+saveidentificateur(c, "c", "c");
+saveidentificateur(t, "t", "c");
+saveidentificateurF(p, "pf", "c");
+saveidentificateurF(c, "cf", "c");
+saveidentificateurF(t, "tf", "c");
 q = load_filename("t")$
 q[1] - p;
 q[2] - c;
@@ -29,9 +29,9 @@ q;
 // a string, whose text may hold newlines, likewise; a cut one too
 w = "two
 lines"$
-saveidentificateur(w, "d/w", "c");
-saveidentificateurF(w, "d/wf", "c");
-saveidentificateurF(w, "d/wc", "c");
+saveidentificateur(w, "w", "c");
+saveidentificateurF(w, "wf", "c");
+saveidentificateurF(w, "wc", "c");
 v = load_filename("w")$
 vf = loadf_filename("wf")$
 if (v == w) then { "same"; };
