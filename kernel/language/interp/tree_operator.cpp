@@ -96,7 +96,18 @@ void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   // may go first (a quotient or a power may still fail after a product)
   if (op == op_mul)
     cctx->setSpareTarget(tree_assign_sparetarget(cctx, node, tag[0], value[0].obj, tag[1], value[1].obj));
-  t_idcommon* r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+  t_idcommon* r;
+  try {
+    r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+  } catch (...) {
+    // Memory refused (error 436): the temporaries went with the operation,
+    // which had taken them; what else the slots hold is theirs to release.
+    cctx->setSpareTarget(nullptr);
+    for (int j = 0; j < 2; ++j)
+      if (istemporary(tag[j])) absrun_setend(tag[j], value[j]);
+    tree_run_ncleanres(tag, value, 2);
+    throw;
+  }
   cctx->setSpareTarget(nullptr);
   store_result(cctx, k, r);
   if (stopped(cctx)) fail();
