@@ -46,10 +46,11 @@ t_idcommon* typed_item(t_idcommon* value, short kind) {
     } else if (!zlk_vecnum_cancreate(kind)) {
       zlk_runerror(516, cplx ? "vnumC" : "vnumR", value->Vgettypename());
     } else {
+      // null when the memory refused it (error 436)
       t_vecnum* v = g_zlk_vecnum_vtable[kind].new_vecnum(nullptr, 1);
-      zlk_vecnum_coef2data(v, 0, c);
+      if (v) zlk_vecnum_coef2data(v, 0, c);
       r = v;
-      if (zlk_errorflag()) {
+      if (v && zlk_errorflag()) {
         v->Vdelete();
         r = nullptr;
       }
