@@ -70,7 +70,8 @@ t_binop chained_op(const paraabs* item) {
 // Slot k holds the left operand (already evaluated); evaluates the right one into
 // k+1 and leaves op's result in slot k. On a failure both slots are emptied: the
 // operands evaluated so far, or a failed operation's result, are nobody's value.
-void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+// handed: set while the operation owns the temporaries of the slots.
+void apply_right_run(t_cctx* cctx, int k, treeabs* node, t_binop op, bool& handed) {
   absrun_enum* tag;
   absrun_data* value;
   auto fail = [&] {
@@ -96,21 +97,30 @@ void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   // may go first (a quotient or a power may still fail after a product)
   if (op == op_mul)
     cctx->setSpareTarget(tree_assign_sparetarget(cctx, node, tag[0], value[0].obj, tag[1], value[1].obj));
-  t_idcommon* r;
+  handed = true;
+  t_idcommon* r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+  cctx->setSpareTarget(nullptr);
+  store_result(cctx, k, r);
+  handed = false;
+  if (stopped(cctx)) fail();
+}
+
+void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+  bool handed = false;
   try {
-    r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+    apply_right_run(cctx, k, node, op, handed);
   } catch (...) {
-    // Memory refused (error 436): the temporaries went with the operation,
-    // which had taken them; what else the slots hold is theirs to release.
+    // Memory refused (error 436): the operands evaluated so far go; the
+    // temporaries handed to the operation went with it, which had taken them.
     cctx->setSpareTarget(nullptr);
-    for (int j = 0; j < 2; ++j)
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, k, tag, value);
+    for (int j = 0; handed && j < 2; ++j)
       if (istemporary(tag[j])) absrun_setend(tag[j], value[j]);
     tree_run_ncleanres(tag, value, 2);
     throw;
   }
-  cctx->setSpareTarget(nullptr);
-  store_result(cctx, k, r);
-  if (stopped(cctx)) fail();
 }
 
 void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
