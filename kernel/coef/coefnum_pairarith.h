@@ -10,6 +10,7 @@
 // Each number kind's source includes this header with its value type's typed
 // arithmetic (add, mul, div, clear, zlk_iszero) and instantiates what it registers.
 #pragma once
+#include <exception>
 #include "coef/coefnum_convert.h"
 #include "runtime/zlk_error.h"
 
@@ -44,6 +45,31 @@ inline void release(coef& c) {
   coef_setzero(c);
 }
 
+// What a pair operation holds when a number's memory is refused (error 436)
+// goes with the unwinding: the operands handed over (the caller holds them no
+// more) and the result begun.
+template <class T1, class T2, class T3>
+class t_pairhold {
+ public:
+  t_pairhold(coef* a, int ka, coef* b, int kb) : m_a(ka ? nullptr : a), m_b(kb || b == a ? nullptr : b) {}
+  t_pairhold(const t_pairhold&) = delete;
+  t_pairhold& operator=(const t_pairhold&) = delete;
+  ~t_pairhold() {
+    if (std::uncaught_exceptions() <= m_unwinding) return;
+    if (m_v) clear(*m_v);
+    if (m_a && m_a->flag != BH_ZERO) release<T1>(*m_a);
+    if (m_b && m_b->flag != BH_ZERO) release<T2>(*m_b);
+  }
+  // the result begun in v, which the holder frees on an unwinding
+  void result(T3& v) { m_v = &v; }
+
+ private:
+  coef* m_a;
+  coef* m_b;
+  T3* m_v = nullptr;
+  int m_unwinding = std::uncaught_exceptions();
+};
+
 template <class T>
 inline coef finish(T& v, bool zerotest) {
   if (zerotest && zlk_iszero(v)) {
@@ -56,6 +82,7 @@ inline coef finish(T& v, bool zerotest) {
 template <class OP, class T>
 coef same(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)a->flag;
+  t_pairhold<T, T, T> hold(a, ka, b, kb);
   T v;
   if (!ka) {
     T& va = coef2type<T>(*a);
@@ -70,6 +97,7 @@ coef same(coef* a, int ka, coef* b, int kb) {
     coef_setzero(*b);
   } else {
     allocate(v);
+    hold.result(v);
     OP::apply(v, cview<T>(*a), cview<T>(*b));
   }
   return coefnum_askind(finish(v, OP::zerotest), k);
@@ -78,6 +106,7 @@ coef same(coef* a, int ka, coef* b, int kb) {
 template <class OP, class T1, class T2>
 coef same13(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)a->flag;
+  t_pairhold<T1, T2, T1> hold(a, ka, b, kb);
   T1 v;
   if (!ka) {
     T1& va = coef2type<T1>(*a);
@@ -86,6 +115,7 @@ coef same13(coef* a, int ka, coef* b, int kb) {
     coef_setzero(*a);
   } else {
     allocate(v);
+    hold.result(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
   coef r = coefnum_askind(finish(v, OP::zerotest), k);
@@ -96,6 +126,7 @@ coef same13(coef* a, int ka, coef* b, int kb) {
 template <class OP, class T1, class T2>
 coef same23(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)b->flag;
+  t_pairhold<T1, T2, T2> hold(a, ka, b, kb);
   T2 v;
   if (!kb) {
     T2& vb = coef2type<T2>(*b);
@@ -104,6 +135,7 @@ coef same23(coef* a, int ka, coef* b, int kb) {
     coef_setzero(*b);
   } else {
     allocate(v);
+    hold.result(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
   coef r = coefnum_askind(finish(v, OP::zerotest), k);
@@ -113,8 +145,10 @@ coef same23(coef* a, int ka, coef* b, int kb) {
 
 template <class OP, class T1, class T2, class T3>
 coef three(coef* a, int ka, coef* b, int kb) {
+  t_pairhold<T1, T2, T3> hold(a, ka, b, kb);
   T3 v;
   allocate(v);
+  hold.result(v);
   OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   if (!ka) release<T1>(*a);
   if (!kb) release<T2>(*b);
