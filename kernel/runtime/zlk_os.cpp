@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 extern char** environ;
 
@@ -218,7 +219,16 @@ bool zlk_blockavailable(size_t n, const char* what) {
   return true;
 }
 
+namespace {
+void (*s_scratchrelease)() = nullptr;
+ZLK_HOOKSLOT("zlk_setscratchrelease", s_scratchrelease);
+}  // namespace
+
+void zlk_setscratchrelease(void (*release)()) { s_scratchrelease = release; }
+
 void zlk_runnomemory(const std::bad_alloc& e) {
+  // (before start-up has registered it, no number has any)
+  if (s_scratchrelease) s_scratchrelease();
   if (zlk_errorflag()) return;
   const t_zlk_nomemory* known = dynamic_cast<const t_zlk_nomemory*>(&e);
   zlk_runnomemory(known ? known->bytes() : 0, known ? known->source() : "new");

@@ -119,8 +119,13 @@ class t_zlk_recoverable {
 };
 // Whether the calling thread is inside a recoverable scope.
 bool zlk_recoverable();
-// Nothing more is said when the statement has already failed.
+// Nothing more is said when the statement has already failed. Called where
+// the unwinding stopped, it first gives back what the numbers' libraries were
+// holding for their own work on the calling thread (their scratch, which the
+// unwinding skipped the release of), through the hook below.
 void zlk_runnomemory(const std::bad_alloc& e);
+// The release of that scratch, registered by the numbers' start-up.
+void zlk_setscratchrelease(void (*release)());
 // An array of new for the kernel's own containers, whose sizes scripts
 // choose: a block the system refuses throws t_zlk_nomemory with its bytes,
 // also where the checker's allocator would return null.
