@@ -239,9 +239,13 @@ void coef2data(t_vecnum* v, int32_t i, const coef& c) {
   vnelt::scratch<typename V::datatype> x;
   if (zlk_vecnum_coef2elt(c, x.v)) static_cast<V*>(v)->set(i, x.v);
 }
+// A vector the memory refused (error 436, already said) unwinds the work that
+// asked for it, which then never fills a null vector.
 template <class V>
 t_vecnum* new_vecnum(const char* name, uint64_t n) {
-  return zlk_vecnum_new<V>(name, n);
+  t_vecnum* v = zlk_vecnum_new<V>(name, n);
+  if (!v && zlk_recoverable()) throw t_zlk_nomemory(0);
+  return v;
 }
 template <class V>
 coef sum_normal(const t_vecnum* v) {

@@ -10,7 +10,7 @@ normally, and no sanitizer speaks.
 
   sweep.py ZELK                 every N up to the statement's last allocation
   sweep.py ZELK --sample 6      six N drawn per row and worker count (CI)
-  options: --rows REGEX  --workers 1,4  --seed S  --jobs J  --max N
+  options: --rows REGEX  --workers 1,4  --seed S  --jobs J  --max N  --no-leaks
 """
 import argparse
 import concurrent.futures
@@ -62,7 +62,7 @@ ROWS = [
     ("integ", "_modenum = NUMRATMP$\np = (x + y)^20$", "r = integ(p, x)$"),
     ("deriv-workers", "_modenum = NUMDBL$", "r = deriv((x + 1)^500, x)$"),
     # strings, arrays, vectors
-    ("string", "", 'for j = 1 to 1 { r = "ab"$ for k = 1 to 8 { r = r + r$ }; r = size(r)$ };'),
+    ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
     ("vector", "", "for j = 1 to 1 { v = vnumR[1:1000]$ w = sqrt(v)*v + 1$ r = sum(w)$ };"),
     ("vector-c", "", "for j = 1 to 1 { v = vnumC[1:200]$ w = v*v + exp(v/100)$ r = sum(w)$ };"),
@@ -108,11 +108,14 @@ def script(row, workers, with_statement=True):
     return head, head + body + "r;\n" + PROBE + "\n"
 
 
+LEAKS = [1]
+
+
 def run(zelk, text, env_extra, timeout):
     with tempfile.TemporaryDirectory() as work:
         env = {"LANG": "en", "HOME": work, "PATH": os.environ.get("PATH", ""),
                "ZELKDIR": os.path.dirname(zelk),
-               "ASAN_OPTIONS": "detect_leaks=1:allocator_may_return_null=1:abort_on_error=0"}
+               "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0" % LEAKS[0]}
         env.update(env_extra)
         try:
             p = subprocess.run([zelk], input=text.encode(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -133,6 +136,9 @@ def strip(out):
             inerror = True
             continue
         if inerror and line.startswith("\t"):
+            continue
+        # notices, said once whether the statement ran or not
+        if line.startswith(" Information"):
             continue
         inerror = False
         if line.strip():
@@ -193,7 +199,9 @@ def main():
     ap.add_argument("--timeout", type=int, default=120)
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--show", type=int, default=4000, help="characters shown of each failure's output")
+    ap.add_argument("--no-leaks", action="store_true", help="memory left unreleased at the end is not looked for")
     a = ap.parse_args()
+    LEAKS[0] = 0 if a.no_leaks else 1
     seed = a.seed if a.seed is not None else int.from_bytes(os.urandom(4), "little")
     rng = random.Random(seed)
     print("seed %d" % seed, flush=True)
