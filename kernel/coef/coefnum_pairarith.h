@@ -62,6 +62,12 @@ class t_pairhold {
   }
   // the result begun in v, which the holder frees on an unwinding
   void result(T3& v) { m_v = &v; }
+  // c is the result's storage, computed in place: an unwinding operation may
+  // have left it half released, and it is not touched
+  void inplace(const coef* c) {
+    if (c == m_a) m_a = nullptr;
+    if (c == m_b) m_b = nullptr;
+  }
 
  private:
   coef* m_a;
@@ -85,12 +91,14 @@ coef same(coef* a, int ka, coef* b, int kb) {
   t_pairhold<T, T, T> hold(a, ka, b, kb);
   T v;
   if (!ka) {
+    hold.inplace(a);
     T& va = coef2type<T>(*a);
     OP::apply(va, va, cview<T>(*b));
     v = va;
     if (!kb) release<T>(*b);
     coef_setzero(*a);
   } else if (!kb) {
+    hold.inplace(b);
     T& vb = coef2type<T>(*b);
     OP::apply(vb, cview<T>(*a), vb);
     v = vb;
@@ -109,6 +117,7 @@ coef same13(coef* a, int ka, coef* b, int kb) {
   t_pairhold<T1, T2, T1> hold(a, ka, b, kb);
   T1 v;
   if (!ka) {
+    hold.inplace(a);
     T1& va = coef2type<T1>(*a);
     OP::apply(va, va, cview<T2>(*b));
     v = va;
@@ -129,6 +138,7 @@ coef same23(coef* a, int ka, coef* b, int kb) {
   t_pairhold<T1, T2, T2> hold(a, ka, b, kb);
   T2 v;
   if (!kb) {
+    hold.inplace(b);
     T2& vb = coef2type<T2>(*b);
     OP::apply(vb, cview<T1>(*a), vb);
     v = vb;
