@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 #include "coef/coef_numtypes.h"
@@ -16,24 +18,38 @@ bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
 bool ownlimb(const void* p, size_t n) { return n == sizeof(mp_limb_t) && zlk_cellblock_holds(p); }
 bool g_installed = false;
 
-// The large blocks made inside a statement or a worker's task on this thread
-// and not freed yet: numbers, and GMP's temporary blocks (from 64 KB up, below
-// that GMP takes them from the stack).
+// The large blocks made inside a statement or a worker's task and not freed
+// yet, with the thread that made them: numbers, and GMP's temporary blocks
+// (from 64 KB up, below that GMP takes them from the stack). One table for
+// the process: a table per thread would have the C library register its
+// release when the thread first makes one, which it cannot do when memory has
+// run out.
 constexpr size_t kScratchLeast = size_t(1) << 16;
-thread_local std::unordered_map<void*, size_t> tl_large;
+struct t_large {
+  size_t bytes;
+  std::thread::id owner;
+};
+std::mutex g_largelock;
+std::unordered_map<void*, t_large>& large() {
+  static auto* table = new std::unordered_map<void*, t_large>();
+  return *table;
+}
 void note(void* p, size_t n, bool fresh) {
   if (n < kScratchLeast || !zlk_recoverable()) return;
   // what a block held before says nothing of what it holds now (GMP writes
   // a temporary block's header at once, a number's limbs later)
   if (fresh) static_cast<uintptr_t*>(p)[1] = 0;
   try {
-    tl_large.emplace(p, n);
+    std::lock_guard<std::mutex> hold(g_largelock);
+    large().emplace(p, t_large{n, std::this_thread::get_id()});
   } catch (const std::bad_alloc&) {
     // the block is not accounted: at worst kept until the process ends
   }
 }
 void unnote(void* p, size_t n) {
-  if (n >= kScratchLeast && !tl_large.empty()) tl_large.erase(p);
+  if (n < kScratchLeast) return;
+  std::lock_guard<std::mutex> hold(g_largelock);
+  large().erase(p);
 }
 }  // namespace
 
@@ -59,16 +75,25 @@ void zlk_gmpmem_releasescratch() {
   // in the same call (or null) and its own size, as GMP wrote them when it
   // got the block; a number's limbs that read so would have to point at such
   // a block too.
+  const std::thread::id self = std::this_thread::get_id();
   std::vector<void*> scratch;
-  for (const auto& [p, n] : tl_large) {
-    const uintptr_t* w = static_cast<const uintptr_t*>(p);
-    void* before = reinterpret_cast<void*>(w[0]);
-    if (w[1] == n && (before == nullptr || tl_large.count(before))) scratch.push_back(p);
+  {
+    std::lock_guard<std::mutex> hold(g_largelock);
+    auto& table = large();
+    if (table.empty()) return;
+    try {
+      for (const auto& [p, b] : table) {
+        if (b.owner != self) continue;
+        const uintptr_t* w = static_cast<const uintptr_t*>(p);
+        void* before = reinterpret_cast<void*>(w[0]);
+        if (w[1] == b.bytes && (before == nullptr || table.count(before))) scratch.push_back(p);
+      }
+    } catch (const std::bad_alloc&) {
+      // what was found goes
+    }
+    for (void* p : scratch) table.erase(p);
   }
-  for (void* p : scratch) {
-    tl_large.erase(p);
-    free(p);
-  }
+  for (void* p : scratch) free(p);
 }
 
 void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
