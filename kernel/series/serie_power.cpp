@@ -573,18 +573,30 @@ coef exponentiation_c2_numreel(coef* a, coef* b) {
   const bool integer = rb.iscoefentier(ctx, b) != 0;
   const int64_t n = integer ? rb.coef2entier(b) : 0;
   coef r;
-  if (integer && n >= 0 && n <= 0x7fffffff) {
-    if (power_fits(*a, (unsigned int)n)) {
-      r = power_by_squaring(*a, (unsigned int)n);
-    } else {
+  // a power refused its memory (error 436) takes the operands handed over:
+  // the base is the power's once handed on, the exponent stays this one's
+  bool based = true;
+  try {
+    if (integer && n >= 0 && n <= 0x7fffffff) {
+      if (power_fits(*a, (unsigned int)n)) {
+        based = false;
+        r = power_by_squaring(*a, (unsigned int)n);
+      } else {
+        annulcoef(a);
+        r = coef_zero();
+      }
+    } else if (a->flag == BH_ZERO || coef_rec(*a).idflag == IDF_CONSTANTE) {
+      r = number_power(*a, *b);
       annulcoef(a);
-      r = coef_zero();
+    } else {
+      based = false;
+      r = puissance_alpha(*a, *b);
     }
-  } else if (a->flag == BH_ZERO || coef_rec(*a).idflag == IDF_CONSTANTE) {
-    r = number_power(*a, *b);
-    annulcoef(a);
-  } else {
-    r = puissance_alpha(*a, *b);
+  } catch (...) {
+    if (based) annulcoef(a);
+    a->flag = BH_ZERO;
+    annulcoef(b);
+    throw;
   }
   a->flag = BH_ZERO;
   annulcoef(b);
