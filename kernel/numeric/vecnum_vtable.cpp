@@ -36,7 +36,6 @@
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
 #include "series/constante.h"
 
 // At a page boundary, so that its whole pages can be mapped (start-up below).
@@ -239,13 +238,9 @@ void coef2data(t_vecnum* v, int32_t i, const coef& c) {
   vnelt::scratch<typename V::datatype> x;
   if (zlk_vecnum_coef2elt(c, x.v)) static_cast<V*>(v)->set(i, x.v);
 }
-// A vector the memory refused (error 436, already said) unwinds the work that
-// asked for it, which then never fills a null vector.
 template <class V>
 t_vecnum* new_vecnum(const char* name, uint64_t n) {
-  t_vecnum* v = zlk_vecnum_new<V>(name, n);
-  if (!v && zlk_recoverable()) throw t_zlk_nomemory(0);
-  return v;
+  return zlk_vecnum_new<V>(name, n);
 }
 template <class V>
 coef sum_normal(const t_vecnum* v) {

@@ -437,6 +437,7 @@ dettableau join_vectors_all(dettableau* items, int n, bool beside) {
       uint64_t size = 0;
       for (int i = 0; i < n; ++i) size += static_cast<const t_vecnum*>(next[(size_t)i]->data)->getSize();
       t_vecnum* v = rec.new_vecnum(nullptr, size);
+      if (!v) break;  // refused (error 375 or 436): the loop ends on the error
       uint64_t at = 0;
       for (int i = 0; i < n; ++i) {
         const auto* u = static_cast<const t_vecnum*>(next[(size_t)i]->data);
