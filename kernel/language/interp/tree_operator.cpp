@@ -210,8 +210,18 @@ int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
 
 void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool ltemp, bool rtemp) {
   if (!zlk_id_vtable_hasrows(values[0].obj, values[1].obj)) return tree_run_ncleanres(tags, values, 2);
-  t_idcommon* r = zlk_id_add(cctx, values[0].obj, ltemp, values[1].obj, rtemp);
-  if (r) r = r->Vcleancoef(cctx);
+  t_idcommon* r;
+  try {
+    r = zlk_id_add(cctx, values[0].obj, ltemp, values[1].obj, rtemp);
+    if (r) r = r->Vcleancoef(cctx);
+  } catch (...) {
+    // memory refused (error 436): the temporaries went with the addition,
+    // which had taken them; what else the slots hold is theirs to release
+    if (ltemp) absrun_setend(tags[0], values[0]);
+    if (rtemp) absrun_setend(tags[1], values[1]);
+    tree_run_ncleanres(tags, values, 2);
+    throw;
+  }
   tags[0] = kr_opaque;
   values[0].obj = r;
   absrun_setend(tags[1], values[1]);
@@ -243,10 +253,17 @@ void tree_add_int(t_cctx* cctx, int i, treeabs* node) {
     }
     tree_add_run(cctx, tag, value, istemporary(tag[0]), istemporary(tag[1]));
   };
-  for (int k = 0; k < count && !stopped(cctx); k += kBlock)
-    for (int j = 1; j < kBlock && k + j < count && !stopped(cctx); ++j) add_into(k, j);
-  for (int stride = kBlock; stride < count && !stopped(cctx); stride *= 2)
-    for (int k = 0; k + stride < count && !stopped(cctx); k += 2 * stride) add_into(k, stride);
+  try {
+    for (int k = 0; k < count && !stopped(cctx); k += kBlock)
+      for (int j = 1; j < kBlock && k + j < count && !stopped(cctx); ++j) add_into(k, j);
+    for (int stride = kBlock; stride < count && !stopped(cctx); stride *= 2)
+      for (int k = 0; k + stride < count && !stopped(cctx); k += 2 * stride) add_into(k, stride);
+  } catch (...) {
+    // memory refused (error 436): the partial sums go as after a failure
+    slot(cctx, i, tag, value);
+    tree_run_ncleanres(tag, value, count);
+    throw;
+  }
   if (stopped(cctx)) {
     // a failed addition leaves the partial sums beside it in their slots: they
     // go now (the failed pair's slots are already empty)
