@@ -10,6 +10,7 @@
 // Each number kind's source includes this header with its value type's typed
 // arithmetic (add, mul, div, clear, zlk_iszero) and instantiates what it registers.
 #pragma once
+#include <exception>
 #include "coef/coefnum_convert.h"
 #include "runtime/zlk_error.h"
 
@@ -44,6 +45,78 @@ inline void release(coef& c) {
   coef_setzero(c);
 }
 
+// What an unwinding may release of a number an operation was writing into.
+// GMP sets an integer's limb count for the limbs it asks for before it has
+// them: an integer whose new limbs were refused still holds its old ones,
+// and is given back their count. Other GMP numbers may be left half written
+// (a fraction's parts are written one after the other) and are left as they
+// are. Machine numbers never unwind.
+template <class T>
+struct t_unwound {
+  static constexpr bool releasable = false;
+  void note(T&) {}
+  void restore() {}
+};
+template <>
+struct t_unwound<__mpz_struct (*)[1]> {
+  static constexpr bool releasable = true;
+  __mpz_struct* z = nullptr;
+  int alloc = 0;
+  mp_limb_t* d = nullptr;
+  void note(__mpz_struct (*&v)[1]) {
+    z = *v;
+    alloc = z->_mp_alloc;
+    d = z->_mp_d;
+  }
+  void restore() {
+    if (z && z->_mp_d == d) z->_mp_alloc = alloc;
+  }
+};
+
+// What a pair operation holds when a number's memory is refused (error 436)
+// goes with the unwinding: the operands handed over (the caller holds them no
+// more) and the result begun, as far as t_unwound lets.
+template <class T1, class T2, class T3>
+class t_pairhold {
+ public:
+  t_pairhold(coef* a, int ka, coef* b, int kb) : m_a(ka ? nullptr : a), m_b(kb || b == a ? nullptr : b) {}
+  t_pairhold(const t_pairhold&) = delete;
+  t_pairhold& operator=(const t_pairhold&) = delete;
+  ~t_pairhold() {
+    if (std::uncaught_exceptions() <= m_unwinding) return;
+    m_ua.restore();
+    m_ub.restore();
+    m_uv.restore();
+    if (m_v) clear(*m_v);
+    if (m_a && m_a->flag != BH_ZERO) release<T1>(*m_a);
+    if (m_b && m_b->flag != BH_ZERO) release<T2>(*m_b);
+  }
+  // the result begun in v
+  void result(T3& v) {
+    if (!t_unwound<T3>::releasable) return;
+    m_uv.note(v);
+    m_v = &v;
+  }
+  // the operand a or b is the result's storage, computed in place
+  void inplace_a() {
+    if (t_unwound<T1>::releasable && m_a) m_ua.note(coef2type<T1>(*m_a));
+    else m_a = nullptr;
+  }
+  void inplace_b() {
+    if (t_unwound<T2>::releasable && m_b) m_ub.note(coef2type<T2>(*m_b));
+    else m_b = nullptr;
+  }
+
+ private:
+  coef* m_a;
+  coef* m_b;
+  T3* m_v = nullptr;
+  t_unwound<T1> m_ua;
+  t_unwound<T2> m_ub;
+  t_unwound<T3> m_uv;
+  int m_unwinding = std::uncaught_exceptions();
+};
+
 template <class T>
 inline coef finish(T& v, bool zerotest) {
   if (zerotest && zlk_iszero(v)) {
@@ -56,20 +129,24 @@ inline coef finish(T& v, bool zerotest) {
 template <class OP, class T>
 coef same(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)a->flag;
+  t_pairhold<T, T, T> hold(a, ka, b, kb);
   T v;
   if (!ka) {
+    hold.inplace_a();
     T& va = coef2type<T>(*a);
     OP::apply(va, va, cview<T>(*b));
     v = va;
     if (!kb) release<T>(*b);
     coef_setzero(*a);
   } else if (!kb) {
+    hold.inplace_b();
     T& vb = coef2type<T>(*b);
     OP::apply(vb, cview<T>(*a), vb);
     v = vb;
     coef_setzero(*b);
   } else {
     allocate(v);
+    hold.result(v);
     OP::apply(v, cview<T>(*a), cview<T>(*b));
   }
   return coefnum_askind(finish(v, OP::zerotest), k);
@@ -78,14 +155,17 @@ coef same(coef* a, int ka, coef* b, int kb) {
 template <class OP, class T1, class T2>
 coef same13(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)a->flag;
+  t_pairhold<T1, T2, T1> hold(a, ka, b, kb);
   T1 v;
   if (!ka) {
+    hold.inplace_a();
     T1& va = coef2type<T1>(*a);
     OP::apply(va, va, cview<T2>(*b));
     v = va;
     coef_setzero(*a);
   } else {
     allocate(v);
+    hold.result(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
   coef r = coefnum_askind(finish(v, OP::zerotest), k);
@@ -96,14 +176,17 @@ coef same13(coef* a, int ka, coef* b, int kb) {
 template <class OP, class T1, class T2>
 coef same23(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)b->flag;
+  t_pairhold<T1, T2, T2> hold(a, ka, b, kb);
   T2 v;
   if (!kb) {
+    hold.inplace_b();
     T2& vb = coef2type<T2>(*b);
     OP::apply(vb, cview<T1>(*a), vb);
     v = vb;
     coef_setzero(*b);
   } else {
     allocate(v);
+    hold.result(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
   coef r = coefnum_askind(finish(v, OP::zerotest), k);
@@ -113,8 +196,10 @@ coef same23(coef* a, int ka, coef* b, int kb) {
 
 template <class OP, class T1, class T2, class T3>
 coef three(coef* a, int ka, coef* b, int kb) {
+  t_pairhold<T1, T2, T3> hold(a, ka, b, kb);
   T3 v;
   allocate(v);
+  hold.result(v);
   OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   if (!ka) release<T1>(*a);
   if (!kb) release<T2>(*b);

@@ -17,6 +17,35 @@ inline coef takecoef(coef* c, int keep) {
   move(r, *c);
   return r;
 }
+// An operand passed on as it is: one handed over (handed != 0) leaves c zero,
+// so that whoever held it no longer does, whether the callee returns or
+// unwinds (error 436) after it freed it.
+inline coef handcoef(coef* c, int handed) {
+  if (!handed) return *c;
+  coef r;
+  move(r, *c);
+  return r;
+}
+// A value owned for a while: released when the owner goes, unless taken back.
+// What an operation holds between the calls it hands values to goes with an
+// unwinding (error 436), and nothing is released twice.
+class t_coef_owned {
+ public:
+  explicit t_coef_owned(coef c) : m_c(c) {}
+  ~t_coef_owned() { annulcoef(&m_c); }
+  t_coef_owned(const t_coef_owned&) = delete;
+  t_coef_owned& operator=(const t_coef_owned&) = delete;
+  coef& get() { return m_c; }
+  // the value handed on: the owner holds nothing any more
+  coef take() { return handcoef(&m_c, 1); }
+  void reset(coef c) {
+    annulcoef(&m_c);
+    m_c = c;
+  }
+
+ private:
+  coef m_c;
+};
 // Releases an operand that is not kept.
 inline void dropcoef(coef* c, int keep) {
   if (!keep) annulcoef(c);

@@ -17,6 +17,12 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n);
 void zlk_gmpmem_free(void* p, size_t n);
 // Whether GMP allocates through the functions above in this process.
 bool zlk_gmpmem_installed();
+// GMP's own scratch of a call that memory running out unwound (error 436):
+// its temporary blocks, which GMP frees only when the call returns, are known
+// by the functions above from 64 KB up on the thread that made them, and
+// given back on that thread where the unwinding stopped (zlk_runnomemory).
+// Registered at start-up.
+void zlk_gmpmem_releasescratch();
 // The blocks of many numbers freed in a row (the leaves of a freed series):
 // each block that would go back to a slab on its own is linked into that
 // slab's chain instead, through its first word, and each chain goes back in

@@ -235,7 +235,14 @@ coef intmp_exponentiation(coef* a, coef* b) {
         r = coef_zero();
       }
     } else {
-      r = intmp_power(intmpof(*a), intmpof(*b));
+      try {
+        r = intmp_power(intmpof(*a), intmpof(*b));
+      } catch (...) {
+        // the operands handed over go with a power refused its memory
+        annulcoef(a);
+        annulcoef(b);
+        throw;
+      }
     }
     annulcoef(a);
     annulcoef(b);

@@ -4,8 +4,10 @@
 #include "coef/coefkind.h"
 #include "coef/coefvtable.h"
 #include "numbers/coef_funcmath.h"
+#include "numbers/gmpmem.h"
 #include "numbers/modenum.h"
 #include "numbers/ratcoef.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_steps.h"
 
 // The initialiser of each number kind, named in its row of coef/kinds.txt.
@@ -23,6 +25,7 @@ void numbers_startup() {
   dblcoef_text_register();
   modenum_register();
   modenum_convert_register();
+  zlk_setscratchrelease(zlk_gmpmem_releasescratch);
   zlk_register_startstep(ZLK_START_RANDOM, zlk_random_init);
   zlk_register_startstep(ZLK_START_RATIONALS, rat_init);
   zlk_register_startstep(ZLK_START_MODENUM, modenum_init);

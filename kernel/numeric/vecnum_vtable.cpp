@@ -37,7 +37,6 @@
 #include "runtime/couple.h"
 #include "runtime/id_vtable.h"
 #include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
 #include "series/constante.h"
 
 // At a page boundary, so that its whole pages can be mapped (start-up below).

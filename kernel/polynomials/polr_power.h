@@ -229,6 +229,7 @@ coef polrd_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
   // takes the products instead
   if (zlk_iszero(*p.getarray())) return polr_power_ui_coef<P>(ctx, x, keep, n);
   P r;
+  r.setempty();
   int hi;
   try {
     if (order_of(ctx, p.getvar(), hi)) polrd_powertr_ui(r, p, n, hi);

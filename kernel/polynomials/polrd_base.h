@@ -103,10 +103,14 @@ class t_polrd_base : public t_polr<P> {
   // The range [dmin, dmax] over zero bytes; no array when dmax < dmin. A former
   // array is not released.
   void init_set(t_variable* v, int dmin, int dmax) {
+    // the array first: one the memory refuses (error 436) leaves the
+    // polynomial empty, never with a range and no cells
+    setempty();
+    T* cells = dmax < dmin ? nullptr : A::alloc(span(dmin, dmax));
     m_var = v;
     m_degmin = dmin;
     m_degmax = dmax;
-    m_coefs = dmax < dmin ? nullptr : A::alloc(span(dmin, dmax));
+    m_coefs = cells;
   }
   // x*v^d, taking x over (a number with storage is left invalid).
   void init_set(T& x, t_variable* v, int d) {
@@ -121,7 +125,15 @@ class t_polrd_base : public t_polr<P> {
   // Live cells whose value the caller writes (MPFR reads NaN, the rest 0).
   void init_setNaN(t_variable* v, int dmin, int dmax) {
     init_set(v, dmin, dmax);
-    for (int64_t i = 0, n = len(); i < n; ++i) polr_allocate(m_coefs[i]);
+    int64_t i = 0;
+    try {
+      for (const int64_t n = len(); i < n; ++i) polr_allocate(m_coefs[i]);
+    } catch (...) {
+      // the cells made go, and the polynomial is left empty
+      while (i > 0) ::clear(m_coefs[--i]);
+      clear_nocontent();
+      throw;
+    }
   }
 
   // Widens the range to cover [a, b], the old cells at their degrees and zero

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 #include "runtime/zlk_error.h"
+#include "runtime/zlk_hook.h"
 
 extern char** environ;
 
@@ -80,7 +82,7 @@ int zlk_posix_memalign(void** p, uint64_t alignment, uint64_t size) {
     errno = ENOMEM;
     return -1;
   }
-  void* start = malloc(size + alignment);
+  void* start = zlk_failalloc() ? nullptr : malloc(size + alignment);
   if (start == nullptr) return -1;
   const uintptr_t block = (reinterpret_cast<uintptr_t>(start) + alignment) & ~(uintptr_t)(alignment - 1);
   reinterpret_cast<void**>(block)[-1] = start;
@@ -96,7 +98,7 @@ void* t_aligned_staticzlkallocator::allocate(uint64_t count, uint64_t size, uint
   uint64_t bytes;
   if (__builtin_mul_overflow(count, size, &bytes) || bytes > UINT64_MAX - 2 * alignment) return nullptr;
   const uint64_t total = bytes + 2 * alignment;
-  void* start = malloc(total);
+  void* start = zlk_failalloc() ? nullptr : malloc(total);
   if (start == nullptr) return nullptr;
   const uintptr_t block =
       (reinterpret_cast<uintptr_t>(start) + 2 * alignment - 1) & ~(uintptr_t)(alignment - 1);
@@ -107,6 +109,57 @@ void* t_aligned_staticzlkallocator::allocate(uint64_t count, uint64_t size, uint
 
 void t_aligned_staticzlkallocator::deallocate(void* p, uint64_t, uint64_t, uint64_t) {
   free(static_cast<void**>(p)[-1]);
+}
+
+namespace {
+#ifdef ZELK_FAILALLOC
+// Read once, at the first statement.
+struct t_failalloc_setting {
+  long long nth = -1;  // -1: the mode is off
+  long long statement = 1;
+  t_failalloc_setting() {
+    const char* n = getenv("ZELK_FAIL_ALLOC");
+    const char* k = getenv("ZELK_FAIL_ALLOC_STATEMENT");
+    if (n && *n) nth = atoll(n);
+    if (k && *k) statement = atoll(k);
+  }
+};
+const t_failalloc_setting& failsetting() {
+  static const t_failalloc_setting setting;
+  return setting;
+}
+std::atomic<bool> g_failarmed{false};
+std::atomic<long long> g_failcount{0};
+long long g_failstatement = 0;
+#endif
+}  // namespace
+
+#ifdef ZELK_FAILALLOC
+bool zlk_failalloc() {
+  if (!g_failarmed.load(std::memory_order_relaxed)) return false;
+  return g_failcount.fetch_add(1, std::memory_order_relaxed) + 1 == failsetting().nth;
+}
+#endif
+
+void zlk_failalloc_statement(bool begin) {
+#ifdef ZELK_FAILALLOC
+  const t_failalloc_setting& setting = failsetting();
+  if (setting.nth < 0) return;
+  if (begin) {
+    if (++g_failstatement != setting.statement) return;
+    g_failcount.store(0);
+    g_failarmed.store(true);
+    return;
+  }
+  if (g_failstatement != setting.statement) return;
+  g_failarmed.store(false);
+  const long long made = g_failcount.load();
+  fprintf(stderr, "ZELK_FAIL_ALLOC: statement %lld made %lld allocations, the %lldth %s\n", setting.statement,
+          made, setting.nth, setting.nth > 0 && setting.nth <= made ? "refused" : "not reached");
+  fflush(stderr);
+#else
+  (void)begin;
+#endif
 }
 
 namespace {
@@ -123,18 +176,18 @@ void zlk_nomemory(size_t n, const char* what) {
 }
 
 void* zlk_malloc(size_t n, const char* what) {
-  void* r = malloc(n);
+  void* r = zlk_failalloc() ? nullptr : malloc(n);
   if (r == nullptr) zlk_nomemory(n, what);
   return r;
 }
 
 void* zlk_calloc(size_t count, size_t size, const char* what) {
-  void* r = calloc(count, size);
+  void* r = zlk_failalloc() ? nullptr : calloc(count, size);
   if (r == nullptr) zlk_nomemory(count * size, what);
   return r;
 }
 
-void* zlk_trycalloc(size_t count, size_t size) { return calloc(count, size); }
+void* zlk_trycalloc(size_t count, size_t size) { return zlk_failalloc() ? nullptr : calloc(count, size); }
 
 uint64_t zlk_requestbytes(uint64_t count, uint64_t size) {
   uint64_t bytes;
@@ -158,7 +211,7 @@ void zlk_runnomemory(size_t n, const char*) { zlk_runerror(436, n, zlk_getmsginf
 bool zlk_blockavailable(size_t n, const char* what) {
   // the pointer is kept where the compiler must store it: an optimiser may
   // otherwise drop a malloc whose block is freed unused, and answer yes
-  void* volatile p = malloc(n ? n : 1);
+  void* volatile p = zlk_failalloc() ? nullptr : malloc(n ? n : 1);
   if (p == nullptr) {
     zlk_runnomemory(n, what);
     return false;
@@ -167,14 +220,23 @@ bool zlk_blockavailable(size_t n, const char* what) {
   return true;
 }
 
+namespace {
+void (*s_scratchrelease)() = nullptr;
+ZLK_HOOKSLOT("zlk_setscratchrelease", s_scratchrelease);
+}  // namespace
+
+void zlk_setscratchrelease(void (*release)()) { s_scratchrelease = release; }
+
 void zlk_runnomemory(const std::bad_alloc& e) {
+  // (before start-up has registered it, no number has any)
+  if (s_scratchrelease) s_scratchrelease();
   if (zlk_errorflag()) return;
   const t_zlk_nomemory* known = dynamic_cast<const t_zlk_nomemory*>(&e);
   zlk_runnomemory(known ? known->bytes() : 0, known ? known->source() : "new");
 }
 
 void* zlk_requestpart(size_t n, const char* what) {
-  void* r = malloc(n);
+  void* r = zlk_failalloc() ? nullptr : malloc(n);
   if (r == nullptr) zlk_runnomemory(n, what);
   return r;
 }
@@ -184,7 +246,9 @@ void* request(uint64_t count, uint64_t size, const char* what, bool zero) {
   const uint64_t bytes = zlk_requestbytes(count, size);
   if (!zlk_requestok(bytes)) return nullptr;
   // a request of nothing still gives a block to release
-  void* r = zero ? calloc(count ? count : 1, size ? size : 1) : malloc(bytes ? bytes : 1);
+  void* r = zlk_failalloc()  ? nullptr
+            : zero           ? calloc(count ? count : 1, size ? size : 1)
+                             : malloc(bytes ? bytes : 1);
   if (r == nullptr) zlk_runnomemory(bytes, what);
   return r;
 }
@@ -194,7 +258,7 @@ void* zlk_requestmalloc(uint64_t count, uint64_t size, const char* what) { retur
 void* zlk_requestcalloc(uint64_t count, uint64_t size, const char* what) { return request(count, size, what, true); }
 
 void* zlk_realloc(void* p, size_t n, const char* what) {
-  void* r = realloc(p, n);
+  void* r = zlk_failalloc() ? nullptr : realloc(p, n);
   if (r == nullptr) zlk_nomemory(n, what);
   return r;
 }

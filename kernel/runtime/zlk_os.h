@@ -36,6 +36,22 @@ void zlk_heap_keepfreed();
 // resident.
 void zlk_givebackfreed();
 
+// Allocation-failure injection, in the checked build (ZELK_FAILALLOC): with
+// ZELK_FAIL_ALLOC=N in the environment, the Nth allocation of the kernel's
+// allocators (and so of GMP's, MPFR's and FLINT's, which go through them),
+// counted on every thread from the start of the top-level statement
+// ZELK_FAIL_ALLOC_STATEMENT (the first when unset), is refused as the system
+// would refuse it; every other succeeds. N = 0 only counts. At the end of that
+// statement a line on standard error says how many it made and whether the
+// Nth was reached. Elsewhere zlk_failalloc is always false.
+#ifdef ZELK_FAILALLOC
+bool zlk_failalloc();
+#else
+inline bool zlk_failalloc() { return false; }
+#endif
+// A top-level statement begins (true) or ends (false).
+void zlk_failalloc_statement(bool begin);
+
 // Checked allocation: running out of memory is error 436, which names the
 // size and what (the allocator). Release with free. Inside a recoverable
 // scope (below) it throws t_zlk_nomemory, which the scope's owner reports as
@@ -103,15 +119,20 @@ class t_zlk_recoverable {
 };
 // Whether the calling thread is inside a recoverable scope.
 bool zlk_recoverable();
-// Nothing more is said when the statement has already failed.
+// Nothing more is said when the statement has already failed. Called where
+// the unwinding stopped, it first gives back what the numbers' libraries were
+// holding for their own work on the calling thread (their scratch, which the
+// unwinding skipped the release of), through the hook below.
 void zlk_runnomemory(const std::bad_alloc& e);
+// The release of that scratch, registered by the numbers' start-up.
+void zlk_setscratchrelease(void (*release)());
 // An array of new for the kernel's own containers, whose sizes scripts
 // choose: a block the system refuses throws t_zlk_nomemory with its bytes,
 // also where the checker's allocator would return null.
 template <class T>
 T* zlk_new_array_or_throw(size_t n) {
   if (n > SIZE_MAX / sizeof(T)) throw t_zlk_nomemory(SIZE_MAX);
-  T* p = new (std::nothrow) T[n];
+  T* p = zlk_failalloc() ? nullptr : new (std::nothrow) T[n];
   if (!p) throw t_zlk_nomemory(n * sizeof(T));
   return p;
 }

@@ -693,7 +693,7 @@ void t_termslab::return_blocks(int64_t now) {
 // slabs.
 static constexpr size_t kSmallShift = 16, kCellShift = 8;
 static void* aligned_block(size_t n) {
-  void* p = aligned_alloc(16, n);
+  void* p = zlk_failalloc() ? nullptr : aligned_alloc(16, n);
   if (!p) zlk_nomemory(n, "fballoc_alloc");
   return p;
 }

@@ -79,7 +79,8 @@ t_idcommon* idcoef_1op(t_cctx* cctx, typename F::datatype* x, int t) {
       r = f(cctx, c, t);
     }
   } catch (...) {
-    // a block refused (error 436): the operand handed over is nobody's
+    // a block refused (error 436): an operand the functor handed on is the
+    // callee's (c is zero then), one it had not is nobody's
     if (t) annulcoef(&c);
     throw;
   }
@@ -107,7 +108,9 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
       r = g(cctx, ca, ta, cb, tb);
     }
   } catch (...) {
-    // a block refused (error 436): the operands handed over are nobody's
+    // A block refused (error 436): an operand the functor handed on is the
+    // callee's, freed or not (ca or cb is zero then); one it had not handed
+    // on yet is nobody's.
     if (ta) annulcoef(&ca);
     if (tb) annulcoef(&cb);
     throw;
@@ -126,8 +129,9 @@ bool idcoef_2op_to_bool(const t_idcommon* a, const t_idcommon* b) {
 #define ZLK_IDCOEF_1OP_TABLE(NAME, ENTRY)                                   \
   template <class T>                                                       \
   struct NAME : idcoef1op<T> {                                             \
-    coef operator()(t_cctx* cctx, coef a, int t) {                         \
-      return coef_rec(a).ENTRY(cctx, &a, !t); \
+    coef operator()(t_cctx* cctx, coef& a, int t) {                        \
+      coef x = handcoef(&a, t);                                            \
+      return coef_rec(x).ENTRY(cctx, &x, !t);                              \
     }                                                                      \
   };
 // acosh, asinh, atanh and exp: the entry of the operand's kind.
@@ -143,7 +147,7 @@ template <int WHICH>
 struct idcoef_sincos {
   template <class T>
   struct op : idcoef1op<T> {
-    coef operator()(t_cctx* cctx, coef a, int t) {
+    coef operator()(t_cctx* cctx, coef& a, int t) {
       coef r = sincoslin(cctx, a, WHICH);
       dropcoef(&a, !t);
       return r;
@@ -159,7 +163,7 @@ using idcoefsin = idcoef_sincos<0>::op<T>;
 #define ZLK_IDCOEF_1OP_FUNC(NAME, FUNC)                                     \
   template <class T>                                                       \
   struct NAME : idcoef1op<T> {                                             \
-    coef operator()(t_cctx* cctx, coef a, int t) { return FUNC(cctx, a, t); } \
+    coef operator()(t_cctx* cctx, coef& a, int t) { return FUNC(cctx, handcoef(&a, t), t); } \
   };
 ZLK_IDCOEF_1OP_FUNC(idcoefabs, coef_abs)
 ZLK_IDCOEF_1OP_FUNC(idcoefacos, coef_acos)
@@ -185,34 +189,38 @@ ZLK_IDCOEF_1OP_FUNC(idcoefnint, coef_nint)
 // The conjugate of a series has its variables put back in the context's order.
 template <class T>
 struct idcoefconj : idcoef1op<T> {
-  coef operator()(t_cctx* cctx, coef a, int t) { return ordoncoef(cctx, coef_conj(cctx, a, t)); }
+  coef operator()(t_cctx* cctx, coef& a, int t) { return ordoncoef(cctx, coef_conj(cctx, handcoef(&a, t), t)); }
 };
 
 template <class T>
 struct idcoefneg : idcoef1op<T> {
-  coef operator()(t_cctx* cctx, coef a, int t) { return zlk_mulcoef(cctx, a, !t, idcoef_neg1(cctx), 1); }
+  coef operator()(t_cctx* cctx, coef& a, int t) {
+    return zlk_mulcoef(cctx, handcoef(&a, t), !t, idcoef_neg1(cctx), 1);
+  }
 };
 
 // Two-operand functors: the operands are temporaries (ta, tb) or borrowed, and
-// the operation runs in the context it is given.
+// the operation runs in the context it is given. A temporary is handed on with
+// handcoef or takecoef, which leave the caller's copy zero: from then on it is
+// the callee's, also when the callee unwinds.
 #define ZLK_IDCOEF_2OP_ROAD(NAME, LEAVES, BODY)                                \
   template <class T1, class T2>                                                \
   struct NAME : idcoef2op<T1, T2> {                                            \
     typedef T1 left;                                                           \
     typedef T2 right;                                                          \
     static constexpr bool seriesleaves = LEAVES;                               \
-    coef operator()(t_cctx* cctx, coef a, int ta, coef b, int tb) BODY         \
+    coef operator()(t_cctx* cctx, coef& a, int ta, coef& b, int tb) BODY       \
   };
 // Sums, products and the gcd keep the leaves' own roads; the other operations run
 // on the series polynomials' road (idcoef_2op).
 #define ZLK_IDCOEF_2OP(NAME, BODY) ZLK_IDCOEF_2OP_ROAD(NAME, true, BODY)
-ZLK_IDCOEF_2OP_ROAD(idcoefadd, false, { return zlk_addcoef(cctx, a, !ta, b, !tb); })
-ZLK_IDCOEF_2OP_ROAD(idcoefmul, false, { return zlk_mulcoef(cctx, a, !ta, b, !tb); })
-ZLK_IDCOEF_2OP(idcoefdiv, { return divcoef(cctx, a, !ta, b, !tb); })
+ZLK_IDCOEF_2OP_ROAD(idcoefadd, false, { return zlk_addcoef(cctx, handcoef(&a, ta), !ta, handcoef(&b, tb), !tb); })
+ZLK_IDCOEF_2OP_ROAD(idcoefmul, false, { return zlk_mulcoef(cctx, handcoef(&a, ta), !ta, handcoef(&b, tb), !tb); })
+ZLK_IDCOEF_2OP(idcoefdiv, { return divcoef(cctx, handcoef(&a, ta), !ta, handcoef(&b, tb), !tb); })
 ZLK_IDCOEF_2OP_ROAD(idcoefsub, false, {
-  coef a2 = takecoef(&a, !ta);
-  coef n = zlk_mulcoef(cctx, b, !tb, idcoef_neg1(cctx), 1);
-  return addcoef(cctx, a2, n);
+  t_coef_owned a2(takecoef(&a, !ta));
+  coef n = zlk_mulcoef(cctx, handcoef(&b, tb), !tb, idcoef_neg1(cctx), 1);
+  return addcoef(cctx, a2.take(), n);
 })
 ZLK_IDCOEF_2OP(idcoefpow, {
   coef a2 = takecoef(&a, !ta);
@@ -235,7 +243,7 @@ ZLK_IDCOEF_2OP(idcoefmod, {
     dropcoef(&b, !tb);
     return r;
   }
-  return coef_mod(a, ta, b, tb);
+  return coef_mod(handcoef(&a, ta), ta, handcoef(&b, tb), tb);
 })
 ZLK_IDCOEF_2OP(idcoefatan2, {
   if (!coef_rec(a).isreal(&a) || !coef_rec(b).isreal(&b)) {
@@ -244,7 +252,7 @@ ZLK_IDCOEF_2OP(idcoefatan2, {
     dropcoef(&b, !tb);
     return coef_zero();
   }
-  return coef_atan2(a, ta, b, tb);
+  return coef_atan2(handcoef(&a, ta), ta, handcoef(&b, tb), tb);
 })
 // Over the integers or modulo a prime only (run-time error 668 and zero).
 ZLK_IDCOEF_2OP_ROAD(idcoefgcd, false, {

@@ -65,6 +65,14 @@ coef cell_quotient(t_cctx* ctx, const t_variable* x, int64_t d, coef num, coef c
 
 }  // namespace
 
+namespace {
+// Whether the calling thread's division has taken out the divisor's lowest
+// monomial already: a divisor that still has one after it (a fraction
+// variable's power kept as it is) cannot be inverted, and taking it out
+// again would never end.
+thread_local int tl_lowered = 0;
+}  // namespace
+
 coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef A = takecoef(a, ka);
   coef B = takecoef(b, kb);
@@ -136,6 +144,12 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   // B = m * B'' with m the lowest power of the later truncated variables:
   // A/B is (A/m) / B'', whose lowest cell must hold a term free of them
   const t_troncmono m = zlk_tronc_lowest(ctx, B, x);
+  if (!m.empty() && tl_lowered > 0) {
+    zlk_tronc_refuse_nounit(ctx, B);
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
   if (!m.empty()) {
     coef inv = zlk_tronc_monomial(ctx, m, -1);
     if (zlk_errorflag()) {
@@ -145,6 +159,10 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     }
     A = zlk_mulcoef(ctx, A, 0, inv, 1, {.truncate = false});
     B = zlk_mulcoef(ctx, B, 0, inv, 0, {.truncate = false});
+    struct t_lowering {
+      t_lowering() { ++tl_lowered; }
+      ~t_lowering() { --tl_lowered; }
+    } lowering;
     return coef_div_polp_coef(ctx, &A, 0, &B, 0);
   }
   if (!zlk_tronc_hasconstant(ctx, *bp.getcoef(bmin))) {

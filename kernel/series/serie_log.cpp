@@ -2,6 +2,8 @@
 // with truncated products, so that it keeps whatever truncation the context
 // has (by variable, by total degree, by monomials) as the products do.
 #include "series/serie_log.h"
+#include <algorithm>
+#include <vector>
 #include "series/fraction.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
@@ -13,6 +15,8 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/troncature.h"
+#include "series/troncwork.h"
+#include "series/exponents.h"
 
 namespace {
 
@@ -71,6 +75,26 @@ t_cut truncation_cuts(t_cctx* ctx, const coef& c, bool cut, const t_variable*& u
   }
 }
 
+// The variables of the sparse and dense levels of c.
+std::vector<const t_variable*> serie_log_variables(const coef& c) {
+  std::vector<const t_variable*> vars;
+  auto walk = [&](auto& self, const coef& x) -> void {
+    auto see = [&](const t_variable* v) {
+      if (std::find(vars.begin(), vars.end(), v) == vars.end()) vars.push_back(v);
+    };
+    if (x.flag == BH_POLY) {
+      see(coef2poly(x).getvar());
+      for (const terme* t = coef2poly(x).getrootterm(); t; t = t->next) self(self, t->c);
+    } else if (x.flag == BH_POLP) {
+      const polplein& p = coef2polp(x);
+      see(p.var);
+      for (int d = p.degreemin; p.getlen() && d <= p.degreemax; ++d) self(self, *p.getcoef(d));
+    }
+  };
+  walk(walk, c);
+  return vars;
+}
+
 }  // namespace
 
 coef serie_log_coef(t_cctx* ctx, coef* c, int keep) {
@@ -94,6 +118,19 @@ coef serie_log_coef(t_cctx* ctx, coef* c, int keep) {
     }
     annulcoef(&a), annulcoef(&u);
     return coef_zero();
+  }
+  // The sum reaches the truncation's degree in each truncated variable: a
+  // degree whose dense span no memory holds is refused before the first
+  // product (as a quotient or an exponential of the same bound is), rather
+  // than summed term by term for as long as it would take.
+  if (const t_troncwork* w = ctx->getTroncwork()) {
+    for (const t_variable* v : serie_log_variables(u)) {
+      if (!ctx->isTruncatedVariable(v)) continue;
+      if (!zlk_densespan_fits(0, w->getnivh(v), sizeof(coef))) {
+        annulcoef(&a), annulcoef(&u);
+        return coef_zero();
+      }
+    }
   }
   // log(1) is exactly 0: an exact series stays exact
   coef r = coef_rec(a).cmp_egal_1(&a) ? coef_zero() : coef_rec(a).log(ctx, &a, 1);

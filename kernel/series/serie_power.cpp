@@ -69,26 +69,32 @@ coef power_by_squaring(coef x, unsigned int n) {
     int keep = 1;
     mode_convert(ctx, &y, 0, 0, &keep);
     coef r;
-    const bool done = one == BH_INTMP ? zlk_polypow_exact(ctx, &r, y, n, coef_cctx_couldbeparallel(ctx))
-                                      : zlk_polypow_double(ctx, &r, y, n);
+    bool done;
+    try {
+      done = one == BH_INTMP ? zlk_polypow_exact(ctx, &r, y, n, coef_cctx_couldbeparallel(ctx))
+                             : zlk_polypow_double(ctx, &r, y, n);
+    } catch (...) {
+      // the operand is read, never taken: it goes with the refused power
+      if (!keep) annulcoef(&y);
+      annulcoef(&x);
+      throw;
+    }
     if (!keep) annulcoef(&y);
     if (done) {
       annulcoef(&x);
       return r;
     }
   }
-  coef r = copycoef(*ctx->get1());
+  // the square and the power so far are held between the products, so that
+  // a product refused its memory (error 436) leaves nothing behind
+  t_coef_owned square(x);
+  t_coef_owned r(copycoef(*ctx->get1()));
   while (n) {
-    if (n & 1) r = zlk_mulcoef(r, 0, x, 1);
+    if (n & 1) r.reset(zlk_mulcoef(r.take(), 0, square.get(), 1));
     n >>= 1;
-    if (n) {
-      coef y = zlk_mulcoef(x, 1, x, 1);
-      annulcoef(&x);
-      x = y;
-    }
+    if (n) square.reset(zlk_mulcoef(square.get(), 1, square.get(), 1));
   }
-  annulcoef(&x);
-  return r;
+  return r.take();
 }
 
 // Lowest and highest exponent of any variable in c (0 and 0 for a number);
@@ -569,18 +575,30 @@ coef exponentiation_c2_numreel(coef* a, coef* b) {
   const bool integer = rb.iscoefentier(ctx, b) != 0;
   const int64_t n = integer ? rb.coef2entier(b) : 0;
   coef r;
-  if (integer && n >= 0 && n <= 0x7fffffff) {
-    if (power_fits(*a, (unsigned int)n)) {
-      r = power_by_squaring(*a, (unsigned int)n);
-    } else {
+  // a power refused its memory (error 436) takes the operands handed over:
+  // the base is the power's once handed on, the exponent stays this one's
+  bool based = true;
+  try {
+    if (integer && n >= 0 && n <= 0x7fffffff) {
+      if (power_fits(*a, (unsigned int)n)) {
+        based = false;
+        r = power_by_squaring(*a, (unsigned int)n);
+      } else {
+        annulcoef(a);
+        r = coef_zero();
+      }
+    } else if (a->flag == BH_ZERO || coef_rec(*a).idflag == IDF_CONSTANTE) {
+      r = number_power(*a, *b);
       annulcoef(a);
-      r = coef_zero();
+    } else {
+      based = false;
+      r = puissance_alpha(*a, *b);
     }
-  } else if (a->flag == BH_ZERO || coef_rec(*a).idflag == IDF_CONSTANTE) {
-    r = number_power(*a, *b);
-    annulcoef(a);
-  } else {
-    r = puissance_alpha(*a, *b);
+  } catch (...) {
+    if (based) annulcoef(a);
+    a->flag = BH_ZERO;
+    annulcoef(b);
+    throw;
   }
   a->flag = BH_ZERO;
   annulcoef(b);

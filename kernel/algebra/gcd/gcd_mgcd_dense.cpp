@@ -187,6 +187,13 @@ bool dense_level(const t_mfdpolymodp& A, const t_mfdpolymodp& B, uint32_t& next,
   int i = 0, dmin = INT_MAX;
   while (i < n) {
     parallel_loop_for_fast3(*t_cctx::getLocalCctx(), i, n - 1, work);
+    // a point whose work failed (error 436 in a worker) gives no image: the
+    // level stops rather than draw points for ever
+    if (zlk_errorflag()) {
+      next = counter.load();
+      needed = enough;
+      return false;
+    }
     for (int j = i; j < n; ++j)
       if (slots[(size_t)j].exhausted) {
         next = counter.load();

@@ -20,6 +20,7 @@
 #include "runtime/zlk_console.h"
 #include "runtime/zlk_error.h"
 #include "runtime/zlk_os.h"
+#include "runtime/zlk_os.h"
 #include "runtime/zlk_path.h"
 #include "runtime/zlk_state.h"
 
@@ -131,7 +132,9 @@ int yy_startparse() {
       const bool syntaxerror = !parse.root || zlk_errorflag();
       if (!syntaxerror && !discarded) {
         tree_run_setsharedcode(pile, parse.code);
+        zlk_failalloc_statement(true);
         status = tree_int(cctx, 0, parse.root);
+        zlk_failalloc_statement(false);
         tree_run_setsharedcode(pile, nullptr);
       }
       tree_delete(parse.root);

@@ -71,7 +71,8 @@ t_binop chained_op(const paraabs* item) {
 // Slot k holds the left operand (already evaluated); evaluates the right one into
 // k+1 and leaves op's result in slot k. On a failure both slots are emptied: the
 // operands evaluated so far, or a failed operation's result, are nobody's value.
-void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+// handed: set while the operation owns the temporaries of the slots.
+void apply_right_run(t_cctx* cctx, int k, treeabs* node, t_binop op, bool& handed) {
   absrun_enum* tag;
   absrun_data* value;
   auto fail = [&] {
@@ -97,10 +98,30 @@ void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   // may go first (a quotient or a power may still fail after a product)
   if (op == op_mul)
     cctx->setSpareTarget(tree_assign_sparetarget(cctx, node, tag[0], value[0].obj, tag[1], value[1].obj));
+  handed = true;
   t_idcommon* r = op(cctx, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
   cctx->setSpareTarget(nullptr);
   store_result(cctx, k, r);
+  handed = false;
   if (stopped(cctx)) fail();
+}
+
+void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
+  bool handed = false;
+  try {
+    apply_right_run(cctx, k, node, op, handed);
+  } catch (...) {
+    // Memory refused (error 436): the operands evaluated so far go; the
+    // temporaries handed to the operation went with it, which had taken them.
+    cctx->setSpareTarget(nullptr);
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, k, tag, value);
+    for (int j = 0; handed && j < 2; ++j)
+      if (istemporary(tag[j])) absrun_setend(tag[j], value[j]);
+    tree_run_ncleanres(tag, value, 2);
+    throw;
+  }
 }
 
 void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
@@ -190,8 +211,18 @@ int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
 
 void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool ltemp, bool rtemp) {
   if (!zlk_id_vtable_hasrows(values[0].obj, values[1].obj)) return tree_run_ncleanres(tags, values, 2);
-  t_idcommon* r = zlk_id_add(cctx, values[0].obj, ltemp, values[1].obj, rtemp);
-  if (r) r = r->Vcleancoef(cctx);
+  t_idcommon* r;
+  try {
+    r = zlk_id_add(cctx, values[0].obj, ltemp, values[1].obj, rtemp);
+    if (r) r = r->Vcleancoef(cctx);
+  } catch (...) {
+    // memory refused (error 436): the temporaries went with the addition,
+    // which had taken them; what else the slots hold is theirs to release
+    if (ltemp) absrun_setend(tags[0], values[0]);
+    if (rtemp) absrun_setend(tags[1], values[1]);
+    tree_run_ncleanres(tags, values, 2);
+    throw;
+  }
   tags[0] = kr_opaque;
   values[0].obj = r;
   absrun_setend(tags[1], values[1]);
@@ -223,10 +254,17 @@ void tree_add_int(t_cctx* cctx, int i, treeabs* node) {
     }
     tree_add_run(cctx, tag, value, istemporary(tag[0]), istemporary(tag[1]));
   };
-  for (int k = 0; k < count && !stopped(cctx); k += kBlock)
-    for (int j = 1; j < kBlock && k + j < count && !stopped(cctx); ++j) add_into(k, j);
-  for (int stride = kBlock; stride < count && !stopped(cctx); stride *= 2)
-    for (int k = 0; k + stride < count && !stopped(cctx); k += 2 * stride) add_into(k, stride);
+  try {
+    for (int k = 0; k < count && !stopped(cctx); k += kBlock)
+      for (int j = 1; j < kBlock && k + j < count && !stopped(cctx); ++j) add_into(k, j);
+    for (int stride = kBlock; stride < count && !stopped(cctx); stride *= 2)
+      for (int k = 0; k + stride < count && !stopped(cctx); k += 2 * stride) add_into(k, stride);
+  } catch (...) {
+    // memory refused (error 436): the partial sums go as after a failure
+    slot(cctx, i, tag, value);
+    tree_run_ncleanres(tag, value, count);
+    throw;
+  }
   if (stopped(cctx)) {
     // a failed addition leaves the partial sums beside it in their slots: they
     // go now (the failed pair's slots are already empty)

@@ -460,14 +460,25 @@ t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab
   return t;
 }
 
+namespace {
+// The arrays the kernel sizes for its answers: one the memory refuses (error
+// 436, already said) unwinds the work that asked for it, which then never
+// fills a null array.
+t_tableau* made(t_tableau* t) {
+  if (!t && zlk_recoverable()) throw t_zlk_nomemory(0);
+  return t;
+}
+}  // namespace
+
 t_tableau* creeinit_tab(int32_t length) { return creeinit_tab(1, length); }
 
 t_tableau* creeinit_tab(int32_t first, int32_t last) {
-  return creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(first, last, 1, nullptr));
+  return made(creeinit_tab(IDF_TABLEAU, nullptr, 1, cree_dim_tab(first, last, 1, nullptr)));
 }
 
 t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2) {
-  return creeinit_tab(IDF_TABLEAU, nullptr, 2, cree_dim_tab(first1, last1, 1, cree_dim_tab(first2, last2, 1, nullptr)));
+  return made(
+      creeinit_tab(IDF_TABLEAU, nullptr, 2, cree_dim_tab(first1, last1, 1, cree_dim_tab(first2, last2, 1, nullptr))));
 }
 
 t_tableau* tableau_copy(const t_tableau* array) { return static_cast<t_tableau*>(array->Vcopy()); }

@@ -35,7 +35,8 @@ t_idcommon* compact_unary(t_cctx* cctx, t_tableau* a, int temporary, bool& done)
   const bool errorbefore = zlk_errorflag();
   bool failed = false;
   for (int64_t k = 0; k < n; ++k) {
-    coef r = F()(cctx, tableau_compactcoef(a, k), 1);
+    coef c = tableau_compactcoef(a, k);
+    coef r = F()(cctx, c, 1);
     // after a failure every index still runs, as on records
     if (zlk_errorflag() != errorbefore) failed = true;
     complexe v;

@@ -46,10 +46,11 @@ t_idcommon* typed_item(t_idcommon* value, short kind) {
     } else if (!zlk_vecnum_cancreate(kind)) {
       zlk_runerror(516, cplx ? "vnumC" : "vnumR", value->getkindword());
     } else {
+      // null when the memory refused it (error 436)
       t_vecnum* v = g_zlk_vecnum_vtable[kind].new_vecnum(nullptr, 1);
-      zlk_vecnum_coef2data(v, 0, c);
+      if (v) zlk_vecnum_coef2data(v, 0, c);
       r = v;
-      if (zlk_errorflag()) {
+      if (v && zlk_errorflag()) {
         v->Vdelete();
         r = nullptr;
       }
@@ -436,6 +437,7 @@ dettableau join_vectors_all(dettableau* items, int n, bool beside) {
       uint64_t size = 0;
       for (int i = 0; i < n; ++i) size += static_cast<const t_vecnum*>(next[(size_t)i]->data)->getSize();
       t_vecnum* v = rec.new_vecnum(nullptr, size);
+      if (!v) break;  // refused (error 375 or 436): the loop ends on the error
       uint64_t at = 0;
       for (int i = 0; i < n; ++i) {
         const auto* u = static_cast<const t_vecnum*>(next[(size_t)i]->data);

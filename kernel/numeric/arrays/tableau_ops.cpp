@@ -121,7 +121,8 @@ t_tableau* compact_binary(t_cctx* cctx, const t_tableau* shape, bool keep, const
   }
   const bool errorbefore = zlk_errorflag();
   for (int64_t k = 0; k < n; ++k) {
-    coef r = G()(cctx, x.at(k), 1, y.at(k), 1);
+    coef a = x.at(k), b = y.at(k);
+    coef r = G()(cctx, a, 1, b, 1);
     complexe v;
     const bool failed = zlk_errorflag() != errorbefore;
     const bool fits = !failed && tableau_compactnumber(r, z, v);

@@ -1,0 +1,248 @@
+#!/usr/bin/env python3
+"""Refuses each allocation of a statement in turn and checks what follows.
+
+For every row of the table below and every count of workers, the checked
+console (built with the allocation-failure injection) runs the row's setup,
+then its statement with ZELK_FAIL_ALLOC=N, then prints the statement's value
+and a probe. Each N must give either the value of a run where nothing fails,
+or error 436 and the output of a run without the statement; the session ends
+normally, and no sanitizer speaks.
+
+  sweep.py ZELK                 every N up to the statement's last allocation
+  sweep.py ZELK --sample 6      six N drawn per row and worker count (CI)
+  options: --rows REGEX  --workers 1,4  --seed S  --jobs J  --max N  --no-leaks
+"""
+import argparse
+import concurrent.futures
+import os
+import random
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+# name, setup statements (one a line), the statement (assigning r).
+ROWS = [
+    # the arithmetic of each number kind
+    ("dbl", "_modenum = NUMDBL$", "r = (1.5 + 2.25)^7/3 - sqrt(2.0)$"),
+    ("dblint", "_modenum = NUMDBLINT$", "r = 2^40/3 + 7$"),
+    ("quad", "_modenum = NUMQUAD$", "r = 1/3 + 2/7*sqrt(2)$"),
+    ("fpmp", "_modenum = NUMFPMP$\n_modenum_prec = 60$", "r = (1/3 + exp(1/7))^5$"),
+    ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
+    ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
+    ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
+    ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
+    # series products, powers, division and functions in each representation
+    ("poly-mul", "_modenum = NUMRATMP$\na = (1 + x + y/3)^6$", "r = a*a$"),
+    ("poly-pow", "_modenum = NUMRATMP$", "r = (1 + x + 2*y)^12$"),
+    ("polp-mul", "_modenum = NUMRATMP$\n_mode = POLP$\na = (1 + x + y/3)^6$", "r = a*a$"),
+    ("polp-pow", "_modenum = NUMRATMP$\n_mode = POLP$", "r = (1/2 + x + y)^10$"),
+    ("polh-mul", "_modenum = NUMRATMP$\n_mode = POLH$\ninithomogene(2, 6)$\na = (1 + x + y)^3$", "r = a*a$"),
+    ("dbl-poly-pow", "_modenum = NUMDBL$", "r = (1 + x + y)^14$"),
+    ("fpmp-poly-pow", "_modenum = NUMFPMP$", "r = (1/3 + x)^20$"),
+    ("rat-poly-div", "_modenum = NUMRAT$\nT = ({x, 8})$\nusetronc(T)$", "r = 1/(1 - x/2 - x^2)$"),
+    ("ratmp-trunc-exp", "_modenum = NUMRATMP$\nT = ({x, 10})$\nusetronc(T)$", "r = exp(x + x^2/3)$"),
+    ("ratmp-trunc-log", "_modenum = NUMRATMP$\nT = ({x, 10})$\nusetronc(T)$", "r = log(1 + x/2)$"),
+    ("dbl-trunc-sqrt", "_modenum = NUMDBL$\nT = ({x, 12})$\nusetronc(T)$", "r = sqrt(4 + x)$"),
+    ("ratmp-sin", "_modenum = NUMRATMP$", "r = sin(x + 2*y)^3$"),
+    ("polyv-pow", "_modenum = NUMRATMP$\n_mode = POLYV$", "r = (1 + x)^40$"),
+    ("polyv-mul", "_modenum = NUMDBL$\n_mode = POLYV$\na = (1 + x + y)^5$", "r = a*a$"),
+    ("polpv-pow", "_modenum = NUMRATMP$\n_mode = POLPV$", "r = (2 + x)^30*(1 + y)$"),
+    ("polpv-mul", "_modenum = NUMDBL$\n_mode = POLPV$\na = (1 + x + y)^5$", "r = a*a$"),
+    # blocks and Fourier blocks
+    ("cf-pow", "_modenum = NUMRATMP$\ninitcf((x, -40, 40))$\nf = convcf(2^100 + x)$", "r = f^20$"),
+    ("cf-mul", "_modenum = NUMDBL$\ninitcf((x, -30, 30), (z, -3, 3))$\nf = convcf(1 + x + z)$", "r = f*f*f$"),
+    ("cf-rat", "_modenum = NUMRAT$\ninitcf((x, -20, 20))$\nf = convcf(1/2 + x)$", "r = f^6$"),
+    # algebra
+    ("gcd", "_modenum = NUMRATMP$\np = (x + 2)^4*(x*y - 1)^2$", "r = gcd(p, (x + 2)^2*(y + 1))$"),
+    ("resultant", "_modenum = NUMRATMP$\np = (x + 1)^12 + y$", "r = resultant(p, x + 2*y, x)$"),
+    ("factor", "_modenum = NUMRATMP$", "for j = 1 to 1 { coef_factor((x^4 - 1)*(x^3 + 2), F, E)$ r = F[1]*E[1] + F[2]$ };"),
+    ("deriv", "_modenum = NUMDBL$\np = (x + 1)^60$", "r = deriv(p, x)$"),
+    ("integ", "_modenum = NUMRATMP$\np = (x + y)^20$", "r = integ(p, x)$"),
+    ("deriv-workers", "_modenum = NUMDBL$", "r = deriv((x + 1)^500, x)$"),
+    # strings, arrays, vectors
+    ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
+    ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
+    ("vector", "", "for j = 1 to 1 { v = vnumR[1:1000]$ w = sqrt(v)*v + 1$ r = sum(w)$ };"),
+    ("vector-c", "", "for j = 1 to 1 { v = vnumC[1:200]$ w = v*v + exp(v/100)$ r = sum(w)$ };"),
+    # series files
+    ("file-write", "_modenum = NUMRATMP$\ns = (1 + x/3 + y)^8$", 'for j = 1 to 1 { saveidentificateur(s, "s1")$ r = load_filename("s1")$ };'),
+    ("file-read", '_modenum = NUMRATMP$\ns = (1 + x/3 + y)^8$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
+     'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
+    ("file-read-f", '_modenum = NUMRATMP$\ns = (2 + x + y)^6$\nsaveidentificateurF(s)$\nt = s$\ns = 0$',
+     'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
+]
+
+PROBE = "coef_ext((1 + y)^60, (y, 30));"
+SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|invalid memory access|"
+                       r"Segmentation|Aborted|internal error|fatal error", re.I)
+# of the reports, the one of memory left unreleased at the end
+LEAK = re.compile(r"ERROR: LeakSanitizer")
+ERROR_LINE = re.compile(r"^ZELK\[ \d+ \] : ")
+NOMEM = re.compile(r"^ZELK\[ \d+ \] : not enough memory to allocate ")
+REPORT = re.compile(r"ZELK_FAIL_ALLOC: statement (\d+) made (\d+) allocations[^\n]*\n")
+
+
+def count_statements(text):
+    """Top-level statements of a text: ; and $ outside braces and strings."""
+    n, depth, quoted = 0, 0, False
+    for ch in text:
+        if quoted:
+            quoted = ch != '"'
+        elif ch == '"':
+            quoted = True
+        elif ch == "{":
+            depth += 1
+        elif ch == "}":
+            depth -= 1
+        elif ch in ";$" and depth == 0:
+            n += 1
+    return n
+
+
+def script(row, workers, with_statement=True):
+    name, setup, statement = row
+    head = "_cpu = %d$\n%s\nr = 0$\n" % (workers, setup) if setup else "_cpu = %d$\nr = 0$\n" % workers
+    body = (statement if with_statement else "r = 0$") + "\n"
+    return head, head + body + "r;\n" + PROBE + "\n"
+
+
+LEAKS = [1]
+
+
+def run(zelk, text, env_extra, timeout):
+    with tempfile.TemporaryDirectory() as work:
+        env = {"LANG": "en", "HOME": work, "PATH": os.environ.get("PATH", ""),
+               "ZELKDIR": os.path.dirname(zelk),
+               "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0" % LEAKS[0]}
+        env.update(env_extra)
+        try:
+            p = subprocess.run([zelk], input=text.encode(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                               cwd=work, env=env, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            return None, "timeout"
+        return p.returncode, p.stdout.decode(errors="replace")
+
+
+def strip(out):
+    """The output without the injection's line and without error messages
+    (an error's line and the lines of its place that follow it)."""
+    kept, inerror = [], False
+    for line in REPORT.sub("", out).splitlines():
+        # the console's prompts, which an error's message shifts
+        line = re.sub(r"^(> ?)+", "", line)
+        if ERROR_LINE.match(line):
+            inerror = True
+            continue
+        if inerror and line.startswith("\t"):
+            continue
+        # notices, said once whether the statement ran or not
+        if line.startswith(" Information"):
+            continue
+        inerror = False
+        if line.strip():
+            kept.append(line)
+    return "\n".join(kept)
+
+
+class Case:
+    def __init__(self, zelk, row, workers, timeout):
+        self.zelk, self.row, self.workers, self.timeout = zelk, row, workers, timeout
+        head, self.text = script(row, workers)
+        self.statement = count_statements(head) + 1
+        rc, out = run(zelk, self.text, {"ZELK_FAIL_ALLOC": "0", "ZELK_FAIL_ALLOC_STATEMENT": str(self.statement)},
+                      timeout)
+        self.problem = None
+        m = list(REPORT.finditer(out or ""))
+        if rc != 0 or SANITIZER.search(out) or not m or ERROR_LINE.search(out):
+            self.problem = "the row fails with nothing refused:\n" + (out or "")
+            self.allocations = 0
+            return
+        self.allocations = int(m[0].group(2))
+        self.ok = strip(out)
+        rc, out = run(zelk, script(row, workers, False)[1], {}, timeout)
+        self.failed = strip(out)
+
+    def check(self, n):
+        env = {"ZELK_FAIL_ALLOC": str(n), "ZELK_FAIL_ALLOC_STATEMENT": str(self.statement)}
+        rc, out = run(self.zelk, self.text, env, self.timeout)
+        if rc is None:
+            return "no end in %d s" % self.timeout
+        nomem = any(NOMEM.match(re.sub(r"^(> ?)+", "", l)) for l in out.splitlines())
+        found = SANITIZER.search(out)
+        if found:
+            if LEAK.search(out) and not SANITIZER.search(LEAK.sub("", out)):
+                return "leak:\n" + out
+            return "sanitizer or end:\n" + out
+        # a failed statement makes the session's status 1
+        if rc != (1 if nomem else 0):
+            return "exit status %d:\n%s" % (rc, out)
+        got = strip(out)
+        if got == self.ok:
+            return None
+        if nomem and got == self.failed:
+            return None
+        return ("a wrong value" if not nomem else "error 436 but not the output of a failed statement") + ":\n" + out
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("zelk")
+    ap.add_argument("--rows", default="")
+    ap.add_argument("--workers", default="1,4")
+    ap.add_argument("--sample", type=int, default=0, help="N drawn per row and worker count; 0: every N")
+    ap.add_argument("--max", type=int, default=0, help="above this many allocations, every N is not run "
+                    "but this many, spread over the statement")
+    ap.add_argument("--seed", type=int, default=None)
+    ap.add_argument("--jobs", type=int, default=6)
+    ap.add_argument("--timeout", type=int, default=120)
+    ap.add_argument("--list", action="store_true")
+    ap.add_argument("--show", type=int, default=4000, help="characters shown of each failure's output")
+    ap.add_argument("--no-leaks", action="store_true", help="memory left unreleased at the end is not looked for")
+    a = ap.parse_args()
+    LEAKS[0] = 0 if a.no_leaks else 1
+    seed = a.seed if a.seed is not None else int.from_bytes(os.urandom(4), "little")
+    rng = random.Random(seed)
+    print("seed %d" % seed, flush=True)
+    rows = [r for r in ROWS if re.search(a.rows, r[0])]
+    if a.list:
+        for r in rows:
+            print(r[0])
+        return 0
+    started = time.time()
+    cases = []
+    for w in [int(x) for x in a.workers.split(",")]:
+        for r in rows:
+            cases.append(Case(a.zelk, r, w, a.timeout))
+    failures, runs = [], 0
+    tasks = []
+    for c in cases:
+        label = "%s, %d worker%s" % (c.row[0], c.workers, "" if c.workers == 1 else "s")
+        if c.problem:
+            failures.append((label, 0, c.problem))
+            continue
+        m = c.allocations
+        if a.sample:
+            ns = sorted(set(rng.randint(1, m) for _ in range(a.sample))) if m else []
+        elif a.max and m > a.max:
+            ns = sorted(set([1 + (k * (m - 1)) // (a.max - 1) for k in range(a.max)]))
+        else:
+            ns = list(range(1, m + 1))
+        print("%-24s %6d allocations, %d N" % (label, m, len(ns)), flush=True)
+        tasks += [(label, c, n) for n in ns]
+    with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+        for (label, c, n), problem in zip(tasks, pool.map(lambda t: t[1].check(t[2]), tasks)):
+            runs += 1
+            if problem:
+                failures.append((label, n, problem))
+    for label, n, problem in failures:
+        print("FAILED %s, N = %d (seed %d): %s" % (label, n, seed, problem[:a.show]))
+    leaks = sum(1 for f in failures if f[2].startswith("leak:"))
+    print("%d rows, %d runs, %d failures (%d of them leaks alone), %.0f s (seed %d)" %
+          (len(cases), runs, len(failures), leaks, time.time() - started, seed))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
