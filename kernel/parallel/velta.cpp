@@ -746,6 +746,12 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   int node = VELTA_isnumabind(i, manager->m_nthread, manager->m_nnode);
   if (node >= 0) rec->setnumanode(node);
   manager->startchildren(i);
+  // The C library gives a thread its own arena at its first allocation: made
+  // now, its maps are not laid beside the first job's page faults.
+  // (through a volatile pointer, which the compiler cannot drop; none had
+  // when the system has no memory left, the first job then makes it)
+  void* volatile first = zlk_trycalloc(1, 64);
+  free(first);
   // What was asked of every worker before the workers existed (the list no
   // longer changes once they are being created).
   for (const auto& f : manager->m_onstart) f();

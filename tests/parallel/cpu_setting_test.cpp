@@ -39,4 +39,26 @@ TEST(CpuSetting, TheSchedulerTakesEveryCount) {
   });
 }
 
+// Workers asked for are started by the statement, not by the first work that
+// shares itself among them (which would pay their creation beside it); a
+// count of one starts none.
+TEST(CpuSetting, AskingForWorkersStartsThem) {
+  expect_child_passes([](const char* home) {
+    child_started_cctx(home);
+    VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
+    child_check(m != nullptr, 10);
+    if (m->getmaxthread() > 1) {
+      child_check(!m->workersstarted(), 11);
+      child_run("_cpu = 1$", 12);
+      child_check(!m->workersstarted(), 13);
+      child_run("_cpu = 2$", 14);
+      child_check(m->workersstarted(), 15);
+      const struct timespec bound = {30, 0};
+      child_check(m->waitstarted(m->getmaxthread() - 1, &bound), 16);
+      child_check(zlk_get_gcpu() == 2 && m->availablecount() == 2, 17);
+    }
+    exit(0);
+  });
+}
+
 }  // namespace
