@@ -236,6 +236,11 @@ void zlk_dispwarning(const char* text) {
   flushall();
   // Workers raise messages too: each one goes out whole, and the renderer is
   // bound to the stream by one thread at a time.
+  // The lock is the kernel's own as well as the stream's, so that the
+  // renderer's binding is ordered for every checker of threads, which do not
+  // all see the C library's stream locks.
+  static std::mutex bound;
+  std::lock_guard<std::mutex> hold(bound);
   FILE* const warn = g_stdwarn;
   flockfile(warn);
   t_errrender er(warn, warn);
