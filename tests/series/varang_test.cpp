@@ -10,6 +10,7 @@
 #include "coef/bool_struct.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
+#include "coef/coef_testing.h"
 #include "numbers/zdblcoef.h"
 #include "language/interp_testing.h"
 #include "parallel/sched_fixture.h"
@@ -26,6 +27,12 @@ namespace {
 
 class Varang : public InterpWorld {
  protected:
+  // Rational and complex frequencies and phases need every number kind, which
+  // a program of these tests alone has not filled.
+  void SetUp() override {
+    InterpWorld::SetUp();
+    coef_test_numberkinds();
+  }
   t_variable* var(const char* name) { return zlk_idtables().variable(&ctx, name, 1); }
   coef num(int n) { return coef_creenum_init(n); }
 };
