@@ -150,7 +150,8 @@ def items(case):
     out.append(("fo", f'y{c} = {text(F)}$ sauve_fortran(y{c}, "f{c}.f")$', f"y{c}", ("export", F, f"f{c}.f")))
     # a variable that is no fraction variable put into a denominator, and an
     # integral in a variable of the denominator, refused by name
-    inden = [x for x in case.frac if x in den.free_symbols]
+    # (the denominator in lowest terms: a factor that cancels holds nothing)
+    inden = [x for x in case.frac if x in sympy.denom(sympy.cancel(F)).free_symbols]
     if inden:
         x = rng.choice(inden)
         # t is no fraction variable: the fraction holds it as the arithmetic would, no session value to type
