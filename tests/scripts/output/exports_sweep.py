@@ -216,6 +216,10 @@ def make_case(g, kind):
     terms = {}
     for _ in range(n):
         terms[draw()] = rand_coef(g, kind)
+    # a series in its variables: an exact constant evaluates to an exact
+    # number, which print does not write as a double
+    if all(not any(m) for m in terms):
+        terms[(1,) + (0,) * (len(names) - 1)] = rand_coef(g, kind)
     text = " + ".join(zelk_number(c) + zelk_monomial(m, names) for m, c in terms.items())
     case = {"kind": kind, "names": names, "terms": terms, "text": text}
     if kind == "fraction":
