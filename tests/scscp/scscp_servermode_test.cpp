@@ -36,8 +36,10 @@ class t_wire {
   bool send(const std::string& bytes) {
     return ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
   }
-  // What arrives until the text ends with stop (or 30 s pass without a byte, or
-  // the peer closes, or the deadline passes).
+  // What arrives until the text ends with stop (or the peer closes, or the
+  // deadline passes; without a deadline, 30 s without a byte end it). A call
+  // given a deadline waits for it however long the server is silent: a loaded
+  // machine may compute a call past its memory bound for longer than 30 s.
   std::string until(const std::string& stop,
                     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
     std::string got;
@@ -47,7 +49,7 @@ class t_wire {
       int wait = 30000;
       if (deadline != std::chrono::steady_clock::time_point::max()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        wait = int(std::max<long long>(0, std::min<long long>(wait, left.count())));
+        wait = int(std::max<long long>(0, std::min<long long>(INT32_MAX, left.count())));
       }
       if (poll(&p, 1, wait) != 1 || recv(m_fd, &c, 1, 0) != 1) break;
       got += c;
