@@ -264,7 +264,9 @@ void answer_call(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
   if (evaluated && cookie && id && id->getName() && !store.empty() && !t_scscp_server::GetErrorMsg() &&
       !id->Vsave(cctx, store_file(store).c_str(), id->getName(), id->getName()))
     evaluated = false;
-  if (id && evaluated) id->Vstat(cctx, zlk_getstdout());
+  // a stored value is stored silently: the statistics of a constant or a
+  // text are the value itself, as long to print as it is
+  if (id && evaluated && !cookie) id->Vstat(cctx, zlk_getstdout());
   time_total(&user, &wall, &sys);
   say("Send the answer call_id='%s'\n", callid);
   if (args.HaveError())

@@ -590,6 +590,36 @@ TEST(ScscpServerMode, StoredValuesComeBackToTheServer) {
     EXPECT_EQ(e.path().filename().string().rfind("zelkscscp_", 0), std::string::npos) << e.path();
 }
 
+// A stored value is stored silently: the server's output names the call, not
+// the value (3^(2^20), half a megabyte of digits, once printed whole for every
+// store), whichever way it is stored; the value is the server's all the same.
+TEST(ScscpServerMode, StoredValuesAreStoredSilently) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string big = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMI>3</OMI><OMI>1048576</OMI></OMA>";
+  const struct {
+    const char* what;
+    std::string options, object;
+  } cases[] = {
+      {"cookie", kReturnCookie, big},
+      {"store_session", kReturnObject, stored("store_session", big)},
+      {"store_persistent", kReturnNothing, stored("store_persistent", big)},
+  };
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  for (const auto& c : cases) {
+    const std::string cookie = w.call(c.what, c.options, c.object);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"([^\"]+)\" />"))) << c.what << "\n" << cookie;
+    const std::string minus = "<OMA><OMS cd=\"arith1\" name=\"minus\"/><OMA><OMS cd=\"scscp2\" name=\"retrieve\"/>"
+                              "<OMR href=\"" + std::string(m[1]) + "\"/></OMA>" + big + "</OMA>";
+    EXPECT_EQ(without_runtime(w.call("check", kReturnObject, minus)), completed("check", "<OMI>0</OMI>")) << c.what;
+  }
+  EXPECT_LT(server.output().size(), size_t(1) << 16) << server.output().substr(0, 2000);
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
 // Four GAP clients at once call power(x + y + z + 1, n) minus itself, which
 // evaluates to 0 in the memory of two powers: each call is bounded by its
 // own pages. Four calls that together stay under the bound are all answered;
