@@ -16,6 +16,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <chrono>
@@ -146,11 +147,6 @@ void senderror(SCSCP_stFileclient** stream, const char* callid, double seconds, 
   free(text);
 }
 
-// The identifiers stored for the session of a connection that ended.
-void delete_session_objects(t_cctx* cctx, const std::vector<std::string>& names) {
-  for (const std::string& name : names)
-    if (recherche_symbole_global(cctx, name.c_str())) zlk_delete(cctx, name.c_str());
-}
 
 // The names a call stored for its session move from the context, which every
 // connection shares, to the connection's own list.
@@ -193,6 +189,26 @@ const std::string& store_folder() {
   return folder;
 }
 
+// The values stored on the server, by name: each is the series file its call
+// wrote, kept in that call's folder and read by the calls that use it, so
+// that a value is loaded in a call's own process and never holds the server
+// or another client while it loads.
+struct t_stored {
+  std::string folder;
+  int64_t bytes = 0;
+};
+using t_stored_values = std::map<std::string, t_stored>;
+
+// The memory the stored values may take together, in bytes: 1 GiB, or the
+// MiB of ZELKSCSCP_STORED_MIB when it lowers it.
+int64_t stored_bound() {
+  const int64_t most = int64_t(1) << 30;
+  const char* text = getenv("ZELKSCSCP_STORED_MIB");
+  char* end = nullptr;
+  const long long mib = text && *text ? strtoll(text, &end, 10) : 0;
+  return end && !*end && mib > 0 && mib < (most >> 20) ? int64_t(mib) << 20 : most;
+}
+
 // A storing call's folder and what it holds are removed (nothing when empty).
 void forget_store(const std::string& folder) {
   std::error_code ec;
@@ -201,6 +217,64 @@ void forget_store(const std::string& folder) {
 
 // The file a storing call's value travels in (".zlk" is added to it).
 std::string store_file(const std::string& folder) { return folder + "/value"; }
+
+// The identifiers stored for the session of a connection that ended, and
+// their files.
+void delete_session_objects(t_cctx* cctx, t_stored_values& stored, const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    if (recherche_symbole_global(cctx, name.c_str())) zlk_delete(cctx, name.c_str());
+    auto it = stored.find(name);
+    if (it == stored.end()) continue;
+    forget_store(it->second.folder);
+    stored.erase(it);
+  }
+}
+
+// The stored values that the object of a call names, by reference or as a
+// variable.
+void stored_names_used(const SCSCP_omnode_t* node, const t_stored_values& stored, std::vector<std::string>& used) {
+  for (; node; node = SCSCP_xmlnode_getnext(node)) {
+    const char* kind = SCSCP_xmlnode_getname(node);
+    SCSCP_omnode_t* cursor = const_cast<SCSCP_omnode_t*>(node);
+    const char* text = nullptr;
+    std::string name;
+    if (kind && strcmp(kind, "OMR") == 0 && SCSCP_xmlnode_readOMR(&cursor, &text) && text) {
+      char* host = nullptr;
+      int port = 0;
+      // host points into the name's copy
+      if (char* n = zlk_scscp_extract_fieldomr(text, &host, &port)) {
+        name = n;
+        free(n);
+      }
+    } else if (kind && strcmp(kind, "OMV") == 0 && SCSCP_xmlnode_readOMV(&cursor, &text) && text) {
+      name = text;
+    }
+    if (!name.empty() && stored.count(name) && std::find(used.begin(), used.end(), name) == used.end())
+      used.push_back(name);
+    stored_names_used(SCSCP_xmlnode_getchild(node), stored, used);
+  }
+}
+
+// In a call's process: the stored values the call uses are read from their
+// files under their names (one that cannot be read is then unknown to the
+// call, which says so).
+void load_stored(t_cctx* cctx, const t_stored_values& stored, const std::vector<std::string>& used) {
+  for (const std::string& name : used) {
+    char* comment = nullptr;
+    t_idcommon* v = nullptr;
+    {
+      // the call that stored it wrote it from fractions in their lowest terms
+      t_ratmp_ownfile own;
+      v = loadidc_comment(cctx, store_file(stored.at(name).folder).c_str(), false, &comment);
+    }
+    free(comment);
+    t_identificateur_syntaxe ids = zlk_idtables().lookup(cctx, name.c_str());
+    if (v && !zlk_errorflag()) affect_identif_idcommon(cctx, ids, v);
+    else if (v) v->Vdelete();
+    zlk_seterrorflag(0);
+    t_scscp_server::ResetErrorMsg();
+  }
+}
 
 // The symbol that the object of a call is, or applies (an OMA headed by it).
 bool call_symbol(const SCSCP_omnode_t* node, const char*& cd, const char*& name) {
@@ -297,7 +371,8 @@ void give_back_freed() {
 // apart.answer reads and ends. False, with an error answered, when no process
 // can be had.
 bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, SCSCP_option_return type,
-                 const char* callid, int port, t_apart& apart) {
+                 const char* callid, int port, const t_stored_values& stored, const std::vector<std::string>& used,
+                 t_apart& apart) {
   std::string store;
   if (type == SCSCP_option_return_cookie) {
     std::string pattern = store_folder().empty() ? std::string() : store_folder() + "/callXXXXXX";
@@ -325,6 +400,7 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
     zlk_set_gcpu(1);
     SCSCP_fileio_setfile(&client->write, ends[1], 1);
     bool quit = false;
+    load_stored(cctx, stored, used);
     answer_call(cctx, client, args, type, callid, port, quit, store);
     fflush(zlk_getstdout());
     fflush(stderr);
@@ -359,7 +435,8 @@ void store_in_session(t_scscpargs& args) {
 // why not), answered on the kernel's thread, or handed to a process of its own
 // (apart) that answers it.
 t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, SCSCP_calloptions*& options,
-                      SCSCP_msgtype kind, const SCSCP_status& st, int port, t_apart& apart) {
+                      SCSCP_msgtype kind, const SCSCP_status& st, int port, const t_stored_values& stored,
+                      t_apart& apart) {
   t_scscp_server::ResetErrorMsg();
   t_scscpargs args;
   t_after after = t_after::next_message;
@@ -374,6 +451,9 @@ t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, 
       SCSCP_omnode_t* node = SCSCP_ss_getxmlnode(&client, nullptr);
       zlk_findcallsymbol(node, type);
       const bool read = args.Read(&client, node);
+      // after the read, which refuses a malformed reference
+      std::vector<std::string> used;
+      if (read) stored_names_used(node, stored, used);
       SCSCP_encodingtype encoding = SCSCP_encodingtype_XML;
       if (SCSCP_co_get_encodingtype(&options, &encoding, nullptr)) SCSCP_ss_set_encodingtype(&client, encoding, nullptr);
       // every call runs apart, whatever it answers, but the one that stops
@@ -381,7 +461,7 @@ t_after serve_message(t_cctx* cctx, SCSCP_stFileclient*& client, bool received, 
       // names stay distinct and the session knows its own
       if (read && !stops_server(node)) {
         if (type == SCSCP_option_return_cookie) store_in_session(args);
-        start_apart(cctx, client, args, type, callid, port, apart);
+        start_apart(cctx, client, args, type, callid, port, stored, used, apart);
       } else if (read) {
         bool quit = false;
         answer_call(cctx, client, args, type, callid, port, quit);
@@ -634,7 +714,7 @@ class t_server {
       const bool received = SCSCP_ss_callrecvheader(&client, &options, &kind, &st) != 0;
       t_apart apart;
       const bool ran = m_jobs.run([&] {
-        after = serve_message(m_cctx, client, received, options, kind, st, m_port, apart);
+        after = serve_message(m_cctx, client, received, options, kind, st, m_port, m_stored, apart);
         keep_session_objects(m_cctx, c->session);
         if (after == t_after::server_stops) m_jobs.stop();
       });
@@ -648,7 +728,7 @@ class t_server {
     if (after != t_after::server_stops)
       m_jobs.run([&] {
         say("Unbind the remote object of this session.\n");
-        delete_session_objects(m_cctx, c->session);
+        delete_session_objects(m_cctx, m_stored, c->session);
         if (!c->session.empty()) give_back_freed();
       });
     forget_socket(c);
@@ -698,14 +778,16 @@ class t_server {
     }
     m_memory.forget(a.pid);
     bool answered = !memory && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && heldcount > 0;
-    // a stored value is the server's before its cookie is the client's
+    // a stored value is the server's before its cookie is the client's; a
+    // storing call that wrote no value answered an error of its own
     std::string refused;
-    if (answered && !a.store.empty() && !gone) {
-      bool kept = false;
-      if (!m_jobs.run([&] { kept = bring_back(a.store, memory, refused); })) refused = error_text(947, -1, 0);
+    bool kept = false, full = false;
+    std::error_code ec;
+    if (answered && !a.store.empty() && !gone && std::filesystem::exists(store_file(a.store) + ".zlk", ec)) {
+      if (!m_jobs.run([&] { kept = keep_stored(a.store, full, refused); })) refused = error_text(947, -1, 0);
       answered = kept;
     }
-    forget_store(a.store);
+    if (!kept) forget_store(a.store);
     if (answered && !gone && !SCSCP_fileio_write_internal(&client->write, held, heldcount)) gone = true;
     if (!answered && !gone) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -714,6 +796,9 @@ class t_server {
       if (memory)
         senderror(&client, a.callid, wall, "scscp1", "error_memory",
                   error_text(946, int(kCallMemory >> 20)).c_str());
+      else if (full)
+        senderror(&client, a.callid, wall, "scscp1", "error_memory",
+                  error_text(949, int(m_storedbound >> 20)).c_str());
       else if (!refused.empty())
         senderror(&client, a.callid, wall, refused.c_str());
       else
@@ -728,40 +813,35 @@ class t_server {
   }
 
   // On the kernel's thread: the value a storing call wrote into folder is
-  // read back under the name it was stored under. A value past the bound
-  // (memory set) or that cannot be read is refused with the reason, and the
-  // name is left unbound.
-  bool bring_back(const std::string& folder, bool& memory, std::string& refused) {
+  // kept under the name its file holds, unless the stored values would pass
+  // their bound (full set) or the file cannot be read (refused says why).
+  bool keep_stored(const std::string& folder, bool& full, std::string& refused) {
     const std::string file = store_file(folder);
     std::error_code ec;
     const uintmax_t bytes = std::filesystem::file_size(file + ".zlk", ec);
-    if (ec || bytes > uintmax_t(kCallMemory)) {
-      memory = !ec;
-      if (ec) refused = error_text(947, -1, 0);
-      return false;
-    }
-    t_scscp_server::ResetErrorMsg();
+    signed char type = 0;
     char* name = nullptr;
-    // the call's process wrote it from fractions in their lowest terms
-    t_idcommon* v = nullptr;
-    {
-      t_ratmp_ownfile own;
-      v = loadidc_comment(m_cctx, file.c_str(), false, &name);
-    }
+    const char* version = nullptr;
+    FILE* f = ec ? nullptr : loadopen(m_cctx, file.c_str(), type, name, version, false);
+    if (f) fclose(f);
+    zlk_seterrorflag(0);
+    t_scscp_server::ResetErrorMsg();
+    int64_t held = 0;
+    for (const auto& [n, v] : m_stored) held += v.bytes;
     bool kept = false;
-    if (v && name && *name && !zlk_errorflag()) {
-      t_identificateur_syntaxe ids = zlk_idtables().lookup(m_cctx, name);
-      kept = affect_identif_idcommon(m_cctx, ids, v) && !zlk_errorflag();
-    } else if (v) {
-      v->Vdelete();
+    if (!f || !name || !*name)
+      refused = error_text(947, -1, 0);
+    else if (int64_t(bytes) > m_storedbound - held)
+      full = true;
+    else
+      kept = true;
+    if (kept) {
+      // a name stored again leaves its former file
+      auto it = m_stored.find(name);
+      if (it != m_stored.end()) forget_store(it->second.folder);
+      m_stored[name] = t_stored{folder, int64_t(bytes)};
     }
     free(name);
-    if (!kept) refused = t_scscp_server::GetErrorMsg() ? t_scscp_server::GetErrorMsg() : error_text(947, -1, 0);
-    t_scscp_server::ResetErrorMsg();
-    zlk_seterrorflag(0);
-    // what reading took and left freed goes back to the system, so that the
-    // calls forked next do not inherit it
-    give_back_freed();
     return kept;
   }
 
@@ -774,6 +854,9 @@ class t_server {
   SCSCP_pool m_messages{SCSCP_SS_MESSAGE_BOUND};
   // the memory held by the calls evaluated apart, against their one bound
   t_callmemory m_memory{kCallMemory};
+  // on the kernel's thread only
+  t_stored_values m_stored;
+  const int64_t m_storedbound = stored_bound();
   std::mutex m_lock;  // the list, each connection's socket and finished flag
   std::condition_variable m_slotfree;
   std::vector<t_connection*> m_connections;
