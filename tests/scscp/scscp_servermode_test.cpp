@@ -620,6 +620,117 @@ TEST(ScscpServerMode, StoredValuesAreStoredSilently) {
   EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
+// The series files of the values stored on the server, by their sizes.
+std::vector<uintmax_t> stored_files(const t_zelkscscp& server) {
+  std::vector<uintmax_t> sizes;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(server.folder(), ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().filename() == "value.zlk") sizes.push_back(it->file_size());
+  return sizes;
+}
+
+// A value stored is loaded by the calls that use it, in their own processes,
+// never by the server: storing (x+1)^20000 (tens of MB) leaves the server's
+// memory as it was, and while a call that reads the value is held stopped
+// in the middle of its work, other clients' 1+2 are answered; once it goes
+// on, it computes with the value.
+TEST(ScscpServerMode, NoClientWaitsForAStoredValueToLoad) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  auto power = [](int n) {
+    return "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/><OMV name=\"x\"/>"
+           "<OMI>1</OMI></OMA><OMI>" + std::to_string(n) + "</OMI></OMA>";
+  };
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  const int64_t before = status_bytes(server.pid(), "VmRSS");
+  const std::string cookie = w.call("store", kReturnObject, stored("store_session", power(20000)));
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"([^\"]+)\" />"))) << cookie;
+  const std::string ref = m[1];
+  EXPECT_LT(status_bytes(server.pid(), "VmRSS") - before, int64_t(8) << 20) << "the server holds the stored value";
+  const std::vector<uintmax_t> files = stored_files(server);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_GT(files[0], uintmax_t(16) << 20);
+  const std::string minus = "<OMA><OMS cd=\"arith1\" name=\"minus\"/><OMA><OMS cd=\"scscp2\" name=\"retrieve\"/>"
+                            "<OMR href=\"" + ref + "\"/></OMA>" + power(20000) + "</OMA>";
+  const pid_t held = send_and_hold(server, w, "read", kReturnObject, minus);
+  ASSERT_GT(held, 0) << server.output();
+  EXPECT_EQ(answered_by(server.port(), 3), 3);
+  EXPECT_EQ(w.arrived(), "");
+  kill(held, SIGCONT);
+  EXPECT_EQ(without_runtime(w.until("<?scscp end ?>\n")), completed("read", "<OMI>0</OMI>"));
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
+// The values stored on the server have a bound of their own (lowered here to
+// 1 MiB): a store past it is refused with error_memory naming memory, the
+// values already stored are kept, and a session's values given back when it
+// ends make room again. A storing call that fails says why, its memory among
+// the reasons, never that its process ended without an answer.
+TEST(ScscpServerMode, StoredValuesHaveABoundOfTheirOwn) {
+  t_zelkscscp server({}, 300, {{"ZELKSCSCP_STORED_MIB", "1"}});
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  // about 450 KB as a file
+  const std::string power = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                            "<OMV name=\"x\"/><OMI>1</OMI></OMA><OMI>2000</OMI></OMA>";
+  auto store_until_refused = [&](t_wire& w, const char* how, std::vector<std::string>& refs) {
+    for (int n = 0; n < 8; ++n) {
+      const std::string answer = w.call("s" + std::to_string(n), kReturnObject, stored(how, power));
+      std::smatch m;
+      if (std::regex_search(answer, m, std::regex("<OMR href=\"([^\"]+)\" />"))) {
+        refs.push_back(m[1]);
+        continue;
+      }
+      return answer;
+    }
+    return std::string();
+  };
+  auto reads = [&](t_wire& w, const std::string& ref) {
+    const std::string minus = "<OMA><OMS cd=\"arith1\" name=\"minus\"/><OMA><OMS cd=\"scscp2\" name=\"retrieve\"/>"
+                              "<OMR href=\"" + ref + "\"/></OMA>" + power + "</OMA>";
+    return without_runtime(w.call("r", kReturnObject, minus)) == completed("r", "<OMI>0</OMI>");
+  };
+  std::vector<std::string> session;
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  {
+    t_wire first(server.port());
+    ASSERT_TRUE(first.negotiate());
+    ASSERT_TRUE(first.call("p", kReturnObject, stored("store_persistent", power)).find("<OMR") != std::string::npos);
+    const std::string refused = store_until_refused(first, "store_session", session);
+    EXPECT_GE(session.size(), 1u);
+    EXPECT_NE(refused.find("name=\"error_memory\""), std::string::npos) << refused;
+    EXPECT_NE(refused.find("memory"), std::string::npos) << refused;
+    for (const std::string& ref : session) EXPECT_TRUE(reads(w, ref)) << ref;
+    const std::string again = w.call("again", kReturnCookie, power);
+    EXPECT_NE(again.find("name=\"error_memory\""), std::string::npos) << again;
+    first.send("<?scscp quit ?>\n");
+    first.until(std::string(1, '\0'));
+  }
+  // the session's values are given back: there is room for as many again
+  std::vector<std::string> more;
+  wait_by_clock(60, [&] { return stored_files(server).size() == 1; });
+  const std::string refused = store_until_refused(w, "store_session", more);
+  EXPECT_EQ(more.size(), session.size());
+  EXPECT_NE(refused.find("name=\"error_memory\""), std::string::npos) << refused;
+  EXPECT_EQ(without_runtime(w.call("after", kReturnObject, kPlus12)), completed("after", "<OMI>3</OMI>"));
+  // a storing call that fails answers its own error
+  const std::string division = w.call("d", kReturnObject,
+      stored("store_session", "<OMA><OMS cd=\"arith1\" name=\"divide\"/><OMI>1</OMI><OMI>0</OMI></OMA>"));
+  EXPECT_NE(division.find("division by zero"), std::string::npos) << division;
+  // 3^(2^31) takes 400 MB, past what the server may have
+  const std::string huge = w.call("m", kReturnObject,
+      stored("store_session", "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMI>3</OMI><OMI>2147483648</OMI></OMA>"));
+  EXPECT_NE(huge.find("name=\"procedure_terminated\""), std::string::npos) << huge;
+  EXPECT_NE(huge.find("memory"), std::string::npos) << huge;
+  EXPECT_EQ(huge.find("ended without its answer"), std::string::npos) << huge;
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
 // Four GAP clients at once call power(x + y + z + 1, n) minus itself, which
 // evaluates to 0 in the memory of two powers: each call is bounded by its
 // own pages. Four calls that together stay under the bound are all answered;

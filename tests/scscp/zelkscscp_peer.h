@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "clock_wait.h"
@@ -38,7 +39,9 @@ inline const char* const kStartFile = "_modenum = NUMRATMP$\nmacro square[x] { r
 // sanitized one (whose shadow memory needs a huge address space).
 class t_zelkscscp {
  public:
-  explicit t_zelkscscp(std::vector<std::string> args = {}, int memory_mib = 0) {
+  // env: variables set for the program alone (name, value).
+  explicit t_zelkscscp(std::vector<std::string> args = {}, int memory_mib = 0,
+                       const std::vector<std::pair<std::string, std::string>>& env = {}) {
     char dir[] = "/tmp/zelk_srvXXXXXX";
     if (!mkdtemp(dir)) return;
     m_dir = dir;
@@ -52,6 +55,7 @@ class t_zelkscscp {
       setenv("HOME", m_dir.c_str(), 1);
       setenv("TMPDIR", m_dir.c_str(), 1);  // what it writes aside stays in its folder
       setenv("LANG", "en", 1);  // the messages compared are the English ones
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       if (memory_mib > 0) {
 #ifdef ZELK_ASAN
         const std::string m = std::to_string(memory_mib);
