@@ -5,7 +5,9 @@
 // run by the interpreter in a process forked from the kernel's thread, side by
 // side with the others, the memory of those running at once held to one
 // bound. A call that stores a value writes it as a series file, which the
-// server reads back under the stored name before the cookie is answered; only
+// server keeps under the stored name before the cookie is answered (the
+// stored values have a bound of their own) and each later call that uses it
+// reads in its own process, so that no client waits for a value to load; only
 // the call that stops the server runs on the kernel's thread itself.
 #pragma once
 #include "scscp/om_args.h"
