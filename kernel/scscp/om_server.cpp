@@ -745,24 +745,28 @@ class t_server {
     uint64_t passed = 0;
     bool memory = false, gone = false, stopped = false;
     // the last bytes read are held back until the process has ended well: the
-    // client has the whole answer only once the call is over
-    char held[1 << 15];
-    size_t heldcount = 0;
+    // client has the whole answer only once the call is over. A storing call's
+    // answer (its cookie, or why not) is held whole: however the process's
+    // writes arrive, no byte of a cookie reaches the client before its value
+    // is the server's.
+    std::string held;
     bool open = true;
     while (open) {
       pollfd p[2] = {{a.answer, POLLIN, 0}, {clientfd, POLLRDHUP, 0}};
       const int r = poll(p, 2, kWatchMs);
       if (r < 0 && errno != EINTR) break;
       if (r > 0 && p[0].revents) {
-        char buf[sizeof held];
+        char buf[1 << 15];
         const ssize_t n = read(a.answer, buf, sizeof buf);
         if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) {
           open = false;
         } else if (n > 0) {
-          if (heldcount > 0 && !SCSCP_fileio_write_internal(&client->write, held, heldcount)) gone = true;
-          passed += heldcount;
-          memcpy(held, buf, size_t(n));
-          heldcount = size_t(n);
+          if (a.store.empty() && !held.empty()) {
+            if (!SCSCP_fileio_write_internal(&client->write, held.data(), held.size())) gone = true;
+            passed += held.size();
+            held.clear();
+          }
+          held.append(buf, size_t(n));
         }
       }
       if (r > 0 && (p[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) gone = true;
@@ -777,7 +781,7 @@ class t_server {
     while (waitpid(a.pid, &status, 0) < 0 && errno == EINTR) {
     }
     m_memory.forget(a.pid);
-    bool answered = !memory && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && heldcount > 0;
+    bool answered = !memory && !stopped && WIFEXITED(status) && WEXITSTATUS(status) == 0 && !held.empty();
     // a stored value is the server's before its cookie is the client's; a
     // storing call that wrote no value answered an error of its own
     std::string refused;
@@ -788,7 +792,8 @@ class t_server {
       answered = kept;
     }
     if (!kept) forget_store(a.store);
-    if (answered && !gone && !SCSCP_fileio_write_internal(&client->write, held, heldcount)) gone = true;
+    if (answered && !gone && !SCSCP_fileio_write_internal(&client->write, held.data(), held.size()))
+      gone = true;
     if (!answered && !gone) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
       // the client discards what was written of it
