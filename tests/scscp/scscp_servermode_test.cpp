@@ -679,19 +679,22 @@ TEST(ScscpServerMode, StoredValuesHaveABoundOfTheirOwn) {
   auto store_until_refused = [&](t_wire& w, const char* how, std::vector<std::string>& refs) {
     for (int n = 0; n < 8; ++n) {
       const std::string answer = w.call("s" + std::to_string(n), kReturnObject, stored(how, power));
-      std::smatch m;
-      if (std::regex_search(answer, m, std::regex("<OMR href=\"([^\"]+)\" />"))) {
-        refs.push_back(m[1]);
-        continue;
+      // a refused store sends no byte of its cookie, however the call's
+      // process wrote it
+      if (answer.find("name=\"procedure_terminated\"") != std::string::npos) {
+        EXPECT_EQ(answer.find("<OMR"), std::string::npos) << answer;
+        return answer;
       }
-      return answer;
+      std::smatch m;
+      if (!std::regex_search(answer, m, std::regex("<OMR href=\"([^\"]+)\" />"))) return answer;
+      refs.push_back(m[1]);
     }
     return std::string();
   };
   auto reads = [&](t_wire& w, const std::string& ref) {
     const std::string minus = "<OMA><OMS cd=\"arith1\" name=\"minus\"/><OMA><OMS cd=\"scscp2\" name=\"retrieve\"/>"
                               "<OMR href=\"" + ref + "\"/></OMA>" + power + "</OMA>";
-    return without_runtime(w.call("r", kReturnObject, minus)) == completed("r", "<OMI>0</OMI>");
+    return without_runtime(w.call("r", kReturnObject, minus));
   };
   std::vector<std::string> session;
   t_wire w(server.port());
@@ -704,7 +707,7 @@ TEST(ScscpServerMode, StoredValuesHaveABoundOfTheirOwn) {
     EXPECT_GE(session.size(), 1u);
     EXPECT_NE(refused.find("name=\"error_memory\""), std::string::npos) << refused;
     EXPECT_NE(refused.find("memory"), std::string::npos) << refused;
-    for (const std::string& ref : session) EXPECT_TRUE(reads(w, ref)) << ref;
+    for (const std::string& ref : session) EXPECT_EQ(reads(w, ref), completed("r", "<OMI>0</OMI>")) << ref;
     const std::string again = w.call("again", kReturnCookie, power);
     EXPECT_NE(again.find("name=\"error_memory\""), std::string::npos) << again;
     first.send("<?scscp quit ?>\n");
