@@ -256,9 +256,9 @@ void stored_names_used(const SCSCP_omnode_t* node, const t_stored_values& stored
 }
 
 // In a call's process: the stored values the call uses are read from their
-// files under their names (one that cannot be read is then unknown to the
-// call, which says so).
-void load_stored(t_cctx* cctx, const t_stored_values& stored, const std::vector<std::string>& used) {
+// files under their names. False when one cannot be read, the reason (its
+// memory among them) left as the call's error.
+bool load_stored(t_cctx* cctx, const t_stored_values& stored, const std::vector<std::string>& used) {
   for (const std::string& name : used) {
     char* comment = nullptr;
     t_idcommon* v = nullptr;
@@ -268,12 +268,18 @@ void load_stored(t_cctx* cctx, const t_stored_values& stored, const std::vector<
       v = loadidc_comment(cctx, store_file(stored.at(name).folder).c_str(), false, &comment);
     }
     free(comment);
-    t_identificateur_syntaxe ids = zlk_idtables().lookup(cctx, name.c_str());
-    if (v && !zlk_errorflag()) affect_identif_idcommon(cctx, ids, v);
-    else if (v) v->Vdelete();
+    bool kept = false;
+    if (v && !zlk_errorflag()) {
+      t_identificateur_syntaxe ids = zlk_idtables().lookup(cctx, name.c_str());
+      kept = affect_identif_idcommon(cctx, ids, v) && !zlk_errorflag();
+    } else if (v) {
+      v->Vdelete();
+    }
     zlk_seterrorflag(0);
+    if (!kept && t_scscp_server::GetErrorMsg()) return false;
     t_scscp_server::ResetErrorMsg();
   }
+  return true;
 }
 
 // The symbol that the object of a call is, or applies (an OMA headed by it).
@@ -400,8 +406,10 @@ bool start_apart(t_cctx* cctx, SCSCP_stFileclient*& client, t_scscpargs& args, S
     zlk_set_gcpu(1);
     SCSCP_fileio_setfile(&client->write, ends[1], 1);
     bool quit = false;
-    load_stored(cctx, stored, used);
-    answer_call(cctx, client, args, type, callid, port, quit, store);
+    if (load_stored(cctx, stored, used))
+      answer_call(cctx, client, args, type, callid, port, quit, store);
+    else
+      senderror(&client, callid, 0, t_scscp_server::GetErrorMsg());
     fflush(zlk_getstdout());
     fflush(stderr);
     _exit(SCSCP_fileio_flush(&client->write) ? 0 : 1);
