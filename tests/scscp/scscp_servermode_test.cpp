@@ -665,6 +665,42 @@ TEST(ScscpServerMode, NoClientWaitsForAStoredValueToLoad) {
   EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
 }
 
+// A stored value that a call cannot read (its file cut short here, as a full
+// disk or memory running out while it loads would leave it) fails that call
+// with the reason, never as a name the server does not know; the other calls
+// are answered as before.
+TEST(ScscpServerMode, AStoredValueThatCannotBeReadSaysWhy) {
+  t_zelkscscp server;
+  ASSERT_GT(server.port(), 0) << server.output() << server.errors();
+  const std::string power = "<OMA><OMS cd=\"arith1\" name=\"power\"/><OMA><OMS cd=\"arith1\" name=\"plus\"/>"
+                            "<OMV name=\"x\"/><OMI>1</OMI></OMA><OMI>2000</OMI></OMA>";
+  t_wire w(server.port());
+  ASSERT_TRUE(w.negotiate());
+  const std::string cookie = w.call("s", kReturnObject, stored("store_session", power));
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(cookie, m, std::regex("<OMR href=\"([^\"]+)\" />"))) << cookie;
+  const std::string ref = m[1];
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(server.folder(), ec);
+       it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+    if (it->path().filename() == "value.zlk") files.push_back(it->path());
+  ASSERT_EQ(files.size(), 1u);
+  std::filesystem::resize_file(files[0], std::filesystem::file_size(files[0]) / 2);
+  const std::string retrieve = "<OMA><OMS cd=\"scscp2\" name=\"retrieve\"/><OMR href=\"" + ref + "\"/></OMA>";
+  const std::string minus = "<OMA><OMS cd=\"arith1\" name=\"minus\"/>" + retrieve + power + "</OMA>";
+  for (const std::string& object : {retrieve, minus}) {
+    const std::string answer = w.call("r", kReturnObject, object);
+    EXPECT_NE(answer.find("name=\"procedure_terminated\""), std::string::npos) << answer;
+    EXPECT_EQ(answer.find("does not exist"), std::string::npos) << answer;
+    // the reason names the value's file
+    EXPECT_NE(answer.find((files[0].parent_path() / "value").string()), std::string::npos) << answer;
+  }
+  EXPECT_EQ(without_runtime(w.call("after", kReturnObject, kPlus12)), completed("after", "<OMI>3</OMI>"));
+  w.call("q", kReturnObject, kQuit);
+  EXPECT_EQ(server.wait(120), 0) << server.output() << server.errors();
+}
+
 // The values stored on the server have a bound of their own (lowered here to
 // 1 MiB): a store past it is refused with error_memory naming memory, the
 // values already stored are kept, and a session's values given back when it
