@@ -288,17 +288,18 @@ void zlk_cf_mul2bloc_multivar_par(t_cctx* ctx, fourcoef* res, const fourcoef a, 
 namespace cfmul_detail {
 // Element types whose zeros the pair walk leaves out: every kind's but the
 // intervals' and MPC's (see zero above), the floating and machine fraction
-// ones when every element of both blocks is finite.
+// ones when every element of both blocks is finite, and the machine words
+// of the GMP integers' kernel.
 template <class E>
 constexpr bool sparse_elem =
-    std::is_same_v<E, __mpz_struct[1]> || std::is_same_v<E, __mpq_struct[1]> || std::is_same_v<E, t_zintmp> ||
+    std::is_same_v<E, int64_t> || std::is_same_v<E, __mpz_struct[1]> || std::is_same_v<E, __mpq_struct[1]> || std::is_same_v<E, t_zintmp> ||
     std::is_same_v<E, t_zratmp> || std::is_same_v<E, double> || std::is_same_v<E, complexe> ||
     std::is_same_v<E, zquad> || std::is_same_v<E, ratovf> || std::is_same_v<E, zratovf> ||
     std::is_same_v<E, __mpfr_struct[1]>;
 // Elements whose product is a few machine instructions: a pair of the walk
 // below costs many of them.
 template <class E>
-constexpr bool machine_elem = std::is_same_v<E, double> || std::is_same_v<E, complexe> || std::is_same_v<E, zquad>;
+constexpr bool machine_elem = std::is_same_v<E, int64_t> || std::is_same_v<E, double> || std::is_same_v<E, complexe> || std::is_same_v<E, zquad>;
 
 // The non-zero elements of a block: their indices in increasing order, their
 // exponents, and per degree of the first variable where they start.
