@@ -4,29 +4,27 @@
 // walk over every pair of elements, zeros included, sequential and parallel,
 // and the product equals the series product of the same operands. The
 // blocks whose zeros add nothing take the pairs of non-zero elements only.
-#include <gtest/gtest.h>
 #include <gmp.h>
+#include <gtest/gtest.h>
 #include <mpc.h>
 #include <mpfr.h>
+
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
 #include <type_traits>
+
 #include "blocks/cf.h"
 #include "blocks/cfmul.h"
 #include "blocks/cfmul_leaves.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/hcoef_storage.h"
 #include "blocks/hterme.h"
+#include "cf_walk_testing.h"
 #include "coef/coefutil.h"
-#include "numbers/mp_fmacc.h"
 #include "numbers/modenum.h"
 #include "numbers/ratovf.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
-#include "numbers/intcomplcoef.h"
-#include "numbers/intreel_ops.h"
 #include "runtime/cctx.h"
 #include "series/polyarith.h"
 #include "series/serie.h"
@@ -45,11 +43,16 @@ bool same_fr(const __mpfr_struct* x, const __mpfr_struct* y) {
 // sign and precision, the same form for a machine fraction).
 template <class E>
 bool same(const E& x, const E& y) {
-  if constexpr (std::is_same_v<E, __mpz_struct[1]>) return mpz_cmp(x, y) == 0;
-  else if constexpr (std::is_same_v<E, __mpq_struct[1]>) return mpq_equal(x, y) != 0;
-  else if constexpr (std::is_same_v<E, t_zintmp>) return mpz_cmp(x.re, y.re) == 0 && mpz_cmp(x.im, y.im) == 0;
-  else if constexpr (std::is_same_v<E, t_zratmp>) return mpq_equal(x.re, y.re) && mpq_equal(x.im, y.im);
-  else if constexpr (std::is_same_v<E, __mpfr_struct[1]>) return same_fr(x, y);
+  if constexpr (std::is_same_v<E, __mpz_struct[1]>)
+    return mpz_cmp(x, y) == 0;
+  else if constexpr (std::is_same_v<E, __mpq_struct[1]>)
+    return mpq_equal(x, y) != 0;
+  else if constexpr (std::is_same_v<E, t_zintmp>)
+    return mpz_cmp(x.re, y.re) == 0 && mpz_cmp(x.im, y.im) == 0;
+  else if constexpr (std::is_same_v<E, t_zratmp>)
+    return mpq_equal(x.re, y.re) && mpq_equal(x.im, y.im);
+  else if constexpr (std::is_same_v<E, __mpfr_struct[1]>)
+    return same_fr(x, y);
   else if constexpr (std::is_same_v<E, __mpc_struct[1]>)
     return same_fr(mpc_realref(x), mpc_realref(y)) && same_fr(mpc_imagref(x), mpc_imagref(y));
   else if constexpr (std::is_same_v<E, zratovf>) {
@@ -61,56 +64,6 @@ bool same(const E& x, const E& y) {
     return memcmp(&x, &y, sizeof x) == 0;
 }
 
-// Whether an element of type A is one of R's own, or of its real part.
-template <class A, class R>
-constexpr bool part_of =
-    std::is_same_v<A, R> || (std::is_same_v<R, complexe> && std::is_same_v<A, double>) ||
-    (std::is_same_v<R, zquad> && std::is_same_v<A, double>) || (std::is_same_v<R, zratovf> && std::is_same_v<A, ratovf>) ||
-    (std::is_same_v<R, t_zintmp> && std::is_same_v<A, __mpz_struct[1]>) ||
-    (std::is_same_v<R, __mpq_struct[1]> && std::is_same_v<A, __mpz_struct[1]>) ||
-    (std::is_same_v<R, t_zratmp> &&
-     (std::is_same_v<A, __mpq_struct[1]> || std::is_same_v<A, __mpz_struct[1]> || std::is_same_v<A, t_zintmp>)) ||
-    (std::is_same_v<R, __mpc_struct[1]> && std::is_same_v<A, __mpfr_struct[1]>) ||
-    (std::is_same_v<R, t_dcbiasinterval> && std::is_same_v<A, t_dbiasinterval>) ||
-    (std::is_same_v<R, t_ldcbiasinterval> && std::is_same_v<A, t_ldbiasinterval>);
-
-// r (zeros over the hull) += a*b by every pair of elements, zeros included,
-// a's elements in increasing index: the element walk's numbers. False for a
-// pair of kinds the walk has no step for.
-bool walk(fourcoef* r, const fourcoef& a, const fourcoef& b) {
-  bool done = false;
-  hcoef_forkind(r->block->kind, [&]<class PR>() {
-    hcoef_forkind(a.block->kind, [&]<class P1>() {
-      hcoef_forkind(b.block->kind, [&]<class P2>() {
-        using ER = std::remove_pointer_t<PR>;
-        using E1 = std::remove_pointer_t<P1>;
-        using E2 = std::remove_pointer_t<P2>;
-        if constexpr (part_of<E1, ER> && part_of<E2, ER>) {
-          const int n = (int)r->descr->count;
-          int32_t* ea = fvd_initexpo(a.descr);
-          for (int i = 0; i < a.block->count; ++i, fvd_incexpo(a.descr, ea, n - 1)) {
-            int32_t* eb = fvd_initexpo(b.descr);
-            for (int j = 0; j < b.block->count; ++j, fvd_incexpo(b.descr, eb, n - 1)) {
-              int32_t e[8];
-              bool in = true;
-              for (int v = 0; v < n; ++v) {
-                e[v] = ea[v] + eb[v];
-                in = in && e[v] >= r->descr->lower[v] && e[v] <= r->descr->upper[v];
-              }
-              if (in)
-                fminc(hcoef_elem<PR>(r->block->data, fvd_indice(r->descr, e)), hcoef_elem<P1>(a.block->data, i),
-                      hcoef_elem<P2>(b.block->data, j));
-            }
-            free(eb);
-          }
-          free(ea);
-          done = true;
-        }
-      });
-    });
-  });
-  return done;
-}
 // Whether the elements of two blocks of one kind have the same bits; the
 // first that differs in *at.
 bool same_block(const Hcoef* x, const Hcoef* y, int* at) {
@@ -135,10 +88,20 @@ int64_t nonzero(const fourcoef& f) {
 // neither holds a number that is not finite or a fraction fallen back.
 bool sparse_kind(int k) {
   switch (k) {
-    case BH_DBL: case BH_ZDBL: case BH_QUAD: case BH_ZQUAD: case BH_RAT: case BH_ZRAT:
-    case BH_INTMP: case BH_ZINTMP: case BH_RATMP: case BH_ZRATMP: case BH_FPMP:
+    case BH_DBL:
+    case BH_ZDBL:
+    case BH_QUAD:
+    case BH_ZQUAD:
+    case BH_RAT:
+    case BH_ZRAT:
+    case BH_INTMP:
+    case BH_ZINTMP:
+    case BH_RATMP:
+    case BH_ZRATMP:
+    case BH_FPMP:
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 bool fallen(const fourcoef& f) {
@@ -202,9 +165,9 @@ void check_pair(const fourcoef& a, const fourcoef& b, bool few, const std::strin
         hull->upper[i] = std::max(p.descr->upper[i], q.descr->upper[i]);
       }
       want = cf_cree_init(kind > 0 ? kind : p.block->kind, hull);
-      if (!walk(&want, p, q))
-        child_fail(32, what + ": no walk for kinds " + std::to_string(p.block->kind) + ", " +
-                           std::to_string(q.block->kind));
+      if (!cf_test_walk(&want, p, q))
+        child_fail(
+            32, what + ": no walk for kinds " + std::to_string(p.block->kind) + ", " + std::to_string(q.block->kind));
     }
     int at = -1;
     if (k != kind) {
@@ -216,7 +179,8 @@ void check_pair(const fourcoef& a, const fourcoef& b, bool few, const std::strin
     } else if (nonzero(want) != 0) {
       child_fail(34, what + ": the product vanished, the walk did not");
     }
-    // the pairs of non-zero elements only, for the kinds whose zeros add nothing
+    // the pairs of non-zero elements only, for the kinds whose zeros add
+    // nothing
     if (few && kind > 0 && sparse_kind(p.block->kind) && sparse_kind(q.block->kind) && !fallen(p) && !fallen(q)) {
       n.sparse += par == 0;
       if (formed <= 0 || formed > nonzero(p) * nonzero(q))
@@ -251,12 +215,14 @@ void compare(const char* home, unsigned seed) {
     if (!modenum_isavailable((t_eModeNum)m)) continue;
     const std::string mode = modenum_getname((t_eModeNum)m);
     const bool interval = m == NUMDBLINT || m == NUMQUADINT;
-    child_run(("_modenum = " + mode + "$ EA = expi(a,1,0)$ EB = expi(b,1,0)$ EC = expi(c,1,0)$ "
+    child_run(("_modenum = " + mode +
+               "$ EA = expi(a,1,0)$ EB = expi(b,1,0)$ EC = expi(c,1,0)$ "
                "initcf((EA,-4,4),(EB,-4,4),(EC,-4,4))$")
                   .c_str(),
               4);
     for (int round = 0; round < 6; ++round) {
-      // real by real, real by complex, complex by complex; a denser one now and then
+      // real by real, real by complex, complex by complex; a denser one now and
+      // then
       const bool ca = round >= 4, cb = round >= 2;
       const int ka = 1 + (int)(g() % 5), kb = round == 5 ? 60 : 1 + (int)(g() % 5);
       const std::string p = terms(g, ka, ca, false), q = terms(g, kb, cb, false);
