@@ -18,6 +18,7 @@
 #include "blocks/cf.h"
 #include "blocks/cfmul.h"
 #include "blocks/cfmul_leaves.h"
+#include "blocks/hadd.h"
 #include "blocks/hcoef_extract.h"
 #include "blocks/hcoef_storage.h"
 #include "blocks/hterme.h"
@@ -155,29 +156,31 @@ void check_pair(const fourcoef& a, const fourcoef& b, bool few, const std::strin
     if (r.flag != BH_FOURIER && r.flag != BH_ZERO) child_fail(30, what + ": product of kind " + std::to_string(r.flag));
     const int k = r.flag == BH_FOURIER ? coef_cf(r).block->kind : -1;
     if (par == 0) {
-      kind = k;
-      if (kind > 0 && !cfmul2bloc_get(p.block->kind, q.block->kind, kind)) {
-        if (!changtype_coef(p.block, kind) || !changtype_coef(q.block, kind)) child_fail(31, what + ": widening");
+      // the walk in the pair's product kind, then narrowed as the product's
+      // result is (complex to real, fractions to integers)
+      const int r0 = Hgetmultype(0, p.block->kind, q.block->kind);
+      if (r0 <= 0) child_fail(31, what + ": no product kind");
+      if (!cfmul2bloc_get(p.block->kind, q.block->kind, r0)) {
+        if (!changtype_coef(p.block, r0) || !changtype_coef(q.block, r0)) child_fail(31, what + ": widening");
       }
       fourvardeg* hull = fvd_copy(p.descr);
       for (uint32_t i = 0; i < hull->count; ++i) {
         hull->lower[i] = std::min(p.descr->lower[i], q.descr->lower[i]);
         hull->upper[i] = std::max(p.descr->upper[i], q.descr->upper[i]);
       }
-      want = cf_cree_init(kind > 0 ? kind : p.block->kind, hull);
+      want = cf_cree_init(r0, hull);
       if (!cf_test_walk(&want, p, q))
-        child_fail(
-            32, what + ": no walk for kinds " + std::to_string(p.block->kind) + ", " + std::to_string(q.block->kind));
+        child_fail(32, what + ": no walk for kinds " + std::to_string(p.block->kind) + ", " +
+                           std::to_string(q.block->kind));
+      kind = Hcoef_supzero(want.block) ? want.block->kind : -1;
     }
     int at = -1;
     if (k != kind) {
-      child_fail(36, what + ": kind " + std::to_string(k) + " in parallel, " + std::to_string(kind) + " in sequence");
-    } else if (kind > 0) {
-      if (!same_block(coef_cf(r).block, want.block, &at))
-        child_fail(33, what + " par " + std::to_string(par) + ": element " + std::to_string(at) +
-                           " differs from the walk of every pair, kind " + std::to_string(kind));
-    } else if (nonzero(want) != 0) {
-      child_fail(34, what + ": the product vanished, the walk did not");
+      child_fail(36, what + " par " + std::to_string(par) + ": kind " + std::to_string(k) + ", the walk's " +
+                         std::to_string(kind));
+    } else if (kind > 0 && !same_block(coef_cf(r).block, want.block, &at)) {
+      child_fail(33, what + " par " + std::to_string(par) + ": element " + std::to_string(at) +
+                         " differs from the walk of every pair, kind " + std::to_string(kind));
     }
     // the pairs of non-zero elements only, for the kinds whose zeros add
     // nothing
@@ -233,14 +236,15 @@ void compare(const char* home, unsigned seed) {
       // the series product of the same operands (intervals widen each step
       // their own way: their walk alone)
       if (!interval && child_printed("invcf(A*B) - p*q;") != "0") child_fail(6, what + ": not the series product");
-      // machine fractions past the words: the product falls back to doubles,
-      // and a fallen-back operand meets the other's zeros as the walk does
-      if (m == NUMRAT) {
+      // numbers past the machine words: machine fractions fall back to
+      // doubles, and a fallen-back operand meets the other's zeros as the walk
+      // does; GMP numbers leave the word sums of their kernel
+      if (m == NUMRAT || m == NUMRATMP) {
         const std::string u = terms(g, ka, ca, true), v = terms(g, kb, cb, true);
         const std::string big = mode + " (" + u + ")*(" + v + ")";
         child_run(("U = convcf(" + u + ")$ W = convcf(" + v + ")$ F = U*W$").c_str(), 7);
         check_pair(block_of("U"), block_of("W"), kb < 10, big, n);
-        check_pair(block_of("F"), block_of("B"), false, big + " fallen back", n);
+        check_pair(block_of("F"), block_of("B"), m == NUMRATMP && kb < 10, big + " again", n);
       }
     }
   }
