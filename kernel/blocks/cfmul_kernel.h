@@ -78,20 +78,30 @@ template <class P>
 using elem = std::remove_pointer_t<P>;
 
 // Elements of a whose products add nothing are skipped: an exact zero adds
-// nothing to whatever it meets. A double (or complex double) zero times a
-// finite number is a zero, and adding a zero leaves every element of a
-// result that started at +0 as it is (a sum of round-to-nearest additions
-// that starts at +0 is never -0): it is skipped when every element of b is
-// finite. Other kinds (intervals among them) multiply every element.
+// nothing to whatever exact number it meets (a machine fraction only while
+// neither it nor the number met has fallen back to a double). A floating
+// zero (double, quad, complex, MPFR) times a finite number is a zero, and
+// adding a zero leaves every element of a result that started at +0 as it
+// is (a sum of round-to-nearest additions that starts at +0 is never -0):
+// it is skipped when every element of b is finite, "finite" being "not
+// fallen back" for the machine fractions. Two kinds multiply every element:
+// the intervals, whose lower bounds are summed rounding down (+0 plus the
+// -0 of a zero product is -0), and MPC numbers, whose real part is summed
+// in two fused steps (a zero times a negative real part makes it -0): a zero
+// product skipped would change the sign of a zero bound or part.
 template <class E>
 inline bool zero(const E&) {
   return false;
 }
 inline bool zero(const double& x) { return x == 0; }
 inline bool zero(const complexe& x) { return x.re == 0 && x.im == 0; }
+inline bool zero(const zquad& x) { return x.re == 0 && x.im == 0; }
 inline bool zero(const int64_t& x) { return x == 0; }
+inline bool zero(const ratovf& x) { return ratovf_israt(x) && x.num == 0; }
+inline bool zero(const zratovf& x) { return !zratovf_iszdbl(x) && x.re.num == 0 && x.im.num == 0; }
 inline bool zero(const __mpz_struct (&x)[1]) { return mpz_sgn(x) == 0; }
 inline bool zero(const __mpq_struct (&x)[1]) { return mpq_sgn(x) == 0; }
+inline bool zero(const __mpfr_struct (&x)[1]) { return mpfr_zero_p(x) != 0; }
 inline bool zero(const t_zintmp& x) { return mpz_sgn(x.re) == 0 && mpz_sgn(x.im) == 0; }
 inline bool zero(const t_zratmp& x) { return mpq_sgn(x.re) == 0 && mpq_sgn(x.im) == 0; }
 template <class E>
@@ -100,6 +110,13 @@ inline bool finite(const E&) {
 }
 inline bool finite(const double& x) { return std::isfinite(x); }
 inline bool finite(const complexe& x) { return std::isfinite(x.re) && std::isfinite(x.im); }
+inline bool finite(const zquad& x) { return std::isfinite(x.re) && std::isfinite(x.im); }
+inline bool finite(const ratovf& x) { return ratovf_israt(x); }
+inline bool finite(const zratovf& x) { return !zratovf_iszdbl(x); }
+inline bool finite(const __mpfr_struct (&x)[1]) { return mpfr_number_p(x) != 0; }
+inline bool finite(const __mpc_struct (&x)[1]) {
+  return mpfr_number_p(mpc_realref(x)) != 0 && mpfr_number_p(mpc_imagref(x)) != 0;
+}
 // Whether the zero elements of a may be skipped against b.
 template <class P1, class P2>
 inline bool skips_zeros(const fourcoef& b) {
@@ -269,15 +286,20 @@ void zlk_cf_mul2bloc_multivar_par(t_cctx* ctx, fourcoef* res, const fourcoef a, 
 }
 
 namespace cfmul_detail {
-// Element types whose zeros the pair walk leaves out: GMP numbers, whose
-// zeros add nothing to anything, and doubles and complex doubles when every
-// element of both blocks is finite (see zero above).
+// Element types whose zeros the pair walk leaves out: every kind's but the
+// intervals' and MPC's (see zero above), the floating and machine fraction
+// ones when every element of both blocks is finite, and the machine words
+// of the GMP integers' kernel.
 template <class E>
-constexpr bool sparse_elem = std::is_same_v<E, __mpz_struct[1]> || std::is_same_v<E, __mpq_struct[1]> ||
-                             std::is_same_v<E, t_zintmp> || std::is_same_v<E, t_zratmp> ||
-                             std::is_same_v<E, double> || std::is_same_v<E, complexe>;
+constexpr bool sparse_elem =
+    std::is_same_v<E, int64_t> || std::is_same_v<E, __mpz_struct[1]> || std::is_same_v<E, __mpq_struct[1]> || std::is_same_v<E, t_zintmp> ||
+    std::is_same_v<E, t_zratmp> || std::is_same_v<E, double> || std::is_same_v<E, complexe> ||
+    std::is_same_v<E, zquad> || std::is_same_v<E, ratovf> || std::is_same_v<E, zratovf> ||
+    std::is_same_v<E, __mpfr_struct[1]>;
+// Elements whose product is a few machine instructions: a pair of the walk
+// below costs many of them.
 template <class E>
-constexpr bool machine_elem = std::is_same_v<E, double> || std::is_same_v<E, complexe>;
+constexpr bool machine_elem = std::is_same_v<E, int64_t> || std::is_same_v<E, double> || std::is_same_v<E, complexe> || std::is_same_v<E, zquad>;
 
 // The non-zero elements of a block: their indices in increasing order, their
 // exponents, and per degree of the first variable where they start.

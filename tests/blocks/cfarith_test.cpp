@@ -26,6 +26,7 @@
 #include "startup/child_start.h"
 #include "runtime/standin.h"
 #include "cf_testing.h"
+#include "cf_walk_testing.h"
 
 namespace {
 
@@ -234,28 +235,15 @@ void products(const char* home) {
 }
 TEST(CfMulDeathTest, KernelsMatchTheTermsSequentialAndParallel) { expect_child_passes(products); }
 
-// The product of E-kind blocks (of at most three variables) by every pair of elements, zeros included, in
+// The product of E-kind blocks by every pair of elements, zeros included, in
 // a's element order: the element walk's terms and numbers.
 template <class E>
 std::vector<E> walked(const fourcoef& a, const fourcoef& b, const fourvardeg* r) {
-  std::vector<E> out(fvd_getsize(r), E{});
-  const int n = (int)r->count;
-  int32_t* ea = fvd_initexpo(a.descr);
-  for (int i = 0; i < a.block->count; ++i, fvd_incexpo(a.descr, ea, n - 1)) {
-    int32_t* eb = fvd_initexpo(b.descr);
-    for (int j = 0; j < b.block->count; ++j, fvd_incexpo(b.descr, eb, n - 1)) {
-      int32_t e[3];
-      bool in = true;
-      for (int v = 0; v < n; ++v) {
-        e[v] = ea[v] + eb[v];
-        in = in && e[v] >= r->lower[v] && e[v] <= r->upper[v];
-      }
-      if (in)
-        fminc(out[fvd_indice(r, e)], hcoef_elem<E*>(a.block->data, i), hcoef_elem<E*>(b.block->data, j));
-    }
-    free(eb);
-  }
-  free(ea);
+  fourcoef w = cf_cree_init(a.block->kind, fvd_copy(r));
+  cf_test_walk(&w, a, b);
+  const E* v = static_cast<const E*>(w.block->data);
+  std::vector<E> out(v, v + w.block->count);
+  cf_delete(w);
   return out;
 }
 bool same_bits(const double& x, const double& y) { return memcmp(&x, &y, sizeof x) == 0; }
