@@ -257,24 +257,22 @@ bool exact_blocks(const Hterme* s, int lo, int hi, bool* rational) {
   return true;
 }
 
-// The degrees [lo, hi] of d += a*b as tasks: on the workers only when its
-// pairs of elements pass the threshold of every product, else on this
-// thread at once. A series product makes one such loop per pair of its
-// terms, most of them far too small to share, and the grain would time each.
-// Every degree's sum is the same either way.
+// The degrees [lo, hi] of d += a*b as tasks: on the workers only when the
+// pairs of elements the operands may form pass the threshold of every
+// product, else on this thread at once. A series product makes one such loop
+// per pair of its terms, most of them far too small to share, and the grain
+// would time each. Every degree's sum is the same either way.
 template <class B>
 void degrees_loop(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi, B body) {
-  const double cut = (double)g_zlk_polymul_parpairs;
-  double pairs = 0;
-  for (int n = lo; n <= hi && pairs <= cut; ++n) {
-    const int i0 = std::max(a->degmin, n - b->degmax), i1 = std::min(a->degmax, n - b->degmin);
-    for (int i = i0; i <= i1; ++i) {
-      const Hcoef &x = a->tab[i - a->degmin], &y = b->tab[n - i - b->degmin];
-      if (x.kind != 0 && y.kind != 0) pairs += (double)x.count * (double)y.count;
-    }
-  }
-  if (pairs > cut) parallel_loop_for1_largegrain(cctx, lo, hi, body);
-  else VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, B>(lo, hi, body);
+  auto elements = [](const Hterme* s) {
+    double n = 0;
+    for (int i = 0; i < s->getlen(); ++i) n += s->tab[i].kind != 0 ? (double)s->tab[i].count : 0;
+    return n;
+  };
+  if (cctx.couldbeparallel() && elements(a) * elements(b) > (double)g_zlk_polymul_parpairs)
+    parallel_loop_for1_largegrain(cctx, lo, hi, body);
+  else
+    VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, B>(lo, hi, body);
 }
 
 // Whether every block of s in degrees [lo, hi] is empty or of doubles.
