@@ -116,8 +116,9 @@ struct t_acc3 {
   static constexpr bool residue = false;
   unsigned __int128 lo;
   uint64_t hi;
-  void add(int64_t x, int64_t y) {
-    const __int128 p = (__int128)x * y;
+  void add(int64_t x, int64_t y) { add((__int128)x * y); }
+  // a sum of products that fits 128 bits
+  void add(__int128 p) {
     const unsigned __int128 s = lo + (unsigned __int128)p;
     hi += (uint64_t)(int64_t)(p >> 127) + (uint64_t)(s < lo);
     lo = s;
@@ -483,7 +484,7 @@ struct t_runs {
 // indices from row: each sum is gathered in registers and added once, so the
 // inner loop is a stream of multiply-adds with no stores.
 template <class ACC, class PNUM, class QNUM>
-inline void convolve(ACC* row, const PNUM* pv, int pl, const QNUM* qv, int ql) {
+inline void convolve(ACC* row, const PNUM* pv, int pl, const QNUM* qv, int ql, int) {
   if (pl == 1) {
     for (int j = 0; j < ql; ++j) row[j].add(pv[0], qv[j]);
     return;
@@ -498,6 +499,23 @@ inline void convolve(ACC* row, const PNUM* pv, int pl, const QNUM* qv, int ql) {
     ACC t{};
     for (int i = i0; i <= i1; ++i) t.add(pv[i], qv[k - i]);
     row[k].add(t);
+  }
+}
+
+// A run of P by a run of Q, the products of each sum of the three-word form
+// burst at a time in 128 bits (burst of them cannot reach 2^127): one product
+// and two additions each instead of a carry and a sign to gather every time.
+inline void convolve(t_acc3* row, const int64_t* pv, int pl, const int64_t* qv, int ql, int burst) {
+  const int n = pl + ql - 1;
+  for (int k = 0; k < n; ++k) {
+    const int i0 = k < ql ? 0 : k - ql + 1, i1 = k < pl ? k : pl - 1;
+    t_acc3& t = row[k];
+    for (int b = i0; b <= i1; b += burst) {
+      const int e = std::min(i1, b + burst - 1);
+      __int128 s = 0;
+      for (int i = b; i <= e; ++i) s += (__int128)pv[i] * qv[k - i];
+      t.add(s);
+    }
   }
 }
 
@@ -588,6 +606,7 @@ struct t_flatmul : t_flatplan {
   const uint64_t *PX = nullptr, *QX = nullptr;  // the numbers in several words, for t_accm
   int na = 0, nb = 0;                         // their words
   int words;
+  int burst = 1;  // products of one-word numbers summed in 128 bits before a sum of three words takes them
   const t_fracreduce* reduce = nullptr;  // of every sum: the product of the operands' denominators
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
@@ -661,7 +680,7 @@ void t_flatmul::rununit(size_t u) {
         const PNUM* pv = pval + pe;
         for (uint32_t rq = RQ->first[bq]; rq < RQ->first[bq + 1]; ++rq) {
           const uint32_t qe = RQ->at[rq];
-          convolve(prow + Q->idx[qe], pv, pl, qval + qe, (int)(RQ->at[rq + 1] - qe));
+          convolve(prow + Q->idx[qe], pv, pl, qval + qe, (int)(RQ->at[rq + 1] - qe), burst);
         }
       }
     }
@@ -872,6 +891,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // the wider numbers on the left: the kernels are built for those pairs
   const bool swap = wide && la < lb;
   M.vars = &vars, M.L = &L, M.P = swap ? &Q : &P, M.Q = swap ? &P : &Q, M.words = words;
+  if (!wide && abits + bbits <= 126) M.burst = 1 << std::min(126u - abits - bbits, 30u);
   if (wide) {
     M.PX = swap ? QX.data() : PX.data(), M.QX = swap ? PX.data() : QX.data();
     M.na = std::max(la, lb), M.nb = std::min(la, lb);

@@ -116,6 +116,17 @@ bool delete_parallel(terme* r) {
   if (workers < 2) return false;
   bool deep = false;
   for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
+  // the nodes the jobs would share, counted only up to the threshold: the
+  // many small series a computation frees go to the caller at once, without
+  // runs cut and thrown away for each
+  uint64_t nodes = 0;
+  const uint64_t least = g_zlk_polyfree_parnodes;
+  for (const terme* t = r; t && nodes < least; t = t->next) {
+    if (!deep) ++nodes;
+    else if (t->c.flag == BH_POLY)
+      for (const terme* u = coef2poly(t->c).getrootterm(); u && nodes < least; u = u->next) nodes += 1 + nodes_below(u);
+  }
+  if (nodes < least) return false;
   std::vector<t_freerun> runs;
   std::vector<uint64_t> cum(1, 0);
   const uint64_t runnodes = std::max<uint64_t>(1, g_zlk_polyfree_parnodes / 64);

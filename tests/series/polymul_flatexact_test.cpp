@@ -233,7 +233,8 @@ TEST_F(FlatExact, WordCountNeverBelowTheResultSize) {
 }
 
 // Flat exact products equal the list kernels' on random operands with 1, 2 and
-// 3 words, and with numbers of several words (one to four each, the wider on
+// 3 words (dense runs summed in 128 bits a few products at a time), and with
+// numbers of several words (one to four each, the wider on
 // either side, sums of one word less to one word more than the two), chunked
 // through small boxes, sequential and parallel, into empty and filled
 // destinations; numbers beyond four words leave the product to the lists.
@@ -269,6 +270,11 @@ TEST_F(FlatExact, AgreesWithListKernels) {
       {150, 250, 5, 3, 62, 1, 300, false, 3, false, false},
       {300, 250, 3, 6, 62, 0, 1 << 18, false, 3, false, true},
       {300, 250, 3, 6, 62, -1, 64, true, 3, false, true},
+      // runs of three-word sums summed in 128 bits a product at a time (63
+      // bits), four at a time (62) and whole (60), the largest of one sign
+      {300, 250, 3, 6, 63, 1, 1 << 18, false, 3, false, true},
+      {300, 250, 3, 6, 62, 1, 1 << 18, true, 3, false, true},
+      {300, 250, 3, 6, 60, 1, 64, false, 3, false, true},
       // numbers of several words
       {150, 150, 3, 5, 64, 0, 1 << 18, false, 2, false, true, true},
       {200, 200, 4, 4, 100, 0, 1 << 18, false, 4, false, false, true, 100},

@@ -446,19 +446,22 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
     uint64_t parnodes;
     int workers;
     bool parallel;
+    bool past = false;  // parnodes: beyond the nodes of a series of one level
   } cases[] = {
       {3000, 3, 30, 64, all, true},      // runs of terms of the second level
       {3000, 4, 12, 64, all, true},      // four levels, judged from the degrees
       {2000, 1, 5000, 64, all, true},    // one level: runs of the list itself
       {3000, 3, 30, 64, 1, false},       // one worker: freed here
       {40, 3, 30, 1000, all, false},     // small: freed here
+      {2000, 1, 5000, 0, all, true, true},   // just as many nodes as the threshold
+      {2000, 1, 5000, 1, all, false, true},  // one short
   };
   for (const auto& k : cases) {
     coef a = make(random_terms(g, k.n, k.nv, 0, k.dmax));
     coef copy = copycoef(a);
     const t_terms want = terms(a);
     t_test_workers w(k.workers);
-    g_zlk_polyfree_parnodes = k.parnodes;
+    g_zlk_polyfree_parnodes = k.past ? want.size() + k.parnodes : k.parnodes;
     const uint64_t before = g_zlk_polyfree_parallel.load();
     annulcoef(&a);
     g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
