@@ -224,6 +224,9 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   // the layout, the operands' entries and so the plan are the whole product's
   t_cutdegs DP, DQ;
   if (cut) {
+    // jobs where the whole product would run them: waking the workers costs
+    // more than a small product
+    par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
     DP.ng = DQ.ng = cut->ng;
     for (int i = 0; i < vars.n; ++i) DP.group[L.rank[i]] = (*cut->flags)[vars.v[i]->getcctxindex()];
     std::copy(DP.group, DP.group + kMaxVars, DQ.group);
@@ -244,9 +247,10 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
     pmin = blockmins(P, DP), qmin = blockmins(Q, DQ);
     M.cut = cut, M.pmin = pmin.data(), M.qmin = qmin.data();
     M.pruned = true;
-    // the entries are pruned in the group that leaves the fewest pairs
+    // the entries are pruned in the group that leaves the fewest pairs, where
+    // that spares more than the sorting and the searches cost
     int sel = -1;
-    uint64_t least = na * nb;
+    uint64_t least = na * nb - na * nb / 8;
     for (int g = 0; g < cut->ng; ++g) {
       const uint64_t k = keptpairs(DP, DQ, g, cut->budget[g]);
       if (k < least) least = k, sel = g;
