@@ -14,9 +14,12 @@
 // the same load: "cold" is the first product of the process, "warm" the
 // median of the repeats, each assignment freeing the product before it. The
 // ratios are truncated over whole per run: the median with the least and the
-// greatest in brackets. The truncated side checks its product against the
-// whole product cut (outside the timing): "check" says whether they were equal
-// (exact modes), and "peak" is each side's peak resident size.
+// greatest in brackets. The truncated sides check their products against the
+// whole product cut (outside the timing): "check" says whether they were equal,
+// bit for bit in the rounded kinds (not for intervals, whose difference is no
+// zero), and "peak" is each side's peak resident size.
+// Kinds: ratmp (exact fractions), dbl, cdbl (complex doubles: a times 1 + I/3),
+// dblint (intervals of doubles), fpmp (the default MPFR precision).
 //
 // Usage: truncmul_bench [case ...] [-w 1,8] [-k ratmp,dbl] [-m poly,polp] [-r repeats] [-n runs]
 #include <sys/wait.h>
@@ -58,6 +61,23 @@ const t_case kCases[] = {
 
 enum { kWhole = 0, kTrunc = 1, kKernel = 2 };
 
+struct t_kind {
+  const char* name;
+  const char* modenum;
+  const char* factor;  // a's factor, or nullptr
+  bool checked;        // whether a zero difference tells equal bits
+};
+const t_kind kKinds[] = {
+    {"ratmp", "NUMRATMP", nullptr, true}, {"dbl", "NUMDBL", nullptr, true},     {"cdbl", "NUMDBL", "(1 + I/3)", true},
+    {"dblint", "NUMDBLINT", nullptr, false}, {"fpmp", "NUMFPMP", nullptr, true},
+};
+
+const t_kind* findkind(const char* name) {
+  for (const t_kind& k : kKinds)
+    if (!strcmp(k.name, name)) return &k;
+  return nullptr;
+}
+
 struct t_row {
   bool ok = false, checked = false;
   double cold = 0, warm = 0, peak = 0;
@@ -69,7 +89,7 @@ double peak_mb() {
   return peak / 1048576.0;
 }
 
-t_row side(const t_case& k, int how, const char* mode, bool exact, int workers, int repeats) {
+t_row side(const t_case& k, int how, const char* mode, const t_kind& kind, int workers, int repeats) {
   t_row row;
   setenv("HOME", "/tmp", 1);
   zlk_findzelkdir(nullptr);
@@ -78,8 +98,9 @@ t_row side(const t_case& k, int how, const char* mode, bool exact, int workers, 
   zlk_setstdout(sink);
   g_zlk_polymul_cut = how != kKernel;
   std::string setup = std::string("_info off$ _mode = ") + mode + "$ _cpu = " + std::to_string(workers) +
-                      "$ _modenum = " + (exact ? "NUMRATMP" : "NUMDBL") +
-                      "$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ a = " + k.p + "$ b = a + 1$ T = " + k.tronc + "$";
+                      "$ _modenum = " + kind.modenum + "$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ a = " + k.p +
+                      (kind.factor ? std::string("$ a = a*") + kind.factor : std::string()) + "$ b = a + 1$ T = " +
+                      k.tronc + "$";
   if (how != kWhole) setup += " usetronc(T)$";
   if (!bench_run(setup)) return row;
   double t0 = bench_now();
@@ -93,24 +114,25 @@ t_row side(const t_case& k, int how, const char* mode, bool exact, int workers, 
   }
   row.warm = warm.empty() ? row.cold : bench_median(warm);
   row.peak = peak_mb();
-  if (how != kWhole && exact)
+  if (how != kWhole && kind.checked)
     row.checked = bench_run("usetronc$ q = a*b$ usetronc(T)$ d = r - q*1$") && bench_is_zero("d");
   row.ok = true;
   return row;
 }
 
-bool in_child(const t_case& k, int how, const char* mode, bool exact, int workers, int repeats, t_row& out) {
-  return bench_in_child({"truncmul_bench", "--child", k.name, std::to_string(how), mode, exact ? "1" : "0",
+bool in_child(const t_case& k, int how, const char* mode, const t_kind& kind, int workers, int repeats, t_row& out) {
+  return bench_in_child({"truncmul_bench", "--child", k.name, std::to_string(how), mode, kind.name,
                          std::to_string(workers), std::to_string(repeats)},
                         8, out) &&
          out.ok;
 }
 
-// truncmul_bench --child case how mode exact workers repeats fd
+// truncmul_bench --child case how mode kind workers repeats fd
 int child(char** argv) {
+  const t_kind* kind = findkind(argv[5]);
   for (const t_case& k : kCases)
-    if (!strcmp(argv[2], k.name)) {
-      t_row r = side(k, atoi(argv[3]), argv[4], atoi(argv[5]) != 0, atoi(argv[6]), atoi(argv[7]));
+    if (kind && !strcmp(argv[2], k.name)) {
+      t_row r = side(k, atoi(argv[3]), argv[4], *kind, atoi(argv[6]), atoi(argv[7]));
       return write(atoi(argv[8]), &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1;
     }
   return 2;
@@ -155,7 +177,7 @@ int main(int argc, char** argv) {
   }
   printf("# load %.2f; %d runs a row, %d warm repeats; ms; ratios truncated/whole per run: median [least greatest]\n",
          bench_loadavg(), runs, repeats);
-  printf("%-8s %-5s %-4s %2s | %8s %8s %8s | %8s %8s %8s | %-18s %-18s | %-18s %-18s | %6s %6s | %s\n", "case", "kind",
+  printf("%-8s %-6s %-4s %2s | %8s %8s %8s | %8s %8s %8s | %-18s %-18s | %-18s %-18s | %6s %6s | %s\n", "case", "kind",
          "mode", "w", "whole c", "trunc c", "kernel c", "whole w", "trunc w", "kernel w", "cold trunc/whole",
          "warm trunc/whole", "cold kernel/whole", "warm kernel/whole", "peakW", "peakT", "check");
   int failed = 0;
@@ -164,23 +186,29 @@ int main(int argc, char** argv) {
     for (const std::string& kind : kinds)
       for (const std::string& m : modes)
         for (const std::string& w : workers) {
-          const bool exact = kind == "ratmp";
+          const t_kind* K = findkind(kind.c_str());
+          if (!K) {
+            printf("%-8s %-5s | no such kind\n", k.name, kind.c_str());
+            ++failed;
+            continue;
+          }
+          const bool checks = K->checked;
           const std::string mode = m == "polp" ? "POLP" : "POLY";
           std::vector<t_row> rows[3];
           bool ok = true;
           for (int r = 0; r < runs && ok; ++r)
             for (int how : {kWhole, kTrunc, kKernel}) {
               t_row x;
-              ok = ok && in_child(k, how, mode.c_str(), exact, atoi(w.c_str()), repeats, x);
+              ok = ok && in_child(k, how, mode.c_str(), *K, atoi(w.c_str()), repeats, x);
               rows[how].push_back(x);
             }
           if (!ok) {
-            printf("%-8s %-5s %-4s %2s | a run failed\n", k.name, kind.c_str(), m.c_str(), w.c_str());
+            printf("%-8s %-6s %-4s %2s | a run failed\n", k.name, kind.c_str(), m.c_str(), w.c_str());
             ++failed;
             continue;
           }
           std::vector<double> cw, ww, ck, wk, c[3], wm[3], pk[3];
-          bool checked = true;
+          bool checkt = true, checkk = true;
           for (int r = 0; r < runs; ++r) {
             cw.push_back(rows[kTrunc][r].cold / rows[kWhole][r].cold);
             ww.push_back(rows[kTrunc][r].warm / rows[kWhole][r].warm);
@@ -191,14 +219,15 @@ int main(int argc, char** argv) {
               wm[h].push_back(1e3 * rows[h][r].warm);
               pk[h].push_back(rows[h][r].peak);
             }
-            checked = checked && (!exact || (rows[kTrunc][r].checked && rows[kKernel][r].checked));
+            checkt = checkt && rows[kTrunc][r].checked;
+            checkk = checkk && rows[kKernel][r].checked;
           }
-          failed += !checked;
-          printf("%-8s %-5s %-4s %2s | %8.2f %8.2f %8.2f | %8.3f %8.3f %8.3f | %-18s %-18s | %-18s %-18s | %6.1f %6.1f | %s\n",
+          failed += checks && !(checkt && checkk);
+          printf("%-8s %-6s %-4s %2s | %8.2f %8.2f %8.2f | %8.3f %8.3f %8.3f | %-18s %-18s | %-18s %-18s | %6.1f %6.1f | %s\n",
                  k.name, kind.c_str(), m.c_str(), w.c_str(), bench_median(c[0]), bench_median(c[1]),
                  bench_median(c[2]), bench_median(wm[0]), bench_median(wm[1]), bench_median(wm[2]),
                  spread(cw).c_str(), spread(ww).c_str(), spread(ck).c_str(), spread(wk).c_str(),
-                 bench_median(pk[0]), bench_median(pk[1]), exact ? (checked ? "equal" : "DIFFERENT") : "-");
+                 bench_median(pk[0]), bench_median(pk[1]), !checks ? "-" : checkt && checkk ? "equal" : checkt ? "kernel DIFFERENT" : "DIFFERENT");
           fflush(stdout);
         }
   }

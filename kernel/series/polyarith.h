@@ -11,6 +11,8 @@
 #include "series/polynome.h"
 
 class t_troncworkstack;
+template <class T>
+class t_basicvector;
 
 // ---- sums and products by an independent coefficient ----
 coef poly_add(t_cctx* ctx, coef* P, int ka, coef* Q, int kb, int par);
@@ -78,7 +80,19 @@ void zlk_polymul_freetarget(t_cctx* ctx);
 // their numbers are doubles: *out receives it, in a's form, and the answer is
 // true; false, with nothing done, for other operands. par runs the degrees of
 // the main variable as jobs.
-bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+//
+// cut: a truncation the caller cuts the product to afterwards. The pairs of
+// terms that pass a group's budget make only terms the cut drops, and are left
+// out; every other sum is made of the same products in the same order as in
+// the whole product, so the product then cut is the whole one cut, bit for bit.
+struct t_zlk_flatcut {
+  const t_basicvector<int>* flags;  // group of each variable, by context index; -1: none
+  int ng;                           // groups, at most kMaxGroups
+  static constexpr int kMaxGroups = 8;
+  int64_t budget[kMaxGroups];       // a term is kept when its degrees in a group add up to at most this
+};
+bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
+                          const t_zlk_flatcut* cut = nullptr);
 // Whether products may take it (tests switch it off to reach the list kernels).
 extern bool g_zlk_polymul_flat;
 // Untruncated product of a and b (same main variable, sparse or dense) whose

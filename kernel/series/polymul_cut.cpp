@@ -10,6 +10,14 @@
 // in one group of the truncation, each band multiplied by the terms of the
 // other that its least degree leaves room for. The bands are chosen by the
 // pairs they make against a fixed cost a band.
+//
+// Rounded numbers would give each band's sums their own rounding: doubles take
+// the whole product's flat kernel on the whole operands instead, which leaves
+// out the pairs past the budgets. A kept term's products are all within the
+// budgets, so its sum is made of the same products in the same order as in the
+// whole product: the truncated product is the whole one cut, bit for bit, on
+// any workers. (The sparse truncated kernel sums the last variable's products apart
+// first, and so differs from it by rounding.)
 #include "series/polymul_cut.h"
 #include <algorithm>
 #include <climits>
@@ -36,7 +44,7 @@ using zlk_flat::flat_node;
 using zlk_flat::flat_terms;
 using zlk_flat::flat_var;
 
-constexpr int kMaxGroups = 8;
+constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
 // Most bands, and the distinct degrees the choice looks at.
 constexpr int kMaxDegrees = 64;
 // A pair of the truncated kernel against one of the flat kernels.
@@ -75,6 +83,21 @@ bool walk(const coef& c, const t_groups& G, int64_t* s, t_leaves& L) {
     if (g >= 0) s[g] -= d;
     return ok;
   });
+}
+
+// The first number of c.
+const coef& firstleaf(const coef& c) {
+  const coef* x = &c;
+  while (flat_isnode(*x)) {
+    const coef* y = nullptr;
+    flat_terms(*x, [&](int, const coef& t) {
+      y = &t;
+      return false;
+    });
+    if (!y) break;
+    x = y;
+  }
+  return *x;
 }
 
 // The leaves of c that keep(k) takes (k: a leaf's rank in walk order), as a
@@ -244,6 +267,24 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   G.flags = w->getflagtrvector();
   G.ng = (int)w->getsizeniv();
   for (int g = 0; g < G.ng; ++g) G.budget[g] = w->getniv()[g];
+  // doubles: the whole product's kernel with the pairs past the budgets left
+  // out, every kept sum made as the whole product makes it, then cut
+  if (firstleaf(a).flag == BH_DBL) {
+    t_zlk_flatcut C{G.flags, G.ng, {}};
+    std::copy(G.budget, G.budget + G.ng, C.budget);
+    coef r;
+    if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
+    dropcoefs(&a, keep_a, &b, keep_b);
+    *out = coef_zero();
+    if (zlk_errorflag()) {
+      t_held::drop(r);
+      return true;
+    }
+    ++g_zlk_polymul_paths.cut;
+    cut(r, G, G.budget);
+    *out = r;
+    return true;
+  }
   t_leaves A, B;
   A.ng = B.ng = G.ng;
   int64_t s[kMaxGroups] = {0};

@@ -1,6 +1,8 @@
-// Truncated products of exact recursive polynomials through the untruncated
-// kernels: the whole product cut, of the operands' useful terms only and in
-// bands of degree that skip the pairs past the budgets.
+// Truncated products of recursive polynomials through the untruncated
+// kernels: the whole product cut. Exact numbers: of the operands' useful terms
+// only and in bands of degree that skip the pairs past the budgets. Doubles:
+// through the whole product's kernel leaving out the pairs past the budgets,
+// each kept sum added as the whole product adds it.
 #pragma once
 #include <cstdint>
 #include "runtime/coef.h"
@@ -18,7 +20,9 @@ extern uint64_t g_zlk_polymul_cutband;
 
 // The product of a and b under ctx's truncation, from untruncated products of
 // parts of a and b, then cut: the same value, bit for bit, as the truncated
-// kernel's, since every number is an exact GMP integer or fraction. false,
-// doing nothing, for other operands or where the estimate says the truncated
-// kernel is cheaper. On true the operands not kept are consumed.
+// kernel's, since every number is an exact GMP integer or fraction; for
+// doubles the whole product cut, bit for bit, where the whole product takes
+// the flat kernel. false, doing nothing, for other operands or where the
+// estimate says the truncated kernel is cheaper. On true the operands not kept
+// are consumed.
 bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int keep_b, int par);

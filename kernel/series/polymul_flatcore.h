@@ -550,6 +550,10 @@ struct t_flatplan {
   // the greatest degree of the main variable made: the pairs past it are left
   // out (a truncated product would cut their terms)
   int64_t maxdeg = INT64_MAX;
+  // whether M's keep(pair) leaves out pairs of blocks that make only terms a
+  // truncated product cuts
+  bool pruned = false;
+  bool keep(const t_blockpair&) const { return true; }
 };
 
 // Unit u of the product M (which holds vars, L, P, Q and its t_flatplan),
@@ -866,8 +870,10 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   // the plan is not whole: no product (the caller's kernels stop at once too)
   if (zlk_errorflag()) return false;
-  if (mul.maxdeg != INT64_MAX) {
-    auto past = [&](const t_blockpair& p) { return (int64_t)(p.key / L.cstride[0]) + P.off + Q.off > mul.maxdeg; };
+  if (mul.maxdeg != INT64_MAX || mul.pruned) {
+    auto past = [&](const t_blockpair& p) {
+      return (int64_t)(p.key / L.cstride[0]) + P.off + Q.off > mul.maxdeg || !mul.keep(p);
+    };
     mul.pairs.erase(std::remove_if(mul.pairs.begin(), mul.pairs.end(), past), mul.pairs.end());
     if (mul.pairs.empty()) {
       *out = coef_zero();

@@ -3,10 +3,12 @@
 // some hundred terms in up to four truncated variables (with the exponential X
 // of an angle and negative degrees in half the rounds) under truncations per
 // variable, of a total degree, of the angle, and mixed; sparse and dense forms,
-// one and four workers, integers, fractions and doubles, and in the dense form
-// a least degree of the angle. Exact numbers must
-// give the same bits on every road; doubles (which keep the truncated kernel)
-// the same bits as it, and the whole product cut to rounding.
+// one and four workers; integers, fractions, doubles, complex doubles,
+// intervals of doubles and MPFR numbers; and in the dense form a least degree
+// of the angle. Exact numbers must give the whole product cut and the
+// truncated kernel's value, bit for bit; doubles that take the whole product's
+// kernel the whole product cut, bit for bit; the other rounded products (the
+// truncated kernel's) the whole product cut to rounding.
 #include <gtest/gtest.h>
 #include <gmp.h>
 #include <array>
@@ -14,12 +16,15 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <mpfr.h>
+#include "numbers/fpmpcoef.h"
 #include "numbers/intmpcoef.h"
 #include "runtime/variable.h"
 #include "numbers/ratmpcoef.h"
 #include "series/polplein.h"
 #include "series/polyarith.h"
 #include "series/polymul_cut.h"
+#include "series/polymul_flatcore.h"
 #include "series/polynome.h"
 #include "startup/child_start.h"
 #include "startup/child_values.h"
@@ -35,6 +40,12 @@ bool same(const coef& a, const coef& b, std::string& why) {
     case BH_INTMP: return mpz_cmp(intmpof(a), intmpof(b)) == 0 || (why = "integers", false);
     case BH_RATMP: return mpq_equal(ratmpof(a), ratmpof(b)) || (why = "fractions", false);
     case BH_DBL: return memcmp(a.data, b.data, sizeof(double)) == 0 || (why = "doubles", false);
+    case BH_ZDBL:
+    case BH_INTDBL: return memcmp(a.data, b.data, 2 * sizeof(double)) == 0 || (why = "pairs of doubles", false);
+    case BH_FPMP:
+      return (mpfr_get_prec(fpmpof(a)) == mpfr_get_prec(fpmpof(b)) && mpfr_equal_p(fpmpof(a), fpmpof(b)) &&
+              mpfr_signbit(fpmpof(a)) == mpfr_signbit(fpmpof(b))) ||
+             (why = "MPFR numbers", false);
     case BH_POLY: {
       const polynome &p = coef2poly(a), &q = coef2poly(b);
       if (p.getvar() != q.getvar()) return why = "variables", false;
@@ -70,15 +81,17 @@ bool negligible(const std::string& text) {
   return true;
 }
 
-// A random sum of 1 and count terms of degree 1..2 in v (integers, or fractions),
-// times X^j, j in -2..2, with the angle, or a negative power of a variable now
-// and then.
-std::string random_sum(std::mt19937& g, const char* const* v, int nv, int count, bool fractions, bool angle) {
+// A random sum of 1 and count terms of degree 1..2 in v (integers, or fractions,
+// complex ones when cplx), times X^j, j in -2..2, with the angle, or a negative
+// power of a variable now and then.
+std::string random_sum(std::mt19937& g, const char* const* v, int nv, int count, bool fractions, bool angle,
+                       bool cplx) {
   std::string s = "1";
   for (int t = 0; t < count; ++t) {
     const int c = (int)(g() % 9) - 4;
     if (c == 0) continue;
-    s += " + (" + std::to_string(c) + (fractions ? "/" + std::to_string(1 + g() % 5) : "") + ")";
+    s += " + (" + std::to_string(c) + (fractions ? "/" + std::to_string(1 + g() % 5) : "") +
+         (cplx ? " + I/" + std::to_string(2 + g() % 5) : "") + ")";
     for (int d = 1 + (int)(g() % 2); d > 0; --d) s += "*" + std::string(v[g() % nv]);
     if (angle) s += "*X^(" + std::to_string((int)(g() % 5) - 2) + ")";
     else if (g() % 6 == 0) s += "*" + std::string(v[g() % nv]) + "^(-1)";
@@ -106,23 +119,36 @@ void compare(const char* home, unsigned seed) {
   const int32_t kNoLeast = x->gettrdegmin();
   std::mt19937 g(seed);
   int code = 10;
-  long cut = 0;  // products that took the whole kernels
+  long cut = 0, cutdbl = 0;  // products that took the whole kernels; of doubles the flat one
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
-  for (const char* modenum : {"NUMRATMP", "NUMRATMP/int", "NUMDBL"})
+  // the kinds: modes, whether exact, with fractions, with complex numbers
+  struct t_kind {
+    const char* name;
+    const char* modenum;
+    bool exact, fractions, cplx;
+  };
+  const t_kind kinds[] = {
+      {"fractions", "NUMRATMP", true, true, false},  {"integers", "NUMRATMP", true, false, false},
+      {"doubles", "NUMDBL", false, true, false},      {"complex doubles", "NUMDBL", false, true, true},
+      {"intervals", "NUMDBLINT", false, true, false}, {"MPFR", "NUMFPMP", false, true, false},
+  };
+  for (const t_kind& kind : kinds)
     for (const t_case& t : kCases)
       for (bool angle : {false, true}) {
-        const bool fractions = strcmp(modenum, "NUMRATMP/int") != 0;
-        const bool dbl = strcmp(modenum, "NUMDBL") == 0;
+        const bool fractions = kind.fractions;
+        const bool dbl = !kind.exact;
+        const bool doubles = !strcmp(kind.modenum, "NUMDBL") && !kind.cplx;
         const bool withx = angle || t.angle;
         const int nv = 2 + (int)(g() % 3);
-        const std::string a = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx);
-        const std::string b = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx);
-        const int k = 4 + (int)(g() % 2);
+        const std::string a = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx, kind.cplx);
+        const std::string b = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx, kind.cplx);
+        // the list kernels of MPFR numbers and intervals are slow: smaller powers
+        const int k = (kind.exact || !strcmp(kind.modenum, "NUMDBL") ? 4 : 3) + (int)(g() % 2);
         for (const char* mode : {"POLY", "POLP"})
           for (int workers : {1, 4}) {
-            const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " +
-                                      (dbl ? "NUMDBL" : "NUMRATMP") + "$ _cpu = " + std::to_string(workers) +
+            const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
+                                      "$ _cpu = " + std::to_string(workers) +
                                       "$ a = (" + a + ")^" + std::to_string(k) + "$ b = (" + b + ")^" +
                                       std::to_string(k) + " + 1$ W = a*b$ T = " + t.tronc + "$ usetronc(T)$ E = W*1$";
             // the dense product of two series keeps no degree of X below X's
@@ -135,26 +161,40 @@ void compare(const char* home, unsigned seed) {
             g_zlk_polymul_cut = true;
             const long before = g_zlk_polymul_paths.cut;
             coef r = child_value("a*b");
-            cut += g_zlk_polymul_paths.cut - before;
+            cut += g_zlk_polymul_paths.cut > before;
+            // whether the whole product of doubles takes the flat kernel
+            bool road = false;
+            if (doubles) {
+              coef A = child_value("a"), B = child_value("b"), t = coef_zero();
+              road = zlk_flat::flat_isnode(A) && zlk_flat::flat_isnode(B) && A.flag == B.flag &&
+                     zlk_flat::flat_var(A) == zlk_flat::flat_var(B) &&
+                     zlk_polymul_flat_dbl(t_cctx::getLocalCctx(), &t, A, B, workers > 1);
+              for (coef* c : {&A, &B, &t})
+                if (!zlk_iszero(*c)) annulcoef(c);
+              cutdbl += road;
+            }
             g_zlk_polymul_cut = false;
             coef r0 = child_value("a*b");
+            // the truncated kernel to rounding (intervals print no one number)
+            const bool near = !dbl || !strcmp(kind.modenum, "NUMDBLINT") || least ||
+                              negligible(child_printed("a*b - E;"));
             g_zlk_polymul_cut = true;
             coef e = child_value("E");
             std::string why;
-            const std::string what = std::string(modenum) + " " + mode + " _cpu " + std::to_string(workers) + " " +
+            const std::string what = std::string(kind.name) + " " + mode + " _cpu " + std::to_string(workers) + " " +
                                      t.tronc + " seed " + std::to_string(seed) + "\na = (" + a + ")^" +
                                      std::to_string(k) + "\nb = (" + b + ")^" + std::to_string(k) + " + 1\n";
-            if (!same(r, r0, why)) child_fail(code + 1000, what + "against the truncated kernel: " + why);
-            if (!dbl && !least && !same(r, e, why)) child_fail(code + 2000, what + "against the whole product cut: " + why);
-            if (dbl && !least && !negligible(child_printed("a*b - E;")))
-              child_fail(code + 3000, what + "doubles against the whole product cut");
+            if (!dbl && !same(r, r0, why)) child_fail(code + 1000, what + "against the truncated kernel: " + why);
+            if ((!dbl || road) && !least && !same(r, e, why))
+              child_fail(code + 2000, what + "against the whole product cut: " + why);
+            if (!near) child_fail(code + 3000, what + "the truncated kernel against the whole product cut");
             annulcoef(&r), annulcoef(&r0), annulcoef(&e);
           }
         x->settrdegmin(kNoLeast);
         ++code;
       }
-  fprintf(stderr, "seed %u: %ld truncated products made whole and cut\n", seed, cut);
-  child_check(cut > 0, 9);
+  fprintf(stderr, "seed %u: %ld truncated products made whole and cut, %ld of doubles\n", seed, cut, cutdbl);
+  child_check(cut > 0 && cutdbl > 0, 9);
   exit(0);
 }
 

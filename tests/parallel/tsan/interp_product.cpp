@@ -54,4 +54,13 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("c - s;")), "0");
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("e - s - a^2 - 2*a*b;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
+
+  // a truncated product of doubles: the flat kernel as jobs, its pairs past
+  // the budget left out, the same bits as on one processor
+  g_zlk_polymul_paths.reset();
+  interp_tsan_run("_modenum = NUMDBL$ g = (1+x/3+y/5+z/2+t/7)^10$ h = g + 1$ T8 = ({(x, y), 8})$ usetronc(T8)$ u = g*h$");
+  EXPECT_GT(g_zlk_polymul_paths.cut.load(), 0);
+  interp_tsan_run(("_cpu = 1$ v = g*h$ usetronc$ _cpu = " + cpus + "$").c_str());
+  EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("u - v;")), "0");
+  EXPECT_EQ(zlk_errorflag(), 0);
 }
