@@ -64,10 +64,12 @@ def check(key):
     text, _, modes = statements[key]
     bound = bounds[key]
     found = []
-    past = run(text.replace("@", str(bound + 1)))
     expect = f"{word}: argument {place + 1}, {bound + 1}, is past its bound {bound}"
-    if expect not in past:
-        found.append(f"{text} past its bound {bound} is not refused so: {past[-600:]!r}")
+    # the size written out, and held by a name
+    for past in (text.replace("@", str(bound + 1)), f"size_ = {bound + 1}$ " + text.replace("@", "size_")):
+        said = run(past)
+        if expect not in said:
+            found.append(f"{past} past its bound {bound} is not refused so: {said[-600:]!r}")
     for mode in modes:
         at = run(f"_modenum = {mode}$ {text.replace('@', str(bound))} msg \"done\";")
         if not re.search(r"(^|\n|> )done\n", at):

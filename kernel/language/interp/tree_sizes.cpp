@@ -8,6 +8,7 @@
 #include "coef/coefvtable.h"
 #include "language/interp/tree_args.h"
 #include "numbers/dblcoef.h"
+#include "runtime/id_elt.h"
 #include "runtime/idcommon.h"
 #include "treeabs_kinds.h"
 
@@ -48,9 +49,14 @@ bool realof(absrun_enum tag, const absrun_data& v, double& x) {
       return true;
     case kr_opaque:
     case kr_nd_opaque:
-      if (!v.obj || !v.obj->Visreal()) return false;
-      x = v.obj->Vgetdbl();
+    case kr_id_elt_tab:
+    case kr_id_elt_tab_val_nd: {
+      // a value, or a name's
+      const t_idcommon* o = tag == kr_opaque || tag == kr_nd_opaque ? v.obj : v.elt ? v.elt->getidc() : nullptr;
+      if (!o || !o->Visreal()) return false;
+      x = o->Vgetdbl();
       return true;
+    }
     default: return false;
   }
 }
