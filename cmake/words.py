@@ -4,15 +4,17 @@
 The table (kernel/language/frontend/words.txt) has one row a line:
   token NAME NUMBER [<type>] ["text"]   a token that is not a word
   word WORD NUMBER [token=NAME] [also=W,...] [help] [rule=none]
-       [sizes=PLACE:BOUND,...]
+       [sizes=PLACE:BOUND[:own]|PLACE:memory,...]
                                         a word: its token K_WORD (or NAME) and
                                         its number, other spellings after also=,
                                         help: a subject of "? WORD"; sizes: the
                                         arguments (from 0; all: every number)
                                         whose value sizes the work, each with
                                         the largest magnitude the kernel takes
-                                        (memory: its handler's request for
-                                        memory alone bounds it); every word
+                                        (BOUND:own: the handler refuses past it
+                                        with a message of its own; memory: its
+                                        handler's request for memory alone
+                                        bounds it); every word
                                         is named by a rule of the grammar, or
                                         made here for its setting (rule=none:
                                         a help subject only)
@@ -228,14 +230,16 @@ class Table:
                 elif key == "also" and value:
                     also = value.split(",")
                 elif key == "sizes":
-                    marks = [m.partition(":") for m in value.split(",")]
+                    marks = [(m.split(":") + ["", ""])[:3] for m in value.split(",")]
                     places = [p for p, _, _ in marks]
                     if not value or len(set(places)) != len(places) or not all(
-                            (p == "all" or p.isdigit()) and (b == "memory" or b.isdigit() and int(b) > 0)
-                            for p, _, b in marks):
+                            (p == "all" or p.isdigit()) and (b == "memory" and not own or b.isdigit() and int(b) > 0
+                                                              and own in ("", "own"))
+                            for p, b, own in marks) or any(len(m.split(":")) > 3 for m in value.split(",")):
                         self.fail(n, f"sizes=\"{value}\" is not argument places (0, 1, ... or all, each once),"
-                                     " each with its bound (PLACE:BOUND or PLACE:memory)")
-                    sizes = [(-1 if p == "all" else int(p), None if b == "memory" else int(b)) for p, _, b in marks]
+                                     " each with its bound (PLACE:BOUND[:own] or PLACE:memory)")
+                    sizes = [(-1 if p == "all" else int(p), None if b == "memory" or own else int(b))
+                             for p, b, own in marks]
                 elif opt in ("help", "rule=none"):
                     pass
                 else:
@@ -602,8 +606,8 @@ def ranges(table, source):
 def sizes(table, source):
     """The bounds of the arguments that size a word's work, for each node kind of
     the word that a handler runs: kind, word, place (from 0; -1: every number),
-    bound. A size bounded by memory alone has no row: its handler's request for
-    memory refuses it."""
+    bound. A size bounded by memory alone, or by its handler's own check, has no
+    row: the handler refuses it."""
     body = [f'ZLK_WORD_SIZE(et_{k.name}, "{w.word}", {place}, {bound})'
             for w in table.words for place, bound in w.sizes if bound is not None
             for k in w.kinds if k.handler]

@@ -6,7 +6,8 @@
 Each argument with a bound (sizes=PLACE:BOUND) has a statement in STATEMENTS
 (with the modes it runs in, when not every one); it is run at its bound in each numeric mode, where it is computed, and just
 past its bound, where error 1609 names the word,
-the argument and the bound. A bound that lets a statement run for minutes
+the argument and the bound (or, for a bound its handler checks, PLACE:BOUND:own,
+the handler refuses it). A bound that lets a statement run for minutes
 shows as this test's time-out.
 """
 import concurrent.futures
@@ -29,9 +30,9 @@ with open(words_path, encoding="utf-8") as f:
         for field in fields[3:]:
             if field.startswith("sizes="):
                 for mark in field[6:].split(","):
-                    place, _, bound = mark.partition(":")
+                    place, bound, own = (mark.split(":") + [""])[:3]
                     if bound != "memory":
-                        bounds[(fields[1], -1 if place == "all" else int(place))] = int(bound)
+                        bounds[(fields[1], -1 if place == "all" else int(place))] = (int(bound), own == "own")
 
 statements = {}
 with open(statements_path, encoding="utf-8") as f:
@@ -62,9 +63,10 @@ def run(text):
 def check(key):
     word, place = key
     text, _, modes = statements[key]
-    bound = bounds[key]
+    bound, own = bounds[key]
     found = []
-    expect = f"{word}: argument {place + 1}, {bound + 1}, is past its bound {bound}"
+    # the handler's own message, or the kernel's: error 1609
+    expect = "ZELK[" if own else f"{word}: argument {place + 1}, {bound + 1}, is past its bound {bound}"
     # the size written out, and held by a name
     for past in (text.replace("@", str(bound + 1)), f"size_ = {bound + 1}$ " + text.replace("@", "size_")):
         said = run(past)

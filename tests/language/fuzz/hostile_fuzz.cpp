@@ -365,8 +365,8 @@ void add_template(sized_args& t, const std::string& tpl) {
   }
 }
 
-// The sizes as the table of words marks them (sizes=0:64,all:memory on a
-// word's row: places with their bounds), with the words' other spellings.
+// The sizes as the table of words marks them (sizes=0:64,1:9:own,all:memory
+// on a word's row: places with their bounds), with the words' other spellings.
 sized_args table_sizes() {
   sized_args t;
   std::ifstream in(test_source_dir() + "/kernel/language/frontend/words.txt");
@@ -383,8 +383,9 @@ sized_args table_sizes() {
       } else if (field.rfind("sizes=", 0) == 0) {
         std::istringstream places(field.substr(6));
         for (std::string p; std::getline(places, p, ',');) {
-          const size_t colon = p.find(':');
-          const std::string place = p.substr(0, colon), bound = colon == std::string::npos ? "" : p.substr(colon + 1);
+          const size_t colon = p.find(':'), own = p.find(':', colon + 1);
+          const std::string place = p.substr(0, colon);
+          const std::string bound = colon == std::string::npos ? "" : p.substr(colon + 1, own - colon - 1);
           const int at = place == "all" ? -1 : std::stoi(place);
           t.args[word].insert(at);
           if (!bound.empty() && bound != "memory") t.bounds[word][at] = std::stod(bound);
