@@ -4,9 +4,17 @@
 The table (kernel/language/frontend/words.txt) has one row a line:
   token NAME NUMBER [<type>] ["text"]   a token that is not a word
   word WORD NUMBER [token=NAME] [also=W,...] [help] [rule=none]
+       [sizes=PLACE:BOUND[:own]|PLACE:memory,...]
                                         a word: its token K_WORD (or NAME) and
                                         its number, other spellings after also=,
-                                        help: a subject of "? WORD"; every word
+                                        help: a subject of "? WORD"; sizes: the
+                                        arguments (from 0; all: every number)
+                                        whose value sizes the work, each with
+                                        the largest magnitude the kernel takes
+                                        (BOUND:own: the handler refuses past it
+                                        with a message of its own; memory: its
+                                        handler's request for memory alone
+                                        bounds it); every word
                                         is named by a rule of the grammar, or
                                         made here for its setting (rule=none:
                                         a help subject only)
@@ -49,7 +57,7 @@ The table (kernel/language/frontend/words.txt) has one row a line:
 Blank lines and lines starting with # are comments.
 
   words.py TABLE [--grammar IN OUT] [--kinds OUT] [--names OUT] [--rows OUT]
-           [--settings OUT] [--ranges OUT] [--cells OUT] [--fields OUT] [--keywords OUT]
+           [--settings OUT] [--ranges OUT] [--sizes OUT] [--cells OUT] [--fields OUT] [--keywords OUT]
            [--listing OUT] [--handlers DIR GROUP,...] [--keeps FILE] [--free]
            [--help FILE OUT]
 
@@ -61,7 +69,8 @@ as a help subject, a setting shown or written, a setting read;
 parallel rules and the kinds bound by a group as macro calls (ZLK_SETTING_...,
 ZLK_KIND_...); --settings the settings in the order of their names
 (ZLK_SETTING_TAG); --ranges the limits of the settings given a range
-(ZLK_SETTING_RANGE, ZLK_SETTING_RANGE_SIZE); --cells the context cells of the
+(ZLK_SETTING_RANGE, ZLK_SETTING_RANGE_SIZE); --sizes the bounds of the words'
+sized arguments, checked before a handler runs (ZLK_WORD_SIZE); --cells the context cells of the
 settings given a start value and the start values of those kept in a member
 (ZLK_SETTING_CELL, ZLK_SETTING_START); --fields those members
 (ZLK_SETTING_FIELD); --listing the rows of the
@@ -106,6 +115,7 @@ class Word(Token):
         self.word, self.also, self.kinds = word, also, []
         self.help = False  # "? WORD" shows its help page
         self.rule = True  # named by a rule of the grammar; False: a help subject only
+        self.sizes = []  # (place or -1 for every number, bound or None: the memory check's)
 
 
 class Kind:
@@ -212,7 +222,7 @@ class Table:
         elif what == "word":
             if len(args) < 2:
                 self.fail(n, "a word row is: word WORD NUMBER [token=NAME] [also=W,...]")
-            word, name, also = args[0], "K_" + args[0], []
+            word, name, also, sizes = args[0], "K_" + args[0], [], []
             for opt in args[2:]:
                 key, _, value = opt.partition("=")
                 if key == "token" and NAME.match(value):
@@ -220,10 +230,16 @@ class Table:
                 elif key == "also" and value:
                     also = value.split(",")
                 elif key == "sizes":
-                    places = value.split(",")
+                    marks = [(m.split(":") + ["", ""])[:3] for m in value.split(",")]
+                    places = [p for p, _, _ in marks]
                     if not value or len(set(places)) != len(places) or not all(
-                            p == "all" or p.isdigit() for p in places):
-                        self.fail(n, f"sizes=\"{value}\" is not argument places (0, 1, ...) or all, each once")
+                            (p == "all" or p.isdigit()) and (b == "memory" and not own or b.isdigit() and int(b) > 0
+                                                              and own in ("", "own"))
+                            for p, b, own in marks) or any(len(m.split(":")) > 3 for m in value.split(",")):
+                        self.fail(n, f"sizes=\"{value}\" is not argument places (0, 1, ... or all, each once),"
+                                     " each with its bound (PLACE:BOUND[:own] or PLACE:memory)")
+                    sizes = [(-1 if p == "all" else int(p), None if b == "memory" or own else int(b))
+                             for p, b, own in marks]
                 elif opt in ("help", "rule=none"):
                     pass
                 else:
@@ -234,6 +250,7 @@ class Table:
             w = Word(word, self._number(args[1], n), name, also, n)
             w.help = "help" in args[2:]
             w.rule = "rule=none" not in args[2:]
+            w.sizes = sizes
             self.words.append(w)
             self.tokens.append(w)
         elif what == "kind":
@@ -586,6 +603,17 @@ def ranges(table, source):
                       {"ZLK_SETTING_RANGE": 3, "ZLK_SETTING_RANGE_SIZE": 3}, body)
 
 
+def sizes(table, source):
+    """The bounds of the arguments that size a word's work, for each node kind of
+    the word that a handler runs: kind, word, place (from 0; -1: every number),
+    bound. A size bounded by memory alone, or by its handler's own check, has no
+    row: the handler refuses it."""
+    body = [f'ZLK_WORD_SIZE(et_{k.name}, "{w.word}", {place}, {bound})'
+            for w in table.words for place, bound in w.sizes if bound is not None
+            for k in w.kinds if k.handler]
+    return macro_rows(source, "The bounds of the sized arguments of the words", {"ZLK_WORD_SIZE": 4}, body)
+
+
 def cells(table, source):
     """The context cells of the settings given a start value: number, member, value;
     then the start values of the settings kept in a member of their own."""
@@ -771,6 +799,8 @@ def main(argv):
                 write_if_changed(args.pop(0), setting_list(table, source))
             elif opt == "--ranges":
                 write_if_changed(args.pop(0), ranges(table, source))
+            elif opt == "--sizes":
+                write_if_changed(args.pop(0), sizes(table, source))
             elif opt == "--cells":
                 write_if_changed(args.pop(0), cells(table, source))
             elif opt == "--fields":

@@ -5,7 +5,8 @@
 # treeabs_kinds.h (with treeabs_kind_names.inc, the kinds'
 # names by value, for the tests' tree dumps), words_rows.inc (the settings'
 # and the kinds' rules as macro calls), words_settings.inc (the list of
-# settings), words_ranges.inc (their limits), words_cells.inc (their context
+# settings), words_ranges.inc (their limits), words_sizes.inc (the bounds of the words' sized
+# arguments), words_cells.inc (their context
 # cells and start values), words_fields.inc (the context's members that hold
 # one), words_listing.inc (the rows of the settings listing), words_handlers_GROUP.inc for each group of handlers
 # (the rows its bind function includes) and words_help.inc (the help of every
@@ -29,6 +30,7 @@ function(zelk_grammar target grammar words help)
   set(settings ${CMAKE_CURRENT_BINARY_DIR}/words_settings.inc)
   set(ranges ${CMAKE_CURRENT_BINARY_DIR}/words_ranges.inc)
   set(cells ${CMAKE_CURRENT_BINARY_DIR}/words_cells.inc)
+  set(sizes ${CMAKE_CURRENT_BINARY_DIR}/words_sizes.inc)
   set(fields ${CMAKE_CURRENT_BINARY_DIR}/words_fields.inc)
   set(helptexts ${CMAKE_CURRENT_BINARY_DIR}/words_help.inc)
   set(handlers)
@@ -36,10 +38,10 @@ function(zelk_grammar target grammar words help)
     list(APPEND handlers ${CMAKE_CURRENT_BINARY_DIR}/words_handlers_${group}.inc)
   endforeach()
   string(REPLACE ";" "," groups "${ZELK_HANDLER_GROUPS}")
-  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${settings} ${ranges} ${cells}
+  add_custom_command(OUTPUT ${out}.y ${out}_keywords.inc ${kinds} ${names} ${rows} ${settings} ${ranges} ${sizes} ${cells}
       ${fields} ${listing} ${handlers} ${helptexts}
     COMMAND ${Python3_EXECUTABLE} ${ZELK_WORDS_SCRIPT} ${words} --grammar ${grammar} ${out}.y
-      --kinds ${kinds} --names ${names} --rows ${rows} --settings ${settings} --ranges ${ranges} --cells ${cells} --fields ${fields}
+      --kinds ${kinds} --names ${names} --rows ${rows} --settings ${settings} --ranges ${ranges} --sizes ${sizes} --cells ${cells} --fields ${fields}
       --keywords ${out}_keywords.inc --listing ${listing}
       --handlers ${CMAKE_CURRENT_BINARY_DIR} ${groups} --help ${help} ${helptexts}
     DEPENDS ${grammar} ${words} ${help} ${ZELK_WORDS_SCRIPT} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/genfile.py
@@ -53,7 +55,7 @@ function(zelk_grammar target grammar words help)
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     COMMENT "Parser of ${base}")
   target_sources(${target} PRIVATE ${out}.tab.cpp ${out}.tab.h ${out}_keywords.inc ${kinds} ${names} ${rows}
-    ${settings} ${ranges} ${cells} ${fields} ${listing} ${handlers} ${helptexts})
+    ${settings} ${ranges} ${sizes} ${cells} ${fields} ${listing} ${handlers} ${helptexts})
   # A generated parser is one very large function: optimising it with the
   # sanitizers on takes longer than the rest of a source folder, for parsing
   # speed that checked builds do not need.

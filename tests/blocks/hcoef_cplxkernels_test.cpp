@@ -47,22 +47,44 @@ Hcoef random_block(std::mt19937& g, int k, int n) {
   return hcoef_test_block(k, v);
 }
 
-// (first kind, second kind, kind of the sum) of every range-sum cell stored.
+// Every real kind of the floating-point and interval sorts with its complex
+// partner, as the table of kinds gives them: the registration stores their cells.
+std::vector<std::pair<int, int>> partners() {
+  std::vector<std::pair<int, int>> out;
+#define ZLK_TEST_PAIR(K, R, Z, ELEMENT, VALUE) \
+  if (K == R) out.push_back({R, Z});
+  ZLK_COEF_FLOATNUMBERS(ZLK_TEST_PAIR)
+  ZLK_COEF_INTERVALNUMBERS(ZLK_TEST_PAIR)
+#undef ZLK_TEST_PAIR
+  return out;
+}
+// (destination kind, source kind) of each partner kind with itself, and of the
+// complex kind with its real partner.
+std::vector<std::pair<int, int>> partner_cells() {
+  std::vector<std::pair<int, int>> out;
+  for (auto [r, z] : partners()) out.insert(out.end(), {{r, r}, {z, z}, {z, r}});
+  return out;
+}
+
+// (first kind, second kind, kind of the sum) of every range-sum cell stored:
+// a partner kind with itself and with its partner, and the exact kinds that
+// meet doubles.
 struct t_pair {
   int a, b, r;
 };
-const t_pair kSums[] = {{2, 2, 2},    {9, 9, 9},    {7, 7, 7},    {20, 20, 20}, {3, 3, 3},   {3, 2, 3},
-                        {2, 3, 3},    {10, 10, 10}, {10, 9, 10},  {9, 10, 10},  {21, 21, 21}, {21, 20, 21},
-                        {20, 21, 21}, {2, 7, 2},    {7, 2, 2},    {11, 11, 11}, {13, 13, 13}, {22, 22, 22},
-                        {22, 2, 2},   {2, 22, 2},   {22, 3, 3},   {3, 22, 3},   {12, 12, 12}, {12, 11, 12},
-                        {11, 12, 12}, {14, 14, 14}, {14, 13, 14}, {13, 14, 14}};
+std::vector<t_pair> sums() {
+  std::vector<t_pair> out = {{7, 7, 7},   {2, 7, 2},  {7, 2, 2},  {22, 22, 22},
+                             {22, 2, 2},  {2, 22, 2}, {22, 3, 3}, {3, 22, 3}};
+  for (auto [r, z] : partners()) out.insert(out.end(), {{r, r, r}, {z, z, z}, {z, r, z}, {r, z, z}});
+  return out;
+}
 
 // Range sums into a third block, and a compacted block added into a dense one
 // ([dense kind][source kind]), against the sums of the values.
 TEST(HcoefCplxKernels, SumsMatchTheSumsOfTheValues) {
   t_hcoef_cplx_cells cells;
   std::mt19937 g(203);
-  for (const t_pair& p : kSums)
+  for (const t_pair& p : sums())
     for (int round = 0; round < 4; ++round) {
       const int n = 1 + g() % 12, ap = g() % 3, bp = g() % 3, dp = g() % 3, cnt = g() % (n - 2 + 3);
       Hcoef a = random_block(g, p.a, n + 3), b = random_block(g, p.b, n + 3), d = random_block(g, p.r, n + 3);
@@ -77,8 +99,9 @@ TEST(HcoefCplxKernels, SumsMatchTheSumsOfTheValues) {
       for (Hcoef* x : {&a, &b, &d}) Hcoef_free(x);
     }
   // compacted sources into dense blocks of the sum's kind
-  for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21}, {21, 20},
-                          {12, 12}, {12, 11}, {14, 14}, {14, 13}})
+  std::vector<std::pair<int, int>> compacted = partner_cells();
+  compacted.push_back({7, 7});
+  for (auto [dk, sk] : compacted)
     for (int c : {1, 2}) {
       Hcoef d = random_block(g, dk, 9);
       Hcoef s = hcoef_test_block(sk, {{2, 1}, {-3, 2}, {4, 0}}, c, {1, 5, 8}, 9);
@@ -161,9 +184,9 @@ TEST(HcoefCplxKernels, MachineRationalSumsFallBackElementByElement) {
 TEST(HcoefCplxKernels, RangeAssignmentsConvert) {
   t_hcoef_cplx_cells cells;
   std::mt19937 g(17);
-  for (auto [dk, sk] : {std::pair{2, 2}, {9, 9}, {7, 7}, {20, 20}, {3, 3}, {3, 2}, {10, 10}, {10, 9}, {21, 21},
-                        {21, 20}, {2, 7}, {3, 21}, {11, 11}, {13, 13}, {22, 22}, {2, 22}, {3, 22},
-                        {12, 12}, {12, 11}, {14, 14}, {14, 13}}) {
+  std::vector<std::pair<int, int>> assigned = partner_cells();
+  assigned.insert(assigned.end(), {{7, 7}, {2, 7}, {3, 21}, {22, 22}, {2, 22}, {3, 22}});
+  for (auto [dk, sk] : assigned) {
     Hcoef s = random_block(g, sk, 8), d = random_block(g, dk, 8);
     std::vector<cd> want;
     for (int i = 0; i < 8; ++i) want.push_back(val(d, i));
@@ -222,7 +245,7 @@ TEST(HcoefCplxKernels, CoefficientAssignments) {
 // elements take the context's precision, not the source's.
 TEST(HcoefCplxKernels, ConversionsBetweenPartners) {
   t_hcoef_cplx_cells cells;
-  for (auto [r, z] : {std::pair{2, 3}, {9, 10}, {20, 21}, {11, 12}, {13, 14}}) {
+  for (auto [r, z] : partners()) {
     Hcoef b = hcoef_test_block(r, {{1, 0}, {-2, 0}}, 2, {3, 9}, 10);
     coef_kindrec(r).Hcoef_convert[z](&b, (eBHTypeCoef)z);
     EXPECT_EQ(b.kind, z);
@@ -648,12 +671,11 @@ void check_kinds_after_startup(const char* home) {
   t_cctx* ctx = t_cctx::getLocalCctx();
   ctx->setInfoDisplay(false);
   init_homogene(2, 4);
-  const std::pair<int, int> pairs[] = {{2, 2},   {3, 3},   {2, 3},   {3, 2},   {7, 7},   {2, 7},  {7, 2},
-                                       {9, 9},   {10, 10}, {9, 10},  {10, 9},  {20, 20}, {21, 21}, {20, 21},
-                                       {21, 20}, {11, 11}, {13, 13}, {22, 22}, {2, 22},  {22, 2},  {3, 22},
-                                       {22, 3},  {8, 8},   {7, 8},   {8, 7},   {2, 8},   {8, 2},  {3, 8},
-                                       {8, 3},   {3, 7},   {7, 3},   {23, 23}, {22, 23}, {23, 22}, {3, 23},
-                                       {23, 3},  {12, 12}, {11, 12}, {12, 11}, {14, 14}, {13, 14}, {14, 13}};
+  // each partner kind with itself and its partner, and the exact kinds that meet doubles
+  std::vector<std::pair<int, int>> pairs = {{7, 7}, {2, 7},   {7, 2},   {22, 22}, {2, 22}, {22, 2}, {3, 22}, {22, 3},
+                                            {8, 8}, {7, 8},   {8, 7},   {2, 8},   {8, 2},  {3, 8},  {8, 3},  {3, 7},
+                                            {7, 3}, {23, 23}, {22, 23}, {23, 22}, {3, 23}, {23, 3}};
+  for (auto [r, z] : partners()) pairs.insert(pairs.end(), {{r, r}, {z, z}, {r, z}, {z, r}});
   int code = 10;
   for (auto [ka, kb] : pairs)
     for (bool compact : {false, true}) {

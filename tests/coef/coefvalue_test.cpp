@@ -6,6 +6,7 @@
 #include "runtime/cctx.h"
 #include "coef/intmodcoef.h"
 #include "coef/coefnum_valueops.h"
+#include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef_testing.h"
 
@@ -48,41 +49,10 @@ TEST(CoefValue, GmpRationalsTakeTheirNormalForm) {
   }
 }
 
-// Frees what the value builders put in a coefficient, whatever the kind.
-static void release(coef& c) {
-  switch (c.flag) {
-    case BH_FPMP: {
-      auto* f = coef_ptr<__mpfr_struct(*)[1]>(c);
-      mpfr_clear(*f);
-      free(f);
-      break;
-    }
-    case BH_ZFPMP: {
-      auto* z = coef_ptr<__mpc_struct(*)[1]>(c);
-      mpc_clear(*z);
-      free(z);
-      break;
-    }
-    case BH_ZINTMP: {
-      auto* z = coef_ptr<t_zintmp*>(c);
-      mpz_clear(z->re), mpz_clear(z->im);
-      free(z);
-      break;
-    }
-    case BH_ZRATMP: {
-      auto* z = coef_ptr<t_zratmp*>(c);
-      mpq_clear(z->re), mpq_clear(z->im);
-      free(z);
-      break;
-    }
-    case BH_QUAD: case BH_ZQUAD: case BH_INTDBL: case BH_ZINTDBL: case BH_INTQUAD: case BH_ZINTQUAD:
-      free(coef_ptr<void*>(c));
-      break;
-    case BH_INTMP: case BH_RATMP: freegmp(c); break;
-    default: break;
-  }
-  c.flag = BH_ZERO;
-}
+// Frees what the value builders put in a coefficient, whatever the kind: the
+// kernel's own release, through the kind's row, so that every kind of the table
+// is freed as the kernel frees it.
+static void release(coef& c) { annulcoef(&c); }
 
 // Normal forms of the value builders: zero is kind 0 whatever the type, a complex
 // value with a zero imaginary part takes its real kind, intervals keep theirs.

@@ -52,9 +52,9 @@ def same(expected, made, what):
 
 with tempfile.TemporaryDirectory() as tmp:
     out = {n: os.path.join(tmp, n) for n in ("g.y", "k.h", "n.inc", "r.inc", "s.inc", "ra.inc", "c.inc", "f.inc",
-                                             "w.inc", "l.inc", "h.inc")}
+                                             "w.inc", "l.inc", "h.inc", "z.inc")}
     made_rows = ["--rows", out["r.inc"], "--settings", out["s.inc"], "--ranges", out["ra.inc"], "--cells", out["c.inc"],
-                 "--fields", out["f.inc"]]
+                 "--fields", out["f.inc"], "--sizes", out["z.inc"]]
     small = os.path.join(fixtures, "table.txt")
     rc, err = run(small, "--grammar", os.path.join(fixtures, "grammar.y"), out["g.y"],
                   "--kinds", out["k.h"], "--names", out["n.inc"], *made_rows, "--keywords", out["w.inc"],
@@ -69,6 +69,7 @@ with tempfile.TemporaryDirectory() as tmp:
         same(os.path.join(fixtures, "rows.expected.inc"), out["r.inc"], "settings and kinds' rules")
         same(os.path.join(fixtures, "settings.expected.inc"), out["s.inc"], "list of settings")
         same(os.path.join(fixtures, "ranges.expected.inc"), out["ra.inc"], "settings' ranges")
+        same(os.path.join(fixtures, "sizes.expected.inc"), out["z.inc"], "words' sized arguments")
         same(os.path.join(fixtures, "cells.expected.inc"), out["c.inc"], "settings' context cells")
         same(os.path.join(fixtures, "fields.expected.inc"), out["f.inc"], "settings' members of the context")
         same(os.path.join(fixtures, "listing.expected.inc"), out["l.inc"], "settings listing")
@@ -149,6 +150,7 @@ with tempfile.TemporaryDirectory() as tmp:
         same(out["r.inc"], os.path.join(built, "words_rows.inc"), "built settings and kinds' rules")
         same(out["s.inc"], os.path.join(built, "words_settings.inc"), "built list of settings")
         same(out["ra.inc"], os.path.join(built, "words_ranges.inc"), "built settings' ranges")
+        same(out["z.inc"], os.path.join(built, "words_sizes.inc"), "built words' sized arguments")
         same(out["c.inc"], os.path.join(built, "words_cells.inc"), "built settings' context cells")
         same(out["f.inc"], os.path.join(built, "words_fields.inc"), "built settings' members of the context")
         same(out["l.inc"], os.path.join(built, "words_listing.inc"), "built settings listing")

@@ -30,13 +30,25 @@ inline void tree_cmd_dropargs(t_cctx* cctx, int first, int n) {
   tree_run_ncleanres(tag, value, n);
 }
 
+// The n evaluated arguments of node within the bounds the table of words gives
+// the word's sized arguments; false after error 1609 for one past its bound.
+bool tree_cmd_sizesok(t_cctx* cctx, const treeabs* node, const absrun_enum* tag, const absrun_data* value, int n);
+// tree_cmd_stopped, or an argument past its bound.
+inline bool tree_cmd_refused(t_cctx* cctx, const treeabs* node, int first, int n) {
+  if (tree_cmd_stopped(cctx)) return true;
+  absrun_enum* tag;
+  absrun_data* value;
+  tree_getedparam_int(cctx, first, tag, value);
+  return !tree_cmd_sizesok(cctx, node, tag, value, n);
+}
+
 // Evaluates a node's arguments into the slots from `index` on and points tag and
-// value at them; false when a stop or an error is pending afterwards, the
-// arguments already evaluated then freed.
+// value at them; false when a stop or an error is pending afterwards or an
+// argument is past its bound, the arguments already evaluated then freed.
 inline bool tree_cmd_args(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
   const int n = tree_cmd_clearargs(cctx, index, node->children);
   lpara_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) {
+  if (tree_cmd_refused(cctx, node, index, n)) {
     tree_cmd_dropargs(cctx, index, n);
     return false;
   }
@@ -48,7 +60,7 @@ inline bool tree_cmd_args(t_cctx* cctx, int index, treeabs* node, absrun_enum*& 
 inline bool tree_cmd_typedargs(t_cctx* cctx, int index, treeabs* node, absrun_enum*& tag, absrun_data*& value) {
   const int n = tree_cmd_clearargs(cctx, index + 1, node->children);
   lparatyped_int(cctx, index, node->children);
-  if (tree_cmd_stopped(cctx)) {
+  if (tree_cmd_refused(cctx, node, index + 1, n)) {
     tree_cmd_dropargs(cctx, index + 1, n);
     return false;
   }
@@ -64,7 +76,7 @@ inline bool tree_cmd_args_released(t_cctx* cctx, int index, treeabs* node, absru
   const unsigned saved = tree_get_IdUsed(cctx);
   lpara_int(cctx, index, node->children);
   tree_set_IdUsed(cctx, saved);
-  if (tree_cmd_stopped(cctx)) {
+  if (tree_cmd_refused(cctx, node, index, n)) {
     tree_cmd_dropargs(cctx, index, n);
     return false;
   }

@@ -10,6 +10,7 @@
 // script_session.h; a crash, a sanitizer report, a leak or an internal or fatal
 // error is a finding, and the crashing script is the artifact, ready to become a
 // seed.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -301,14 +302,28 @@ bool is_word_char(char c) { return isalnum(static_cast<unsigned char>(c)) || c =
 // arguments (a word's argument "-1": every number of a statement the word
 // starts, the bounds of a declaration); every order, degree or exponent the
 // templates above draw (%O, %E) is among them. A word's other spellings in the
-// table (also=) size the same arguments.
+// table (also=) size the same arguments. Each has the bound the kernel refuses
+// past (error 1609), or none where only memory bounds it.
 struct sized_args {
   std::map<std::string, std::set<int>> args;
+  std::map<std::string, std::map<int, double>> bounds;
   std::map<std::string, std::string> spelling;  // other spelling -> word
-  bool sizes(const std::string& word, int arg) const {
+  const std::string& word_of(const std::string& word) const {
     auto w = spelling.find(word);
-    auto a = args.find(w == spelling.end() ? word : w->second);
+    return w == spelling.end() ? word : w->second;
+  }
+  bool sizes(const std::string& word, int arg) const {
+    auto a = args.find(word_of(word));
     return a != args.end() && (a->second.count(arg) || a->second.count(-1));
+  }
+  // the bound of the argument, infinite where it has none
+  double bound(const std::string& word, int arg) const {
+    double b = HUGE_VAL;
+    auto w = bounds.find(word_of(word));
+    if (w == bounds.end()) return b;
+    for (int place : {arg, -1})
+      if (auto at = w->second.find(place); at != w->second.end()) b = std::min(b, at->second);
+    return b;
   }
 };
 
@@ -350,8 +365,8 @@ void add_template(sized_args& t, const std::string& tpl) {
   }
 }
 
-// The sizes as the table of words marks them (sizes=0,2 or all on a word's
-// row), with the words' other spellings.
+// The sizes as the table of words marks them (sizes=0:64,1:9:own,all:memory
+// on a word's row: places with their bounds), with the words' other spellings.
 sized_args table_sizes() {
   sized_args t;
   std::ifstream in(test_source_dir() + "/kernel/language/frontend/words.txt");
@@ -367,7 +382,14 @@ sized_args table_sizes() {
         for (std::string other; std::getline(also, other, ',');) t.spelling[other] = word;
       } else if (field.rfind("sizes=", 0) == 0) {
         std::istringstream places(field.substr(6));
-        for (std::string p; std::getline(places, p, ',');) t.args[word].insert(p == "all" ? -1 : std::stoi(p));
+        for (std::string p; std::getline(places, p, ',');) {
+          const size_t colon = p.find(':'), own = p.find(':', colon + 1);
+          const std::string place = p.substr(0, colon);
+          const std::string bound = colon == std::string::npos ? "" : p.substr(colon + 1, own - colon - 1);
+          const int at = place == "all" ? -1 : std::stoi(place);
+          t.args[word].insert(at);
+          if (!bound.empty() && bound != "memory") t.bounds[word][at] = std::stod(bound);
+        }
       }
     }
   }
@@ -385,10 +407,11 @@ const sized_args& sized() {
 // a truncation's braces), and whether it counts the work (an argument of a
 // macro call, which the macros use as the count of a loop and as an exponent:
 // honest work, however large the count, so only small counts stay within the
-// time limit).
+// time limit), with the smallest bound of the arguments it sizes.
 struct number_span {
   size_t at, len;
   bool sizes, counts;
+  double bound;
 };
 std::vector<number_span> numbers_of(const std::string& u) {
   const sized_args& table = sized();
@@ -440,8 +463,10 @@ std::vector<number_span> numbers_of(const std::string& u) {
       while (k > 0 && (u[k - 1] == '-' || u[k - 1] == '(' || u[k - 1] == ' ')) --k;
       const bool power = k > 1 && u[k - 1] == '^' && !isdigit(static_cast<unsigned char>(u[k - 2]));
       bool argument = table.sizes(statement, -1);
-      for (const call& c : calls) argument = argument || (!c.word.empty() && table.sizes(c.word, c.arg));
-      spans.push_back({i, j - i, argument || orders > 0 || power, macroargs > 0});
+      double bound = argument ? table.bound(statement, -1) : HUGE_VAL;
+      for (const call& c : calls)
+        if (!c.word.empty() && table.sizes(c.word, c.arg)) argument = true, bound = std::min(bound, table.bound(c.word, c.arg));
+      spans.push_back({i, j - i, argument || orders > 0 || power, macroargs > 0, bound});
       i = j;
     } else {
       ++i;
@@ -451,28 +476,31 @@ std::vector<number_span> numbers_of(const std::string& u) {
 }
 
 // A number of the unit replaced by a hostile one; one that sizes the work by a
-// size.
+// size, or by one just past its bound.
 std::string renumber(gen& g, const std::string& u) {
   std::vector<number_span> spans = numbers_of(u);
   if (spans.empty()) return u;
   const number_span n = spans[g.pick(spans.size())];
+  const bool past = n.sizes && std::isfinite(n.bound) && g.chance(3);
   const std::string by = n.counts  ? std::to_string(g.pick(kMaxCount + 1))
+                         : past    ? std::to_string((long long)n.bound + 1 + g.pick(3))
                          : n.sizes ? g.exponent()
                          : g.chance(2) ? g.integer()
                                        : g.real();
   return u.substr(0, n.at) + by + u.substr(n.at + n.len);
 }
 
-// The unit with every size between the small ones and those past any memory
-// (however libFuzzer's own mutations made it) drawn again: the honest work of
-// a statement stays within the time limit.
+// The unit with every size between the small ones and those past its bound, or
+// past any memory where it has none (however libFuzzer's own mutations made
+// it), drawn again: the honest work of a statement stays within the time limit,
+// and a size past its bound is refused before any work.
 std::string tame(gen& g, std::string u) {
   std::vector<number_span> spans = numbers_of(u);
   for (auto n = spans.rbegin(); n != spans.rend(); ++n) {
     const double v = std::fabs(strtod(u.substr(n->at, n->len).c_str(), nullptr));
     if (n->counts && v > kMaxCount)
       u.replace(n->at, n->len, std::to_string(g.pick(kMaxCount + 1)));
-    else if (n->sizes && v > 14 && v < 1e9)
+    else if (n->sizes && v > 14 && v < 1e9 && v <= n->bound)
       u.replace(n->at, n->len, g.size());
   }
   return u;

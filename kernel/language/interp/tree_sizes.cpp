@@ -1,0 +1,79 @@
+// The bounds of the arguments that size a word's work (an order, a degree, a
+// count of steps), as the table of words gives them: checked on the evaluated
+// arguments before the handler starts, so that no argument makes a statement
+// run for minutes or take the machine's memory before it is refused.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include "coef/coefvtable.h"
+#include "language/interp/tree_args.h"
+#include "numbers/dblcoef.h"
+#include "runtime/id_elt.h"
+#include "runtime/idcommon.h"
+#include "treeabs_kinds.h"
+
+namespace {
+
+struct t_sizerow {
+  etreeabs kind;
+  const char* word;
+  int place;  // from 0; -1: every number among the arguments
+  long long bound;
+};
+
+const t_sizerow s_rows[] = {
+#define ZLK_WORD_SIZE(KIND, WORD, PLACE, BOUND) {KIND, WORD, PLACE, BOUND},
+#include "words_sizes.inc"
+};
+
+// The rows in the order of their kinds, for a search per call.
+const std::vector<t_sizerow>& rows() {
+  static const std::vector<t_sizerow> sorted = [] {
+    std::vector<t_sizerow> r(std::begin(s_rows), std::end(s_rows));
+    std::stable_sort(r.begin(), r.end(), [](const t_sizerow& a, const t_sizerow& b) { return a.kind < b.kind; });
+    return r;
+  }();
+  return sorted;
+}
+
+// The real value of a number slot; false for a slot that holds no real number.
+bool realof(absrun_enum tag, const absrun_data& v, double& x) {
+  switch (tag) {
+    case kr_entier: x = v.i; return true;
+    case kr_entierlong: x = (double)v.l; return true;
+    case kr_double: x = v.d; return true;
+    case kr_coef:
+    case kr_nd_coef:
+      if (!coef_rec(v.c).isreal(&v.c)) return false;
+      x = coef2dbl(v.c);
+      return true;
+    case kr_opaque:
+    case kr_nd_opaque:
+    case kr_id_elt_tab:
+    case kr_id_elt_tab_val_nd: {
+      // a value, or a name's
+      const t_idcommon* o = tag == kr_opaque || tag == kr_nd_opaque ? v.obj : v.elt ? v.elt->getidc() : nullptr;
+      if (!o || !o->Visreal()) return false;
+      x = o->Vgetdbl();
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool tree_cmd_sizesok(t_cctx* cctx, const treeabs* node, const absrun_enum* tag, const absrun_data* value, int n) {
+  const std::vector<t_sizerow>& r = rows();
+  auto at = std::lower_bound(r.begin(), r.end(), node->kind,
+                             [](const t_sizerow& row, etreeabs kind) { return row.kind < kind; });
+  for (; at != r.end() && at->kind == node->kind; ++at)
+    for (int k = at->place < 0 ? 0 : at->place; k < n && (at->place < 0 || k == at->place); ++k) {
+      double x;
+      if (realof(tag[k], value[k], x) && std::fabs(x) > (double)at->bound) {
+        zlk_runerror(cctx, 1609, at->word, k + 1, x, at->bound);
+        return false;
+      }
+    }
+  return true;
+}
