@@ -33,6 +33,8 @@ ROWS = [
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
     ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
+    # variables made by the statement: every table of them gets its slot or none
+    ("new-variables", "", "r = u*v*w*(1 + u2 + v2)$"),
     # series products, powers, division and functions in each representation
     ("poly-mul", "_modenum = NUMRATMP$\na = (1 + x + y/3)^6$", "r = a*a$"),
     ("poly-pow", "_modenum = NUMRATMP$", "r = (1 + x + 2*y)^12$"),
@@ -74,7 +76,9 @@ ROWS = [
      'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
 ]
 
-PROBE = "coef_ext((1 + y)^60, (y, 30));"
+# The change of numeric mode remakes every variable of the context, which a
+# slot left to a variable that was never made would meet.
+PROBE = "_modenum = NUMRATMP$\ncoef_ext((1 + y)^60, (y, 30));"
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|invalid memory access|"
                        r"Segmentation|Aborted|internal error|fatal error", re.I)
 # of the reports, the one of memory left unreleased at the end
