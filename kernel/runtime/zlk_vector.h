@@ -47,13 +47,8 @@ class t_vector {
       m_count = n;
       return;
     }
-    const uint64_t room = n == m_count + 1 && m_count >= 4 ? 2 * m_count : n;
-    T* p = block(room);
-    for (uint64_t i = 0; i < m_count; ++i) p[i] = m_buffer[i];
-    delete[] m_buffer;
-    m_buffer = p;
+    moveto(roomfor(n));
     m_count = n;
-    m_capacity = room;
   }
 
   // Room for n elements (n >= count) without a new block, the count unchanged:
@@ -61,13 +56,7 @@ class t_vector {
   // made ready first and then all grown, or none. Room for one more slot is
   // doubled as increasesize doubles it.
   void reserve(uint64_t n) {
-    if (n <= m_capacity) return;
-    const uint64_t room = n == m_count + 1 && m_count >= 4 ? 2 * m_count : n;
-    T* p = block(room);
-    for (uint64_t i = 0; i < m_count; ++i) p[i] = m_buffer[i];
-    delete[] m_buffer;
-    m_buffer = p;
-    m_capacity = room;
+    if (n > m_capacity) moveto(roomfor(n));
   }
 
   // Keeps the first n elements (n <= count) in the same block; none left frees
@@ -109,6 +98,16 @@ class t_vector {
   // bytes, which the address checker takes for a fault). A refused block
   // throws its size, which the statement reports as error 436.
   static T* block(uint64_t n) { return zlk_new_array_or_throw<T>(n); }
+  // The elements for a growth to n: doubled for one more slot.
+  uint64_t roomfor(uint64_t n) const { return n == m_count + 1 && m_count >= 4 ? 2 * m_count : n; }
+  // The elements into a new block of room elements, had before anything changes.
+  void moveto(uint64_t room) {
+    T* p = block(room);
+    for (uint64_t i = 0; i < m_count; ++i) p[i] = m_buffer[i];
+    delete[] m_buffer;
+    m_buffer = p;
+    m_capacity = room;
+  }
 
   T* m_buffer;
   uint64_t m_count;
