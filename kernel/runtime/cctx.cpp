@@ -474,36 +474,57 @@ t_cctx_lib* t_cctx::prepare_updatelibcctx(int index) {
 
 // ---- variables, orderings and marks ----
 
+namespace {
+// One of the variable tables made ready for one more slot before any table
+// changes: the table itself when the context owns it, else a copy of it (or a
+// new one), held here until it is installed. A refused allocation while the
+// tables are made ready leaves every one as it was.
+template <class X>
+struct t_readytable {
+  std::unique_ptr<X> made;
+  X* table;
+  explicit t_readytable(t_owner<X>& o) : table(o.get()) {
+    if (!o.isOwner() || !table) {
+      made.reset(table ? table->copy() : new X(0));
+      table = made.get();
+    }
+    table->reserve(table->getsize() + 1);
+  }
+  // Installs the table; allocates nothing. Whether it is another object.
+  bool install(t_owner<X>& o) {
+    if (!made) return false;
+    o.set(made.release());
+    o.setOwner();
+    return true;
+  }
+};
+}  // namespace
+
+// Every table gets its slot, or none does: the room is had first.
 int32_t t_cctx::addVariable(t_variable* v) {
   const int32_t n = m_nbvar;
   const int32_t m = getcountHomogeneousVariable();
+  t_readytable<t_ordre> orders[4] = {t_readytable<t_ordre>(m_orders[0]), t_readytable<t_ordre>(m_orders[1]),
+                                     t_readytable<t_ordre>(m_orders[2]), t_readytable<t_ordre>(m_orders[3])};
+  t_readytable<t_varhomogvector> varhomog(m_varhomog);
+  t_readytable<t_basicvector<t_variable*>> variables(m_variables);
+  t_readytable<t_basicvector<int>> flagtr(m_flagtrvector);
   bool currentreplaced = false;
   for (int k = 0; k < 4; ++k) {
-    t_owner<t_ordre>& o = m_orders[k];
-    if (!o.isOwner()) {
-      o.set(o.get() ? o.get()->copy() : nullptr);
-      o.setOwner();
-      if (k == m_order) currentreplaced = true;
-    }
-    o.set(t_ordre::addSlot(o.get()));
+    if (orders[k].install(m_orders[k]) && k == m_order) currentreplaced = true;
+    t_ordre::addSlot(m_orders[k].get());
     if (n > 0 && m > 0) {
       int pos = n - m + 1;
-      o.get()->reorder(n, pos, false, m, true);
+      m_orders[k].get()->reorder(n, pos, false, m, true);
     }
   }
   if (n == 0 || currentreplaced || !m_pOrder) m_pOrder = m_orders[m_order].get();
-  if (!m_varhomog.isOwner()) {
-    m_varhomog.set(m_varhomog.get() ? m_varhomog.get()->copy() : nullptr);
-    m_varhomog.setOwner();
-  }
-  m_varhomog.set(t_basicvector<int>::addSlot(m_varhomog.get(), 0));
-  if (!m_variables.isOwner()) {
-    m_variables.set(m_variables.get() ? m_variables.get()->copy() : nullptr);
-    m_variables.setOwner();
-  }
-  m_variables.set(t_basicvector<t_variable*>::addSlot(m_variables.get(), v));
-  prepare_updateflagtrvector();
-  m_flagtrvector.set(t_basicvector<int>::addSlot(m_flagtrvector.get(), -1));
+  varhomog.install(m_varhomog);
+  t_basicvector<int>::addSlot(m_varhomog.get(), 0);
+  variables.install(m_variables);
+  t_basicvector<t_variable*>::addSlot(m_variables.get(), v);
+  flagtr.install(m_flagtrvector);
+  t_basicvector<int>::addSlot(m_flagtrvector.get(), -1);
   ++m_nbvar;
   return n;
 }

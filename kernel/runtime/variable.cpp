@@ -41,7 +41,13 @@ void t_variable::init() {
   m_conj = nullptr;
   m_linkserie = nullptr;
   m_coef = coef_zero();
-  m_coef = degree1(this);
+  // a variable whose construction fails leaves no slot pointing at it
+  try {
+    m_coef = degree1(this);
+  } catch (...) {
+    t_cctx::getLocalCctx()->deleteVariable(m_cctxindex);
+    throw;
+  }
 }
 
 t_variable::~t_variable() {

@@ -1,7 +1,9 @@
 // Growable arrays: one owned block of as many elements as the array holds. No
 // index checks, no locks: every change of size replaces the whole block, except
 // growth by one slot (a registry or the context's variables growing one entry at
-// a time), which doubles the block so that n appends cost n copies, not n^2.
+// a time), which doubles the block so that n appends cost n copies, not n^2, and
+// the removal of one slot, done in place so that it cannot fail (a variable's
+// destructor removes its slots).
 // Blocks come from new T[n] / delete[], so plain elements start undefined and
 // class elements (the spare ones too) are built in ascending order and destroyed
 // last first.
@@ -45,13 +47,26 @@ class t_vector {
       m_count = n;
       return;
     }
-    const uint64_t room = n == m_count + 1 && m_count >= 4 ? 2 * m_count : n;
-    T* p = block(room);
-    for (uint64_t i = 0; i < m_count; ++i) p[i] = m_buffer[i];
-    delete[] m_buffer;
-    m_buffer = p;
+    moveto(roomfor(n));
     m_count = n;
-    m_capacity = room;
+  }
+
+  // Room for n elements (n >= count) without a new block, the count unchanged:
+  // the next growth up to n allocates nothing, so that several arrays can be
+  // made ready first and then all grown, or none. Room for one more slot is
+  // doubled as increasesize doubles it.
+  void reserve(uint64_t n) {
+    if (n > m_capacity) moveto(roomfor(n));
+  }
+
+  // Keeps the first n elements (n <= count) in the same block; none left frees
+  // it.
+  void truncate(uint64_t n) {
+    if (n == 0) {
+      replace(0, nullptr);
+      return;
+    }
+    m_count = n;
   }
 
   // Takes over p, a block of n elements from allocate or new T[] (or null).
@@ -83,6 +98,16 @@ class t_vector {
   // bytes, which the address checker takes for a fault). A refused block
   // throws its size, which the statement reports as error 436.
   static T* block(uint64_t n) { return zlk_new_array_or_throw<T>(n); }
+  // The elements for a growth to n: doubled for one more slot.
+  uint64_t roomfor(uint64_t n) const { return n == m_count + 1 && m_count >= 4 ? 2 * m_count : n; }
+  // The elements into a new block of room elements, had before anything changes.
+  void moveto(uint64_t room) {
+    T* p = block(room);
+    for (uint64_t i = 0; i < m_count; ++i) p[i] = m_buffer[i];
+    delete[] m_buffer;
+    m_buffer = p;
+    m_capacity = room;
+  }
 
   T* m_buffer;
   uint64_t m_count;
@@ -135,18 +160,14 @@ class t_basicvector : public t_vector<T> {
     this->replace(n, p);
   }
 
-  // Removes slot i (i < count); later elements move down one place.
+  // Removes slot i (i < count) in place, allocating nothing; later elements
+  // move down one place.
   void removeSlot(uint64_t i) {
     static_assert(std::is_trivially_copyable_v<T>, "byte copies need a plain element type");
     const uint64_t m = this->getsize() - 1;
-    T* p = this->allocate(m);
-    if (p) {
-      const T* old = this->getdata();
-      if (i != 0) memcpy(static_cast<void*>(p), static_cast<const void*>(old), i * sizeof(T));
-      if (i < m)
-        memcpy(static_cast<void*>(p + i), static_cast<const void*>(old + i + 1), (m - i) * sizeof(T));
-    }
-    this->replace(m, p);
+    T* p = this->getdata();
+    if (i < m) memmove(static_cast<void*>(p + i), static_cast<const void*>(p + i + 1), (m - i) * sizeof(T));
+    this->truncate(m);
   }
 
   // Appends x to the array v of class X (t_basicvector or a class derived from

@@ -22,20 +22,39 @@ coef ordonneran(t_cctx* x, coef c) {
   if (c.flag != BH_POLY) return coef_rec(c).ord(&c);
   polynome& p = coef2poly(c);
   t_variable* v = p.getvar();
-  coef r = coef_zero();
-  terme* t = p.getrootterm();
+  // The terms not yet taken, the sum so far and the monomial are this
+  // function's until it returns: memory refused on the way (error 436) frees
+  // them here.
+  struct t_rest {
+    terme* t;
+    ~t_rest() {
+      while (t) {
+        terme* next = t->next;
+        annulcoef(&t->c);
+        polynome_allocator_t::free(t);
+        t = next;
+      }
+    }
+  } rest{p.getrootterm()};
   p.setrootterm(nullptr);
-  while (t) {
-    terme* next = t->next;
-    coef a = ordonneran(x, t->c);
+  t_coef_owned r(coef_zero());
+  while (rest.t) {
+    terme* t = rest.t;
+    rest.t = t->next;
     const int d = t->deg;
+    coef c = t->c;
     polynome_allocator_t::free(t);
+    t_coef_owned a(ordonneran(x, c));
     // The product places v where x's order puts it, in the form of x's mode.
-    if (d != 0) a = zlk_mulcoef(monomial_of_mode(x, v, d), 0, a, 0, {.par = 0});
-    zlk_inccoef_seq(x, &r, &a);
-    t = next;
+    if (d != 0) {
+      t_coef_owned m(monomial_of_mode(x, v, d));
+      a.reset(zlk_mulcoef(m.get(), 1, a.take(), 0, {.par = 0}));
+    }
+    coef sum = r.take(), term = a.take();
+    zlk_inccoef_seq(x, &sum, &term);
+    r.reset(sum);
   }
-  return r;
+  return r.take();
 }
 
 namespace {

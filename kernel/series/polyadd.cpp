@@ -167,12 +167,27 @@ coef Jmulpoly_cst_an_nopar(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s)
   if (ka) {
     q.init_set(p.getvar(), p.getdegreemax(), p.gettotalterm());
     terme** tail = q.getprootterm();
-    for (terme* t = p.getrootterm(); t; t = t->next) {
-      const int kcc = (!t->next && !kc) ? 0 : 1;
-      terme* n = polrs_term_malloc<terme>(t->deg + s);
-      n->c = coef_rec(t->c).mulnotr[coef_col(*c)](ctx, &t->c, 1, c, kcc, 0);
-      *tail = n;
-      tail = &n->next;
+    bool handed = false;  // c, not kept, went with the last term's product
+    try {
+      for (terme* t = p.getrootterm(); t; t = t->next) {
+        const int kcc = (!t->next && !kc) ? 0 : 1;
+        terme* n = polrs_term_malloc<terme>(t->deg + s);
+        handed = kcc == 0;
+        try {
+          n->c = coef_rec(t->c).mulnotr[coef_col(*c)](ctx, &t->c, 1, c, kcc, 0);
+        } catch (...) {
+          polynome_allocator_t::free(n);  // its coefficient was never made
+          throw;
+        }
+        *tail = n;
+        tail = &n->next;
+      }
+    } catch (...) {
+      // memory refused (error 436): the terms made so far go, and c if it
+      // was handed here and not on
+      annulcoef(&r);
+      if (!kc && !handed) annulcoef(c);
+      throw;
     }
   } else {
     q = p;

@@ -308,9 +308,18 @@ class t_termbuilder {
       if (leaves->takes(vars.v[order[j]])) return j;
     return nv;
   }
-  // The nodes taken ahead and not used go back.
+  // The nodes taken ahead and not used go back; so do, when memory ran out
+  // while the result was built, its sparse levels and pending node.
   ~t_termbuilder() {
     for (int i = m_nextnode; i < m_nodecount; ++i) zlk_termnode_free(m_nodecache[i]);
+    if (!m_nodes) return;
+    drop(m_pending);
+    for (int j = 0; j < kMaxVars; ++j)
+      for (terme* t = m_level[j].head; t;) {
+        terme* next = t->next;
+        drop(t);
+        t = next;
+      }
   }
   t_termbuilder(const t_termbuilder&) = delete;
   t_termbuilder(t_termbuilder&& o)
@@ -372,7 +381,8 @@ class t_termbuilder {
     m_any = false;
     if (m_nodes) {
       terme* n = m_pending;
-      for (int j = m_nv - 1; j > 1; --j) n = close_node(j, n);
+      for (int j = m_nv - 1; j > 1; --j) m_pending = n = close_node(j, n);
+      m_pending = nullptr;
       coef c;
       t_level& L = m_level[1];
       if (!L.head && n->deg == 0) {
@@ -394,8 +404,9 @@ class t_termbuilder {
     if (!m_any) return;
     if (m_nodes) {
       terme* n = m_pending;
-      for (int j = m_nv - 1; j > 1; --j) n = close_node(j, n);
+      for (int j = m_nv - 1; j > 1; --j) m_pending = n = close_node(j, n);
       link(1, n);
+      m_pending = nullptr;
     } else {
       coef c = flat_leafcoef(m_leaf);
       for (int j = m_nv - 1; j > 1; --j) c = close(j, c);
@@ -446,9 +457,11 @@ class t_termbuilder {
     int k = 1;
     if (m_any) {
       while (k < m_nv && e[k] == m_cur[k]) ++k;
+      // the node not yet linked stays pending, for the destructor to find
       terme* n = m_pending;
-      for (int j = m_nv - 1; j > k; --j) n = close_node(j, n);
+      for (int j = m_nv - 1; j > k; --j) m_pending = n = close_node(j, n);
       if (k < m_nv) link(k, n);
+      m_pending = nullptr;
     }
     for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
     m_pending = newnode(e[m_nv - 1]);
@@ -486,8 +499,9 @@ class t_termbuilder {
       n->deg = m_cur[j - 1];
       return n;
     }
-    *L.tail = n;
+    // the new node first: refused, n is still the caller's alone
     terme* r = newnode(m_cur[j - 1]);
+    *L.tail = n;
     header(r->c, j, n->deg);
     return r;
   }
@@ -502,7 +516,13 @@ class t_termbuilder {
     terme* t = static_cast<terme*>(m_nodecache[m_nextnode++]);
     t->next = nullptr;
     t->deg = d;
+    t->c = coef_zero();  // what the destructor finds if its number never comes
     return t;
+  }
+  static void drop(terme* t) {
+    if (!t) return;
+    if (!zlk_iszero(t->c)) annulcoef(&t->c);
+    polynome_allocator_t::free(t);
   }
   static constexpr int kNodeBatch = 32;
 

@@ -179,6 +179,32 @@ TEST(BasicVector, RemoveSlot) {
   }
 }
 
+// Room had ahead makes the growth up to it allocate nothing (the block stays),
+// and removing a slot never allocates: a table grows with its peers or not at
+// all, and a destructor that removes its slots cannot fail.
+TEST(BasicVector, ReserveThenGrowAndRemoveInPlace) {
+  t_basicvector<int>* v = nullptr;
+  for (int k = 0; k < 6; ++k) v = t_basicvector<int>::addSlot(v, k);
+  for (int round = 0; round < 40; ++round) {
+    v->reserve(v->getsize() + 1);
+    const int* block = v->getdata();
+    EXPECT_EQ(t_basicvector<int>::addSlot(v, 100 + round), v);
+    EXPECT_EQ(v->getdata(), block) << "growth after reserve, round " << round;
+  }
+  const int* block = v->getdata();
+  const uint64_t n = v->getsize();
+  v->removeSlot(3);
+  v->removeSlot(v->getsize() - 1);
+  EXPECT_EQ(v->getdata(), block);
+  ASSERT_EQ(v->getsize(), n - 2);
+  EXPECT_EQ(contents(*v), ([&] {
+              std::vector<int> w{0, 1, 2, 4, 5};
+              for (int r = 0; r < 39; ++r) w.push_back(100 + r);
+              return w;
+            }()));
+  delete v;
+}
+
 TEST(BasicVector, ReduceSize) {
   t_basicvector<unsigned int> v(3);
   for (unsigned i = 0; i < 3; ++i) v.set(i, 100 + i);

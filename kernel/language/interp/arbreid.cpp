@@ -91,19 +91,37 @@ int functions_registered_candelete_arbre(t_cctx* cctx, t_arbreid* node) {
 
 // ---------------------------------------------------------------- insertion
 
+// The value given is taken over: in the tree, or deleted when it cannot go
+// there (the name taken, or memory refused on the way).
 t_arbreid* insere_elt_arbre_id(t_cctx* cctx, const char* name, short flag, t_idcommon* value, t_arbreid** root) {
-  char* n = zlk_strdup(name);
-  if (cctx) cctx->setlen_id(strlen(n));
-  if (value)
-    value->Vupdatename(n);
-  else
-    value = g_zlk_id_vtable[flag].create(n, flag);
-  if (!value) {
-    // refused with its own error (too many variables)
-    free(n);
-    return nullptr;
+  char* n;
+  try {
+    n = zlk_strdup(name);
+  } catch (...) {
+    if (value) value->Vdelete();
+    throw;
   }
-  t_arbreid* node = zlk_genarbre_insert(value, root);
+  if (cctx) cctx->setlen_id(strlen(n));
+  t_arbreid* node = nullptr;
+  try {
+    if (value)
+      value->Vupdatename(n);
+    else
+      value = g_zlk_id_vtable[flag].create(n, flag);
+    if (!value) {
+      // refused with its own error (too many variables)
+      free(n);
+      return nullptr;
+    }
+    node = zlk_genarbre_insert(value, root);
+  } catch (...) {
+    if (value) {
+      value->Vupdatename(nullptr);
+      value->Vdelete();
+    }
+    free(n);
+    throw;
+  }
   if (!node) {
     // The name is taken: the new object goes, the existing one stays.
     value->Vupdatename(nullptr);

@@ -187,7 +187,10 @@ void tree_preprocess_binop_int(t_cctx* cctx, int i, treeabs* node, absrun_enum& 
   rvalue = value + 1;
 }
 
-int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
+namespace {
+// held: the slots from i that hold an operand or nothing, for the caller to
+// release on a throw.
+int preprocess_naryop(t_cctx* cctx, int i, treeabs* node, int& held) {
   int count = 0;
   for (lparaabs* l = node->children; l && !stopped(cctx); l = l->next, ++count) {
     const int k = i + count;
@@ -197,6 +200,7 @@ int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
     absrun_data* value;
     slot(cctx, k, tag, value);
     absrun_setend(*tag, *value);
+    held = count + 1;
     if (l->item) para_int(cctx, k, l->item);
     if (stopped(cctx)) {
       ++count;
@@ -207,6 +211,22 @@ int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
     if (!stopped(cctx)) tree_coef2opaque_run(cctx, tag, value);
   }
   return count;
+}
+}  // namespace
+
+int tree_preprocess_naryop_int(t_cctx* cctx, int i, treeabs* node) {
+  int held = 0;
+  try {
+    return preprocess_naryop(cctx, i, node, held);
+  } catch (...) {
+    // memory refused (error 436) converting an operand: the operands so far
+    // (the one being converted too) are nobody's value
+    absrun_enum* tag;
+    absrun_data* value;
+    slot(cctx, i, tag, value);
+    tree_run_ncleanres(tag, value, held);
+    throw;
+  }
 }
 
 void tree_add_run(t_cctx* cctx, absrun_enum* tags, absrun_data* values, bool ltemp, bool rtemp) {

@@ -11,6 +11,7 @@ normally, and no sanitizer speaks.
   sweep.py ZELK                 every N up to the statement's last allocation
   sweep.py ZELK --sample 6      six N drawn per row and worker count (CI)
   options: --rows REGEX  --workers 1,4  --seed S  --jobs J  --max N  --no-leaks
+           --leaks-where-clean (leaks looked for on the rows of LEAKFREE alone)
 """
 import argparse
 import concurrent.futures
@@ -33,6 +34,8 @@ ROWS = [
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
     ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
+    # variables made by the statement: every table of them gets its slot or none
+    ("new-variables", "", "r = u*v*w*(1 + u2 + v2)$"),
     # series products, powers, division and functions in each representation
     ("poly-mul", "_modenum = NUMRATMP$\na = (1 + x + y/3)^6$", "r = a*a$"),
     ("poly-pow", "_modenum = NUMRATMP$", "r = (1 + x + 2*y)^12$"),
@@ -74,7 +77,9 @@ ROWS = [
      'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
 ]
 
-PROBE = "coef_ext((1 + y)^60, (y, 30));"
+# The change of numeric mode remakes every variable of the context, which a
+# slot left to a variable that was never made would meet.
+PROBE = "_modenum = NUMRATMP$\ncoef_ext((1 + y)^60, (y, 30));"
 SANITIZER = re.compile(r"ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:|invalid memory access|"
                        r"Segmentation|Aborted|internal error|fatal error", re.I)
 # of the reports, the one of memory left unreleased at the end
@@ -108,14 +113,22 @@ def script(row, workers, with_statement=True):
     return head, head + body + "r;\n" + PROBE + "\n"
 
 
-LEAKS = [1]
+# The rows whose every refused allocation releases all the statement held:
+# a leak there is a failure in every mode but --no-leaks.
+LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx"}
+
+LEAKS = ["all"]
 
 
-def run(zelk, text, env_extra, timeout):
+def looks_for_leaks(row):
+    return LEAKS[0] == "all" or (LEAKS[0] == "clean" and row[0] in LEAKFREE)
+
+
+def run(zelk, text, env_extra, timeout, leaks=True):
     with tempfile.TemporaryDirectory() as work:
         env = {"LANG": "en", "HOME": work, "PATH": os.environ.get("PATH", ""),
                "ZELKDIR": os.path.dirname(zelk),
-               "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0" % LEAKS[0]}
+               "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0" % leaks}
         env.update(env_extra)
         try:
             p = subprocess.run([zelk], input=text.encode(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -151,8 +164,9 @@ class Case:
         self.zelk, self.row, self.workers, self.timeout = zelk, row, workers, timeout
         head, self.text = script(row, workers)
         self.statement = count_statements(head) + 1
+        self.leaks = looks_for_leaks(row)
         rc, out = run(zelk, self.text, {"ZELK_FAIL_ALLOC": "0", "ZELK_FAIL_ALLOC_STATEMENT": str(self.statement)},
-                      timeout)
+                      timeout, self.leaks)
         self.problem = None
         m = list(REPORT.finditer(out or ""))
         if rc != 0 or SANITIZER.search(out) or not m or ERROR_LINE.search(out):
@@ -161,12 +175,12 @@ class Case:
             return
         self.allocations = int(m[0].group(2))
         self.ok = strip(out)
-        rc, out = run(zelk, script(row, workers, False)[1], {}, timeout)
+        rc, out = run(zelk, script(row, workers, False)[1], {}, timeout, self.leaks)
         self.failed = strip(out)
 
     def check(self, n):
         env = {"ZELK_FAIL_ALLOC": str(n), "ZELK_FAIL_ALLOC_STATEMENT": str(self.statement)}
-        rc, out = run(self.zelk, self.text, env, self.timeout)
+        rc, out = run(self.zelk, self.text, env, self.timeout, self.leaks)
         if rc is None:
             return "no end in %d s" % self.timeout
         nomem = any(NOMEM.match(re.sub(r"^(> ?)+", "", l)) for l in out.splitlines())
@@ -200,8 +214,10 @@ def main():
     ap.add_argument("--list", action="store_true")
     ap.add_argument("--show", type=int, default=4000, help="characters shown of each failure's output")
     ap.add_argument("--no-leaks", action="store_true", help="memory left unreleased at the end is not looked for")
+    ap.add_argument("--leaks-where-clean", action="store_true",
+                    help="memory left unreleased is looked for on the rows of LEAKFREE alone")
     a = ap.parse_args()
-    LEAKS[0] = 0 if a.no_leaks else 1
+    LEAKS[0] = "none" if a.no_leaks else "clean" if a.leaks_where_clean else "all"
     seed = a.seed if a.seed is not None else int.from_bytes(os.urandom(4), "little")
     rng = random.Random(seed)
     print("seed %d" % seed, flush=True)
