@@ -18,7 +18,6 @@
 #include "runtime/cctx.h"
 #include "runtime/variable.h"
 #include "runtime/zlk_error.h"
-#include "series/polyarith.h"
 
 void Hrelease2(coef* a, int keepa, coef* b, int keepb) {
   if (!keepa && a->flag == BH_HOMOG) {
@@ -257,24 +256,6 @@ bool exact_blocks(const Hterme* s, int lo, int hi, bool* rational) {
   return true;
 }
 
-// The degrees [lo, hi] of d += a*b as tasks: on the workers only when the
-// pairs of elements the operands may form pass the threshold of every
-// product, else on this thread at once. A series product makes one such loop
-// per pair of its terms, most of them far too small to share, and the grain
-// would time each. Every degree's sum is the same either way.
-template <class B>
-void degrees_loop(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi, B body) {
-  auto elements = [](const Hterme* s) {
-    double n = 0;
-    for (int i = 0; i < s->getlen(); ++i) n += s->tab[i].kind != 0 ? (double)s->tab[i].count : 0;
-    return n;
-  };
-  if (cctx.couldbeparallel() && elements(a) * elements(b) > (double)g_zlk_polymul_parpairs)
-    parallel_loop_for1_largegrain(cctx, lo, hi, body);
-  else
-    VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, B>(lo, hi, body);
-}
-
 // Whether every block of s in degrees [lo, hi] is empty or of doubles.
 bool double_blocks(const Hterme* s, int lo, int hi) {
   for (int n = std::max(lo, s->degmin); n <= std::min(hi, s->degmax); ++n) {
@@ -314,8 +295,8 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
   {
     t_words wa(A);
     std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
-    degrees_loop(*cctx, A, B, lo, hi,
-                 t_Hterme_fmaccnotr_par(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa));
+    parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                  t_Hterme_fmaccnotr_par(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa));
   }
   bool ok = !failed.load() && !t_cctx::haveError();
   mpz_t den, t;
@@ -426,8 +407,8 @@ bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterm
   std::atomic<bool> failed{false};
   t_words wa(a);
   std::unique_ptr<t_words> wb = a == b ? nullptr : std::make_unique<t_words>(b);
-  degrees_loop(*cctx, a, b, lo, hi,
-               t_Hterme_fmaccnotr_par(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa));
+  parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                t_Hterme_fmaccnotr_par(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa));
   return !failed.load() && !t_cctx::haveError();
 }
 
@@ -456,7 +437,7 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
       wb = a == b ? nullptr : std::make_unique<t_words>(b);
     }
     const t_words* pb = a == b ? wa.get() : wb.get();
-    degrees_loop(*cctx, a, b, lo, hi, t_Hterme_fmaccnotr_par(*cctx, d, a, b, cb, &failed, wa.get(), pb));
+    parallel_loop_for1_largegrain(*cctx, lo, hi, t_Hterme_fmaccnotr_par(*cctx, d, a, b, cb, &failed, wa.get(), pb));
   }
   if (failed.load()) {
     hfree_terme(d);

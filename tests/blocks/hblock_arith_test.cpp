@@ -27,7 +27,6 @@
 #include "runtime/id_vtable.h"
 #include "runtime/list_variable.h"
 #include "runtime/variable.h"
-#include "series/polyarith.h"
 #include "series/troncature.h"
 #include "series/troncmon.h"
 #include "series/troncwork.h"
@@ -236,8 +235,7 @@ TEST_F(HomogArith, SumsAgreeWithMonomialSums) {
 }
 
 // Products of random series equal the products of their monomials, and the
-// parallel run (on the workers, or kept on one by its size) equals the
-// sequential one block by block.
+// parallel run equals the sequential one block by block.
 TEST_F(HomogArith, ProductsAgreeWithMonomialProductsSequentialAndParallel) {
   std::mt19937 g(4747);
   for (int nvar = 1; nvar <= 4; ++nvar) {
@@ -249,14 +247,8 @@ TEST_F(HomogArith, ProductsAgreeWithMonomialProductsSequentialAndParallel) {
       bool ok = false;
       ctx()->setModenum(NUMDBL);
       ASSERT_TRUE(ctx()->couldbeparallel());
-      // on the workers whatever the size, and on this thread by the size
-      g_zlk_polymul_parpairs = 0;
       Hterme* par = Hmulterme(ctx(), a, b, Hmulcb_homog(), &ok);
-      g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;
       ASSERT_TRUE(ok);
-      Hterme* small = Hmulterme(ctx(), a, b, Hmulcb_homog(), &ok);
-      ASSERT_TRUE(ok);
-      expect_same(par, small);
       ctx()->setModenum(NUMDBLINT);  // the interval modes run sequentially
       ASSERT_FALSE(ctx()->couldbeparallel());
       Hterme* seq = Hmulterme(ctx(), a, b, Hmulcb_homog(), &ok);
@@ -272,7 +264,7 @@ TEST_F(HomogArith, ProductsAgreeWithMonomialProductsSequentialAndParallel) {
       const t_mono dwant = sum(monomials(d), want);
       ASSERT_TRUE(Hterme_fmaccnotr(ctx(), d, a, b, Hmulcb_homog()));
       EXPECT_EQ(monomials(d), dwant);
-      for (Hterme* s : {a, b, par, small, seq, d}) hfree_terme(s);
+      for (Hterme* s : {a, b, par, seq, d}) hfree_terme(s);
     }
   }
 }
