@@ -12,6 +12,7 @@
 #include <functional>
 #include <new>
 #include <vector>
+#include <thread>
 #include "parallel/queue.h"
 #include "parallel/topbotdeque.h"
 #include "parallel/velta_atomic.h"

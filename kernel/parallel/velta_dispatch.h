@@ -495,15 +495,27 @@ class VELTA_barrier {
 template <class F>
 class VELTA_executeonallnodes_functor : public VELTA_task<VELTA_executeonallnodes_functor<F> > {
  public:
-  VELTA_executeonallnodes_functor(F& functor, VELTA_barrier& barrier) : m_functor(&functor), m_barrier(&barrier) {}
+  VELTA_executeonallnodes_functor(F& functor, VELTA_barrier& barrier, const std::atomic<bool>& posting,
+                                  std::thread::id poster, int& inline_runs)
+      : m_functor(&functor), m_barrier(&barrier), m_posting(&posting), m_poster(poster), m_inline(&inline_runs) {}
   void run() {
     (*m_functor)();
+    // A job the poster ran at once, its slots all taken, is not one of the
+    // jobs the barrier counts: waiting there, the poster would hold back the
+    // jobs it has yet to post.
+    if (m_posting->load(std::memory_order_relaxed) && std::this_thread::get_id() == m_poster) {
+      ++*m_inline;
+      return;
+    }
     m_barrier->wait();
   }
 
  private:
   F* m_functor;
   VELTA_barrier* m_barrier;
+  const std::atomic<bool>* m_posting;
+  std::thread::id m_poster;
+  int* m_inline;
 };
 
 // Makes every worker available for its lifetime, then restores the previous
@@ -539,8 +551,16 @@ void VELTA_executeonallnodes(F& functor) {
   VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
   int n = m ? m->liveworkers() : 1;
   VELTA_barrier barrier(n);
-  VELTA_executeonallnodes_functor<F> job(functor, barrier);
-  for (int i = 0; i < n; i++) group.add(job);
+  std::atomic<bool> posting{true};
+  int inline_runs = 0;
+  VELTA_executeonallnodes_functor<F> job(functor, barrier, posting, std::this_thread::get_id(), inline_runs);
+  // n jobs queued, whatever the poster had to run at once meanwhile.
+  for (int queued = 0; queued < n;) {
+    const int before = inline_runs;
+    group.add(job);
+    if (inline_runs == before) ++queued;
+  }
+  posting.store(false, std::memory_order_relaxed);
   group.finish();
   functor();
 }
