@@ -4,8 +4,8 @@
 #include <string>
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/idcoef.h"
 
 // Runs text as the console would; false when it raised an error.

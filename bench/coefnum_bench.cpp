@@ -10,7 +10,7 @@
 #include "coef/coefzero.h"
 #include "coef/division.h"
 #include "numbers/dblcoef.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "startup/zlk_startup.h"
 
 namespace {

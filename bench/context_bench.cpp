@@ -8,9 +8,8 @@
 #include <random>
 #include <string>
 #include <vector>
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 namespace {
 

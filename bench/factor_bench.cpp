@@ -46,10 +46,8 @@
 #include "parallel/velta.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polrd.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/idcoef.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT

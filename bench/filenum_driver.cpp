@@ -20,11 +20,8 @@
 #include "language/interp/parse_entry.h"
 #include "numeric/datafiles/datafiles.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/cctx.h"
-#include "runtime/detidcommon.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 namespace {

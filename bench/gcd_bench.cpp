@@ -29,11 +29,8 @@
 #include "algebra/polintmod/polintmod.h"
 #include "bench_clock.h"
 #include "parallel/velta.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idtables.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 #include "language/interp/parse_entry.h"
 #ifdef ZELK_HAVE_FLINT

@@ -19,8 +19,7 @@
 #include <string>
 #include "numeric/interpol/interpol.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 namespace {

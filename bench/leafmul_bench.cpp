@@ -37,10 +37,8 @@
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polynomials_startup.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/polytask.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT

@@ -44,9 +44,8 @@
 #include "numeric/matrices/matrices.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 #include "startup/zlk_startup.h"
 

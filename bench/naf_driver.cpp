@@ -17,9 +17,8 @@
 #include <string>
 #include "numeric/frequency/frequency.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 namespace {

@@ -11,10 +11,9 @@
 #include <string>
 #include "language/interp/parse_entry.h"
 #include "runtime/capture.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
-#include "runtime/zlk_state.h"
 
 namespace {
 

@@ -37,8 +37,7 @@
 #include "bench_clock.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/capture.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_path.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>

@@ -39,10 +39,8 @@
 #include "language/interp/parse_entry.h"
 #include "numeric/vectors/vectors.h"
 #include "polynomials/poleval.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/serie.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT

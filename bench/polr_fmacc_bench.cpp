@@ -33,8 +33,7 @@
 #include "polynomials/polrd_fmacc.h"
 #include "polynomials/polrs.h"
 #include "polynomials/polrs_fmacc.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
 #include <flint/fmpz.h>

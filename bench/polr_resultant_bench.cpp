@@ -59,10 +59,8 @@
 #include "polynomials/polr_gcd.h"
 #include "polynomials/polr_resultant.h"
 #include "polynomials/polrd.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT

@@ -25,9 +25,8 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polynomials_startup.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 namespace {

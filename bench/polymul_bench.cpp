@@ -66,10 +66,9 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "parallel/velta_grain.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_termslab.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatexact.h"
@@ -83,12 +82,12 @@
 #include <flint/fmpq_mpoly.h>
 #endif
 #include "numbers/ratmpcoef.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "coef/coefkind.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polynomials_startup.h"
-#include "runtime/varzelk.h"
+#include "runtime/objects/objects.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpq_poly.h>
 #include <flint/fmpz_poly.h>

@@ -3,7 +3,7 @@
 #include <numeric>
 #include <random>
 #include <vector>
-#include "runtime/zlk_qsort_index.h"
+#include "runtime/containers/containers.h"
 
 namespace {
 

@@ -24,10 +24,8 @@
 #include "numeric/vectors/vectors.h"
 #include "coef/coefvalue.h"
 #include "language/interp/parse_entry.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 namespace {

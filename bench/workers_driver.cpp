@@ -12,7 +12,7 @@
 #include <vector>
 #include "bench_clock.h"
 #include "bench_console.h"
-#include "runtime/zlk_path.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 int main(int argc, char** argv) {

@@ -47,7 +47,7 @@ FAMILIES = ("zero", "number", "series", "blocks", "numpoly", "residuepoly", "unu
 FORMS = ("real", "complex")
 SORTS = ("exact", "float", "interval")
 PRECISIONS = ("machine", "multi")
-# The numeric modes (runtime/modenum_type.h) a number kind can be among.
+# The numeric modes (runtime/records/modenum_type.h) a number kind can be among.
 MODES = ("dbl", "rat", "ratmp", "quad", "fpmp", "dblint", "quadint")
 # The numbers a file may hold; from 64 on, kinds are handed out at start-up.
 NMAX = 64

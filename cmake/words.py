@@ -147,7 +147,7 @@ FORMS = {"int": ("int", "int32_t"), "double": ("dbl", "double"), "bool": ("bool"
 LIST_STYLES = {"int": ("int", "bool"), "onoff": ("bool",), "text": ("string",), "hand": tuple(FORMS)}
 LIST_WIDTH = 11  # the padded name's columns unless the row gives its own
 
-# The member of a context cell (runtime/cctx.h, t_cctx::t_settingcell) that holds
+# The member of a context cell (runtime/objects/cctx.h, t_cctx::t_settingcell) that holds
 # a setting of each form given a start value.
 CELLS = {"int": "i", "double": "d", "bool": "b", "size": "z"}
 # The C type of a setting's member (field=) of each form, unless it gives type=.

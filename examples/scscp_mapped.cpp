@@ -12,7 +12,7 @@
 // listen or when the kernel does not start.
 #include <cstdlib>
 #include "kernel_stack.h"
-#include "runtime/zlk_path.h"
+#include "runtime/system/system.h"
 #include "scscp/om_procmap.h"
 #include "scscp/om_server.h"
 #include "startup/zelk.h"

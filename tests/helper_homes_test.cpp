@@ -1,6 +1,6 @@
 // The checks that every part of the kernel needs alike live in one helper
-// each: the check of a hook registered at load (runtime/zlk_hook.h), the report
-// of exhausted memory and the checked allocations (runtime/zlk_os.*). A copy
+// each: the check of a hook registered at load (runtime/hooks/zlk_hook.h), the report
+// of exhausted memory and the checked allocations (runtime/system/zlk_os.*). A copy
 // written by hand elsewhere is named with its file and line (hooks are the
 // files' s_ pointers). The sources are read as tokens, so that line breaks,
 // spaces, comments and the text of literals neither hide a copy nor make one.
@@ -127,20 +127,20 @@ struct t_rule {
 };
 
 const t_rule kRules[] = {
-    {"hook check", hook_check, {"runtime/zlk_hook.h"}},
+    {"hook check", hook_check, {"runtime/hooks/zlk_hook.h"}},
     {"out-of-memory report", [](const t_tokens& t, size_t i) { return at(t, i, {"zlk_fatalerror", "(", "436"}); },
-     {"runtime/zlk_os.cpp"}},
+     {"runtime/system/zlk_os.cpp"}},
     {"unchecked new",
      [](const t_tokens& t, size_t i) { return at(t, i, {"new", "(", "std", "::", "nothrow", ")"}); },
-     {"runtime/zlk_os.h"}},
+     {"runtime/system/zlk_os.h"}},
     {"text copy", [](const t_tokens& t, size_t i) { return c_call(t, i, "strdup") || c_call(t, i, "strndup"); }, {}},
-    {"formatted text", [](const t_tokens& t, size_t i) { return c_call(t, i, "vasprintf"); }, {"runtime/zlk_os.cpp"}},
+    {"formatted text", [](const t_tokens& t, size_t i) { return c_call(t, i, "vasprintf"); }, {"runtime/system/zlk_os.cpp"}},
     {"raw allocation",
      [](const t_tokens& t, size_t i) {
        return c_call(t, i, "malloc") || c_call(t, i, "calloc") || c_call(t, i, "realloc");
      },
      // the SCSCP library lies below the runtime: its allocation fails with a status code
-     {"runtime/zlk_os.cpp", "scscp/protocol/scscp_stream.cpp"}},
+     {"runtime/system/zlk_os.cpp", "scscp/protocol/scscp_stream.cpp"}},
 };
 
 struct t_site {
@@ -166,7 +166,7 @@ const std::map<std::string, int> kRawAllocations = {
     {"numbers/quadcoef.cpp", 1},
     {"numbers/serfunc.cpp", 1},
     {"output/serfile_bin.cpp", 1},
-    {"runtime/chaine.cpp", 1},
+    {"runtime/objects/chaine.cpp", 1},
     {"series/serie_files.cpp", 4},
 };
 

@@ -215,14 +215,16 @@ std::string upward_includes(const t_layers& l, const fs::path& kernel) {
 }
 
 // A layer in rooms (its subfolders, algebra/gcd/ and the like) shows the rest
-// of the repository one header a room, named after the room (algebra/gcd/gcd.h):
-// every include outside the layer's own folders that reaches a file of a room
-// must name that header. The own folders are the layer's (whose files reach any
-// room's headers) and those of its rooms' unit tests; the algebra's benches,
-// which check and time its pieces one by one, are its own too, while the
-// numeric benches go through the doors. The folders read are those of the
-// repository's sources; the include folders are the includer's own (for a
-// quoted name), then tests/ for a test, then kernel/.
+// of the repository one header a room, named after the room
+// (algebra/gcd/gcd.h): every include outside the layer's own folders that
+// reaches a file of a room must name that header. The own folders are the
+// layer's (whose files reach any room's headers) and those of its rooms' unit
+// tests; the algebra's benches, which check and time its pieces one by one, are
+// its own too, while the numeric benches go through the doors. The stand-ins a
+// test build finds first on its include path (tests/language/fuzz/stub/) are
+// their layers' own too. The folders read are those of the repository's
+// sources; the include folders are the includer's own (for a quoted name), then
+// tests/ for a test, then kernel/.
 struct t_roomlayer {
   std::string layer;             // below kernel/
   std::vector<std::string> own;  // below the root: folders that may reach inside
@@ -230,6 +232,7 @@ struct t_roomlayer {
 const std::vector<t_roomlayer> kRoomLayers = {
     {"algebra", {"kernel/algebra", "tests/algebra", "bench"}},
     {"numeric", {"kernel/numeric", "tests/numeric"}},
+    {"runtime", {"kernel/runtime", "tests/runtime", "tests/language/fuzz/stub"}},
 };
 
 std::string room_includes(const fs::path& root, const std::vector<t_roomlayer>& layers = kRoomLayers) {
@@ -589,7 +592,7 @@ TEST(Layers, IncludedHeaderReadsOnlyIncludeLines) {
 
 TEST(Layers, LayerOfTakesTheLongestListedFolder) {
   const std::vector<std::string> order = {"runtime", "language", "language/interp", "output"};
-  EXPECT_EQ(layer_of(order, "runtime/zlk_error.h"), 0);
+  EXPECT_EQ(layer_of(order, "runtime/errors/zlk_error.h"), 0);
   EXPECT_EQ(layer_of(order, "language/keywords.h"), 1);
   EXPECT_EQ(layer_of(order, "language/interp/tree_run.h"), 2);
   EXPECT_EQ(layer_of(order, "languagex/a.h"), -1);

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstring>
 #include <vector>
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 // Every mode that holds a series term by term: all of the table but the
 // homogeneous blocks, whose series are sums of blocks with rules of their own.

@@ -5,14 +5,8 @@
 #include <dlfcn.h>
 #include "algebra/polintmod/polintmod.h"
 #include "extern/externfunc.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 namespace {

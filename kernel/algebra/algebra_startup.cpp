@@ -9,9 +9,9 @@
 #include "algebra/simodp/simodp.h"
 #include "algebra/syspoly/syspoly.h"
 #include "coef/coefvtable.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
+#include "runtime/steps/steps.h"
 
 void algebra_start_simodp() {
   libsimodp_init();

@@ -15,10 +15,9 @@
 #include "output/affcos.h"
 #include "output/affcos_walk.h"
 #include "output/affiche.h"
-#include "runtime/cctx.h"
-#include "runtime/render.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and the moves of Fourier blocks to and from arrays and substitutions into
 // them.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

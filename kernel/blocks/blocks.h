@@ -1,7 +1,7 @@
 // Homogeneous (kind 5), d'Alembert (kind 6) and Fourier (kind 16) blocks: the
 // entries the coefficient table and the coefficient front door reach.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"

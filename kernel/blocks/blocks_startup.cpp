@@ -5,7 +5,7 @@
 #include "blocks/leafmul.h"
 #include "coef/coefvtable.h"
 #include "series/polyarith.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/steps/steps.h"
 
 void blocks_initmem() { HDALinitmem(0); }
 

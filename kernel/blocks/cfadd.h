@@ -1,7 +1,7 @@
 // Sums with Fourier blocks (table entries in blocks/blocks.h).
 #pragma once
 #include "coef/coef_reptypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 struct fourvardeg;

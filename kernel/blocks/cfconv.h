@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "coef/coef_reptypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -11,9 +11,8 @@
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 bool cf_calculus_kind(int kind, const char* who) {
   if (kind == BH_ZERO || hcoef_forkind(kind, []<class P>() {})) return true;

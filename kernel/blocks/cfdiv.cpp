@@ -13,9 +13,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/zdblcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
 

@@ -6,8 +6,7 @@
 #include "blocks/blocks_startup.h"
 #include "blocks/cf.h"
 #include "coef/coefvtable.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 coef cf_cherchecoef_ext(t_cctx*, coef const* c, list_varval* l) {
   const fourcoef& f = coef_cf(*c);

@@ -2,7 +2,7 @@
 // powers of its variables, and its part at given multiples of angular
 // variables.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 struct fourcoef;

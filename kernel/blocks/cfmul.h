@@ -2,7 +2,7 @@
 #pragma once
 #include <atomic>
 #include "coef/coef_reptypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -25,7 +25,7 @@
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polyarith.h"
 
 // r[k] = r[k] + x * b[k] for k < n: a product then a sum, never fused, so

@@ -13,7 +13,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

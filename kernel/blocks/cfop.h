@@ -2,7 +2,7 @@
 // of Fourier blocks, and the truncated products and divisions with them.
 #pragma once
 #include "coef/coef_reptypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -15,10 +15,9 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/list_variable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
 #include "series/descript.h"
 
 namespace {

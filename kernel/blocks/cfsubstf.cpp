@@ -16,10 +16,8 @@
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
 #include "numbers/zdblcoef.h"
-#include "runtime/couple.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/serie.h"
 
 typedef std::complex<double> cplx;

@@ -11,7 +11,7 @@
 #include <initializer_list>
 #include <vector>
 #include "coef/coef_reptypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 struct fourvardeg;

@@ -13,9 +13,8 @@
 #include "coef/coefvtable.h"
 #include "coef/foreach.h"
 #include "output/serfile.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // entries that every number kind holds, registered into their records by the
 // extraction at start-up.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -16,9 +16,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affiche.h"
-#include "runtime/couple.h"
-#include "runtime/cctx.h"
-#include "runtime/mode.h"
+#include "runtime/objects/objects.h"
 #include "series/polparith.h"
 #include "series/polpmultrmon.h"
 

@@ -8,7 +8,7 @@
 #pragma once
 #include "coef/hcoef.h"
 #include "blocks/blocks.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -16,10 +16,9 @@
 #include "numbers/modenum_convert.h"
 #include "coef/coefutil.h"
 #include "output/affiche.h"
-#include "runtime/cctx.h"
-#include "runtime/render.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

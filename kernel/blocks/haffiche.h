@@ -1,7 +1,7 @@
 // Display of homogeneous and d'Alembert block series (kinds 5 and 6).
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -13,8 +13,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 #include "series/serie_power.h"
 
 // The sum, over the monomials whose exponent of every listed variable j

@@ -15,7 +15,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 #include "series/serie_power.h"
 
 // Keeps the elements whose rank passes keeps(rank): a dropped dense element

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include "blocks/hcoef_storage.h"
 #include "coef/coefvtable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 // Compacts a dense block of positive count with policy F.
 template <class P, class F>

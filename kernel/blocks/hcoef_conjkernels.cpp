@@ -1,6 +1,6 @@
 #include "blocks/hcoef_conjkernels.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "numbers/mp_arith.h"
 #include "numbers/mp_convert.h"
 #include "numbers/ratovf.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
 

@@ -2,7 +2,7 @@
 #include "blocks/hterme.h"
 #include "coef/coefvtable_default.h"
 #include "numbers/intmpcoef.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 void intmp_ppcm_denominateur_Hcoef(t_cctx*, coef*, Hcoef const*) {}
 void ratmp_ppcm_denominateur_Hcoef(t_cctx*, coef* lcm, Hcoef const* b) {

@@ -21,7 +21,7 @@
 #include "numbers/typed_assign.h"
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace hcoef_detail {
 // The value a constant of payload type C holds: the inline value, or what its

@@ -7,7 +7,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
 #include "coef/hcoef.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 // Stored element i, without copying: an element held in a heap cell of its kind
 // is pointed to where it lies in the block. The view is only read, never

@@ -12,7 +12,7 @@
 #include "numbers/mp_convert.h"
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 void zlk_Hcoef_modenum_convertcopy_sametype(Hcoef const* src, Hcoef* dst, eBHTypeCoef, eBHTypeCoef) {
   dst->kind = src->kind;

@@ -8,7 +8,7 @@
 #pragma once
 #include "blocks/hcoef_storage.h"
 #include "coef/coefvtable.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 // n destination blocks (fresh: no arrays of their own) from n source blocks,
 // for mode m, whose real and complex kinds are real and cplx. false after

@@ -9,7 +9,7 @@
 #include "blocks/hterme.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "scscp/protocol/scscp_omi.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the content dictionaries polyd1 and fieldname1. 1 when every write
 // succeeded.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 struct SCSCP_stFileclient;

@@ -3,7 +3,7 @@
 #include "blocks/hcoef_elements.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 bool HDALkind_ready(int kind, const char* op) {
   const t_coef_vtable& r = coef_kindrec(kind);

@@ -16,7 +16,7 @@
 #include "numbers/mp_convert.h"
 #include "numbers/numlife_machine.h"
 #include "numbers/ratovf.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 // ---- element arrays, through the kind's record (nothing for kind 0) ----
 // Whether blocks hold elements of the kind; false after run-time error 516

@@ -12,8 +12,8 @@
 #include "coef/coefvtable_default.h"
 #include "coef/division.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

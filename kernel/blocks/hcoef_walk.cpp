@@ -2,7 +2,7 @@
 #include "blocks/hdal_state.h"
 #include "blocks/hterme.h"
 #include "coef/coef_reptypes.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "coef/coefvtable_default.h"
 
 void hcoef_walk_cells(t_coef_vtable& r) {

@@ -19,8 +19,7 @@
 #include "coef/foreach.h"
 #include "numbers/modenum_convert.h"
 #include "output/serfile.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 // The block as a coefficient of the target kind (1 sparse, 4 dense recursive
 // polynomial, or a numeric polynomial kind): each stored element times the

@@ -20,10 +20,9 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 // The task of one degree: its block conjugated in place. Tasks touch distinct

@@ -1,6 +1,6 @@
 // Complex conjugation of homogeneous block series (the conj entry of kind 5).
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -6,7 +6,7 @@
 // outside the class (0, 0)), 470 (truncation), 471 (kinds 5 and 6 multiplied).
 #pragma once
 #include "coef/coef_reptypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_troncworkstack;

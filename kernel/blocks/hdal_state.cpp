@@ -9,11 +9,9 @@
 #include "blocks/blocks_startup.h"
 #include "blocks/htabmulcache.h"
 #include "blocks/hterme.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_thread.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 bool g_zlk_hdal_tabindex = true;
 

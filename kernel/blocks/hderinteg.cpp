@@ -14,11 +14,9 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/varzelk.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/serie_integ.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #pragma once
 #include "coef/coef_reptypes.h"
 #include "coef/hcoef.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 struct t_homogtabexp_base;

@@ -19,8 +19,8 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "coef/division.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/fraction.h"
 #include "series/troncature.h"
 

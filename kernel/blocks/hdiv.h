@@ -2,7 +2,7 @@
 // kinds 5 and 6 are declared in blocks.h). The Euclidean division leaves both
 // operands as they are; the exact one replaces the dividend by the quotient.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 struct t_coef_vtable;

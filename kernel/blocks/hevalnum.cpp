@@ -8,9 +8,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/serie_evalnum.h"
 
 t_hevalprep hcoef_evalcoef_num_prep(t_cctx* ctx, int n, t_variable* const* vars, const list_varcoef* L,

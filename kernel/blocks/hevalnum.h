@@ -4,7 +4,7 @@
 #pragma once
 #include "blocks/homoginfo.h"
 #include "coef/hcoef.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -15,9 +15,8 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 void Hrelease2(coef* a, int keepa, coef* b, int keepb) {
   if (!keepa && a->flag == BH_HOMOG) {

@@ -10,7 +10,7 @@
 #include "blocks/blocks.h"
 #include "blocks/homoginfo.h"
 #include "coef/hcoef.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_troncworkstack;

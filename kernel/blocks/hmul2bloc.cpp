@@ -6,7 +6,7 @@
 #include "blocks/kindtriple_table.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 // [first kind][second kind][result kind]

@@ -32,7 +32,7 @@
 #include "numbers/ratovf.h"
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace hmul2bloc_detail {
 

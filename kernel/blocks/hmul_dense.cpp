@@ -8,8 +8,8 @@
 #include "blocks/hterme.h"
 #include "numbers/dbl_fftmul.h"
 #include "numbers/mp_kron.h"
-#include "runtime/coef.h"
-#include "runtime/zlk_error.h"
+#include "runtime/records/records.h"
+#include "runtime/errors/errors.h"
 
 bool g_zlk_hmul_dense = true;
 std::atomic<long> g_zlk_hmul_dense_count{0};

@@ -7,10 +7,9 @@
 #include "blocks/homoginfo.h"
 #include "blocks/htabmulcache.h"
 #include "coef/coefvtable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_stackvector.h"
-#include "runtime/zlk_thread.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 
 HMulTable* t_homoginfo::Hgettabmul(int d1, int d2, int& swap) {
   swap = d1 > d2 ? 1 : 0;

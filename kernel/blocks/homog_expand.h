@@ -1,7 +1,7 @@
 // Block series back to recursive values: each block expanded by its element
 // kind's kernel and the blocks added up, in ascending degree.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

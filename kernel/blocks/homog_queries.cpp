@@ -10,7 +10,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "series/polparith.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // coefficient table: its element kinds, its count of numbers, the exponents
 // of one variable.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 struct Hterme;
 struct troncmon;

@@ -14,8 +14,8 @@
 #include <cstring>
 #include <memory>
 #include "coef/hcoef.h"
-#include "runtime/coef.h"
-#include "runtime/zlk_os.h"
+#include "runtime/records/records.h"
+#include "runtime/system/system.h"
 
 class t_cctx;
 class t_serie;

@@ -10,7 +10,7 @@
 #include "blocks/hterme.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 // Row r of an exponent table of either width.
 inline void Htable_row(const t_homogtabexp_base* t, int r, uint32_t* e, int n) {

@@ -3,7 +3,7 @@
 // coefficients extracted from the blocks, evaluated by Horner's scheme in the
 // context, so that the context's representation and truncation apply.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

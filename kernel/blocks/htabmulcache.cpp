@@ -5,9 +5,9 @@
 #include <unistd.h>
 #include "blocks/blocks_startup.h"
 #include "blocks/homoginfo.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 HDALcache s_cache{};

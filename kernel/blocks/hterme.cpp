@@ -4,11 +4,10 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_qsort_index.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // ---- series ----
 

@@ -11,8 +11,8 @@
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/hcoef.h"
-#include "runtime/coef.h"
-#include "runtime/zlk_error.h"
+#include "runtime/records/records.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include "coef/coefkind.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 template <class F>
 class t_kindtriple_table {

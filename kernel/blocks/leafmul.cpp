@@ -23,7 +23,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 #include "series/polymul_flatexact.h"

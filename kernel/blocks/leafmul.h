@@ -9,7 +9,7 @@
 // value whatever the order of their sums: the result equals the pairwise one.
 #pragma once
 #include <atomic>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -1,14 +1,11 @@
 #include "coef/coefarithm.h"
 #include "coef/coef_cctxsettings.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
-#include "runtime/cctx.h"
-#include "runtime/idflag.h"
-#include "runtime/variable.h"
-#include "runtime/varzelk.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 t_coef_multr_fn s_multr = nullptr;

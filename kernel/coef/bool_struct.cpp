@@ -4,7 +4,7 @@
 #include "coef/bool_struct.h"
 #include <cstring>
 #include "coef/coefvtable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 int egal_t_coef_default(coef const*, coef const*) { return 0; }
 

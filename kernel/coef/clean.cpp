@@ -6,8 +6,8 @@
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 void clean_coef_eps_default(t_cctx*, coef*) {}
 void clean_coef_rateps_default(t_cctx*, coef*) {}

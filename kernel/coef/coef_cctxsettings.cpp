@@ -1,8 +1,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/render.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
 
 static inline const t_cctx* cur(const t_cctx* ctx) { return ctx ? ctx : t_cctx::getLocalCctx(); }
 static inline t_cctx* cur(t_cctx* ctx) { return ctx ? ctx : t_cctx::getLocalCctx(); }

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdio>
 #include "coef/coefkind.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_troncwork;

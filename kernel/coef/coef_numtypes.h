@@ -8,7 +8,7 @@
 #include <gmp.h>
 #include <mpfr.h>
 #include <mpc.h>
-#include "runtime/zlk_termslab.h"
+#include "runtime/containers/containers.h"
 
 struct complexe {
   double re;

@@ -3,7 +3,7 @@
 #include "coef/coef_startup.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/steps/steps.h"
 
 void coef_start_kindtables() {
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) {

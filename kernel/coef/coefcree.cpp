@@ -12,12 +12,11 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 #include "coef/coef_startup.h"
 
 namespace {

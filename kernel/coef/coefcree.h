@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include "coef/coefkind.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -1,5 +1,5 @@
 // Every coefficient kind the kernel knows, and what a kind brings with it. The
-// value (runtime/coef.h) only carries the kind byte; what a kind does is found
+// value (runtime/records/coef.h) only carries the kind byte; what a kind does is found
 // through its record of the operation table (coef/coefvtable.h).
 //
 // A new kind touches two files, and its test:
@@ -34,8 +34,7 @@
 // that layer calls from its start-up function (coef/coefvtable.h); an element
 // type new to the block layer needs its element operations there.
 #pragma once
-#include "runtime/coef.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 // The kinds of coef/kinds.txt (the numbers are written into series files:
 // never renumber).

@@ -12,7 +12,7 @@
 #pragma once
 #include <exception>
 #include "coef/coefnum_convert.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 struct t_troncworkstack;

@@ -4,8 +4,8 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 static void* cell(size_t n) {
   void* p = zlk_malloc(n, "fballoc_alloc");

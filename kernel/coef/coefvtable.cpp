@@ -9,10 +9,9 @@
 #include "coef/coefvtable_default.h"
 #include "coef/coefzero.h"
 #include "coef/division.h"
-#include "runtime/coefhooks.h"
-#include "runtime/zlk_error.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "coef/coef_startup.h"
 
 t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include "coef/coefkind.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_zlk_filebuf;

@@ -3,11 +3,10 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_filebuf.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/files/files.h"
+#include "runtime/system/system.h"
 
 static const char* kindname(int k) { return (k < 0 || k >= ZLK_COEF_NKIND) ? "invalid" : g_zlk_coef_vtable[k].name; }
 [[noreturn]] static void ice_kind(int n, const char* fn, int k) { zlk_iceerror(n, fn, k, kindname(k)); }

@@ -1,7 +1,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
 #include "coef/coefutil.h"
-#include "runtime/coefhooks.h"
+#include "runtime/objects/objects.h"
 #include "coef/coef_startup.h"
 
 uint32_t coeffs_count(const coef* c) {

@@ -6,11 +6,9 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_vector.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 
 coef division_with_prepare(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   coef a2 = coef_zero(), b2 = coef_zero();

@@ -5,10 +5,8 @@
 #include "coef/bool_struct.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 // The exporter fills the list from the series' own descriptor, which names
 // every variable the walk can meet, so no input reaches a missing variable

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "coef/coefkind.h"
 #include "coef/coefvtable.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/containers/containers.h"
 
 class t_variable;
 

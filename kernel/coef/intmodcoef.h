@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "coef/coefkind.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 template <class T>
 struct t_intmodcoef {

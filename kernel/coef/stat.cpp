@@ -3,7 +3,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 void statcoef(const coef& c, t_statcount* n1, t_statcount* n2, t_statcount* n3, t_statcount* bytes) {
   coef_rec(c).foreach_cmtabanstat(&c, n1, n2, n3, bytes);

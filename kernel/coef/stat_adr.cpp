@@ -1,11 +1,9 @@
 // Statistics of the identifier that a script reference names.
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/idcommon.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 void zlk_stat_adr(t_cctx* ctx, t_id_elt* ref, int argc, const char** argv) {
   t_render* r = zlk_cctx_getrender(ctx, g_stdout);

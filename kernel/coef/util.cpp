@@ -2,8 +2,8 @@
 #include <cstring>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/coefhooks.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/hooks/hooks.h"
 #include "coef/coef_startup.h"
 
 // Bytes 24..27 survive every copy through the table.

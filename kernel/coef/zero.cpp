@@ -10,10 +10,8 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "coef/division.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/zlk_error.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "scscp/protocol/scscp_omi.h"
 
 coef zero_func_gen_coef_bool(t_cctx*, coef* c, int keep) { return takecoef(c, keep); }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 t_externfunc_argtype zlk_externfunc_argtype_new(int32_t c) {
   t_externfunc_argtype r;

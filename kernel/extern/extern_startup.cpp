@@ -3,8 +3,8 @@
 #include "extern/extern_startup.h"
 #include "extern/extern_value.h"
 #include "extern/externfunc_call.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/objects/objects.h"
+#include "runtime/steps/steps.h"
 
 void extern_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_OPAQUE, idopac_vtableinit);

@@ -19,12 +19,11 @@
 #include "numbers/dblcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
-#include "runtime/idcommon.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_genarbre.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 // ---- structure definitions ----

@@ -11,7 +11,7 @@
 #include <vector>
 #include "extern/extern_argtype.h"
 #include "language/interp/absrun.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_idclass_type;
 class t_idcommon;

@@ -4,12 +4,10 @@
 #include <cstring>
 #include "extern/extern_startup.h"
 #include "language/interp/tree_run.h"
-#include "runtime/accessor.h"
-#include "runtime/cctx.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 const char* nameor(const char* s) { return s ? s : ""; }

@@ -5,7 +5,7 @@
 #pragma once
 #include <memory>
 #include "extern/extern_type.h"
-#include "runtime/idcommon_tmpl.h"
+#include "runtime/objects/objects.h"
 
 // The base of both: the C data and a private copy of its outside type.
 template <class T>

@@ -12,11 +12,9 @@
 #include "extern/extern_type.h"
 #include "extern/langc.h"
 #include "language/frontend/keywords.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_ltdl.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // ---- descriptors ----
 

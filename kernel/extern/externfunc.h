@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 #include "extern/extern_argtype.h"
-#include "runtime/externlib.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/records/records.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_extern_type;

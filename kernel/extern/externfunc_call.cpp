@@ -11,11 +11,9 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_names.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 bool zlk_externfunc_isKnownType(const t_extern_type* t) {

@@ -8,7 +8,7 @@
 #include <vector>
 #include "language/frontend/treeabs.h"
 #include "language/interp/absrun.h"
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 class t_externfunc;

@@ -21,10 +21,9 @@
 #include "numbers/quadcoef.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/chaine.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "extern/extern_argtype.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 class t_extern_type;
 class t_externfunc;

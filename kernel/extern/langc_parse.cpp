@@ -5,7 +5,7 @@
 #include "extern/externfunc.h"
 #include "extern/langc.h"
 #include "langcgrammar.tab.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 t_extern_type* t_langc_parse::keep(t_extern_type* t) {
   made.emplace_back(t);

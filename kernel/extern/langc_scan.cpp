@@ -5,8 +5,8 @@
 #include <string>
 #include "extern/extern_type.h"
 #include "extern/langc.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "langcgrammar.tab.h"
 
 namespace {

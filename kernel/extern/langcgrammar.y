@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "extern/extern_type.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 int langclex(LANGCSTYPE* value, t_langc_parse* P);
 static void langcerror(t_langc_parse*, const char*) {}

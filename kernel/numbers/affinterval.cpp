@@ -5,7 +5,7 @@
 #include "numbers/affnum.h"
 #include "numbers/bias.h"
 #include "numbers/dblcoef_text.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "coef/coefkind.h"
 
 int intdbl_write(FILE* f, double x, int direction, int digits) {

@@ -6,7 +6,7 @@
 // write 15 digits after the point, quad intervals 16.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 
 class t_cctx;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include "numbers/dblcoef_text.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 static t_cctx* ctxof(t_cctx* cctx) { return cctx ? cctx : t_cctx::getLocalCctx(); }
 

@@ -25,9 +25,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
-#include "runtime/render.h"
+#include "runtime/renderers/renderers.h"
 
 class t_cctx;
 

@@ -25,10 +25,9 @@
 #include "numbers/ratovf.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
-#include "runtime/couple.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

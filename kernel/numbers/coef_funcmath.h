@@ -6,7 +6,7 @@
 // normalised coefficients owned by the caller; a refused call reports its
 // numbered run-time error and gives the zero coefficient.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -1,8 +1,7 @@
 #include "numbers/dbl_fftmul.h"
 #include "numbers/fft_plans.h"
 #include "numbers/vecmachine.h"
-#include "runtime/zlk_hugepages.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>

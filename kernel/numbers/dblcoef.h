@@ -2,7 +2,7 @@
 // real number as a double, and its small per-coefficient entries.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/dblcoef_text.h"
 

@@ -2,10 +2,10 @@
 #include "coef/savefcoef_exp.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/msgfmt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include <cerrno>
 #include <cmath>
 #include <cstdarg>

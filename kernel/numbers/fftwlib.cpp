@@ -2,7 +2,7 @@
 
 #ifdef ZELK_HAVE_FFTW
 #include <string>
-#include "runtime/zlk_lazylib.h"
+#include "runtime/system/system.h"
 
 namespace {
 t_zlk_lazylib<t_fftwlib> g_fftw;

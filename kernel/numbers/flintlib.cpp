@@ -4,8 +4,8 @@
 #ifdef ZELK_HAVE_FLINT
 #include <string>
 #include "numbers/gmpmem.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_lazylib.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 t_zlk_lazylib<t_flintlib> g_flint;

@@ -21,11 +21,10 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/affnum.h"
 #include "coef/savefcoef_exp.h"
-#include "runtime/cctx.h"
-#include "runtime/setting_ranges.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/records/records.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // ---------------------------------------------------------------- cells
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <mpc.h>
 #include <mpfr.h>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife.h"
 

@@ -6,8 +6,7 @@
 #include <cstdio>
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefvtable.h"
-#include "runtime/coef.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 namespace gmpcoef {
 

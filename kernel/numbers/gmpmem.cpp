@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 #include "coef/coef_numtypes.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_termslab.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
 
 namespace {
 bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }

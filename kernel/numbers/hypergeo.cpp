@@ -11,8 +11,8 @@
 #include "numbers/fpmpcoef.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/quadcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // Laplace prefactor, a product of one step per unit of its indices, that has
 // not vanished after as many steps is run-time error 791 and gives zero.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

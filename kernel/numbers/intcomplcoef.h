@@ -6,7 +6,7 @@
 // Order tests involving a complex interval answer false.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
 #include "numbers/bias.h"

@@ -1,6 +1,6 @@
 #include "numbers/intdblcoef.h"
 #include "coef/clean.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/hooks/hooks.h"
 #include "numbers/interval_register.h"
 #include <cctype>
 #include <cerrno>
@@ -20,8 +20,8 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/modenum.h"
 #include "numbers/quadcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 t_dbiasinterval* gc_intdblzero = nullptr;
 t_dbiasinterval* gc_intdbl1 = nullptr;

@@ -4,7 +4,7 @@
 // interval constructor.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"

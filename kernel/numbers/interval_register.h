@@ -16,7 +16,7 @@
 #include "numbers/bias.h"
 #include "numbers/dblcoef.h"
 #include "numbers/interval_fmacc.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 namespace interval_register_detail {
 template <class T>

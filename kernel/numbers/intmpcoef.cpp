@@ -28,12 +28,12 @@
 #include "numbers/gmpcoef_affnum.h"
 #include "numbers/affnum.h"
 #include "coef/savefcoef_exp.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_filebuf.h"
-#include "runtime/msgfmt.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
 #include "coef/coefzero.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 
 coef move2coef(t_intmpcell& p) {

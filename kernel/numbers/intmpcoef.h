@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <gmp.h>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife.h"
 

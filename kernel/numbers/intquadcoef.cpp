@@ -16,7 +16,7 @@
 #include "numbers/intdblcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/quadcoef.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 t_ldbiasinterval* intquad_cree(const double* inf, const double* sup) {
   t_ldbiasinterval* p;

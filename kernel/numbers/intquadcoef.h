@@ -5,7 +5,7 @@
 // as in a series file, and convert to the other modes like the double interval.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/intreel_ops.h"
 

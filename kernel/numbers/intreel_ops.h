@@ -10,7 +10,7 @@
 #include "coef/coefvalue.h"
 #include "numbers/bias.h"
 #include "numbers/numlife_machine.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 #define ZLK_INTREEL_DECL(T)                                                    \
   void add(T*& r, T* const& x, T* const& y);                                   \

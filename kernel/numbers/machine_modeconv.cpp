@@ -18,7 +18,7 @@
 #include "numbers/zdblcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 
 namespace {

@@ -12,7 +12,7 @@
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
 #include "numbers/numlife.h"
-#include "runtime/zlk_basicmatrix.h"
+#include "runtime/containers/containers.h"
 
 namespace matrix_det_detail {
 // Machine numbers are plain values; the others own storage and are assigned.

@@ -3,12 +3,9 @@
 #include "coef/coefvtable.h"
 #include "coef/coefcree.h"
 #include "coef/coef_cctxsettings.h"  // renderer kind
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/varzelk.h"
-#include "runtime/varzelk_rows.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
+#include "runtime/errors/errors.h"
 #include "numbers/numbers_startup.h"
 
 coef gc_1[8];

@@ -2,8 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/coef.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -4,9 +4,8 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "numbers/modenum.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "numbers/numbers_startup.h"
 #include "numbers/gmpcoef_shared.h"
 

@@ -2,8 +2,7 @@
 // inside the value is replaced by the mode's kind, or left alone where the
 // mode does not touch its kind.
 #pragma once
-#include "runtime/coef.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

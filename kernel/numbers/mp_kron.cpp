@@ -7,7 +7,7 @@
 #include "numbers/dbl_fftmul.h"
 #include "numbers/flintcache.h"
 #include "numbers/flintlib.h"
-#include "runtime/zlk_hugepages.h"
+#include "runtime/system/system.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>

@@ -3,7 +3,7 @@
 #include "numbers/mp_pow.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/mp_tmp.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 void zlk_pow_ui(t_intfpmp& r, t_intfpmp x, unsigned n) {
   if (n == 0) {

@@ -14,7 +14,7 @@
 #include "numbers/zgmpcoef.h"
 #include "numbers/zquadcoef.h"
 #include "numbers/zratcoef.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "scscp/protocol/scscp_omi.h"
 #include "scscp/protocol/scscp_stream.h"
 

@@ -7,8 +7,8 @@
 #include "numbers/gmpmem.h"
 #include "numbers/modenum.h"
 #include "numbers/ratcoef.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/system/system.h"
+#include "runtime/steps/steps.h"
 
 // The initialiser of each number kind, named in its row of coef/kinds.txt.
 #define ZLK_NUMBERS_KINDINIT(K, INIT) void INIT();

@@ -20,14 +20,14 @@
 #include <gmp.h>
 #include <mpc.h>
 #include <mpfr.h>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefutil.h"
 #include "numbers/gmpmem.h"
 #include "numbers/numlife_machine.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // MPFR interval: the lower bound rounded toward minus infinity, the upper toward
 // plus infinity.

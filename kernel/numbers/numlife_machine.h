@@ -8,8 +8,8 @@
 #include "coef/coef_numtypes.h"
 #include "coef/dbl_ops.h"
 #include "numbers/ratovf.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // cells: a failed allocation is fatal
 template <class T>

@@ -18,9 +18,9 @@
 #include "coef/coefvtable.h"
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
-#include "runtime/msgfmt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 double* gc_quadzero = nullptr;
 double* gc_quad1 = nullptr;

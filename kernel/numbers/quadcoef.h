@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
 #include "numbers/numlife_machine.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include "coef/coef_numtypes.h"
 #include "numbers/ratovf.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 inline void convert(double& r, const rationnel& x) { r = rat2dbl(x); }
 inline void convert(complexe& r, zrat* const& z) { r = complexe{rat2dbl(z->re), rat2dbl(z->im)}; }

@@ -19,10 +19,10 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/dblcoef.h"
 #include "numbers/zdbl_ops.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "coef/coefzero.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 
 namespace {

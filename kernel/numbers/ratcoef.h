@@ -4,7 +4,7 @@
 // back to double when an exact result does not fit.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife_machine.h"
 #include "numbers/ratovf.h"

@@ -10,9 +10,9 @@
 #include "numbers/rat_funcs.h"
 #include "numbers/ratcoef.h"
 #include "numbers/zratcoef.h"
-#include "runtime/msgfmt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include "numbers/gmpcoef_affnum.h"
 #include "numbers/affnum.h"
 #include "coef/savefcoef_exp.h"
-#include "runtime/msgfmt.h"
+#include "runtime/messages/messages.h"
 #include "numbers/intmpcoef.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_filebuf.h"
+#include "runtime/errors/errors.h"
+#include "runtime/files/files.h"
 
 coef move2coef(t_ratmpcell& p) {
   coef r = move2coef(*p);  // normalising wrap of the value: zero, integer or a new cell

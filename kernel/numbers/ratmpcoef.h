@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdio>
 #include <gmp.h>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/numlife.h"

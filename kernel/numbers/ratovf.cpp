@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 #include "coef/coefutil.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 typedef __int128 i128;
 

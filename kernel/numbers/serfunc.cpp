@@ -9,9 +9,9 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/coef_funcmath.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // (exact fractions in the rational modes). A negative degree is run-time error
 // 440 naming the function, and gives zero.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

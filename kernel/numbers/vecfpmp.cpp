@@ -1,7 +1,7 @@
 #include "numbers/vecfpmp.h"
 #include "numbers/fpmpcoef.h"
 #include "numbers/mp_fmacc.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 void fpmp_coef2fpmp(const coef& c, __mpfr_struct* r) {
   mpfr_init2(r, (mpfr_prec_t)t_cctx::getLocalCctx()->getMpfrBitPrecision());

@@ -5,7 +5,7 @@
 #pragma once
 #include <mpc.h>
 #include <mpfr.h>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 // Initialises r at the context precision and sets it from c (kind FPMP, or the
 // zero kind for 0).

@@ -2,7 +2,7 @@
 // imaginary part is zero is never kind 3: it takes the double kind.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/zdbl_ops.h"
 

@@ -22,8 +22,8 @@
 #include "numbers/numlife.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zratcoef.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_filebuf.h"
+#include "runtime/errors/errors.h"
+#include "runtime/files/files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdio>
 #include <gmp.h>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 
 class t_zlk_filebuf;

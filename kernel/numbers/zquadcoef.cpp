@@ -33,8 +33,8 @@ inline void removeimagcoef<zquad*>(coef& c) {
 #include "numbers/dblcoef.h"
 #include "numbers/dblcoef_text.h"
 #include "numbers/zdblcoef.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 inline zquad divq(zquad a, zquad b) {

@@ -2,7 +2,7 @@
 // with a zero imaginary part is never kind 10: it is a quad, or zero.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
 #include "numbers/numlife_machine.h"

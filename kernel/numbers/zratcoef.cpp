@@ -21,11 +21,11 @@
 #include "numbers/dblcoef.h"
 #include "numbers/ratcoef.h"
 #include "numbers/zdblcoef.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 // the overflow-checked complex arithmetic and its cell forms, for the generic number templates
 #include "numbers/typed_cells.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 inline zratovf tozratovf(zrat* const& z) { return tozratovf(*z); }
 inline void allocate(zrat*& p) { p = zrat_cree(rationnel{0, 1}, rationnel{0, 1}); }
 // A complex rational cell as a coefficient: a zero imaginary part gives the real

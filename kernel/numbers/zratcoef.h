@@ -3,7 +3,7 @@
 // part that overflows turns the value into a complex double.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefvalue.h"
 #include "numbers/numlife_machine.h"

@@ -12,8 +12,8 @@
 #include "numeric/fft/fft.h"
 #include "numeric/evaluators/vecnum_evalpol.h"
 #include "numeric/arrays/tableau_ops.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/objects/objects.h"
+#include "runtime/steps/steps.h"
 
 namespace {
 // The exact kinds' record, then the evaluators' entries over them: the

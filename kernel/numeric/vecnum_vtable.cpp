@@ -32,11 +32,8 @@
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "coef/coefvalue.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/couple.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 
 // At a page boundary, so that its whole pages can be mapped (start-up below).

@@ -2,7 +2,7 @@
 // zero coefficient is written as the integer 0.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -6,7 +6,7 @@
 // and x^k are walked together so that their leaves combine.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

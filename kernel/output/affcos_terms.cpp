@@ -10,10 +10,8 @@
 #include "output/affcos.h"
 #include "numbers/affnum.h"
 #include "output/affiche.h"
-#include "runtime/cctx.h"
-#include "runtime/idflag.h"
-#include "runtime/render.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
 
 namespace {
 

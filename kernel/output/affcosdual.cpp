@@ -8,10 +8,9 @@
 #include "output/affcos.h"
 #include "output/affcos_walk.h"
 #include "output/affiche.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 
 using namespace affcos_detail;
 

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include "output/affiche.h"
 #include "numbers/affnum.h"
-#include "runtime/render.h"
+#include "runtime/renderers/renderers.h"
 #include "numbers/numlife_machine.h"
 
 class t_cctx;

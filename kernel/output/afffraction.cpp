@@ -5,8 +5,8 @@
 #include "coef/coefvtable.h"
 #include "output/affiche.h"
 #include "output/output_startup.h"
-#include "runtime/cctx.h"
-#include "runtime/render.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
 #include "series/fraction.h"
 
 namespace {

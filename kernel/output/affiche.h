@@ -5,8 +5,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/coef.h"
-#include "runtime/cctx.h"
+#include "runtime/records/records.h"
+#include "runtime/objects/objects.h"
 #include "coef/coef_numtypes.h"
 
 class t_cctx;

@@ -3,9 +3,9 @@
 #include "numbers/dblcoef_text.h"
 #include "output/affdist.h"
 #include "output/affiche.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 
 namespace {
 t_affmod_residue_fn s_residue = nullptr;

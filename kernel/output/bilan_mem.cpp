@@ -1,13 +1,11 @@
 // The memory report.
 #include "output/bilan_mem.h"
 #include <utility>
-#include "runtime/cctx.h"
-#include "runtime/idcommon.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_genarbre.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
 
 void bilan_mem_arbre(const t_genarbre<t_idcommon*>* tree, unsigned long long& bytes, unsigned long& terms) {
   for (; tree; tree = tree->right) {

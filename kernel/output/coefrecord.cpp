@@ -9,9 +9,9 @@
 #include "coef/coefvtable_default.h"
 #include "output/serfile.h"
 #include "coef/hcoef.h"
-#include "runtime/zlk_hook.h"
-#include "runtime/zlk_os.h"
-#include "runtime/variable.h"
+#include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/fraction.h"
 #include "series/polynome.h"
@@ -20,8 +20,7 @@
 #include <algorithm>
 #include "coef/coefnum_shared.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_filebuf.h"
+#include "runtime/files/files.h"
 
 namespace {
 

@@ -3,8 +3,7 @@
 // kinds' records receive the writer when the table is initialised.
 #include "output/polr_openmath.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "output/output_startup.h"

@@ -1,8 +1,8 @@
 // OpenMath writer of the sparse (kind 1) and dense (kind 4) series polynomials.
 #pragma once
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/coef.h"
+#include "runtime/objects/objects.h"
+#include "runtime/records/records.h"
 #include "scscp/protocol/scscp_omi.h"
 
 // One polynomial level in the variable named x, for any container: each(f)

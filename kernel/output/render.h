@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstdio>
-#include "runtime/render.h"
+#include "runtime/renderers/renderers.h"
 
 // Plain text for the graphical front end: error messages are framed in MathML
 // between two marker lines that switch its error presentation on and off.

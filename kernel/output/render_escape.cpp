@@ -8,7 +8,7 @@
 #include <string>
 #include "coef/coef_numtypes.h"
 #include "output/render.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

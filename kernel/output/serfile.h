@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include "runtime/coef.h"
-#include "runtime/newfile.h"
+#include "runtime/records/records.h"
+#include "runtime/files/files.h"
 #include "series/serie_fileops.h"
 
 class t_cctx;

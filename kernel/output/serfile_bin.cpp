@@ -4,15 +4,9 @@
 #include <cstring>
 #include <string>
 #include "output/serfile.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_os.h"
-#include "runtime/affect.h"
-#include "runtime/id_elt.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 #include "series/serie.h"
 

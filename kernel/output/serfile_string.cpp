@@ -7,9 +7,9 @@
 #include <string>
 #include "output/output_startup.h"
 #include "output/serfile.h"
-#include "runtime/chaine.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/serie_textline.h"
 
 namespace {

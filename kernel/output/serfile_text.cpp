@@ -15,20 +15,13 @@
 #include <vector>
 #include "output/serfile.h"
 #include "series/idobject.h"
-#include "runtime/affect.h"
-#include "runtime/id_elt.h"
-#include "runtime/mode.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 #include "series/serie.h"
 #include "series/fraction.h"
 #include "series/serie_textline.h"
-#include "runtime/zlk_os.h"
-#include "runtime/varzelk.h"
 #include "output/output_startup.h"
 
 namespace {

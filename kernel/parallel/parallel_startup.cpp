@@ -6,10 +6,9 @@
 #include <cstring>
 
 #include "parallel/velta.h"
-#include "runtime/setting_ranges.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/records/records.h"
+#include "runtime/system/system.h"
+#include "runtime/steps/steps.h"
 
 namespace {
 void zlk_cleanidle(int) {}
@@ -18,7 +17,7 @@ void zlk_cleanidle(int) {}
 void parallel_start_scheduler() { VELTA_init(zlk_getzelkdir(), "etc/numa.cfg"); }
 
 void parallel_start_cpu() {
-  // _cpu is kept by runtime/zlk_state.h: from the start value on, each count set
+  // _cpu is kept by runtime/system/zlk_state.h: from the start value on, each count set
   // there becomes the workers available. The default: what the process is
   // allowed; the bound: every worker.
   zlk_cpu_setscheduler(VELTA_setavailablecpu);

@@ -2,8 +2,7 @@
 #include <linux/futex.h>
 #include <signal.h>
 #include <sys/syscall.h>
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_signal.h"
+#include "runtime/system/system.h"
 #include <unistd.h>
 #include <cerrno>
 #include <climits>

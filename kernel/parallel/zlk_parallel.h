@@ -4,8 +4,8 @@
 #pragma once
 #include "parallel/velta.h"
 #include "parallel/velta_privatestorage.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_state.h"  // zlk_get_gcpu: the processors the kernel may use
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"  // zlk_get_gcpu: the processors the kernel may use
 
 // Makes a private copy of a parent context current on this thread for the
 // length of one piece of parallel work.

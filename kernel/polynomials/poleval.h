@@ -10,8 +10,8 @@
 #pragma once
 #include <cstdint>
 #include "coef/coef_numtypes.h"
-#include "runtime/coef.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/records/records.h"
+#include "runtime/containers/containers.h"
 #include "series/serie_evalfast.h"
 
 class t_cctx;

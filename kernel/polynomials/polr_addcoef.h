@@ -6,7 +6,7 @@
 #include "coef/coef_reptypes.h"
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
 

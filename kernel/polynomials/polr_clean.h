@@ -9,7 +9,7 @@
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_elem.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 namespace polr_clean_detail {
 inline void clean(double& x, double e) {

@@ -6,7 +6,7 @@
 #include "blocks/coefextract.h"
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 
 // e is the request on p's variable; it is marked while the list is tested and
 // unmarked before the return, so the list serves the sibling branches.

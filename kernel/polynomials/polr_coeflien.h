@@ -6,7 +6,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 
 template <class P>
 inline coef polrimm_cherchecoeflien_ext_coef(coef const* c, list_pcoefdeg* rest, list_varval* l) {

@@ -9,8 +9,7 @@
 #include "numbers/zquad_ops.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_content.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 namespace polr_conj_detail {
 inline void conj_inplace(double&) {}

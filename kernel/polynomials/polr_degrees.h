@@ -6,8 +6,8 @@
 #include <algorithm>
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/troncmon.h"

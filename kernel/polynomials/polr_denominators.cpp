@@ -4,7 +4,7 @@
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 void polrd_normalize_den1(t_cctx*, t_polrdintmp& out, const t_polrdratmp& p) {
   mpz_t l;

@@ -11,9 +11,7 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_intops.h"
-#include "runtime/cctx.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/exponents.h"
 #include "series/serie.h"
 

@@ -9,7 +9,7 @@
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polrd.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 

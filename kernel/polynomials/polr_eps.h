@@ -10,7 +10,7 @@
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/epsrewrite.h"
 
 namespace polr_eps_detail {

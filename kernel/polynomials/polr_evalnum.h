@@ -6,8 +6,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/serie_evalnum.h"
 #include "series/serie_power.h"
 

@@ -9,8 +9,8 @@
 #include "numbers/mp_arith.h"
 #include "numbers/mp_pow.h"
 #include "polynomials/polr_container.h"
-#include "runtime/listvar.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 class HomogFastEval;
 

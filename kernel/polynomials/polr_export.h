@@ -8,7 +8,7 @@
 #include "coef/foreach.h"
 #include "output/polr_openmath.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 namespace polr_export_detail {
 // f(degree, cell) for every stored term in ascending degree, the zero cells

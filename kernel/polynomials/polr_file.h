@@ -16,8 +16,8 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/zgmpcoef.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/serie_fileops.h"
 
 // ---- plain numbers: their bytes ----

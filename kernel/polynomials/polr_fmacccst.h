@@ -17,8 +17,7 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_mulcst.h"
 #include "polynomials/polrs_fmacc.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/troncwork.h"
 
 // ---- dense workers ----

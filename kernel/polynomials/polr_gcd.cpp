@@ -9,8 +9,8 @@
 #include "polynomials/polr_division.h"
 #include "polynomials/polr_numtheory.h"
 #include "polynomials/polr_resultant.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <gmpxx.h>
 #include <vector>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "polynomials/polrd.h"
 
 class t_cctx;

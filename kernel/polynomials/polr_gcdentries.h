@@ -5,7 +5,7 @@
 // polynomial, and the pair dispatches again; a result made there comes back
 // in the caller's representation.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

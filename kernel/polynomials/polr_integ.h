@@ -14,10 +14,9 @@
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polr_intops.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "series/series_calculus.h"
 
 // q = the antiderivative of q in its own variable, in place. False after an

@@ -1,8 +1,8 @@
 #include "polynomials/polr_modes.h"
 #include "coef/coefkind.h"
-#include "runtime/modenum_type.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/records/records.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 
 namespace {
 t_polr_intmodflag_fn s_intmodflag = nullptr;

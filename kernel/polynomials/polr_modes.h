@@ -2,10 +2,9 @@
 // ("POLPV", index 5) or sparse ("POLYV", index 6), and the scoped switch that
 // gives an algorithm a context in POLPV.
 #pragma once
-#include "runtime/cctx.h"
-#include "runtime/mode.h"
+#include "runtime/objects/objects.h"
 
-// their numbers: ZLK_MODE_POLPV and ZLK_MODE_POLYV of the table of modes (runtime/cctx.h)
+// their numbers: ZLK_MODE_POLPV and ZLK_MODE_POLYV of the table of modes (runtime/objects/cctx.h)
 
 // Leaf kind by the context's numeric mode. The machine rationals have no
 // polynomial class: their leaves are the double polynomials.

@@ -5,7 +5,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coef_cctxsettings.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 

@@ -12,8 +12,7 @@
 #include "coef/coef_reptypes.h"
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/troncwork.h"
 
 // Every cell of the dense p times x, in place; each cell keeps its own MPFR

@@ -9,7 +9,7 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/ordoncoef.h"
 #include "series/polynome.h"

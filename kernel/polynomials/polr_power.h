@@ -35,8 +35,7 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polrd_fmacc.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/troncwork.h"
 
 // ---- a number raised in place ----

@@ -35,9 +35,8 @@
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
 #include "polynomials/polrd_fmacc.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/troncwork.h"
 #include "series/troncature.h"
 

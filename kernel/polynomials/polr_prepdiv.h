@@ -11,9 +11,8 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_container.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/troncature.h"
 
 // p's degrees all lowered by m; the cells or nodes stay as they are.

@@ -9,9 +9,7 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/cctx.h"
-#include "runtime/listvar.h"
-#include "runtime/varzelk.h"
+#include "runtime/objects/objects.h"
 #include "series/ordoncoef.h"
 
 // Non-zero numbers (a NaN counts, an interval is zero only as [0, 0]).

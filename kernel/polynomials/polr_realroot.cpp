@@ -6,7 +6,7 @@
 #include <vector>
 #include "numbers/intfpmp_ops.h"
 #include "parallel/velta.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 // ---- result lists ----
 namespace {

@@ -7,8 +7,8 @@
 #include "numbers/intfpmp_ops.h"
 #include "parallel/velta.h"
 #include "polynomials/polr_realroot.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 typedef t_polrdintfpmp P;

@@ -12,9 +12,8 @@
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_intops.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/troncwork.h"
 
 // res (raw) = the reversion of p in the variable y, in res's class R.

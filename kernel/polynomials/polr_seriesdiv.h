@@ -14,8 +14,8 @@
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_register.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/troncwork.h"
 
 // The number kind of the quotient of polynomials over numbers of kinds a and

@@ -7,7 +7,7 @@
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_container.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 namespace polr_split_detail {
 // v is an exponential of the base: its degree-0 term is the part free of it.

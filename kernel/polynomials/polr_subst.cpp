@@ -1,8 +1,8 @@
 // The arrays' readers of the substitution by arrays, registered by their owner.
 #include "polynomials/polr_subst.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 
 namespace {
 t_polr_tabvar_arrays s_arrays{};

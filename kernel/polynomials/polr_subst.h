@@ -14,10 +14,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/polsubst.h"
 #include "series/serie_subst.h"
 

@@ -9,9 +9,8 @@
 #include "coef/foreach.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 // One number reaching the callback: the number times the coefficient factor,
 // handed over, with the monomial factor lent. 0 once a run-time error is set.

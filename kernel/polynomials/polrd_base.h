@@ -15,8 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "polynomials/polr_elem.h"
-#include "runtime/zlk_hugepages.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include "series/polr.h"
 
 class t_variable;

@@ -13,9 +13,8 @@
 #include <cstdint>
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polrd_base.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/troncwork.h"
 
 // True when the degrees [lo, hi] that a call forms fit in 32 bits (or when it

@@ -27,7 +27,7 @@
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polrd_fmacc.h"
 #include "numbers/ratmpcoef.h"
-#include "runtime/zlk_termslab.h"
+#include "runtime/containers/containers.h"
 #include "series/polrs_base.h"
 
 // Paths of the sparse dispatch, for the tests' recording hook.

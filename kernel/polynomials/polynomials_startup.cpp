@@ -1,7 +1,7 @@
 // Start-up entry of the numeric univariate polynomials: every registration of
 // its files, in one place.
 #include "polynomials/polynomials_startup.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 
 void polynomials_startup() {
   // The dense and sparse kinds with their modes, then the fast evaluator's

@@ -12,8 +12,8 @@
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treegrammar_build.h"
 #include "language/frontend/tree_stmt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "scscp/xmllib.h"
 #include "treeabs_kinds.h"
 

@@ -7,10 +7,9 @@
 #include "programs/ocas.h"
 #include "programs/ocas_session.h"
 #include "programs/programs_startup.h"
-#include "runtime/cctx.h"
-#include "runtime/idcommon_tmpl.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 class t_ocas_client {
  public:

@@ -13,14 +13,9 @@
 #include "numeric/arrays/arrays.h"
 #include "programs/plot_programs.h"
 #include "programs/programs_startup.h"
-#include "runtime/chaine.h"
-#include "runtime/detidcommon.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_os.h"
-#include "runtime/varzelk.h"
-#include "runtime/varzelk_rows.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/varzelk.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_idcommon;

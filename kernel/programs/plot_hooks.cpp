@@ -5,7 +5,7 @@
 #include "language/interp/settings_env.h"
 #include "programs/plot.h"
 #include "programs/programs_startup.h"
-#include "runtime/varzelk.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 void* getplotter() { return zlk_plot_getcurrent(); }

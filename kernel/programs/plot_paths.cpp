@@ -1,7 +1,7 @@
 // The paths of the outside programs, set by the front end from its preferences.
 #include <cstdlib>
 #include <cstring>
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include "programs/plot_programs.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <fcntl.h>
 #include <unistd.h>
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 t_zlk_child* s_Gnuplot_Child = nullptr;

@@ -4,7 +4,7 @@
 class t_cctx;
 
 // Registers the printers of the runtime's own records and its steps of
-// start-up and reset (runtime/zlk_steps.h); called once by the kernel's
+// start-up and reset (runtime/steps/zlk_steps.h); called once by the kernel's
 // start-up, before any other subsystem registers.
 void runtime_startup();
 

@@ -1,7 +1,7 @@
 // The OpenMath objects of one message.
 #include "scscp/om_args.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 #include "treeabs_kinds.h"
 
 bool t_scscpargs::Read(SCSCP_stFileclient** stream, SCSCP_omnode_t* node) {

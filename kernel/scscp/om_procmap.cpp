@@ -4,9 +4,9 @@
 #include <cstring>
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treegrammar_build.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // cursor on its next sibling (null after the last child).
 #pragma once
 #include <cstdint>
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 #include "scscp/protocol/scscp_omnode.h"
 #include "scscp/protocol/scscp_stream.h"
 

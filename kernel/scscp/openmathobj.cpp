@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/frontend/treeabs.h"
-#include "runtime/cctx.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "scscp/om_procmap.h"
 #include "scscp/scscp_startup.h"
 #include "scscp/protocol/scscp_io.h"

@@ -2,9 +2,8 @@
 // its own: an object held as raw text, the server's answers describing its
 // service (written when exported), and the list of the heads it serves.
 #pragma once
-#include "runtime/chaine.h"
-#include "runtime/idcommon_tmpl.h"
-#include "runtime/tree_loc.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "scscp/om_registry.h"
 
 class t_openmathobj : public t_idcommon_tmpl<t_openmathobj, t_idcommon> {

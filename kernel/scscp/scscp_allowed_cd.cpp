@@ -2,8 +2,8 @@
 #include "scscp/scscp_allowed_cd.h"
 #include <cstdlib>
 #include <cstring>
-#include "runtime/cctx.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "scscp/scscp_startup.h"
 
 t_scscp_disable_symbol::t_scscp_disable_symbol(const char* name) : m_name(zlk_strdup(name)) {}

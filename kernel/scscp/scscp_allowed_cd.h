@@ -2,7 +2,7 @@
 // name tree of disabled dictionaries, each either disabled whole or carrying a
 // name tree of its disabled symbols. A new set allows everything.
 #pragma once
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_scscp_disable_symbol {
  public:

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/interp/macroarg.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "scscp/om_values.h"
 #include "scscp/scscp_startup.h"
 #include "scscp/protocol/scscp_client.h"

@@ -4,9 +4,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include "runtime/chaine.h"
-#include "runtime/idcommon_tmpl.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "scscp/protocol/scscp_stream.h"
 
 class t_cctx;

@@ -1,8 +1,8 @@
 // Start-up entry of SCSCP and OpenMath: every registration of its files, in one
 // place.
 #include "scscp/scscp_startup.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/objects/objects.h"
+#include "runtime/steps/steps.h"
 #include "scscp/protocol/scscp_xmllib.h"
 #include "scscp/xmllib.h"
 

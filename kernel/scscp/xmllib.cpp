@@ -1,8 +1,8 @@
 #include "scscp/xmllib.h"
 #include <dlfcn.h>
 #include <string>
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_lazylib.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 t_zlk_lazylib<t_xmllib> g_xml;

@@ -1,7 +1,7 @@
 // The normal form of rational fractions, and the power-substitution rules
 // that replace the gcd step once a script declares one.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_reptypes.h"
 
 class t_cctx;

@@ -2,7 +2,7 @@
 // (a block, a fraction, a Fourier block): each owner declares its entries
 // with these, from its own list of names.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_troncworkstack;

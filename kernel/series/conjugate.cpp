@@ -2,10 +2,7 @@
 // polynomials here, the other kinds through their table entry.
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polynome.h"
 #include "series/series_startup.h"
 

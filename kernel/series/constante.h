@@ -2,7 +2,7 @@
 // numeric mode it was last converted to.
 #pragma once
 #include <cstddef>
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 #include "series/idcoef.h"
 
 class t_constante : public t_idcoef {

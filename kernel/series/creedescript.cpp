@@ -7,7 +7,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/descript.h"
 #include "series/polynome.h"
 

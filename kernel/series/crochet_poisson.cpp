@@ -5,12 +5,8 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/id_vtable.h"
-#include "runtime/seriehooks.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/idcoef_multrmon.h"
 #include "series/troncmon.h"
 

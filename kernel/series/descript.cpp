@@ -5,14 +5,11 @@
 #include <unordered_map>
 #include <vector>
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/list_variable.h"
-#include "runtime/listvar.h"
-#include "runtime/render.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

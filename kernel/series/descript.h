@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
-#include "runtime/coef.h"
-#include "runtime/modenum_type.h"
-#include "runtime/list_variable.h"
+#include "runtime/records/records.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_ordre;

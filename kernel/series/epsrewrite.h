@@ -2,7 +2,7 @@
 // a degree truncation on eps also drops numerically small terms, and the fold
 // back into plain numbers afterwards.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 struct complexe;

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 // Whether every exponent from lo to hi (formed in 64 bits) fits in 32 bits;
 // else run-time error 705.

@@ -4,7 +4,7 @@
 // the pairs of a numerical series.
 #pragma once
 #include "coef/coefvtable.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "series/troncwork.h"
 
 class t_cctx;

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 #include "coef/foreach.h"
-#include "runtime/couple.h"
+#include "runtime/objects/objects.h"
 
 // Calls cb once for each pair (A; B) of c: B a distinct monomial in the
 // variables of list (ascending degree, outermost listed variable first), A its

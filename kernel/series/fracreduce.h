@@ -11,7 +11,7 @@
 #include <vector>
 #include "coef/coefvalue.h"
 #include "numbers/ratmpcoef.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 // Divides numbers by a few primes (below 2^32) as often as each divides, up
 // to a bound per number. The primes go in groups whose product of powers

@@ -6,7 +6,7 @@
 // zero, the callee takes it over. Every fraction a worker makes passes
 // through the normalisation of series/cdiv_simplify.h.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coef_numtypes.h"
 #include "series/coefnum_mixed_entries.h"

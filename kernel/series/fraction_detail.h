@@ -1,7 +1,7 @@
 // What the fraction workers share.
 #pragma once
 #include "coef/coefvtable.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 #include "series/fraction.h"
 
 namespace fraction_detail {

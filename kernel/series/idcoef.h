@@ -1,8 +1,8 @@
 // Script values that hold one coefficient: series and numeric constants.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coefutil.h"
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 
 class t_idcoef : public t_idcommon {
  public:

@@ -1,9 +1,8 @@
 // Products of series and constants under the context's monomial truncation,
 // and the term estimates that steer them.
 #include "series/idcoef_multrmon.h"
-#include "runtime/id_vtable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_thread.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/idcoef_ops.h"
 #include "series/polplein.h"
 #include "series/polpmultrmon.h"

@@ -1,6 +1,6 @@
 // Products of series and constants under the context's monomial truncation.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "series/troncmon.h"
 
 class t_cctx;

@@ -7,8 +7,7 @@
 #include "series/crochet_poisson.h"
 #include "series/fraction.h"
 #include "series/idcoef_multrmon.h"
-#include "runtime/id_vtable.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 t_idcommon* idcoef_newid(coef& r) {
   if (idcoef_classflag(r) == IDF_CONSTANTE) return new t_constante(nullptr, r);

@@ -1,10 +1,9 @@
 #include "series/idobject.h"
 #include <cstdio>
 #include "coef/coefvtable.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 #include "series/idcoef.h"
 

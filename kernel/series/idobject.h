@@ -5,9 +5,8 @@
 // other operand goes with flag 0 and stays with its owner.
 #pragma once
 #include <utility>
-#include "runtime/coef.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idcommon.h"
+#include "runtime/records/records.h"
+#include "runtime/objects/objects.h"
 
 class t_cctx;
 struct list_varcoef;

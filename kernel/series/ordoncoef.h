@@ -1,6 +1,6 @@
 // Rebuilding a coefficient in the variable order of a context.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -4,7 +4,7 @@
 #include <vector>
 #include <algorithm>
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polparith.h"
 #include "series/polytask.h"
 #include "series/series_startup.h"

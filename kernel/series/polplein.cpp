@@ -5,12 +5,10 @@
 #include "coef/coefarithm.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/polynome.h"
-#include "runtime/zlk_os.h"
-#include "runtime/idflag.h"
+#include "runtime/system/system.h"
 #include "series/exponents.h"
 
 coef* polplein_newcells(int dmin, int dmax) {

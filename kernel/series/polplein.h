@@ -11,7 +11,7 @@
 #include <cstdint>
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

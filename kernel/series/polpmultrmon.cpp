@@ -3,9 +3,8 @@
 #include <utility>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_thread.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/ordoncoef.h"
 #include "series/series_startup.h"
 #include "series/exponents.h"

@@ -6,14 +6,13 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/division.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/ordoncoef.h"
 #include "series/polydiv.h"
 #include "series/polplein.h"
 #include "series/troncwork.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "coef/coefutil.h"
 #include "coef/dbl_ops.h"
 #include "numbers/numlife.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_termslab.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 #include "series/polr.h"
 
 class t_variable;

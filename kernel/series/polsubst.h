@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <vector>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_tableau;

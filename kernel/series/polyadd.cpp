@@ -1,8 +1,7 @@
 #include <climits>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
 #include "series/troncwork.h"

@@ -1,8 +1,8 @@
 // Sparse recursive polynomials: exact and Euclidean division, partial
 // derivation.
 #pragma once
-#include "runtime/coef.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/records/records.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_variable;

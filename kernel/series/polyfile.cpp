@@ -2,7 +2,7 @@
 // a stored cell and the term lines of formatted files.
 #include <cstring>
 #include "coef/coefvtable.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polynome.h"
 #include "series/serie_fileops.h"
 

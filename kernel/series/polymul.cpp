@@ -13,16 +13,14 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 #include "series/fmaccpair.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatexact.h"
 #include "series/polytask.h"
 #include "series/troncwork.h"
-#include "runtime/idflag.h"
 
 t_polymul_paths g_zlk_polymul_paths;
 int64_t g_zlk_polymul_parpairs = ZLK_POLYMUL_PARTHRESHOLD;

@@ -25,9 +25,8 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/polymul_flatcore.h"
 #include "series/polymul_flatexact.h"
 #include "series/polyarith.h"

@@ -5,7 +5,7 @@
 // each kept sum added as the whole product adds it.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -14,10 +14,9 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_vector.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/hooks/hooks.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"
 #include "series/serie.h"

@@ -19,9 +19,9 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/polplein.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"

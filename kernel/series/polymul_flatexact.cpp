@@ -37,7 +37,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/mp_kron.h"
 #include "numbers/ratmpcoef.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/fracreduce.h"
 #include "series/polyarith.h"
 #include "series/polymul_flatcore.h"

@@ -3,7 +3,7 @@
 // accumulators of a fixed number of machine words.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 namespace zlk_flat {

@@ -6,8 +6,7 @@
 #include <map>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polpmultrmon.h"
 #include "series/polyarith.h"
 

@@ -6,8 +6,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 int polynome_cmpvar(const t_cctx* ctx, const t_variable* a, const t_variable* b) {
   if (a == b) return 0;

@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
 #include "series/polrs_base.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_termslab.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_variable;

@@ -2,7 +2,7 @@
 // integers or fractions, by the classical recurrence of the power of a series
 // with a non-zero constant term.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

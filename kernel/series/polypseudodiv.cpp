@@ -2,7 +2,7 @@
 // through which the multivariate pseudo-division walks a dividend level by
 // level. Both forms take one path from their leading term (degree, coefficient).
 #include "coef/coefvtable.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/containers/containers.h"
 #include "series/polydiv.h"
 #include "series/polplein.h"
 #include "series/polynome.h"

@@ -6,11 +6,11 @@
 #include <atomic>
 #include <vector>
 #include "parallel/velta.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_termslab.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 // Starts the scheduler's workers once (how many take jobs is _cpu's:
-// zlk_set_gcpu of runtime/zlk_state.h).
+// zlk_set_gcpu of runtime/system/zlk_state.h).
 void zlk_polytask_init();
 // How many workers take jobs now (1 without the scheduler).
 int zlk_polytask_workers();

@@ -1,14 +1,12 @@
 // Accumulation into a series, cleaning, the Fourier form of series and
 // constants, and the way of series into the block representation.
 #include "coef/clean.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/hooks/hooks.h"
 #include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/constante.h"
 #include "series/serie.h"
-#include "runtime/idflag.h"
 
 namespace {
 t_serie_fourier s_fourier{};

@@ -9,20 +9,17 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/seriehooks.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
-#include "runtime/list_variable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
 #include "series/serie.h"
 #include "series/series_calculus.h"
 #include "series/exponents.h"
 #include "series/fraction.h"
 #include "series/ordoncoef.h"
-#include "runtime/idflag.h"
 
 namespace {
 

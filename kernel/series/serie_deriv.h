@@ -1,7 +1,7 @@
 // Derivation of series with respect to a variable.
 #pragma once
 #include <vector>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_serie;

@@ -3,14 +3,10 @@
 #include <cstdlib>
 #include "coef/coefvtable.h"
 #include "numbers/compl.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/idflag.h"
-#include "runtime/list_variable.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/serie.h"
 #include "series/varang.h"
 

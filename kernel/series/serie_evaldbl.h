@@ -5,7 +5,7 @@
 // exponential at a real or complex angle.
 #pragma once
 #include "coef/coef_numtypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_serie;
 class t_variable;

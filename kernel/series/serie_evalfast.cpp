@@ -2,10 +2,9 @@
 #include <cmath>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 #include "series/fraction.h"
 #include "series/polplein.h"
 #include "series/polynome.h"

@@ -7,7 +7,7 @@
 #pragma once
 #include "coef/coef_numtypes.h"
 #include "numbers/compl.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class HomogFastEval;
 class t_cctx;

@@ -4,7 +4,7 @@
 // conjugate, or for the angle of an exponential; a linked variable whose
 // series depends on the values takes its series' value.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_serie;

@@ -2,7 +2,7 @@
 // the degree truncation of the context: the truncated variables first, one
 // recurrence per variable on the dense recursive form.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

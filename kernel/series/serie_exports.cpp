@@ -3,8 +3,8 @@
 #include "coef/coefvtable.h"
 #include "series/constante.h"
 #include "series/serie.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 
 namespace {
 t_serie_export_fn s_export = nullptr;

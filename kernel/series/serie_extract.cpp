@@ -3,8 +3,8 @@
 // coef_tabexp and coef_tabvar, whose arrays live with the numerical layer; all
 // are registered from there at start-up.
 #include <vector>
-#include "runtime/listvar.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/hooks/hooks.h"
 #include "series/constante.h"
 #include "series/serie.h"
 

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
-#include "runtime/coef.h"
-#include "runtime/modenum_type.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_constante;

@@ -4,7 +4,7 @@
 // truncated series, exact numbers kept as integers over one denominator per
 // degree and reduced once per result coefficient.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -2,7 +2,7 @@
 // exponentials of x (whose terms are divided by their frequency), and their
 // products by parts. The integration constant is zero.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -1,6 +1,6 @@
 // The natural logarithm of a series within the truncation of the context.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

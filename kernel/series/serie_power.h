@@ -3,7 +3,7 @@
 // expands the base by J.C.P. Miller's recurrence on the dense recursive form,
 // as far as the degree truncation of the context allows.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

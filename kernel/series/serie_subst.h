@@ -2,7 +2,7 @@
 // of one, and values for several variables at once.
 #pragma once
 #include <vector>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

@@ -2,7 +2,7 @@
 // the exponentials of x: exp(i*(a0 + a1*x)) is exp(i*a0)*E^k, E = exp(i*x)
 // when a1 is the integer k, else E = exp(i*a1*x) and k = 1.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -4,7 +4,7 @@
 // them into the number kinds' records (and the complex power into every record)
 // at start-up.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -2,8 +2,8 @@
 // of its files, in one place.
 #include "series/series_startup.h"
 #include "coef/coefvtable.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/objects/objects.h"
+#include "runtime/steps/steps.h"
 #include "series/idcoef_ops.h"
 #include "series/polynome.h"
 #include "series/polplein.h"

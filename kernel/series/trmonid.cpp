@@ -1,10 +1,8 @@
 #include "series/trmonid.h"
-#include "runtime/render.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 t_trmon::t_trmon(const char* name, troncature* t) : t_tronc(name, IDF_TRMON, t), m_trmon(tronctotrmon(t)) {}
 t_trmon::t_trmon(const t_trmon& o) : t_tronc(o), m_trmon(tronctotrmon(m_tronc)) {}

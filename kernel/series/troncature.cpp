@@ -2,13 +2,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/list_variable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_genarbre.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // Error 172 when a truncation is in use.
 constexpr int ZLK_ERR_NOT_TRUNCATED_INUSE = 1481;

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/tronclist.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

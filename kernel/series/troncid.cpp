@@ -1,14 +1,9 @@
 #include "series/troncid.h"
 #include <climits>
-#include "runtime/accessor.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/list_variable.h"
-#include "runtime/render.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 
 // A context copy pushed over another borrows the same list: every context of

@@ -1,7 +1,7 @@
 // The script value "TRONC" (type flag 5): a degree-truncation list that the
 // identifier owns and that contexts borrow while it is active.
 #pragma once
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 #include "series/troncature.h"
 
 class t_id_elt;

@@ -1,11 +1,10 @@
 #include "series/troncmon.h"
 #include <cstdlib>
-#include "runtime/cctx.h"
-#include "runtime/list_variable.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
 #include "series/troncature.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 troncmon* cretrmon(t_variable* v, int d) {
   auto* c = static_cast<troncmon*>(zlk_malloc(sizeof(troncmon), "SYSCHECKMALLOC"));

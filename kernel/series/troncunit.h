@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

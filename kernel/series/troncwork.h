@@ -9,8 +9,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
-#include "runtime/coef.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/records/records.h"
+#include "runtime/containers/containers.h"
 
 struct troncature;
 class t_variable;

@@ -5,7 +5,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/epsrewrite.h"
 #include "series/polplein.h"
 #include "series/polymul_cut.h"

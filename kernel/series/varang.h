@@ -5,7 +5,7 @@
 // linearisations of one angle share a single exponential.
 #pragma once
 #include <string>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -1,6 +1,6 @@
 // The global context of the session.
 #include "parallel/velta.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "startup/cctx_init.h"
 
 namespace {

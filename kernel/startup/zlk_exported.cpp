@@ -4,7 +4,7 @@
 
 #include "coef/coefvtable.h"
 #include "output/render.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "startup/zlk_startup.h"
 
 void zlk_setrender(t_cctx* cctx, int kind) {

@@ -7,13 +7,11 @@
 #include <cstdlib>
 
 #include "language/interp/interp_startup.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/objects/objects.h"
+#include "runtime/console/console.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "runtime/steps/steps.h"
 #include "scscp/scscp_startup.h"
 #include "startup/cctx_init.h"
 #include "startup/zlk_startup.h"
@@ -25,7 +23,7 @@ int s_render = 0;  // zelk_init's, for the context step
 
 void set_history_default(t_cctx* cctx) { zlk_history_defaultdir(cctx->get_chemin_history(), cctx->getPath()); }
 
-// The composition root's own steps (runtime/zlk_steps.h).
+// The composition root's own steps (runtime/steps/zlk_steps.h).
 
 void start_context() {
   t_cctx* cctx = zlk_cctx_init();

@@ -1,5 +1,5 @@
 // Kernel start-up: the composition root. Every layer registers its cells, hooks,
-// commands and steps of start-up, reset and exit (runtime/zlk_steps.h) from its
+// commands and steps of start-up, reset and exit (runtime/steps/zlk_steps.h) from its
 // start-up function; this file calls those functions, bottom layer first.
 #include "startup/zlk_startup.h"
 

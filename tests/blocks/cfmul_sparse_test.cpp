@@ -26,7 +26,7 @@
 #include "coef/coefutil.h"
 #include "numbers/modenum.h"
 #include "numbers/ratovf.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polyarith.h"
 #include "series/serie.h"
 #include "startup/child_kernel.h"

@@ -21,7 +21,7 @@
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/serie.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "coef/coefnum_testing.h"
 #include "coef/intmodcoef.h"
 #include "hcoef_testing.h"
-#include "runtime/zlk_qsort_index.h"
+#include "runtime/containers/containers.h"
 #include "startup/zlk_startup.h"
 #include "startup/child_start.h"
 

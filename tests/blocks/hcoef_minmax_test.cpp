@@ -12,7 +12,7 @@
 #include "blocks/hterme.h"
 #include "hcoef_kernels_testing.h"
 #include "homog_testing.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

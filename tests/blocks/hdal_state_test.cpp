@@ -13,8 +13,7 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "series/polynome.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "hdal_testing.h"
 
 namespace {

@@ -12,8 +12,7 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "series/polynome.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "homog_testing.h"
 #include "../series/poly_testing.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "homog_testing.h"
 #include "../series/poly_testing.h"

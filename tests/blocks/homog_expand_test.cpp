@@ -13,7 +13,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "hcoef_kernels_testing.h"

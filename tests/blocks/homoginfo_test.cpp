@@ -2,8 +2,7 @@
 #include <thread>
 #include <vector>
 #include "blocks/block_declare.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "homog_testing.h"
 
 namespace {

@@ -9,8 +9,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "homog_testing.h"
 
 namespace {

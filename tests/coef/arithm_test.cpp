@@ -7,10 +7,10 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_termslab.h"
+#include "runtime/containers/containers.h"
 
 struct t_call {
   int ka_kind, keep_a, kb_kind, keep_b, parallel;

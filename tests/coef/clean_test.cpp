@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <string>
 #include "coef/intmodcoef.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 #include "coef/clean.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
 #include "coef_testing.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "startup/child_start.h"
 
 namespace {

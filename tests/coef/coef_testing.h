@@ -2,7 +2,7 @@
 // overrides that put the table back when the test ends.
 #pragma once
 #include <string>
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"

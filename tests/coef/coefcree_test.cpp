@@ -14,7 +14,7 @@
 #include "coef/coefutil.h"
 #include "coefnum_testing.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/containers/containers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <mpfr.h>
 #include <cmath>
 #include <cstdlib>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
 #include "numbers/numlife.h"

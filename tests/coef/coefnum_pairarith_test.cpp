@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <random>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coefnum_valueops.h"
 #include "numbers/numlife_machine.h"
 #include "numbers/quadcoef.h"

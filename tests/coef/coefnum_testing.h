@@ -8,8 +8,8 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 inline void coefnum_test_tables() { coef_test_tables(); }
 

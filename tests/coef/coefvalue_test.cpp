@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <random>
 #include <mpc.h>
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "coef/intmodcoef.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefutil.h"

@@ -12,7 +12,7 @@
 #include "coef/division.h"
 #include "coef_testing.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "series/fraction.h"
 #include "series/polparith.h"
 #include "series/polpdiv.h"

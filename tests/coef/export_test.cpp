@@ -4,8 +4,7 @@
 #include "coef/foreach.h"
 #include "coef_testing.h"
 #include "coef/coefutil.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polynome.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "coef/coefkind.h"
 #include "coef/coefvtable.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include "coef/coefutil.h"
 #include "output/output_testing.h"
-#include "runtime/id_elt.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_genarbre.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -4,17 +4,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "runtime/zlk_basicmatrix.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/containers/containers.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "coef_testing.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/render.h"
-#include "runtime/cctx.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "scscp/om_capture.h"
 
 // Euclidean division by zero is run-time error 302 with the flag set, through

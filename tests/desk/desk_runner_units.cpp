@@ -11,7 +11,7 @@
 #include "desk_history.h"
 #include "desk_runner.h"
 #include "language/interp/runpile.h"
-#include "runtime/zlk_path.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "desk_search.h"
 #include "desk_syntax.h"
 #include "desk_textfile.h"
-#include "runtime/zlk_path.h"
+#include "runtime/system/system.h"
 
 namespace {
 

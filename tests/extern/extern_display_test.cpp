@@ -7,7 +7,7 @@
 #include "extern/extern_type.h"
 #include "extern/externfunc.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "test_folders.h"
 
 namespace {

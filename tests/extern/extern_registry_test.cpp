@@ -6,7 +6,7 @@
 #include "language/interp/idclass.h"
 #include "extern/externfunc.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_ltdl.h"
+#include "runtime/system/system.h"
 #include "test_folders.h"
 
 namespace {

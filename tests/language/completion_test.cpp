@@ -8,7 +8,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/macro.h"
 #include "language/interp/parse_entry.h"
-#include "runtime/zlk_console.h"
+#include "runtime/console/console.h"
 #include "../runtime/standin.h"
 
 namespace {

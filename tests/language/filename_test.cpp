@@ -5,13 +5,10 @@
 #include "interp_testing.h"
 #include "language/interp/tree_include.h"
 #include "language/interp/tree_nodes.h"
-#include "runtime/chaine.h"
-#include "runtime/filename.h"
-#include "runtime/fileio.h"
-#include "runtime/accessor.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
 #include <unistd.h>
 #include <string>
-#include "runtime/id_elt.h"
 #include "../runtime/standin.h"
 
 namespace {

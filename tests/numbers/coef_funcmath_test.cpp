@@ -17,7 +17,7 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/zratcoef.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 
 namespace {

@@ -1,7 +1,7 @@
 #include "numbers/dblcoef_text.h"
 #include "coef/savefcoef_exp.h"
-#include "runtime/msgfmt.h"
-#include "runtime/zlk_error.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstdlib>

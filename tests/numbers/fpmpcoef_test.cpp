@@ -16,10 +16,10 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zquadcoef.h"
-#include "runtime/setting_ranges.h"
+#include "runtime/records/records.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 void coefzintdbl_vtable_init();
 

@@ -13,7 +13,7 @@
 #include "numbers/gmpmem.h"
 #include "coef/coef_numtypes.h"
 #include "numbers/numlife.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace {
 

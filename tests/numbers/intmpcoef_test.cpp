@@ -14,7 +14,7 @@
 #include "numbers/dblcoef_text.h"
 #include "numbers/modenum_convert.h"
 #include "machine_testing.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace {
 

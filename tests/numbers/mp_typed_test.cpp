@@ -20,7 +20,7 @@
 #include "numbers/rat_funcs.h"
 #include "numbers/zdbl_funcs.h"
 #include "numbers/zquadcoef.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "coef/coefnum_testing.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/zratcoef.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "gmp_testing.h"
 #include "machine_testing.h"
 

@@ -9,7 +9,7 @@
 #include "output/affdist.h"
 #include "output/affiche.h"
 #include "output/output_testing.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 namespace affiche_test {
 

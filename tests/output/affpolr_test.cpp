@@ -6,7 +6,7 @@
 #include "algebra/intmod/intmod.h"
 #include "output/affpolr.h"
 #include "output/output_testing.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

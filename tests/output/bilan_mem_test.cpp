@@ -7,9 +7,9 @@
 #include "language/interp/tree_int.h"
 #include "output/bilan_mem.h"
 #include "output/output_testing.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_genarbre.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 namespace {

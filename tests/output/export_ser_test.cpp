@@ -11,7 +11,7 @@
 #include "coef/foreach.h"
 #include "coef/coefvtable_default.h"
 #include "output/export_ser.h"
-#include "runtime/couple.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/poly_testing.h"
 #include "series/serie.h"

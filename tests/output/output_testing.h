@@ -45,7 +45,7 @@ class t_capture {
 #include "coef/coefzero.h"
 #include "numbers/dblcoef.h"
 #include "output/render.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 // The coefficient table with the zero and double kinds.
 inline void output_test_tables() { coef_test_tables(); }

@@ -232,8 +232,8 @@ TEST(Render, FreeWriters) {
 
 }  // namespace
 
-#include "runtime/cctx.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 namespace {

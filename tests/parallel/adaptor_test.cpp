@@ -9,7 +9,7 @@
 #include <vector>
 #include "parallel/sched_fixture.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 
 namespace {
 

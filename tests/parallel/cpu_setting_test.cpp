@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include "parallel/velta.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

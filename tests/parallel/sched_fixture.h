@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 #include "parallel/velta.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 
 // The scheduler, every worker asleep on the task condition before a test
 // counts or times anything (the first post does not wait for them).

@@ -15,7 +15,7 @@
 #include "coef/coef_reptypes.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 

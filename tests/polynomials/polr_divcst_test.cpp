@@ -11,7 +11,7 @@
 #include "numbers/intmpcoef.h"
 #include "polynomials/polr_divcst.h"
 #include "polynomials/polr_fmacc_testing.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

@@ -14,7 +14,7 @@
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
 #include "polr_testing.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 #include "series/serie.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

@@ -7,7 +7,7 @@
 #include "coef/coefutil.h"
 #include "polynomials/polr_leaf.h"
 #include "polynomials/polr_testing.h"
-#include "runtime/list_variable.h"
+#include "runtime/containers/containers.h"
 
 namespace {
 

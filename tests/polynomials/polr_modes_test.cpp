@@ -13,7 +13,7 @@
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/standin.h"
-#include "runtime/varzelk.h"
+#include "runtime/objects/objects.h"
 #include "numbers/dblcoef.h"
 #include "series/polplein.h"
 #include "series/polynome.h"

@@ -14,7 +14,7 @@
 #include "numbers/zgmpcoef.h"
 #include "polynomials/polr_monomial.h"
 #include "polynomials/polr_testing.h"
-#include "runtime/mode.h"
+#include "runtime/objects/objects.h"
 #include "series/poly_testing.h"
 
 

@@ -16,7 +16,7 @@
 #include "polynomials/polr_power.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_testing.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "startup/child_start.h"

@@ -18,7 +18,7 @@
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_register.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

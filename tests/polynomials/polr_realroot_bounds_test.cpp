@@ -14,7 +14,7 @@
 #include <vector>
 #include "numbers/intfpmp_ops.h"
 #include "polynomials/polr_realroot.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 #include "polynomials/polr_realroot.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

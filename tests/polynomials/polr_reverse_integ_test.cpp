@@ -8,7 +8,7 @@
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_integ.h"
 #include "polynomials/polr_reverse.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "coef/coefvtable.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_seriesdiv.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

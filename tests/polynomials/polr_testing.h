@@ -9,8 +9,7 @@
 #include "coef/coefkind.h"
 #include "polynomials/polr_elem.h"
 #include "numbers/numlife.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 class PolrTest : public ::testing::Test {
  protected:

@@ -11,7 +11,7 @@
 #include "coef/coefkind.h"
 #include "polynomials/polr_testing.h"
 #include "polynomials/polrd.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 namespace {
 

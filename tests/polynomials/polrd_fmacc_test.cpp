@@ -7,7 +7,7 @@
 #include <string>
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polrd_fmacc.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

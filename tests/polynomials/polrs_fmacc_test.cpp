@@ -13,7 +13,7 @@
 #include <vector>
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polrs_fmacc.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

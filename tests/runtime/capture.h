@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "runtime/zlk_state.h"
+#include "runtime/system/zlk_state.h"
 
 // What f(stream) writes on the stream it gets.
 template <class F>

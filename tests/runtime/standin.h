@@ -3,7 +3,7 @@
 #pragma once
 #include <cstring>
 #include <string>
-#include "runtime/idcommon.h"
+#include "runtime/objects/idcommon.h"
 
 struct t_standin : t_idcommon {
   int* deleted;
@@ -26,8 +26,8 @@ struct t_standin : t_idcommon {
 };
 
 #include <vector>
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/zlk_error.h"
+#include "runtime/system/zlk_state.h"
 
 // The text of the last run-time error, as the message-error hook receives it.
 inline std::string& last_error_text() {

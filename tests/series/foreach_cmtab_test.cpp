@@ -2,7 +2,7 @@
 // on several threads at once.
 #include <set>
 #include <thread>
-#include "runtime/couple.h"
+#include "runtime/objects/objects.h"
 #include "series/foreach_cmtab.h"
 #include "coef/coefvtable_default.h"
 #include "runtime/standin.h"

@@ -2,7 +2,7 @@
 #include "series/ordoncoef.h"
 #include "series/poly_testing.h"
 #include "series/troncature.h"
-#include "runtime/list_variable.h"
+#include "runtime/containers/containers.h"
 
 class OrdoncoefTest : public PolyTest {
  protected:

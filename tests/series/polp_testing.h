@@ -1,7 +1,7 @@
 // The dense recursive form's normal form, level by level, for the series tests.
 #pragma once
 #include <string>
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 
 // "" when c is in the dense normal form, else what breaks.

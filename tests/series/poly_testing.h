@@ -15,11 +15,10 @@
 #include "coef/coefzero.h"
 #include "series/polplein.h"
 #include "numbers/dblcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif

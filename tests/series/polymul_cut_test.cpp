@@ -19,7 +19,7 @@
 #include <mpfr.h>
 #include "numbers/fpmpcoef.h"
 #include "numbers/intmpcoef.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "numbers/ratmpcoef.h"
 #include "series/polplein.h"
 #include "series/polyarith.h"

@@ -20,8 +20,8 @@
 #include "series/power_size.h"
 #include "series/troncature.h"
 #include "series/troncwork.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "series/poly_testing.h"
 #include <optional>
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "runtime/standin.h"
 #include "coef/coefarithm.h"
 #include "series/troncature.h"

@@ -1,4 +1,4 @@
-#include "runtime/mode.h"
+#include "runtime/objects/objects.h"
 #include "series/poly_testing.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "coef/division.h"
 #include "poly_testing.h"
 #include "../coef/coefnum_testing.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/containers/containers.h"
 #include "series/polplein.h"
 
 namespace {

@@ -3,12 +3,10 @@
 #include <cstring>
 #include <string>
 #include "language/interp/arbreid.h"
-#include "runtime/emptyid.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 #include "series/idobject.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_state.h"
-#include "runtime/variable.h"
+#include "runtime/system/system.h"
 #include "series/poly_testing.h"
 #include "coef/coefarithm.h"
 #include "numbers/intcomplcoef.h"
@@ -20,7 +18,6 @@
 #include "series/idcoef_ops.h"
 #include "series/serie.h"
 #include "coef/coefcree.h"
-#include "runtime/idtables.h"
 #include "series/varang.h"
 #include <filesystem>
 #include <random>
@@ -36,14 +33,14 @@
 #if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
 #endif
-#include "runtime/couple.h"
+#include "runtime/objects/objects.h"
 #include "coef/bool_struct.h"
 #include "coef/foreach.h"
 #include "blocks/homoginfo.h"
 #include "../blocks/hcoef_kernels_testing.h"
 #include "numbers/machine_testing.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/zlk_filebuf.h"
+#include "runtime/files/files.h"
 #include "series/ordoncoef.h"
 #include "series/serie_fileops.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <thread>
 #include "numbers/modenum_convert.h"
-#include "runtime/render.h"
-#include "runtime/couple.h"
-#include "runtime/list_variable.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "runtime/standin.h"
 #include "scscp/om_capture.h"
 #include "coef/coefarithm.h"
@@ -20,7 +20,7 @@
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "runtime/capture.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "runtime/list_variable.h"
-#include "runtime/variable.h"
+#include "runtime/containers/containers.h"
+#include "runtime/objects/objects.h"
 
 inline std::vector<std::string> dependants(const t_variable* base) {
   std::vector<std::string> r;

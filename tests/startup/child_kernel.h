@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 #include "language/interp/parse_entry.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "runtime/capture.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 [[noreturn]] inline void child_ended(const char*, int, int, int, int, int, int, const char*) { _exit(90); }

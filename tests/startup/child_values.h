@@ -5,7 +5,7 @@
 #include <string>
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/idcoef.h"
 #include "series/serie.h"
 #include "startup/child_kernel.h"

@@ -8,8 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/id_vtable.h"
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

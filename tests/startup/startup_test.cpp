@@ -9,14 +9,12 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/couple.h"
+#include "runtime/objects/objects.h"
 #include "language/interp/interp_startup.h"
 #include "language/interp/runpile.h"
 #include "parallel/velta.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 #include "test_folders.h"
 

@@ -8,7 +8,7 @@
 // at most the total degree.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_tableau;

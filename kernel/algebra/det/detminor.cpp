@@ -14,11 +14,10 @@
 #include "coef/coefvtable.h"
 #include "numeric/matrices/matrices.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_qsort_index.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 
 t_detminor_counts& detminor_counts() {
   static t_detminor_counts counts;

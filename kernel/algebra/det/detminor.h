@@ -7,8 +7,8 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include "runtime/coef.h"
-#include "runtime/zlk_basicmatrix.h"
+#include "runtime/records/records.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 

@@ -20,7 +20,7 @@
 #include "numbers/intmpcoef.h"
 #include "numeric/matrices/matrices.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/exponents.h"
 #include <gmpxx.h>
 #include "numbers/flintcache.h"

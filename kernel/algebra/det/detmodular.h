@@ -5,7 +5,7 @@
 // remaindering gives the integer).
 #pragma once
 #include <gmp.h>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

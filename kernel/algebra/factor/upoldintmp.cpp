@@ -12,8 +12,7 @@
 #include "polynomials/polr_mul.h"
 #include "polynomials/polr_numtheory.h"
 #include "polynomials/polr_realroot.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/exponents.h"
 
 // ---- t_intmp2 ----

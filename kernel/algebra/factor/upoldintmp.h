@@ -11,7 +11,7 @@
 #include "algebra/simodp/upolymodp.h"
 #include "polynomials/polr_container.h"
 #include "polynomials/polrd.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

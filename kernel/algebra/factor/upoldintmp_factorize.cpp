@@ -20,9 +20,9 @@
 #include "numeric/arrays/arrays.h"
 #include "polynomials/polr_bridge.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 #include "series/idcoef.h"
 

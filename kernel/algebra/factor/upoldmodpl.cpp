@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include "polynomials/polr_numtheory.h"
-#include "runtime/zlk_stackvector.h"
+#include "runtime/containers/containers.h"
 
 namespace {
 // the integer polynomial's coefficient cell of degree i

@@ -4,8 +4,7 @@
 #include "algebra/gcd/gcd_mgcd_convert.h"
 #include "coef/intmodcoef.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/serie.h"
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 #include "algebra/simodp/mfdpolymodp.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_serie;

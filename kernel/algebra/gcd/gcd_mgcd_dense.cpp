@@ -12,8 +12,8 @@
 #include "algebra/gcd/gcd_mgcd.h"
 #include "algebra/gcd/gcd_mgcd_images.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 using simodp::t_mfdpolymodp;
 

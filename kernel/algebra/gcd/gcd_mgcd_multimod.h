@@ -8,7 +8,7 @@
 // algebra's start-up registers.
 #pragma once
 #include <vector>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

@@ -5,7 +5,7 @@
 // over the integers join their images here.
 #pragma once
 #include <vector>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_variable;

@@ -2,8 +2,8 @@
 // the Newton form: P = c0 + (v - t0)(c1 + (v - t1)(c2 + ...)).
 #include "algebra/interpol/newtoninterpolpol.h"
 #include "coef/coefarithm.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_stackvector.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 #include "series/idcoef.h"
 
 using zlk::t_idobjectrw;

@@ -8,8 +8,8 @@
 // an operation, the result is empty, and the plain forms return zero.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/records/records.h"
+#include "runtime/containers/containers.h"
 #include "series/idobject.h"
 
 class t_cctx;

@@ -21,8 +21,8 @@
 #include "numbers/modenum.h"
 #include "output/affiche.h"
 #include "output/affmod.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 bool llisprime(int64_t n) {
   if (n < 2) return false;

@@ -5,9 +5,9 @@
 #include "coef/coefkind.h"
 #include "output/affmod.h"
 #include "polynomials/polr_modes.h"
-#include "runtime/zlk_error.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_owner.h"
+#include "runtime/errors/errors.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <gmp.h>
 #include "algebra/simodp/modscalar1.h"
 #include "algebra/simodp/primeprod.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -10,7 +10,7 @@
 #include <gmp.h>
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/simodp/modscalar1.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 // The modulus record of ctx's setting (the calling thread's context when ctx
 // is null) for the width of T: a record without a prime before a modulus is

@@ -9,9 +9,9 @@
 #include "coef/intmodcoef.h"
 #include "numeric/vectors/vectors.h"
 #include "polynomials/poleval.h"
-#include "runtime/coef.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/records/records.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 template <class S>
 t_vecnum* t_vecnumintmodsmall<S>::new_vecnum(const char* name, uint64_t n) {

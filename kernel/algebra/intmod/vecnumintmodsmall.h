@@ -9,10 +9,8 @@
 #include <cstdio>
 #include "algebra/simodp/modscalar1.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/idcommon_tmpl.h"
-#include "runtime/tabnum_borne.h"
-#include "runtime/zlk_vector.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_polevalsingle;

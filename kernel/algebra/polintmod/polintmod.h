@@ -12,8 +12,7 @@
 #include <cstdio>
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/simodp/modscalar1.h"
-#include "runtime/cctx.h"
-#include "runtime/idcommon_tmpl.h"
+#include "runtime/objects/objects.h"
 #include "series/idcoef.h"
 
 // The prime of the largest 16-bit value and the largest prime a value takes.

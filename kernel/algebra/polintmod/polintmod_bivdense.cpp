@@ -5,8 +5,7 @@
 #include <algorithm>
 #include "coef/intmodcoef.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"

@@ -9,10 +9,9 @@
 #include "algebra/polintmod/polintmod_bivfactor.h"
 #include "numeric/arrays/arrays.h"
 #include "polynomials/polr_modes.h"
-#include "runtime/id_vtable.h"
-#include "runtime/listvar.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 #include "series/serie.h"
 

@@ -3,11 +3,8 @@
 #include "algebra/polintmod/polintmod_univ.h"
 #include <list>
 #include "coef/intmodcoef.h"
-#include "runtime/couple.h"
-#include "runtime/id_vtable.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "numeric/arrays/arrays.h"
 #include "series/constante.h"
 #include "series/exponents.h"

@@ -1,6 +1,6 @@
 // Resultants of coefficients in their common main variable.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 

@@ -3,7 +3,7 @@
 // Each works on the dispatch's private context, whose variable order already
 // has x first, and owns neither operand.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_serie;

@@ -11,7 +11,7 @@
 #include "algebra/simodp/precomputepoint.h"
 #include "algebra/simodp/upolymodp.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

@@ -3,7 +3,7 @@
 // variables. The result is a coefficient in the remaining variables (a number
 // when none is left), in the caller's order, representation and numeric mode.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_serie;

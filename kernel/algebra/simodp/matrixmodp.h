@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 #include "algebra/simodp/modscalar1.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace simodp {
 

@@ -25,9 +25,9 @@
 #include <vector>
 #include "algebra/simodp/modscalar1.h"
 #include "algebra/simodp/upolymodp.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_stackvector.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 
 // Plain heap blocks without an alignment request for the node arrays and the
 // scratch arrays. Their sizes follow the degrees of a script's polynomials: a

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdlib>
 #include "algebra/simodp/modscalar1.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 // dst[0..k] = a^0 .. a^k for the ordinary value a; only dst[0] when k <= 0.
 template <class T, class S>

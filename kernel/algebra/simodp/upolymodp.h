@@ -12,7 +12,7 @@
 #include <utility>
 #include "algebra/simodp/libsimodp.h"
 #include "algebra/simodp/modscalar1.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace simodp {
 

@@ -7,7 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <vector>
-#include "runtime/zlk_vector.h"
+#include "runtime/containers/containers.h"
 #include "series/idobject.h"
 
 class t_cctx;

@@ -5,7 +5,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 coef mul(t_cctx* ctx, const coef& a, const coef& b) { return zlk_mulcoef(ctx, a, 1, b, 1); }

@@ -4,7 +4,7 @@
 // operations, exact on rationals, and never widened: the enclosure holds
 // when the bounds are exact numbers. Callers build ordered intervals.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_tableau;

@@ -13,9 +13,9 @@
 #include "coef/division.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 #include "series/idcoef.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The centre and half-width of a root's bounds.
 #include "algebra/syspoly/syspoly.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 #include "series/idobject.h"
 

@@ -2,10 +2,8 @@
 #include <string>
 #include "algebra/syspoly/syspoly_answers.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/coefhooks.h"
-#include "runtime/couple.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 #include "series/serie.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include "algebra/syspoly/syspoly.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/constante.h"
 
 class t_idcommon;

@@ -21,10 +21,8 @@
 #include "numbers/mp_arith.h"
 #include "numeric/matrices/matrices.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/couple.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 
 namespace {

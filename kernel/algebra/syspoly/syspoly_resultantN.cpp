@@ -20,11 +20,10 @@
 #include "numbers/dblcoef_text.h"
 #include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 #include "series/constante.h"
 
 namespace {

@@ -16,11 +16,8 @@
 #include "numbers/intmpcoef.h"
 #include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/coefhooks.h"
-#include "runtime/couple.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 #include "series/serie.h"
 

@@ -10,10 +10,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
-#include "runtime/couple.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 #include "series/serie.h"
 
 namespace {

@@ -6,9 +6,8 @@
 #include "language/interp/tree_int.h"
 #include "numeric/elliptic/elliptic.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -4,10 +4,9 @@
 #include "language/interp/tree_int.h"
 #include "output/export_ser.h"
 #include "output/serfile.h"
-#include "runtime/fileio.h"
-#include "runtime/filename.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_state.h"
+#include "runtime/files/files.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -11,13 +11,9 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
-#include "runtime/chaine.h"
-#include "runtime/couple.h"
-#include "runtime/id_elt.h"
-#include "runtime/list_variable.h"
-#include "runtime/listvar.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
 #include "series/series_calculus.h"
 
 namespace {

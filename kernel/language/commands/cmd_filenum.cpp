@@ -10,12 +10,9 @@
 #include "language/interp/tree_run.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/datafiles/datafiles.h"
-#include "runtime/chaine.h"
-#include "runtime/fileio.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/system/system.h"
 
 list_filenum_action* cree_list_filenum_action(t_id_elt* ref, int32_t column, int32_t column2) {
   auto* a = static_cast<list_filenum_action*>(zlk_calloc(1, sizeof(list_filenum_action)));

@@ -24,11 +24,9 @@
 #include "numbers/fpmpcoef.h"
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/fileio.h"
-#include "runtime/filename.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/system/system.h"
 
 namespace {
 

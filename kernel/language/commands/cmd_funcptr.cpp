@@ -9,10 +9,8 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
-#include "runtime/zlk_state.h"
-#include "runtime/chaine.h"
-#include "runtime/detidcommon.h"
-#include "runtime/id_elt.h"
+#include "runtime/system/system.h"
+#include "runtime/objects/objects.h"
 #include "series/constante.h"
 #include "numeric/arrays/arrays.h"
 

@@ -3,7 +3,7 @@
 // worker's result with a fixed tag.
 #pragma once
 #include <cstdio>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "language/frontend/treeabs.h"
 
 class t_cctx;

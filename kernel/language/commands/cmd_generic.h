@@ -10,12 +10,9 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/idcommon.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 
 class t_tree_generic {
  public:

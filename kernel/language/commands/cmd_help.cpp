@@ -15,11 +15,9 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/libstl.h"
 #include "language/interp/tree_int.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_language.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/messages/messages.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -11,10 +11,9 @@
 #include "numeric/integrators/integrators.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/cctx.h"
-#include "runtime/filename.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "numbers/modenum.h"
 #include "numeric/interpol/interpol.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <initializer_list>
 #include "language/commands/cmd_generic.h"
-#include "runtime/id_elt.h"
+#include "runtime/objects/objects.h"
 
 class t_variable;
 

@@ -6,16 +6,14 @@
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_funcptr.h"
 #include "language/interp/tree_int.h"
-#include "runtime/chaine.h"
-#include "runtime/variable.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 #include "numbers/coef_funcmath.h"
 #include "numbers/hypergeo.h"
 #include "numbers/intdblcoef.h"
 #include "numbers/serfunc.h"
 #include "series/constante.h"
 #include "series/idcoef_ops.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -5,9 +5,7 @@
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "numeric/matrices/matrices.h"
-#include "runtime/affect.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

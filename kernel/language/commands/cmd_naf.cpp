@@ -11,10 +11,7 @@
 #include "numeric/frequency/frequency.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

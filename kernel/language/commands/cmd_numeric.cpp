@@ -20,9 +20,7 @@
 #include "numeric/integrators/integrators.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 #include "series/constante.h"
 
 void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_coef_func f) {

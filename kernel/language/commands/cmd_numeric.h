@@ -3,7 +3,7 @@
 // table at start-up.
 #pragma once
 #include "language/frontend/treeabs.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_vecnum;

@@ -11,8 +11,8 @@
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
 #include "programs/ocas.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 
 namespace {
 

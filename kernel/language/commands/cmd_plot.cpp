@@ -17,8 +17,8 @@
 #include "numeric/arrays/arrays.h"
 #include "programs/plot.h"
 #include "programs/plot_programs.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -11,10 +11,8 @@
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
-#include "runtime/affect.h"
-#include "runtime/couple.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "language/commands/cmd_output.h"
 #include "language/interp/tree_int.h"
 #include "output/serfile.h"
-#include "runtime/filename.h"
+#include "runtime/files/files.h"
 
 namespace {
 

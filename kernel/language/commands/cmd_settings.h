@@ -1,5 +1,5 @@
 // The settings words: their write and read handlers (the limits they hold
-// values to are in runtime/setting_ranges.h).
+// values to are in runtime/records/setting_ranges.h).
 #pragma once
 #include <cstdint>
 #include "language/frontend/treeabs.h"

@@ -6,10 +6,9 @@
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
 #include "output/bilan_mem.h"
-#include "runtime/render.h"
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/console/console.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -8,12 +8,8 @@
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
-#include "runtime/seriehooks.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -11,11 +11,8 @@
 #include "numbers/modenum.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/affect.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 
 // One pending declaration: the reference, its array dimensions and, for
 // vectors, the dimension of each vector.

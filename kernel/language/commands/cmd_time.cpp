@@ -5,9 +5,8 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
-#include "runtime/affect.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_time.h"
+#include "runtime/objects/objects.h"
+#include "runtime/console/console.h"
 #include "series/constante.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // arguments, and the variable-pair lists.
 #pragma once
 #include "language/interp/absrun.h"
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 struct lparaabs;

@@ -12,10 +12,8 @@
 #include "numbers/modenum.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 bool sort_list_tabnum(t_vecnum* key, bool keytemporary, list_tabnum* list) {

@@ -4,8 +4,8 @@
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
 #include "numeric/vectors/vectors.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_help.h"
 #include "language/frontend/syntax_hint.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/steps/steps.h"
 
 void commands_startup() {
   zlk_register_startstep(ZLK_START_COMMANDS, tree_int_bind_commands);

@@ -2,7 +2,7 @@
 // place.
 #include "language/frontend/frontend_startup.h"
 #include "language/frontend/tree_stmt.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/steps/steps.h"
 
 void frontend_startup() {
   keywords_completion_register();

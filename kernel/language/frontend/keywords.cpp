@@ -1,7 +1,7 @@
 // Keyword table: made from the table of words (language/frontend/words.txt) when
 // the kernel is built, sorted by byte-wise comparison for the binary search.
 #include "language/frontend/keywords.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/hooks/hooks.h"
 #include <cstring>
 #include "treegrammar.tab.h"
 

@@ -1,7 +1,7 @@
 // The keywords as a source of word completion for the console.
 #include <cstring>
 #include "language/frontend/keywords.h"
-#include "runtime/zlk_console.h"
+#include "runtime/console/console.h"
 #include "language/frontend/frontend_startup.h"
 
 namespace {

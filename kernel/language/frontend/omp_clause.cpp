@@ -2,7 +2,7 @@
 #include "language/frontend/omp_clause.h"
 #include <cstdlib>
 #include <cstring>
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 // ---------------------------------------------------------------- name lists
 

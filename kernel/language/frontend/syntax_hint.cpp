@@ -2,9 +2,8 @@
 #include <cctype>
 #include <cstring>
 #include <vector>
-#include "runtime/sharedcode.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_language.h"
+#include "runtime/errors/errors.h"
+#include "runtime/messages/messages.h"
 
 namespace {
 

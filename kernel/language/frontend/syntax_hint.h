@@ -3,7 +3,7 @@
 // error is in.
 #pragma once
 #include <string>
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 struct treesharedcode;
 

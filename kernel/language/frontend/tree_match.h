@@ -2,7 +2,7 @@
 #pragma once
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 // One record of a pre-order pattern: a node kind (0 for any kind) and a child count
 // (-1 captures the node, 0 does not look at its children).

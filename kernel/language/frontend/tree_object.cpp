@@ -1,7 +1,7 @@
 // What syntax trees need of the script values held by their items.
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
-#include "runtime/chaine.h"
+#include "runtime/objects/objects.h"
 
 t_idcommon* tree_object_newtext(char* text) { return new t_chaine(nullptr, 0, text); }
 

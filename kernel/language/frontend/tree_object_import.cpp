@@ -1,8 +1,7 @@
 // Values of tree items received in OpenMath form, rebuilt through the identifier
 // type table.
 #include "language/frontend/tree_object.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 
 t_idcommon* tree_object_import_openmath(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
                                         SCSCP_omnode_t*& cursor) {

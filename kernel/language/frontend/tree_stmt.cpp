@@ -5,7 +5,7 @@
 #include "language/frontend/omp_clause.h"
 #include "language/frontend/treeabs_openmath.h"
 #include "scscp/protocol/scscp_omi.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 t_tree_stmt::t_tree_stmt(int classnumber, const t_tree_loc& loc)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "language/frontend/treeabs.h"
-#include "runtime/idcommon_tmpl.h"
+#include "runtime/objects/objects.h"
 
 class t_tree_stmt : public t_idcommon_tmpl<t_tree_stmt, t_idcommon> {
  public:

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/frontend/tree_object.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 bool treeabs_iskind(int32_t kind) {

@@ -2,7 +2,7 @@
 // A tree is plain data: free functions switch on the node kind and the item tags.
 #pragma once
 #include <cstdint>
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 // The node kinds, made from the table of words: a source that names one
 // includes "treeabs_kinds.h", so that a word added rebuilds only those.

@@ -6,9 +6,9 @@
 #include "language/frontend/tree_match.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 static treeabs* block(t_tree_loc loc, etreeabs kind, treeabs* a) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include "language/frontend/tree_object.h"
 #include "language/frontend/tree_stmt.h"
-#include "runtime/modenum_type.h"
-#include "runtime/zlk_error.h"
+#include "runtime/records/records.h"
+#include "runtime/errors/errors.h"
 #include "scscp/protocol/scscp_omi.h"
 #include "treeabs_kinds.h"
 

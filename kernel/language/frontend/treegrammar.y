@@ -15,11 +15,11 @@
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/syntax_hint.h"
 #include "language/frontend/treegrammar_build.h"
-#include "runtime/varzelk.h"
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/console/console.h"
+#include "runtime/errors/errors.h"
 #include "treeabs_kinds.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 // The first 200 entries live in the parser's frame; the stacks double on the heap
 // up to a depth the evaluator's own stack guard then bounds.

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include "runtime/zlk_console.h"
+#include "runtime/console/console.h"
 #include "language/frontend/tree_object.h"
 #include "language/frontend/treeparse.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 t_gitem gi_text(char* text) { return t_gitem(ep_char, text); }

@@ -9,11 +9,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
-#include "runtime/zlk_console.h"
+#include "runtime/console/console.h"
 #include "language/frontend/keywords.h"
 #include "language/frontend/treeparse.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "treegrammar.tab.h"
 #include "treeabs_kinds.h"
 

@@ -1,7 +1,7 @@
 // The scanner: cuts the text of one parse into the grammar's tokens.
 #pragma once
 #include <cstdint>
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 struct sttreeparse;
 struct t_treelex;

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/console/console.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // ---------------------------------------------------------------- shared text
 

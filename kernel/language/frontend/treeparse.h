@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treesharedcode.h"
 

@@ -2,8 +2,7 @@
 // and run piles point into.
 #pragma once
 #include <cstdint>
-#include "runtime/sharedcode.h"
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 // Reference count 1; the name is copied.
 treesharedcode* treesharedcode_new(char* name, const char* text, int length, int ownsText);

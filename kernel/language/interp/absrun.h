@@ -1,9 +1,9 @@
 // Values of evaluation-stack slots and the stack itself.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
-#include "runtime/absrun_enum.h"
-#include "runtime/tabnum_borne.h"
+#include "runtime/records/records.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 class t_idcommon;
 class t_id_elt;

@@ -5,9 +5,9 @@
 // declarable type names.
 #pragma once
 #include <functional>
-#include "runtime/coef.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/records/records.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_idcommon;

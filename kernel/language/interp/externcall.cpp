@@ -1,6 +1,6 @@
 // The outside-call operations the outside-library layer registers.
 #include "language/interp/externcall.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/hooks/hooks.h"
 
 namespace {
 const t_externcall_hooks* s_hooks = nullptr;

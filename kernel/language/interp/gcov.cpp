@@ -6,7 +6,7 @@
 #include "language/interp/macro.h"
 #include "language/interp/profiler.h"
 #include "language/interp/runpile.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <mutex>
 #include <vector>
-#include "runtime/tree_loc.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_macro;

@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "language/interp/arbreid.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace {
 t_id_elt* reference_to(t_cctx* cctx, const t_idcommon* id) {

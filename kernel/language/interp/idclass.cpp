@@ -7,14 +7,11 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
 #include "language/interp/runpile.h"
-#include "runtime/render.h"
-#include "runtime/accessor.h"
-#include "runtime/cctx.h"
-#include "runtime/emptyid.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_os.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
 
 // ---------------------------------------------------------------- fields and types
 

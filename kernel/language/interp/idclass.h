@@ -2,7 +2,7 @@
 // each public or private; an object holds one value per field.
 #pragma once
 #include <vector>
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 
 class t_cctx;
 struct cellule_parametre;

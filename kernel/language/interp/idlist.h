@@ -1,8 +1,8 @@
 // A list of named identifiers owned by the list (the global identifiers that
 // a parallel loop reads and writes).
 #pragma once
-#include "runtime/idcommon_tmpl.h"
-#include "runtime/zlk_simplelist.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 struct cellule_parametre;
 

@@ -2,9 +2,9 @@
 #include "language/interp/ids_inuse.h"
 #include <cstdint>
 #include <cstring>
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 const t_id_elt* t_ids_inuse::entry(uint32_t i) const {
   return reinterpret_cast<const t_id_elt*>(m_entries + size_t(i) * sizeof(t_id_elt));

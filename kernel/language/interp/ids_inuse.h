@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_id_elt;
 class t_idcommon;

@@ -19,10 +19,10 @@
 #include "language/interp/settings_env.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_stmt_int.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_steps.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "runtime/steps/steps.h"
 
 namespace {
 

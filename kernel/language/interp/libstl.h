@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 #include "language/interp/absrun.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_macro;

@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include "runtime/externlib.h"
+#include "runtime/records/records.h"
 #include "language/interp/libstl.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/console/console.h"
+#include "runtime/errors/errors.h"
 #include "language/interp/interp_startup.h"
 
 namespace {

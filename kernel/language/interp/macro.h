@@ -4,7 +4,7 @@
 #include <atomic>
 #include <vector>
 #include "language/interp/macro_parametre.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 struct treeabs;

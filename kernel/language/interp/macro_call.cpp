@@ -15,11 +15,11 @@
 #include "language/frontend/syntax_hint.h"
 #include "language/frontend/tree_object.h"
 #include "language/interp/tree_run.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
-#include "runtime/zlk_thread.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
+#include "runtime/containers/containers.h"
 
 typedef t_vectorptr<t_macroarg*> t_macroargs;
 

@@ -1,8 +1,8 @@
 #include "language/interp/macro_parametre.h"
 #include <cstdlib>
 #include <cstring>
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 cellule_parametre* macro_enregistre_parametre(const char* text) {
   auto* c = static_cast<cellule_parametre*>(zlk_malloc(sizeof(cellule_parametre), "SYSCHECKMALLOC"));

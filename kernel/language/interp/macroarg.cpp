@@ -1,9 +1,9 @@
 #include "language/interp/macroarg.h"
 #include <cstdlib>
 #include <cstring>
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 t_macroarg::t_macroarg(const char* name)
     : t_idcommon(name, IDF_MACROARG), m_ref(nullptr), m_opaque(nullptr), m_byvalue(true), m_ownname(false) {}

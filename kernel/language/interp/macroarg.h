@@ -1,8 +1,7 @@
 // Procedure arguments (type flag 11): the object a frame-local name stands for,
 // either a reference to an identifier of the caller or a value the argument owns.
 #pragma once
-#include "runtime/id_elt.h"
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 
 class t_macroarg : public t_idcommon {
  public:

@@ -1,7 +1,7 @@
 // The procedure argument's row and column of the identifier type table: a
 // two-operand operation on an argument runs on what the argument stands for.
 #include "language/interp/macroarg.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

@@ -4,12 +4,11 @@
 #include "language/interp/msgfmt_an.h"
 #include <cstdlib>
 #include "language/interp/macroarg.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/fileio.h"
-#include "runtime/msgfmt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

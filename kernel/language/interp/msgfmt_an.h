@@ -2,7 +2,7 @@
 // filled by the procedure arguments that follow it.
 #pragma once
 #include <cstdio>
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/containers/containers.h"
 
 class t_macroarg;
 class t_chaine;

@@ -5,8 +5,8 @@
 #include <cstring>
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treesharedcode.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

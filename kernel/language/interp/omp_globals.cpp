@@ -7,8 +7,8 @@
 #include "language/frontend/treeabs.h"
 #include "language/interp/omp_pragma.h"
 #include "parallel/velta.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 namespace {

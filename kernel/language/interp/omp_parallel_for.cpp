@@ -15,12 +15,10 @@
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_run.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
+#include "runtime/objects/objects.h"
 #include "language/interp/idlist.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_thread.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // sequentially when a condition fails.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idlist;

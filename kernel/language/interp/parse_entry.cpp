@@ -9,20 +9,15 @@
 #include <new>
 #include <string>
 #include "language/interp/arbreid.h"
-#include "runtime/zlk_console.h"
+#include "runtime/console/console.h"
 #include "language/interp/macroarg.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_int.h"
 #include "language/frontend/treeparse.h"
-#include "runtime/cctx.h"
-#include "runtime/filename.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

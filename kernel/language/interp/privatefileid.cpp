@@ -5,9 +5,8 @@
 #include "language/interp/macro_parametre.h"
 #include "language/interp/runpile.h"
 #include "language/frontend/treesharedcode.h"
-#include "runtime/cctx.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 
 namespace {
 

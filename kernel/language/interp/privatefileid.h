@@ -3,7 +3,7 @@
 // which outlives the include so that the file's procedures find them later.
 #pragma once
 #include <vector>
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_idcommon;

@@ -4,10 +4,9 @@
 #include <vector>
 #include "language/frontend/treesharedcode.h"
 #include "language/interp/runpile.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_qsort_index.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
 
 // ---- records ----
 

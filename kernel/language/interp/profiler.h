@@ -9,8 +9,8 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-#include "runtime/tree_loc.h"
-#include "runtime/zlk_time.h"
+#include "runtime/errors/errors.h"
+#include "runtime/console/console.h"
 
 class t_cctx;
 struct elt_runpile;

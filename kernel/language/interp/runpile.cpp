@@ -13,14 +13,10 @@
 #include "language/interp/tree_stmt_int.h"
 #include "language/frontend/treeabs.h"
 #include "language/frontend/treesharedcode.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/idflag.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/idcoef.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include "language/interp/interp_startup.h"
 
 t_absruninfo s_absruninfo = {nullptr, nullptr, nullptr, nullptr, nullptr};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "language/interp/absrun.h"
 #include "language/interp/ids_inuse.h"
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 class t_id_elt;

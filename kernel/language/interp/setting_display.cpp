@@ -2,10 +2,10 @@
 #include "language/interp/setting_display.h"
 #include "language/interp/setting_tags.h"
 #include "numbers/modenum.h"
-#include "runtime/cctx.h"
-#include "runtime/stnaf.h"
-#include "runtime/zlk_hook.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/records/records.h"
+#include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
 
 namespace {
 t_setting_display_fn s_graph_display = nullptr;

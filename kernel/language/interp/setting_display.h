@@ -2,8 +2,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/coef.h"
-#include "runtime/varzelk.h"
+#include "runtime/records/records.h"
+#include "runtime/objects/objects.h"
 
 // One of language/interp/setting_tags.h, which only the language includes.
 enum t_setting : int32_t;

@@ -2,12 +2,9 @@
 // alias of the variable, an existing alias is pointed at it.
 #include "language/interp/tree_run_names.h"
 #include "language/interp/tree_run.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 #include "language/interp/idalias.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "language/interp/absrun.h"
 #include "language/interp/runpile.h"
 #include "language/interp/tree_run.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 // Stop or error pending: a handler returns without touching its slots.
 inline bool tree_cmd_stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag() != 0; }

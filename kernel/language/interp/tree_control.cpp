@@ -19,12 +19,11 @@
 #include "language/interp/tree_run_numbers.h"
 #include "language/interp/tree_stmt_int.h"
 #include "numbers/dblcoef.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/detidcommon.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 #include "series/constante.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // try/catch, return, private/public, include and stop; the procedure table and
 // procedure calls.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "language/interp/absrun.h"
 #include "language/interp/tree_int.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_idcommon;

@@ -18,15 +18,11 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_names.h"
 #include "language/interp/tree_run_numbers.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 #include "series/serie.h"
-#include "runtime/zlk_os.h"
 
 namespace {
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }

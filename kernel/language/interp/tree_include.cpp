@@ -4,11 +4,9 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_run.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/cctx.h"
-#include "runtime/fileio.h"
-#include "runtime/filename.h"
-#include "runtime/id_elt.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

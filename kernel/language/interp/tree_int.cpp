@@ -3,18 +3,16 @@
 // after the node.
 #include "language/interp/tree_int.h"
 #include "language/interp/interp_startup.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/hooks/hooks.h"
 #include <cstring>
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
 #include "language/interp/setting_tags.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_thread.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/cdiv_simplify.h"
 #include "treeabs_kinds.h"
 

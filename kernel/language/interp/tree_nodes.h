@@ -6,7 +6,7 @@
 #include "language/interp/absrun.h"
 #include "language/interp/tree_int.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_idcommon;

@@ -6,7 +6,7 @@
 // tree_run_numbers.h, tree_run_operands.h and tree_run_names.h.
 #pragma once
 #include "language/interp/absrun.h"
-#include "runtime/zlk_genarbre.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_id_elt;

@@ -3,9 +3,8 @@
 #include "language/interp/absrun.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
-#include "runtime/cctx.h"
-#include "runtime/tree_loc.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/idcoef.h"
 
 namespace tree_run_detail {

@@ -2,7 +2,7 @@
 // truncations looked up by name, and the assignment of a slot's value to a name.
 #pragma once
 #include "language/interp/absrun.h"
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 class t_id_elt;

@@ -12,10 +12,8 @@
 #include "numbers/dblcoef.h"
 #include "numbers/modenum.h"
 #include "numbers/modenum_convert.h"
-#include "runtime/cctx.h"
-#include "runtime/idcommon.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 using namespace tree_run_detail;
 

@@ -3,7 +3,7 @@
 // index ranges built from them.
 #pragma once
 #include "language/interp/absrun.h"
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 

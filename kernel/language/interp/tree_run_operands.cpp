@@ -4,12 +4,8 @@
 #include "coef/coefvtable.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_internal.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idcommon.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 using namespace tree_run_detail;
 

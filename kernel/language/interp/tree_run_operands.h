@@ -4,7 +4,7 @@
 // report nothing and say whether the operand fits.
 #pragma once
 #include "language/interp/absrun.h"
-#include "runtime/tree_loc.h"
+#include "runtime/errors/errors.h"
 
 class t_cctx;
 

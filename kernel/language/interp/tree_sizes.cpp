@@ -8,8 +8,7 @@
 #include "coef/coefvtable.h"
 #include "language/interp/tree_args.h"
 #include "numbers/dblcoef.h"
-#include "runtime/id_elt.h"
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -15,14 +15,10 @@
 #include "language/interp/tree_run.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/accessor.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 #include "language/interp/idclass.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

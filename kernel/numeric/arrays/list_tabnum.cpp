@@ -2,9 +2,9 @@
 #include <cstdlib>
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

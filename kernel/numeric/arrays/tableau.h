@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
-#include "runtime/list_elt_tab.h"
-#include "runtime/list_tabnum_borne.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "coef/coef_numtypes.h"
-#include "runtime/coef.h"
-#include "runtime/idcommon.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_vecnum;

@@ -2,13 +2,8 @@
 // ranges covers.
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/coefhooks.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/idcoef.h"
 
 namespace {

@@ -4,11 +4,10 @@
 #include "numeric/arrays/tableau_apply.h"
 #include <cstdlib>
 #include "numbers/modenum.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/idcoef_ops.h"
-#include "runtime/listvar.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 // ---- element transforms ----
 

@@ -4,9 +4,7 @@
 #pragma once
 #include "numeric/arrays/tableau.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/emptyid.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 
 // One index of an element transform: the operand's value (taken out of its
 // record when the array was handed over), f(cctx, value, temporary), and the

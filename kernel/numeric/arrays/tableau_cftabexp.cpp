@@ -14,12 +14,8 @@
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
-#include "runtime/seriehooks.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Coefficient and exponent tables of Fourier blocks: what the two commands
 // that move blocks to and from them call.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

@@ -2,8 +2,8 @@
 // chosen variables, given as two one-dimensional arrays of the same length.
 #include <vector>
 #include "numeric/arrays/tableau.h"
-#include "runtime/couple.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/foreach_cmtab.h"
 
 int coeffs_tab2(t_cctx* cctx, coef* c, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos) {

@@ -1,6 +1,6 @@
 // Coefficient and exponent arrays of a series, and the series of such arrays.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

@@ -9,14 +9,11 @@
 #include "numeric/arrays/tableau.h"
 #include "output/export_ser.h"
 #include "scscp/protocol/scscp_omi.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/idflag.h"
-#include "runtime/list_indice.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 std::string dims_text(const t_tableau* a) {

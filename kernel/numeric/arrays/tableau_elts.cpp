@@ -2,14 +2,10 @@
 // built from two arrays of variables.
 #include <cstdlib>
 #include "numeric/arrays/tableau.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/list_indice.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "numeric/arrays/arrays.h"
 #include "series/cdiv_simplify.h"
 

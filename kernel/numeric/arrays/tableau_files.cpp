@@ -14,9 +14,8 @@
 #include <vector>
 #include "numeric/arrays/tableau.h"
 #include "output/serfile.h"
-#include "runtime/couple.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/serie_textline.h"
 
 list_dim_tab* tableau_dims_fromrecords(const std::vector<t_tableau_dimrecord>& recs, int64_t nelts) {

@@ -4,15 +4,10 @@
 #include <vector>
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"
-#include "runtime/accessor.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/emptyid.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/list_indice.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 namespace {

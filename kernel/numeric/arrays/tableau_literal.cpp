@@ -8,13 +8,8 @@
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumt.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/couple.h"
-#include "runtime/emptyid.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/idcoef.h"
 
 namespace {

@@ -1,8 +1,6 @@
 #include "numeric/arrays/tabnum_coef_minmax.h"
-#include "runtime/detidcommon.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 // Each value reduced to its own extremum (a vector to its smallest or largest

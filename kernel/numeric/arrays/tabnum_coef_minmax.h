@@ -2,8 +2,7 @@
 // (a vector's smallest or largest element), compared by the generic comparison;
 // and the element-wise extremum of several real vectors (MIN, MAX).
 #pragma once
-#include "runtime/zlk_simplelist.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/containers/containers.h"
 
 class t_idcommon;
 class t_detidcommon;

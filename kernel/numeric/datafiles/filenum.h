@@ -3,9 +3,8 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/detidcommon.h"
-#include "runtime/tabnum_borne.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_id_elt;

@@ -16,15 +16,10 @@
 #include "numeric/arrays/tableau_literal.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
-#include "runtime/msgfmt.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

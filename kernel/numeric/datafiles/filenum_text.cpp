@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -7,13 +7,11 @@
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_literal.h"
 #include "numeric/vectors/vecnumzq.h"
-#include "runtime/cctx.h"
-#include "runtime/idflag.h"
-#include "runtime/idcommon.h"
-#include "runtime/msgfmt.h"
-#include "runtime/newfile.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/messages/messages.h"
+#include "runtime/files/files.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // p) of a two-body orbit and its Cartesian position and velocity: one orbit at
 // a time, and whole tables of orbits held as arrays of numerical vectors.
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_tableau;

@@ -7,9 +7,8 @@
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/affect.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include <climits>
 
 namespace {

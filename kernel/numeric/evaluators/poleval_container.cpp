@@ -3,9 +3,8 @@
 #include <vector>
 #include "numeric/vectors/vecnum_vtable.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 t_poleval::t_allocate t_poleval::m_func_allocate = nullptr;
 

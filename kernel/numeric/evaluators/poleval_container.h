@@ -5,8 +5,7 @@
 #pragma once
 #include <cstdint>
 #include "polynomials/poleval.h"
-#include "runtime/zlk_vector.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/containers/containers.h"
 
 class t_cctx;
 class t_idcommon;

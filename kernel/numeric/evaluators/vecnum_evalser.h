@@ -1,6 +1,6 @@
 // Series evaluated at the points of numerical vectors (the command evalnum).
 #pragma once
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

@@ -2,8 +2,7 @@
 // point, over every point of a grid, over the points a mask selects.
 #pragma once
 #include "polynomials/poleval.h"
-#include "runtime/zlk_vector.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/containers/containers.h"
 
 class t_vecnum;
 

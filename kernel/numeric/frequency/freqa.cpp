@@ -12,11 +12,9 @@
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/affect.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 int s_freqareson_nextfreq(unsigned m, int32_t* k) {
   unsigned j = m;

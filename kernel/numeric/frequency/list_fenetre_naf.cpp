@@ -1,7 +1,7 @@
 #include "numeric/frequency/list_fenetre_naf.h"
 #include <cstdlib>
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 list_fenetre_naf* cree_list_fenetre_naf(double fmin, double fmax, int32_t nterms) {
   auto* w = static_cast<list_fenetre_naf*>(zlk_malloc(sizeof(list_fenetre_naf), "SYSCHECKMALLOC"));

@@ -5,8 +5,8 @@
 #include "numbers/compl.h"
 #include "numeric/frequency/modnaff.h"
 #include "numeric/frequency/modnaff_loop.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 void naf_puiss2(int n, int* p) {
   if (n == 0) {

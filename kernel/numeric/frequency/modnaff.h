@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include "coef/coef_numtypes.h"
-#include "runtime/stnaf.h"
+#include "runtime/records/records.h"
 
 // ---- record and set-up ----
 

@@ -9,8 +9,8 @@
 #include "numeric/frequency/modnaff.h"
 #include "numeric/frequency/modnaff_loop.h"
 #include "numeric/frequency/modnaff_search.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 uint64_t naf2_orthoside(const stnaf2& s) { return uint64_t(int64_t(s.NTERM)) * (uint64_t(s.TP) + 1) + 1; }
 

@@ -7,8 +7,8 @@
 #include "numeric/fft/fft.h"
 #include "numeric/frequency/list_fenetre_naf.h"
 #include "numeric/frequency/modnaff_search.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // A window bound as an index of the FFT grid: truncated toward zero, held in
 // [-lim, lim] before the conversion (a NaN index is 0).

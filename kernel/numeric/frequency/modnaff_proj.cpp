@@ -4,8 +4,8 @@
 #include "numbers/compl.h"
 #include "numeric/frequency/modnaff.h"
 #include "numeric/frequency/modnaff_search.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 int naf_zardyd(const complexe* z, int N, double h, complexe* out) {
   // a span shorter than one panel would read past the samples

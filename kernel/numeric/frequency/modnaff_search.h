@@ -9,8 +9,8 @@
 #include "numbers/compl.h"
 #include "numeric/frequency/list_fenetre_naf.h"
 #include "numeric/frequency/modnaff.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 // Calls put(k, s z^(k+1)) for k = 0..N: the first block by successive products
 // by z, each later block (the last may be partial) as the first block times a

@@ -6,8 +6,8 @@
 #include "numeric/frequency/list_fenetre_naf.h"
 #include "numeric/frequency/modnaff.h"
 #include "numeric/frequency/modnaff_search.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 void t_naf_bytes::add(uint64_t count, uint64_t size) {
   uint64_t b;

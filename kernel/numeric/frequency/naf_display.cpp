@@ -1,9 +1,8 @@
 // The eight frequency-analysis settings as lines of the settings listing.
 #include <cstring>
 #include "numeric/frequency/naf_display.h"
-#include "runtime/cctx.h"
-#include "runtime/render.h"
-#include "runtime/varzelk.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
 #include "numeric/frequency/frequency.h"
 
 namespace {

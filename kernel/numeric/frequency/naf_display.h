@@ -1,7 +1,7 @@
 // The frequency-analysis settings as lines of the settings listing.
 #pragma once
 #include <cstdio>
-#include "runtime/stnaf.h"
+#include "runtime/records/records.h"
 
 // The eight settings as lines of the settings listing: plain, TeX rows and HTML
 // rows; with `table` the rows come in a three-column table of their own.

@@ -9,9 +9,8 @@
 #include <algorithm>
 #include "numbers/compl.h"
 #include "numeric/frequency/modnaff.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "coef/coef_numtypes.h"
-#include "runtime/stnaf.h"
+#include "runtime/records/records.h"
 
 class t_idcommon;
 class t_vecnumdbl;

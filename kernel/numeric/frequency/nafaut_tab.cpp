@@ -12,8 +12,8 @@
 #include "numeric/frequency/nafaut_tab.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnumdbl.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 bool naf_tab_prepare(stnaf& s, t_naf_tabrun& run, int n, const t_vecnumdbl* re, const t_vecnumdbl* im,
                      list_fenetre_naf* windows, int nterm) {

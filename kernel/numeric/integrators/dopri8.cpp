@@ -4,7 +4,7 @@
 // into the arguments of stages 10 to 13 and into the two final combinations.
 #include "numeric/integrators/dopri8.h"
 #include <cmath>
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -11,12 +11,9 @@
 #include "numeric/integrators/odex1.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnumdbl.h"
-#include "runtime/cctx.h"
-#include "runtime/idcommon.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 bool dopri8_dimension_fits(int64_t n) { return n >= 0 && n <= INT32_MAX / 10; }
 

@@ -1,6 +1,6 @@
 // Plug-in right-hand sides. The loader's search path is process-wide: every
 // open, look-up and close goes through the kernel's one lock of the loader
-// (runtime/zlk_ltdl.h), and a request puts back exactly the path it found, an
+// (runtime/system/zlk_ltdl.h), and a request puts back exactly the path it found, an
 // empty one included.
 #include "numeric/integrators/integnum_fcn.h"
 #include <ltdl.h>
@@ -23,11 +23,9 @@
 #include "coef/coefutil.h"
 #include "numbers/dblcoef.h"
 #include "numeric/vectors/vecnumdbl.h"
-#include "runtime/cctx.h"
-#include "runtime/idflag.h"
-#include "runtime/listvar.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_ltdl.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

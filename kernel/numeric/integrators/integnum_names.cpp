@@ -1,7 +1,7 @@
 // The integrators in table order.
 #include <cstring>
 #include "numeric/integrators/integnum.h"
-#include "runtime/varzelk.h"
+#include "runtime/objects/objects.h"
 #include "numeric/integrators/integrators.h"
 
 namespace {

@@ -5,7 +5,7 @@
 // links saying where in the state vector each value comes from.
 #pragma once
 #include <cstdint>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

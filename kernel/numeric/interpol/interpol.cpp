@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 #include "numeric/vectors/vecnumdbl.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 #include <atomic>
 #include <string>
 #include "numeric/matrices/lapack_ref.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_lazylib.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 t_zlk_lazylib<t_lapacklib> g_lapack;

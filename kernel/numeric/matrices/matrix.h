@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <cstdlib>
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 #include "coef/coef_numtypes.h"
 
 class t_cctx;

@@ -19,12 +19,9 @@
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 // ---- 1-based coefficient matrices ----

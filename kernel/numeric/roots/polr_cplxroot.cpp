@@ -11,9 +11,8 @@
 #include "numeric/roots/polr_roots.h"
 #include "numeric/roots/polzeros.h"
 #include "numeric/arrays/tableau.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 
 namespace {

@@ -12,9 +12,8 @@
 #include "numeric/arrays/tableau.h"
 #include "parallel/velta.h"
 #include "polynomials/polr_realroot.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "polynomials/polr_deriv.h"
 #include "polynomials/polr_gcd.h"
 #include "polynomials/polrs.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 #include "series/constante.h"
 #include "series/polplein.h"
 #include "series/polynome.h"

@@ -5,7 +5,7 @@
 // exact midpoints and radii. And the number helpers the root finders read.
 #pragma once
 #include "polynomials/polrd.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_idcommon;

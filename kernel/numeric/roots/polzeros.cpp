@@ -9,9 +9,9 @@
 #include <complex>
 #include <vector>
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_stackvector.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #pragma once
 #include <cstdint>
 #include <cstdio>
-#include "runtime/coef.h"
-#include "runtime/idcommon.h"
-#include "runtime/tabnum_borne.h"
+#include "runtime/records/records.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 
 class t_identificateur_syntaxe;
 struct complexe;

@@ -1,11 +1,8 @@
 // Assignment into the positions of a numerical vector listed by an index vector.
 #include "numeric/vectors/vecnum.h"
 #include "coef/coefutil.h"
-#include "runtime/affect.h"
-#include "runtime/id_elt.h"
-#include "runtime/idflag.h"
-#include "runtime/id_vtable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 #include "numeric/vectors/vectors.h"
 

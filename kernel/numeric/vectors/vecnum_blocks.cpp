@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 struct t_blockbody : VELTA_info {

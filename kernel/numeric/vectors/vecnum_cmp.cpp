@@ -10,10 +10,8 @@
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
-#include "runtime/chaine.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Comparisons of numerical vectors with vectors and with numeric constants,
 // into vectors of 1 and 0, and the strings' comparisons into such a vector.
 #pragma once
-#include "runtime/idcommon.h"
+#include "runtime/objects/objects.h"
 
 // The comparisons of two strings as a one-element real vector of the mode.
 t_idcommon* chaine_cmpeq_chaine_vecnum(const t_idcommon* a, const t_idcommon* b);

@@ -19,9 +19,8 @@
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnumzq.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 
 using vecnum_elt::t_op;

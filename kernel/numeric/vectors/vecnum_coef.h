@@ -9,7 +9,7 @@
 #include <mpc.h>
 #include <mpfr.h>
 #include "coef/coef_numtypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 // The result of a vector-constant operation: the vector (null when refused)
 // and 1 when the receiver owns it.

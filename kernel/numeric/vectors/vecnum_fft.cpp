@@ -13,7 +13,7 @@
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnum_vtable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #if defined(__x86_64__)
 #include <immintrin.h>
 #elif defined(__SSE2__)

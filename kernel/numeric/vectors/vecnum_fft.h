@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <mpc.h>
 #include "coef/coef_numtypes.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 
 class t_cctx;
 class t_vecnum;

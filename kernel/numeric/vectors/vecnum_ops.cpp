@@ -13,11 +13,9 @@
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "numeric/vectors/vecnumzq.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

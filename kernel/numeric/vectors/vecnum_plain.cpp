@@ -9,9 +9,8 @@
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
-#include "runtime/affect.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "series/constante.h"
 
 t_vecnumdbl* cree_tabnum_reel(const char* name, uint32_t n, const double*) { return new t_vecnumdbl(name, n); }

@@ -16,7 +16,7 @@
 #include "numbers/zdbl_funcs.h"
 #include "numbers/zdbl_ops.h"
 #include "numbers/zquad_ops.h"
-#include "runtime/coef.h"
+#include "runtime/records/records.h"
 // the multiprecision elements first: the templates below find their overloads
 #include "numeric/vectors/vecnum_traits_mp.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 #include "numeric/vectors/vecnum_blocks.h"
-#include "runtime/zlk_lazylib.h"
+#include "runtime/system/system.h"
 
 namespace {
 

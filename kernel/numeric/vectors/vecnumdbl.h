@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 #include "numeric/vectors/vecnumt.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 
 #define ZLK_VECNUM_LEAF(V, BASE, FLAG)                                              \
   class V : public BASE {                                                           \

@@ -6,7 +6,7 @@
 #include "numbers/zdblcoef.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "output/affiche.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 int32_t vecnummp_grain(int32_t bits) {
   if (bits < 2) bits = 2;

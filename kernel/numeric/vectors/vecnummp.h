@@ -7,8 +7,7 @@
 #include <cstdio>
 #include "numeric/vectors/vecnumt.h"
 #include "parallel/zlk_parallel.h"
-#include "runtime/cctx.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 
 // Elements per block of the parallel element loops at a working precision of
 // bits: about 320000 bits of elements, at least 10.

@@ -11,11 +11,10 @@
 #include "numbers/zdbl_funcs.h"
 #include "numbers/zquad_funcs.h"
 #include "output/export_ser.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_qsort_index.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
 #include "series/constante.h"
 
 // ---- t_vecnumt ----

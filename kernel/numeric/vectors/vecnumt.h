@@ -17,9 +17,8 @@
 #include "numeric/vectors/vecnum_fft.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnum_vmath.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hugepages.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 class t_cctx;
 

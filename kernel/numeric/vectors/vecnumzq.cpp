@@ -10,10 +10,9 @@
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumt.h"
 #include "output/affiche.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/render.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/renderers/renderers.h"
+#include "runtime/errors/errors.h"
 
 // ---- display ----
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_traits.h"
-#include "runtime/idcommon_tmpl.h"
+#include "runtime/objects/objects.h"
 
 template <class D, class E>
 class t_vecnumZQ : public t_idcommon_tmpl<D, t_vecnum> {

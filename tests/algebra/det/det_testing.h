@@ -8,11 +8,7 @@
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/cctx.h"
-#include "runtime/id_elt.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idtables.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/idcoef.h"
 #include "startup/child_kernel.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include "algebra/det/det_testing.h"
 #include "algebra/det/detinterpol.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

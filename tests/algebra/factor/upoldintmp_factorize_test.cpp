@@ -10,8 +10,8 @@
 #include "algebra/simodp/gp_testing.h"
 #include "algebra/factor/upoldintmp_factorize.h"
 #include "algebra/factor/upoldintmp_testing.h"
-#include "runtime/variable.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 
 namespace {
 

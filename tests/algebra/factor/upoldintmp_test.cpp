@@ -7,7 +7,7 @@
 #include <climits>
 #include "algebra/factor/upoldintmp.h"
 #include "algebra/factor/upoldintmp_testing.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 #include "algebra/factor/upoldintmp.h"
 #include "algebra/factor/upoldmodpl.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 
 // The coefficients from degree 0 up, as decimal strings (any size).
 inline t_upoldintmp poly(const std::vector<std::string>& c) {

@@ -20,7 +20,7 @@
 #include "coef/intmodcoef.h"
 #include "numbers/flintlib.h"
 #include "numbers/intmpcoef.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "startup/child_values.h"
 

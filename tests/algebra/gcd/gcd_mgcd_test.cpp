@@ -14,9 +14,8 @@
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/coef_testing.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/id_vtable.h"
-#include "runtime/modenum_type.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
+#include "runtime/records/records.h"
 #include "series/serie.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "numbers/modenum.h"
 #include "language/interp/arbreid.h"
 #include "output/affiche.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

@@ -6,10 +6,9 @@
 #include <vector>
 #include "algebra/polintmod/polintmod.h"
 #include "runtime/capture.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idtables.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_hook.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/hooks/hooks.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

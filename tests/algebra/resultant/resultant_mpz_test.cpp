@@ -13,10 +13,9 @@
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefutil.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/couple.h"
+#include "runtime/objects/objects.h"
 #include "numeric/vectors/vectors.h"
 #include "parallel/velta.h"
-#include "runtime/cctx.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

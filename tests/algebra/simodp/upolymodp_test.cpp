@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include "algebra/simodp/libsimodp.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 #include "algebra/simodp/simodp_testing.h"
 

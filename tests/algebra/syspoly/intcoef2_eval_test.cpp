@@ -20,8 +20,8 @@
 #include "numbers/ratmpcoef.h"
 #include "numbers/mpq_testing.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_vector.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -13,9 +13,8 @@
 #include <vector>
 #include "algebra/syspoly/syspoly_boxes.h"
 #include "algebra/syspoly/syspoly_resultantN.h"
-#include "runtime/cctx.h"
-#include "runtime/couple.h"
-#include "runtime/zlk_error.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "syspoly_testing.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/arrays.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

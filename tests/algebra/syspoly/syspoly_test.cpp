@@ -10,7 +10,7 @@
 #include "numbers/intmpcoef.h"
 #include "numbers/ratmpcoef.h"
 #include "numbers/mpq_testing.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "series/constante.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

@@ -6,9 +6,8 @@
 #include <string>
 #include "language/commands/cmd_help.h"
 #include "language/interp_testing.h"
-#include "runtime/zlk_language.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_path.h"
+#include "runtime/messages/messages.h"
+#include "runtime/system/system.h"
 #include "../../runtime/standin.h"
 
 namespace {

@@ -11,11 +11,9 @@
 #include "language/frontend/treeabs_openmath.h"
 #include "language/frontend/treeparse.h"
 #include "language/frontend/treesharedcode.h"
-#include "runtime/cctx.h"
-#include "runtime/chaine.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "scscp/om_capture.h"
 #include "treeabs_kinds.h"
 

@@ -8,7 +8,7 @@
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treelex.h"
 #include "language/frontend/treeparse.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include <unistd.h>
 #include "kernel_harness.h"
 #include "language/interp/parse_entry.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 extern "C" const char* __asan_default_options() {

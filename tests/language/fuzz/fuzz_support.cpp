@@ -1,13 +1,13 @@
 // The error layer as the parser sees it, for the fuzz build: reports only set the flag;
 // fatal and internal errors are faults the fuzzer must find, so they abort.
-#include "runtime/chaine.h"
+#include "runtime/objects/objects.h"
 #include <strings.h>
 #include <cstdlib>
 #include <cstring>
-#include "runtime/zlk_console.h"
+#include "runtime/console/console.h"
 #include "language/frontend/tree_object.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 std::atomic<int> Erreur_Execution{0};
 

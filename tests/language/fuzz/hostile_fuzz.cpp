@@ -25,7 +25,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "script_session.h"
 #include "test_folders.h"
 

@@ -6,11 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_os.h"
-#include "runtime/zlk_path.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
-#include "runtime/zlk_state.h"
 
 namespace zelk_fuzz {
 

@@ -10,7 +10,7 @@
 #include "kernel_harness.h"
 #include "coef/coefutil.h"
 #include "language/frontend/treeabs.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "scscp/om_args.h"
 #include "scscp/om_procmap.h"
 #include "scscp/protocol/scscp_omi.h"

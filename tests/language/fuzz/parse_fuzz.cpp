@@ -5,7 +5,7 @@
 #include <string>
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeparse.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool once = (tree_stmt_init(), true);

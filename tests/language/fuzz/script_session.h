@@ -14,9 +14,9 @@
 #include "kernel_harness.h"
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 namespace zelk_fuzz {

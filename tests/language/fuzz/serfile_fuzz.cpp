@@ -12,10 +12,9 @@
 #include <string>
 #include "kernel_harness.h"
 #include "output/serfile.h"
-#include "runtime/cctx.h"
-#include "runtime/idcommon.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 extern "C" const char* __asan_default_options() {

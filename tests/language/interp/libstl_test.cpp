@@ -11,7 +11,7 @@
 #include "language/interp/libstl.h"
 #include "language/interp/macro.h"
 #include "language/frontend/tree_stmt.h"
-#include "runtime/zlk_console.h"
+#include "runtime/console/console.h"
 #include "runtime/standin.h"
 #include "test_folders.h"
 

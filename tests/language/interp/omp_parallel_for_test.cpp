@@ -17,11 +17,9 @@
 #include "numbers/dblcoef.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/velta.h"
-#include "runtime/id_elt.h"
-#include "runtime/chaine.h"
+#include "runtime/objects/objects.h"
 #include "language/interp/idlist.h"
-#include "runtime/zlk_state.h"
-#include "runtime/zlk_thread.h"
+#include "runtime/system/system.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "language/interp/macro.h"
 #include "language/interp/omp_directive.h"
 #include "language/interp/idlist.h"
-#include "runtime/zlk_language.h"
+#include "runtime/messages/messages.h"
 #include "runtime/capture.h"
 #include "treeabs_kinds.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
-#include "runtime/chaine.h"
-#include "runtime/zlk_console.h"
-#include "runtime/zlk_os.h"
+#include "runtime/objects/objects.h"
+#include "runtime/console/console.h"
+#include "runtime/system/system.h"
 #include "language/interp_testing.h"
 #include "language/interp/parse_entry.h"
 #include "language/frontend/treeparse.h"

@@ -15,7 +15,7 @@
 #include "language/interp/profiler.h"
 #include "language/interp/tree_stmt_int.h"
 #include "language/interp_testing.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "../../parallel/sched_fixture.h"
 #include <algorithm>
 #include <mutex>

@@ -3,8 +3,7 @@
 #include <cstring>
 #include "language/interp_testing.h"
 #include "language/interp/macro_parametre.h"
-#include "runtime/id_elt.h"
-#include "runtime/variable.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 
 namespace {

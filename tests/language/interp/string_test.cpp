@@ -9,10 +9,10 @@
 #include "language/interp/msgfmt_an.h"
 #include "language/interp_testing.h"
 #include "numbers/dblcoef.h"
-#include "runtime/chaine.h"
-#include "runtime/fileio.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
 #include <unistd.h>
-#include "runtime/msgfmt.h"
+#include "runtime/messages/messages.h"
 #include "series/constante.h"
 #include "../../runtime/standin.h"
 

@@ -4,7 +4,7 @@
 #include "language/tree_dump.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeparse.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -9,9 +9,7 @@
 #include "language/interp_testing.h"
 #include "numeric/arrays/tableau_apply.h"
 #include "parallel/sched_fixture.h"
-#include "runtime/chaine.h"
-#include "runtime/emptyid.h"
-#include "runtime/listvar.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 

@@ -10,8 +10,7 @@
 #include <vector>
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/tableau.h"
-#include "runtime/cctx.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

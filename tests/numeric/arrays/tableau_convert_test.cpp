@@ -7,7 +7,7 @@
 #include "numeric/arrays/tableau_literal.h"
 #include "numeric/arrays/tableau_testing.h"
 #include "numeric/vectors/vecnum_testing.h"
-#include "runtime/chaine.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 

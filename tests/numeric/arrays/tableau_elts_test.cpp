@@ -6,10 +6,9 @@
 #include <vector>
 #include "language/interp_testing.h"
 #include "numeric/arrays/tableau.h"
-#include "runtime/couple.h"
-#include "runtime/list_indice.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "runtime/standin.h"
-#include "runtime/variable.h"
 #include "series/constante.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <vector>
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/tableau.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_error.h"
+#include "runtime/errors/errors.h"
 #include "series/idcoef.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

@@ -6,7 +6,7 @@
 #include "language/interp_testing.h"
 #include "numbers/machine_testing.h"
 #include "numeric/arrays/tableau.h"
-#include "runtime/chaine.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 

@@ -3,9 +3,8 @@
 #include "language/interp_testing.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_testing.h"
-#include "runtime/chaine.h"
-#include "runtime/detidcommon.h"
-#include "runtime/zlk_vectorptr.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 

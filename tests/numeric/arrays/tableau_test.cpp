@@ -7,12 +7,9 @@
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_literal.h"
 #include "numeric/arrays/tableau_testing.h"
-#include "runtime/chaine.h"
-#include "runtime/couple.h"
-#include "runtime/emptyid.h"
-#include "runtime/list_indice.h"
+#include "runtime/objects/objects.h"
+#include "runtime/containers/containers.h"
 #include "runtime/standin.h"
-#include "runtime/variable.h"
 #include "series/constante.h"
 
 namespace {

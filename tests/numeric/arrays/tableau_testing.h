@@ -7,7 +7,7 @@
 #include <vector>
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_literal.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 

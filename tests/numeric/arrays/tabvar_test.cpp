@@ -6,11 +6,9 @@
 #include "language/interp_testing.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/arrays/tabvar.h"
-#include "runtime/chaine.h"
-#include "runtime/emptyid.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
-#include "runtime/variable.h"
 #include "scscp/om_capture.h"
 
 namespace {

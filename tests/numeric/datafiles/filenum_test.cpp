@@ -11,7 +11,7 @@
 #include "numeric/datafiles/filenum.h"
 #include "numeric/datafiles/filenum_text.h"
 #include "numeric/vectors/vecnum_testing.h"
-#include "runtime/detidcommon.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 
 namespace {

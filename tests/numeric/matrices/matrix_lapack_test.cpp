@@ -10,7 +10,7 @@
 #include "numeric/matrices/matrix_testing.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/serie.h"
 #include "startup/child_kernel.h"

@@ -8,7 +8,7 @@
 #include "numbers/zdblcoef.h"
 #include "numeric/matrices/matrix.h"
 #include "numeric/matrices/matrix_testing.h"
-#include "runtime/cctx.h"
+#include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

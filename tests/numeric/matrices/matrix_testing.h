@@ -13,9 +13,7 @@
 #include "numbers/zdblcoef.h"
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/tableau.h"
-#include "runtime/cctx.h"
-#include "runtime/id_vtable.h"
-#include "runtime/idflag.h"
+#include "runtime/objects/objects.h"
 #include "series/constante.h"
 
 typedef std::complex<double> zc;

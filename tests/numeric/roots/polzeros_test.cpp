@@ -16,9 +16,9 @@
 #include <vector>
 #include "numeric/roots/polzeros.h"
 #include "parallel/sched_fixture.h"
-#include "runtime/cctx.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "numeric/vectors/vecnum_testing.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "parallel/sched_fixture.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "numeric/vectors/vecnum_cmp.h"
 #include "numeric/vectors/vecnum_testing.h"
 #include "numeric/vectors/vecnummp.h"
-#include "runtime/chaine.h"
-#include "runtime/detidcommon.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 

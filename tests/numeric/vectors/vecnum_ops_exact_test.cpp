@@ -8,7 +8,7 @@
 #include <vector>
 #include "numeric/vectors/vecnum_testing.h"
 #include "numeric/vectors/vecnumzq.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 
 namespace {

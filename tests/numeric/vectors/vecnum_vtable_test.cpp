@@ -12,8 +12,7 @@
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum_testing.h"
 #include "numeric/vectors/vecnumdbl.h"
-#include "runtime/accessor.h"
-#include "runtime/id_vtable.h"
+#include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/constante.h"
 

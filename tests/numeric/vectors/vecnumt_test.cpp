@@ -14,10 +14,10 @@
 #include "numeric/vectors/vecnum_testing.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/arrays/tableau.h"
-#include "runtime/chaine.h"
-#include "runtime/msgfmt.h"
+#include "runtime/objects/objects.h"
+#include "runtime/messages/messages.h"
 #include "runtime/standin.h"
-#include "runtime/zlk_os.h"
+#include "runtime/system/system.h"
 #include "series/constante.h"
 
 namespace {

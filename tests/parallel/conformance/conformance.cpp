@@ -17,9 +17,8 @@
 #include "kernel_stack.h"
 #include "language/interp/parse_entry.h"
 #include "parallel/velta.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 #include "test_folders.h"
 

@@ -8,8 +8,8 @@
 #include "language/interp/parse_entry.h"
 #include "parallel/tsan/interp_tsan.h"
 #include "runtime/capture.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 namespace {
 

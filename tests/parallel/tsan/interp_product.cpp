@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <string>
 #include "parallel/tsan/interp_tsan.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/polparith.h"
 #include "series/polyarith.h"
 

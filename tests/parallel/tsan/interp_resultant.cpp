@@ -8,8 +8,8 @@
 #include <string>
 #include "algebra/resultant/resultant.h"
 #include "parallel/tsan/interp_tsan.h"
-#include "runtime/zlk_error.h"
-#include "runtime/zlk_state.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 
 TEST(InterpResultant, ParallelPrimesAndPointsMatchOneProcessor) {
   interp_tsan_start();

@@ -7,8 +7,7 @@
 #include "language/interp/parse_entry.h"
 #include "parallel/velta_grain.h"
 #include "runtime/capture.h"
-#include "runtime/zlk_path.h"
-#include "runtime/zlk_state.h"
+#include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
 // The kernel started with a fresh home folder; the caller checks zlk_get_gcpu().

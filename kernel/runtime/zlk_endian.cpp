@@ -1,6 +1,0 @@
-#include <bit>
-#include "runtime/cctx.h"
-
-t_eENDIAN zlk_getendian() {
-  return std::endian::native == std::endian::big ? ZLK_BIG_ENDIAN : ZLK_LITTLE_ENDIAN;
-}

@@ -1,0 +1,5 @@
+// The stand-in of the door of runtime/records/ for the builds over the
+// stand-ins of tests/language/fuzz/stub/: only the headers of the room their
+// sources include, which the stand-ins beside it shadow.
+#pragma once
+#include "runtime/records/modenum_type.h"
