@@ -9,7 +9,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "coef/division.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "startup/zlk_startup.h"
 

@@ -6,7 +6,7 @@
 #include "algebra/intmod/intmod.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "startup/zlk_startup.h"
 
 namespace {

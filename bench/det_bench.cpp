@@ -51,7 +51,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "language/interp/parse_entry.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "numeric/matrices/matrices.h"
 #include "numeric/arrays/arrays.h"
 #include "parallel/velta.h"

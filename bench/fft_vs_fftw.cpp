@@ -43,7 +43,7 @@
 #include <vector>
 #include "bench_clock.h"
 #include "language/interp/parse_entry.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "numeric/fft/fft.h"
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"

@@ -21,7 +21,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polynomials_startup.h"

@@ -62,9 +62,8 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numbers/dblcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/machine/machine.h"
+#include "numbers/mp/mp.h"
 #include "parallel/velta_grain.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
@@ -81,7 +80,7 @@
 #include <flint/fmpq.h>
 #include <flint/fmpq_mpoly.h>
 #endif
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "runtime/system/system.h"
 #include "coef/coefkind.h"
 #include "polynomials/polr_bridge.h"

@@ -18,9 +18,9 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include "numbers/dblcoef.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/machine/machine.h"
+#include "numbers/mp/mp.h"
+#include "numbers/complex/complex.h"
 #include "numeric/vectors/vectors.h"
 #include "coef/coefvalue.h"
 #include "language/interp/parse_entry.h"

@@ -163,8 +163,8 @@ std::vector<t_site> sites(const std::string& source) {
 // shrinks: a file with more sites fails, and so does one with fewer than its
 // entry says.
 const std::map<std::string, int> kRawAllocations = {
-    {"numbers/quadcoef.cpp", 1},
-    {"numbers/serfunc.cpp", 1},
+    {"numbers/machine/quadcoef.cpp", 1},
+    {"numbers/functions/serfunc.cpp", 1},
     {"output/serfile_bin.cpp", 1},
     {"runtime/objects/chaine.cpp", 1},
     {"series/serie_files.cpp", 4},

@@ -3,7 +3,7 @@
 // the repository root, so that a move that leaves the page behind fails here;
 // every name it puts in backquotes must be found in a file the same paragraph,
 // list item or table row names (or, when it names none, in the kernel's
-// sources), so that a claim such as "the initialiser of `numbers/dblcoef.cpp`"
+// sources), so that a claim such as "the initialiser of `numbers/machine/dblcoef.cpp`"
 // fails when the file no longer holds it; and its table of layers lists the
 // folders of kernel/layers.txt, in that order.
 #include <gtest/gtest.h>

@@ -261,7 +261,7 @@ struct t_reach {
 // registers nothing of the kernel.
 const std::set<std::pair<std::string, std::string>> kBeforeMain = {
     // GMP's allocator, installed before the initialisers that make numbers
-    {"numbers/gmpmem.cpp", "gmpmem_install"},
+    {"numbers/common/gmpmem.cpp", "gmpmem_install"},
 };
 
 // A virtual table, VTT or type_info: constant data the loader fills, whichever

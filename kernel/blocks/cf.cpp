@@ -14,7 +14,7 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"

@@ -12,7 +12,7 @@
 #include "blocks/cfsubstf.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "series/polparith.h"

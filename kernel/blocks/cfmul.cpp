@@ -19,7 +19,7 @@
 #include "blocks/hterme.h"
 #include "blocks/kindtriple_table.h"
 #include "coef/coefutil.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"

@@ -18,13 +18,12 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/mp_arith.h"
-#include "numbers/mp_convert.h"
-#include "numbers/ratovf.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
 #include "runtime/records/records.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/machine/machine.h"
+#include "numbers/complex/complex.h"
 
 namespace hcoef_detail {
 // x = the zero of its kind, x live.

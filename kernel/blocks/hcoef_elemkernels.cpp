@@ -1,7 +1,7 @@
 #include "blocks/hcoef_elemkernels.h"
 #include "blocks/hterme.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "runtime/errors/errors.h"
 
 void intmp_ppcm_denominateur_Hcoef(t_cctx*, coef*, Hcoef const*) {}

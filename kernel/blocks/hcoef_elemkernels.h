@@ -14,13 +14,11 @@
 #include "blocks/hcoef_storage.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
-#include "numbers/intcomplcoef.h"
-#include "numbers/intreel_ops.h"
-#include "numbers/mp_arith.h"
-#include "numbers/ratovf.h"
-#include "numbers/typed_assign.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/complex/complex.h"
+#include "numbers/intervals/intervals.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
+#include "numbers/machine/machine.h"
 #include "runtime/errors/errors.h"
 
 namespace hcoef_detail {

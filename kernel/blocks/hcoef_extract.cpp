@@ -5,9 +5,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/numlife.h"
-#include "numbers/numlife_machine.h"
-#include "numbers/ratovf.h"
+#include "numbers/common/common.h"
 
 namespace {
 

@@ -9,9 +9,8 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/mp_convert.h"
-#include "numbers/modenum.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/mp/mp.h"
+#include "numbers/modes/modes.h"
 #include "runtime/errors/errors.h"
 
 void zlk_Hcoef_modenum_convertcopy_sametype(Hcoef const* src, Hcoef* dst, eBHTypeCoef, eBHTypeCoef) {

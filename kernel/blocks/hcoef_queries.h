@@ -10,13 +10,11 @@
 #include <type_traits>
 #include "blocks/hcoef_storage.h"
 #include "coef/coefvtable.h"
-#include "numbers/intcomplcoef.h"
-#include "numbers/intreel_ops.h"
-#include "numbers/mp_arith.h"
-#include "numbers/mp_cmp.h"
-#include "numbers/ratovf.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/complex/complex.h"
+#include "numbers/intervals/intervals.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
+#include "numbers/machine/machine.h"
 
 namespace hcoef_query {
 

@@ -9,10 +9,9 @@
 #include "blocks/hterme.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zgmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
+#include "numbers/complex/complex.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
 

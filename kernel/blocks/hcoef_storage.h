@@ -13,9 +13,8 @@
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "coef/hcoef.h"
-#include "numbers/mp_convert.h"
-#include "numbers/numlife_machine.h"
-#include "numbers/ratovf.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
 #include "runtime/system/system.h"
 
 // ---- element arrays, through the kind's record (nothing for kind 0) ----

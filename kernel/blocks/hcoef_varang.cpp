@@ -11,7 +11,7 @@
 #include "coef/coefvalue.h"
 #include "coef/coefvtable_default.h"
 #include "coef/division.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 

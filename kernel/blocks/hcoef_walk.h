@@ -17,7 +17,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
 #include "coef/foreach.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "output/serfile.h"
 #include "runtime/objects/objects.h"
 

@@ -28,10 +28,10 @@
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/dbl_ops.h"
-#include "numbers/mp_fmacc.h"
-#include "numbers/ratovf.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
+#include "numbers/machine/machine.h"
+#include "numbers/complex/complex.h"
 #include "runtime/errors/errors.h"
 
 namespace hmul2bloc_detail {

@@ -6,8 +6,7 @@
 #include <vector>
 #include "blocks/homoginfo.h"
 #include "blocks/hterme.h"
-#include "numbers/dbl_fftmul.h"
-#include "numbers/mp_kron.h"
+#include "numbers/rows/rows.h"
 #include "runtime/records/records.h"
 #include "runtime/errors/errors.h"
 

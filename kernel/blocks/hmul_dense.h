@@ -1,6 +1,6 @@
 // The product of two homogeneous block series of GMP integers and rationals
 // as one dense product: the monomials packed into one integer polynomial by
-// Kronecker substitution, one packed product (numbers/mp_kron.h: the exact
+// Kronecker substitution, one packed product (numbers/rows/mp_kron.h: the exact
 // transform for machine words, FLINT's product or one GMP product past them;
 // rationals over one common denominator per operand, each sum reduced once),
 // the sums unpacked into the result's blocks. A monomial of degree n with
@@ -12,7 +12,7 @@
 // Exact numbers have one value whatever the order of their sums: the result
 // equals the product pair by pair. So do doubles of integers whose every sum
 // stays exact, packed the same way into one product of doubles by the
-// transform (numbers/dbl_fftmul.h).
+// transform (numbers/rows/dbl_fftmul.h).
 #pragma once
 #include <atomic>
 #include "coef/hcoef.h"
@@ -22,7 +22,7 @@
 // all doubles, the packed spans not too long for the numbers they hold (a
 // size rule, as the packed rows of recursive series use). Doubles go through
 // the transform within the error bound of the pairs' own sums
-// (numbers/dbl_fftmul.h): the cells it cannot bound are summed pair by pair.
+// (numbers/rows/dbl_fftmul.h): the cells it cannot bound are summed pair by pair.
 bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi);
 // d += a*b over the result degrees lo..hi, every block of d there that a pair
 // of non-empty operand blocks reaches already dense of the kind the pairs

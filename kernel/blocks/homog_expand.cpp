@@ -15,7 +15,7 @@
 #include "series/serie.h"
 #include "series/exponents.h"
 #include "series/polymul_flatcore.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "blocks/hcoef_extract.h"
 
 bool g_zlk_homog_expand_direct = true;

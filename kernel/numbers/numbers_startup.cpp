@@ -1,12 +1,16 @@
 // Start-up entry of the numeric kinds: every registration of its files, in one
 // place.
 #include "numbers/numbers_startup.h"
+#include "numbers/intlib/intlib.h"
+#include "numbers/machine/machine.h"
+#include "numbers/modes/modes.h"
+#include "numbers/text/text.h"
 #include "coef/coefkind.h"
 #include "coef/coefvtable.h"
-#include "numbers/coef_funcmath.h"
-#include "numbers/gmpmem.h"
-#include "numbers/modenum.h"
-#include "numbers/ratcoef.h"
+#include "numbers/common/coef_funcmath.h"
+#include "numbers/common/gmpmem.h"
+#include "numbers/modes/modenum.h"
+#include "numbers/machine/ratcoef.h"
 #include "runtime/system/system.h"
 #include "runtime/steps/steps.h"
 

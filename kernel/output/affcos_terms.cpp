@@ -8,7 +8,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affcos.h"
-#include "numbers/affnum.h"
+#include "numbers/text/text.h"
 #include "output/affiche.h"
 #include "runtime/objects/objects.h"
 #include "runtime/renderers/renderers.h"

@@ -3,9 +3,9 @@
 #pragma once
 #include <type_traits>
 #include "output/affiche.h"
-#include "numbers/affnum.h"
+#include "numbers/text/text.h"
 #include "runtime/renderers/renderers.h"
-#include "numbers/numlife_machine.h"
+#include "numbers/common/common.h"
 
 class t_cctx;
 int affdist_getstyle(t_cctx* cctx);

@@ -2,7 +2,7 @@
 #include "output/affiche.h"
 #include "coef/coefnum_shared.h"
 #include "coef/coefvtable.h"
-#include "numbers/dblcoef_text.h"
+#include "numbers/text/text.h"
 #include "output/aff_coef.h"
 #include "output/affcos.h"
 #include "output/affdist.h"

@@ -1,6 +1,6 @@
 // Printers of integers modulo p, on the three residue widths.
 #include "output/affmod.h"
-#include "numbers/dblcoef_text.h"
+#include "numbers/text/text.h"
 #include "output/affdist.h"
 #include "output/affiche.h"
 #include "runtime/objects/objects.h"

@@ -8,7 +8,7 @@
 // value 1 is a unit that may be left out.
 #pragma once
 #include <cstdio>
-#include "numbers/affnum.h"
+#include "numbers/text/text.h"
 
 // The balanced value of a residue under the current modulus.
 template <class T>

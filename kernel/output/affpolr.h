@@ -7,7 +7,7 @@
 #include <type_traits>
 #include "coef/coef_reptypes.h"
 #include "coef/coefvtable.h"
-#include "numbers/affnum.h"
+#include "numbers/text/text.h"
 #include "output/affdist.h"
 #include "output/affiche.h"
 #include "output/affmod.h"

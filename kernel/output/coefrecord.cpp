@@ -19,7 +19,7 @@
 #include "series/exponents.h"
 #include <algorithm>
 #include "coef/coefnum_shared.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/files/files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include <string>
 #include <vector>
 #include "output/serfile.h"

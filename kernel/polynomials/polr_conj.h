@@ -4,9 +4,9 @@
 // inverse under conjugation: the degrees change sign instead.
 #pragma once
 #include <utility>
-#include "numbers/mp_arith.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/mp/mp.h"
+#include "numbers/machine/machine.h"
+#include "numbers/complex/complex.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_content.h"
 #include "runtime/objects/objects.h"

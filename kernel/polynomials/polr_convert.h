@@ -12,7 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <type_traits>
-#include "numbers/intdblcoef.h"
+#include "numbers/intervals/intervals.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_monomial.h"
 #include "series/exponents.h"

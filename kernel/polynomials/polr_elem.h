@@ -2,7 +2,7 @@
 // made live at 0, and the element copy of one number into a raw cell, of the
 // same type or converted to another (the converting pairs of the containers).
 // Making live, releasing, handing over and the zero test are the numbers' own
-// allocate, clear, move and zlk_iszero (numbers/numlife.h).
+// allocate, clear, move and zlk_iszero (numbers/common/numlife.h).
 #pragma once
 #include <cstring>
 #include <type_traits>
@@ -12,10 +12,10 @@
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "coef/dbl_ops.h"
-#include "numbers/mp_convert.h"
-#include "numbers/numlife.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
+#include "numbers/machine/machine.h"
+#include "numbers/complex/complex.h"
 
 // The numbers that have a numeric polynomial kind, dense and sparse alike:
 // X(class suffix, element type, number kind suffix), t_polrdS and t_polrsS of

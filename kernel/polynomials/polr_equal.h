@@ -8,7 +8,7 @@
 #include "coef/bool_struct.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
-#include "numbers/mp_cmp.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_monomial.h"
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"

@@ -5,9 +5,8 @@
 #pragma once
 #include <type_traits>
 #include "coef/coef_numtypes.h"
-#include "numbers/compl.h"
-#include "numbers/mp_arith.h"
-#include "numbers/mp_pow.h"
+#include "numbers/machine/machine.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_container.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"

@@ -11,10 +11,9 @@
 #include <type_traits>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zgmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
+#include "numbers/complex/complex.h"
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"

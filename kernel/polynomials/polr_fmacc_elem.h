@@ -15,13 +15,11 @@
 #include <cstdint>
 #include <type_traits>
 #include "coef/coef_numtypes.h"
-#include "numbers/intreel_ops.h"
-#include "numbers/mp_arith.h"
-#include "numbers/mp_fmacc.h"
-#include "numbers/mp_vfmacc.h"
-#include "numbers/vecmachine.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/intervals/intervals.h"
+#include "numbers/mp/mp.h"
+#include "numbers/rows/rows.h"
+#include "numbers/machine/machine.h"
+#include "numbers/complex/complex.h"
 
 // The interval steps leave the thread's rounding mode at nearest: a kernel
 // whose destination is an interval puts the caller's mode back on exit.

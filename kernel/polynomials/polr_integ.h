@@ -15,7 +15,7 @@
 #include "polynomials/polr_intops.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/errors/errors.h"
 #include "series/series_calculus.h"
 

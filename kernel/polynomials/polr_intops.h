@@ -7,7 +7,7 @@
 #include <mpc.h>
 #include <mpfr.h>
 #include "coef/coef_numtypes.h"
-#include "numbers/bias.h"
+#include "numbers/intlib/intlib.h"
 
 inline void polr_mulint(double& r, long k) { r *= (double)k; }
 inline void polr_divint(double& r, long k) { r /= (double)k; }

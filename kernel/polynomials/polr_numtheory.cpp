@@ -5,7 +5,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"

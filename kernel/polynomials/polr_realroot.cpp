@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "numbers/intfpmp_ops.h"
+#include "numbers/mp/mp.h"
 #include "parallel/velta.h"
 #include "runtime/errors/errors.h"
 

@@ -13,7 +13,7 @@
 #pragma once
 #include <atomic>
 #include <gmp.h>
-#include "numbers/numlife.h"
+#include "numbers/common/common.h"
 #include "parallel/queue.h"
 #include "parallel/zlk_parallel.h"
 #include "polynomials/polrd.h"

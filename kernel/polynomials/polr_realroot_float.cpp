@@ -4,7 +4,7 @@
 // (refinement).
 #include <algorithm>
 #include <cmath>
-#include "numbers/intfpmp_ops.h"
+#include "numbers/mp/mp.h"
 #include "parallel/velta.h"
 #include "polynomials/polr_realroot.h"
 #include "runtime/objects/objects.h"

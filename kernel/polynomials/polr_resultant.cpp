@@ -7,7 +7,7 @@
 #include <utility>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_monomial.h"

@@ -5,7 +5,7 @@
 // two polynomials of degree >= 1 with no negative stored degree.
 #pragma once
 #include <gmp.h>
-#include "numbers/matrix_det.h"
+#include "numbers/functions/functions.h"
 #include "polynomials/polrd.h"
 
 class t_cctx;

@@ -26,7 +26,7 @@
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_fmacc_elem.h"
 #include "polynomials/polrd_fmacc.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "runtime/containers/containers.h"
 #include "series/polrs_base.h"
 

@@ -33,7 +33,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "output/serfile.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"

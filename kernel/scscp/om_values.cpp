@@ -10,7 +10,7 @@
 #include "coef/coefvtable.h"
 #include "coef/division.h"
 #include "language/interp/arbreid.h"
-#include "numbers/coef_funcmath.h"
+#include "numbers/common/common.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
 #include "scscp/openmathobj.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <vector>
 #include "coef/coefvalue.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "runtime/records/records.h"
 
 // Divides numbers by a few primes (below 2^32) as often as each divides, up

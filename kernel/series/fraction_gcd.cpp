@@ -12,7 +12,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "series/cdiv_simplify.h"

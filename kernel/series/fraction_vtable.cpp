@@ -6,7 +6,7 @@
 #include "coef/clean.h"
 #include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "series/cdiv_simplify.h"

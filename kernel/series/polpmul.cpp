@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 #include "coef/coefutil.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/hooks/hooks.h"

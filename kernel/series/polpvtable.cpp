@@ -9,7 +9,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/foreach.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "series/descript.h"
 #include "series/epsrewrite.h"

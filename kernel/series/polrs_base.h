@@ -4,7 +4,7 @@
 // the node {next, coefficient C, degree}, A allocates nodes. It serves the
 // series polynomial (coefficient cells, terme) and the numeric polynomials
 // (numbers, polrs_node_t); a number's coefficient is made, copied, handed over,
-// tested and released by the number's own steps (numbers/numlife.h).
+// tested and released by the number's own steps (numbers/common/numlife.h).
 //
 // Two states have no term: the cleared one (variable null, head null,
 // degreemax -2, count 0) and a list emptied by remove0 (head null, degreemax 0,
@@ -15,7 +15,7 @@
 #include <type_traits>
 #include "coef/coefutil.h"
 #include "coef/dbl_ops.h"
-#include "numbers/numlife.h"
+#include "numbers/common/common.h"
 #include "runtime/system/system.h"
 #include "runtime/containers/containers.h"
 #include "series/polr.h"

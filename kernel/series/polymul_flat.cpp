@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 #include "coef/coefutil.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/hooks/hooks.h"

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 #include "coef/coefutil.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"

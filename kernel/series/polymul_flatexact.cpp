@@ -34,9 +34,8 @@
 #endif
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/mp_kron.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/mp.h"
+#include "numbers/rows/rows.h"
 #include "runtime/objects/objects.h"
 #include "series/fracreduce.h"
 #include "series/polyarith.h"

@@ -32,9 +32,8 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
-#include "numbers/dblcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/machine/machine.h"
+#include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "series/fracreduce.h"

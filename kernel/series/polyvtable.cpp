@@ -16,8 +16,8 @@
 #include "series/polparith.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"
-#include "numbers/modenum_convert.h"
-#include "numbers/numlife.h"
+#include "numbers/modes/modes.h"
+#include "numbers/common/common.h"
 #include <algorithm>
 #include <atomic>
 #include <type_traits>

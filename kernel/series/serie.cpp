@@ -2,8 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "coef/coefvtable.h"
-#include "numbers/modenum.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/renderers/renderers.h"
 #include "runtime/errors/errors.h"

@@ -7,8 +7,8 @@
 #include <mpfr.h>
 #include "coef/coefkind.h"
 #include "coef/division.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/modenum.h"
+#include "numbers/mp/mp.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/hooks/hooks.h"

@@ -8,7 +8,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "series/polynome.h"

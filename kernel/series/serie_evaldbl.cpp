@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include "coef/coefvtable.h"
-#include "numbers/compl.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"

@@ -6,7 +6,7 @@
 // below.
 #pragma once
 #include "coef/coef_numtypes.h"
-#include "numbers/compl.h"
+#include "numbers/machine/machine.h"
 #include "runtime/records/records.h"
 
 class HomogFastEval;

@@ -17,7 +17,7 @@
 #include "runtime/hooks/hooks.h"
 #include "series/descript.h"
 #include "series/ordoncoef.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "series/constante.h"
 #include "series/serie.h"
 #include "runtime/system/system.h"

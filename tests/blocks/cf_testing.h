@@ -13,7 +13,7 @@
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 
 inline fourvardeg* cf_test_descr(const std::vector<t_variable*>& v, const std::vector<std::pair<int, int>>& r) {
   fourvardeg* d = fvd_cree((uint32_t)v.size());

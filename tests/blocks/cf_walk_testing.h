@@ -11,12 +11,11 @@
 
 #include "blocks/cf.h"
 #include "blocks/hcoef_storage.h"
-#include "numbers/intcomplcoef.h"
-#include "numbers/intreel_ops.h"
-#include "numbers/mp_fmacc.h"
-#include "numbers/ratovf.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/complex/complex.h"
+#include "numbers/intervals/intervals.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
+#include "numbers/machine/machine.h"
 
 // Whether an element of type A is one of R's own, or of its real part.
 template <class A, class R>

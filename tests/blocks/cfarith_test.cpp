@@ -18,7 +18,7 @@
 #include "language/interp/arbreid.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "numbers/zdbl_ops.h"
+#include "numbers/machine/machine.h"
 #include "series/polyarith.h"
 #include "series/serie.h"
 #include "startup/child_kernel.h"

@@ -18,7 +18,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 #include "runtime/errors/errors.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

@@ -18,7 +18,7 @@
 #include "coef/coefvtable_default.h"
 #include "coef/intmodcoef.h"
 #include "language/interp/arbreid.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "series/fraction.h"

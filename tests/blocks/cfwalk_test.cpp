@@ -14,7 +14,7 @@
 #include "coef/coefutil.h"
 #include "coef/foreach.h"
 #include "language/interp/arbreid.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "series/foreach_cmtab.h"

@@ -12,7 +12,7 @@
 #include "coef/coefutil.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "hcoef_kernels_testing.h"
 #include "runtime/standin.h"
 

@@ -16,7 +16,7 @@
 #include "startup/zlk_startup.h"
 #include "coef/bool_struct.h"
 #include "coef/coefutil.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "series/polplein.h"
 #include "runtime/containers/containers.h"

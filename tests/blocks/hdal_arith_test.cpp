@@ -22,7 +22,7 @@
 #include "coef/coefvtable.h"
 #include "coef/division.h"
 #include "blocks/hmul.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "blocks/htabmulcache.h"
 #include "hdal_testing.h"
 #include "../runtime/capture.h"

@@ -8,7 +8,7 @@
 #include "blocks/hterme.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefutil.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "homog_testing.h"
 

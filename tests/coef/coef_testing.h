@@ -5,7 +5,7 @@
 #include "runtime/errors/errors.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 
 inline void coef_test_tables() {
   static bool done = [] {

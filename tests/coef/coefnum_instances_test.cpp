@@ -9,10 +9,10 @@
 #include "runtime/records/records.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
-#include "numbers/numlife.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zdbl_ops.h"
+#include "numbers/common/common.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
+#include "numbers/machine/machine.h"
 
 typedef t_ratmpcell t_mpqp;
 typedef t_intmpcell t_mpzp;

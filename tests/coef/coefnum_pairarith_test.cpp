@@ -7,10 +7,9 @@
 #include <random>
 #include "runtime/records/records.h"
 #include "coef/coefnum_valueops.h"
-#include "numbers/numlife_machine.h"
-#include "numbers/quadcoef.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquadcoef.h"
+#include "numbers/common/common.h"
+#include "numbers/machine/machine.h"
+#include "numbers/complex/complex.h"
 
 #include "coef/coefnum_fmacc.h"
 #include "coef/coefnum_pairarith.h"

@@ -7,7 +7,7 @@
 #include "coef/coef_numtypes.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 

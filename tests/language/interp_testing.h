@@ -14,7 +14,7 @@
 #include "language/interp/tree_run.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "series/idcoef_ops.h"
 #include "runtime/system/system.h"
 #include "runtime/capture.h"

@@ -4,13 +4,13 @@
 #include "coef/coefnum_testing.h"
 #include <cstring>
 #include <string>
-#include "numbers/fpmpcoef.h"
-#include "numbers/intdblcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratcoef.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zdblcoef.h"
-#include "numbers/zgmpcoef.h"
+#include "numbers/mpfr/fpmpcoef.h"
+#include "numbers/intervals/intdblcoef.h"
+#include "numbers/mp/intmpcoef.h"
+#include "numbers/machine/ratcoef.h"
+#include "numbers/mp/ratmpcoef.h"
+#include "numbers/complex/zdblcoef.h"
+#include "numbers/complex/zgmpcoef.h"
 
 void coefzrat_vtable_init();
 void coefquad_vtable_init();

@@ -5,8 +5,8 @@
 #include <gmpxx.h>
 #include <optional>
 #include "coef/coefvalue.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/intmpcoef.h"
+#include "numbers/mp/ratmpcoef.h"
 
 // A new rational cell holding q (the kernel's copy takes a writable record).
 inline coef coef_test_rational(const mpq_class& q) {

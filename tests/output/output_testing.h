@@ -43,7 +43,7 @@ class t_capture {
 #include <memory>
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "output/render.h"
 #include "runtime/objects/objects.h"
 

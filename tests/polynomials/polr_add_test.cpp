@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include "coef/coef_reptypes.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "polynomials/polr_addcoef.h"
 #include "polynomials/polr_fmacc_testing.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 #include "coef/bool_struct.h"
 #include "coef/coefvtable.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
 #include "series/polplein.h"

@@ -8,11 +8,10 @@
 #include <tuple>
 #include <random>
 #include "coef/coefvtable.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
 #include "numbers/machine_testing.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zgmpcoef.h"
+#include "numbers/complex/complex.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_testing.h"
 

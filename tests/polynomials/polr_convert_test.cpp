@@ -9,11 +9,10 @@
 #include <random>
 #include <tuple>
 #include <vector>
-#include "numbers/fpmpcoef.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
 #include "numbers/machine_testing.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zgmpcoef.h"
+#include "numbers/complex/complex.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/standin.h"

@@ -11,7 +11,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_denominators.h"
 #include "runtime/objects/objects.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_divcst.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "runtime/errors/errors.h"

@@ -11,7 +11,7 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_division.h"
 #include "polynomials/polr_monomial.h"

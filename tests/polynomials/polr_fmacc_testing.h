@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 #include "coef/coef_numtypes.h"
-#include "numbers/numlife.h"
+#include "numbers/common/common.h"
 #include "polynomials/polr_testing.h"
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"

@@ -12,7 +12,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_division.h"

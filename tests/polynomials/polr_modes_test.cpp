@@ -14,7 +14,7 @@
 #include "polynomials/polr_testing.h"
 #include "runtime/standin.h"
 #include "runtime/objects/objects.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "series/polplein.h"
 #include "series/polynome.h"
 #include "series/serie.h"

@@ -7,11 +7,10 @@
 #endif
 #include <tuple>
 #include "coef/bool_struct.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
 #include "numbers/machine_testing.h"
-#include "numbers/ratmpcoef.h"
-#include "numbers/zgmpcoef.h"
+#include "numbers/complex/complex.h"
 #include "polynomials/polr_monomial.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/objects/objects.h"

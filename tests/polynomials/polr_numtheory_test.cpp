@@ -13,9 +13,8 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/dblcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/machine/machine.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_monomial.h"
 #include "polynomials/polr_numtheory.h"

@@ -10,10 +10,9 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/dblcoef.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/machine/machine.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_register.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <type_traits>
 #include <vector>
-#include "numbers/intfpmp_ops.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_realroot.h"
 #include "runtime/objects/objects.h"
 #include "startup/child_kernel.h"

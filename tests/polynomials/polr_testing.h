@@ -8,7 +8,7 @@
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "polynomials/polr_elem.h"
-#include "numbers/numlife.h"
+#include "numbers/common/common.h"
 #include "runtime/objects/objects.h"
 
 class PolrTest : public ::testing::Test {

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "series/idobject.h"
 #include "runtime/varworld.h"
 

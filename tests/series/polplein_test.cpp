@@ -19,7 +19,7 @@
 #include "series/idcoef_multrmon.h"
 #include "series/polydiv.h"
 #include "series/serie.h"
-#include "numbers/ratcoef.h"
+#include "numbers/machine/machine.h"
 #include "series/idcoef_ops.h"
 #include "series/polplein.h"
 #include "coef/coef_testing.h"

@@ -14,7 +14,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
 #include "series/polplein.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "series/polyarith.h"
 #include "series/polytask.h"

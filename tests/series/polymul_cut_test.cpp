@@ -17,10 +17,9 @@
 #include <random>
 #include <string>
 #include <mpfr.h>
-#include "numbers/fpmpcoef.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
-#include "numbers/ratmpcoef.h"
 #include "series/polplein.h"
 #include "series/polyarith.h"
 #include "series/polymul_cut.h"

@@ -12,7 +12,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/capture.h"

@@ -2,7 +2,7 @@
 // results placed by kind, temporaries reused, and the constant operations.
 #include <algorithm>
 #include <thread>
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/renderers/renderers.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"

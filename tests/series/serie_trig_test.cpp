@@ -10,7 +10,7 @@
 #include "coef/coefvtable.h"
 #include "language/interp_testing.h"
 #include "numeric/vectors/vecnum_testing.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"

@@ -11,7 +11,7 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coef_testing.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 #include "language/interp_testing.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/zlk_parallel.h"

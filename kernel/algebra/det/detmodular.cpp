@@ -17,14 +17,13 @@
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefkind.h"
 #include "coef/coefvalue.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "numeric/matrices/matrices.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "series/exponents.h"
 #include <gmpxx.h>
-#include "numbers/flintcache.h"
-#include "numbers/flintlib.h"
+#include "numbers/libs/libs.h"
 #ifdef ZELK_HAVE_FLINT
 #include <mutex>
 #include <flint/flint.h>

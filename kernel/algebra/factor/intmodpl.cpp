@@ -1,6 +1,6 @@
 // Centred arithmetic on integers modulo p^l.
 #include "algebra/factor/intmodpl.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 
 void modplmodpl(__mpz_struct* x, const __mpz_struct* m) { intmp_modulo_coefnum(x, x, m); }
 void modplmodpl(t_intmp2& x, const t_intmp2& m) { modplmodpl(x.get_ref(), m.get_value()); }

@@ -5,7 +5,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/arrays.h"
 #include "polynomials/polr_denominators.h"
 #include "polynomials/polr_bridge.h"

@@ -4,7 +4,7 @@
 #include "algebra/factor/upoldintmp.h"
 #include <cstdio>
 #include "algebra/simodp/primeprod.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_deriv.h"
 #include "polynomials/polr_division.h"

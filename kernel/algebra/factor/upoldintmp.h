@@ -18,7 +18,7 @@ class t_idcommon;
 class t_variable;
 
 // One GMP integer. A moved-from value has no storage (the invalid state of
-// numbers/numlife.h): destroying it frees nothing.
+// numbers/common/numlife.h): destroying it frees nothing.
 class t_intmp2 {
  public:
   t_intmp2() { mpz_init(m_x); }

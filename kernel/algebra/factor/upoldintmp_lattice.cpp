@@ -2,13 +2,13 @@
 // factorization recombines the lifted factors by lattice reduction when they
 // are many, so that no search over subsets explodes.
 #include "algebra/factor/upoldintmp_factorize.h"
-#include "numbers/flintlib.h"
+#include "numbers/libs/libs.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>
 #include <flint/fmpz.h>
 #include <flint/fmpz_poly.h>
 #include <flint/fmpz_poly_factor.h>
-#include "numbers/flintcache.h"
+#include "numbers/libs/libs.h"
 
 std::vector<t_upoldintmp> true_factors_lattice(const t_upoldintmp& f, bool* squarefree_out) {
   if (!zlk_flint_ready()) return {};

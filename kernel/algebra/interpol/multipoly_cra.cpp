@@ -9,7 +9,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "series/exponents.h"
 #include "series/polplein.h"
 #include "series/polynome.h"

@@ -6,9 +6,8 @@
 #include <vector>
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/intmodcoef.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/modenum.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/mp/mp.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "polynomials/polr_modes.h"
 #include "runtime/renderers/renderers.h"

@@ -5,7 +5,7 @@
 // value loaded.
 #include <string>
 #include "algebra/polintmod/polintmod.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "output/serfile.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"

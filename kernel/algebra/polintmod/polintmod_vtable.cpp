@@ -9,7 +9,7 @@
 // error no value is made.
 #include "algebra/polintmod/polintmod.h"
 #include "algebra/polintmod/polintmod_univ.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "series/constante.h"

@@ -10,13 +10,12 @@
 #include <memory>
 #include <vector>
 #include "algebra/simodp/upolymodp.h"
-#include "numbers/flintcache.h"
-#include "numbers/flintlib.h"
+#include "numbers/libs/libs.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #include <flint/nmod_poly_factor.h>
 #endif
-#include "numbers/coef_funcmath.h"
+#include "numbers/common/common.h"
 
 namespace simodp {
 

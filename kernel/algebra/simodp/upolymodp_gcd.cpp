@@ -2,7 +2,7 @@
 // schoolbook, two remainders alive at a time; quotients are never formed.
 // At large degrees FLINT's, when the kernel is built with it.
 #include "algebra/simodp/upolymodp.h"
-#include "numbers/flintcache.h"
+#include "numbers/libs/libs.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #endif

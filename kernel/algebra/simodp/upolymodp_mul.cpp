@@ -8,8 +8,7 @@
 #include <vector>
 #include "algebra/simodp/primeprod.h"
 #include "algebra/simodp/upolymodp.h"
-#include "numbers/flintcache.h"
-#include "numbers/flintlib.h"
+#include "numbers/libs/libs.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/nmod_poly.h>
 #endif

@@ -17,7 +17,7 @@
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/division.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"

@@ -17,7 +17,7 @@
 #include "algebra/syspoly/syspoly_resultantN.h"
 #include "coef/bool_struct.h"
 #include "coef/coefutil.h"
-#include "numbers/dblcoef_text.h"
+#include "numbers/text/text.h"
 #include "numeric/arrays/arrays.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"

@@ -4,7 +4,7 @@
 #include "series/polyarith.h"
 #include "coef/coefkind.h"
 #include "coef/coefvtable.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_vars.h"

@@ -3,7 +3,7 @@
 #include "language/commands/cmd_interpol.h"
 #include "language/interp/tree_args.h"
 #include "language/interp/tree_int.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/interpol/interpol.h"
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"

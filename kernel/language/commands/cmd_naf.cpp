@@ -7,7 +7,7 @@
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_lists.h"
 #include "language/interp/tree_int.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/frequency/frequency.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"

@@ -14,7 +14,7 @@
 #include "language/commands/cmd_vecnum.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_operands.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "numeric/elliptic/elliptic.h"
 #include "numeric/frequency/frequency.h"
 #include "numeric/integrators/integrators.h"

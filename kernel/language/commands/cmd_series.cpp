@@ -17,7 +17,7 @@
 #include "language/commands/cmd_vars.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run_names.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
 #include "series/cdiv_simplify.h"

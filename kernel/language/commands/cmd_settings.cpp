@@ -16,7 +16,7 @@
 #include "language/interp/settings_env.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_nodes.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/records/records.h"
 #include "parallel/velta.h"

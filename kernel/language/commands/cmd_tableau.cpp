@@ -8,7 +8,7 @@
 #include "language/frontend/tree_object.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"

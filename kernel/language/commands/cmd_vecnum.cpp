@@ -9,7 +9,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"

@@ -18,7 +18,7 @@
 #include "runtime/system/system.h"
 #include "series/constante.h"
 #include "series/serie.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "series/ordoncoef.h"
 #include "language/interp/interp_startup.h"
 

@@ -1,7 +1,7 @@
 // A displayed setting word prints its current value.
 #include "language/interp/setting_display.h"
 #include "language/interp/setting_tags.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/records/records.h"
 #include "runtime/hooks/hooks.h"

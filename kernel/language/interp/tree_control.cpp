@@ -18,7 +18,7 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
 #include "language/interp/tree_stmt_int.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"

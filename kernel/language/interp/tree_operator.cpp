@@ -15,7 +15,7 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
 #include "language/frontend/treesharedcode.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "runtime/containers/containers.h"
 #include "runtime/objects/objects.h"
 #include "runtime/console/console.h"

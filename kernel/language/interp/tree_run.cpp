@@ -15,7 +15,7 @@
 #include "language/interp/runpile.h"
 #include "language/interp/tree_run_internal.h"
 #include "language/interp/tree_run_names.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/files/files.h"
 #include "runtime/containers/containers.h"

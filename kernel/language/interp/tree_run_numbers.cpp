@@ -9,9 +9,8 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_internal.h"
 #include "language/interp/tree_run_operands.h"
-#include "numbers/dblcoef.h"
-#include "numbers/modenum.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/machine/machine.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 #include "coef/coefvtable.h"
 #include "language/interp/tree_args.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "treeabs_kinds.h"
 

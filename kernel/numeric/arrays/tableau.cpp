@@ -12,7 +12,7 @@
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_control.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"

@@ -3,7 +3,7 @@
 // extraction, block conversions, reductions and column copies.
 #include "numeric/arrays/tableau_apply.h"
 #include <cstdlib>
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
 #include "series/idcoef_ops.h"

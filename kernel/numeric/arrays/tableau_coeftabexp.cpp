@@ -11,7 +11,7 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "language/interp/arbreid.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/arrays.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/arrays/tableau_coeftabexp.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 #include "coef/coefvtable.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_vtable.h"

@@ -9,7 +9,7 @@
 #include "numeric/arrays/tableau_ops.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "runtime/system/system.h"
 #include "series/constante.h"
 #include "series/idcoef_ops.h"

@@ -4,7 +4,7 @@
 #include "numeric/arrays/tableau.h"
 #include "coef/coefarithm.h"
 #include "coef/coefvtable.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/tableau_literal.h"
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_vtable.h"

@@ -9,7 +9,7 @@
 #include <limits>
 #include <type_traits>
 #include <sys/types.h>
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/datafiles/filenum.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnumdbl.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <type_traits>
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/datafiles/filenum.h"
 #include "numeric/datafiles/filenum_text.h"
 #include "numeric/arrays/tableau.h"

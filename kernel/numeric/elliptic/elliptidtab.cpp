@@ -1,7 +1,7 @@
 // Tables of orbits: arrays of numerical vectors converted between elliptic
 // elements and Cartesian coordinates, one orbit per index, in parallel.
-#include "numbers/dblcoef.h"
-#include "numbers/modenum.h"
+#include "numbers/machine/machine.h"
+#include "numbers/modes/modes.h"
 #include "numeric/elliptic/elliptid.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"

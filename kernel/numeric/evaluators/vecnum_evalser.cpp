@@ -6,10 +6,9 @@
 #include <cstdint>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/coef_funcmath.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/modenum.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/common/common.h"
+#include "numbers/mp/mp.h"
+#include "numbers/modes/modes.h"
 #include "numeric/evaluators/evaluators.h"
 #include "numeric/evaluators/poleval_container.h"
 #include "numeric/vectors/vecnum_coef.h"

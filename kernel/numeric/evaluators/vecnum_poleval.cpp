@@ -9,8 +9,8 @@
 #include <cmath>
 #include <type_traits>
 #include "numeric/vectors/vecnum_vtable.h"
-#include "numbers/mp_pow.h"
-#include "numbers/zquadcoef.h"
+#include "numbers/mp/mp.h"
+#include "numbers/complex/complex.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnumzq.h"

@@ -23,9 +23,9 @@
 #include <emmintrin.h>
 #endif
 #include "blocks/cfsubstf.h"
-#include "numbers/fft_plans.h"
-#include "numbers/numlife.h"
-#include "numbers/quadcoef.h"
+#include "numbers/libs/libs.h"
+#include "numbers/common/common.h"
+#include "numbers/machine/machine.h"
 
 namespace {
 

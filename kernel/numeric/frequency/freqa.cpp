@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnumdbl.h"

@@ -2,7 +2,7 @@
 // remaining line, its refinement, the Gram-Schmidt step against the lines found
 // and the removal of the new term from the signal.
 #include <cmath>
-#include "numbers/compl.h"
+#include "numbers/machine/machine.h"
 #include "numeric/frequency/modnaff.h"
 #include "numeric/frequency/modnaff_loop.h"
 #include "runtime/errors/errors.h"

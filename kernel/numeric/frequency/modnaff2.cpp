@@ -4,7 +4,7 @@
 #include "numeric/frequency/modnaff2.h"
 #include <cmath>
 #include <cstdlib>
-#include "numbers/compl.h"
+#include "numbers/machine/machine.h"
 #include "numeric/frequency/list_fenetre_naf.h"
 #include "numeric/frequency/modnaff.h"
 #include "numeric/frequency/modnaff_loop.h"

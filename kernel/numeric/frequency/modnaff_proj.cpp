@@ -1,7 +1,7 @@
 // The windowed projections of the frequency analysis, the quadrature that turns
 // per-sample products into time means, and the refinement of one frequency.
 #include <cmath>
-#include "numbers/compl.h"
+#include "numbers/machine/machine.h"
 #include "numeric/frequency/modnaff.h"
 #include "numeric/frequency/modnaff_search.h"
 #include "runtime/errors/errors.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include "coef/coef_numtypes.h"
-#include "numbers/compl.h"
+#include "numbers/machine/machine.h"
 #include "numeric/frequency/list_fenetre_naf.h"
 #include "numeric/frequency/modnaff.h"
 #include "runtime/errors/errors.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
-#include "numbers/compl.h"
+#include "numbers/machine/machine.h"
 #include "numeric/frequency/modnaff.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"

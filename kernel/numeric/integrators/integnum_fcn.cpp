@@ -21,7 +21,7 @@
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "coef/coefutil.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"

@@ -15,7 +15,7 @@
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_int.h"
 #include "language/interp/tree_run.h"
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/integrators/integnum.h"
 #include "numeric/integrators/list_eq_integnum.h"
 #include "numeric/evaluators/poleval_container.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include "coef/coefutil.h"
 #include "blocks/hfasteval.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"
 #include "numeric/vectors/vecnum_vtable.h"

@@ -13,7 +13,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "numeric/matrices/lapack_ref.h"
 #include "numeric/matrices/matrix.h"
 #include "numeric/arrays/tableau.h"

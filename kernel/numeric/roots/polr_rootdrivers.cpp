@@ -8,7 +8,7 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
-#include "numbers/intfpmp_ops.h"
+#include "numbers/mp/mp.h"
 #include "numeric/arrays/tableau.h"
 #include "parallel/velta.h"
 #include "polynomials/polr_realroot.h"

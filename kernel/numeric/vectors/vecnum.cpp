@@ -6,8 +6,7 @@
 #include <malloc.h>
 #include <mutex>
 #include <vector>
-#include "numbers/modenum.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "numeric/vectors/vecnum_traits.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "parallel/zlk_parallel.h"

@@ -4,8 +4,8 @@
 // strings' comparisons that give such a vector.
 #include "numeric/vectors/vecnum_cmp.h"
 #include <type_traits>
-#include "numbers/dblcoef.h"
-#include "numbers/modenum.h"
+#include "numbers/machine/machine.h"
+#include "numbers/modes/modes.h"
 #include "numeric/vectors/vecnum_coef.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"

@@ -5,7 +5,7 @@
 // is. The condition is read only as a real vector of the values' precision.
 #include "numeric/vectors/vecnum_cond.h"
 #include <type_traits>
-#include "numbers/modenum.h"
+#include "numbers/modes/modes.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnum_vtable.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <type_traits>
 #include "coef/coef_numtypes.h"
-#include "numbers/bias.h"
-#include "numbers/compl.h"
+#include "numbers/intlib/intlib.h"
+#include "numbers/machine/machine.h"
 
 namespace vecnum_elt {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#include "numbers/modenum.h"
-#include "numbers/numlife.h"
+#include "numbers/modes/modes.h"
+#include "numbers/common/common.h"
 #include "numeric/fft/fft.h"
 #include "numeric/vectors/vecnum_blocks.h"
 #include "numeric/vectors/vecnumdbl.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include "language/interp/arbreid.h"
-#include "numbers/dblcoef.h"
-#include "numbers/modenum.h"
+#include "numbers/machine/machine.h"
+#include "numbers/modes/modes.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "numeric/vectors/vecnummp.h"

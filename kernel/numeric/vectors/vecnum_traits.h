@@ -12,10 +12,9 @@
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "coef/dbl_ops.h"
-#include "numbers/intreel_ops.h"
-#include "numbers/zdbl_funcs.h"
-#include "numbers/zdbl_ops.h"
-#include "numbers/zquad_ops.h"
+#include "numbers/intervals/intervals.h"
+#include "numbers/complex/complex.h"
+#include "numbers/machine/machine.h"
 #include "runtime/records/records.h"
 // the multiprecision elements first: the templates below find their overloads
 #include "numeric/vectors/vecnum_traits_mp.h"

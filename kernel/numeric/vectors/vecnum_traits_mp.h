@@ -8,11 +8,8 @@
 #include <cstdint>
 #include <mpc.h>
 #include <mpfr.h>
-#include "numbers/mp_arith.h"
-#include "numbers/mp_cmp.h"
-#include "numbers/mp_funcs.h"
-#include "numbers/mp_pow.h"
-#include "numbers/numlife.h"
+#include "numbers/mp/mp.h"
+#include "numbers/common/common.h"
 
 namespace vnelt {
 
@@ -46,7 +43,7 @@ inline void init(t_zintmp& x) { ::allocate(x); }
 inline void init(t_zratmp& x) { ::allocate(x); }
 template <class D>
 inline void clear(D&) {}
-// released unless already marked released (numbers/numlife.h)
+// released unless already marked released (numbers/common/numlife.h)
 inline void clear(__mpfr_struct& x) { ::clear(&x); }
 inline void clear(__mpc_struct& x) { ::clear(&x); }
 inline void clear(__mpz_struct& x) { ::clear(&x); }

@@ -3,14 +3,11 @@
 #include <limits>
 #include <type_traits>
 #include "coef/coefutil.h"
-#include "numbers/bias.h"
-#include "numbers/affinterval.h"
-#include "numbers/compl.h"
-#include "numbers/dblcoef_text.h"
-#include "numbers/quadcoef.h"
-#include "numbers/intdblcoef.h"
-#include "numbers/zdbl_funcs.h"
-#include "numbers/zquadcoef.h"
+#include "numbers/intlib/intlib.h"
+#include "numbers/intervals/intervals.h"
+#include "numbers/machine/machine.h"
+#include "numbers/text/text.h"
+#include "numbers/complex/complex.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "output/affiche.h"
 

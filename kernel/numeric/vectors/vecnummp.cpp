@@ -1,9 +1,9 @@
 #include "numeric/vectors/vecnummp.h"
 #include <cinttypes>
 #include "coef/coefvalue.h"
-#include "numbers/dblcoef.h"
-#include "numbers/fpmpcoef.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/machine/machine.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/complex/complex.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "output/affiche.h"
 #include "runtime/errors/errors.h"

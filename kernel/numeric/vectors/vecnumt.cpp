@@ -4,12 +4,10 @@
 #include "numeric/vectors/vecnummp.h"
 #include <algorithm>
 #include <type_traits>
-#include "numbers/fpmpcoef.h"
-#include "numbers/affinterval.h"
-#include "numbers/dblcoef_text.h"
-#include "numbers/intdblcoef.h"
-#include "numbers/zdbl_funcs.h"
-#include "numbers/zquad_funcs.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/intervals/intervals.h"
+#include "numbers/text/text.h"
+#include "numbers/complex/complex.h"
 #include "output/export_ser.h"
 #include "runtime/objects/objects.h"
 #include "runtime/renderers/renderers.h"

@@ -16,7 +16,7 @@
 #include "algebra/simodp/gp_testing.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "numeric/matrices/matrices.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/capture.h"

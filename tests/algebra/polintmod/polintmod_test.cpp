@@ -13,7 +13,7 @@
 #include "algebra/polintmod/polintmod_testing.h"
 #include "algebra/polintmod/polintmod_univ.h"
 #include "coef/intmodcoef.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "numeric/arrays/arrays.h"
 #include "output/serfile.h"
 #include "runtime/capture.h"

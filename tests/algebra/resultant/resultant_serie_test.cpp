@@ -9,7 +9,7 @@
 #include "algebra/resultant/resultant_serie.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/modenum_convert.h"
+#include "numbers/modes/modes.h"
 #include "numeric/matrices/matrix_testing.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"

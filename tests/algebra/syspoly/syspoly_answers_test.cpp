@@ -12,7 +12,7 @@
 #include "runtime/objects/objects.h"
 #include "series/constante.h"
 #include "series/idcoef.h"
-#include "numbers/intmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "numbers/mpq_testing.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

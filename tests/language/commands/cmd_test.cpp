@@ -12,7 +12,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "language/interp/parse_entry.h"
-#include "numbers/fpmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
 #include "numeric/integrators/integrators.h"
 #include "numeric/frequency/frequency.h"
 #include "numeric/arrays/arrays.h"

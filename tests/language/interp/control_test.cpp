@@ -7,7 +7,7 @@
 #include "language/interp/tree_control.h"
 #include "language/frontend/tree_stmt.h"
 #include "language/frontend/treeparse.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/standin.h"
 #include "treeabs_kinds.h"
 

@@ -3,7 +3,7 @@
 #include "coef/coefcree.h"
 #include "language/interp_testing.h"
 #include "language/interp/macroarg.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "series/constante.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/omp_parallel_for.h"
 #include "language/interp/tree_control.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "parallel/sched_fixture.h"
 #include "parallel/velta.h"
 #include "runtime/objects/objects.h"

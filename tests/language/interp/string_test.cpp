@@ -8,7 +8,7 @@
 #include "language/interp/macroarg.h"
 #include "language/interp/msgfmt_an.h"
 #include "language/interp_testing.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
 #include "runtime/files/files.h"
 #include <unistd.h>

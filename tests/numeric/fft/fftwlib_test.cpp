@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "loaded_libraries.h"
-#include "numbers/fftwlib.h"
+#include "numbers/libs/libs.h"
 #include "numeric/fft/fft.h"
 #include "runtime/capture.h"
 #include "startup/child_kernel.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 #include "numeric/matrices/matrix.h"
 #include "numeric/matrices/matrix_testing.h"
 #include "runtime/objects/objects.h"

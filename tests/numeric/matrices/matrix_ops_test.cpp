@@ -7,7 +7,7 @@
 #include <string>
 #include "coef/coefarithm.h"
 #include "language/interp/arbreid.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "numeric/matrices/matrix.h"
 #include "numeric/matrices/matrix_testing.h"
 #include "numeric/vectors/vecnum_vtable.h"

@@ -10,7 +10,7 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/zdblcoef.h"
+#include "numbers/complex/complex.h"
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/tableau.h"
 #include "runtime/objects/objects.h"

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 #include "coef/coefvalue.h"
-#include "numbers/fpmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
 #include "numeric/roots/polr_rootdrivers.h"
 #include "numeric/arrays/tableau.h"
 #include "runtime/capture.h"

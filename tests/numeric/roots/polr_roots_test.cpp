@@ -17,8 +17,7 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "numbers/intmpcoef.h"
-#include "numbers/ratmpcoef.h"
+#include "numbers/mp/mp.h"
 #include "numbers/mpq_testing.h"
 #include "numeric/roots/polr_roots.h"
 #include "numeric/arrays/tableau.h"

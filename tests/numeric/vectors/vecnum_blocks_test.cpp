@@ -12,7 +12,7 @@
 #include <random>
 #include <thread>
 #include <vector>
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include "numeric/vectors/vecnum_coef.h"
 #include "numeric/vectors/vecnum_testing.h"
 #include "numeric/vectors/vecnumdbl.h"

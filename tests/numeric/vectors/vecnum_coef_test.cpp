@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "numbers/fpmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
 #include "numeric/numeric_startup.h"
 #include "numeric/vectors/vecnum_coef.h"
 #include "numeric/vectors/vecnum_testing.h"

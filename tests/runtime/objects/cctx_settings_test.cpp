@@ -12,7 +12,7 @@
 #include "runtime/objects/variable.h"
 #include "runtime/containers/zlk_genarbre.h"
 #include "runtime/records/setting_ranges.h"
-#include "numbers/fpmpcoef.h"
+#include "numbers/mpfr/mpfr.h"
 #include "scscp/scscp_allowed_cd.h"
 #include "scscp/om_capture.h"
 #include "runtime/standin.h"

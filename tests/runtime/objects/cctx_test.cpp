@@ -10,7 +10,7 @@
 #include "coef/coef_testing.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "numbers/dblcoef.h"
+#include "numbers/machine/machine.h"
 #include <mpfr.h>
 #include "runtime/objects/cctx.h"
 #include "runtime/containers/zlk_genarbre.h"

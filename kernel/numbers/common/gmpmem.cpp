@@ -1,0 +1,163 @@
+#include "numbers/common/gmpmem.h"
+#include <gmp.h>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+#include "coef/coef_numtypes.h"
+#include "runtime/errors/errors.h"
+#include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
+
+namespace {
+bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
+// A block of one limb is a small block or the own limb of an integer cell.
+bool ownlimb(const void* p, size_t n) { return n == sizeof(mp_limb_t) && zlk_cellblock_holds(p); }
+bool g_installed = false;
+
+// The large blocks made inside a statement or a worker's task and not freed
+// yet, with the thread that made them: numbers, and GMP's temporary blocks
+// (from 64 KB up, below that GMP takes them from the stack). One table for
+// the process: a table per thread would have the C library register its
+// release when the thread first makes one, which it cannot do when memory has
+// run out.
+constexpr size_t kScratchLeast = size_t(1) << 16;
+struct t_large {
+  size_t bytes;
+  std::thread::id owner;
+};
+std::mutex g_largelock;
+std::unordered_map<void*, t_large>& large() {
+  static auto* table = new std::unordered_map<void*, t_large>();
+  return *table;
+}
+void note(void* p, size_t n, bool fresh) {
+  if (n < kScratchLeast || !zlk_recoverable()) return;
+  // what a block held before says nothing of what it holds now (GMP writes
+  // a temporary block's header at once, a number's limbs later)
+  if (fresh) static_cast<uintptr_t*>(p)[1] = 0;
+  try {
+    std::lock_guard<std::mutex> hold(g_largelock);
+    large().emplace(p, t_large{n, std::this_thread::get_id()});
+  } catch (const std::bad_alloc&) {
+    // the block is not accounted: at worst kept until the process ends
+  }
+}
+void unnote(void* p, size_t n) {
+  if (n < kScratchLeast) return;
+  std::lock_guard<std::mutex> hold(g_largelock);
+  large().erase(p);
+}
+}  // namespace
+
+void* zlk_gmpmem_alloc(size_t n) {
+  if (small(n)) return zlk_smallblock_alloc(n);
+  void* p = zlk_malloc(n, "fballoc_alloc");
+  note(p, n, true);
+  return p;
+}
+
+void zlk_gmpmem_free(void* p, size_t n) {
+  if (ownlimb(p, n)) return;  // part of its integer cell
+  if (small(n)) {
+    zlk_smallblock_free(p, n);
+    return;
+  }
+  unnote(p, n);
+  free(p);
+}
+
+void zlk_gmpmem_releasescratch() {
+  // A temporary block of GMP starts with its link to the block made before it
+  // in the same call (or null) and its own size, as GMP wrote them when it
+  // got the block; a number's limbs that read so would have to point at such
+  // a block too.
+  const std::thread::id self = std::this_thread::get_id();
+  std::vector<void*> scratch;
+  {
+    std::lock_guard<std::mutex> hold(g_largelock);
+    auto& table = large();
+    if (table.empty()) return;
+    try {
+      for (const auto& [p, b] : table) {
+        if (b.owner != self) continue;
+        const uintptr_t* w = static_cast<const uintptr_t*>(p);
+        void* before = reinterpret_cast<void*>(w[0]);
+        if (w[1] == b.bytes && (before == nullptr || table.count(before))) scratch.push_back(p);
+      }
+    } catch (const std::bad_alloc&) {
+      // what was found goes
+    }
+    for (void* p : scratch) table.erase(p);
+  }
+  for (void* p : scratch) free(p);
+}
+
+void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
+  if (ownlimb(p, oldn)) {
+    // a number outgrowing its cell's own limb: the limb stays with the cell
+    if (n <= sizeof(mp_limb_t)) return p;
+    void* q = zlk_gmpmem_alloc(n);
+    memcpy(q, p, oldn < n ? oldn : n);
+    return q;
+  }
+  // blocks of one slab hold the slab's whole size
+  if (small(oldn) && small(n) && zlk_smallblock_size(oldn) == zlk_smallblock_size(n)) return p;
+  if (!small(oldn) && !small(n)) {
+    void* q = zlk_realloc(p, n, "fballoc_alloc");
+    unnote(p, oldn);
+    note(q, n, false);
+    return q;
+  }
+  void* q = zlk_gmpmem_alloc(n);
+  memcpy(q, p, oldn < n ? oldn : n);
+  zlk_gmpmem_free(p, oldn);
+  return q;
+}
+
+bool zlk_gmpmem_installed() { return g_installed; }
+
+t_gmpmem_chains::~t_gmpmem_chains() {
+  zlk_smallblock_free_chain(m_small[0], 16);
+  zlk_smallblock_free_chain(m_small[1], 32);
+  zlk_smallblock_free_chain(m_small[2], 64);
+  zlk_cellblock_free_chain(m_cells);
+}
+void t_gmpmem_chains::freesmall(void* p, size_t n) {
+  const size_t s = zlk_smallblock_size(n);
+  link(m_small[s == 16 ? 0 : s == 32 ? 1 : 2], p);
+}
+void t_gmpmem_chains::free(void* p, size_t n) {
+  if (ownlimb(p, n)) return;
+  if (small(n)) {
+    freesmall(p, n);
+    return;
+  }
+  unnote(p, n);
+  ::free(p);
+}
+
+// Before every other initialiser of the kernel, some of which make numbers. In
+// builds that check memory accesses the small blocks are heap blocks, which the
+// checker sees, but the functions are GMP's all the same: only they know the
+// own limbs of integer cells.
+__attribute__((constructor(101))) static void gmpmem_install() {
+  zlk_smallblock_free(zlk_smallblock_alloc(1), 1);
+  mp_set_memory_functions(zlk_gmpmem_alloc, zlk_gmpmem_realloc, zlk_gmpmem_free);
+  g_installed = true;
+}
+
+namespace {
+// FLINT asks for 0 bytes at times and then frees the answer
+void* flintalloc(size_t n) { return zlk_malloc(n ? n : 1, "flint_malloc"); }
+void* flintcalloc(size_t count, size_t size) {
+  return zlk_calloc(count ? count : 1, size ? size : 1, "flint_calloc");
+}
+void* flintrealloc(void* p, size_t n) { return zlk_realloc(p, n ? n : 1, "flint_realloc"); }
+void flintfree(void* p) { free(p); }
+}  // namespace
+
+void zlk_flintmem_install(t_flintmem_setter set) { set(flintalloc, flintcalloc, flintrealloc, flintfree); }

@@ -1,0 +1,58 @@
+// Storage of GMP's numbers: the limb arrays of up to eight limbs, which are
+// nearly all of those a series of exact coefficients holds, are cut from
+// per-thread blocks of three sizes (16, 32 and 64 bytes) instead of the C
+// heap; larger ones stay on the heap. GMP gives the size of every block it frees or
+// grows, so the size alone says where a block came from. The own limb of an
+// integer cell (coef_numtypes.h) is known by its block: it is never freed,
+// and a number outgrowing it moves to a block of its own.
+//
+// The functions are GMP's memory functions from the moment the kernel is
+// loaded, before any GMP number exists. Builds that check memory accesses take
+// the small blocks from the heap, where the checker sees every one.
+#pragma once
+#include <cstddef>
+
+void* zlk_gmpmem_alloc(size_t n);
+void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n);
+void zlk_gmpmem_free(void* p, size_t n);
+// Whether GMP allocates through the functions above in this process.
+bool zlk_gmpmem_installed();
+// GMP's own scratch of a call that memory running out unwound (error 436):
+// its temporary blocks, which GMP frees only when the call returns, are known
+// by the functions above from 64 KB up on the thread that made them, and
+// given back on that thread where the unwinding stopped (zlk_runnomemory).
+// Registered at start-up.
+void zlk_gmpmem_releasescratch();
+// The blocks of many numbers freed in a row (the leaves of a freed series):
+// each block that would go back to a slab on its own is linked into that
+// slab's chain instead, through its first word, and each chain goes back in
+// one call when the object ends (the slab's per-thread state looked up once,
+// not per block). Blocks of the heap go at once.
+class t_gmpmem_chains {
+ public:
+  t_gmpmem_chains() = default;
+  t_gmpmem_chains(const t_gmpmem_chains&) = delete;
+  t_gmpmem_chains& operator=(const t_gmpmem_chains&) = delete;
+  ~t_gmpmem_chains();
+  // As zlk_gmpmem_free(p, n).
+  void free(void* p, size_t n);
+  // As zlk_smallblock_free(p, n), as zlk_cellblock_free(p).
+  void freesmall(void* p, size_t n);
+  void freecell(void* p) { link(m_cells, p); }
+
+ private:
+  static void link(void*& chain, void* p) {
+    *static_cast<void**>(p) = chain;
+    chain = p;
+  }
+  void* m_small[3] = {nullptr, nullptr, nullptr};  // of 16, 32 and 64 bytes
+  void* m_cells = nullptr;
+};
+// FLINT's blocks come from the kernel's checked allocators, so that running
+// out inside FLINT is error 436 like anywhere else in the kernel (recoverable
+// inside a statement, see t_zlk_recoverable) rather than FLINT's abort. Its
+// blocks are the C heap's, as FLINT's own would be: installed by the
+// loader of numbers/libs/flintlib.h through FLINT's setter, before any FLINT call.
+typedef void (*t_flintmem_setter)(void* (*)(size_t), void* (*)(size_t, size_t), void* (*)(void*, size_t),
+                                  void (*)(void*));
+void zlk_flintmem_install(t_flintmem_setter set);

@@ -1,0 +1,762 @@
+#include "numbers/mp/intmpcoef.h"
+#include <algorithm>
+#include <initializer_list>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefcree.h"
+#include "coef/coefnum_pairs.h"
+#include "numbers/common/coef_funcmath.h"
+#include "numbers/machine/dbl_funcs.h"
+#include "coef/coefnum_register.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefutil.h"
+#include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/machine/dblcoef.h"
+#include "numbers/text/dblcoef_text.h"
+#include "numbers/mp/gmpcoef_mixed.h"
+#include "numbers/common/gmpcoef_shared.h"
+#include "numbers/common/gmpmem.h"
+#include "numbers/intervals/intdblcoef.h"
+#include "numbers/modes/modenum_convert.h"
+#include "numbers/mp/gmpcoef_affnum.h"
+#include "numbers/text/affnum.h"
+#include "coef/savefcoef_exp.h"
+#include "runtime/objects/objects.h"
+#include "runtime/files/files.h"
+#include "runtime/messages/messages.h"
+#include "runtime/errors/errors.h"
+#include "coef/coefzero.h"
+#include "runtime/system/system.h"
+
+
+coef move2coef(t_intmpcell& p) {
+  if (mpz_sgn(*p) == 0) {
+    clear(p);
+    return coef_zero();
+  }
+  coef c = coef_zero();
+  coef_ptr<t_intmpcell>(c) = p;
+  c.flag = BH_INTMP;
+  return c;
+}
+coef copy2coef(const t_intmpcell& p) { return copy2coef(static_cast<const __mpz_struct*>(*p)); }
+
+void assign(__mpz_struct* x, long long v) {
+  if constexpr (sizeof(long) == sizeof(long long)) {
+    mpz_set_si(x, (long)v);
+    return;
+  }
+  // high half with its sign, then the low half unsigned: independent of the width of long
+  mpz_set_si(x, (long)(v >> 32));
+  mpz_mul_2exp(x, x, 32);
+  mpz_add_ui(x, x, (unsigned long)((unsigned long long)v & 0xffffffffULL));
+}
+
+namespace {
+
+t_intmpcell newint() {
+  t_intmpcell p;
+  allocate(p);
+  return p;
+}
+
+using gmpcoef::release;
+
+// The value as a double coefficient (GMP's truncating conversion).
+coef todbl(coef* c, int keep) {
+  coef d = doublcoef(mpz_get_d(intmpof(*c)));
+  release(c, keep);
+  return d;
+}
+
+using namespace gmpmixed;
+
+// Exact quotient of two integers: a normalised rational.
+coef intmp_div_intmpcoef(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  mpq_t q;
+  mpq_init(q);
+  mpz_set(mpq_numref(q), intmpof(*a));
+  mpz_set(mpq_denref(q), intmpof(*b));
+  mpq_canonicalize(q);
+  release(a, ka);
+  release(b, kb);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+
+// Truncating remainder: the sign of the dividend, an exact multiple gives zero.
+coef intmp_mod_intmpcoef(coef* a, int ka, coef* b, int kb) {
+  t_intmpcell r = newint();
+  mpz_tdiv_r(*r, intmpof(*a), intmpof(*b));
+  release(a, ka);
+  release(b, kb);
+  return move2coef(r);
+}
+coef intmp_mod_dblcoef(coef* a, int ka, coef* b, int kb) {
+  double x = mpz_get_d(intmpof(*a)), y = coef2type<double>(*b);
+  release(a, ka);
+  if (!kb) coef_setzero(*b);
+  return doublcoef(std::fmod(x, y));
+}
+coef dbl_mod_intmpcoef(coef* a, int ka, coef* b, int kb) {
+  double x = coef2type<double>(*a), y = mpz_get_d(intmpof(*b));
+  if (!ka) coef_setzero(*a);
+  release(b, kb);
+  return doublcoef(std::fmod(x, y));
+}
+
+coef intmp_sqrtcoef(t_cctx* ctx, coef* a, int keep) {
+  const __mpz_struct* x = intmpof(*a);
+  if (mpz_perfect_square_p(x)) {
+    t_intmpcell r = newint();
+    mpz_sqrt(*r, x);
+    release(a, keep);
+    return move2coef(r);
+  }
+  coef d = todbl(a, keep);
+  return coef_sqrt(ctx, d, 1);
+}
+
+coef intmp_abscoef(t_cctx*, coef* a, int keep) {
+  t_intmpcell r = newint();
+  mpz_abs(*r, intmpof(*a));
+  release(a, keep);
+  return move2coef(r);
+}
+
+// The integer itself for the nearest integer and the integer part.
+coef intmp_samecoef(t_cctx*, coef* a, int keep) {
+  if (keep) return copy2coef(coef_ptr<t_intmpcell>(*a));
+  coef r = *a;
+  coef_setzero(*a);
+  return r;
+}
+
+coef intmp_copycoef(coef c) { return copy2coef(coef_ptr<t_intmpcell>(c)); }
+bool intmp_isentierlongcoef(const coef* c) { return intmp_isentier(intmpof(*c)); }
+int intmp_cmp_egal_1(const coef* c) { return mpz_cmp_ui(intmpof(*c), 1) == 0; }
+int intmp_cmp_egal_neg1(const coef* c) { return mpz_cmp_si(intmpof(*c), -1) == 0; }
+void intmp_statcoef(const coef* c, t_statcount* a, t_statcount* b, t_statcount* cc, t_statcount* d) {
+  const t_intmpcell p = coef_ptr<t_intmpcell>(*c);
+  statcoef(&p, a, b, cc, d);
+}
+
+coef intmp_argcoef(t_cctx*, coef* c, int keep) {
+  const bool neg = mpz_sgn(intmpof(*c)) < 0;
+  release(c, keep);
+  return neg ? doublcoef(M_PI) : coef_zero();
+}
+
+// NUMRAT: the machine rational n/1 when it fits 64 bits, else a double.
+coef intmp_modenumconvertcopy_modenumrat(coef c) {
+  int ovf;
+  long long v = intmp2ll_ovf(intmpof(c), &ovf);
+  if (ovf) return doublcoef(mpz_get_d(intmpof(c)));
+  return copy2coef(rationnel{v, 1});
+}
+coef intmp_modenumconvertcopy_dbl(coef c) { return doublcoef(mpz_get_d(intmpof(c))); }
+// NUMDBLINT: the narrowest double interval holding the integer.
+coef intmp_convertcopy_intdbl(coef c) {
+  const t_dbiasinterval v = intmp_enclose(intmpof(c));
+  return intdbl2coef(intdbl_cree(v.inf, v.sup));
+}
+
+// Integer powers. Base 1 and -1 take any exponent; otherwise the result's bit
+// size is estimated first, so that a power too large for memory is refused with
+// a run-time error instead of ending the process inside GMP.
+coef (*g_exponentiation_next)(coef*, coef*) = nullptr;
+
+coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
+  if (mpz_sgn(e) == 0) return copycoef(coef_cctx_get1(nullptr));
+  const bool unit = mpz_cmpabs_ui(base, 1) == 0;
+  unsigned long n;
+  if (unit) {
+    n = mpz_odd_p(e) ? 1 : 2;
+  } else {
+    if (!mpz_fits_ulong_p(e) && mpz_sgn(e) > 0) {
+      zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+      return coef_zero();
+    }
+    mpz_t ae;
+    mpz_init(ae);
+    mpz_abs(ae, e);
+    const bool fits = mpz_fits_ulong_p(ae);
+    n = fits ? mpz_get_ui(ae) : 0;
+    mpz_clear(ae);
+    if (!fits) {
+      zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+      return coef_zero();
+    }
+    if (!zlk_intmp_powfits(zlk_mpz_log2abs(base), n)) return coef_zero();
+  }
+  // a power refused its memory (error 436) takes its cell with it
+  if (mpz_sgn(e) > 0) {
+    t_intmpcell r = newint();
+    try {
+      mpz_pow_ui(*r, base, n);
+    } catch (...) {
+      clear(r);
+      throw;
+    }
+    return move2coef(r);
+  }
+  mpq_t q;
+  mpq_init(q);
+  try {
+    mpz_pow_ui(mpq_denref(q), base, n);
+  } catch (...) {
+    mpq_clear(q);
+    throw;
+  }
+  mpz_set_ui(mpq_numref(q), 1);
+  mpq_canonicalize(q);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+
+// base^e for an integer exponent e; both operands are consumed.
+coef intmp_exponentiation(coef* a, coef* b) {
+  if (b->flag == BH_INTMP && (a->flag == BH_INTMP || a->flag == BH_ZERO)) {
+    coef r;
+    if (a->flag == BH_ZERO) {
+      if (mpz_sgn(intmpof(*b)) < 0) {
+        zlk_runerror(302);
+        r = coef_zero();
+      } else {
+        r = coef_zero();
+      }
+    } else {
+      try {
+        r = intmp_power(intmpof(*a), intmpof(*b));
+      } catch (...) {
+        // the operands handed over go with a power refused its memory
+        annulcoef(a);
+        annulcoef(b);
+        throw;
+      }
+    }
+    annulcoef(a);
+    annulcoef(b);
+    return r;
+  }
+  return g_exponentiation_next(a, b);
+}
+
+// The exponent as a double for a double base, and the base as a double for a double exponent.
+coef intmp_power_real_dbl_coef(coef* base, int keep, const coef* exponent) {
+  coef b = todbl(base, keep);
+  return coef_rec(b).power_real[BH_DBL](&b, 0, exponent);
+}
+coef dbl_power_real_intmp_coef(coef* base, int keep, const coef* exponent) {
+  coef e = doublcoef(mpz_get_d(intmpof(*exponent)));
+  return coef_rec(*base).power_real[(unsigned char)e.flag](base, keep, &e);
+}
+
+coef intmp_power_ui(t_cctx*, coef* a, int keep, unsigned int n) {
+  if (n == 0) {
+    release(a, keep);
+    return copycoef(coef_cctx_get1(nullptr));
+  }
+  mpz_t e;
+  mpz_init_set_ui(e, n);
+  coef r = intmp_power(intmpof(*a), e);
+  mpz_clear(e);
+  release(a, keep);
+  return r;
+}
+
+void intmp_gcdext_entry(t_cctx*, const coef* a, const coef* b, coef* g, coef* s, coef* t) {
+  intmp_gcdext_coef(a, b, g, s, t);
+}
+coef intmp_gcd_entry(t_cctx*, const coef* a, const coef* b) {
+  t_intmpcell r = newint();
+  mpz_gcd(*r, a->flag == BH_INTMP ? intmpof(*a) : *r, b->flag == BH_INTMP ? intmpof(*b) : *r);
+  return move2coef(r);
+}
+
+}  // namespace
+
+bool zlk_intmp_powfits(double bits, unsigned long long n) {
+  const double total = bits * (double)n;
+  if (total > (double)ZLK_INTMP_MAXPOWBITS) {
+    zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+    return false;
+  }
+  // the result, the square it is made from and GMP's scratch beside them
+  return zlk_requestok(zlk_requestbytes((unsigned long long)(total / 8) + 2, 3));
+}
+
+double zlk_mpz_log2abs(const __mpz_struct* z) {
+  if (mpz_sgn(z) == 0) return 0;
+  long e;
+  const double m = std::fabs(mpz_get_d_2exp(&e, z));
+  return (double)e + std::log2(m);
+}
+
+double zlk_mpq_log2bits(const __mpq_struct* q) {
+  return zlk_mpz_log2abs(mpq_numref(q)) + zlk_mpz_log2abs(mpq_denref(q));
+}
+
+double zlk_mpq_log2bits(const __mpq_struct* re, const __mpq_struct* im) {
+  const double top = std::max(zlk_mpz_log2abs(mpq_numref(re)), zlk_mpz_log2abs(mpq_numref(im)));
+  return top + 0.5 + zlk_mpz_log2abs(mpq_denref(re)) + zlk_mpz_log2abs(mpq_denref(im));
+}
+
+void intmp_gcd_allcoef(const coef* c, coef* acc, bool& started) {
+  if (!started) {
+    annulcoef(acc);
+    *acc = copycoef(*c);
+    started = true;
+    return;
+  }
+  coef g = coef_rec(*c).gcd[coef_col(*acc)](t_cctx::getLocalCctx(), c, acc);
+  annulcoef(acc);
+  *acc = g;
+}
+
+coef intmp_gcd_polrcoef(t_cctx*, const coef* a, const coef* b) {
+  coef r = coef_zero();
+  bool started = false;
+  coef_rec(*a).gcd_allcoef(a, &r, started);
+  if (!zlk_errorflag()) coef_rec(*b).gcd_allcoef(b, &r, started);
+  return r;
+}
+
+coef intmp_int2coef(int v) { return intmp_ll2coef(v); }
+coef intmp_ll2coef(long long v) {
+  coef c;
+  intmp_setll(c, v);
+  return c;
+}
+coef intmp_strentierlong2coef(const char* text) {
+  t_intmpcell p = newint();
+  while (isspace((unsigned char)*text)) ++text;
+  bool neg = false;
+  if (*text == '+' || *text == '-') neg = *text++ == '-';
+  if (mpz_set_str(*p, text, 10) != 0) mpz_set_ui(*p, 0);
+  if (neg) mpz_neg(*p, *p);
+  return move2coef(p);
+}
+
+long long intmp2ll_ovf(const __mpz_struct* x, int* ovf) {
+  *ovf = !intmp_isentier(x);
+  // low 64 bits of |x| from two 32-bit halves, negated for a negative x
+  mpz_t a;
+  mpz_init(a);
+  mpz_abs(a, x);
+  unsigned long long lo = mpz_get_ui(a) & 0xffffffffULL;
+  mpz_tdiv_q_2exp(a, a, 32);
+  unsigned long long hi = mpz_get_ui(a) & 0xffffffffULL;
+  mpz_clear(a);
+  unsigned long long u = (hi << 32) | lo;
+  if (mpz_sgn(x) < 0) u = 0ULL - u;
+  return (long long)u;
+}
+
+bool intmp_isentier(const __mpz_struct* x) {
+  if (mpz_sgn(x) >= 0 && mpz_cmp_ui(x, 0xffffffffUL) <= 0) return true;
+  mpz_t lo, hi;
+  mpz_init(lo);
+  mpz_init(hi);
+  assign(lo, LLONG_MIN);
+  assign(hi, LLONG_MAX);
+  const bool in = mpz_cmp(x, lo) >= 0 && mpz_cmp(x, hi) <= 0;
+  mpz_clear(lo);
+  mpz_clear(hi);
+  return in;
+}
+
+// An integer that does not fit is an error, never a wrapped value.
+long long intmp_coef2ll(const coef* c) {
+  int ovf;
+  long long v = intmp2ll_ovf(intmpof(*c), &ovf);
+  if (ovf) {
+    zlk_runerror(706);
+    return 0;
+  }
+  return v;
+}
+double intmp_coef2dbl(const coef* c) { return mpz_get_d(intmpof(*c)); }
+
+void intmp_deletecoef(coef* c) {
+  if (c->flag != BH_INTMP) return;
+  t_intmpcell p = coef_ptr<t_intmpcell>(*c);
+  clear(p);
+  coef_setzero(*c);
+}
+
+void intmp_modulo_coefnum(__mpz_struct* r, const __mpz_struct* x, const __mpz_struct* m) {
+  // |x| < m/2 already: the common case of the lifting's centred coefficients
+  if (mpz_sizeinbase(x, 2) + 1 < mpz_sizeinbase(m, 2)) {
+    if (r != x) mpz_set(r, x);
+    return;
+  }
+  mpz_t h;
+  mpz_init(h);
+  mpz_tdiv_q_2exp(h, m, 1);
+  mpz_tdiv_r(r, x, m);
+  if (mpz_cmp(r, h) > 0) mpz_sub(r, r, m);
+  mpz_neg(h, h);
+  const int c = mpz_cmp(r, h);
+  if (mpz_even_p(m) ? c <= 0 : c < 0) mpz_add(r, r, m);
+  mpz_clear(h);
+}
+
+bool intmp_modulus_ok(const coef* m) {
+  if (m->flag == BH_ZERO) {
+    zlk_runerror(302);
+    return false;
+  }
+  if (m->flag != BH_INTMP || mpz_sgn(intmpof(*m)) <= 0) {
+    zlk_runerror(751);
+    return false;
+  }
+  return true;
+}
+
+void intmp_modulo_coefnum_coef(coef* c, const coef* m) {
+  if (!intmp_modulus_ok(m)) return;
+  __mpz_struct* x = intmpof(*c);
+  intmp_modulo_coefnum(x, x, intmpof(*m));
+  if (!mpz_sgn(x)) intmp_deletecoef(c);
+}
+
+void intmp_gcdext_coef(const coef* a, const coef* b, coef* g, coef* s, coef* t) {
+  t_intmpcell x = newint(), y = newint(), pg = newint(), ps = newint(), pt = newint();
+  if (a->flag == BH_INTMP) mpz_set(*x, intmpof(*a));
+  if (b->flag == BH_INTMP) mpz_set(*y, intmpof(*b));
+  mpz_gcdext(*pg, *ps, *pt, *x, *y);
+  clear(x);
+  clear(y);
+  *g = move2coef(pg);
+  *s = move2coef(ps);
+  *t = move2coef(pt);
+}
+
+t_dbiasinterval intmp_enclose_at(double d, int side) {
+  return {side < 0 ? std::nextafter(d, -INFINITY) : d, side > 0 ? std::nextafter(d, INFINITY) : d};
+}
+t_dbiasinterval intmp_enclose(const __mpz_struct* x) {
+  const double d = mpz_get_d(x);  // truncated toward zero
+  return intmp_enclose_at(d, mpz_cmp_d(x, d));
+}
+
+long ceil_log_p(const __mpz_struct* x, int p) {
+  if (mpz_sgn(x) == 0) return 1;
+  // GMP's size in base p may exceed the exact count by one for non-powers of two
+  mpz_t a, q;
+  mpz_init(a);
+  mpz_init(q);
+  mpz_abs(a, x);
+  // GMP counts digits only in the bases up to 62; a larger base starts from
+  // the bit count, which is at least the digit count, and walks down
+  long n = p <= 62 ? (long)mpz_sizeinbase(a, p) : (long)(mpz_sizeinbase(a, 2) / (size_t)std::log2((double)p)) + 1;
+  mpz_ui_pow_ui(q, (unsigned long)p, (unsigned long)(n - 1));
+  while (n > 1 && mpz_cmp(a, q) < 0) {
+    --n;
+    mpz_divexact_ui(q, q, (unsigned long)p);
+  }
+  mpz_clear(a);
+  mpz_clear(q);
+  return n;
+}
+
+// ---- text forms ----
+
+char* intmp_coef2strfmt(const char* fmt, const coef* c) {
+  const char* pos;
+  const char letter = coefnum_fmtconversion(fmt, pos);
+  if (!letter) return nullptr;
+  if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_strfmt(fmt, mpz_get_d(intmpof(*c)));
+  return gmpcoef::strfmt(fmt, pos, 'Z', intmpof(*c));
+}
+int intmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
+  const char* pos;
+  const char letter = coefnum_fmtconversion(fmt, pos);
+  if (!letter) return 0;
+  if (letter == 'E' || letter == 'F' || letter == 'G') return dblcoef_export_msgfmt(mpz_get_d(intmpof(*c)), f, fmt);
+  return gmpcoef::fprintfmt(f, fmt, pos, 'Z', intmpof(*c));
+}
+
+char* intmp_coef2str(const coef* c) { return gmpcoef::take_text(mpz_get_str(nullptr, 10, intmpof(*c))); }
+
+void tex_out_coef(t_cctx* ctx, FILE* f, const t_intmpcell& x, int monomial) {
+  tex_out_sign(ctx, f, mpz_sgn(*x) < 0);
+  if (mpz_cmpabs_ui(*x, 1) == 0 && tex_omit_unit(ctx, monomial, false)) return;
+  __mpz_struct a = **x;  // a read-only view of |x|: the limbs are shared
+  a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
+  mpz_out_str(f, 10, &a);
+}
+void fortran_write(FILE* f, const t_intmpcell& x) { fortran_write(f, mpz_get_d(*x)); }
+void c_write(FILE* f, const t_intmpcell& x) { c_write(f, mpz_get_d(*x)); }
+
+void intmp_MLConcept_write(FILE* f, const coef* c) {
+  fputs("<cn type='integer'> ", f);
+  mpz_out_str(f, 10, intmpof(*c));
+  fputs("</cn> ", f);
+}
+
+
+namespace {
+int intmp_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
+                        bool& numberwritten) {
+  return sortie_fact_reel_file<const __mpz_struct*>(cctx, f, intmpof(*c), printone, first, inproduct, layout,
+                                                     numberwritten);
+}
+}  // namespace
+
+// ---- files ----
+
+int intmp_file_out_raw(FILE* f, const __mpz_struct* x) {
+  const size_t n = (mpz_sizeinbase(x, 2) + 7) / 8;
+  const long long size = mpz_sgn(x) == 0 ? 0 : mpz_sgn(x) < 0 ? -(long long)n : (long long)n;
+  const uint32_t u = (uint32_t)(int32_t)size;
+  unsigned char head[4] = {(unsigned char)(u >> 24), (unsigned char)(u >> 16), (unsigned char)(u >> 8),
+                           (unsigned char)u};
+  if (fwrite(head, 1, 4, f) != 4) return 0;
+  if (n == 0 || mpz_sgn(x) == 0) return 1;
+  unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
+  size_t got = 0;
+  mpz_export(buf, &got, 1, 1, 1, 0, x);
+  const bool ok = fwrite(buf, 1, got, f) == got;
+  free(buf);
+  return ok;
+}
+
+namespace {
+// Bytes left between the stream's position and its end (unknown: the maximum).
+unsigned long long bytesleft(FILE* f) {
+  const long long n = zlk_file_remaining(f);
+  return n < 0 ? ~0ULL : (unsigned long long)n;
+}
+}  // namespace
+
+namespace {
+int32_t head_size(const unsigned char* head) {
+  return (int32_t)(((uint32_t)head[0] << 24) | ((uint32_t)head[1] << 16) | ((uint32_t)head[2] << 8) |
+                   (uint32_t)head[3]);
+}
+unsigned long long head_bytes(int32_t size) {
+  return size < 0 ? 0ULL - (unsigned long long)(long long)size : (unsigned long long)size;
+}
+// The big-endian bytes straight into the limbs, lowest limb first.
+void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative) {
+  constexpr size_t B = sizeof(mp_limb_t);
+  const size_t limbs = (n + B - 1) / B;
+  // The old value is dropped whole: limbs of the new size straight from the
+  // kernel's GMP blocks, not grown through GMP's copy of the old ones.
+  if ((mp_size_t)limbs > x->_mp_alloc && limbs <= (size_t)INT_MAX && zlk_gmpmem_installed()) {
+    void* fresh = zlk_gmpmem_alloc(limbs * B);
+    // GMP's limb of an empty number (no size) is none of the kernel's blocks
+    if (x->_mp_alloc > 0) zlk_gmpmem_free(x->_mp_d, (size_t)x->_mp_alloc * B);
+    x->_mp_d = static_cast<mp_limb_t*>(fresh);
+    x->_mp_alloc = (int)limbs;
+  }
+  mp_limb_t* d = mpz_limbs_write(x, (mp_size_t)limbs);
+  const unsigned char* end = buf + n;
+  size_t i = 0;
+  if constexpr (B == 8 && sizeof(unsigned long long) == 8) {
+    // whole limbs eight bytes at a time
+    for (; i < n / 8; ++i, end -= 8) {
+      unsigned long long w;
+      memcpy(&w, end - 8, 8);
+      d[i] = (mp_limb_t)__builtin_bswap64(w);
+    }
+  }
+  for (; i < limbs; ++i) {
+    mp_limb_t w = 0;
+    const size_t take = std::min<size_t>(B, n - i * B);
+    for (size_t j = take; j > 0; --j) w = w << 8 | end[-(ptrdiff_t)j];
+    d[i] = w;
+    end -= take;
+  }
+  mpz_limbs_finish(x, negative ? -(mp_size_t)limbs : (mp_size_t)limbs);
+}
+}  // namespace
+
+int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
+  unsigned char head[4];
+  if (zlk_fread(head, 4, f) != 4) return 0;
+  const int32_t size = head_size(head);
+  const unsigned long long n = head_bytes(size);
+  if (n == 0) {
+    mpz_set_ui(x, 0);
+    return 1;
+  }
+  // the numbers of a file are mostly short: those read through the stack,
+  // where a length past the file's end costs nothing but the failed read (no
+  // position asked per number); a longer one is checked before its buffer
+  unsigned char local[256];
+  if (n > sizeof local && n > bytesleft(f)) return 0;
+  unsigned char* buf = n <= sizeof local ? local : static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
+  const bool ok = zlk_fread(buf, n, f) == n;
+  if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  if (buf != local) free(buf);
+  return ok;
+}
+
+int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
+  const unsigned char* head = b.take(4);
+  if (!head) return 0;
+  const int32_t size = head_size(head);
+  const unsigned long long n = head_bytes(size);
+  if (n == 0) {
+    mpz_set_ui(x, 0);
+    return 1;
+  }
+  // checked against the file before anything is allocated
+  if (n > (unsigned long long)b.remaining()) return 0;
+  if (n <= t_zlk_filebuf::kBlock) {
+    const unsigned char* p = b.take((size_t)n);
+    if (!p) return 0;
+    set_bytes(x, p, (size_t)n, size < 0);
+    return 1;
+  }
+  unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
+  const bool ok = b.read(buf, n);
+  if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  free(buf);
+  return ok;
+}
+
+int intmp_savecoef(const coef* c, FILE* f) { return intmp_file_out_raw(f, intmpof(*c)); }
+
+// The caller set the kind byte; a value that reads as zero or fails leaves nothing allocated.
+template <class S>
+int intmp_loadfrom(coef* c, S& f) {
+  t_intmpcell p = newint();
+  if (!load(*p, f) || mpz_sgn(*p) == 0) {
+    clear(p);
+    coef_setzero(*c);
+    return 0;
+  }
+  coef_ptr<t_intmpcell>(*c) = p;
+  c->flag = BH_INTMP;
+  return 1;
+}
+int intmp_loadcoef(coef* c, FILE* f) { return intmp_loadfrom(c, f); }
+
+int intmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
+  saveFcoef_exp(f, BH_INTMP, nexp, ncol, exps);
+  return gmp_fprintf(f, "       %Zd\n", intmpof(*c)) > 0;
+}
+
+coef intmp_loadF(FILE* f, int n, int* exps, int* status) {
+  *status = loadFcoef_exp(f, n, exps);
+  if (!*status) return coef_zero();
+  t_intmpcell p = newint();
+  errno = 0;
+  *status = gmp_fscanf(f, "%Zd", *p) == 1 && errno == 0;
+  if (!*status) {
+    clear(p);
+    return coef_zero();
+  }
+  return move2coef(p);
+}
+
+void coefintmp_vtable_init() {
+  const int k = BH_INTMP;
+  coef_vtable_init_coefnum_reel(k);
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  t_coef_vtable& r = t[k];
+  t_coef_vtable& d = t[BH_DBL];
+  // Made once: registering the kind again keeps the constants it handed out.
+  static __mpz_struct zero[1], one[1];
+  [[maybe_unused]] static const bool made = (mpz_init(zero), mpz_init_set_ui(one, 1), true);
+  gmpcoef::register_head(k, "INTMP", sizeof(__mpz_struct), zero, one, BH_INTMP, BH_ZINTMP);
+
+  r.int2coef = intmp_int2coef;
+  r.modulo_coefnum = intmp_modulo_coefnum_coef;
+  // an integer has no denominator to take part in an lcm
+  r.ppcm_denominateur = [](t_cctx*, coef*, const coef*) {};
+  r.ll2coef = intmp_ll2coef;
+  r.strentierlong2coef = intmp_strentierlong2coef;
+  r.pi2coef = dblcoef_pi2coef;
+  r.coef2ll = intmp_coef2ll;
+  r.coef2dbl = intmp_coef2dbl;
+  r.coef2str = intmp_coef2str;
+  r.coef2strfmt = intmp_coef2strfmt;
+  r.export_msgfmt = intmpcoef_export_msgfmt;
+  r.copycoef = intmp_copycoef;
+  r.pleintocreu = intmp_copycoef;
+  r.creutoplein = intmp_copycoef;
+  r.deletecoef = intmp_deletecoef;
+  r.isentierlong = intmp_isentierlongcoef;
+  r.cmp_egal_1 = intmp_cmp_egal_1;
+  r.cmp_egal_neg1 = intmp_cmp_egal_neg1;
+  r.foreach_cmtabanstat = intmp_statcoef;
+  r.MLConcept_write = intmp_MLConcept_write;
+  r.aff_fact_coef = intmp_aff_fact_coef;
+  r.save = intmp_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
+  r.load = intmp_loadcoef;
+  r.loadbuf = intmp_loadfrom<t_zlk_filebuf>;
+  r.saveF = intmp_saveF;
+  r.loadF = intmp_loadF;
+
+  r.add[k] = add_coefnum<t_intmpcell>;
+  r.mulnotr[k] = mul_coefnum<t_intmpcell>;
+  r.multr[k] = multr_coefnum<t_intmpcell>;
+  r.division[k] = intmp_div_intmpcoef;
+  register_dbl_pairs<todbl>(k);
+  coef_vtable_init_fmacc<t_intmpcell, t_intmpcell, t_intmpcell>(k, k, k);
+
+  g_exponentiation_next = r.exponentiation;
+  r.exponentiation = intmp_exponentiation;
+  r.power_ui = intmp_power_ui;
+  r.power_real[BH_DBL] = intmp_power_real_dbl_coef;
+  d.power_real[k] = dbl_power_real_intmp_coef;
+  r.mod[k] = intmp_mod_intmpcoef;
+  r.mod[BH_DBL] = intmp_mod_dblcoef;
+  d.mod[k] = dbl_mod_intmpcoef;
+  r.sqrt = intmp_sqrtcoef;
+  r.abs = intmp_abscoef;
+  r.nint = intmp_samecoef;
+  r.pent = intmp_samecoef;
+  r.gcd[k] = intmp_gcd_entry;
+  r.gcd[BH_ZERO] = intmp_gcd_entry;
+  t[BH_ZERO].gcd[k] = intmp_gcd_entry;
+  r.gcd_allcoef = intmp_gcd_allcoef;
+  for (const int s : {BH_POLY, BH_POLP}) r.gcd[s] = t[s].gcd[k] = intmp_gcd_polrcoef;
+  r.gcdext[k] = intmp_gcdext_entry;
+  r.gcdext[BH_ZERO] = intmp_gcdext_entry;
+  t[BH_ZERO].gcdext[k] = intmp_gcdext_entry;
+  coef_vtable_init_stdfunc<t_intmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_to_reel<t_intmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_reel<t_intmpcell, double>(k, BH_DBL);
+  r.arg = intmp_argcoef;
+  r.abs = intmp_abscoef;
+  r.power_ui = intmp_power_ui;
+  r.copycoef = intmp_copycoef;
+  r.pleintocreu = intmp_copycoef;
+  r.creutoplein = intmp_copycoef;
+  r.fortran_write = coefnum_fortran_write_coef<t_intmpcell>;
+  r.c_write = coefnum_c_write_coef<t_intmpcell>;
+
+  gmpcoef::register_modenum_conversions<intmp_modenumconvertcopy_dbl, intmp_modenumconvertcopy_modenumrat,
+                                        intmp_convertcopy_intdbl, intmp_copycoef>(r);
+}
+
+namespace {
+// Whether every number kind the coefficient holds is zero or one of the allowed.
+bool ring_within(const coef* c, std::initializer_list<int> allowed) {
+  bool kinds[128] = {};
+  coef_rec(*c).getring(c, kinds);
+  for (int k = 0; k < 128; ++k)
+    if (kinds[k] && k != BH_ZERO && std::find(allowed.begin(), allowed.end(), k) == allowed.end()) return false;
+  return true;
+}
+}  // namespace
+
+bool zlk_coef_isringZ(const coef* c) { return ring_within(c, {BH_INTMP}); }
+bool zlk_coef_isringQ(const coef* c) { return ring_within(c, {BH_INTMP, BH_RATMP}); }
+bool zlk_coef_isringQI(const coef* c) { return ring_within(c, {BH_INTMP, BH_RATMP, BH_ZINTMP, BH_ZRATMP}); }

@@ -1,0 +1,27 @@
+// Rational and complex rational temporaries for the multiprecision members,
+// released on scope exit.
+#pragma once
+#include <gmp.h>
+#include "numbers/mp/mp_convert.h"
+#include "numbers/common/numlife.h"
+
+struct t_qtmp {
+  mpq_t q;
+  t_qtmp() { mpq_init(q); }
+  explicit t_qtmp(const __mpz_struct* z) : t_qtmp() { mpq_set_z(q, z); }
+  explicit t_qtmp(int k) : t_qtmp() { mpq_set_si(q, k, 1); }
+  ~t_qtmp() { mpq_clear(q); }
+  t_qtmp(const t_qtmp&) = delete;
+  t_qtmp& operator=(const t_qtmp&) = delete;
+};
+
+struct t_zqtmp {
+  t_zratmp z;
+  t_zqtmp() { allocate(z); }
+  explicit t_zqtmp(const t_zintmp& u) : t_zqtmp() { assign(z, u); }
+  explicit t_zqtmp(const __mpz_struct* x) : t_zqtmp() { assign(z, x); }
+  explicit t_zqtmp(const __mpq_struct* x) : t_zqtmp() { assign(z, x); }
+  ~t_zqtmp() { clear(z); }
+  t_zqtmp(const t_zqtmp&) = delete;
+  t_zqtmp& operator=(const t_zqtmp&) = delete;
+};

@@ -1,0 +1,620 @@
+#include "numbers/mp/ratmpcoef.h"
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefcree.h"
+#include "coef/coefnum_pairs.h"
+#include "numbers/common/coef_funcmath.h"
+#include "numbers/machine/dbl_funcs.h"
+#include "coef/coefnum_register.h"
+#include "coef/coefnum_shared.h"
+#include "coef/coefutil.h"
+#include "coef/coefvalue.h"
+#include "coef/coefvtable.h"
+#include "numbers/machine/dblcoef.h"
+#include "numbers/text/dblcoef_text.h"
+#include "numbers/mp/gmpcoef_mixed.h"
+#include "numbers/common/gmpcoef_shared.h"
+#include "numbers/intervals/intdblcoef.h"
+#include "numbers/modes/modenum_convert.h"
+#include "numbers/mp/mp_pow.h"
+#include "numbers/machine/ratcoef.h"
+#include "numbers/mp/gmpcoef_affnum.h"
+#include "numbers/text/affnum.h"
+#include "coef/savefcoef_exp.h"
+#include "runtime/messages/messages.h"
+#include "numbers/mp/intmpcoef.h"
+#include "runtime/errors/errors.h"
+#include "runtime/files/files.h"
+
+coef move2coef(t_ratmpcell& p) {
+  coef r = move2coef(*p);  // normalising wrap of the value: zero, integer or a new cell
+  clear(p);
+  return r;
+}
+coef copy2coef(const t_ratmpcell& p) { return copy2coef(*p); }
+
+void add(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  if (r != x) mpq_set(*r, *x);
+  mpz_addmul(mpq_numref(*r), mpq_denref(*r), *y);
+}
+void add(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { add(r, y, x); }
+void mul(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *y);
+  mpq_mul(*r, *x, q);
+  mpq_clear(q);
+}
+void mul(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { mul(r, y, x); }
+void div(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *y);
+  mpq_div(*r, *x, q);
+  mpq_clear(q);
+}
+void div(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *x);
+  mpq_div(*r, q, *y);
+  mpq_clear(q);
+}
+void fminc(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
+  mpq_t p;
+  mpq_init(p);
+  mpq_set_z(p, *y);
+  mpq_mul(p, p, *x);
+  mpq_add(*r, *r, p);
+  mpq_clear(p);
+}
+void fminc(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { fminc(r, y, x); }
+void zlk_pow_ui(t_ratmpcell& r, const t_ratmpcell& x, unsigned n) {
+  mpz_pow_ui(mpq_numref(*r), mpq_numref(*x), n);
+  mpz_pow_ui(mpq_denref(*r), mpq_denref(*x), n);
+}
+int zlk_cmpqz(const t_ratmpcell& a, const t_intmpcell& b) {
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_z(q, *b);
+  int s = mpq_cmp(*a, q);
+  mpq_clear(q);
+  return s < 0 ? -1 : s > 0 ? 1 : 0;
+}
+int zlk_cmpqd(const t_ratmpcell& a, double b) {
+  if (b != b) return 2;
+  if (std::isinf(b)) return b > 0 ? -1 : 1;
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_d(q, b);
+  int s = mpq_cmp(*a, q);
+  mpq_clear(q);
+  return s < 0 ? -1 : s > 0 ? 1 : 0;
+}
+
+namespace {
+
+using gmpcoef::release;
+
+coef todbl(coef* c, int keep) {
+  coef d = doublcoef(mpq_get_d(ratmpof(*c)));
+  release(c, keep);
+  return d;
+}
+
+using namespace gmpmixed;
+
+coef ratmp_copycoef(coef c) { return copy2coef(coef_ptr<t_ratmpcell>(c)); }
+bool ratmp_isrational(const coef*) { return true; }
+bool ratmp_isentierlongcoef(const coef* c) {
+  return mpz_cmp_ui(mpq_denref(ratmpof(*c)), 1) == 0 && intmp_isentier(mpq_numref(ratmpof(*c)));
+}
+// The numerator when the fraction is an integer that fits, else run-time error 706.
+long long ratmp_coef2ll(const coef* c) {
+  int ovf;
+  long long v = intmp2ll_ovf(mpq_numref(ratmpof(*c)), &ovf);
+  if (ovf) {
+    zlk_runerror(706);
+    return 0;
+  }
+  return v;
+}
+double ratmp_coef2dbl(const coef* c) { return mpq_get_d(ratmpof(*c)); }
+int ratmp_cmp_egal_1(const coef* c) { return mpq_cmp_ui(ratmpof(*c), 1, 1) == 0; }
+coef ratmp_getnumer(const coef* c) { return copy2coef(mpq_numref(ratmpof(*c))); }
+coef ratmp_getdenom(const coef* c) { return copy2coef(mpq_denref(ratmpof(*c))); }
+// lcm = lcm(lcm, denominator of c); the accumulator is a GMP integer.
+void ratmp_ppcm_denominateur(t_cctx*, coef* lcm, const coef* c) {
+  if (lcm->flag != BH_INTMP) return zlk_runerror(473, "ratmp_ppcm_denominateur");
+  mpz_lcm(intmpof(*lcm), intmpof(*lcm), mpq_denref(ratmpof(*c)));
+}
+void ratmp_statcoef(const coef* c, t_statcount* a, t_statcount* b, t_statcount* cc, t_statcount* d) {
+  *d += sizeof(__mpq_struct);
+  statcoef(*reinterpret_cast<const __mpq_struct(*)[1]>(ratmpof(*c)), a, b, cc, d);
+}
+coef ratmp_argcoef(t_cctx*, coef* c, int keep) {
+  const bool neg = mpq_sgn(ratmpof(*c)) < 0;
+  release(c, keep);
+  return neg ? doublcoef(M_PI) : coef_zero();
+}
+
+// Nearest integer (halves away from zero) and integer part (floor).
+coef ratmp_nintcoef(t_cctx*, coef* c, int keep) {
+  // t = trunc(n/d), f = n rem d; |2f| >= d moves t one step away from zero
+  const __mpq_struct* q = ratmpof(*c);
+  t_intmpcell r;
+  allocate(r);
+  mpz_t rem;
+  mpz_init(rem);
+  mpz_tdiv_qr(*r, rem, mpq_numref(q), mpq_denref(q));
+  mpz_mul_2exp(rem, rem, 1);
+  if (mpz_cmpabs(rem, mpq_denref(q)) >= 0) {
+    if (mpq_sgn(q) > 0)
+      mpz_add_ui(*r, *r, 1);
+    else
+      mpz_sub_ui(*r, *r, 1);
+  }
+  mpz_clear(rem);
+  release(c, keep);
+  return move2coef(r);
+}
+coef ratmp_pentcoef(t_cctx*, coef* c, int keep) {
+  t_intmpcell r;
+  allocate(r);
+  mpz_fdiv_q(*r, mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c)));
+  release(c, keep);
+  return move2coef(r);
+}
+
+coef ratmp_sqrtcoef(t_cctx* ctx, coef* c, int keep) {
+  const __mpq_struct* q = ratmpof(*c);
+  if (mpz_perfect_square_p(mpq_numref(q)) && mpz_perfect_square_p(mpq_denref(q))) {
+    t_ratmpcell r;
+    allocate(r);
+    mpz_sqrt(mpq_numref(*r), mpq_numref(q));
+    mpz_sqrt(mpq_denref(*r), mpq_denref(q));
+    release(c, keep);
+    return move2coef(r);
+  }
+  coef d = todbl(c, keep);
+  return coef_sqrt(ctx, d, 1);
+}
+
+// Truncating remainders: the sign of the dividend.
+coef mod_exact(coef* a, int ka, coef* b, int kb) {
+  mpq_t x, y, r;
+  mpq_init(x), mpq_init(y), mpq_init(r);
+  coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(x), *a);
+  coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(y), *b);
+  // (a/b) rem (c/e) = ((a*e) rem (b*c)) / (b*e)
+  mpz_t ae, bc;
+  mpz_init(ae), mpz_init(bc);
+  mpz_mul(ae, mpq_numref(x), mpq_denref(y));
+  mpz_mul(bc, mpq_denref(x), mpq_numref(y));
+  mpz_tdiv_r(mpq_numref(r), ae, bc);
+  mpz_mul(mpq_denref(r), mpq_denref(x), mpq_denref(y));
+  mpq_canonicalize(r);
+  mpz_clear(ae), mpz_clear(bc);
+  mpq_clear(x), mpq_clear(y);
+  release(a, ka);
+  release(b, kb);
+  coef res = move2coef(r);
+  mpq_clear(r);
+  return res;
+}
+
+// Powers with a rational base or a rational exponent.
+coef (*g_next22)(coef*, coef*) = nullptr;
+coef (*g_next18)(coef*, coef*) = nullptr;
+
+// base^e for a rational base and an integer exponent: numerator and denominator
+// raised, within the integer kind's bound on the result's size.
+coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
+  if (mpz_sgn(e) == 0) return copycoef(coef_cctx_get1(nullptr));
+  mpz_t ae;
+  mpz_init(ae);
+  mpz_abs(ae, e);
+  const bool fits = mpz_fits_ulong_p(ae);
+  const unsigned long n = fits ? mpz_get_ui(ae) : 0;
+  mpz_clear(ae);
+  if (!fits) {
+    zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
+    return coef_zero();
+  }
+  if (!zlk_intmp_powfits(zlk_mpq_log2bits(base), n)) return coef_zero();
+  t_ratmpcell r;
+  allocate(r);
+  if (mpz_sgn(e) > 0)
+    mpq_set(*r, base);
+  else
+    mpq_inv(*r, base);
+  mpz_pow_ui(mpq_numref(*r), mpq_numref(*r), n);
+  mpz_pow_ui(mpq_denref(*r), mpq_denref(*r), n);
+  return move2coef(r);
+}
+
+// Rational base b to a rational exponent p/q: exact when b^p has an exact
+// q-th root (the root of 1/9 is 1/3 as that of 4 is 2), else in doubles.
+coef ratmp_power_ratmp(const __mpq_struct* b, const __mpq_struct* e) {
+  const __mpz_struct* q = mpq_denref(e);
+  if (mpq_sgn(b) > 0 && mpz_fits_ulong_p(q)) {
+    mpq_t v;
+    mpq_init(v);
+    const int exact = ratmp_rootpow(v, b, e);
+    const coef res = exact > 0    ? move2coef(v)
+                     : exact == 0 ? doublcoef(std::pow(mpq_get_d(b), mpq_get_d(e)))
+                                  : coef_zero();
+    mpq_clear(v);
+    return res;
+  }
+  coef bd = doublcoef(mpq_get_d(b)), ed = doublcoef(mpq_get_d(e));
+  return g_zlk_coef_vtable[BH_DBL].power_real[BH_DBL](&bd, 0, &ed);
+}
+
+coef intmp_power_ratmp(const __mpz_struct* b, const __mpq_struct* e) {
+  if (mpz_cmp_ui(b, 1) == 0) return copy2coef(b);
+  mpq_t bq;
+  mpq_init(bq);
+  mpq_set_z(bq, b);
+  coef r = ratmp_power_ratmp(bq, e);
+  mpq_clear(bq);
+  return r;
+}
+
+// Exponent of the integer kind: a rational base is raised exactly.
+coef exponentiation22(coef* a, coef* b) {
+  if (a->flag == BH_RATMP && b->flag == BH_INTMP) {
+    coef r = ratmp_power_intmp(ratmpof(*a), intmpof(*b));
+    annulcoef(a);
+    annulcoef(b);
+    return r;
+  }
+  return g_next22(a, b);
+}
+// Exponent of the rational kind: an integer or rational base may have an
+// exact root.
+coef exponentiation18(coef* a, coef* b) {
+  if (a->flag == BH_INTMP || a->flag == BH_RATMP) {
+    coef r = a->flag == BH_INTMP ? intmp_power_ratmp(intmpof(*a), ratmpof(*b))
+                                 : ratmp_power_ratmp(ratmpof(*a), ratmpof(*b));
+    annulcoef(a);
+    annulcoef(b);
+    return r;
+  }
+  return g_next18(a, b);
+}
+
+coef ratmp_power_ui(t_cctx*, coef* a, int keep, unsigned int n) {
+  mpz_t e;
+  mpz_init_set_ui(e, n);
+  coef r = ratmp_power_intmp(ratmpof(*a), e);
+  mpz_clear(e);
+  release(a, keep);
+  return r;
+}
+
+// NUMRAT: the machine rational when both terms fit 64 bits, else a double.
+coef ratmp_convertcopy_rat(coef c) {
+  int o1, o2;
+  const long long n = intmp2ll_ovf(mpq_numref(ratmpof(c)), &o1), d = intmp2ll_ovf(mpq_denref(ratmpof(c)), &o2);
+  if (o1 || o2) return doublcoef(mpq_get_d(ratmpof(c)));
+  return copy2coef(rationnel{n, d});
+}
+coef ratmp_convertcopy_dbl(coef c) { return doublcoef(mpq_get_d(ratmpof(c))); }
+// NUMDBLINT: the narrowest double interval holding the fraction.
+coef ratmp_convertcopy_intdbl(coef c) {
+  const t_dbiasinterval v = ratmp_enclose(ratmpof(c));
+  return intdbl2coef(intdbl_cree(v.inf, v.sup));
+}
+
+// A machine rational in the exact mode: the same fraction as a GMP rational.
+coef rat_convertcopy_ratmp(coef c) {
+  const rationnel& x = coef2type<rationnel>(c);
+  mpq_t q;
+  mpq_init(q);
+  assign(mpq_numref(q), x.num);
+  assign(mpq_denref(q), x.den);
+  mpq_canonicalize(q);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+void rat_convert_ratmp(coef* c) { *c = rat_convertcopy_ratmp(*c); }
+
+// ---- text ----
+int ratmpcoef_export_msgfmt(const coef* c, FILE* f, const char* fmt) {
+  const char* pos;
+  const char letter = coefnum_fmtconversion(fmt, pos);
+  if (!letter) return 0;
+  if (letter != 'd' && letter != 'i') return dblcoef_export_msgfmt(mpq_get_d(ratmpof(*c)), f, fmt);
+  return gmpcoef::fprintfmt(f, fmt, pos, 'Q', ratmpof(*c));
+}
+
+}  // namespace
+
+bool save(const __mpq_struct* x, FILE* f) {
+  return intmp_file_out_raw(f, mpq_numref(x)) && intmp_file_out_raw(f, mpq_denref(x));
+}
+namespace {
+thread_local int t_ownfiles = 0;
+template <class S>
+bool load_q(__mpq_struct* x, S& f) {
+  if (!load(mpq_numref(x), f) || !load(mpq_denref(x), f)) return false;
+  if (mpz_sgn(mpq_denref(x)) == 0) {
+    mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
+    return false;
+  }
+  if (t_ownfiles == 0 || mpz_sgn(mpq_denref(x)) < 0) mpq_canonicalize(x);
+  return true;
+}
+}  // namespace
+t_ratmp_ownfile::t_ratmp_ownfile() { ++t_ownfiles; }
+t_ratmp_ownfile::~t_ratmp_ownfile() { --t_ownfiles; }
+bool load(__mpq_struct* x, FILE* f) { return load_q(x, f); }
+bool load(__mpq_struct* x, t_zlk_filebuf& b) { return load_q(x, b); }
+
+namespace {
+int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
+// A zero denominator fails the load; anything else is canonicalised and normalised.
+template <class S>
+int ratmp_loadfrom(coef* c, S& f) {
+  mpq_t q;
+  mpq_init(q);
+  if (!load(q, f)) {
+    mpq_clear(q);
+    coef_setzero(*c);
+    return 0;
+  }
+  *c = move2coef(q);
+  mpq_clear(q);
+  return c->flag != BH_ZERO;
+}
+int ratmp_loadcoef(coef* c, FILE* f) { return ratmp_loadfrom(c, f); }
+
+int ratmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
+  saveFcoef_exp(f, BH_RATMP, nexp, ncol, exps);
+  return gmp_fprintf(f, "       %Zd        %Zd\n", mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c))) > 0;
+}
+// A zero denominator or a line that does not read gives the zero kind and status 0.
+coef ratmp_loadF(FILE* f, int n, int* exps, int* status) {
+  *status = loadFcoef_exp(f, n, exps);
+  if (!*status) return coef_zero();
+  mpq_t q;
+  mpq_init(q);
+  errno = 0;
+  *status = gmp_fscanf(f, "       %Zd        %Zd\n", mpq_numref(q), mpq_denref(q)) == 2 && errno == 0 &&
+            mpz_sgn(mpq_denref(q)) != 0;
+  coef r = coef_zero();
+  if (*status) {
+    mpq_canonicalize(q);
+    r = move2coef(q);
+  }
+  mpq_clear(q);
+  return r;
+}
+
+}  // namespace
+
+char* ratmp_coef2strfmt(const char* fmt, const coef* c) {
+  const char* pos;
+  const char letter = coefnum_fmtconversion(fmt, pos);
+  if (!letter) return nullptr;
+  if (letter != 'd' && letter != 'i') return dblcoef_export_strfmt(fmt, mpq_get_d(ratmpof(*c)));
+  return gmpcoef::strfmt(fmt, pos, 'Q', ratmpof(*c));
+}
+char* ratmp_coef2str(const coef* c) { return ratmp_coef2strfmt("%d", c); }
+
+void ratmp_MLConcept_write(FILE* f, const coef* c) {
+  gmp_fprintf(f, "<cn type='rational'> %Zd <sep/>  %Zd </cn>", mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c)));
+}
+
+t_dbiasinterval ratmp_enclose(const __mpq_struct* x) {
+  const double d = mpq_get_d(x);  // truncated toward zero
+  int side = d > 0 ? -1 : 1;      // an infinite d lies beyond any fraction
+  if (std::isfinite(d)) {
+    mpq_t q;
+    mpq_init(q);
+    mpq_set_d(q, d);
+    side = mpq_cmp(x, q);
+    mpq_clear(q);
+  }
+  return intmp_enclose_at(d, side);
+}
+
+void ratmp_deletecoef(coef* c) {
+  if (c->flag != BH_RATMP) return;
+  t_ratmpcell p = coef_ptr<t_ratmpcell>(*c);
+  clear(p);
+  coef_setzero(*c);
+}
+
+coef ratmp_numdenll2coef(long long n, long long d) {
+  if (d == 0) {
+    zlk_runerror(302);
+    return coef_zero();
+  }
+  mpq_t q;
+  mpq_init(q);
+  assign(mpq_numref(q), n);
+  assign(mpq_denref(q), d);
+  mpq_canonicalize(q);
+  coef r = move2coef(q);
+  mpq_clear(q);
+  return r;
+}
+coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
+
+t_ratmpcells::~t_ratmpcells() {
+  for (int i = m_nextrec; i < m_countrec; ++i) zlk_mpqcell_free(m_rec[i]);
+  for (int i = m_nextlimb; i < m_countlimb; ++i) zlk_smallblock_free(m_limb[i], 2 * sizeof(mp_limb_t));
+}
+void* t_ratmpcells::record() {
+  if (m_nextrec == m_countrec) {
+    zlk_smallblock_alloc_many(sizeof(__mpq_struct), m_rec, kBatch);
+    m_nextrec = 0, m_countrec = kBatch;
+  }
+  return m_rec[m_nextrec++];
+}
+void* t_ratmpcells::limbs() {
+  if (m_nextlimb == m_countlimb) {
+    zlk_smallblock_alloc_many(2 * sizeof(mp_limb_t), m_limb, 2 * kBatch);
+    m_nextlimb = 0, m_countlimb = 2 * kBatch;
+  }
+  return m_limb[m_nextlimb++];
+}
+// z, a raw record, made -m or m (m > 0) in the block d of two limbs: GMP
+// frees it by the size of the limbs it holds, which the small blocks of two
+// limbs serve.
+static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
+  const int n = (m >> 64) ? 2 : m ? 1 : 0;
+  mp_limb_t* l = static_cast<mp_limb_t*>(d);
+  l[0] = (mp_limb_t)m;
+  l[1] = (mp_limb_t)(m >> 64);
+  z->_mp_alloc = n ? n : 1;
+  z->_mp_size = neg ? -n : n;
+  z->_mp_d = l;
+}
+void t_ratmpcells::set(__mpz_struct* z, unsigned __int128 m, bool neg) { setwords(z, limbs(), m, neg); }
+void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg) {
+  setwords(mpq_numref(q), limbs(), m, neg);
+  setwords(mpq_denref(q), limbs(), d, false);
+}
+void t_ratmpcells::set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg) {
+  if (d == 1 && m <= (uint64_t)INT64_MAX) {
+    m_ints.setll(c, neg ? -(long long)m : (long long)m);
+    return;
+  }
+  if (d == 1) {
+    // two limbs: GMP's, beyond the cell's own
+    t_intmpcell p;
+    allocate(p);
+    mp_limb_t* l = mpz_limbs_write(*p, 2);
+    l[0] = (mp_limb_t)m, l[1] = (mp_limb_t)(m >> 64);
+    mpz_limbs_finish(*p, neg ? -2 : 2);
+    c = move2coef(p);
+    return;
+  }
+  auto* q = static_cast<__mpq_struct*>(record());
+  set(q, m, d, neg);
+  c = coef_zero();
+  coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(q);
+  c.flag = BH_RATMP;
+}
+
+void tex_out_coef(t_cctx* ctx, FILE* f, const t_ratmpcell& x, int) {
+  tex_out_sign(ctx, f, mpq_sgn(*x) < 0);
+  __mpz_struct a = *mpq_numref(*x);  // a read-only view of |n|
+  a._mp_size = a._mp_size < 0 ? -a._mp_size : a._mp_size;
+  gmp_fprintf(f, "\\frac{%Zd}{%Zd}", &a, mpq_denref(*x));
+}
+void fortran_write(FILE* f, const t_ratmpcell& x) { fortran_write(f, mpq_get_d(*x)); }
+void c_write(FILE* f, const t_ratmpcell& x) { c_write(f, mpq_get_d(*x)); }
+
+
+namespace {
+int ratmp_aff_fact_coef(t_cctx* cctx, FILE* f, const coef* c, bool printone, bool first, bool inproduct, int layout,
+                        bool& numberwritten) {
+  return sortie_fact_reel_file<const __mpq_struct*>(cctx, f, ratmpof(*c), printone, first, inproduct, layout,
+                                                     numberwritten);
+}
+
+// A double's exact value (GMP's conversion is exact): an integral one is a
+// GMP integer. A NaN or an infinity has no fraction, and GMP would raise a
+// signal on it; only the root and system solvers ask for this conversion.
+void dbl_float2rat_coef(coef* c) {
+  double x = 0;
+  coef2data(x, *c);
+  if (!std::isfinite(x)) return zlk_runerror(792, "roots");
+  mpq_t q;
+  mpq_init(q);
+  mpq_set_d(q, x);
+  *c = move2coef(q);
+  mpq_clear(q);
+}
+// An exact number is its own rational.
+void intmp_float2rat_coef(coef*) {}
+}  // namespace
+
+void coefratmp_vtable_init() {
+  const int k = BH_RATMP, z = BH_INTMP;
+  coef_vtable_init_coefnum_reel(k);
+  t_coef_vtable* t = g_zlk_coef_vtable;
+  t_coef_vtable& r = t[k];
+  t_coef_vtable& i = t[z];
+  // Made once: registering the kind again keeps the constants it handed out.
+  static __mpq_struct zero[1], one[1];
+  [[maybe_unused]] static const bool made = (mpq_init(zero), mpq_init(one), mpq_set_ui(one, 1, 1), true);
+  gmpcoef::register_head(k, "RATMP", sizeof(__mpq_struct), zero, one, BH_RATMP, BH_ZRATMP);
+
+  i.numden2coef = ratmp_numden2coef;
+  r.numden2coef = ratmp_numden2coef;
+  r.int2coef = intmp_int2coef;
+  r.ll2coef = intmp_ll2coef;
+  r.pi2coef = dblcoef_pi2coef;
+  r.coef2ll = ratmp_coef2ll;
+  r.coef2dbl = ratmp_coef2dbl;
+  r.coef2str = ratmp_coef2str;
+  r.coef2strfmt = ratmp_coef2strfmt;
+  r.export_msgfmt = ratmpcoef_export_msgfmt;
+  r.deletecoef = ratmp_deletecoef;
+  r.isentierlong = ratmp_isentierlongcoef;
+  r.isrational = ratmp_isrational;
+  r.getnumer = ratmp_getnumer;
+  r.getdenom = ratmp_getdenom;
+  r.ppcm_denominateur = ratmp_ppcm_denominateur;
+  r.cmp_egal_1 = ratmp_cmp_egal_1;
+  r.foreach_cmtabanstat = ratmp_statcoef;
+  r.MLConcept_write = ratmp_MLConcept_write;
+  r.aff_fact_coef = ratmp_aff_fact_coef;
+  r.save = ratmp_savecoef;
+  r.chgcoef = coefnum_chgcoef_keep<0>;
+  r.load = ratmp_loadcoef;
+  r.loadbuf = ratmp_loadfrom<t_zlk_filebuf>;
+  r.saveF = ratmp_saveF;
+  r.loadF = ratmp_loadF;
+
+  r.add[k] = add_coefnum<t_ratmpcell>;
+  r.mulnotr[k] = mul_coefnum<t_ratmpcell>;
+  r.multr[k] = multr_coefnum<t_ratmpcell>;
+  r.division[k] = div_coefnum<t_ratmpcell>;
+  coef_vtable_init_widerpair<t_ratmpcell, t_intmpcell>(k, z);
+  register_dbl_pairs<todbl>(k);
+  coef_vtable_init_fmacc<t_ratmpcell, t_ratmpcell, t_ratmpcell>(k, k, k);
+  coef_vtable_init_fmacc<t_ratmpcell, t_intmpcell, t_ratmpcell>(k, z, k);
+  coef_vtable_init_fmacc<t_intmpcell, t_ratmpcell, t_ratmpcell>(z, k, k);
+
+  coef_vtable_init_stdfunc<t_ratmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_to_reel<t_ratmpcell, double>(k);
+  coef_vtable_init_stdfunc_reel_reel<t_ratmpcell, double>(k, BH_DBL);
+  coef_vtable_init_stdfunc_reel_reel<t_ratmpcell, t_intmpcell>(k, z);
+  r.arg = ratmp_argcoef;
+  r.power_ui = ratmp_power_ui;
+  r.copycoef = ratmp_copycoef;
+  r.pleintocreu = ratmp_copycoef;
+  r.creutoplein = ratmp_copycoef;
+  r.fortran_write = coefnum_fortran_write_coef<t_ratmpcell>;
+  r.c_write = coefnum_c_write_coef<t_ratmpcell>;
+  r.sqrt = ratmp_sqrtcoef;
+  r.nint = ratmp_nintcoef;
+  r.pent = ratmp_pentcoef;
+  r.mod[k] = mod_exact;
+  r.mod[z] = mod_exact;
+  i.mod[k] = mod_exact;
+
+  g_next22 = i.exponentiation;
+  i.exponentiation = exponentiation22;
+  g_next18 = r.exponentiation;
+  r.exponentiation = exponentiation18;
+
+  gmpcoef::register_modenum_conversions<ratmp_convertcopy_dbl, ratmp_convertcopy_rat, ratmp_convertcopy_intdbl,
+                                        ratmp_copycoef>(r);
+  t[BH_RAT].convertmodenumcopy[NUMRATMP] = rat_convertcopy_ratmp;
+  t[BH_RAT].convertmodenum[NUMRATMP] = rat_convert_ratmp;
+  r.float2rat = i.float2rat = intmp_float2rat_coef;
+  t[BH_DBL].float2rat = dbl_float2rat_coef;
+}

@@ -1,0 +1,280 @@
+// The GMP rational kind: table arithmetic against exact 128-bit fractions on
+// random values, the fused tables, normal form, text and file forms.
+#include "numbers/mp/ratmpcoef.h"
+#include <gtest/gtest.h>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+#include "coef/coef_reptypes.h"
+#include "coef/coefvalue.h"
+#include "numbers/machine_testing.h"
+
+namespace {
+
+void tables() {
+  static bool done = [] {
+    machine_test_tables();
+    coefintmp_vtable_init();
+    coefratmp_vtable_init();
+    return true;
+  }();
+  (void)done;
+}
+
+coef qc(long long n, long long d) { return ratmp_numdenll2coef(n, d); }
+std::string text(const coef& c) {
+  if (c.flag == BH_ZERO) return "0";
+  char* s = g_zlk_coef_vtable[(unsigned char)c.flag].coef2str(&c);
+  std::string r = s;
+  free(s);
+  return r;
+}
+void drop(coef& c) { g_zlk_coef_vtable[(unsigned char)c.flag].deletecoef(&c); }
+
+// n/d in lowest terms as text, the way the kinds print it.
+std::string frac(__int128 n, __int128 d) {
+  if (d < 0) n = -n, d = -d;
+  __int128 a = n < 0 ? -n : n, b = d;
+  while (b) {
+    __int128 t = a % b;
+    a = b;
+    b = t;
+  }
+  if (a > 1) n /= a, d /= a;
+  auto dec = [](__int128 v) {
+    std::string s;
+    bool neg = v < 0;
+    unsigned __int128 u = neg ? -(unsigned __int128)v : (unsigned __int128)v;
+    do s.insert(s.begin(), (char)('0' + (int)(u % 10))); while ((u /= 10) != 0);
+    return neg ? "-" + s : s;
+  };
+  if (n == 0) return "0";
+  return d == 1 ? dec(n) : dec(n) + "/" + dec(d);
+}
+
+}  // namespace
+
+// Every pair of the exact kinds (rational or integer on each side) and every
+// keep-flag combination, against 128-bit fractions.
+TEST(RatmpCoef, ArithmeticMatchesExactFractionsOnRandomValues) {
+  tables();
+  t_test_cctx cc;
+  std::mt19937_64 gen(18);
+  for (int i = 0; i < 3000; ++i) {
+    const long long an = (long long)(int32_t)gen(), bn = (long long)(int32_t)gen();
+    const long long ad = (i & 4) ? 1 : (long long)(gen() % 100000 + 1), bd = (i & 8) ? 1 : (long long)(gen() % 100000 + 1);
+    if (an == 0 || bn == 0) continue;
+    const int ka = i & 1, kb = (i >> 1) & 1;
+    for (int op = 0; op < 3; ++op) {
+      coef a = qc(an, ad), b = qc(bn, bd);
+      const t_coef_vtable& r = g_zlk_coef_vtable[(unsigned char)a.flag];
+      const int col = (unsigned char)b.flag;
+      coef res = op == 0 ? r.add[col](nullptr, &a, ka, &b, kb, 0)
+                 : op == 1 ? r.mulnotr[col](nullptr, &a, ka, &b, kb, 0)
+                           : r.division[col](nullptr, &a, ka, &b, kb);
+      const __int128 A = an, B = ad, C = bn, D = bd;
+      const std::string want = op == 0 ? frac(A * D + C * B, B * D) : op == 1 ? frac(A * C, B * D) : frac(A * D, B * C);
+      ASSERT_EQ(text(res), want) << an << "/" << ad << " op" << op << " " << bn << "/" << bd;
+      // normal form: an integral result is the integer kind
+      EXPECT_EQ(res.flag, want.find('/') == std::string::npos ? BH_INTMP : BH_RATMP);
+      if (ka) drop(a);
+      if (kb) drop(b);
+      EXPECT_TRUE(ka || a.flag == BH_ZERO);
+      drop(res);
+    }
+  }
+}
+
+TEST(RatmpCoef, CreationCanonicalisesAndRefusesZeroDenominator) {
+  tables();
+  struct Case {
+    long long n, d;
+    int kind;
+    const char* text;
+  } cases[] = {{6, 4, BH_RATMP, "3/2"}, {-6, 3, BH_INTMP, "-2"}, {3, -6, BH_RATMP, "-1/2"}, {0, 5, BH_ZERO, "0"},
+               {LLONG_MIN, LLONG_MIN, BH_INTMP, "1"}};
+  for (const Case& c : cases) {
+    coef q = qc(c.n, c.d);
+    EXPECT_EQ(q.flag, c.kind) << c.n << "/" << c.d;
+    EXPECT_EQ(text(q), c.text);
+    drop(q);
+  }
+  t_test_errors e;
+  EXPECT_EQ(qc(1, 0).flag, BH_ZERO);
+  EXPECT_EQ(zlk_errorflag(), 1);
+}
+
+// Fractions and integers made from words in batches of cells: GMP's values,
+// in normal form, over more numbers than a batch holds; then grown and
+// shrunk by GMP's arithmetic where they lie, and freed by the kind's table
+// (blocks freed by a size they were not taken for are reported by the
+// checked builds), and the batch's unused blocks given back.
+TEST(RatmpCoef, FractionsMadeFromWordsInCellsAreGmpsAndLiveAsAnyOther) {
+  tables();
+  const unsigned __int128 two64 = (unsigned __int128)1 << 64, top = ~(unsigned __int128)0;
+  struct Case {
+    unsigned __int128 m, d;
+  } cases[] = {
+      {3, 7},                  // one limb each
+      {two64 + 7, 3},          // a numerator of two limbs
+      {1, two64 * 9 + 1},      // a denominator of two limbs
+      {top, top - 1},          // both at their greatest
+      {12345, 1},              // an integer of one word
+      {(uint64_t)INT64_MAX, 1},  // the greatest in a signed word
+      {(uint64_t)INT64_MAX + 1, 1},  // one past it: two limbs' cell
+      {top, 1},
+  };
+  std::mt19937_64 gen(5);
+  mpq_t want, big;
+  mpq_init(want), mpq_init(big);
+  mpq_set_ui(big, 1, 3);
+  mpz_mul_2exp(mpq_numref(big), mpq_numref(big), 300);
+  std::vector<coef> made;
+  {
+    t_ratmpcells cells;
+    for (int round = 0; round < 5; ++round)
+      for (const Case& k : cases) {
+        const bool neg = gen() & 1;
+        coef c = {};
+        c.flag = BH_DBL;  // whatever it held is not freed
+        cells.set(c, k.m, k.d, neg);
+        mpz_import(mpq_numref(want), 2, -1, 8, 0, 0, &k.m);
+        mpz_import(mpq_denref(want), 2, -1, 8, 0, 0, &k.d);
+        if (neg) mpq_neg(want, want);
+        if (k.d == 1) {
+          ASSERT_EQ(c.flag, BH_INTMP);
+          EXPECT_EQ(mpz_cmp(intmpof(c), mpq_numref(want)), 0);
+        } else {
+          ASSERT_EQ(c.flag, BH_RATMP);
+          EXPECT_TRUE(mpq_equal(ratmpof(c), want));
+        }
+        made.push_back(c);
+      }
+  }
+  for (coef& c : made) {
+    if (c.flag == BH_RATMP) {
+      mpq_set(want, ratmpof(c));
+      mpq_add(ratmpof(c), ratmpof(c), big);  // beyond two limbs
+      mpq_sub(ratmpof(c), ratmpof(c), big);  // and back
+      EXPECT_TRUE(mpq_equal(ratmpof(c), want));
+    }
+    drop(c);
+  }
+  mpq_clear(want), mpq_clear(big);
+}
+
+TEST(RatmpCoef, FusedTablesKeepTheDestinationCell) {
+  tables();
+  t_test_cctx cc;
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_RATMP];
+  coef dest = qc(1, 3), a = qc(2, 3), one = intmp_ll2coef(1);
+  t_ratmpcell cell = coef_ptr<t_ratmpcell>(dest);
+  r.fmaccnotr[BH_INTMP][BH_RATMP](nullptr, &dest, a, 1, one, 1, 0);
+  EXPECT_EQ(dest.flag, BH_RATMP);  // its own cell, holding 1/1
+  EXPECT_EQ(coef_ptr<t_ratmpcell>(dest), cell);
+  EXPECT_EQ(mpq_cmp_ui(*cell, 1, 1), 0);
+  drop(dest);
+  coef zero = coef_zero(), b = qc(3, 2);
+  r.fmaccnotr[BH_RATMP][BH_ZERO](nullptr, &zero, a, 0, b, 0, 0);
+  EXPECT_EQ(zero.flag, BH_INTMP);
+  EXPECT_EQ(text(zero), "1");
+  drop(zero);
+  drop(one);
+}
+
+TEST(RatmpCoef, IntegerPartIsFloorAndNearestRoundsHalvesAway) {
+  tables();
+  t_test_cctx cc;
+  struct Case {
+    long long n, d;
+    const char *pent, *nint;
+  } cases[] = {{-7, 2, "-4", "-4"}, {7, 2, "3", "4"}, {-5, 2, "-3", "-3"}, {5, 3, "1", "2"}, {-1, 3, "-1", "0"}};
+  for (const Case& c : cases) {
+    coef q = qc(c.n, c.d);
+    coef p = g_zlk_coef_vtable[BH_RATMP].pent(nullptr, &q, 1);
+    coef n = g_zlk_coef_vtable[BH_RATMP].nint(nullptr, &q, 1);
+    EXPECT_EQ(text(p), c.pent) << c.n << "/" << c.d;
+    EXPECT_EQ(text(n), c.nint) << c.n << "/" << c.d;
+    drop(p), drop(n), drop(q);
+  }
+}
+
+TEST(RatmpCoef, TextStatisticsAndMachineRationalMode) {
+  tables();
+  coef q = qc(-3, 4);
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  ratmp_MLConcept_write(f, &q);
+  fclose(f);
+  EXPECT_EQ(std::string(buf, len), "<cn type='rational'> -3 <sep/>  4 </cn>");
+  free(buf);
+  char* s = ratmp_coef2strfmt("%8d", &q);
+  EXPECT_STREQ(s, "    -3/4");
+  free(s);
+  coef third = qc(1, 3);
+  t_statcount n1 = 0, n2 = 0, n3 = 0, bytes = 0;
+  g_zlk_coef_vtable[BH_RATMP].foreach_cmtabanstat(&third, &n1, &n2, &n3, &bytes);
+  EXPECT_EQ(n1, 1);
+  EXPECT_EQ(bytes, 48);
+  coef m = g_zlk_coef_vtable[BH_RATMP].convertmodenumcopy[NUMRAT](q);
+  ASSERT_EQ(m.flag, BH_RAT);
+  EXPECT_EQ(ratv(m).num, -3);
+  EXPECT_EQ(ratv(m).den, 4);
+  drop(q), drop(third);
+}
+
+TEST(RatmpCoef, BinaryLoadRefusesZeroDenominatorAndNormalises) {
+  tables();
+  struct Case {
+    std::string bytes;
+    int ok, kind;
+  } cases[] = {{std::string("\0\0\0\1\1\0\0\0\0", 9), 0, BH_ZERO},          // 1/0
+               {std::string("\0\0\0\1\6\0\0\0\1\4", 10), 1, BH_RATMP},      // 6/4 -> 3/2
+               {std::string("\0\0\0\1\6\0\0\0\1\3", 10), 1, BH_INTMP},      // 6/3 -> 2
+               {std::string("\0\0\0\1\6\0\0\0\x7f", 9), 0, BH_ZERO}};        // truncated
+  for (const Case& c : cases) {
+    FILE* f = fmemopen((void*)c.bytes.data(), c.bytes.size(), "r");
+    coef x = coef_zero();
+    x.flag = BH_RATMP;
+    EXPECT_EQ(g_zlk_coef_vtable[BH_RATMP].load(&x, f), c.ok);
+    fclose(f);
+    EXPECT_EQ(x.flag, c.kind);
+    drop(x);
+  }
+}
+
+TEST(RatmpCoef, FormattedRecordRoundTripsAndRefusesZeroDenominator) {
+  tables();
+  const t_coef_vtable& r = g_zlk_coef_vtable[BH_RATMP];
+  coef q = qc(-123456789012345678LL, 7);
+  int exps[2] = {1, 2};
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  EXPECT_EQ(r.saveF(&q, f, 2, 2, exps), 1);
+  fclose(f);
+  std::string line(buf, len);
+  free(buf);
+  EXPECT_EQ(line.substr(0, 2), "18");
+  struct Case {
+    std::string text;
+    int ok, kind;
+  } cases[] = {{line.substr(2), 1, BH_RATMP},
+               {"   1   2       6        4\n", 1, BH_RATMP},
+               {"   1   2       6        3\n", 1, BH_INTMP},
+               {"   1   2       1        0\n", 0, BH_ZERO},
+               {"   1   2       x\n", 0, BH_ZERO}};
+  for (const Case& c : cases) {
+    FILE* in = fmemopen((void*)c.text.data(), c.text.size(), "r");
+    int got[2] = {0, 0}, ok = -1;
+    coef x = r.loadF(in, 2, got, &ok);
+    fclose(in);
+    EXPECT_EQ(ok, c.ok) << c.text;
+    EXPECT_EQ(x.flag, c.kind) << c.text;
+    if (&c == &cases[0]) { EXPECT_EQ(text(x), "-123456789012345678/7"); }
+    drop(x);
+  }
+  drop(q);
+}
