@@ -6,7 +6,7 @@
 #include "language/interp/parse_entry.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 // Runs text as the console would; false when it raised an error.
 inline bool bench_run(const std::string& text) {

@@ -34,7 +34,7 @@
 #include "parallel/velta.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 #include "language/interp/parse_entry.h"
 #ifdef ZELK_HAVE_FLINT

@@ -78,8 +78,7 @@
 #include "language/interp/parse_entry.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpq_mpoly.h>

@@ -59,8 +59,7 @@
 #include "runtime/system/system.h"
 #include "coef/coefarithm.h"
 #include "language/interp/arbreid.h"
-#include "series/constante.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>

@@ -30,8 +30,8 @@
 #include "parallel/velta.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/cdiv_simplify.h"
-#include "series/serie.h"
+#include "series/fractions/fractions.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>

@@ -38,7 +38,7 @@
 #include "polynomials/polynomials_startup.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/polytask.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>

@@ -46,7 +46,7 @@
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 
 // The direct side links LAPACK; the kernel then finds the same entry points.

@@ -41,7 +41,7 @@
 #include "polynomials/poleval.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>

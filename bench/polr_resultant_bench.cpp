@@ -61,7 +61,7 @@
 #include "polynomials/polrd.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>

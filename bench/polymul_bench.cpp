@@ -68,10 +68,9 @@
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
 #include "runtime/containers/containers.h"
-#include "series/polparith.h"
-#include "series/polyarith.h"
-#include "series/polymul_flatexact.h"
-#include "series/polytask.h"
+#include "series/arith/arith.h"
+#include "series/flat/flat.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/zlk_startup.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/flint.h>

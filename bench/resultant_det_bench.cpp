@@ -28,8 +28,8 @@
 #include "language/interp/parse_entry.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
-#include "series/polplein.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/zlk_startup.h"
 
 namespace {

@@ -37,8 +37,8 @@
 #include "language/interp/parse_entry.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
-#include "series/polymul_cut.h"
+#include "series/values/values.h"
+#include "series/flat/flat.h"
 #include "startup/zlk_startup.h"
 
 namespace {

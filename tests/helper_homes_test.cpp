@@ -167,7 +167,7 @@ const std::map<std::string, int> kRawAllocations = {
     {"numbers/functions/serfunc.cpp", 1},
     {"output/serfile_bin.cpp", 1},
     {"runtime/objects/chaine.cpp", 1},
-    {"series/serie_files.cpp", 4},
+    {"series/files/serie_files.cpp", 4},
 };
 
 }  // namespace

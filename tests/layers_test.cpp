@@ -234,6 +234,7 @@ const std::vector<t_roomlayer> kRoomLayers = {
     {"numbers", {"kernel/numbers", "tests/numbers"}},
     {"numeric", {"kernel/numeric", "tests/numeric"}},
     {"runtime", {"kernel/runtime", "tests/runtime", "tests/language/fuzz/stub"}},
+    {"series", {"kernel/series", "tests/series"}},
 };
 
 std::string room_includes(const fs::path& root, const std::vector<t_roomlayer>& layers = kRoomLayers) {
@@ -562,7 +563,7 @@ TEST(Layers, IncludedHeaderReadsOnlyIncludeLines) {
   } cases[] = {
       {"#include \"runtime/cctx.h\"", "runtime/cctx.h", false},
       {"  #  include   \"a/b.h\"  // why", "a/b.h", false},
-      {"#include <series/polpmultrmon.h>", "series/polpmultrmon.h", true},
+      {"#include <series/products/polpmultrmon.h>", "series/products/polpmultrmon.h", true},
       {"#\tinclude\t<vector>", "vector", true},
       {"// #include \"a/b.h\"", "", false},
       {"#define include \"a/b.h\"", "", false},
@@ -598,7 +599,7 @@ TEST(Layers, LayerOfTakesTheLongestListedFolder) {
   EXPECT_EQ(layer_of(order, "language/interp/tree_run.h"), 2);
   EXPECT_EQ(layer_of(order, "languagex/a.h"), -1);
   EXPECT_EQ(layer_of(order, "output"), -1);
-  EXPECT_EQ(layer_of(order, "series/serie.h"), -1);
+  EXPECT_EQ(layer_of(order, "series/values/serie.h"), -1);
 }
 
 TEST(Layers, SymbolExceptionsKeepTheWholeName) {
@@ -629,7 +630,7 @@ TEST(LinkLayers, UpsideDownOrderFails) {
   std::reverse(l.order.begin(), l.order.end());
   l.symbols.clear();
   const std::string bad = upward_links(l, kernel_objects());
-  EXPECT_NE(bad.find("kernel/series/serie.cpp names "), std::string::npos) << bad.substr(0, 2000);
+  EXPECT_NE(bad.find("kernel/series/scriptops/serie.cpp names "), std::string::npos) << bad.substr(0, 2000);
   EXPECT_NE(bad.find(" of the higher layer runtime, defined in kernel/runtime/"), std::string::npos);
 }
 

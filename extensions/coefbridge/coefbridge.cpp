@@ -7,7 +7,7 @@
 #include "extern/externfunc.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coef_numtypes.h"
 #include "coef/hcoef.h"
-#include "series/coefnum_mixed_entries.h"
+#include "series/recpoly/recpoly.h"
 #include "blocks/cf.h"
 
 class t_cctx;

@@ -4,7 +4,7 @@
 #include "blocks/cfmul_leaves.h"
 #include "blocks/leafmul.h"
 #include "coef/coefvtable.h"
-#include "series/polyarith.h"
+#include "series/arith/arith.h"
 #include "runtime/steps/steps.h"
 
 void blocks_initmem() { HDALinitmem(0); }

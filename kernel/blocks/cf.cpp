@@ -18,7 +18,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "blocks/blocks_startup.h"
 
 // ---- descriptors ----

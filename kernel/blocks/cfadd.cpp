@@ -15,10 +15,8 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/polparith.h"
-#include "series/polplein.h"
-#include "series/polyarith.h"
-#include "series/polynome.h"
+#include "series/arith/arith.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

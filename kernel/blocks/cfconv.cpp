@@ -11,11 +11,8 @@
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/cdiv_simplify.h"
-#include "series/fraction.h"
-#include "series/exponents.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/fractions/fractions.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

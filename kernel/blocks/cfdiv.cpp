@@ -15,8 +15,7 @@
 #include "numbers/complex/complex.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/polparith.h"
-#include "series/polyarith.h"
+#include "series/arith/arith.h"
 
 namespace {
 coef nan_coef() { return doublcoef(NAN); }

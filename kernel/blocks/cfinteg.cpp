@@ -14,8 +14,7 @@
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/serie_integ.h"
-#include "series/series_calculus.h"
+#include "series/calculus/calculus.h"
 
 namespace {
 bool run_is_zero(const Hcoef* b, int first, int n) {

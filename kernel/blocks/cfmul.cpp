@@ -24,9 +24,7 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/exponents.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 std::atomic<long> g_zlk_cf_sparse_terms{0};
 

@@ -26,7 +26,7 @@
 #include "numbers/complex/complex.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
-#include "series/polyarith.h"
+#include "series/arith/arith.h"
 
 // r[k] = r[k] + x * b[k] for k < n: a product then a sum, never fused, so
 // the numbers are those of the element step; four at a time where the

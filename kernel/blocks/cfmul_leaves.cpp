@@ -13,9 +13,9 @@
 #include "numbers/mp/mp.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
-#include "series/polyarith.h"
-#include "series/polymul_flatcore.h"
-#include "series/polynome.h"
+#include "series/arith/arith.h"
+#include "series/flat/flat.h"
+#include "series/recpoly/recpoly.h"
 
 bool g_zlk_cf_leaves_recursive = true;
 std::atomic<long> g_zlk_cf_leaves_count{0};

@@ -18,7 +18,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
-#include "series/descript.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 // The kinds that registered as numbers.

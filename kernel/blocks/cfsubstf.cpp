@@ -18,7 +18,7 @@
 #include "numbers/complex/complex.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 typedef std::complex<double> cplx;
 

@@ -22,9 +22,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/fraction.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/fractions/fractions.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

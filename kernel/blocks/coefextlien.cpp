@@ -15,13 +15,12 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
-#include "series/serie_power.h"
+#include "series/powers/powers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/fraction.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
+#include "series/fractions/fractions.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 namespace {
 

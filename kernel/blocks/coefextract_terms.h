@@ -1,8 +1,6 @@
 // The terms of a recursive polynomial as the extraction walks read them.
 #pragma once
-#include "series/exponents.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 // g(coefficient, degree) on each term of a sparse or dense polynomial in
 // ascending degree, the zero cells of a dense one included, until g says false.

@@ -11,14 +11,14 @@
 #include "blocks/homog_expand.h"
 #include "blocks/homog_queries.h"
 #include "blocks/hterme.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "output/affiche.h"
 #include "runtime/objects/objects.h"
-#include "series/polparith.h"
-#include "series/polpmultrmon.h"
+#include "series/arith/arith.h"
+#include "series/products/products.h"
 
 namespace {
 

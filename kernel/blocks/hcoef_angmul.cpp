@@ -15,7 +15,7 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/series_calculus.h"
+#include "series/calculus/calculus.h"
 
 namespace {
 

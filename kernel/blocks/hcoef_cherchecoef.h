@@ -14,7 +14,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
-#include "series/serie_power.h"
+#include "series/powers/powers.h"
 
 // The sum, over the monomials whose exponent of every listed variable j
 // (req[j] not null) equals its power, of the element times the unlisted

@@ -16,7 +16,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
-#include "series/serie_power.h"
+#include "series/powers/powers.h"
 
 // Keeps the elements whose rank passes keeps(rank): a dropped dense element
 // becomes the kind's zero; survivors of a compacted block move to the front

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include "blocks/hcoef_storage.h"
 #include "coef/hcoef.h"
-#include "series/serie_fileops.h"
+#include "series/files/files.h"
 
 bool saveHcoef(FILE* f, Hcoef const* b);
 // The block of total degree `degree` (its monomial count bounds count and

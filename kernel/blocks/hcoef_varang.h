@@ -20,7 +20,7 @@
 #include "blocks/hcoef_storage.h"
 #include "blocks/homoginfo.h"
 #include "coef/coefvtable.h"
-#include "series/serie_integ.h"
+#include "series/calculus/calculus.h"
 
 class t_cctx;
 

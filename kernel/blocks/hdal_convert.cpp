@@ -20,11 +20,8 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/descript.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 HDALcoef HDALcopy(HDALcoef h) {
   HDALcoef c = h;

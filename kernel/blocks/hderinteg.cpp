@@ -17,7 +17,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/serie_integ.h"
+#include "series/calculus/calculus.h"
 
 namespace {
 

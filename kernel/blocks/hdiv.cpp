@@ -21,8 +21,8 @@
 #include "coef/division.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/fraction.h"
-#include "series/troncature.h"
+#include "series/fractions/fractions.h"
+#include "series/trunc/trunc.h"
 
 // ---- by numbers ----
 

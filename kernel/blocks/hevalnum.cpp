@@ -10,7 +10,7 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/serie_evalnum.h"
+#include "series/eval/eval.h"
 
 t_hevalprep hcoef_evalcoef_num_prep(t_cctx* ctx, int n, t_variable* const* vars, const list_varcoef* L,
                                     const list_varcoef* P) {

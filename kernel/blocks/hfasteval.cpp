@@ -13,13 +13,9 @@
 #include "runtime/containers/containers.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/descript.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
-#include "series/serie_evaldbl.h"
-#include "series/serie_evalfast.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
+#include "series/eval/eval.h"
 
 namespace {
 

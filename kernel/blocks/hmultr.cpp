@@ -12,8 +12,7 @@
 #include "coef/coefvtable_default.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/troncmon.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 
 int Homogistronc(t_cctx* cctx, t_variable** v) {
   t_variable* x = zlk_variable_byname(cctx, "VHOMOG", 0);

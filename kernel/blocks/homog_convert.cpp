@@ -20,13 +20,10 @@
 #include "coef/coefvtable_default.h"
 #include "numbers/mp/mp.h"
 #include "blocks/blocks_startup.h"
-#include "series/descript.h"
+#include "series/recpoly/recpoly.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/exponents.h"
-#include "series/polymul_flatcore.h"
+#include "series/flat/flat.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "runtime/errors/errors.h"
-#include "series/polparith.h"
+#include "series/arith/arith.h"
 
 namespace {
 template <class F>

@@ -7,9 +7,9 @@
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/polplein.h"
-#include "series/serie.h"
-#include "series/troncature.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
+#include "series/trunc/trunc.h"
 
 t_homoginfo g_homoginfo;
 t_variable** varhomog_act = nullptr;

@@ -226,12 +226,12 @@ void zlk_homog_serie(t_cctx* cctx, t_serie* s);
 // is to be dropped, not kept.
 void changcoef_homog(coef* c, t_variable** vars, int n, bool take = false);
 // The leaves over vars[0 .. n) that the flat exact products make as block
-// series in their own pass (series/polymul_flatexact.h), as changcoef_homog
+// series in their own pass (series/flat/polymul_flatexact.h), as changcoef_homog
 // would make them of the product's tree.
 std::unique_ptr<zlk_flat::t_flatleaves> homog_flatleaves(t_variable* const* vars, int n);
 // The block series over vars[0 .. n) of GMP integers and fractions that the
 // flat exact products read where they are, without expanding them
-// (series/polymul_flatexact.h).
+// (series/flat/polymul_flatexact.h).
 std::unique_ptr<zlk_flat::t_flatreader> homog_flatreader(t_variable* const* vars, int n);
 struct list_variable;
 // The series descriptor of a kind-5 value: its variables in both lists, its

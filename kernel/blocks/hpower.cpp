@@ -19,14 +19,9 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/exponents.h"
-#include "series/ordoncoef.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie_exp.h"
-#include "series/power_size.h"
-#include "series/serie_power.h"
-#include "series/troncature.h"
+#include "series/recpoly/recpoly.h"
+#include "series/powers/powers.h"
+#include "series/trunc/trunc.h"
 
 namespace {
 

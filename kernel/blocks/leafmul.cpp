@@ -23,9 +23,8 @@
 #include "numbers/mp/mp.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
-#include "series/polyarith.h"
-#include "series/polymul_flatcore.h"
-#include "series/polymul_flatexact.h"
+#include "series/arith/arith.h"
+#include "series/flat/flat.h"
 
 bool g_zlk_blocks_leafmul = true;
 std::atomic<long> g_zlk_blocks_leafmul_count{0};

@@ -13,7 +13,7 @@
 
 class t_cctx;
 
-// The hook the series products call (series/polyarith.h): *out the product
+// The hook the series products call (series/arith/polyarith.h): *out the product
 // of a and b in a's form and true, or false with nothing done.
 bool blocks_leafmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 // false: leaf pair by leaf pair, as before (tests compare both ways).

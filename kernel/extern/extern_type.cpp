@@ -23,7 +23,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 // ---- structure definitions ----
 

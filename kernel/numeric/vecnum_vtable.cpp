@@ -31,7 +31,7 @@
 #include "coef/coefvalue.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 // At a page boundary, so that its whole pages can be mapped (start-up below).
 alignas(4096) t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];

@@ -18,14 +18,11 @@
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/descript.h"
-#include "series/fraction.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
-#include "series/serie_exp.h"
-#include "series/serie_subst.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
+#include "series/fractions/fractions.h"
+#include "series/values/values.h"
+#include "series/powers/powers.h"
+#include "series/subst/subst.h"
 
 namespace {
 thread_local int s_cos_iOffset = 0;

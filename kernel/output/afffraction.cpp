@@ -7,7 +7,7 @@
 #include "output/output_startup.h"
 #include "runtime/objects/objects.h"
 #include "runtime/renderers/renderers.h"
-#include "series/fraction.h"
+#include "series/fractions/fractions.h"
 
 namespace {
 int aff_fact(t_cctx* ctx, FILE* f, const coef* c, bool b1, bool first, bool paren, int level, bool& printed) {

@@ -11,9 +11,8 @@
 #include "runtime/errors/errors.h"
 #include "output/output_startup.h"
 #include "runtime/hooks/hooks.h"
-#include "series/foreach_cmtab.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/kinds/kinds.h"
+#include "series/recpoly/recpoly.h"
 #include <vector>
 
 static t_cctx* ctxof(t_cctx* cctx) { return cctx ? cctx : t_cctx::getLocalCctx(); }

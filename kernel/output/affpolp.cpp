@@ -1,6 +1,6 @@
 // Printing entries of the dense recursive polynomial kind.
 #include "output/affpolr.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "output/output_startup.h"
 
 // The dense container walks its cells itself; the printers skip the zero ones.

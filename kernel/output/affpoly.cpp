@@ -1,6 +1,6 @@
 // Printing entries of the sparse recursive polynomial kind.
 #include "output/affpolr.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 #include "output/output_startup.h"
 
 static t_affpolrs<polynome> affpolr_view(const polynome& p) { return t_affpolrs<polynome>{p}; }

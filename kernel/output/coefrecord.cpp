@@ -12,11 +12,9 @@
 #include "runtime/hooks/hooks.h"
 #include "runtime/system/system.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/fraction.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
+#include "series/fractions/fractions.h"
 #include <vector>
-#include "series/exponents.h"
 #include <algorithm>
 #include "coef/coefnum_shared.h"
 #include "numbers/modes/modes.h"

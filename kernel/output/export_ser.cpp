@@ -16,8 +16,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
-#include "series/foreach_cmtab.h"
-#include "series/serie.h"
+#include "series/kinds/kinds.h"
+#include "series/values/values.h"
 #include "output/output_startup.h"
 
 namespace {

@@ -4,8 +4,7 @@
 #include "output/polr_openmath.h"
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 #include "output/output_startup.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include "runtime/records/records.h"
 #include "runtime/files/files.h"
-#include "series/serie_fileops.h"
+#include "series/files/files.h"
 
 class t_cctx;
 class t_idcommon;

@@ -7,8 +7,7 @@
 #include "runtime/system/system.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/serie_textline.h"
+#include "series/files/files.h"
 
 namespace {
 

@@ -14,14 +14,12 @@
 #include <string>
 #include <vector>
 #include "output/serfile.h"
-#include "series/idobject.h"
+#include "series/values/values.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/serie.h"
-#include "series/fraction.h"
-#include "series/serie_textline.h"
+#include "series/fractions/fractions.h"
+#include "series/files/files.h"
 #include "output/output_startup.h"
 
 namespace {

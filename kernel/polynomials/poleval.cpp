@@ -6,10 +6,8 @@
 #include "runtime/containers/containers.h"
 #include "polynomials/polynomials_startup.h"
 #include "runtime/errors/errors.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "coef/coef_numtypes.h"
 #include "runtime/records/records.h"
 #include "runtime/containers/containers.h"
-#include "series/serie_evalfast.h"
+#include "series/eval/eval.h"
 
 class t_cctx;
 class t_idcommon;

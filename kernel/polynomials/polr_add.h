@@ -16,7 +16,7 @@
 #include <type_traits>
 #include "polynomials/polr_content.h"
 #include "polynomials/polr_fmacc_elem.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
 
 class t_cctx;
 

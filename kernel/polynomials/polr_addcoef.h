@@ -7,8 +7,7 @@
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/polparith.h"
-#include "series/polyarith.h"
+#include "series/arith/arith.h"
 
 namespace polr_add_detail {
 // c, independent of s's variable, added into s's constant term: s is the series

@@ -9,8 +9,7 @@
 #pragma once
 #include <type_traits>
 #include "polynomials/polr_container.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 // A series cell copied deeply into an unset cell.
 inline void polr_copyelem(coef& d, const coef& s) { d = copycoef(s); }

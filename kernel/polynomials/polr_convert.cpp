@@ -1,5 +1,5 @@
 #include "polynomials/polr_convert.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 
 void polrdimm_modeconvert_coef(coef* c, int& keep, int mode) {
   if (mode == 3 || mode == 4 || mode == 5) return;

@@ -15,7 +15,7 @@
 #include "numbers/intervals/intervals.h"
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_monomial.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
 
 namespace polr_convert_detail {
 // inf + (sup - inf)/2 rounded upward.

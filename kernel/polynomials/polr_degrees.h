@@ -8,10 +8,8 @@
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/troncmon.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
+#include "series/trunc/trunc.h"
 
 // A stored polynomial is never empty: its bounds are its lowest and highest
 // stored degrees, whatever those cells hold.

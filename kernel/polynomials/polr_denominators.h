@@ -8,7 +8,7 @@
 #include <type_traits>
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
 
 class t_cctx;
 

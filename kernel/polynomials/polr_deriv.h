@@ -12,8 +12,8 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_intops.h"
 #include "runtime/objects/objects.h"
-#include "series/exponents.h"
-#include "series/serie.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 // Dense, in place: the cells stay where they are, only the range moves down.
 template <class P, class T, class A>

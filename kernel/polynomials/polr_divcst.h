@@ -19,9 +19,8 @@
 #include "polynomials/polr_register.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/exponents.h"
-#include "series/troncwork.h"
-#include "series/troncature.h"
+#include "series/recpoly/recpoly.h"
+#include "series/trunc/trunc.h"
 
 // res (raw) = c / p in res's class R, p dense and trimmed. After error 172
 // res is left empty.

@@ -1,6 +1,6 @@
 // Truncation by coefficient size on numeric polynomial leaves: each floating
 // number x becomes m * eps^k with x = m * t^k, by the rule the number path
-// uses (series/epsrewrite.h), so one script truncates alike in every
+// uses (series/trunc/epsrewrite.h), so one script truncates alike in every
 // representation; the fold puts t^k back. Exact, MPFR and interval kinds are
 // never rewritten.
 #pragma once
@@ -11,7 +11,7 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/epsrewrite.h"
+#include "series/trunc/trunc.h"
 
 namespace polr_eps_detail {
 inline bool transfo(double r, const double& x, double& m, int& k) { return transfodbl(r, x, m, k); }

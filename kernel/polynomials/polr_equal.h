@@ -12,7 +12,7 @@
 #include "polynomials/polr_monomial.h"
 #include "polynomials/polrd.h"
 #include "polynomials/polrs.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 
 namespace polr_equal_detail {
 // A number seen as its real and imaginary parts; a real type has no imaginary

@@ -7,8 +7,8 @@
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"
-#include "series/serie_evalnum.h"
-#include "series/serie_power.h"
+#include "series/eval/eval.h"
+#include "series/powers/powers.h"
 
 template <class P>
 coef polrimm_evalcoef_num_coef(t_cctx* ctx, coef const* c, list_varcoef const* values, list_varcoef const* links,

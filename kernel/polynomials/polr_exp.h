@@ -26,9 +26,8 @@
 #include "polynomials/polrd.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/exponents.h"
-#include "series/troncwork.h"
-#include "series/troncature.h"
+#include "series/recpoly/recpoly.h"
+#include "series/trunc/trunc.h"
 
 // ---- exp of a number, into a live cell ----
 inline void polr_expelem(double& r, const double& x) { r = std::exp(x); }

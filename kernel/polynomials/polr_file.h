@@ -17,7 +17,7 @@
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/serie_fileops.h"
+#include "series/files/files.h"
 
 // ---- plain numbers: their bytes ----
 template <class T>

@@ -18,7 +18,7 @@
 #include "polynomials/polr_mulcst.h"
 #include "polynomials/polrs_fmacc.h"
 #include "runtime/objects/objects.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 
 // ---- dense workers ----
 // D += c*B over B's whole range.

@@ -22,12 +22,10 @@
 #include "polynomials/polr_bridge.h"
 #include "polynomials/polr_mul.h"
 #include "polynomials/polr_mulcst.h"
-#include "series/fmaccpair.h"
-#include "series/polparith.h"
-#include "series/polplein.h"
-#include "series/polyarith.h"
-#include "series/polynome.h"
-#include "series/troncwork.h"
+#include "series/products/products.h"
+#include "series/arith/arith.h"
+#include "series/recpoly/recpoly.h"
+#include "series/trunc/trunc.h"
 
 namespace polr_fmaccseries_detail {
 // d += a[i]*c for the cells i of a whose destination degree i + j lies in

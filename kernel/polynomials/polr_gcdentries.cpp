@@ -13,9 +13,7 @@
 #include "polynomials/polrs.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/ordoncoef.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "runtime/objects/objects.h"
 #include "numbers/modes/modes.h"
 #include "runtime/errors/errors.h"
-#include "series/series_calculus.h"
+#include "series/calculus/calculus.h"
 
 // q = the antiderivative of q in its own variable, in place. False after an
 // error (302, or 705 for a degree past 32 bits); q is then left as it was.

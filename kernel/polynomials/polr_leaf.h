@@ -4,7 +4,7 @@
 #include <type_traits>
 #include "output/affpolr.h"
 #include "polynomials/polr_bridge.h"
-#include "series/descript.h"
+#include "series/recpoly/recpoly.h"
 
 // ---- descriptor ----
 // The polynomial's variable goes into the list at p; every non-zero number

@@ -6,8 +6,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 // ---- the value 1 made live in a raw number (MPFR and MPC at the thread's
 // precision) ----

@@ -28,9 +28,8 @@
 #include "polynomials/polrd_fmacc.h"
 #include "polynomials/polrs_fmacc.h"
 #include "runtime/objects/objects.h"
-#include "series/polparith.h"
-#include "series/polyarith.h"
-#include "series/troncwork.h"
+#include "series/arith/arith.h"
+#include "series/trunc/trunc.h"
 
 namespace polr_mul_detail {
 template <class P>

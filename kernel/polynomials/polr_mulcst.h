@@ -13,7 +13,7 @@
 #include "polynomials/polr_add.h"
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 
 // Every cell of the dense p times x, in place; each cell keeps its own MPFR
 // precision.

@@ -10,10 +10,7 @@
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/ordoncoef.h"
-#include "series/polynome.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
 
 template <class P>
 void polrimm_modulo_coefnum(P& p, const __mpz_struct* m) {

@@ -34,7 +34,7 @@
 #include "polynomials/polr_convert.h"
 #include "polynomials/polrd_fmacc.h"
 #include "runtime/objects/objects.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 
 // ---- a number raised in place ----
 inline void polr_powelem(double& x, unsigned n) { zlk_pow_ui(x, n); }

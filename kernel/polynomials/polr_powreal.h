@@ -37,8 +37,7 @@
 #include "polynomials/polrd_fmacc.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/troncwork.h"
-#include "series/troncature.h"
+#include "series/trunc/trunc.h"
 
 // ---- numbers of the result's type ----
 inline void polr_setint(double& r, long v) { r = (double)v; }

@@ -13,7 +13,7 @@
 #include "polynomials/polr_container.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/troncature.h"
+#include "series/trunc/trunc.h"
 
 // p's degrees all lowered by m; the cells or nodes stay as they are.
 template <class P>

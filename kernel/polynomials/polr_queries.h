@@ -10,7 +10,7 @@
 #include "polynomials/polr_elem.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/ordoncoef.h"
+#include "series/recpoly/recpoly.h"
 
 // Non-zero numbers (a NaN counts, an interval is zero only as [0, 0]).
 template <class P>

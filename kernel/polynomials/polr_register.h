@@ -21,8 +21,8 @@
 #include "polynomials/polr_power.h"
 #include "polynomials/polr_powreal.h"
 #include "polynomials/polr_queries.h"
-#include "series/serie_exp.h"
-#include "series/serie_trig.h"
+#include "series/powers/powers.h"
+#include "series/trig/trig.h"
 
 // Every polynomial class: monomials, copy, release, the series descriptor,
 // both printers, never equal to zero.

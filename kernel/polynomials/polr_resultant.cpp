@@ -12,8 +12,7 @@
 #include "polynomials/polr_convert.h"
 #include "polynomials/polr_monomial.h"
 #include "polynomials/polr_register.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 typedef t_polrdintmp Z;

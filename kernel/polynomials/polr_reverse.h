@@ -14,7 +14,7 @@
 #include "polynomials/polr_intops.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 
 // res (raw) = the reversion of p in the variable y, in res's class R.
 template <class R, class P>

@@ -16,7 +16,7 @@
 #include "polynomials/polr_register.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 
 // The number kind of the quotient of polynomials over numbers of kinds a and
 // b, or -1 when the two meet in no kind: an integer over an integer is rational.

@@ -16,8 +16,7 @@
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/polsubst.h"
-#include "series/serie_subst.h"
+#include "series/subst/subst.h"
 
 class t_idcommon;
 class t_tableau;

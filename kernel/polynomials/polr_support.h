@@ -11,8 +11,7 @@
 #include "polynomials/polr_eps.h"
 #include "polynomials/polr_split.h"
 #include "polynomials/polr_walk.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 template <class P>
 inline void zlk_polr_vtable_init_support(int k) {

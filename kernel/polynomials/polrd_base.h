@@ -16,7 +16,7 @@
 #include <cstring>
 #include "polynomials/polr_elem.h"
 #include "runtime/system/system.h"
-#include "series/polr.h"
+#include "series/recpoly/recpoly.h"
 
 class t_variable;
 

@@ -15,7 +15,7 @@
 #include "polynomials/polrd_base.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 
 // True when the degrees [lo, hi] that a call forms fit in 32 bits (or when it
 // forms none); else error 705.

@@ -3,7 +3,7 @@
 #pragma once
 #include "coef/coefkind.h"
 #include "polynomials/polr_elem.h"
-#include "series/polrs_base.h"
+#include "series/recpoly/recpoly.h"
 
 #define ZLK_POLRS_CLASS(P, T, KIND)                                                                   \
   struct P : public t_polrs_base<P, T, polrs_node_t<T>, polrs_fballoc_t<polrs_node_t<T>>> {           \

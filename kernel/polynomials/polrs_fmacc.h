@@ -28,7 +28,7 @@
 #include "polynomials/polrd_fmacc.h"
 #include "numbers/mp/mp.h"
 #include "runtime/containers/containers.h"
-#include "series/polrs_base.h"
+#include "series/recpoly/recpoly.h"
 
 // Paths of the sparse dispatch, for the tests' recording hook.
 enum class ePolrsFmaccPath { naive, dense, dense1 };

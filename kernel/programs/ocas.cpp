@@ -23,8 +23,8 @@
 #include "runtime/renderers/renderers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/cdiv_simplify.h"
-#include "series/serie.h"
+#include "series/fractions/fractions.h"
+#include "series/values/values.h"
 #include "treeabs_kinds.h"
 
 namespace {

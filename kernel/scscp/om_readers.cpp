@@ -23,10 +23,9 @@
 #include "scscp/openmathobj.h"
 #include "scscp/scscp_startup.h"
 #include "scscp/protocol/scscp_read.h"
-#include "series/constante.h"
-#include "series/polynome.h"
-#include "series/serie.h"
-#include "series/serie_power.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
+#include "series/powers/powers.h"
 #include "treeabs_kinds.h"
 
 char* t_scscperror::GetErrorMsg() const {

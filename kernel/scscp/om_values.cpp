@@ -14,10 +14,9 @@
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
 #include "scscp/openmathobj.h"
-#include "series/constante.h"
-#include "series/ordoncoef.h"
-#include "series/serie.h"
-#include "series/serie_power.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
+#include "series/powers/powers.h"
 
 namespace {
 namespace omvalue {

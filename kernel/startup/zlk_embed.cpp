@@ -22,9 +22,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
 #include "scscp/om_server.h"
-#include "series/constante.h"
-#include "series/serie.h"
-#include "series/troncid.h"
+#include "series/values/values.h"
 #include "startup/zelk.h"
 #include "startup/zlk_session.h"
 

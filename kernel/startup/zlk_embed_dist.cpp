@@ -21,8 +21,7 @@
 #include "scscp/protocol/scscp_msg.h"
 #include "scscp/protocol/scscp_read.h"
 #include "scscp/protocol/scscp_stream.h"
-#include "series/constante.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/zelk.h"
 
 bool zelk_dist_start(t_cctx* cctx, int32_t node, int32_t count, VELTA_dist_comm& comm) {

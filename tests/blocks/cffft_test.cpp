@@ -13,7 +13,7 @@
 #include "blocks/cfsubstf.h"
 #include "blocks/hcoef_extract.h"
 #include "runtime/objects/objects.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 #include "blocks/cfmul_leaves.h"
-#include "series/polyarith.h"
+#include "series/arith/arith.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "block_random_testing.h"

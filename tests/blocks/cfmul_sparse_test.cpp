@@ -27,8 +27,8 @@
 #include "numbers/modes/modes.h"
 #include "numbers/common/common.h"
 #include "runtime/objects/objects.h"
-#include "series/polyarith.h"
-#include "series/serie.h"
+#include "series/arith/arith.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -15,9 +15,8 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 #include "coefext_testing.h"
 
 namespace {

@@ -13,10 +13,9 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
-#include "series/serie_power.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
+#include "series/powers/powers.h"
 #include "coefext_testing.h"
 
 namespace {

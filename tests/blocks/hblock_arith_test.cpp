@@ -25,9 +25,7 @@
 #include "language/interp/arbreid.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
-#include "series/troncature.h"
-#include "series/troncmon.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 #include "../parallel/sched_fixture.h"
 
 namespace {

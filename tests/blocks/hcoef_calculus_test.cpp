@@ -22,7 +22,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"
 #include "runtime/objects/objects.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 

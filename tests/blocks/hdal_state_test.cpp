@@ -12,7 +12,7 @@
 #include "blocks/homog_expand.h"
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 #include "runtime/objects/objects.h"
 #include "hdal_testing.h"
 

@@ -7,7 +7,7 @@
 #include "blocks/hterme.h"
 #include "coef/coefutil.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "homog_testing.h"
 #include "../series/poly_testing.h"
 

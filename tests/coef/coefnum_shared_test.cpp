@@ -17,11 +17,10 @@
 #include "numbers/mp/mp.h"
 #include "runtime/standin.h"
 #include "runtime/containers/containers.h"
-#include "series/constante.h"
-#include "series/polparith.h"
-#include "series/polpdiv.h"
-#include "series/polpmultrmon.h"
-#include "series/polyarith.h"
+#include "series/values/values.h"
+#include "series/arith/arith.h"
+#include "series/division/division.h"
+#include "series/products/products.h"
 
 namespace {
 

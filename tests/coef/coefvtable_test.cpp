@@ -13,11 +13,10 @@
 #include "coef_testing.h"
 #include "runtime/standin.h"
 #include "runtime/errors/errors.h"
-#include "series/fraction.h"
-#include "series/polparith.h"
-#include "series/polpdiv.h"
-#include "series/polpmultrmon.h"
-#include "series/polyarith.h"
+#include "series/fractions/fractions.h"
+#include "series/arith/arith.h"
+#include "series/division/division.h"
+#include "series/products/products.h"
 
 // Whatever the kind, a value meets zero the same way, zero answering before
 // the kind's own cells: the sum is the value, the products are zero, the

@@ -5,7 +5,7 @@
 #include "coef_testing.h"
 #include "coef/coefutil.h"
 #include "runtime/objects/objects.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 // One emitted term: its coefficient, the exponents, the angular multiples and the fraction part.

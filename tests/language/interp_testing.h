@@ -15,7 +15,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "numbers/machine/machine.h"
-#include "series/idcoef_ops.h"
+#include "series/scriptops/scriptops.h"
 #include "runtime/system/system.h"
 #include "runtime/capture.h"
 

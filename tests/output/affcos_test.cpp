@@ -7,7 +7,7 @@
 #include "output/output_testing.h"
 #include "runtime/standin.h"
 #include "series/poly_testing.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "series/poly_testing.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -2,9 +2,8 @@
 // the context allows, the terms in ascending degree, the inner levels.
 #include <string>
 #include "scscp/om_capture.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "series/poly_testing.h"
-#include "series/polynome.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/child_kernel.h"
 
 inline std::string serfile_i32(int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); }

@@ -16,7 +16,7 @@
 #include "polynomials/polr_division.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "polynomials/polrs.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

@@ -15,7 +15,7 @@
 #include "polynomials/polrs.h"
 #include "polr_testing.h"
 #include "runtime/objects/objects.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -16,7 +16,7 @@
 #include "polynomials/polr_fmacc_testing.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "runtime/standin.h"

@@ -184,8 +184,7 @@ inline t_gterms randterms(std::mt19937& g, int n, int lo, bool gaps, bool cplx, 
 // v's degree truncated at order in the context while alive, with the first
 // level of a truncated product.
 #include <memory>
-#include "series/troncature.h"
-#include "series/troncwork.h"
+#include "series/trunc/trunc.h"
 struct t_trunc {
   t_cctx& ctx;
   troncature g;

@@ -22,8 +22,7 @@
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/errors/errors.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
 

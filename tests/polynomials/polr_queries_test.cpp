@@ -5,7 +5,7 @@
 #include "numbers/machine_testing.h"
 #include "polynomials/polr_queries.h"
 #include "polynomials/polr_testing.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "series/poly_testing.h"
 
 namespace {

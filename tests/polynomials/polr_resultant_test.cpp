@@ -24,7 +24,7 @@
 #include "polynomials/polr_resultant.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "runtime/standin.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

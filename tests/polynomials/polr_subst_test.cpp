@@ -16,7 +16,7 @@
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

@@ -21,9 +21,8 @@
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/objects/objects.h"
-#include "series/epsrewrite.h"
-#include "series/serie.h"
-#include "series/troncmon.h"
+#include "series/trunc/trunc.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

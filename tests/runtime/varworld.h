@@ -18,8 +18,7 @@
 #include "runtime/objects/id_vtable.h"
 #include "runtime/objects/listvar.h"
 #include "runtime/objects/variable.h"
-#include "series/constante.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "standin.h"
 #if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
+#include "series/recpoly/polplein.h"
 
 // "" when c is in the dense normal form, else what breaks.
 inline std::string polp_test_normal(const t_cctx* ctx, const coef& c, const t_variable* outer = nullptr) {

@@ -13,11 +13,11 @@
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefzero.h"
-#include "series/polplein.h"
+#include "series/recpoly/polplein.h"
 #include "numbers/machine/machine.h"
 #include "runtime/objects/objects.h"
-#include "series/polyarith.h"
-#include "series/polytask.h"
+#include "series/arith/polyarith.h"
+#include "series/recpoly/polytask.h"
 #include "runtime/system/system.h"
 #if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>

@@ -6,8 +6,7 @@
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "runtime/objects/objects.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 
 // A copy of the value the script expression stands for.

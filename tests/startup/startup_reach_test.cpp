@@ -21,7 +21,7 @@
 #include "runtime/hooks/hooks.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/zlk_startup.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"

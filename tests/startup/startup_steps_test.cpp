@@ -39,6 +39,7 @@
 #include "scscp/scscp_startup.h"
 #include "scscp/xmllib.h"
 #include "series/series_startup.h"
+#include "series/fractions/fractions.h"
 #include "startup/zlk_startup.h"
 
 namespace {

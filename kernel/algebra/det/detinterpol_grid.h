@@ -30,10 +30,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
-#include "series/exponents.h"
-#include "series/polplein.h"
-#include "series/serie.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 #include "algebra/det/detinterpol.h"
 
 namespace detinterpol_detail {

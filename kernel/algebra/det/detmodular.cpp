@@ -21,7 +21,7 @@
 #include "numeric/matrices/matrices.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
 #include <gmpxx.h>
 #include "numbers/libs/libs.h"
 #ifdef ZELK_HAVE_FLINT

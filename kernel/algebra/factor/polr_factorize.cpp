@@ -12,9 +12,8 @@
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
-#include "series/polplein.h"
-#include "series/serie.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 void polrintmp_factorize(t_cctx*, const coef* a, t_idcommon*& factors, t_idcommon*& multiplicities) {

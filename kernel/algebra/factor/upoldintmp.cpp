@@ -13,7 +13,7 @@
 #include "polynomials/polr_numtheory.h"
 #include "polynomials/polr_realroot.h"
 #include "runtime/objects/objects.h"
-#include "series/exponents.h"
+#include "series/recpoly/recpoly.h"
 
 // ---- t_intmp2 ----
 t_intmp2 zlk_scalbn(const t_intmp2& x, int e) {

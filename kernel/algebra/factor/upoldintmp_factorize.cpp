@@ -23,8 +23,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 // ---- Hensel steps ----
 void hensel_step(const t_upoldmodpl& f, t_upoldmodpl& g, t_upoldmodpl& h, t_upoldmodpl& s, t_upoldmodpl& t,

@@ -1,5 +1,5 @@
 // The gcds of series in several variables as the rest of the kernel reaches
-// them: the hooks of series/serie_gcdmodp.h, set at start-up.
+// them: the hooks of series/subst/serie_gcdmodp.h, set at start-up.
 #pragma once
 
 // gcd_mgcd as the series gcd in the modular mode.

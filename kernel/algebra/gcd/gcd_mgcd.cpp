@@ -20,10 +20,9 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/ordoncoef.h"
-#include "series/serie.h"
-#include "series/serie_gcdmodp.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
+#include "series/subst/subst.h"
 
 namespace {
 

@@ -9,11 +9,8 @@
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/exponents.h"
-#include "series/constante.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include "coef/intmodcoef.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/serie.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 using mfpoly::t_mfdnode;
 typedef t_intmodcoef<unsigned int> t_mfdresidue;

@@ -34,12 +34,9 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/exponents.h"
-#include "series/idcoef.h"
-#include "series/ordoncoef.h"
-#include "series/polplein.h"
-#include "series/serie.h"
-#include "series/serie_gcdmodp.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
+#include "series/subst/subst.h"
 
 // Named, for the builds that join the folder's sources into one unit.
 namespace mgcd_multimod {

@@ -10,9 +10,7 @@
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
 #include "numbers/mp/mp.h"
-#include "series/exponents.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 // Named, for the builds that join the folder's sources into one unit.
 namespace multipoly_cra {

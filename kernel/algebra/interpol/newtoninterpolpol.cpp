@@ -4,7 +4,7 @@
 #include "coef/coefarithm.h"
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 using zlk::t_idobjectrw;
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include "runtime/records/records.h"
 #include "runtime/containers/containers.h"
-#include "series/idobject.h"
+#include "series/values/values.h"
 
 class t_cctx;
 class t_variable;

@@ -30,11 +30,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/records/records.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/exponents.h"
-#include "series/idcoef.h"
-#include "series/ordoncoef.h"
-#include "series/polplein.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "coef/intmodcoef.h"
 #include "polynomials/polrd.h"
 #include "polynomials/polrd_base.h"
-#include "series/polynome.h"
+#include "series/recpoly/recpoly.h"
 
 class t_cctx;
 class t_idcommon;

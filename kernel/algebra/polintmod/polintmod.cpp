@@ -14,9 +14,8 @@
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
 #include "numeric/arrays/arrays.h"
-#include "series/constante.h"
-#include "series/ordoncoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 
 template <class M>
 t_idpolintmod<M>::t_idpolintmod(int a, const M& modp) : m_modp(modp) {

@@ -13,7 +13,7 @@
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/simodp/modscalar1.h"
 #include "runtime/objects/objects.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 // The prime of the largest 16-bit value and the largest prime a value takes.
 inline constexpr int ZLK_POLINTMOD_MAX16 = 32765;

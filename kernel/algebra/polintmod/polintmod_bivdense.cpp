@@ -6,9 +6,8 @@
 #include "coef/intmodcoef.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 namespace bivdense {
 

@@ -18,9 +18,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/serie.h"
-#include "series/troncature.h"
+#include "series/values/values.h"
+#include "series/trunc/trunc.h"
 
 namespace {
 

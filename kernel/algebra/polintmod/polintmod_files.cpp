@@ -9,9 +9,8 @@
 #include "output/serfile.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/serie.h"
-#include "series/serie_textline.h"
+#include "series/values/values.h"
+#include "series/files/files.h"
 
 namespace {
 // The numbers of the integer value: GMP integers whatever the session's mode.

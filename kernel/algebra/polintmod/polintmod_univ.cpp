@@ -6,11 +6,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "numeric/arrays/arrays.h"
-#include "series/constante.h"
-#include "series/exponents.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 t_cctx* univctx() { return t_cctx::getLocalCctx(); }

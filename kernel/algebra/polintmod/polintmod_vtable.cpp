@@ -12,9 +12,7 @@
 #include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

@@ -16,12 +16,9 @@
 #include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/descript.h"
-#include "series/idcoef.h"
-#include "series/ordoncoef.h"
-#include "series/serie.h"
-#include "series/serie_evalnum.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
+#include "series/eval/eval.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 #include "runtime/containers/containers.h"
-#include "series/idobject.h"
+#include "series/values/values.h"
 
 class t_cctx;
 class t_idcommon;

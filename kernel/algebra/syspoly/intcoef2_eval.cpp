@@ -16,7 +16,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 // The centre and half-width of a root's bounds.
 #include "algebra/syspoly/syspoly.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/idobject.h"
+#include "series/values/values.h"
 
 void zlk_tableau_get_center_width2(t_cctx* ctx, const t_constante* lo, const t_constante* hi, t_idcommon*& centre,
                                    t_idcommon*& halfwidth) {

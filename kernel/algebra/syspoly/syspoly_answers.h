@@ -9,7 +9,7 @@
 #include "algebra/syspoly/syspoly.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 class t_idcommon;
 class t_tableau;

@@ -9,8 +9,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"
-#include "series/constante.h"
-#include "series/idobject.h"
+#include "series/values/values.h"
 
 void t_polytables::clear() {
   if (m_coefs) m_coefs->Vdelete();

@@ -23,7 +23,7 @@
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -24,8 +24,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
 #include "runtime/containers/containers.h"
-#include "series/constante.h"
-#include "series/idobject.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -18,8 +18,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 

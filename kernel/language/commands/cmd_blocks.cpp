@@ -11,7 +11,7 @@
 #include "language/interp/arbreid.h"
 #include "language/interp/tree_int.h"
 #include "runtime/objects/objects.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 

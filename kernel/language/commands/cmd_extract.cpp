@@ -14,7 +14,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
-#include "series/series_calculus.h"
+#include "series/calculus/calculus.h"
 
 namespace {
 

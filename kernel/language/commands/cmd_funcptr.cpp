@@ -1,7 +1,7 @@
 // Handlers that call the worker the dispatcher passes them.
 #include "language/commands/cmd_funcptr.h"
-#include "series/fraction.h"
-#include "series/polyarith.h"
+#include "series/fractions/fractions.h"
+#include "series/arith/arith.h"
 #include "coef/coefkind.h"
 #include "coef/coefvtable.h"
 #include "numbers/modes/modes.h"
@@ -11,7 +11,7 @@
 #include "language/interp/tree_int.h"
 #include "runtime/system/system.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "numeric/arrays/arrays.h"
 
 namespace {

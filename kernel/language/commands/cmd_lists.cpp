@@ -15,9 +15,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/files/files.h"
 #include "runtime/system/system.h"
-#include "series/fraction.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/fractions/fractions.h"
+#include "series/values/values.h"
 
 t_variable* tree_cmd_slotvariable(absrun_enum tag, const absrun_data* value) {
   if ((tag == kr_opaque || tag == kr_nd_opaque) && value->obj && value->obj->getFlag() == IDF_VARIABLE)

@@ -10,8 +10,8 @@
 #include "numbers/common/common.h"
 #include "numbers/functions/functions.h"
 #include "numbers/intervals/intervals.h"
-#include "series/constante.h"
-#include "series/idcoef_ops.h"
+#include "series/values/values.h"
+#include "series/scriptops/scriptops.h"
 #include "runtime/system/system.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "numeric/arrays/arrays.h"
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 void tree_func_tabnum_to_coef_int(t_cctx* cctx, int index, treeabs* node, t_tabnum_to_coef_func f) {
   absrun_enum* tag;

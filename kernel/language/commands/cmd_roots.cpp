@@ -13,7 +13,7 @@
 #include "language/interp/tree_int.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

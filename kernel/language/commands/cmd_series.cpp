@@ -20,9 +20,9 @@
 #include "numbers/modes/modes.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
-#include "series/cdiv_simplify.h"
-#include "series/series_calculus.h"
-#include "series/varang.h"
+#include "series/fractions/fractions.h"
+#include "series/calculus/calculus.h"
+#include "series/angles/angles.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "language/interp/tree_int.h"
 #include "runtime/objects/objects.h"
 #include "runtime/console/console.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

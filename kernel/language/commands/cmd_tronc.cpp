@@ -9,9 +9,8 @@
 #include "language/commands/cmd_generic.h"
 #include "language/interp/tree_int.h"
 #include "runtime/objects/objects.h"
-#include "series/troncature.h"
-#include "series/troncmon.h"
-#include "series/trmonid.h"
+#include "series/trunc/trunc.h"
+#include "series/values/values.h"
 
 namespace {
 

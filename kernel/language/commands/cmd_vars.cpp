@@ -15,7 +15,7 @@
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run_names.h"
 #include "runtime/files/files.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/system/system.h"
 

@@ -14,7 +14,7 @@
 #include "numeric/vectors/vectors.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 bool sort_list_tabnum(t_vecnum* key, bool keytemporary, list_tabnum* list) {
   const uint32_t n = key->getSize();

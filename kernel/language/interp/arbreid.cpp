@@ -12,14 +12,13 @@
 #include "language/interp/privatefileid.h"
 #include "language/interp/runpile.h"
 #include "runtime/renderers/renderers.h"
-#include "series/cdiv_simplify.h"
+#include "series/fractions/fractions.h"
 #include "runtime/console/console.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "numbers/modes/modes.h"
-#include "series/ordoncoef.h"
+#include "series/recpoly/recpoly.h"
 #include "language/interp/interp_startup.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/macro_parametre.h"
 #include "language/interp/runpile.h"

@@ -19,7 +19,7 @@
 #include "language/interp/idlist.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

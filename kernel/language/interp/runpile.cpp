@@ -15,7 +15,7 @@
 #include "language/frontend/treesharedcode.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 #include "runtime/system/system.h"
 #include "language/interp/interp_startup.h"
 

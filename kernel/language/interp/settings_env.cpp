@@ -10,10 +10,8 @@
 #include "runtime/errors/errors.h"
 #include "runtime/hooks/hooks.h"
 #include "runtime/system/system.h"
-#include "series/troncature.h"
-#include "series/troncid.h"
-#include "series/troncmon.h"
-#include "series/trmonid.h"
+#include "series/trunc/trunc.h"
+#include "series/values/values.h"
 
 namespace {
 

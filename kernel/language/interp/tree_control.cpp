@@ -22,7 +22,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "runtime/system/system.h"
 
 namespace {

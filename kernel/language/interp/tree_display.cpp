@@ -21,8 +21,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 inline bool stopped(t_cctx* cctx) { return cctx->getStopLoop() || zlk_errorflag(); }

@@ -13,7 +13,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/cdiv_simplify.h"
+#include "series/fractions/fractions.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -21,8 +21,8 @@
 #include "runtime/console/console.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/polpmultrmon.h"
+#include "series/values/values.h"
+#include "series/products/products.h"
 #include "treeabs_kinds.h"
 
 namespace {

@@ -20,10 +20,9 @@
 #include "runtime/files/files.h"
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/ordoncoef.h"
-#include "series/serie.h"
-#include "series/troncature.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
+#include "series/trunc/trunc.h"
 
 using namespace tree_run_detail;
 

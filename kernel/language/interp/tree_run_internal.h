@@ -5,7 +5,7 @@
 #include "language/interp/tree_run_numbers.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 namespace tree_run_detail {
 

@@ -11,10 +11,8 @@
 #include "language/interp/tree_run_internal.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/serie.h"
-#include "series/troncature.h"
-#include "series/troncid.h"
-#include "series/trmonid.h"
+#include "series/values/values.h"
+#include "series/trunc/trunc.h"
 #include "treeabs_kinds.h"
 
 using namespace tree_run_detail;

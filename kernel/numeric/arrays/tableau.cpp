@@ -18,9 +18,7 @@
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 // ---- dimension records ----
 

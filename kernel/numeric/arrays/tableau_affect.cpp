@@ -4,7 +4,7 @@
 #include "numeric/vectors/vecnum.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 namespace {
 // A variable is stored as its value, a copy the assignment then owns.

@@ -6,7 +6,7 @@
 #include "numbers/modes/modes.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/idcoef_ops.h"
+#include "series/scriptops/scriptops.h"
 #include "runtime/errors/errors.h"
 
 // ---- element transforms ----

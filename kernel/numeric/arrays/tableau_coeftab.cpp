@@ -4,7 +4,7 @@
 #include "numeric/arrays/tableau.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/foreach_cmtab.h"
+#include "series/kinds/kinds.h"
 
 int coeffs_tab2(t_cctx* cctx, coef* c, const couple* vars, t_idcommon*& coefs, t_idcommon*& monos) {
   coefs = monos = nullptr;

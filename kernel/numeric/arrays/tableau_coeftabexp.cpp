@@ -20,11 +20,9 @@
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/vectors/vecnumdbl.h"
 #include "runtime/errors/errors.h"
-#include "series/foreach_cmtab.h"
-#include "series/exponents.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
+#include "series/kinds/kinds.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
 #include "numeric/arrays/arrays.h"
-#include "series/cdiv_simplify.h"
+#include "series/fractions/fractions.h"
 
 bool tableau_dimcompatible(const t_tableau* a, const t_tableau* b) {
   if (a->getnbdim() != b->getnbdim()) return false;

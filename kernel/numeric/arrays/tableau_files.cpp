@@ -16,7 +16,7 @@
 #include "output/serfile.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/serie_textline.h"
+#include "series/files/files.h"
 
 list_dim_tab* tableau_dims_fromrecords(const std::vector<t_tableau_dimrecord>& recs, int64_t nelts) {
   if (recs.empty() || recs.size() > TABLEAU_MAXDIM) return nullptr;

@@ -8,7 +8,7 @@
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

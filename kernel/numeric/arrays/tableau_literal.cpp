@@ -10,7 +10,7 @@
 #include "numeric/vectors/vecnumt.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "runtime/errors/errors.h"
 #include "numbers/modes/modes.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/idcoef_ops.h"
+#include "series/values/values.h"
+#include "series/scriptops/scriptops.h"
 
 namespace {
 

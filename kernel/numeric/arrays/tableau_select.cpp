@@ -12,8 +12,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"
-#include "series/constante.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 
 bool tableau_check_size(const t_tableau* a, const t_tableau* b, bool& samebounds) {
   samebounds = false;

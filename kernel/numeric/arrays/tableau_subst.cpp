@@ -7,9 +7,9 @@
 #include "polynomials/polr_subst.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/serie.h"
-#include "series/serie_subst.h"
-#include "series/series_calculus.h"
+#include "series/values/values.h"
+#include "series/subst/subst.h"
+#include "series/calculus/calculus.h"
 #include "language/interp/arbreid.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 #include "scscp/protocol/scscp_omi.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 t_idcommon* t_tabvar::Create(char* name) { return new t_tabvar(name); }
 

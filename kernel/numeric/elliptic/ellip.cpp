@@ -10,9 +10,9 @@
 #include "numeric/elliptic/elliptic.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/troncature.h"
-#include "series/varang.h"
+#include "series/values/values.h"
+#include "series/trunc/trunc.h"
+#include "series/angles/angles.h"
 
 namespace {
 

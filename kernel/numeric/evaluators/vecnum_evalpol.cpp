@@ -25,9 +25,8 @@
 #include "polynomials/polr_container.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/fraction.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
+#include "series/fractions/fractions.h"
+#include "series/recpoly/recpoly.h"
 
 namespace {
 

@@ -19,12 +19,12 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
-#include "series/descript.h"
-#include "series/fraction.h"
-#include "series/serie.h"
-#include "series/serie_evaldbl.h"
-#include "series/series_calculus.h"
-#include "series/varang.h"
+#include "series/recpoly/recpoly.h"
+#include "series/fractions/fractions.h"
+#include "series/values/values.h"
+#include "series/eval/eval.h"
+#include "series/calculus/calculus.h"
+#include "series/angles/angles.h"
 
 namespace {
 

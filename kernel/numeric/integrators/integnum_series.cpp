@@ -27,10 +27,9 @@
 #include "runtime/records/records.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/descript.h"
-#include "series/serie.h"
-#include "series/serie_evaldbl.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
+#include "series/eval/eval.h"
 
 namespace {
 

@@ -12,10 +12,9 @@
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/descript.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
-#include "series/serie_evaldbl.h"
+#include "series/recpoly/recpoly.h"
+#include "series/values/values.h"
+#include "series/eval/eval.h"
 
 list_eq_integnum* cree_list_eq_integnum(t_variable* variable, const detcoef* rhs, const detcoef* initial,
                                         list_eq_integnum* next) {

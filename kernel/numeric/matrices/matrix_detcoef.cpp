@@ -23,9 +23,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 coef matrix_det(t_cctx* cctx, t_tableau* m, int temp, const char* method) {
   if (!cctx) cctx = t_cctx::getLocalCctx();

@@ -14,7 +14,7 @@
 #include "polynomials/polr_realroot.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -14,10 +14,8 @@
 #include "polynomials/polr_modes.h"
 #include "polynomials/polr_monomial.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/exponents.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 
 void getvalmax(double& out) { out = DBL_MAX; }
 void getvalmin(double& out) { out = DBL_MIN; }

@@ -1,7 +1,7 @@
 // The roots of the zero kind: zero itself, in the arrays the root finders give.
 #include "coef/coefvtable.h"
 #include "numeric/arrays/tableau.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "numeric/roots/roots.h"
 
 namespace {

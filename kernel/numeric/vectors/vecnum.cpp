@@ -15,7 +15,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
 #include "scscp/protocol/scscp_omi.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 bool zlk_vecnum_countok(uint64_t n) {
   if (n <= ZLK_VECNUM_MAXCOUNT) return true;

@@ -3,7 +3,7 @@
 #include "coef/coefutil.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "numeric/vectors/vectors.h"
 
 bool affect_indicetabnum_bison(t_identificateur_syntaxe& ids, t_idcommon* indices, t_idcommon* value, bool consume) {

@@ -12,7 +12,7 @@
 #include "numeric/vectors/vecnummp.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "numeric/vectors/vecnumzq.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 using vecnum_elt::t_op;
 using vecnum_elt::OP_ADD;

@@ -11,7 +11,7 @@
 #include "numeric/vectors/vecnum_vtable.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "numeric/vectors/vecnummp.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 t_vecnumdbl* cree_tabnum_reel(const char* name, uint32_t n, const double*) { return new t_vecnumdbl(name, n); }
 t_vecnumzdbl* cree_tabnum_compl(const char* name, uint32_t n, const complexe*) { return new t_vecnumzdbl(name, n); }

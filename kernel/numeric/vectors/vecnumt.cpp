@@ -13,7 +13,7 @@
 #include "runtime/renderers/renderers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/containers/containers.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 // ---- t_vecnumt ----
 

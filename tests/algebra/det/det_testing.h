@@ -9,7 +9,7 @@
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 
 namespace det_testing {

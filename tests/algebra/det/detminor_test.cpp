@@ -16,7 +16,7 @@
 #include "numeric/matrices/matrix_testing.h"
 #include "runtime/standin.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -23,7 +23,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

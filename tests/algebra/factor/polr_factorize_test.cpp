@@ -25,7 +25,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

@@ -11,7 +11,7 @@
 #include "coef/intmodcoef.h"
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -21,7 +21,7 @@
 #include "numbers/libs/libs.h"
 #include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
-#include "series/polplein.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/child_values.h"
 
 namespace mmgcd_test {

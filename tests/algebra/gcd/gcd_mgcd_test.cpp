@@ -16,7 +16,7 @@
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
 #include "runtime/records/records.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -11,8 +11,7 @@
 #include "coef/coefkind.h"
 #include "language/interp/arbreid.h"
 #include "runtime/objects/objects.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -23,9 +23,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/records/records.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
-#include "series/idcoef.h"
-#include "series/polplein.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

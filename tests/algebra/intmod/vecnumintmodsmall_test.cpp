@@ -24,7 +24,7 @@
 #include "polynomials/poleval.h"
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

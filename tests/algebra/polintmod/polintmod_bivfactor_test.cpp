@@ -21,8 +21,8 @@
 #include "numeric/arrays/arrays.h"
 #include "runtime/capture.h"
 #include "runtime/objects/objects.h"
-#include "series/serie.h"
-#include "series/troncature.h"
+#include "series/values/values.h"
+#include "series/trunc/trunc.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -18,10 +18,8 @@
 #include "output/serfile.h"
 #include "runtime/capture.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
-#include "series/polplein.h"
-#include "series/polynome.h"
-#include "series/serie.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

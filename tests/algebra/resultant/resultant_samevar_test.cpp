@@ -21,9 +21,8 @@
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "runtime/system/system.h"
-#include "series/idcoef.h"
-#include "series/polplein.h"
-#include "series/serie.h"
+#include "series/values/values.h"
+#include "series/recpoly/recpoly.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

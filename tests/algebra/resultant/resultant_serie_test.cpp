@@ -14,8 +14,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"
 #include "algebra/intmod/intmodinfo.h"
-#include "series/idcoef.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -10,7 +10,7 @@
 #include "numbers/mp/mp.h"
 #include "numbers/mpq_testing.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -13,7 +13,7 @@
 #include "numeric/arrays/arrays.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "numbers/mpq_testing.h"
 #include "runtime/capture.h"
 #include "startup/child_kernel.h"

@@ -20,7 +20,7 @@
 #include "numeric/vectors/vectors.h"
 #include "runtime/records/records.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "runtime/standin.h"
 #include "treeabs_kinds.h"
 

@@ -5,7 +5,7 @@
 // start-up, in a child whose exit code names the first failed step.
 #include <gtest/gtest.h>
 #include <string>
-#include "series/polyarith.h"
+#include "series/arith/arith.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

@@ -14,10 +14,8 @@
 #include "language/frontend/treeparse.h"
 #include "language/frontend/treesharedcode.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
-#include "series/serie.h"
-#include "series/troncid.h"
-#include "series/troncmon.h"
+#include "series/values/values.h"
+#include "series/trunc/trunc.h"
 #include "runtime/standin.h"
 #include "treeabs_kinds.h"
 

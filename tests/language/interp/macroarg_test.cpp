@@ -4,7 +4,7 @@
 #include "language/interp_testing.h"
 #include "language/interp/macroarg.h"
 #include "numbers/machine/machine.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

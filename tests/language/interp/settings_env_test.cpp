@@ -6,9 +6,8 @@
 #include "language/interp_testing.h"
 #include "runtime/records/records.h"
 #include "runtime/objects/objects.h"
-#include "series/troncature.h"
-#include "series/troncid.h"
-#include "series/trmonid.h"
+#include "series/trunc/trunc.h"
+#include "series/values/values.h"
 #include "../../runtime/standin.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "runtime/files/files.h"
 #include <unistd.h>
 #include "runtime/messages/messages.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "../../runtime/standin.h"
 
 namespace {

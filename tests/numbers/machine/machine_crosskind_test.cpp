@@ -15,7 +15,7 @@
 #include "numbers/machine/quadcoef.h"
 #include "numbers/mp/ratmpcoef.h"
 #include "numbers/complex/zquadcoef.h"
-#include "series/troncmon.h"
+#include "series/trunc/trunc.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "parallel/sched_fixture.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

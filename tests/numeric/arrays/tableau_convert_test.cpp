@@ -9,7 +9,7 @@
 #include "numeric/vectors/vecnum_testing.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

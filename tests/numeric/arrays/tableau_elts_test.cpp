@@ -9,7 +9,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
 #include "runtime/errors/errors.h"
-#include "series/idcoef.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/child_values.h"

@@ -8,7 +8,7 @@
 #include "numeric/arrays/tableau.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

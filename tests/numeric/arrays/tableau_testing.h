@@ -9,7 +9,7 @@
 #include "numeric/arrays/tableau_literal.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 // A one-dimensional array first..last step holding the given numbers.
 inline t_tableau* tableau_numbers(int32_t first, int32_t last, int32_t step, const std::vector<int>& v) {

@@ -8,7 +8,7 @@
 #include "numeric/arrays/tabvar.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "scscp/om_capture.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnumzq.h"
 #include "runtime/objects/objects.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "runtime/standin.h"

@@ -12,7 +12,7 @@
 #include "numeric/vectors/vecnumdbl.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/serie.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 

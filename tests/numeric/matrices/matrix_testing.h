@@ -14,7 +14,7 @@
 #include "language/interp/arbreid.h"
 #include "numeric/arrays/tableau.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 typedef std::complex<double> zc;
 

@@ -20,7 +20,7 @@
 #include "numeric/arrays/tableau.h"
 #include "runtime/capture.h"
 #include "runtime/objects/objects.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"

@@ -13,7 +13,7 @@
 #include "numeric/vectors/vecnummp.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnumzq.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "numeric/vectors/vecnumdbl.h"
 #include "runtime/objects/objects.h"
 #include "runtime/standin.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "runtime/messages/messages.h"
 #include "runtime/standin.h"
 #include "runtime/system/system.h"
-#include "series/constante.h"
+#include "series/values/values.h"
 
 namespace {
 

@@ -7,8 +7,7 @@
 #include "parallel/tsan/interp_tsan.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
-#include "series/polparith.h"
-#include "series/polyarith.h"
+#include "series/arith/arith.h"
 
 TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   interp_tsan_start();

@@ -17,8 +17,8 @@
 #include "runtime/system/zlk_os.h"
 #include "runtime/system/zlk_state.h"
 #include "runtime/objects/variable.h"
-#include "series/cdiv_simplify.h"
-#include "series/troncature.h"
+#include "series/fractions/fractions.h"
+#include "series/trunc/trunc.h"
 #include "runtime/standin.h"
 #if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>

@@ -3,7 +3,7 @@
 #include <string>
 #include "runtime/containers/list_indice.h"
 #include "runtime/objects/affect.h"
-#include "series/troncature.h"
+#include "series/trunc/trunc.h"
 #include "runtime/varworld.h"
 #include "runtime/capture.h"
 

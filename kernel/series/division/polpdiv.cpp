@@ -1,0 +1,277 @@
+// Division by a dense recursive polynomial (a power series in its variable,
+// truncated at the variable's degree budget) and division of a dense
+// polynomial by a constant.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/division.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "series/recpoly/exponents.h"
+#include "series/division/polpdiv.h"
+#include "series/recpoly/polynome.h"
+#include "series/trunc/troncwork.h"
+#include "series/division/division.h"
+#include "series/trunc/troncature.h"
+#include "series/trunc/troncunit.h"
+
+namespace {
+
+// Takes the array of a dense polynomial; its handle is left zero.
+coef* takecells(coef& c) {
+  coef* cells = coef2polp(c).cells;
+  coef_setzero(c);
+  return cells;
+}
+
+// Q[j] = (num - sum over p = 1..min(eB, j) of B[p] * Q[j - p]) / B[0], num
+// consumed, in the context of Q[j]'s cell: its products keep what the
+// truncation leaves beside its degree, and so does the division of its own
+// terms by a number.
+coef recurrence_step(t_cctx* ctx, coef num, const coef* B, int eB, const coef* Q, int j) {
+  coef s = coef_zero();
+  for (int p = 1, e = std::min(eB, j); p <= e; ++p) {
+    if (zlk_iszero(B[p]) || zlk_iszero(Q[j - p])) continue;
+    coef x = B[p], y = Q[j - p];
+    zlk_fmacoef_par(ctx, &s, x, 1, y, 1, 0);
+  }
+  num = zlk_tronc_keep(ctx, num);
+  if (!zlk_iszero(s)) {
+    coef m = coef_cctx_getneg1(ctx);
+    coef ms = zlk_mulcoef(ctx, s, 0, m, 1);
+    num = zlk_addcoef(ctx, num, 0, ms, 0);
+  }
+  if (zlk_iszero(num)) return coef_zero();
+  coef b0 = B[0];
+  return division_with_prepare(ctx, &num, 0, &b0, 1);
+}
+
+// num / c, num consumed and c kept, as the cell of degree d in x of a quotient.
+coef cell_quotient(t_cctx* ctx, const t_variable* x, int64_t d, coef num, coef c) {
+  if (zlk_tronc_pastbudget(ctx, x, d)) {
+    annulcoef(&num);
+    return coef_zero();
+  }
+  t_tronccell cell(ctx, x, d);
+  num = zlk_tronc_keep(cell.get(), num);
+  if (zlk_iszero(num)) return coef_zero();
+  return division_with_prepare(cell.get(), &num, 0, &c, 1);
+}
+
+}  // namespace
+
+namespace {
+// Whether the calling thread's division has taken out the divisor's lowest
+// monomial already: a divisor that still has one after it (a fraction
+// variable's power kept as it is) cannot be inverted, and taking it out
+// again would never end.
+thread_local int tl_lowered = 0;
+}  // namespace
+
+coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
+  coef A = takecoef(a, ka);
+  coef B = takecoef(b, kb);
+  polplein& bp = coef2polp(B);
+  t_variable* x = bp.var;
+  const int bmin = bp.degreemin, bmax = bp.degreemax;
+  const bool samevar = A.flag == BH_POLP && polplein_cmpvar(ctx, coef2polp(A).var, x) == 0;
+  if (A.flag == BH_POLP && polplein_cmpvar(ctx, coef2polp(A).var, x) < 0) {
+    // A in an earlier variable: every cell of A is divided by B
+    polplein& ap = coef2polp(A);
+    for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i) {
+      if (zlk_iszero(ap.cells[i])) continue;
+      const int d = ap.degreemin + i;
+      if (zlk_tronc_pastbudget(ctx, ap.var, d)) {
+        annulcoef(&ap.cells[i]);
+        continue;
+      }
+      t_tronccell cell(ctx, ap.var, d);
+      ap.cells[i] = coef_div_polp_coef(cell.get(), &ap.cells[i], 0, &B, 1);
+    }
+    annulcoef(&B);
+    if (zlk_errorflag()) {
+      annulcoef(&A);
+      return coef_zero();
+    }
+    return polplein_supzero(A, 0);
+  }
+  // the quotient's exponents are A's less bmin
+  const int64_t alo = samevar ? coef2polp(A).degreemin : 0, ahi = samevar ? coef2polp(A).degreemax : 0;
+  if (!zlk_exponents_fit(alo - bmin, bmin == bmax ? ahi - bmin : alo - bmin)) {
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
+  if (bmin == bmax) {
+    // a single term c*x^d: the quotient by c, shifted by -d
+    coef c = *bp.getcoef(bmin);
+    free(takecells(B));
+    if (samevar) {
+      polplein& ap = coef2polp(A);
+      for (int i = 0, n = ap.getlen(); i < n && !zlk_errorflag(); ++i) {
+        if (zlk_iszero(ap.cells[i])) continue;
+        coef num = ap.cells[i];
+        coef_setzero(ap.cells[i]);
+        ap.cells[i] = cell_quotient(ctx, x, (int64_t)ap.degreemin + i - bmin, num, c);
+      }
+      annulcoef(&c);
+      ap.degreemin -= bmin, ap.degreemax -= bmin;
+      if (zlk_errorflag()) {
+        annulcoef(&A);
+        return coef_zero();
+      }
+      return supzero(A);
+    }
+    coef q = cell_quotient(ctx, x, -(int64_t)bmin, A, c);
+    annulcoef(&c);
+    if (zlk_iszero(q) || bmin == 0) return q;
+    coef r;
+    polplein_allocate(&r, -bmin, -bmin, x);
+    *coef2polp(r).getcoef(-bmin) = q;
+    return r;
+  }
+  if (!ctx->getTroncwork() || !ctx->isTruncatedVariable(x)) {
+    runerror_nottruncated(ctx, x);
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
+  // B = m * B'' with m the lowest power of the later truncated variables:
+  // A/B is (A/m) / B'', whose lowest cell must hold a term free of them
+  const t_troncmono m = zlk_tronc_lowest(ctx, B, x);
+  if (!m.empty() && tl_lowered > 0) {
+    zlk_tronc_refuse_nounit(ctx, B);
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
+  if (!m.empty()) {
+    coef inv = zlk_tronc_monomial(ctx, m, -1);
+    if (zlk_errorflag()) {
+      annulcoef(&A);
+      annulcoef(&B);
+      return coef_zero();
+    }
+    A = zlk_mulcoef(ctx, A, 0, inv, 1, {.truncate = false});
+    B = zlk_mulcoef(ctx, B, 0, inv, 0, {.truncate = false});
+    struct t_lowering {
+      t_lowering() { ++tl_lowered; }
+      ~t_lowering() { --tl_lowered; }
+    } lowering;
+    return coef_div_polp_coef(ctx, &A, 0, &B, 0);
+  }
+  if (!zlk_tronc_hasconstant(ctx, *bp.getcoef(bmin))) {
+    zlk_tronc_refuse_nounit(ctx, B);
+    annulcoef(&A);
+    annulcoef(&B);
+    return coef_zero();
+  }
+  // B = x^bmin * B' with B'(0) != 0: A/B = (A/B') * x^-bmin, where A/B' is
+  // needed up to degree N + bmin for the quotient to reach degree N
+  const int64_t N = (int64_t)ctx->getTroncwork()->getnivh(x) + bmin;
+  const int eB = bmax - bmin;
+  const coef* Bc = bp.cells;
+  coef R = coef_zero();
+  if (samevar) {
+    polplein& ap = coef2polp(A);
+    const int lo = ap.degreemin, hi = ap.degreemax;
+    if (lo <= N && polplein_spanfits(lo, N)) {
+      coef* Q = polplein_newcells(lo, (int)N);
+      const int n = (int)(N - lo + 1);
+      for (int j = 0; j < n && !zlk_errorflag(); ++j) {
+        const int k = lo + j;
+        coef num = coef_zero();
+        if (k <= hi) std::swap(num, *ap.getcoef(k));
+        t_tronccell cell(ctx, x, (int64_t)k - bmin);
+        Q[j] = recurrence_step(cell.get(), num, Bc, eB, Q, j);
+      }
+      polplein_set(&R, lo - bmin, (int)N - bmin, x, Q);
+    }
+    annulcoef(&A);
+  } else if (N >= 0 && polplein_spanfits(0, N)) {
+    coef* Q = polplein_newcells(0, (int)N);
+    for (int k = 0; k <= N && !zlk_errorflag(); ++k) {
+      coef num = coef_zero();
+      if (k == 0) std::swap(num, A);
+      t_tronccell cell(ctx, x, (int64_t)k - bmin);
+      Q[k] = recurrence_step(cell.get(), num, Bc, eB, Q, k);
+    }
+    polplein_set(&R, -bmin, (int)N - bmin, x, Q);
+  }
+  annulcoef(&A);
+  annulcoef(&B);
+  if (zlk_errorflag()) {
+    annulcoef(&R);
+    return coef_zero();
+  }
+  return supzero(R);
+}
+
+coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
+  coef R = takecoef(P, kp);
+  polplein& p = coef2polp(R);
+  // as the product by 1/c: no term past the truncation
+  for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i) {
+    if (zlk_iszero(p.cells[i])) continue;
+    const int d = p.degreemin + i;
+    if (zlk_tronc_pastbudget(ctx, p.var, d)) {
+      annulcoef(&p.cells[i]);
+      continue;
+    }
+    if (coef_rec(p.cells[i]).idflag == IDF_CONSTANTE) {
+      p.cells[i] = division(ctx, p.cells[i], 0, *c, 1);
+      continue;
+    }
+    t_tronccell cell(ctx, p.var, d);
+    p.cells[i] = division(cell.get(), p.cells[i], 0, *c, 1);
+  }
+  dropcoef(c, kc);
+  if (zlk_errorflag()) {
+    annulcoef(&R);
+    return coef_zero();
+  }
+  return supzero(R);
+}
+
+coef polynome_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
+  coef R = takecoef(P, kp);
+  polynome& p = coef2poly(R);
+  // as the dense form divides: each number once, no term past the truncation
+  for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) {
+    if (zlk_iszero(t->c)) continue;
+    if (zlk_tronc_pastbudget(ctx, p.getvar(), t->deg)) {
+      annulcoef(&t->c);
+      continue;
+    }
+    if (coef_rec(t->c).idflag == IDF_CONSTANTE) {
+      t->c = division(ctx, t->c, 0, *c, 1);
+      continue;
+    }
+    t_tronccell cell(ctx, p.getvar(), t->deg);
+    t->c = division(cell.get(), t->c, 0, *c, 1);
+  }
+  dropcoef(c, kc);
+  if (zlk_errorflag()) {
+    annulcoef(&R);
+    return coef_zero();
+  }
+  p.resettotalterm();
+  return polynome_supzero(R, 0);
+}
+
+// Any kind divided by a dense polynomial goes through its series expansion;
+// a sparse polynomial divided by a number divides each number, as a dense one.
+namespace {
+void polp_divisor_column(t_coef_vtable& r) { r.division[BH_POLP] = coef_div_polp_coef; }
+void poly_numbercells(int a, t_coefnum_nature) {
+  if (a != 0) coef_vtable_meetnumber(a, BH_POLY, {.division = {.kindfirst = polynome_div_cons}});
+}
+}  // namespace
+
+void polpdiv_register() {
+  coef_vtable_register_kindcells({BH_POLP, nullptr, nullptr, polp_divisor_column});
+  coef_vtable_register_kindcells({.kind = ZLK_COEF_NOKIND, .number = poly_numbercells});
+}

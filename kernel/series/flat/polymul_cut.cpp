@@ -1,0 +1,403 @@
+// Truncated products of exact recursive polynomials through the untruncated
+// kernels.
+//
+// The truncated kernel keeps a pair only when its degrees stay within every
+// budget, so its result is the whole product cut: with exact numbers the same
+// bits whichever way the sums are formed. The whole product in the flat
+// kernels costs far less a pair than the recursive truncated kernel, but makes
+// every pair: here the terms of an operand that meet no term of the other
+// within the budgets go first, then one operand is split into bands of degree
+// in one group of the truncation, each band multiplied by the terms of the
+// other that its least degree leaves room for. The bands are chosen by the
+// pairs they make against a fixed cost a band.
+//
+// Rounded numbers would give each band's sums their own rounding: doubles take
+// the whole product's flat kernel on the whole operands instead, which leaves
+// out the pairs past the budgets. A kept term's products are all within the
+// budgets, so its sum is made of the same products in the same order as in the
+// whole product: the truncated product is the whole one cut, bit for bit, on
+// any workers. (The sparse truncated kernel sums the last variable's products apart
+// first, and so differs from it by rounding.)
+#include "series/flat/polymul_cut.h"
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "series/flat/polymul_flatcore.h"
+#include "series/flat/polymul_flatexact.h"
+#include "series/arith/polyarith.h"
+#include "series/trunc/troncwork.h"
+
+bool g_zlk_polymul_cut = true;
+uint64_t g_zlk_polymul_cutpairs = 4096;
+uint64_t g_zlk_polymul_cutband = UINT64_MAX;
+
+namespace {
+
+using zlk_flat::flat_isnode;
+using zlk_flat::flat_node;
+using zlk_flat::flat_terms;
+using zlk_flat::flat_var;
+
+constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
+// Most bands, and the distinct degrees the choice looks at.
+constexpr int kMaxDegrees = 64;
+// A pair of the truncated kernel against one of the flat kernels.
+constexpr uint64_t kTruncPairCost = 32;
+
+// The groups of the truncation: the group of each variable (-1 for none) and
+// their budgets.
+struct t_groups {
+  const t_basicvector<int>* flags;
+  int ng;
+  int64_t budget[kMaxGroups];
+  int of(const t_variable* v) const { return (*flags)[v->getcctxindex()]; }
+};
+
+// The leaves of an operand in walk order, with the degree of each in every
+// group.
+struct t_leaves {
+  int ng = 0;
+  size_t n = 0;
+  std::vector<int64_t> deg;
+  const int64_t* at(size_t i) const { return deg.data() + i * (size_t)ng; }
+};
+
+// Walks c: false for a number that is no GMP integer or fraction.
+bool walk(const coef& c, const t_groups& G, int64_t* s, t_leaves& L) {
+  if (!flat_isnode(c)) {
+    if (c.flag != BH_INTMP && c.flag != BH_RATMP) return false;
+    L.deg.insert(L.deg.end(), s, s + G.ng);
+    ++L.n;
+    return true;
+  }
+  const int g = G.of(flat_var(c));
+  return flat_terms(c, [&](int d, const coef& x) {
+    if (g >= 0) s[g] += d;
+    const bool ok = walk(x, G, s, L);
+    if (g >= 0) s[g] -= d;
+    return ok;
+  });
+}
+
+// The first number of c.
+const coef& firstleaf(const coef& c) {
+  const coef* x = &c;
+  while (flat_isnode(*x)) {
+    const coef* y = nullptr;
+    flat_terms(*x, [&](int, const coef& t) {
+      y = &t;
+      return false;
+    });
+    if (!y) break;
+    x = y;
+  }
+  return *x;
+}
+
+// The leaves of c that keep(k) takes (k: a leaf's rank in walk order), as a
+// value of its own in normal form, zero when none; at the top (top) a node
+// even when only its degree 0 is left, so that the flat kernels take it with
+// operands of the same main variable (normal() makes it a normal form).
+template <class K>
+coef select(const coef& c, size_t& k, const K& keep, bool top) {
+  if (!flat_isnode(c)) return keep(k++) ? copycoef(c) : coef_zero();
+  std::vector<std::pair<int, coef>> t;
+  flat_terms(c, [&](int d, const coef& x) {
+    coef y = select(x, k, keep, false);
+    if (!zlk_iszero(y)) t.push_back({d, y});
+    return true;
+  });
+  if (t.empty()) return coef_zero();
+  if (!top && t.size() == 1 && t[0].first == 0) return t[0].second;
+  return flat_node(flat_var(c), c.flag == BH_POLP, t.begin(), t.end());
+}
+
+// c, a node that select() made, in normal form: its lone degree 0 taken out.
+void normal(coef& c) {
+  coef* only = nullptr;
+  if (c.flag == BH_POLY) {
+    terme* t = coef2poly(c).getrootterm();
+    if (t && !t->next && t->deg == 0) only = &t->c;
+  } else if (c.flag == BH_POLP) {
+    polplein& p = coef2polp(c);
+    if (p.degreemin == 0 && p.degreemax == 0) only = p.getcoef(0);
+  }
+  if (!only) return;
+  coef x;
+  move(x, *only);
+  annulcoef(&c);
+  c = x;
+}
+
+// c less the terms the truncated kernel drops, in place: a term of degree d
+// in a variable of group g goes when d passes what is left of g's budget, bud,
+// which the degrees above it spent (and in the dense form, below the
+// variable's least degree); a node that lost terms is brought to normal form
+// as the kernel's are.
+void cut(coef& c, const t_groups& G, int64_t* bud) {
+  if (!flat_isnode(c)) return;
+  const int g = G.of(flat_var(c));
+  bool dropped = false;
+  // false: d is past the budget, and so is every later degree
+  auto term = [&](int d, coef& x) {
+    if (g >= 0 && d > bud[g]) return false;
+    if (g >= 0) bud[g] -= d;
+    cut(x, G, bud);
+    if (g >= 0) bud[g] += d;
+    dropped |= zlk_iszero(x);
+    return true;
+  };
+  if (c.flag == BH_POLY) {
+    for (terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+      if (!term(t->deg, t->c)) {
+        for (; t; t = t->next) annulcoef(&t->c);
+        dropped = true;
+        break;
+      }
+    if (dropped) supzero_poly(c);
+    return;
+  }
+  polplein& p = coef2polp(c);
+  const int lo = g >= 0 ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
+  bool past = false;
+  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
+    coef& x = *p.getcoef(d);
+    if (zlk_iszero(x)) continue;
+    past = past || (d >= lo && !term(d, x));
+    if (d < lo || past) {
+      annulcoef(&x);
+      dropped = true;
+    }
+  }
+  if (dropped) c = supzero(c);
+}
+
+// One side split in bands by its degree in group g.
+struct t_plan {
+  int g = -1;
+  bool swap = false;               // the bands are b's
+  std::vector<int64_t> lo, hi;     // each band's degrees
+  uint64_t cost = UINT64_MAX;
+};
+
+// The bands of X (useful leaves ux) against Y (uy) in group g minimising the
+// pairs plus the cost a band, and the pairs the truncation keeps at most.
+void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, const std::vector<char>& uy, int g,
+          int64_t B, uint64_t band, t_plan& best, uint64_t& kept) {
+  std::vector<int64_t> xd, yd;
+  for (size_t i = 0; i < X.n; ++i)
+    if (ux[i]) xd.push_back(X.at(i)[g]);
+  for (size_t j = 0; j < Y.n; ++j)
+    if (uy[j]) yd.push_back(Y.at(j)[g]);
+  std::sort(xd.begin(), xd.end());
+  std::sort(yd.begin(), yd.end());
+  // Y's terms a band from degree d meets
+  auto room = [&](int64_t d) { return (uint64_t)(std::upper_bound(yd.begin(), yd.end(), B - d) - yd.begin()); };
+  // distinct degrees, merged into steps of about xd/kMaxDegrees leaves, each
+  // from its least degree
+  std::vector<int64_t> deg;
+  std::vector<uint64_t> cum(1, 0);
+  const uint64_t step = (xd.size() + kMaxDegrees - 1) / kMaxDegrees;
+  uint64_t k = 0;
+  for (size_t i = 0; i < xd.size();) {
+    size_t j = i + 1;
+    while (j < xd.size() && xd[j] == xd[i]) ++j;
+    k += (j - i) * room(xd[i]);
+    if (!deg.empty() && cum.back() - cum[cum.size() - 2] < step) {
+      cum.back() += j - i;
+    } else {
+      deg.push_back(xd[i]);
+      cum.push_back(cum.back() + (j - i));
+    }
+    i = j;
+  }
+  kept = std::min(kept, k);
+  const int n = (int)deg.size();
+  std::vector<uint64_t> cost(n + 1, UINT64_MAX);
+  std::vector<int> from(n + 1, 0);
+  cost[0] = 0;
+  for (int j = 1; j <= n; ++j)
+    for (int i = 0; i < j; ++i) {
+      const uint64_t c = cost[i] + (cum[j] - cum[i]) * room(deg[i]) + band;
+      if (c < cost[j]) cost[j] = c, from[j] = i;
+    }
+  if (cost[n] >= best.cost) return;
+  best.cost = cost[n];
+  best.g = g;
+  best.lo.clear(), best.hi.clear();
+  for (int j = n; j > 0; j = from[j]) {
+    best.lo.push_back(deg[from[j]]);
+    best.hi.push_back(j < n ? deg[j] - 1 : INT64_MAX);
+  }
+}
+
+// The copies and the sum the bands make, freed when a block refused on the way
+// (error 436) unwinds past them.
+struct t_held {
+  coef x = coef_zero(), y = coef_zero(), sum = coef_zero();
+  static void drop(coef& c) {
+    if (!zlk_iszero(c)) annulcoef(&c);
+  }
+  ~t_held() { drop(x), drop(y), drop(sum); }
+};
+
+void addto(t_cctx* ctx, coef& sum, coef& r, int par) {
+  if (zlk_iszero(r)) return;
+  if (zlk_iszero(sum)) {
+    sum = r;
+    return;
+  }
+  sum = coef_rec(sum).add[coef_col(r)](ctx, &sum, 0, &r, 0, par);
+}
+
+}  // namespace
+
+bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int keep_b, int par) {
+  if (!g_zlk_polymul_cut || !g_zlk_polymul_flat || a.flag != b.flag || !flat_isnode(a) || flat_var(a) != flat_var(b))
+    return false;
+  const t_troncwork* w = ctx->getTroncwork();
+  if (!w || w->getcomplexity() == etronccomplex_complex || w->getsizeniv() > (uint64_t)kMaxGroups) return false;
+  t_groups G;
+  G.flags = w->getflagtrvector();
+  G.ng = (int)w->getsizeniv();
+  for (int g = 0; g < G.ng; ++g) G.budget[g] = w->getniv()[g];
+  // doubles: the whole product's kernel with the pairs past the budgets left
+  // out, every kept sum made as the whole product makes it, then cut
+  if (firstleaf(a).flag == BH_DBL) {
+    t_zlk_flatcut C{G.flags, G.ng, {}};
+    std::copy(G.budget, G.budget + G.ng, C.budget);
+    coef r;
+    if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
+    dropcoefs(&a, keep_a, &b, keep_b);
+    *out = coef_zero();
+    if (zlk_errorflag()) {
+      t_held::drop(r);
+      return true;
+    }
+    ++g_zlk_polymul_paths.cut;
+    cut(r, G, G.budget);
+    *out = r;
+    return true;
+  }
+  t_leaves A, B;
+  A.ng = B.ng = G.ng;
+  int64_t s[kMaxGroups] = {0};
+  if (!walk(a, G, s, A) || !walk(b, G, s, B)) return false;
+  if ((uint64_t)A.n * B.n < g_zlk_polymul_cutpairs) return false;
+  // the least degree of every group in each operand, and the leaves that meet
+  // a leaf of the other within every budget
+  int64_t mina[kMaxGroups], minb[kMaxGroups];
+  for (int g = 0; g < G.ng; ++g) mina[g] = minb[g] = INT64_MAX;
+  for (size_t i = 0; i < A.n; ++i)
+    for (int g = 0; g < G.ng; ++g) mina[g] = std::min(mina[g], A.at(i)[g]);
+  for (size_t j = 0; j < B.n; ++j)
+    for (int g = 0; g < G.ng; ++g) minb[g] = std::min(minb[g], B.at(j)[g]);
+  auto useful = [&](const t_leaves& X, const int64_t* other, std::vector<char>& u) {
+    u.assign(X.n, 1);
+    size_t n = 0;
+    for (size_t i = 0; i < X.n; ++i) {
+      for (int g = 0; g < G.ng && u[i]; ++g) u[i] = X.at(i)[g] + other[g] <= G.budget[g];
+      n += u[i];
+    }
+    return n;
+  };
+  std::vector<char> ua, ub;
+  const uint64_t na = useful(A, minb, ua), nb = useful(B, mina, ub);
+  if (!na || !nb) {
+    dropcoefs(&a, keep_a, &b, keep_b);
+    *out = coef_zero();
+    return true;
+  }
+  // the bands: one band of the whole useful operands, or the cheapest split
+  // a band's cost beside its pairs: its copies, and a result to build and add
+  // that may be nearly as large as the whole one's
+  const uint64_t band = g_zlk_polymul_cutband != UINT64_MAX
+                            ? g_zlk_polymul_cutband
+                            : std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 4);
+  t_plan P;
+  P.cost = na * nb + band;
+  P.lo.assign(1, INT64_MIN), P.hi.assign(1, INT64_MAX);
+  uint64_t kept = na * nb;
+  for (int g = 0; g < G.ng; ++g) {
+    t_plan Q;
+    Q.cost = P.cost;
+    plan(A, ua, B, ub, g, G.budget[g], band, Q, kept);
+    if (Q.g >= 0) P = Q;
+    t_plan R;
+    R.cost = P.cost;
+    plan(B, ub, A, ua, g, G.budget[g], band, R, kept);
+    if (R.g >= 0) P = R, P.swap = true;
+  }
+  // (one band's result is the whole product's, made either way)
+  if (P.cost - band >= kTruncPairCost * kept) return false;
+  const coef& X = P.swap ? b : a;
+  const coef& Y = P.swap ? a : b;
+  const t_leaves& LX = P.swap ? B : A;
+  const t_leaves& LY = P.swap ? A : B;
+  const std::vector<char>& ux = P.swap ? ub : ua;
+  const std::vector<char>& uy = P.swap ? ua : ub;
+  const int g = P.g;
+  const bool whole = g < 0 || P.lo.size() == 1;
+  auto inx = [&](size_t i, size_t k) {
+    return ux[i] && (whole || (LX.at(i)[g] >= P.lo[k] && LX.at(i)[g] <= P.hi[k]));
+  };
+  auto iny = [&](size_t j, size_t k) { return uy[j] && (whole || LY.at(j)[g] <= G.budget[g] - P.lo[k]); };
+  // the bands' sizes; those with most pairs first: the flat kernel refusing
+  // the first leaves the product to the truncated one
+  const size_t nband = P.lo.size();
+  std::vector<uint64_t> cx(nband, 0), cy(nband, 0);
+  std::vector<size_t> order(nband);
+  for (size_t k = 0; k < nband; ++k) {
+    order[k] = k;
+    for (size_t i = 0; i < LX.n; ++i) cx[k] += inx(i, k);
+    for (size_t j = 0; j < LY.n; ++j) cy[k] += iny(j, k);
+  }
+  std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return cx[p] * cy[p] > cx[q] * cy[q]; });
+  // a main variable alone in its group: the flat kernel leaves out the
+  // degrees past its budget
+  const t_variable* mainvar = flat_var(a);
+  const int gm = G.of(mainvar);
+  const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
+  bool first = true;
+  t_held h;
+  for (size_t k : order) {
+    if (zlk_errorflag()) break;
+    if (!cx[k] || !cy[k]) continue;
+    const bool fullx = cx[k] == LX.n, fully = cy[k] == LY.n;
+    size_t kx = 0, ky = 0;
+    // a whole operand is read where it is, a band is a copy of its own
+    coef xs = fullx ? X : coef_zero(), ys = fully ? Y : coef_zero();
+    if (!fullx) h.x = select(X, kx, [&](size_t i) { return inx(i, k); }, true);
+    if (!fully) h.y = select(Y, ky, [&](size_t j) { return iny(j, k); }, true);
+    coef& x = fullx ? xs : h.x;
+    coef& y = fully ? ys : h.y;
+    coef r;
+    // bands whose main variables differ: through the products by a coefficient
+    const bool same = x.flag == y.flag && flat_isnode(x) && flat_var(x) == flat_var(y);
+    const bool flat = same && zlk_polymul_flat_exact(ctx, &r, x, y, par != 0, nullptr, nullptr, nullptr, maxdeg);
+    if (!flat && same && first) return false;
+    first = first && !same;
+    if (!flat) {
+      if (!fullx) normal(x);
+      if (!fully) normal(y);
+      r = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, fullx ? 1 : 0, &y, fully ? 1 : 0, par);
+      // the copies went with the product
+      if (!fullx) h.x = coef_zero();
+      if (!fully) h.y = coef_zero();
+    }
+    h.drop(h.x), h.drop(h.y);
+    addto(ctx, h.sum, r, par);
+  }
+  dropcoefs(&a, keep_a, &b, keep_b);
+  *out = coef_zero();
+  if (zlk_errorflag()) return true;
+  ++g_zlk_polymul_paths.cut;
+  move(*out, h.sum);
+  cut(*out, G, G.budget);
+  return true;
+}

@@ -1,0 +1,980 @@
+// The frame that the flattened products share, whatever their numbers are:
+// the variables and the placement of the exponents (a Kronecker box index for
+// the inner variables, the leading ones as a chunk key), the walk of the
+// operands' terms in either recursive form (sparse lists or dense arrays), the
+// flattened operands, the pairing of their blocks into jobs per degree of the
+// main variable, and the rebuilding of the recursive result, in the form of
+// the operands, from the sums. Only the numbers and their accumulation differ:
+// they stay with each product.
+#pragma once
+#include <gmp.h>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+#include <vector>
+#include "coef/coefutil.h"
+#include "numbers/machine/machine.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "series/recpoly/polplein.h"
+#include "series/arith/polyarith.h"
+#include "series/recpoly/polytask.h"
+#include "series/recpoly/exponents.h"
+
+namespace zlk_flat {
+
+constexpr int kMaxVars = 16;
+
+// ---- the operands' nodes, sparse or dense ----
+
+inline bool flat_isnode(const coef& c) { return c.flag == BH_POLY || c.flag == BH_POLP; }
+inline t_variable* flat_var(const coef& c) { return c.flag == BH_POLY ? coef2poly(c).getvar() : coef2polp(c).var; }
+// f(degree, coefficient) for every non-zero term of a node, degrees ascending,
+// until f answers false; the answer is f's last.
+template <class F>
+inline bool flat_terms(const coef& c, F&& f) {
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+      if (!f(t->deg, t->c)) return false;
+    return true;
+  }
+  const polplein& p = coef2polp(c);
+  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
+    const coef& x = *p.getcoef(d);
+    if (!zlk_iszero(x) && !f(d, x)) return false;
+  }
+  return true;
+}
+// The least degree of a node in normal form.
+inline int flat_lowdeg(const coef& c) {
+  return c.flag == BH_POLY ? coef2poly(c).getrootterm()->deg : coef2polp(c).degreemin;
+}
+
+// A node of terms (degree, coefficient) given in increasing degrees, at least
+// one, of which none is zero and which are not a lone degree 0: a sparse list,
+// or a dense array with zero cells in the gaps.
+template <class It>
+inline coef flat_node(t_variable* v, bool dense, It first, It last) {
+  coef r;
+  if (dense) {
+    const int lo = first->first, hi = (last - 1)->first;
+    polplein_allocate(&r, lo, hi, v);
+    polplein& p = coef2polp(r);
+    for (It t = first; t != last; ++t) *p.getcoef(t->first) = t->second;
+    return r;
+  }
+  terme* head = nullptr;
+  terme** tail = &head;
+  for (It t = first; t != last; ++t) {
+    terme* x = terme_allocate(t->second, t->first);
+    *tail = x;
+    tail = &x->next;
+  }
+  polynome_set(r, v);
+  coef2poly(r).setrootterm(head);
+  coef2poly(r).setdegreemax((last - 1)->first);
+  return r;
+}
+
+// The variables of both operands, in discovery order, then in context order.
+struct t_flatvars {
+  int n = 0;
+  t_variable* v[kMaxVars];
+  int find(const t_variable* x) const {
+    for (int i = 0; i < n; ++i)
+      if (v[i] == x) return i;
+    return -1;
+  }
+};
+
+// The leaves of c with the exponents of the path to each, by variable slot
+// (vars gives the slots, in discovery order): leaf(c, e) takes each leaf and
+// says whether the walk goes on. False for a refused leaf, a variable met
+// twice on one path or too many variables. e and on hold kMaxVars entries,
+// zero and false on entry, and are so again on return.
+template <class F>
+bool flat_leaves(const coef& c, t_flatvars& vars, int32_t* e, bool* on, F& leaf) {
+  if (!flat_isnode(c)) return leaf(c, e);
+  t_variable* v = flat_var(c);
+  int s = vars.find(v);
+  if (s < 0) {
+    if (vars.n == kMaxVars) return false;
+    s = vars.n++;
+    vars.v[s] = v;
+  }
+  if (on[s]) return false;
+  on[s] = true;
+  const bool ok = flat_terms(c, [&](int d, const coef& x) {
+    e[s] = d;
+    return flat_leaves(x, vars, e, on, leaf);
+  });
+  e[s] = 0;
+  on[s] = false;
+  return ok;
+}
+
+// First walk of one operand: its variables and the greatest and least degree
+// of each (the least one at most 0: an inner variable's negative degrees, as
+// a Laurent series or an angle's exponential has, shift its box indices);
+// number(c) takes each number and says whether the kernel can use it. False
+// for a refused number or too many variables.
+template <class F>
+bool flat_scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, F& number) {
+  if (!flat_isnode(c)) return number(c);
+  int r = vars.find(flat_var(c));
+  if (!top && r == 0) return false;
+  if (r < 0) {
+    if (vars.n == kMaxVars) return false;
+    r = vars.n++;
+    vars.v[r] = flat_var(c);
+  }
+  return flat_terms(c, [&](int deg, const coef& x) {
+    if (!top) mind[r] = std::min(mind[r], deg);
+    maxd[r] = std::max(maxd[r], deg);
+    return flat_scan(x, false, vars, maxd, mind, number);
+  });
+}
+
+// Placement of the exponents: the first c variables (context order) form the
+// chunk key, the others the box index.
+struct t_layout {
+  int nv, c;
+  int rank[kMaxVars];  // discovery slot -> position in context order
+  uint64_t cstride[kMaxVars];
+  uint32_t bstride[kMaxVars];
+  uint32_t radix[kMaxVars];
+  uint64_t box;
+};
+
+// The layout of a product of operands of greatest degrees maxa, maxb and
+// least degrees mina, minb per variable (least main degrees da, db), with a
+// box of at most boxlimit sums. False when the variables are not in context
+// order below the main one or the exponents do not fit the indices.
+inline bool flat_layout(t_cctx* ctx, const t_flatvars& vars, const int* maxa, const int* maxb, const int* mina,
+                        const int* minb, int da, int db, uint64_t boxlimit, t_layout& L) {
+  L.nv = vars.n;
+  int byorder[kMaxVars];
+  for (int i = 0; i < vars.n; ++i) byorder[i] = i;
+  for (int i = 2; i < vars.n; ++i)  // insertion sort of the inner variables
+    for (int j = i; j > 1 && polynome_cmpvar(ctx, vars.v[byorder[j]], vars.v[byorder[j - 1]]) < 0; --j)
+      std::swap(byorder[j], byorder[j - 1]);
+  if (polynome_cmpvar(ctx, vars.v[0], vars.v[byorder[1]]) >= 0) return false;
+  for (int i = 0; i < vars.n; ++i) L.rank[byorder[i]] = i;
+  for (int l = 0; l < L.nv; ++l) {
+    const int s = byorder[l];
+    const int64_t r = l ? ((int64_t)maxa[s] - mina[s]) + ((int64_t)maxb[s] - minb[s]) + 1
+                        : (int64_t)(maxa[0] - da) + (maxb[0] - db) + 1;
+    if (r > (int64_t)UINT32_MAX) return false;
+    L.radix[l] = (uint32_t)r;
+  }
+  // the box: the trailing variables whose radices multiply to at most the limit
+  L.box = 1;
+  L.c = L.nv;
+  while (L.c > 1 && L.box * L.radix[L.c - 1] <= boxlimit) L.box *= L.radix[--L.c];
+  if (L.c == L.nv) return false;
+  uint64_t stride = 1;
+  for (int l = L.nv - 1; l >= L.c; --l) L.bstride[l] = (uint32_t)stride, stride *= L.radix[l];
+  stride = 1;
+  for (int l = L.c - 1; l >= 0; --l) {
+    L.cstride[l] = stride;
+    if (stride > (UINT64_MAX >> 2) / L.radix[l]) return false;
+    stride *= L.radix[l];
+  }
+  return true;
+}
+
+// One operand flattened: blocks of entries sharing a chunk key.
+template <class V>
+struct t_flatpoly {
+  std::vector<uint64_t> key;    // per block: chunk key
+  std::vector<uint32_t> start;  // per block: first entry; one more at the end
+  std::vector<uint32_t> lo, hi;  // per block: least and greatest box index
+  std::vector<uint32_t> idx;    // per entry: box index
+  std::vector<V> val;
+  int off;  // least degree of the main variable
+  int low[kMaxVars] = {0};  // per place in the context order below the main one: the least degree, at most 0
+
+  // The least degrees mind (by discovery slot) placed by the layout.
+  void setlow(const t_layout& L, const int* mind) {
+    for (int i = 1; i < L.nv; ++i) low[L.rank[i]] = mind[i];
+  }
+  // The next entry, of exponents e, in lexicographic order of the context.
+  void push(const t_layout& L, const int* e, V v) {
+    uint64_t k = 0;
+    uint32_t box = 0;
+    for (int l = 0; l < L.c; ++l) k += (uint64_t)((int64_t)e[l] - (l ? low[l] : off)) * L.cstride[l];
+    for (int l = L.c; l < L.nv; ++l) box += (uint32_t)(e[l] - low[l]) * L.bstride[l];
+    if (key.empty() || key.back() != k) {
+      key.push_back(k);
+      start.push_back((uint32_t)idx.size());
+      lo.push_back(box);
+      hi.push_back(box);
+    } else {
+      lo.back() = std::min(lo.back(), box);
+      hi.back() = std::max(hi.back(), box);
+    }
+    idx.push_back(box);
+    val.push_back(v);
+  }
+};
+
+// One pair of blocks and the output chunk key it adds to.
+struct t_blockpair {
+  uint64_t key;
+  uint32_t bp, bq;
+};
+
+inline coef flat_leafcoef(double v) { return doublcoef(v); }
+inline coef flat_leafcoef(const coef& c) { return c; }
+
+// Leaves made by the product's caller: the numbers over the innermost
+// variables of the context order are handed to a maker of the caller's own
+// leaves (blocks), which gives one leaf per run of the other variables' exponents;
+// the tree above the leaves is built as usual.
+class t_flatleaf {
+ public:
+  virtual ~t_flatleaf() = default;
+  // The number of the next entry, of exponents e of the inner variables (in
+  // the order open() gave them), for the caller to write before the next call.
+  virtual coef& slot(const int32_t* e) = 0;
+  // The leaf of the entries since the last finish; zero when they are none
+  // (or after an error, raised).
+  virtual coef finish() = 0;
+};
+class t_flatleaves {
+ public:
+  virtual ~t_flatleaves() = default;
+  // Whether v is a variable of the leaves.
+  virtual bool takes(const t_variable* v) const = 0;
+  // The maker of the leaves of one part of the product, over the inner
+  // variables v[0 .. n), in context order.
+  virtual std::unique_ptr<t_flatleaf> open(t_variable* const* v, int n) const = 0;
+};
+
+// Leaves of another form that the exact flat products read where they are,
+// as polynomials over their own variables, without expanding them first.
+class t_flatreader {
+ public:
+  virtual ~t_flatreader() = default;
+  // Whether the leaf c (no node) is one of them.
+  virtual bool reads(const coef& c) const = 0;
+  // Their variables.
+  virtual int nvar() const = 0;
+  virtual t_variable* var(int i) const = 0;
+  // The non-zero numbers of leaf c appended: nvar() exponents each to e (by
+  // var(i)), the numerator to num and the denominator to den (null for an
+  // integer), in ascending lexicographic order of the exponents with the
+  // variables in the context's order; they stay c's. false for a number that
+  // is no GMP integer or fraction.
+  virtual bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
+                     std::vector<const __mpz_struct*>& den) const = 0;
+};
+
+// Builds the recursive coefficient of entries given in lexicographic order of
+// their exponents (variables 1 .. nv-1; variable 0 is the caller's), one entry
+// at a time, as sparse lists or dense arrays: level l holds the finished terms
+// of the current run of the earlier variables. A level whose only term has
+// degree 0 is no level: its coefficient stands for it, as the normal form asks.
+// Sparse levels take each entry's number in the term node it stays in, and
+// each finished level's header in the node of its term one level up, so that
+// no number or header is copied on its way (slot() lets the caller write it).
+template <class Leaf>
+class t_termbuilder {
+ public:
+  // part: the entries are one part of their coefficient, cut where the
+  // degree of variable 1 changes; finish_part gives its terms in variable 1.
+  // leaves: the levels of the variables it takes are its leaves' (order
+  // already filled).
+  t_termbuilder(const t_flatvars& vars, const int* order, int nv, bool dense = false, bool part = false,
+                const t_flatleaves* leaves = nullptr)
+      : m_vars(vars), m_order(order), m_nv(outer(vars, order, nv, leaves)), m_dense(dense), m_part(part),
+        m_nodes(!dense && m_nv >= 2) {
+    if (leaves && m_nv < nv) {
+      t_variable* inner[kMaxVars];
+      for (int j = m_nv; j < nv; ++j) inner[j - m_nv] = vars.v[order[j]];
+      m_maker = leaves->open(inner, nv - m_nv);
+    }
+  }
+  // The levels above the leaves' variables.
+  static int outer(const t_flatvars& vars, const int* order, int nv, const t_flatleaves* leaves) {
+    if (!leaves) return nv;
+    for (int j = 1; j < nv; ++j)
+      if (leaves->takes(vars.v[order[j]])) return j;
+    return nv;
+  }
+  // The nodes taken ahead and not used go back; so do, when memory ran out
+  // while the result was built, its sparse levels and pending node.
+  ~t_termbuilder() {
+    for (int i = m_nextnode; i < m_nodecount; ++i) zlk_termnode_free(m_nodecache[i]);
+    if (!m_nodes) return;
+    drop(m_pending);
+    for (int j = 0; j < kMaxVars; ++j)
+      for (terme* t = m_level[j].head; t;) {
+        terme* next = t->next;
+        drop(t);
+        t = next;
+      }
+  }
+  t_termbuilder(const t_termbuilder&) = delete;
+  t_termbuilder(t_termbuilder&& o)
+      : m_vars(o.m_vars), m_order(o.m_order), m_nv(o.m_nv), m_dense(o.m_dense), m_part(o.m_part),
+        m_nodes(o.m_nodes), m_any(o.m_any), m_leaf(o.m_leaf), m_pending(o.m_pending),
+        m_maker(std::move(o.m_maker)), m_lany(o.m_lany) {
+    memcpy(m_cur, o.m_cur, sizeof m_cur);
+    memcpy(m_lcur, o.m_lcur, sizeof m_lcur);
+    o.m_lany = false;
+    // a level's tail names its own head while the level is empty
+    for (int j = 0; j < kMaxVars; ++j) {
+      t_level &to = m_level[j], &from = o.m_level[j];
+      to.head = from.head;
+      to.tail = from.head ? from.tail : &to.head;
+      to.cells = std::move(from.cells);
+      from.head = nullptr, from.tail = &from.head;
+    }
+    memcpy(m_nodecache, o.m_nodecache, sizeof m_nodecache);
+    m_nextnode = o.m_nextnode, m_nodecount = o.m_nodecount;
+    o.m_nextnode = o.m_nodecount = 0;
+    o.m_any = false, o.m_pending = nullptr;
+  }
+  bool empty() const { return !m_any && !m_lany; }
+  void add(const int32_t* e, Leaf v) {
+    if (m_nodes) {
+      node(e) = flat_leafcoef(v);
+      return;
+    }
+    int k = 1;
+    if (m_any) {
+      while (k < m_nv && e[k] == m_cur[k]) ++k;
+      // e follows the last entry: the levels below k are done
+      coef c = flat_leafcoef(m_leaf);
+      for (int j = m_nv - 1; j > k; --j) c = close(j, c);
+      if (k < m_nv) append(k, c);
+    }
+    for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
+    m_leaf = v;
+    m_any = true;
+  }
+  // The number of the next entry, e, for the caller to write before the
+  // entry after it (coefficient leaves only).
+  coef& slot(const int32_t* e) {
+    if (m_maker) {
+      bool same = m_lany;
+      for (int j = 1; same && j < m_nv; ++j) same = e[j] == m_lcur[j];
+      if (!same) {
+        close_leaf();
+        for (int j = 1; j < m_nv; ++j) m_lcur[j] = e[j];
+        m_lany = true;
+      }
+      return m_maker->slot(e + m_nv);
+    }
+    return outer_slot(e);
+  }
+  coef finish() {
+    close_leaf();
+    if (!m_any) return coef_zero();
+    m_any = false;
+    if (m_nodes) {
+      terme* n = m_pending;
+      for (int j = m_nv - 1; j > 1; --j) m_pending = n = close_node(j, n);
+      m_pending = nullptr;
+      coef c;
+      t_level& L = m_level[1];
+      if (!L.head && n->deg == 0) {
+        c = n->c;
+        polynome_allocator_t::free(n);
+        return c;
+      }
+      *L.tail = n;
+      header(c, 1, n->deg);
+      return c;
+    }
+    coef c = flat_leafcoef(m_leaf);
+    for (int j = m_nv - 1; j >= 1; --j) c = close(j, c);
+    return c;
+  }
+  // The terms (degree of variable 1, coefficient) of a part, appended to cells.
+  void finish_part(std::vector<std::pair<int, coef>>& cells) {
+    close_leaf();
+    if (!m_any) return;
+    if (m_nodes) {
+      terme* n = m_pending;
+      for (int j = m_nv - 1; j > 1; --j) m_pending = n = close_node(j, n);
+      link(1, n);
+      m_pending = nullptr;
+    } else {
+      coef c = flat_leafcoef(m_leaf);
+      for (int j = m_nv - 1; j > 1; --j) c = close(j, c);
+      append(1, c);
+    }
+    std::vector<std::pair<int, coef>>& mine = m_level[1].cells;
+    cells.insert(cells.end(), mine.begin(), mine.end());
+    mine.clear();
+    m_any = false;
+  }
+
+ private:
+  coef& outer_slot(const int32_t* e) {
+    if (m_nodes) return node(e);
+    add(e, Leaf{});
+    return m_leaf;
+  }
+  // The maker's leaf of the run of outer exponents m_lcur, entered.
+  void close_leaf() {
+    if constexpr (std::is_same_v<Leaf, coef>) {
+      if (!m_lany) return;
+      m_lany = false;
+      coef c = m_maker->finish();
+      if (!zlk_iszero(c)) outer_slot(m_lcur) = c;
+    }
+  }
+  // A sparse level grows its list as the terms come; a dense one (and the
+  // level 1 of a part) keeps them until it closes, when its range is known.
+  struct t_level {
+    terme* head = nullptr;
+    terme** tail = &head;
+    std::vector<std::pair<int, coef>> cells;
+  };
+  // Dense levels (the sparse ones are built in their nodes).
+  void append(int j, coef c) { m_level[j].cells.push_back({m_cur[j], c}); }
+  // Dense level j with its last term c: the finished coefficient, and the
+  // level empty.
+  coef close(int j, coef c) {
+    t_level& L = m_level[j];
+    if (L.cells.empty() && m_cur[j] == 0) return c;
+    append(j, c);
+    coef r = flat_node(m_vars.v[m_order[j]], true, L.cells.begin(), L.cells.end());
+    L.cells.clear();
+    return r;
+  }
+  // The node of the next entry e, after the levels that e closes.
+  coef& node(const int32_t* e) {
+    int k = 1;
+    if (m_any) {
+      while (k < m_nv && e[k] == m_cur[k]) ++k;
+      // the node not yet linked stays pending, for the destructor to find
+      terme* n = m_pending;
+      for (int j = m_nv - 1; j > k; --j) m_pending = n = close_node(j, n);
+      if (k < m_nv) link(k, n);
+      m_pending = nullptr;
+    }
+    for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
+    m_pending = newnode(e[m_nv - 1]);
+    m_any = true;
+    return m_pending->c;
+  }
+  // Node n, of degree m_cur[j], appended to sparse level j (to the cells of
+  // a part's level 1).
+  void link(int j, terme* n) {
+    t_level& L = m_level[j];
+    if (m_part && j == 1) {
+      L.cells.push_back({n->deg, n->c});
+      polynome_allocator_t::free(n);
+      return;
+    }
+    *L.tail = n;
+    L.tail = &n->next;
+  }
+  // c becomes the header of sparse level j, whose terms are linked and of
+  // which the last has degree last; the level is left empty.
+  void header(coef& c, int j, int last) {
+    t_level& L = m_level[j];
+    polynome_set(c, m_vars.v[m_order[j]]);
+    coef2poly(c).setrootterm(L.head);
+    coef2poly(c).setdegreemax(last);
+    L.head = nullptr;
+    L.tail = &L.head;
+  }
+  // Sparse level j (j >= 2) with its last term n: the node of degree
+  // m_cur[j - 1] that holds the finished coefficient, n itself for a lone
+  // degree 0.
+  terme* close_node(int j, terme* n) {
+    t_level& L = m_level[j];
+    if (!L.head && n->deg == 0) {
+      n->deg = m_cur[j - 1];
+      return n;
+    }
+    // the new node first: refused, n is still the caller's alone
+    terme* r = newnode(m_cur[j - 1]);
+    *L.tail = n;
+    header(r->c, j, n->deg);
+    return r;
+  }
+
+  // A node of degree d and no successor, from a batch taken at once: one
+  // call to the slab per batch, not one per node.
+  terme* newnode(int d) {
+    if (m_nextnode == m_nodecount) {
+      zlk_termnode_alloc_many(m_nodecache, kNodeBatch);
+      m_nextnode = 0, m_nodecount = kNodeBatch;
+    }
+    terme* t = static_cast<terme*>(m_nodecache[m_nextnode++]);
+    t->next = nullptr;
+    t->deg = d;
+    t->c = coef_zero();  // what the destructor finds if its number never comes
+    return t;
+  }
+  static void drop(terme* t) {
+    if (!t) return;
+    if (!zlk_iszero(t->c)) annulcoef(&t->c);
+    polynome_allocator_t::free(t);
+  }
+  static constexpr int kNodeBatch = 32;
+
+  const t_flatvars& m_vars;
+  const int* m_order;
+  const int m_nv;
+  const bool m_dense;
+  const bool m_part;
+  const bool m_nodes;  // sparse levels, built in their nodes
+  bool m_any = false;
+  int32_t m_cur[kMaxVars] = {0};
+  Leaf m_leaf{};
+  terme* m_pending = nullptr;  // the last entry's node, its level not yet known
+  t_level m_level[kMaxVars];
+  void* m_nodecache[kNodeBatch];
+  int m_nextnode = 0, m_nodecount = 0;
+  // the caller's leaves: their maker, and the outer exponents of the leaf it makes
+  std::unique_ptr<t_flatleaf> m_maker;
+  bool m_lany = false;
+  int32_t m_lcur[kMaxVars] = {0};
+};
+
+// The pairs of blocks of one degree of the main variable are a group; a
+// unit is a group or, for the workers, a part of a heavy one, cut between
+// chunks where the degree of the variable after the main one changes, so that
+// every sum lies in one unit whatever the cut.
+struct t_flatunit {
+  uint32_t first, last;  // its pairs
+  uint32_t group;
+  bool part;  // one of several units of its group
+};
+
+// What a product M shares with flat_run: the pairs of blocks by output chunk,
+// the groups and units, and per group its coefficient (res) or, for a group
+// in parts, per unit its terms in the variable after the main one (parts).
+struct t_flatplan {
+  std::vector<t_blockpair> pairs;
+  std::vector<uint32_t> groups;  // pairs of one main degree: [groups[g], groups[g+1])
+  std::vector<t_flatunit> units;
+  std::vector<coef> res;
+  std::vector<std::vector<std::pair<int, coef>>> parts;
+  bool dense;  // the result's form
+  uint64_t weight = 1;  // the cost of a product, in products of machine words
+  const t_flatleaves* leaves = nullptr;  // the caller's leaves, if any
+  // the greatest degree of the main variable made: the pairs past it are left
+  // out (a truncated product would cut their terms)
+  int64_t maxdeg = INT64_MAX;
+  // whether M's keep(pair) leaves out pairs of blocks that make only terms a
+  // truncated product cuts
+  bool pruned = false;
+  bool keep(const t_blockpair&) const { return true; }
+};
+
+// Unit u of the product M (which holds vars, L, P, Q and its t_flatplan),
+// walked chunk by chunk: the product adds the pairs of a chunk into its sums,
+// and terms() turns the sums into the terms of the result, in increasing order
+// of exponents, its order.
+template <class Leaf, class M>
+class t_flatgroup {
+ public:
+  t_flatgroup(const M& mul, size_t u)
+      : m(mul), L(*mul.L), unit(u), ordered(setorder()),
+        out(*mul.vars, order, L.nv, mul.dense, mul.units[u].part, mul.leaves) {
+    // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
+    for (int l = L.c; l < L.nv; ++l) recip[l] = L.bstride[l] > 1 ? UINT64_MAX / L.bstride[l] + 1 : 0;
+    first = mul.units[u].first;
+    last = mul.units[u].last;
+  }
+  uint32_t begin() const { return first; }
+  uint32_t end() const { return last; }
+  // The end of the pairs from a that share its output chunk, and the least
+  // and greatest box index their sums reach.
+  uint32_t chunk(uint32_t a, uint32_t& lo, uint32_t& hi) const {
+    uint32_t z = a;
+    lo = UINT32_MAX, hi = 0;
+    for (; z < last && m.pairs[z].key == m.pairs[a].key; ++z) {
+      lo = std::min(lo, m.P->lo[m.pairs[z].bp] + m.Q->lo[m.pairs[z].bq]);
+      hi = std::max(hi, m.P->hi[m.pairs[z].bp] + m.Q->hi[m.pairs[z].bq]);
+    }
+    return z;
+  }
+  // The sums s of the chunk of pair a between lo and hi: each that zero(sum)
+  // does not find zero (leaving it ready for the next chunk) becomes a term
+  // whose number take(sum) gives (or take(sum, number) writes), clearing the
+  // sum. Most sums of a sparse
+  // product are zero, all their bytes zero: they are tested SKIP at a time.
+  template <int SKIP, class S, class ZERO, class TAKE>
+  void terms(S* s, uint32_t a, uint32_t lo, uint32_t hi, ZERO&& zero, TAKE&& take) {
+    static_assert(SKIP * sizeof(S) % 8 == 0, "the sums are tested by words");
+    int32_t ex[kMaxVars] = {0};
+    uint64_t key = m.pairs[a].key;
+    for (int l = 0; l < L.c; ++l) {
+      ex[l] = (int32_t)(key / L.cstride[l]) + (l ? m.P->low[l] + m.Q->low[l] : 0);
+      key %= L.cstride[l];
+    }
+    // the sums [row, row + radix of the last variable) share the exponents
+    // of the other box variables: a sum there finds its exponents by one
+    // subtraction, the others by one multiplication per box variable
+    const int last = L.nv - 1;
+    const int32_t lastlow = m.P->low[last] + m.Q->low[last];
+    const uint32_t radix = L.radix[last];
+    uint32_t row = 0, rowend = 0;
+    auto visit = [&](uint32_t b) {
+      if (zero(s[b])) return;
+      if (b - row < rowend - row) {
+        ex[last] = (int32_t)(b - row) + lastlow;
+      } else {
+        uint32_t rest = b;
+        for (int l = L.c; l < L.nv; ++l) {
+          const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
+          ex[l] = (int32_t)q + m.P->low[l] + m.Q->low[l];
+          rest -= q * L.bstride[l];
+        }
+        row = b - (uint32_t)(ex[last] - lastlow);
+        rowend = row + radix;
+      }
+      if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
+        take(s[b], out.slot(ex));
+      else
+        out.add(ex, take(s[b]));
+    };
+    uint32_t b = lo;
+    for (; b + SKIP <= hi + 1; b += SKIP) {
+      uint64_t w[SKIP * sizeof(S) / 8];
+      memcpy(w, s + b, sizeof w);
+      uint64_t any = 0;
+      for (uint64_t x : w) any |= x;
+      if (!any) continue;
+      for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
+    }
+    for (; b <= hi; ++b) visit(b);
+  }
+  // The unit's terms in recursive form: the coefficient of its degree, or
+  // its part of them.
+  void finish(t_flatplan& plan) {
+    const t_flatunit& U = plan.units[unit];
+    if (U.part)
+      out.finish_part(plan.parts[unit]);
+    else
+      plan.res[U.group] = out.finish();
+  }
+
+ private:
+  bool setorder() {
+    for (int i = 0; i < L.nv; ++i) order[L.rank[i]] = i;
+    return true;
+  }
+  const M& m;
+  const t_layout& L;
+  size_t unit;
+  int order[kMaxVars];
+  bool ordered;
+  uint64_t recip[kMaxVars] = {0};
+  uint32_t first, last;
+  t_termbuilder<Leaf> out;
+};
+
+// Products a job makes at the least, a sixteenth of the parallel threshold: a
+// smaller one costs more in waking a worker than it saves (powers square many
+// operands of many degrees and few terms each).
+inline uint64_t flat_jobproducts() { return (uint64_t)g_zlk_polymul_parpairs / 16; }
+
+// Pieces per worker: a worker that waits for a processor, or starts late,
+// holds up one piece at the end; the parts' terms are joined at little cost.
+inline constexpr int kFlatRangesPerWorker = 12;
+
+// Term pairs a core makes at most in a nanosecond, whatever the numbers (the
+// double kernels make about one): the least time a product is known to take.
+inline constexpr uint64_t kFlatMostPairsPerNs = 8;
+
+// Pairs of blocks from which the workers count the plan, in slices of the
+// output keys: below it one thread counts it faster than the workers start.
+inline constexpr uint64_t kFlatPlanParPairs = uint64_t(1) << 17;
+// Slices of the keys per worker: their pairs are uneven (the middle keys of a
+// product have the most), and each worker takes the next slice not taken.
+inline constexpr int kFlatPlanSlicesPerWorker = 4;
+
+// The blocks [j0, j1) of Q whose keys with the key pk lie in [lo, hi).
+template <class F>
+inline void flat_slicerun(const F& Q, uint64_t pk, uint64_t lo, uint64_t hi, uint32_t& j0, uint32_t& j1) {
+  j0 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), lo > pk ? lo - pk : 0) - Q.key.begin());
+  j1 = (uint32_t)(std::lower_bound(Q.key.begin(), Q.key.end(), hi > pk ? hi - pk : 0) - Q.key.begin());
+}
+
+// The counted plan in slices of the output keys [kmin, kmin + kspan), slice by
+// slice on the workers: each slice counts its pairs in keys of its own and
+// writes them at its place, in the order of the whole plan, since the blocks'
+// keys ascend (the blocks of Q that meet block i of P in a slice are a run of
+// them). False when a slice's counts could not be had.
+template <class M, class F>
+bool flat_plan_slices(t_cctx* ctx, M& mul, const F& P, const F& Q, uint32_t np, uint64_t npairs, uint64_t kmin,
+                      uint64_t kspan, int slices) {
+  std::vector<uint64_t> edge((size_t)slices + 1);
+  for (int r = 0; r <= slices; ++r)
+    edge[(size_t)r] = kmin + (uint64_t)((unsigned __int128)kspan * (unsigned)r / (unsigned)slices);
+  std::vector<uint64_t> at((size_t)slices + 1, 0);  // where each slice's pairs start
+  struct t_count {
+    const F *P, *Q;
+    const uint64_t* edge;
+    uint64_t* at;
+    uint32_t np;
+    void run(t_cctx*, int r0, int r1) const {
+      for (int r = r0; r < r1; ++r) {
+        uint64_t n = 0;
+        for (uint32_t i = 0, j0, j1; i < np && !zlk_errorflag(); ++i) {
+          flat_slicerun(*Q, P->key[i], edge[r], edge[r + 1], j0, j1);
+          n += j1 - j0;
+        }
+        at[r + 1] = n;
+      }
+    }
+  } count{&P, &Q, edge.data(), at.data(), np};
+  std::vector<uint64_t> even((size_t)slices + 1);
+  for (int r = 0; r <= slices; ++r) even[(size_t)r] = (uint64_t)r;
+  zlk_run_ranges(ctx, count, slices, even.data(), slices);
+  if (zlk_errorflag()) return false;
+  for (int r = 0; r < slices; ++r) at[(size_t)r + 1] += at[(size_t)r];
+  if (at[(size_t)slices] != npairs) return false;
+  mul.pairs.resize(npairs);
+  std::atomic<bool> refused{false};
+  struct t_place {
+    const F *P, *Q;
+    const uint64_t *edge, *at;
+    t_blockpair* pairs;
+    uint32_t np;
+    std::atomic<bool>* refused;
+    void run(t_cctx*, int r0, int r1) const {
+      for (int r = r0; r < r1; ++r) place(r);
+    }
+    void place(int r) const {
+      const uint64_t lo = edge[r], hi = edge[r + 1];
+      std::vector<uint32_t> slot;
+      try {
+        slot.assign(hi - lo + 1, 0);
+      } catch (const std::bad_alloc&) {
+        refused->store(true, std::memory_order_relaxed);
+        return;
+      }
+      uint32_t j0, j1;
+      for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i) {
+        flat_slicerun(*Q, P->key[i], lo, hi, j0, j1);
+        for (uint32_t j = j0; j < j1; ++j) ++slot[P->key[i] + Q->key[j] - lo + 1];
+      }
+      for (uint64_t k = 1; k <= hi - lo; ++k) slot[k] += slot[k - 1];
+      t_blockpair* out = pairs + at[r];
+      for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i) {
+        flat_slicerun(*Q, P->key[i], lo, hi, j0, j1);
+        for (uint32_t j = j0; j < j1; ++j) {
+          const uint64_t key = P->key[i] + Q->key[j];
+          out[slot[key - lo]++] = {key, i, j};
+        }
+      }
+    }
+  } place{&P, &Q, edge.data(), at.data(), mul.pairs.data(), np, &refused};
+  zlk_run_ranges(ctx, place, slices, at.data(), slices);
+  return !refused.load(std::memory_order_relaxed) && !zlk_errorflag();
+}
+
+// The pairs of blocks of P and Q by output chunk, in the order (i, j) within
+// one: counted into their chunks when the keys span few more chunks than there
+// are pairs.
+template <class M, class F>
+void flat_plan(M& mul, const F& P, const F& Q, uint32_t np, uint32_t nq, uint64_t npairs, uint64_t kmin,
+               uint64_t kspan, bool counted) {
+  if (counted) {
+    std::vector<uint32_t> at(kspan + 1, 0);
+    // (the pairs of many small blocks are many: an error raised meanwhile ends the plan)
+    for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i)
+      for (uint32_t j = 0; j < nq; ++j) ++at[P.key[i] + Q.key[j] - kmin + 1];
+    for (uint64_t k = 1; k <= kspan; ++k) at[k] += at[k - 1];
+    mul.pairs.resize(npairs);
+    for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i)
+      for (uint32_t j = 0; j < nq; ++j) {
+        const uint64_t key = P.key[i] + Q.key[j];
+        mul.pairs[at[key - kmin]++] = {key, i, j};
+      }
+  } else {
+    mul.pairs.reserve(npairs);
+    for (uint32_t i = 0; i < np && !zlk_errorflag(); ++i)
+      for (uint32_t j = 0; j < nq; ++j) mul.pairs.push_back({P.key[i] + Q.key[j], i, j});
+    std::stable_sort(mul.pairs.begin(), mul.pairs.end(),
+                     [](const t_blockpair& x, const t_blockpair& y) { return x.key < y.key; });
+  }
+}
+
+// The groups of the pairs of mul (a degree of the main variable each) and
+// their units, in one pass over the plan: a unit ends with its degree or,
+// where cuts are asked (ranges for the workers), once it holds size products
+// (probe while the units before it hold less than piece) at a change of
+// degree of the variable after the main one. cum[u + 1] - cum[u] is the work
+// of unit u, its products and one. The answer: the sums that the chunks span.
+// Degrees and those changes end where the keys reach the next multiple of
+// their stride: one division a change, not one a pair.
+template <class M, class F>
+uint64_t flat_cut(M& mul, const F& P, const F& Q, const t_layout& L, bool cuts, uint64_t piece, uint64_t probe,
+                  std::vector<uint64_t>& cum) {
+  const uint32_t n = (uint32_t)mul.pairs.size();
+  const bool bydeg1 = cuts && L.c >= 2;
+  uint64_t span = 0, w = 0, degreeend = 0, deg1end = 0;
+  uint32_t lo = UINT32_MAX, hi = 0, a = 0;
+  size_t u0 = 0;  // the group's first unit
+  for (uint32_t k = 0; k < n; ++k) {
+    const t_blockpair& p = mul.pairs[k];
+    if (!k || p.key >= degreeend) {
+      mul.groups.push_back(k);
+      degreeend = (p.key / L.cstride[0] + 1) * L.cstride[0];
+      u0 = mul.units.size();
+    }
+    if (bydeg1 && p.key >= deg1end) deg1end = (p.key / L.cstride[1] + 1) * L.cstride[1];
+    w += (uint64_t)(P.start[p.bp + 1] - P.start[p.bp]) * (Q.start[p.bq + 1] - Q.start[p.bq]);
+    lo = std::min(lo, P.lo[p.bp] + Q.lo[p.bq]);
+    hi = std::max(hi, P.hi[p.bp] + Q.hi[p.bq]);
+    const bool last = k + 1 == n;
+    const uint64_t next = last ? 0 : mul.pairs[k + 1].key;
+    if (last || next != p.key) {  // the chunk ends
+      span += hi - lo + 1;
+      lo = UINT32_MAX, hi = 0;
+    }
+    const bool groupend = last || next >= degreeend;
+    if (!groupend && !(bydeg1 && w >= (cum.back() < piece ? probe : piece) && next >= deg1end)) continue;
+    mul.units.push_back({a, k + 1, (uint32_t)(mul.groups.size() - 1), false});
+    cum.push_back(cum.back() + w + 1);
+    a = k + 1, w = 0;
+    if (groupend && mul.units.size() - u0 > 1)
+      for (size_t u = u0; u < mul.units.size(); ++u) mul.units[u].part = true;
+  }
+  return span;
+}
+
+// The product M of the flattened operands P and Q (M is a t_flatplan with
+// degree(g) and rununit(u)): the blocks paired by output chunk, one job per
+// degree of the main variable (par: ranges of units as parallel jobs, heavy
+// degrees cut in parts), and the result in normal form in *out, dense when
+// M.dense. False, with nothing done, when the dense sums would read back far
+// more than the products made (few products scattered over wide spans are the
+// list kernels' business), or when its plan cannot be had.
+template <class M, class F>
+bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bool par, t_variable* mainvar,
+              coef* out) {
+  const uint32_t np = (uint32_t)P.key.size(), nq = (uint32_t)Q.key.size();
+  const uint64_t npairs = (uint64_t)np * nq;
+  uint64_t kmin = 0, kspan = 0;
+  if (npairs) {
+    kmin = *std::min_element(P.key.begin(), P.key.end()) + *std::min_element(Q.key.begin(), Q.key.end());
+    kspan = *std::max_element(P.key.begin(), P.key.end()) + *std::max_element(Q.key.begin(), Q.key.end()) - kmin + 1;
+  }
+  // The plan is sized before it is made: one pair per pair of blocks can pass
+  // the machine's memory or the 32-bit pair indices. Then the list kernels,
+  // which need no plan, make the same terms.
+  const bool counted = npairs && kspan <= 4 * npairs + 1024;
+  if (npairs >= UINT32_MAX) return false;
+  const uint64_t planbytes = npairs * (sizeof(t_blockpair) + sizeof(uint32_t)) + (counted ? (kspan + 1) * 4 : 0);
+  if (planbytes > g_zlk_polymul_flatplan || !zlk_fitsinmemory(planbytes)) return false;
+  const int planslices = par && counted && npairs >= kFlatPlanParPairs
+                             ? (int)std::min<uint64_t>(kspan, (uint64_t)kFlatPlanSlicesPerWorker * zlk_polytask_workers())
+                             : 1;
+  try {
+    if (planslices > 1) {
+      if (!flat_plan_slices(ctx, mul, P, Q, np, npairs, kmin, kspan, planslices)) return false;
+    } else {
+      flat_plan(mul, P, Q, np, nq, npairs, kmin, kspan, counted);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;  // the system refused it: nothing is made yet
+  }
+  // the plan is not whole: no product (the caller's kernels stop at once too)
+  if (zlk_errorflag()) return false;
+  if (mul.maxdeg != INT64_MAX || mul.pruned) {
+    auto past = [&](const t_blockpair& p) {
+      return (int64_t)(p.key / L.cstride[0]) + P.off + Q.off > mul.maxdeg || !mul.keep(p);
+    };
+    mul.pairs.erase(std::remove_if(mul.pairs.begin(), mul.pairs.end(), past), mul.pairs.end());
+    if (mul.pairs.empty()) {
+      *out = coef_zero();
+      return true;
+    }
+  }
+  // every pair of blocks is in the plan: its products are those of the operands' entries
+  const uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
+  // par: ranges of consecutive units of about equal work as jobs, each sum
+  // made by one unit alone, so that any cut gives the same result. A degree
+  // heavier than a range is cut in parts where the variable after the main
+  // one (a chunk variable, L.c >= 2) changes degree: the largest degrees of
+  // f*(f+1), f = (1+x+y+z+t)^20, are 8 % of the work each.
+  const int workers = par ? zlk_polytask_workers() : 1;
+  const int ranges = workers > 1 ? kFlatRangesPerWorker * workers : 1;
+  const uint64_t least = std::max<uint64_t>(1, flat_jobproducts() / mul.weight);
+  const uint64_t piece =
+      g_zlk_polymul_flatpiece ? g_zlk_polymul_flatpiece : std::max<uint64_t>(least, products / (uint64_t)ranges + 1);
+  // the caller times the first units alone while the helpers wait (the
+  // grain): the units of the first piece are cut finer, so that the measure
+  // costs a small share of the product rather than a piece of it
+  const uint64_t probe = g_zlk_polymul_flatpiece ? piece : std::max<uint64_t>(least, piece / kPolyProbeShare);
+  // a group is cut where the variable after the main one changes degree:
+  // not within the caller's leaves
+  bool cuts = ranges > 1 && L.c >= 2;
+  for (int i = 0; cuts && mul.leaves && i < L.nv; ++i)
+    if (L.rank[i] == 1 && mul.leaves->takes(mul.vars->v[i])) cuts = false;
+  std::vector<uint64_t> cum(1, 0);
+  if (flat_cut(mul, P, Q, L, cuts, piece, probe, cum) > 8 * products + 4096) return false;
+  // from here on the product cannot fail
+  zlk_polymul_freetarget(ctx);
+  mul.groups.push_back((uint32_t)mul.pairs.size());
+  const size_t G = mul.groups.size() - 1;
+  mul.res.assign(G, coef_zero());
+  const size_t U = mul.units.size();
+  mul.parts.resize(U);
+  uint64_t R = 1;
+  if (ranges > 1 && U > 1)
+    R = std::min<uint64_t>({U, (uint64_t)ranges, least ? cum.back() / least : U});
+  if (R > 1) {
+    struct t_body {
+      M* mul;
+      void run(t_cctx*, int u0, int u1) const {
+        for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
+      }
+    } body{&mul};
+    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare,
+                   (int64_t)(products * mul.weight / kFlatMostPairsPerNs));
+  } else {
+    for (size_t u = 0; u < U; ++u) mul.rununit(u);
+  }
+
+  // the degrees in parts: their terms in the variable after the main one, joined
+  if (U > G) {
+    ++g_zlk_polymul_paths.parts;
+    t_variable* v1 = nullptr;
+    for (int i = 0; i < L.nv; ++i)
+      if (L.rank[i] == 1) v1 = mul.vars->v[i];
+    std::vector<std::pair<int, coef>> cells;
+    for (size_t u = 0; u < U;) {
+      const uint32_t g = mul.units[u].group;
+      if (!mul.units[u].part) {
+        ++u;
+        continue;
+      }
+      cells.clear();
+      for (; u < U && mul.units[u].group == g; ++u) cells.insert(cells.end(), mul.parts[u].begin(), mul.parts[u].end());
+      if (!cells.empty())
+        mul.res[g] = cells.size() == 1 && cells[0].first == 0 ? cells[0].second
+                                                                : flat_node(v1, mul.dense, cells.begin(), cells.end());
+    }
+  }
+
+  // the product, in normal form
+  std::vector<std::pair<int, coef>> terms;
+  for (size_t g = 0; g < G; ++g)
+    if (!zlk_iszero(mul.res[g])) terms.push_back({mul.degree(g), mul.res[g]});
+  if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
+    *out = terms.empty() ? coef_zero() : terms[0].second;
+  else
+    *out = flat_node(mainvar, mul.dense, terms.begin(), terms.end());
+  return true;
+}
+}  // namespace zlk_flat

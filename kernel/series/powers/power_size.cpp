@@ -1,0 +1,371 @@
+// The bound of series/powers/power_size.h, drawn in one walk over the operand.
+#include "series/powers/power_size.h"
+#include <gmp.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numeric>
+#include <utility>
+#include <vector>
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefkind.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "coef/foreach.h"
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
+#include "numbers/complex/complex.h"
+#include "runtime/objects/objects.h"
+#include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
+#include "series/recpoly/exponents.h"
+#include "series/recpoly/polplein.h"
+#include "series/recpoly/polynome.h"
+#include "series/trunc/troncwork.h"
+
+namespace {
+
+t_power_keptranges_fn s_keptranges = nullptr;
+ZLK_HOOKSLOT("zlk_power_setkeptranges", s_keptranges);
+
+// The exponents of one variable over x's terms (0 in a term without it).
+struct t_span {
+  const t_variable* var;
+  bool seen = false;
+  int64_t first = 0, lo = 0, hi = 0, g = 0;
+  void see(int64_t d) {
+    if (!seen) {
+      seen = true;
+      first = lo = hi = d;
+      return;
+    }
+    g = std::gcd(g, d - first);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+};
+
+// log2(2^a + 2^b), either possibly -infinity.
+double log2sum(double a, double b) {
+  if (std::isinf(a) && a < 0) return b;
+  if (std::isinf(b) && b < 0) return a;
+  const double m = std::max(a, b);
+  return m + std::log2(std::exp2(a - m) + std::exp2(b - m));
+}
+
+double log2of(const __mpz_struct* z) {
+  if (mpz_sgn(z) == 0) return -INFINITY;
+  long e = 0;
+  const double d = mpz_get_d_2exp(&e, z);
+  return double(e) + std::log2(std::fabs(d));
+}
+
+// The degrees a product keeps of a variable: its leaves' box.
+struct t_kept {
+  const t_variable* var;
+  int64_t lo, hi;
+};
+
+struct t_operand {
+  t_cctx* ctx;
+  std::vector<t_span> spans;
+  std::vector<t_kept> kept;
+  std::vector<std::pair<const t_variable*, int64_t>> path;
+  uint64_t terms = 0;
+  bool sized = true;      // every number of a kind whose size is read here
+  bool exact = true;      // every number exact
+  bool complex = false;
+  bool walked = true;     // every leaf's terms were read
+  double width = 0;       // the widest cell of a number
+  double floatbits = 0;   // the longest mantissa of a multiprecision float
+  double l1 = -INFINITY;  // log2 of the sum of the numbers' moduli
+  // the same split between the terms of degree 0 in every bounded variable
+  // (truncated, or kept within a box) and the others
+  double l1zero = -INFINITY, l1rest = -INFINITY;
+  mpz_t den;              // the numbers' common denominator
+
+  explicit t_operand(t_cctx* c) : ctx(c) { mpz_init_set_ui(den, 1); }
+  ~t_operand() { mpz_clear(den); }
+  t_operand(const t_operand&) = delete;
+  t_operand& operator=(const t_operand&) = delete;
+
+  const t_kept* keptof(const t_variable* v) const {
+    for (const t_kept& k : kept)
+      if (k.var == v) return &k;
+    return nullptr;
+  }
+  bool bounded(const t_variable* v) const {
+    return keptof(v) || (coef_cctx_getTronc(ctx) && ctx->isTruncatedVariable(v));
+  }
+
+  double exactpart(const __mpz_struct* num, const __mpz_struct* d) {
+    const double m = log2of(num) - (d ? log2of(d) : 0);
+    l1 = log2sum(l1, m);
+    if (d) mpz_lcm(den, den, d);
+    return m;
+  }
+  double machinepart(const rationnel& r) {
+    if (r.num == 0) return -INFINITY;
+    const double m = std::log2(std::fabs(double(r.num))) - std::log2(double(r.den));
+    l1 = log2sum(l1, m);
+    mpz_lcm_ui(den, den, (unsigned long)(r.den < 0 ? -r.den : r.den));
+    return m;
+  }
+
+  // The number's facts; log2 of its modulus for an exact one.
+  double number(const coef& c) {
+    const int k = (unsigned char)c.flag;
+    const t_coefkind_row* row = coefkind_row(k);
+    if (!coefkind_isnumber(k) || !row) {
+      sized = false;
+      width = std::max(width, double(sizeof(coef)));
+      return -INFINITY;
+    }
+    width = std::max(width, double(row->width));
+    complex = complex || row->form == t_coefkind_form::cplx;
+    if (row->sort != t_coefkind_sort::exact) {
+      exact = false;
+      if (k == BH_FPMP) floatbits = std::max(floatbits, double(mpfr_get_prec(fpmpof(c))));
+      if (k == BH_ZFPMP) floatbits = std::max(floatbits, double(mpc_get_prec(zfpmpof(c))));
+      return -INFINITY;
+    }
+    switch (k) {
+      case BH_RAT: return machinepart(coef2type<rationnel>(c));
+      case BH_ZRAT: {
+        const zrat* z = coef_ptr<zrat*>(c);
+        return log2sum(machinepart(z->re), machinepart(z->im));
+      }
+      case BH_INTMP: return exactpart(intmpof(c), nullptr);
+      case BH_ZINTMP: {
+        const t_zintmp* z = zintmpof(c);
+        return log2sum(exactpart(z->re, nullptr), exactpart(z->im, nullptr));
+      }
+      case BH_RATMP: return exactpart(mpq_numref(ratmpof(c)), mpq_denref(ratmpof(c)));
+      case BH_ZRATMP: {
+        const t_zratmp* z = zratmpof(c);
+        return log2sum(exactpart(mpq_numref(z->re), mpq_denref(z->re)), exactpart(mpq_numref(z->im), mpq_denref(z->im)));
+      }
+      default: sized = false;
+    }
+    return -INFINITY;
+  }
+
+  // A variable met for the first time was of degree 0 in the terms before.
+  void enter(const t_variable* v) {
+    for (const t_span& s : spans)
+      if (s.var == v) return;
+    spans.push_back(t_span{v});
+    if (terms) spans.back().see(0);
+  }
+
+  // One term: its number and its exponents besides those of the path.
+  template <class Exponent>
+  void term(const coef& c, Exponent exponent) {
+    if (zlk_iszero(c)) return;
+    int64_t weight = 0;
+    for (t_span& s : spans) {
+      int64_t d = 0;
+      for (const auto& [v, e] : path)
+        if (v == s.var) d = e;
+      d += exponent(s.var);
+      if (bounded(s.var)) weight += d < 0 ? -d : d;
+      s.see(d);
+    }
+    ++terms;
+    const double m = number(c);
+    if (weight == 0) l1zero = log2sum(l1zero, m);
+    else l1rest = log2sum(l1rest, m);
+  }
+
+  // A leaf that is no number gives its terms through its kind's term walk,
+  // with the box its products keep.
+  void leaf(const coef& c) {
+    if (zlk_iszero(c)) return;
+    const int k = (unsigned char)c.flag;
+    // the terms of blocks of Fourier variables and of numeric polynomials;
+    // any other leaf (a fraction, homogeneous blocks) is one term
+    const t_coefkind_row* row = coefkind_row(k);
+    const bool residues = row && row->family == t_coefkind_family::residuepoly;
+    if (k != BH_FOURIER && !coefkind_isnumpoly(k) && !residues) {
+      term(c, [](const t_variable*) { return int64_t(0); });
+      return;
+    }
+    if (coef_rec(c).export_coef == coefvtable_default_export_coef) {
+      polynomialleaf(c);
+      return;
+    }
+    if (s_keptranges) s_keptranges(c, [this](const t_variable* v, int64_t lo, int64_t hi) {
+      for (t_kept& k : kept)
+        if (k.var == v) {
+          k.lo = std::min(k.lo, lo), k.hi = std::max(k.hi, hi);
+          return;
+        }
+      kept.push_back(t_kept{v, lo, hi});
+    });
+    // one record over the context's variables serves every leaf
+    if (!info) {
+      std::vector<const t_variable*> vars;
+      for (int32_t i = 0; i < ctx->getVariableCount(); ++i)
+        if (const t_variable* v = ctx->getVariable(i)) vars.push_back(v);
+      info = std::make_unique<t_output_info>((int)vars.size(), vars.data());
+    }
+    export_coefini0(info.get(), 0, info->countvar);
+    if (!coef_rec(c).export_coef(ctx, &c, this, info.get(), emit, 0)) walked = false;
+  }
+  std::unique_ptr<t_output_info> info;
+  std::vector<std::pair<const t_variable*, int64_t>> own;  // a leaf term's exponents
+  // A numeric polynomial without a term walk: its terms counted, spread over
+  // its variable's degrees (every degree between them taken as possible), their
+  // numbers of unknown size.
+  void polynomialleaf(const coef& c) {
+    const t_coef_vtable& r = coef_rec(c);
+    const t_variable* var = nullptr;
+    int lo = INT32_MAX, hi = INT32_MIN;
+    if (r.puisminmax != coefvtable_default_puisminmax)
+      for (int32_t i = 0; i < ctx->getVariableCount() && !var; ++i)
+        if (const t_variable* v = ctx->getVariable(i)) {
+          if (r.puisminmax(ctx, &c, v, lo, hi)) var = v;
+        }
+    if (!var || lo > hi) {
+      term(c, [](const t_variable*) { return int64_t(0); });
+      return;
+    }
+    enter(var);
+    const uint64_t count = std::max<uint64_t>(coeffs_count(&c), hi > lo ? 2 : 1);
+    for (uint64_t t = 0; t < count; ++t) {
+      const int64_t d = t == 0 ? lo : t == 1 ? lo + 1 : hi;
+      term(c, [&](const t_variable* v) { return v == var ? d : int64_t(0); });
+    }
+  }
+  static int emit(t_cctx*, void* user, t_output_info* info) {
+    t_operand& op = *static_cast<t_operand*>(user);
+    op.own.clear();
+    for (int i = 0; i < info->countvar; ++i)
+      if (info->expo[i] != 0) {
+        op.enter(info->listvar[i]);
+        op.own.emplace_back(info->listvar[i], info->expo[i]);
+      }
+    op.term(info->coefterm, [&op](const t_variable* v) {
+      for (const auto& [w, e] : op.own)
+        if (w == v) return e;
+      return int64_t(0);
+    });
+    return 1;
+  }
+
+  void walk(const coef& c) {
+    if (c.flag == BH_POLY) {
+      const polynome& p = coef2poly(c);
+      enter(p.getvar());
+      for (const terme* t = p.getrootterm(); t; t = t->next) {
+        path.emplace_back(p.getvar(), t->deg);
+        walk(t->c);
+        path.pop_back();
+      }
+    } else if (c.flag == BH_POLP) {
+      const polplein& p = coef2polp(c);
+      enter(p.var);
+      for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
+        path.emplace_back(p.var, d);
+        walk(*p.getcoef(d));
+        path.pop_back();
+      }
+    } else {
+      leaf(c);
+    }
+  }
+};
+
+// log2 of C(n, j).
+double log2binomial(double n, double j) {
+  return (std::lgamma(n + 1) - std::lgamma(j + 1) - std::lgamma(n - j + 1)) / std::log(2.0);
+}
+
+// Bits of a coefficient of (D x)^n when a product keeps at most W of the
+// degrees of the bounded variables, in which no exponent of x is negative:
+// at most W of the n factors are terms of positive degree there, so the
+// coefficient is at most sum over j <= W of C(n, j) (D A)^(n-j) (D B)^j, A and
+// B the sums of the moduli of the terms of degree 0 and of the others.
+double split_bits(double n, double W, double z, double r) {
+  const double J = std::min(n, W);
+  if (std::isinf(z)) return J < n ? 0 : n * r;
+  if (std::isinf(r)) return n * z;
+  // the terms grow while (n - j) / (j + 1) 2^(r - z) passes 1
+  const double t = std::exp2(std::clamp(r - z, -1000.0, 1000.0));
+  const double peak = std::clamp(std::floor((n * t - 1) / (1 + t)), 0.0, J);
+  double best = -INFINITY;
+  for (double j : {0.0, J, peak, std::min(J, peak + 1)})
+    best = std::max(best, log2binomial(n, j) + (n - j) * z + j * r);
+  return std::log2(J + 1) + best;
+}
+
+}  // namespace
+
+t_power_sizebound zlk_power_sizebound(t_cctx* ctx, const coef& x, unsigned int n) {
+  t_power_sizebound b;
+  if (n < 2 || coefkind_isnumber((unsigned char)x.flag)) return b;
+  t_operand op(ctx);
+  op.walk(x);
+  if (op.terms < 2 || !op.walked) return b;
+  const double N = n;
+  // a truncation keeps, of each truncated variable, the degrees up to its
+  // group's order when no exponent is negative (a negative one leaves room to
+  // the others of its group)
+  const t_troncwork* w = coef_cctx_getTronc(ctx) ? coef_cctx_getTroncwork(ctx) : nullptr;
+  for (const t_span& s : op.spans)
+    if (s.lo < 0) w = nullptr;
+  double lattice = 1;
+  // the most degrees of the bounded variables a product keeps, when x has no
+  // negative exponent in them (else infinite)
+  double keep = 0;
+  bool split = true, anybound = false;
+  for (const t_span& s : op.spans) {
+    const t_kept* k = op.keptof(s.var);
+    const bool truncated = w && ctx->isTruncatedVariable(s.var);
+    if (truncated || k) {
+      anybound = true;
+      double cap = INFINITY;
+      if (truncated) cap = double(w->getnivh(s.var));
+      if (k) cap = std::min(cap, double(k->hi));
+      if (s.lo < 0 || !std::isfinite(cap)) split = false;
+      else keep += std::max(0.0, cap);
+    } else if (coef_cctx_getTronc(ctx) && ctx->isTruncatedVariable(s.var)) {
+      split = false;
+    }
+    if (s.g == 0) continue;
+    double top = N * double(s.hi);
+    double low = N * double(s.lo);
+    if (truncated) top = std::min(top, double(w->getnivh(s.var)));
+    if (k) top = std::min(top, double(k->hi)), low = std::max(low, double(k->lo));
+    lattice *= top < low ? 1 : std::floor((top - low) / double(s.g)) + 1;
+  }
+  // multisets of n among the terms: C(n + t - 1, t - 1), stopped once past the lattice
+  double multisets = 1;
+  for (uint64_t k = 1; k < op.terms && multisets < lattice; ++k) multisets *= (N + double(k)) / double(k);
+  b.terms = std::min(lattice, multisets);
+  const double parts = op.complex ? 2 : 1;
+  double cell = op.width;
+  if (op.sized && op.exact) {
+    // a coefficient of (D x)^n is at most (D |x|_1)^n; the power's denominator divides D^n
+    const double dbits = log2of(op.den);
+    double bits = N * std::max(0.0, dbits + op.l1);
+    if (anybound && split && keep < N) bits = std::min(bits, std::max(0.0, split_bits(N, keep, dbits + op.l1zero, dbits + op.l1rest)));
+    b.numeratorbits = std::floor(bits) + 1;
+    b.denominatorbits = std::floor(N * dbits) + 1;
+    // in limbs, one limb more each
+    cell += parts * ((b.numeratorbits + b.denominatorbits) / 8 + 2 * sizeof(mp_limb_t));
+  } else if (op.sized) {
+    cell += parts * op.floatbits / 8;
+  }
+  b.bytes = b.terms * (double(op.spans.size() * sizeof(terme)) + cell);
+  return b;
+}
+
+bool zlk_power_sizefits(t_cctx* ctx, const coef& x, unsigned int n) {
+  const double bytes = zlk_power_sizebound(ctx, x, n).bytes;
+  return zlk_requestok(bytes < 0x1p63 ? uint64_t(bytes) : UINT64_MAX);
+}
+
+void zlk_power_setkeptranges(t_power_keptranges_fn f) { s_keptranges = f; }

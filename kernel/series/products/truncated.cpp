@@ -1,0 +1,65 @@
+// The truncated product and multiply-accumulate of the coefficient front door:
+// the truncation work stack of one product on the caller's stack, and the
+// rewriting in eps around it when eps is a truncated variable.
+#include "coef/coef_cctxsettings.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "runtime/objects/objects.h"
+#include "series/trunc/epsrewrite.h"
+#include "series/recpoly/polplein.h"
+#include "series/flat/polymul_cut.h"
+#include "series/trunc/troncwork.h"
+#include "series/products/products.h"
+
+namespace {
+
+// Truncation work stack of one product, on the caller's stack.
+#define TRONC_WORKSTACK(ctx, ws)                                           \
+  const t_troncwork* tw_ = coef_cctx_getTroncwork(ctx);                   \
+  int* buf_ = static_cast<int*>(__builtin_alloca_with_align( \
+      tw_ ? tw_->getworksize() : 16, 128));                                \
+  t_troncworkstack ws(tw_, buf_)
+
+void eps_rewrite(t_cctx* ctx, coef& x, int& keep) {
+  if (keep) {
+    x = ajtrcst(ctx, copycoef(x));
+    keep = 0;
+  } else {
+    x = ajtrcst(ctx, x);
+  }
+}
+
+coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+  bool eps = coef_cctx_isTruncatedVariableEps(ctx);
+  if (eps) {
+    eps_rewrite(ctx, a, keep_a);
+    eps_rewrite(ctx, b, keep_b);
+  }
+  coef r;
+  if (!eps && zlk_polymul_cut(ctx, &r, a, keep_a, b, keep_b, parallel)) return r;
+  TRONC_WORKSTACK(ctx, ws);
+  r = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  if (eps) r = sptrcst(ctx, r);
+  return r;
+}
+
+void truncated_fma(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+  TRONC_WORKSTACK(ctx, ws);
+  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
+    coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
+    return;
+  }
+  eps_rewrite(ctx, a, keep_a);
+  eps_rewrite(ctx, b, keep_b);
+  coef t = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  t = sptrcst(ctx, t);
+  *dest = zlk_addcoef_seq(dest, &t);
+}
+
+}  // namespace
+
+void truncated_register() {
+  zlk_register_coef_truncated(truncated_mul, truncated_fma);
+  zlk_register_coef_forms(pleintocreu, creutoplein);
+}

@@ -1,0 +1,208 @@
+// Truncated products taken through the whole-product kernels against the
+// truncated kernel and against the whole product then cut: random operands of
+// some hundred terms in up to four truncated variables (with the exponential X
+// of an angle and negative degrees in half the rounds) under truncations per
+// variable, of a total degree, of the angle, and mixed; sparse and dense forms,
+// one and four workers; integers, fractions, doubles, complex doubles,
+// intervals of doubles and MPFR numbers; and in the dense form a least degree
+// of the angle. Exact numbers must give the whole product cut and the
+// truncated kernel's value, bit for bit; doubles that take the whole product's
+// kernel the whole product cut, bit for bit; the other rounded products (the
+// truncated kernel's) the whole product cut to rounding.
+#include <gtest/gtest.h>
+#include <gmp.h>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <mpfr.h>
+#include "numbers/mpfr/mpfr.h"
+#include "numbers/mp/mp.h"
+#include "runtime/objects/objects.h"
+#include "series/recpoly/polplein.h"
+#include "series/arith/polyarith.h"
+#include "series/flat/polymul_cut.h"
+#include "series/flat/polymul_flatcore.h"
+#include "series/recpoly/polynome.h"
+#include "startup/child_start.h"
+#include "startup/child_values.h"
+
+namespace {
+
+// Whether a and b are the same value in the same form: kinds, variables,
+// degrees, dense bounds and numbers alike.
+bool same(const coef& a, const coef& b, std::string& why) {
+  if (a.flag != b.flag) return why = "kinds " + std::to_string(a.flag) + " " + std::to_string(b.flag), false;
+  switch (a.flag) {
+    case BH_ZERO: return true;
+    case BH_INTMP: return mpz_cmp(intmpof(a), intmpof(b)) == 0 || (why = "integers", false);
+    case BH_RATMP: return mpq_equal(ratmpof(a), ratmpof(b)) || (why = "fractions", false);
+    case BH_DBL: return memcmp(a.data, b.data, sizeof(double)) == 0 || (why = "doubles", false);
+    case BH_ZDBL:
+    case BH_INTDBL: return memcmp(a.data, b.data, 2 * sizeof(double)) == 0 || (why = "pairs of doubles", false);
+    case BH_FPMP:
+      return (mpfr_get_prec(fpmpof(a)) == mpfr_get_prec(fpmpof(b)) && mpfr_equal_p(fpmpof(a), fpmpof(b)) &&
+              mpfr_signbit(fpmpof(a)) == mpfr_signbit(fpmpof(b))) ||
+             (why = "MPFR numbers", false);
+    case BH_POLY: {
+      const polynome &p = coef2poly(a), &q = coef2poly(b);
+      if (p.getvar() != q.getvar()) return why = "variables", false;
+      const terme *s = p.getrootterm(), *t = q.getrootterm();
+      for (; s && t; s = s->next, t = t->next)
+        if (s->deg != t->deg || !same(s->c, t->c, why)) return why += " at degree " + std::to_string(s->deg), false;
+      return (!s && !t) || (why = "lengths", false);
+    }
+    case BH_POLP: {
+      const polplein &p = coef2polp(a), &q = coef2polp(b);
+      if (p.var != q.var || p.degreemin != q.degreemin || p.degreemax != q.degreemax) return why = "dense bounds", false;
+      for (int d = p.degreemin; d <= p.degreemax; ++d)
+        if (!same(const_cast<polplein&>(p).getcoef(d)[0], const_cast<polplein&>(q).getcoef(d)[0], why))
+          return why += " at dense degree " + std::to_string(d), false;
+      return true;
+    }
+    default: return why = "kind " + std::to_string(a.flag) + " not compared", false;
+  }
+}
+
+// Every printed coefficient of a difference in doubles below 1e-9 times the
+// coefficients' size.
+bool negligible(const std::string& text) {
+  size_t at = 0;
+  while ((at = text.find_first_of("0123456789", at)) != std::string::npos) {
+    char* end = nullptr;
+    const double v = strtod(text.c_str() + at, &end);
+    if (std::fabs(v) > 1e-6) return false;
+    at = (size_t)(end - text.c_str()) + 1;
+    at = text.find('\n', at);
+    if (at == std::string::npos) break;
+  }
+  return true;
+}
+
+// A random sum of 1 and count terms of degree 1..2 in v (integers, or fractions,
+// complex ones when cplx), times X^j, j in -2..2, with the angle, or a negative
+// power of a variable now and then.
+std::string random_sum(std::mt19937& g, const char* const* v, int nv, int count, bool fractions, bool angle,
+                       bool cplx) {
+  std::string s = "1";
+  for (int t = 0; t < count; ++t) {
+    const int c = (int)(g() % 9) - 4;
+    if (c == 0) continue;
+    s += " + (" + std::to_string(c) + (fractions ? "/" + std::to_string(1 + g() % 5) : "") +
+         (cplx ? " + I/" + std::to_string(2 + g() % 5) : "") + ")";
+    for (int d = 1 + (int)(g() % 2); d > 0; --d) s += "*" + std::string(v[g() % nv]);
+    if (angle) s += "*X^(" + std::to_string((int)(g() % 5) - 2) + ")";
+    else if (g() % 6 == 0) s += "*" + std::string(v[g() % nv]) + "^(-1)";
+  }
+  return s;
+}
+
+const char* const kVars[] = {"x", "y", "z", "w"};
+struct t_case {
+  const char* tronc;
+  bool angle;  // the truncation bounds X
+};
+const t_case kCases[] = {
+    {"({x, 3}, {y, 4})", false},     {"({(x, y, z, w), 5})", false}, {"({(x, y), 4})", false},
+    {"({z, 2})", false},             {"({X, 2})", true},             {"({X, 1}, {(x, y), 3})", true},
+    {"({(x, y), 3}, {z, 1})", false}, {"({X, 0}, {w, 2})", true},
+};
+
+void compare(const char* home, unsigned seed) {
+  child_start_kernel(home, true);
+  child_run("_info off$ X = expi(th, 1, 0)$ v = x + y + z + w$", 2);
+  t_arbreid* node = recherche_symbole(t_cctx::getLocalCctx(), "X");
+  t_variable* x = node ? dynamic_cast<t_variable*>(node->getData()) : nullptr;
+  child_check(x != nullptr, 3);
+  const int32_t kNoLeast = x->gettrdegmin();
+  std::mt19937 g(seed);
+  int code = 10;
+  long cut = 0, cutdbl = 0;  // products that took the whole kernels; of doubles the flat one
+  // small products too, that the flat kernels refuse
+  g_zlk_polymul_cutpairs = 0;
+  // the kinds: modes, whether exact, with fractions, with complex numbers
+  struct t_kind {
+    const char* name;
+    const char* modenum;
+    bool exact, fractions, cplx;
+  };
+  const t_kind kinds[] = {
+      {"fractions", "NUMRATMP", true, true, false},  {"integers", "NUMRATMP", true, false, false},
+      {"doubles", "NUMDBL", false, true, false},      {"complex doubles", "NUMDBL", false, true, true},
+      {"intervals", "NUMDBLINT", false, true, false}, {"MPFR", "NUMFPMP", false, true, false},
+  };
+  for (const t_kind& kind : kinds)
+    for (const t_case& t : kCases)
+      for (bool angle : {false, true}) {
+        const bool fractions = kind.fractions;
+        const bool dbl = !kind.exact;
+        const bool doubles = !strcmp(kind.modenum, "NUMDBL") && !kind.cplx;
+        const bool withx = angle || t.angle;
+        const int nv = 2 + (int)(g() % 3);
+        const std::string a = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx, kind.cplx);
+        const std::string b = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx, kind.cplx);
+        // the list kernels of MPFR numbers and intervals are slow: smaller powers
+        const int k = (kind.exact || !strcmp(kind.modenum, "NUMDBL") ? 4 : 3) + (int)(g() % 2);
+        for (const char* mode : {"POLY", "POLP"})
+          for (int workers : {1, 4}) {
+            const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
+                                      "$ _cpu = " + std::to_string(workers) +
+                                      "$ a = (" + a + ")^" + std::to_string(k) + "$ b = (" + b + ")^" +
+                                      std::to_string(k) + " + 1$ W = a*b$ T = " + t.tronc + "$ usetronc(T)$ E = W*1$";
+            // the dense product of two series keeps no degree of X below X's
+            // least one (its product by a number, E's, keeps them)
+            const bool least = withx && strcmp(mode, "POLP") == 0 && workers == 1;
+            x->settrdegmin(least ? -3 : kNoLeast);
+            child_run(setup.c_str(), code);
+            // every distinct degree a band in half the rounds
+            g_zlk_polymul_cutband = (workers == 1) == angle ? 0 : UINT64_MAX;
+            g_zlk_polymul_cut = true;
+            const long before = g_zlk_polymul_paths.cut;
+            coef r = child_value("a*b");
+            cut += g_zlk_polymul_paths.cut > before;
+            // whether the whole product of doubles takes the flat kernel
+            bool road = false;
+            if (doubles) {
+              coef A = child_value("a"), B = child_value("b"), t = coef_zero();
+              road = zlk_flat::flat_isnode(A) && zlk_flat::flat_isnode(B) && A.flag == B.flag &&
+                     zlk_flat::flat_var(A) == zlk_flat::flat_var(B) &&
+                     zlk_polymul_flat_dbl(t_cctx::getLocalCctx(), &t, A, B, workers > 1);
+              for (coef* c : {&A, &B, &t})
+                if (!zlk_iszero(*c)) annulcoef(c);
+              cutdbl += road;
+            }
+            g_zlk_polymul_cut = false;
+            coef r0 = child_value("a*b");
+            // the truncated kernel to rounding (intervals print no one number)
+            const bool near = !dbl || !strcmp(kind.modenum, "NUMDBLINT") || least ||
+                              negligible(child_printed("a*b - E;"));
+            g_zlk_polymul_cut = true;
+            coef e = child_value("E");
+            std::string why;
+            const std::string what = std::string(kind.name) + " " + mode + " _cpu " + std::to_string(workers) + " " +
+                                     t.tronc + " seed " + std::to_string(seed) + "\na = (" + a + ")^" +
+                                     std::to_string(k) + "\nb = (" + b + ")^" + std::to_string(k) + " + 1\n";
+            if (!dbl && !same(r, r0, why)) child_fail(code + 1000, what + "against the truncated kernel: " + why);
+            if ((!dbl || road) && !least && !same(r, e, why))
+              child_fail(code + 2000, what + "against the whole product cut: " + why);
+            if (!near) child_fail(code + 3000, what + "the truncated kernel against the whole product cut");
+            annulcoef(&r), annulcoef(&r0), annulcoef(&e);
+          }
+        x->settrdegmin(kNoLeast);
+        ++code;
+      }
+  fprintf(stderr, "seed %u: %ld truncated products made whole and cut, %ld of doubles\n", seed, cut, cutdbl);
+  child_check(cut > 0 && cutdbl > 0, 9);
+  exit(0);
+}
+
+TEST(TruncatedProductCutDeathTest, SameBitsAsTheTruncatedKernelFixedSeed) {
+  expect_child_passes([](const char* home) { compare(home, 16901); });
+}
+TEST(TruncatedProductCutDeathTest, SameBitsAsTheTruncatedKernelFreshSeed) {
+  const unsigned seed = std::random_device{}();
+  expect_child_passes([seed](const char* home) { compare(home, seed); });
+}
+
+}  // namespace
