@@ -45,10 +45,10 @@
 // the recursive product is cut to the box the same way).
 //
 // With -p the blocks under outer variables multiply leaf pair by leaf pair, as
-// before their product over the whole series (blocks/leafmul.h); with -s the
+// before their product over the whole series (blocks/leaves/leafmul.h); with -s the
 // homogeneous blocks of exact numbers pair by pair, as before their packed
-// product (blocks/hmul_dense.h); with -c sparse Fourier blocks as blocks, as
-// before their recursive product (blocks/cfmul_leaves.h); with -R small
+// product (blocks/homog/hmul_dense.h); with -c sparse Fourier blocks as blocks, as
+// before their recursive product (blocks/fourier/cfmul_leaves.h); with -R small
 // homogeneous leaves through the blocks too, not through the recursive product.
 // "box" says which cells the product keeps: "whole" the whole product, else
 // the box named (the recursive product it is compared with is cut alike).
@@ -70,9 +70,9 @@
 #include "bench_child.h"
 #include "bench_clock.h"
 #include "bench_console.h"
-#include "blocks/cfmul_leaves.h"
-#include "blocks/hmul_dense.h"
-#include "blocks/leafmul.h"
+#include "blocks/fourier/fourier.h"
+#include "blocks/homog/homog.h"
+#include "blocks/leaves/leaves.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/parse_entry.h"

@@ -231,6 +231,7 @@ struct t_roomlayer {
 };
 const std::vector<t_roomlayer> kRoomLayers = {
     {"algebra", {"kernel/algebra", "tests/algebra", "bench"}},
+    {"blocks", {"kernel/blocks", "tests/blocks"}},
     {"numbers", {"kernel/numbers", "tests/numbers"}},
     {"numeric", {"kernel/numeric", "tests/numeric"}},
     {"runtime", {"kernel/runtime", "tests/runtime", "tests/language/fuzz/stub"}},

@@ -3,7 +3,7 @@
 // of the requested degree when every other request is met on the path above
 // or asks for the power 0.
 #pragma once
-#include "blocks/coefextract.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "polynomials/polr_bridge.h"
 #include "runtime/objects/objects.h"

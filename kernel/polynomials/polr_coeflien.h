@@ -2,7 +2,7 @@
 // polynomial it stands for (same variable, same numbers): its terms then
 // combine with the rest of the product and the linked series like any other.
 #pragma once
-#include "blocks/coefextract.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_monomial.h"

@@ -21,7 +21,7 @@
 #include <mpc.h>
 #include <mpfr.h>
 #include <type_traits>
-#include "blocks/hcoef_elemkernels.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "numbers/machine/machine.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include "coef/bool_struct.h"
 #include <type_traits>
-#include "blocks/hcoef_elemkernels.h"
+#include "blocks/core/core.h"
 #include "coef/coefvtable.h"
 #include "coef/division.h"
 #include "output/affcos.h"

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <utility>
 #include <vector>
-#include "blocks/cf.h"
-#include "blocks/hcoef_extract.h"
-#include "blocks/hcoef_storage.h"
+#include "blocks/core/cf.h"
+#include "blocks/core/hcoef_extract.h"
+#include "blocks/core/hcoef_storage.h"
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "coef/coefutil.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <type_traits>
 
-#include "blocks/cf.h"
-#include "blocks/hcoef_storage.h"
+#include "blocks/core/cf.h"
+#include "blocks/core/hcoef_storage.h"
 #include "numbers/complex/complex.h"
 #include "numbers/intervals/intervals.h"
 #include "numbers/mp/mp.h"

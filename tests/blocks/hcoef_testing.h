@@ -9,10 +9,12 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "blocks/hcoef_compact.h"
-#include "blocks/hcoef_storage.h"
-#include "blocks/blocks_startup.h"
-#include "blocks/hmul2bloc.h"
+#include "blocks/cells/hcoef_compact.h"
+#include "blocks/core/hcoef_storage.h"
+#include "blocks/dalembert/dalembert.h"
+#include "blocks/homog/homog.h"
+#include "blocks/kinds/kinds.h"
+#include "blocks/core/hmul2bloc.h"
 #include "coef/coefvtable.h"
 #include "../coef/coef_testing.h"
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <memory>
 #include <vector>
-#include "blocks/blocks.h"
-#include "blocks/hdal_state.h"
-#include "blocks/homog_expand.h"
-#include "blocks/hterme.h"
+#include "blocks/core/blocks.h"
+#include "blocks/core/hdal_state.h"
+#include "blocks/homog/homog_expand.h"
+#include "blocks/core/hterme.h"
 #include "coef/coefutil.h"
 #include "series/recpoly/recpoly.h"
 #include "runtime/objects/objects.h"

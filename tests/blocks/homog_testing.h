@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-#include "blocks/block_declare.h"
-#include "blocks/blocks_startup.h"
-#include "blocks/homoginfo.h"
-#include "blocks/htabmulcache.h"
+#include "blocks/core/block_declare.h"
+#include "blocks/dalembert/dalembert.h"
+#include "blocks/homog/homog.h"
+#include "blocks/kinds/kinds.h"
+#include "blocks/core/homoginfo.h"
+#include "blocks/core/htabmulcache.h"
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
 #include "runtime/system/system.h"

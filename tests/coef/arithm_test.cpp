@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-#include "blocks/homoginfo.h"
+#include "blocks/core/core.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"

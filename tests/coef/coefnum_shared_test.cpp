@@ -7,7 +7,7 @@
 #include <functional>
 #include <limits>
 #include <vector>
-#include "blocks/blocks.h"
+#include "blocks/core/core.h"
 #include "coef/bool_struct.h"
 #include "coef/coefnum_shared.h"
 #include "coef/division.h"

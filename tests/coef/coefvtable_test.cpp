@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include "blocks/blocks.h"
+#include "blocks/core/core.h"
 #include "coef/clean.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"

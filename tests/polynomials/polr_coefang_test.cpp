@@ -11,7 +11,7 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
-#include "blocks/coefextract.h"
+#include "blocks/core/core.h"
 #include "coef/coef_reptypes.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"

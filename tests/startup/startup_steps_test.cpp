@@ -10,6 +10,9 @@
 
 #include "algebra/algebra_startup.h"
 #include "blocks/blocks_startup.h"
+#include "blocks/dalembert/dalembert.h"
+#include "blocks/fourier/fourier.h"
+#include "blocks/homog/homog.h"
 #include "coef/coef_startup.h"
 #include "extern/extern_startup.h"
 #include "language/commands/cmd_bind.h"

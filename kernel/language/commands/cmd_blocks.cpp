@@ -3,8 +3,7 @@
 // ord(s); inithomogene(n, d), inithdal(n, d), varhomogene(x, ...),
 // varhdal(x, ...), paritehdal(x, ...); the Fourier blocks' initcf((x, lo, hi),
 // ...) and substcf(p, (x, c), ...) (their tables are the numerical arrays').
-#include "blocks/block_declare.h"
-#include "blocks/cf.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"

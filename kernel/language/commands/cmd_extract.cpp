@@ -5,7 +5,7 @@
 // evalnum(p, REAL, (x, t), ...) and sum(p[, "sort"][, "kahan"]).
 #include <cstring>
 #include "coef/clean.h"
-#include "blocks/coefextract.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"

@@ -3,7 +3,7 @@
 // node builds its record (or chain); the list node links them into one slot.
 // The lists of vectors and frequency windows are bound by the vectors themselves.
 #include <cstdlib>
-#include "blocks/cf.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "language/commands/cmd_bind.h"
 #include "language/commands/cmd_generic.h"

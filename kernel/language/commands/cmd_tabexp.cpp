@@ -1,7 +1,7 @@
 // The commands of coefficient and exponent tables: a Fourier block to and from
 // its tables (cfcoef_tabexp, invcfcoef_tabexp), and the series of a
 // coefficient array and an exponent array (invcoef_tabexp).
-#include "blocks/cf.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "language/commands/cmd_generic.h"
 #include "language/commands/cmd_numeric.h"

@@ -4,9 +4,7 @@
 // box imported from a vector or an array of numbers.
 #include "numeric/arrays/tableau_cftabexp.h"
 #include <cstring>
-#include "blocks/cf.h"
-#include "blocks/hadd.h"
-#include "blocks/hcoef_extract.h"
+#include "blocks/core/core.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "language/interp/arbreid.h"

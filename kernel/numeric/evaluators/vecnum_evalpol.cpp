@@ -7,11 +7,7 @@
 #include <cmath>
 #include <type_traits>
 #include <vector>
-#include "blocks/cf.h"
-#include "blocks/hcoef_storage.h"
-#include "blocks/hdal_state.h"
-#include "blocks/homoginfo.h"
-#include "blocks/hterme.h"
+#include "blocks/core/core.h"
 #include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"

@@ -22,7 +22,7 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#include "blocks/cfsubstf.h"
+#include "blocks/fourier/fourier.h"
 #include "numbers/libs/libs.h"
 #include "numbers/common/common.h"
 #include "numbers/machine/machine.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <typeinfo>
 #include <vector>
-#include "blocks/hfasteval.h"
+#include "blocks/eval/eval.h"
 #include "coef/coefutil.h"
 #include "language/interp/arbreid.h"
 #include "language/interp/macro.h"

@@ -3,7 +3,7 @@
 #include "numeric/integrators/list_eq_integnum.h"
 #include <cstdlib>
 #include "coef/coefutil.h"
-#include "blocks/hfasteval.h"
+#include "blocks/eval/eval.h"
 #include "numbers/modes/modes.h"
 #include "numeric/arrays/tableau.h"
 #include "numeric/vectors/vecnum.h"

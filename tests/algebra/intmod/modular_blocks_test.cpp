@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 #include "algebra/intmod/modtyped.h"
-#include "blocks/hmul2bloc.h"
+#include "blocks/core/core.h"
 #include "coef/coefnum_testing.h"
 #include "coef/coef_testing.h"
 #include "coef/intmodcoef.h"

@@ -23,11 +23,10 @@
 #include <csignal>
 #include <sys/resource.h>
 #include "coef/coefvtable_default.h"
-#include "blocks/block_declare.h"
-#include "blocks/hterme.h"
-#include "blocks/blocks_startup.h"
-#include "blocks/hdal_state.h"
-#include "blocks/homog_expand.h"
+#include "blocks/core/core.h"
+#include "blocks/dalembert/dalembert.h"
+#include "blocks/kinds/kinds.h"
+#include "blocks/homog/homog.h"
 #include "coef/coef_reptypes.h"
 #if defined(ZELK_ASAN)
 #include <sanitizer/lsan_interface.h>
@@ -35,7 +34,7 @@
 #include "runtime/objects/objects.h"
 #include "coef/bool_struct.h"
 #include "coef/foreach.h"
-#include "blocks/homoginfo.h"
+#include "blocks/core/core.h"
 #include "blocks/hcoef_kernels_testing.h"
 #include "numbers/machine_testing.h"
 #include "numbers/modes/modes.h"

@@ -1,0 +1,121 @@
+#include "blocks/core/hcoef_storage.h"
+#include <cstring>
+#include "blocks/core/hcoef_elements.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "runtime/errors/errors.h"
+
+bool HDALkind_ready(int kind, const char* op) {
+  const t_coef_vtable& r = coef_kindrec(kind);
+  if (r.memcalloc != coefvtable_default_memcalloc) return true;
+  zlk_runerror(516, op, coef_kindword(kind));
+  return false;
+}
+
+void* HDALcallocC(int count, int kind) {
+  if (kind == 0) return nullptr;
+  return coef_kindrec(kind).memcalloc((unsigned long long)(int64_t)count, kind);
+}
+
+void HDALfreeC(void* data, int count, int kind) {
+  if (kind == 0) return;
+  coef_kindrec(kind).memfree(data, (unsigned long long)(int64_t)count, kind);
+}
+
+namespace {
+constexpr size_t kIndexHeader = 8;
+size_t position_width(int compact) { return compact == eBHTypeCompact_SHORTINDICE ? 2 : 4; }
+char* index_base(const void* index) { return static_cast<char*>(const_cast<void*>(index)) - kIndexHeader; }
+}  // namespace
+
+void* Hcompact_cree(int n, int compact, uint32_t sentinel) {
+  if (compact == eBHTypeCompact_NO) return nullptr;
+  if (compact != eBHTypeCompact_SHORTINDICE && compact != eBHTypeCompact_INDICE) zlk_iceerror(1023, "Hcompact_copy");
+  // counts are read as the block holds them, unsigned 32-bit: no size overflows
+  const size_t bytes = kIndexHeader + ((size_t)(uint32_t)n + 1) * position_width(compact);
+  char* base = static_cast<char*>(zlk_malloc(bytes, "Hcompact_cree"));
+  const uint64_t size = bytes;
+  memcpy(base, &size, sizeof size);
+  void* index = base + kIndexHeader;
+  if (compact == eBHTypeCompact_SHORTINDICE)
+    static_cast<uint16_t*>(index)[n] = (uint16_t)sentinel;
+  else
+    static_cast<uint32_t*>(index)[n] = sentinel;
+  return index;
+}
+
+void* Hcompact_copy(int, int compact, const void* index) {
+  if (compact == eBHTypeCompact_NO || index == nullptr) return nullptr;
+  uint64_t size;
+  memcpy(&size, index_base(index), sizeof size);
+  char* base = static_cast<char*>(zlk_malloc(size, "Hcompact_copy"));
+  memcpy(base, index_base(index), size);
+  return base + kIndexHeader;
+}
+
+void Hcompact_free(int, int, void* index) {
+  if (index) free(index_base(index));
+}
+
+Hcoef Hcoef_cree(int count, int kind, int compact) {
+  Hcoef b{};
+  b.count = (uint32_t)count;
+  b.kind = kind;
+  b.compact = (eBHTypeCompact)compact;
+  if (count != 0) b.data = HDALcallocC(count, kind);
+  b.index = Hcompact_cree(count, compact, (uint32_t)count);
+  return b;
+}
+
+void Hcoef_reset(Hcoef* b) { *b = Hcoef{}; }
+
+void Hcoef_free(Hcoef* b) {
+  if (b->data) HDALfreeC(b->data, (int)b->count, b->kind);
+  Hcompact_free((int)b->count, b->compact, b->index);
+  Hcoef_reset(b);
+}
+
+void Hcoef_resize(Hcoef* b, int n) {
+  if (n == 0) {
+    Hcoef_free(b);
+    return;
+  }
+  Hcoef shrunk = *b;
+  shrunk.data = HDALcallocC(n, b->kind);
+  shrunk.count = (uint32_t)n;
+  coef_kindrec(b->kind).Hcoef_copydata(&shrunk, 0, b, 0, n);
+  HDALfreeC(b->data, (int)b->count, b->kind);
+  b->data = shrunk.data;
+  b->count = (uint32_t)n;
+}
+
+Hcoef* Hcoef_replace(Hcoef* b, void* data, int kind) {
+  HDALfreeC(b->data, (int)b->count, b->kind);
+  b->data = data;
+  b->kind = kind;
+  return b;
+}
+
+Hcoef Hcoef_copy(Hcoef b) {
+  Hcoef c = b;
+  if (b.data) {
+    c.data = HDALcallocC((int)b.count, b.kind);
+    coef_kindrec(b.kind).Hcoef_copydata(&c, 0, &b, 0, (int)b.count);
+  }
+  c.index = Hcompact_copy((int)b.count, b.compact, b.index);
+  return c;
+}
+
+void hcoef_storage_numbercells(int a) {
+  t_coef_vtable& r = coef_kindrec(a);
+  hcoef_forkind(a, [&]<class P>() {
+    r.memcalloc = zlk_Hcoef_memcalloc_Hcoef<P>;
+    r.memfree = zlk_Hcoef_memfree_Hcoef<P>;
+    // plain values move as bytes; the library records copy their own storage
+    if constexpr (hcoef_elem_owns<std::remove_pointer_t<P>>)
+      r.Hcoef_copydata = zlk_Hcoef_copydata_Hcoef<P>;
+    else
+      r.Hcoef_copydata = Hcoef_copydata;
+  });
+}
+

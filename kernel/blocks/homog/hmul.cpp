@@ -1,0 +1,618 @@
+#include "blocks/core/hmul.h"
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+#include "blocks/cells/hcoef_cplxkernels.h"
+#include "blocks/homog/intmp_acc.h"
+#include "blocks/homog/ratmp_cd.h"
+#include "blocks/core/hadd.h"
+#include "blocks/core/hmul2bloc.h"
+#include "blocks/homog/hmul_dense.h"
+#include "blocks/core/htabmulcache.h"
+#include "blocks/core/hterme.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "parallel/zlk_parallel.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+
+void Hrelease2(coef* a, int keepa, coef* b, int keepb) {
+  if (!keepa && a->flag == BH_HOMOG) {
+    h_freePoly(&coef_hpoly(*a));
+    *a = coef_zero();
+  }
+  if (!keepb && b != a && b->flag == BH_HOMOG) {
+    h_freePoly(&coef_hpoly(*b));
+    *b = coef_zero();
+  }
+}
+
+namespace {
+// The blocks of GMP integers of an operand read once as machine words, for
+// the degrees whose sums all stay in 128 bits: the pairs of such a degree are
+// added into one array of 128-bit sums, which is added to the result block
+// once, instead of once per pair (blocks/homog/intmp_acc.h). The value is the same.
+// The arrays are the thread's, kept from one product to the next: a series
+// under outer variables multiplies its cells pair by pair, a few numbers
+// each, and four allocations per operand cost more than the products.
+struct t_words {
+  struct t_store {
+    std::vector<int> bits;      // per block: bits of its largest number, -1 when not read as words
+    std::vector<size_t> first;  // per block: where its words start
+    std::vector<int64_t> all;   // the words of every block read
+    std::vector<double> dbl;    // the same words as doubles (exact where the sums allow doubles)
+  };
+  // the stores not in use on this thread (a product run meanwhile on the
+  // thread, by a table built there, takes its own)
+  static std::vector<std::unique_ptr<t_store>>& spares() {
+    static thread_local std::vector<std::unique_ptr<t_store>> s;
+    return s;
+  }
+  std::unique_ptr<t_store> m;
+  std::vector<int>& bits;
+  explicit t_words(const Hterme* s) : m(take()), bits(m->bits) {
+    const size_t len = (size_t)s->getlen();
+    bits.assign(len, -1);
+    m->first.assign(len, 0);
+    size_t n = 0;
+    for (int k = 0; k < s->getlen(); ++k) {
+      const Hcoef& b = s->tab[k];
+      if (b.kind != BH_INTMP || b.count <= 0) continue;
+      bits[(size_t)k] = intmp_acc::maxbits(static_cast<const __mpz_struct*>(b.data), b.count);
+      if (bits[(size_t)k] < 0) continue;
+      m->first[(size_t)k] = n;
+      n += (size_t)b.count;
+    }
+    m->all.resize(n);
+    for (int k = 0; k < s->getlen(); ++k)
+      if (bits[(size_t)k] >= 0)
+        intmp_acc::to_words(static_cast<const __mpz_struct*>(s->tab[k].data), s->tab[k].count, words(k));
+    m->dbl.resize(n);
+    intmp_acc::to_doubles(m->all.data(), n, m->dbl.data());
+  }
+  // (the words of a large operand are not kept: they would stay with the thread)
+  ~t_words() {
+    if (m->all.capacity() <= kKeep) spares().push_back(std::move(m));
+  }
+  static constexpr size_t kKeep = size_t(1) << 16;
+  t_words(const t_words&) = delete;
+  t_words& operator=(const t_words&) = delete;
+  static std::unique_ptr<t_store> take() {
+    auto& s = spares();
+    if (s.empty()) return std::make_unique<t_store>();
+    std::unique_ptr<t_store> r = std::move(s.back());
+    s.pop_back();
+    return r;
+  }
+  int64_t* words(int k) { return m->all.data() + m->first[(size_t)k]; }
+  const int64_t* words(int k) const { return m->all.data() + m->first[(size_t)k]; }
+  const double* doubles(int k) const { return m->dbl.data() + m->first[(size_t)k]; }
+  const int64_t* factors(int k, const int64_t*) const { return words(k); }
+  const int64_t* factors(int k, const __int128*) const { return words(k); }
+  const double* factors(int k, const double*) const { return doubles(k); }
+};
+
+using intmp_acc::t_blocksums;
+
+// The task of one result degree n: every pair of operand degrees adding up to
+// n, in ascending degree of A, summed into D's block of degree n. Tasks write
+// distinct blocks and only read the operands.
+struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
+  t_Hterme_fmaccnotr_par(t_cctx& c, Hterme* d, const Hterme* a, const Hterme* b, t_Hmulcb cb,
+                         std::atomic<bool>* failed, const t_words* wa, const t_words* wb)
+      : t_parallelloop<t_Hterme_fmaccnotr_par, int>(c),
+        m_d(d),
+        m_a(a),
+        m_b(b),
+        m_cb(cb),
+        m_failed(failed),
+        m_wa(wa),
+        m_wb(wb) {}
+
+  void runcctx(int n, t_cctx&) {
+    int in_words = words_degree(n);
+    if (in_words == 0 && !degree(n)) m_failed->store(true);
+    if (in_words < 0) m_failed->store(true);
+  }
+
+  // Degree n in machine words: 1 done, 0 when its pairs are not all blocks
+  // of GMP integers whose sums fit (nothing done then), -1 after an error.
+  int words_degree(int n) {
+    if (!m_wa || !m_wb) return 0;
+    Hcoef& dn = Hterme_at(m_d, n);
+    if ((dn.kind != 0 && dn.kind != BH_INTMP) || dn.compact != eBHTypeCompact_NO) return 0;
+    const int lo = std::max(m_a->degmin, n - m_b->degmax), hi = std::min(m_a->degmax, n - m_b->degmin);
+    int bits = 0, pairs = 0;
+    int64_t meets = 0;
+    for (int i = lo; i <= hi; ++i) {
+      const int j = n - i;
+      const Hcoef &x = m_a->tab[i - m_a->degmin], &y = m_b->tab[j - m_b->degmin];
+      if (x.kind == 0 || y.kind == 0) continue;
+      const int bx = m_wa->bits[(size_t)(i - m_a->degmin)], by = m_wb->bits[(size_t)(j - m_b->degmin)];
+      if (bx < 0 || by < 0) return 0;
+      bits = std::max(bits, bx + by);
+      meets += std::min(x.count, y.count);
+      ++pairs;
+    }
+    if (pairs == 0 || !intmp_acc::fits128(bits, 0, meets)) return 0;
+    const int size = m_cb.getsize(n, m_cb.userdata);
+    if (size < 0) return -1;
+    if (dn.kind != 0 && dn.count != size) return 0;
+    // the task's own sums: a table built meanwhile may run tasks on this thread
+    if (intmp_acc::fits53(bits, 0, meets)) {
+      t_blocksums<double> sums(size);
+      if (!accumulate(n, lo, hi, sums.p, size)) return -1;
+      flush(dn, n, size, sums.p);
+    } else if (intmp_acc::fits64(bits, 0, meets)) {
+      t_blocksums<int64_t> sums(size);
+      if (!accumulate(n, lo, hi, sums.p, size)) return -1;
+      flush(dn, n, size, sums.p);
+    } else {
+      t_blocksums<__int128> sums(size);
+      if (!accumulate(n, lo, hi, sums.p, size)) return -1;
+      flush(dn, n, size, sums.p);
+    }
+    return 1;
+  }
+  template <class A>
+  bool accumulate(int n, int lo, int hi, A* acc, int size) {
+    for (int i = lo; i <= hi; ++i) {
+      if (m_failed->load(std::memory_order_relaxed) || t_cctx::haveError()) return false;
+      const int j = n - i;
+      const Hcoef &x = m_a->tab[i - m_a->degmin], &y = m_b->tab[j - m_b->degmin];
+      if (x.kind == 0 || y.kind == 0) continue;
+      // the factors as the sums' type: words, or doubles for sums in doubles
+      const auto *xw = m_wa->factors(i - m_a->degmin, (const A*)nullptr),
+                 *yw = m_wb->factors(j - m_b->degmin, (const A*)nullptr);
+      int swap = 0;
+      HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
+      if (!table) return false;
+      Htabmulcache_lock(table);
+      if (!swap) intmp_hdalmul2bloc_words(acc, size, xw, x.count, x.index, x.compact, yw, y.count, y.index, y.compact,
+                                          table);
+      else intmp_hdalmul2bloc_words(acc, size, yw, y.count, y.index, y.compact, xw, x.count, x.index, x.compact,
+                                    table);
+      Htabmulcache_unlock(table);
+    }
+    return true;
+  }
+  template <class A>
+  static void flush(Hcoef& dn, int n, int size, const A* acc) {
+    if (dn.kind == 0) {
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(size, BH_INTMP, eBHTypeCompact_NO);
+    }
+    __mpz_struct* r = static_cast<__mpz_struct*>(dn.data);
+    for (int e = 0; e < size; ++e) intmp_acc::add(&r[e], acc[e]);
+  }
+
+  bool degree(int n) {
+    Hcoef& dn = Hterme_at(m_d, n);
+    const int lo = std::max(m_a->degmin, n - m_b->degmax), hi = std::min(m_a->degmax, n - m_b->degmin);
+    // the kinds of the pairs rarely change along a degree: the product kind
+    // and the kernel are looked up again only when they do
+    int memo_d = -1, memo_x = -1, memo_y = -1, memo_t = -1;
+    t_HDALmul2bloc_memo kernel;
+    for (int i = lo; i <= hi; ++i) {
+      if (m_failed->load(std::memory_order_relaxed) || t_cctx::haveError()) return false;
+      const int j = n - i;
+      const Hcoef& x = m_a->tab[i - m_a->degmin];
+      const Hcoef& y = m_b->tab[j - m_b->degmin];
+      if (x.kind == 0 || y.kind == 0) continue;
+      if (dn.kind != memo_d || x.kind != memo_x || y.kind != memo_y) {
+        memo_d = dn.kind, memo_x = x.kind, memo_y = y.kind;
+        memo_t = Hgetmultype(dn.kind, x.kind, y.kind);
+      }
+      const int t = memo_t;
+      if (t < 0) return false;
+      if (dn.kind != t) {
+        if (dn.kind == 0) {
+          const int size = m_cb.getsize(n, m_cb.userdata);
+          if (size < 0) return false;
+          Hcoef_free(&dn);
+          dn = Hcoef_cree(size, t, eBHTypeCompact_NO);
+        } else if (!changtype_coef(&dn, t)) {
+          return false;
+        }
+      }
+      int swap = 0;
+      HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
+      if (!table) return false;
+      Htabmulcache_lock(table);
+      const bool ok = swap ? HDALmul2bloc(&dn, &y, &x, table, kernel) : HDALmul2bloc(&dn, &x, &y, table, kernel);
+      Htabmulcache_unlock(table);
+      if (!ok) return false;
+    }
+    return true;
+  }
+
+  Hterme* m_d;
+  const Hterme* m_a;
+  const Hterme* m_b;
+  t_Hmulcb m_cb;
+  std::atomic<bool>* m_failed;
+  const t_words* m_wa;
+  const t_words* m_wb;
+};
+
+// Whether some block of s holds GMP integers.
+bool has_intmp(const Hterme* s) {
+  for (int k = 0; k < s->getlen(); ++k)
+    if (s->tab[k].kind == BH_INTMP) return true;
+  return false;
+}
+
+// Whether every block of s in degrees [lo, hi] is empty or of GMP integers or
+// rationals; *rational set when one is of rationals.
+bool exact_blocks(const Hterme* s, int lo, int hi, bool* rational) {
+  for (int n = std::max(lo, s->degmin); n <= std::min(hi, s->degmax); ++n) {
+    const Hcoef& x = s->tab[n - s->degmin];
+    if (x.kind == BH_RATMP) *rational = true;
+    else if (x.kind != 0 && x.kind != BH_INTMP) return false;
+  }
+  return true;
+}
+
+// Whether every block of s in degrees [lo, hi] is empty or of doubles.
+bool double_blocks(const Hterme* s, int lo, int hi) {
+  for (int n = std::max(lo, s->degmin); n <= std::min(hi, s->degmax); ++n) {
+    const int k = s->tab[n - s->degmin].kind;
+    if (k != 0 && k != BH_DBL) return false;
+  }
+  return true;
+}
+
+// The kind the product's pairs of degree n give d's block, as the per-pair
+// walk settles it (t_Hterme_fmaccnotr_par::degree); -1 on a refusal.
+int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
+  int k = dn.kind;
+  const int lo = std::max(a->degmin, n - b->degmax), hi = std::min(a->degmax, n - b->degmin);
+  for (int i = lo; i <= hi; ++i) {
+    const Hcoef &x = a->tab[i - a->degmin], &y = b->tab[n - i - b->degmin];
+    if (x.kind == 0 || y.kind == 0) continue;
+    k = Hgetmultype(k, x.kind, y.kind);
+    if (k < 0) return -1;
+  }
+  return k;
+}
+
+// d += a*b over degrees [lo, hi] for operands of GMP rationals and integers
+// and a destination of the same kinds (dense): the numerators' product in
+// GMP integers by the tasks of the integer blocks, each result element then
+// divided by the two denominators and reduced once. The result's kinds are
+// those the per-pair walk gives. false after an error (d left as it is, to be
+// dropped by the caller).
+bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
+  t_Hnumerators na(a);
+  std::unique_ptr<t_Hnumerators> nb = a == b ? nullptr : std::make_unique<t_Hnumerators>(b);
+  const Hterme* A = na.s;
+  const Hterme* B = nb ? nb->s : na.s;
+  Hterme* sums = Hterme_create(lo, hi);
+  std::atomic<bool> failed{false};
+  {
+    t_words wa(A);
+    std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
+    parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                  t_Hterme_fmaccnotr_par(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa));
+  }
+  bool ok = !failed.load() && !t_cctx::haveError();
+  mpz_t den, t;
+  mpz_init(den);
+  mpz_init(t);
+  mpz_mul(den, na.den, nb ? nb->den : na.den);
+  mpq_t q;
+  mpq_init(q);
+  for (int n = lo; ok && n <= hi; ++n) {
+    const Hcoef& s = sums->tab[n - lo];
+    if (s.kind == 0) continue;
+    Hcoef& dn = Hterme_at(d, n);
+    const int k = product_kind(dn, a, b, n);
+    if (k != BH_RATMP && k != BH_INTMP) {
+      ok = false;
+      break;
+    }
+    if (dn.kind == 0) {
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(s.count, k, eBHTypeCompact_NO);
+    } else if (dn.kind != k && !changtype_coef(&dn, k)) {
+      ok = false;
+      break;
+    }
+    const __mpz_struct* v = static_cast<const __mpz_struct*>(s.data);
+    if (k == BH_RATMP) {
+      __mpq_struct* r = static_cast<__mpq_struct*>(dn.data);
+      for (int e = 0; e < s.count; ++e) ratmp_cd::add_over(&r[e], &v[e], den, q);
+    } else {
+      __mpz_struct* r = static_cast<__mpz_struct*>(dn.data);
+      for (int e = 0; e < s.count; ++e) ratmp_cd::add_exact(&r[e], &v[e], den, t);
+    }
+  }
+  mpq_clear(q);
+  mpz_clear(t);
+  mpz_clear(den);
+  hfree_terme(sums);
+  return ok;
+}
+
+// d += a*b over degrees [lo, hi] as one packed product (blocks/homog/hmul_dense.h):
+// d's blocks the pairs reach made first of the kinds the per-pair walk gives
+// them (exact numbers, or doubles). 1 done, 0 nothing added (the pairs to
+// run), -1 after an error.
+int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  for (int n = lo; n <= hi; ++n) {
+    Hcoef& dn = Hterme_at(d, n);
+    const int k = product_kind(dn, a, b, n);
+    if (k < 0) return -1;
+    if (k == dn.kind) continue;
+    if (k != BH_RATMP && k != BH_INTMP && k != BH_DBL) return 0;
+    if (dn.kind == 0) {
+      const int size = g_homoginfo.size(n);
+      if (size < 0) return -1;
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(size, k, eBHTypeCompact_NO);
+    } else if (!changtype_coef(&dn, k)) {
+      return -1;
+    }
+  }
+  return Hdense_fmacc(d, a, b, lo, hi);
+}
+}  // namespace
+
+t_Hnumerators::t_Hnumerators(const Hterme* a) : s(nullptr) {
+  mpz_init_set_ui(den, 1);
+  for (int k = 0; k < a->getlen(); ++k)
+    if (a->tab[k].kind == BH_RATMP)
+      ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
+  make(a);
+}
+
+t_Hnumerators::t_Hnumerators(const Hterme* a, const __mpz_struct* d) : s(nullptr) {
+  mpz_init_set(den, d);
+  make(a);
+}
+
+void t_Hnumerators::make(const Hterme* a) {
+  s = Hterme_create(a->degmin, a->degmax);
+  for (int k = 0; k < a->getlen(); ++k) {
+    const Hcoef& x = a->tab[k];
+    if (x.kind == 0 || x.count <= 0) continue;
+    Hcoef& y = s->tab[k];
+    y = Hcoef_cree(x.count, BH_INTMP, eBHTypeCompact_NO);
+    __mpz_struct* out = static_cast<__mpz_struct*>(y.data);
+    if (x.kind == BH_RATMP) ratmp_cd::scale(out, static_cast<const __mpq_struct*>(x.data), x.count, den);
+    else ratmp_cd::scale(out, static_cast<const __mpz_struct*>(x.data), x.count, den);
+    y.index = x.index;
+    y.compact = x.compact;
+  }
+}
+
+t_Hnumerators::~t_Hnumerators() {
+  for (int k = 0; k < s->getlen(); ++k) {
+    s->tab[k].index = nullptr;
+    s->tab[k].compact = eBHTypeCompact_NO;
+  }
+  hfree_terme(s);
+  mpz_clear(den);
+}
+
+bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  if (lo > hi) return true;
+  if (g_zlk_hmul_dense && Hdense_pays(a, b, lo, hi)) {
+    const int packed = Hdense_fmacc(d, a, b, lo, hi);
+    if (packed != 0) return packed > 0;
+  }
+  std::atomic<bool> failed{false};
+  t_words wa(a);
+  std::unique_ptr<t_words> wb = a == b ? nullptr : std::make_unique<t_words>(b);
+  parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                t_Hterme_fmaccnotr_par(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa));
+  return !failed.load() && !t_cctx::haveError();
+}
+
+bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
+  // The tasks add into dense blocks only: a destination compacted under an
+  // earlier setting is expanded whatever the setting is now.
+  Hcompact_uncompressterme(cctx, d);
+  std::atomic<bool> failed{false};
+  bool rational = false;
+  const bool exact = lo <= hi && exact_blocks(a, a->degmin, a->degmax, &rational) &&
+                     exact_blocks(b, b->degmin, b->degmax, &rational) && exact_blocks(d, lo, hi, &rational);
+  // the packed product where the blocks are dense enough, else pair by pair
+  const bool doubles = !exact && lo <= hi && double_blocks(a, a->degmin, a->degmax) &&
+                       double_blocks(b, b->degmin, b->degmax) && double_blocks(d, lo, hi);
+  int packed = 0;
+  if ((exact || doubles) && g_zlk_hmul_dense && cb.gettab == Hgettabmul && Hdense_pays(a, b, lo, hi)) {
+    packed = fmacc_dense(d, a, b, lo, hi);
+    if (packed < 0) failed.store(true);
+  }
+  if (packed == 0 && exact && rational) {
+    if (!fmacc_rational(cctx, d, a, b, cb, lo, hi)) failed.store(true);
+  } else if (packed == 0 && lo <= hi) {
+    std::unique_ptr<t_words> wa, wb;
+    if (has_intmp(a) && has_intmp(b)) {
+      wa = std::make_unique<t_words>(a);
+      wb = a == b ? nullptr : std::make_unique<t_words>(b);
+    }
+    const t_words* pb = a == b ? wa.get() : wb.get();
+    parallel_loop_for1_largegrain(*cctx, lo, hi, t_Hterme_fmaccnotr_par(*cctx, d, a, b, cb, &failed, wa.get(), pb));
+  }
+  if (failed.load()) {
+    hfree_terme(d);
+    d = nullptr;
+    return false;
+  }
+  d = Hterme_supzero(d);
+  if (cctx->getHomog_Compact() != 0) Hcompact_compressterme(cctx, d);
+  return true;
+}
+
+bool Hterme_fmaccnotr_an(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb) {
+  return Hterme_fmacc_range(cctx, d, a, b, cb, a->degmin + b->degmin, a->degmax + b->degmax);
+}
+
+bool Hterme_fmaccnotr(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb) {
+  d = Hterme_increasesize(d, a->degmin + b->degmin, a->degmax + b->degmax);
+  return Hterme_fmaccnotr_an(cctx, d, a, b, cb);
+}
+
+Hterme* Hmulterme(t_cctx* cctx, const Hterme* a, const Hterme* b, t_Hmulcb cb, bool* ok) {
+  const int s = a->degmax + b->degmax;
+  if ((uint32_t)s > g_homoginfo.degmax()) {
+    zlk_runerror(cctx, 219, s);
+    *ok = false;
+    return nullptr;
+  }
+  Hterme* d = Hterme_create(a->degmin + b->degmin, s);
+  *ok = Hterme_fmaccnotr_an(cctx, d, a, b, cb);
+  return d;
+}
+
+namespace {
+// 0 when both payloads are over the same variables, else the error reported
+// (numbers 217/218 for products, 222/223 for truncated products).
+bool same_variables(const Hpoly& a, const Hpoly& b, int errcount) {
+  if (a.nvar != b.nvar) {
+    zlk_runerror(errcount, a.nvar);
+    return false;
+  }
+  for (int i = 0; i < a.nvar; ++i)
+    if (a.var[i] != b.var[i]) {
+      zlk_runerror(errcount + 1, a.var[i]->getName());
+      return false;
+    }
+  return true;
+}
+}  // namespace
+
+coef Hmulpoly(t_cctx* cctx, const Hpoly& a, const Hpoly& b) {
+  if (!same_variables(a, b, 217) || !a.serie || !b.serie) return coef_zero();
+  bool ok;
+  Hterme* s = Hmulterme(cctx, a.serie, b.serie, Hmulcb_homog(), &ok);
+  if (!s) return coef_zero();
+  Hpoly r{Hvar_copy(a.var, a.nvar), s, a.nvar};
+  return Hpoly_coef(r);
+}
+
+coef Hcoef_mulnotr_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, int) {
+  coef r = Hmulpoly(cctx, coef_hpoly(*a), coef_hpoly(*b));
+  Hrelease2(a, keepa, b, keepb);
+  return r;
+}
+
+namespace {
+void make_zero(coef* d) {
+  if (d->flag == BH_HOMOG) h_freePoly(&coef_hpoly(*d));
+  *d = coef_zero();
+}
+// The checks of a fused product into a kind-5 destination.
+bool fused_operands(t_cctx* cctx, coef* d, const Hpoly& a, const Hpoly& b, int errcount) {
+  if (d->flag != BH_HOMOG) zlk_iceerror(1091, "Hcoef_fmacc_homog", (int)d->flag, (int)BH_HOMOG);
+  const Hpoly& dp = coef_hpoly(*d);
+  if (a.nvar != b.nvar || dp.nvar != b.nvar) {
+    zlk_runerror(cctx, errcount, a.nvar != b.nvar ? a.nvar : dp.nvar);
+    return false;
+  }
+  for (int i = 0; i < a.nvar; ++i)
+    if (a.var[i] != b.var[i] || a.var[i] != dp.var[i]) {
+      zlk_runerror(cctx, errcount + 1, a.var[i]->getName());
+      return false;
+    }
+  return true;
+}
+}  // namespace
+
+void Hcoef_fmaccnotr_homog_homog_homog(t_cctx* cctx, coef* d, coef& a, int keepa, coef& b, int keepb, int) {
+  const Hpoly &x = coef_hpoly(a), &y = coef_hpoly(b);
+  bool ok = fused_operands(cctx, d, x, y, 217);
+  if (ok && x.serie && y.serie) {
+    // the product past the maximum degree has no tables: refused as the
+    // plain product refuses it
+    const int s = x.serie->degmax + y.serie->degmax;
+    if ((uint32_t)s > g_homoginfo.degmax()) {
+      zlk_runerror(cctx, 219, s);
+      ok = false;
+    } else {
+      Hpoly& dp = coef_hpoly(*d);
+      ok = Hterme_fmaccnotr(cctx, dp.serie, x.serie, y.serie, Hmulcb_homog());
+      if (ok && !dp.serie) make_zero(d);
+    }
+  }
+  if (!ok) make_zero(d);
+  Hrelease2(&a, keepa, &b, keepb);
+}
+
+// ---- products by numbers ----
+
+bool HmulHcoefcst(Hcoef* b, const coef* c) {
+  if (!b->data) return true;
+  auto cell = coef_kindrec(b->kind).Hcoef_mul_cst[c->flag];
+  if (!Hcell_ready(cell, coefvtable_default_Hcoef_mul_cst, "HmulHcoefcst")) return false;
+  cell(b, c);
+  return true;
+}
+
+bool HmulHcoefcst_indice(Hcoef* b, const coef* c, int first, int n) {
+  auto cell = coef_kindrec(b->kind).Hcoef_mul_cst_indice[c->flag];
+  if (!Hcell_ready(cell, coefvtable_default_Hcoef_mul_cst_indice, "HmulHcoefcst_indice")) return false;
+  cell(b, first, n, c);
+  return true;
+}
+
+bool HmulHcoefint_indice(Hcoef* b, int k, int first, int n) {
+  auto cell = coef_kindrec(b->kind).Hcoef_mul_int_indice[b->kind];
+  if (!Hcell_ready(cell, coefvtable_default_Hcoef_mul_int_indice, "HmulHcoefint_indice")) return false;
+  cell(b, first, b, first, k, n);
+  return true;
+}
+
+bool hmulcoef_homog_nc_indice(Hcoef* d, int dp, const Hcoef* a, int ap, const Hcoef* b, int bp, int n) {
+  const int t = Hgetmultype(0, a->kind, b->kind);
+  if (t < 0) return false;
+  if (d->kind != t && !changtype_coef(d, t)) return false;
+  auto cell = coef_kindrec(a->kind).Hcoef_mul_nc_indice[b->kind];
+  if (!Hcell_ready(cell, coefvtable_default_Hcoef_mul_nc_indice, "hmulcoef_homog_nc_indice")) return false;
+  cell(d, dp, a, ap, b, bp, n);
+  return true;
+}
+
+bool Hmultermecst(Hterme* s, const coef* c) {
+  for (int i = 0; i < s->getlen(); ++i)
+    if (!HmulHcoefcst(&s->tab[i], c)) return false;
+  return true;
+}
+
+void HmcoefC(coef* a, const coef* c) {
+  if (a->flag != BH_HOMOG) return;
+  Hpoly& h = coef_hpoly(*a);
+  if (c->flag == BH_ZERO || !h.serie || !Hmultermecst(h.serie, c)) return make_zero(a);
+  h.serie = Hterme_supzero(h.serie);
+  if (!h.serie) make_zero(a);
+}
+
+namespace {
+coef take_homog_coef(coef* a, int keep) {
+  if (!keep) {
+    coef r = *a;
+    *a = coef_zero();
+    return r;
+  }
+  coef r = *a;
+  coef_hpoly(r) = copyhomogene(coef_hpoly(*a));
+  return r;
+}
+}  // namespace
+
+coef Hcoef_mulnotr_homog_cst(t_cctx*, coef* a, int keepa, coef* c, int keepc, int) {
+  coef r = take_homog_coef(a, keepa);
+  HmcoefC(&r, c);
+  dropcoef(c, keepc);
+  return r;
+}
+
+coef Hcoef_mulnotr_cst_homog(t_cctx* cctx, coef* c, int keepc, coef* a, int keepa, int par) {
+  return Hcoef_mulnotr_homog_cst(cctx, a, keepa, c, keepc, par);
+}
+
+coef Htake_homog(coef* a, int keep) { return take_homog_coef(a, keep); }

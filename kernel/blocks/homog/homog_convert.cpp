@@ -1,0 +1,373 @@
+// Conversion of recursive values to homogeneous blocks: every number of the
+// tree is placed at the rank of its exponent vector in the block of its total
+// degree. The tree is walked in ascending lexicographic order of the exponent
+// vectors, so the search in each degree's exponent table resumes where the
+// previous one stopped.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+#include "blocks/core/hadd.h"
+#include "blocks/cells/hcoef_modenum.h"
+#include "blocks/core/hcoef_storage.h"
+#include "blocks/cells/hcoef_walk.h"
+#include "blocks/core/homoginfo.h"
+#include "blocks/core/hterme.h"
+#include "blocks/homog/homog_expand.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "coef/coefvtable_default.h"
+#include "numbers/mp/mp.h"
+#include "blocks/homog/homog.h"
+#include "series/recpoly/recpoly.h"
+#include "runtime/objects/objects.h"
+#include "runtime/errors/errors.h"
+#include "series/flat/flat.h"
+
+namespace {
+
+constexpr int kMaxDenseExponent = 65535;
+
+// The walk's state, kept from one homogeneous part of a tree to the next:
+// a tree of many small parts pays for its vectors once.
+struct t_homogsave {
+  t_variable* const* vars;
+  int nvar;
+  int degmax;
+  std::vector<Hcoef> blocks;     // one per degree, empty until used
+  std::vector<const t_homogtabexp_base*> tabs;  // per degree in use: its exponent table
+  std::vector<uint32_t> exps;    // exponents met on the way down
+  std::vector<int> start;        // per degree: the rank found last
+  int lowest = INT_MAX, highest = -1;  // the degrees of the part in use
+  bool failed = false;
+  // the tree's numbers are moved into the blocks, not copied: the caller
+  // drops the tree, whatever the outcome
+  bool take = false;
+
+  t_homogsave(t_variable* const* v, int n, bool move)
+      : vars(v), nvar(n), degmax((int)g_homoginfo.degmax()), take(move) {
+    blocks.assign((size_t)degmax + 1, Hcoef{});
+    tabs.assign((size_t)degmax + 1, nullptr);
+    exps.assign((size_t)(n > 0 ? n : 1), 0);
+    start.assign((size_t)degmax + 1, 0);
+  }
+  ~t_homogsave() {
+    for (Hcoef& b : blocks) Hcoef_free(&b);
+  }
+  t_homogsave(const t_homogsave&) = delete;
+  t_homogsave& operator=(const t_homogsave&) = delete;
+
+  // The block series of the numbers placed, the state left for the next part.
+  coef build() {
+    Hterme* s = Hterme_create(lowest, highest);
+    t_cctx* ctx = t_cctx::getLocalCctx();
+    for (int d = lowest; d <= highest; ++d) {
+      Hcoef& b = blocks[d];
+      if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
+      Hterme_at(s, d) = b;
+      b = Hcoef{};
+    }
+    lowest = INT_MAX, highest = -1;
+    // only non-zero numbers were placed: every block in use holds one
+    return Hpoly_coef(Hpoly{Hvar_copy(vars, nvar), s, nvar});
+  }
+
+  // The coordinate of x among the homogeneous variables from s on; -1 when it
+  // is not one of them.
+  int coordinate(const t_variable* x, int s) const {
+    for (int k = s; k < nvar; ++k)
+      if (vars[k] == x) return k;
+    return -1;
+  }
+
+  void number(coef& c, int s) {
+    for (int k = s; k < nvar; ++k) exps[k] = 0;
+    int64_t d = 0;
+    for (int k = 0; k < nvar; ++k) d += exps[k];
+    if (d > degmax) {
+      zlk_runerror(320, degmax);
+      failed = true;
+      return;
+    }
+    if (zlk_iszero(c)) return;
+    Hcoef& b = blocks[d];
+    if (b.kind == 0) {
+      // the degree's first number in this part: its block and table
+      const int n = g_homoginfo.size((int)d);
+      if (n < 0 || !g_homoginfo.Hrequest_tab_exp((int)d) || !HDALkind_ready(c.flag, "homogene")) {
+        failed = true;
+        return;
+      }
+      tabs[d] = g_homoginfo.Hgettabexpb((int)d);
+      start[d] = 0;
+      b = Hcoef_cree(n, c.flag, eBHTypeCompact_NO);
+      lowest = std::min(lowest, (int)d);
+      highest = std::max(highest, (int)d);
+    }
+    const t_homogtabexp_base* t = tabs[d];
+    int& pos = start[d];
+    int rank = t->Vlocate(exps.data(), pos, nvar);
+    if (rank < 0) {
+      // a tree out of the table's order: search from the start
+      pos = 0;
+      rank = t->Vlocate(exps.data(), pos, nvar);
+    }
+    if (rank < 0) zlk_iceerror(1011, "saveHcoef_cmn", (int)d);
+    if (take && place(b, rank, c)) return;
+    // the elements are zeros: adding the number stores it, the block taking
+    // the kind that holds both when they differ
+    if (!Haddbloccst(&b, rank, &c)) failed = true;
+  }
+
+  // The GMP number c moved into the zero element rank of b, where b's kind
+  // holds it without conversion, and c dropped; false otherwise. Limbs a cell
+  // holds in itself (coef/coef_numtypes.h) go with the cell: those are copied.
+  static bool place(Hcoef& b, int rank, coef& c) {
+    if (b.compact != eBHTypeCompact_NO) return false;
+    auto move = [](__mpz_struct* to, __mpz_struct* from) {
+      if (zlk_cellblock_holds(from->_mp_d)) mpz_set(to, from);
+      else mpz_swap(to, from);
+    };
+    if (c.flag == BH_INTMP && (b.kind == BH_INTMP || b.kind == BH_RATMP)) {
+      // (a zero fraction's denominator is already 1)
+      __mpz_struct* to = b.kind == BH_INTMP ? &static_cast<__mpz_struct*>(b.data)[rank]
+                                            : mpq_numref(&static_cast<__mpq_struct*>(b.data)[rank]);
+      move(to, intmpof(c));
+    } else if (c.flag == BH_RATMP && b.kind == BH_RATMP) {
+      __mpq_struct* to = &static_cast<__mpq_struct*>(b.data)[rank];
+      move(mpq_numref(to), mpq_numref(ratmpof(c)));
+      move(mpq_denref(to), mpq_denref(ratmpof(c)));
+    } else {
+      return false;
+    }
+    annulcoef(&c);
+    return true;
+  }
+
+  void walk(coef& c, int s) {
+    if (failed) return;
+    switch (c.flag) {
+      case BH_ZERO:
+      case BH_HOMOG:
+      case BH_HDAL: return;
+      case BH_POLY: {
+        polynome& p = coef2poly(c);
+        const int k = coordinate(p.getvar(), s);
+        if (k < 0) return;
+        for (int i = s; i < k; ++i) exps[i] = 0;
+        terme* t = p.getrootterm();
+        if (t && t->deg < 0) return fail(220);
+        // an exponent past any declared degree reaches the degree check
+        // instead of being dropped
+        for (; t && !failed; t = t->next) {
+          exps[k] = (uint32_t)t->deg;
+          walk(t->c, k + 1);
+        }
+        return;
+      }
+      case BH_POLP: {
+        polplein& p = coef2polp(c);
+        const int k = coordinate(p.getvar(), s);
+        if (k < 0) return;
+        for (int i = s; i < k; ++i) exps[i] = 0;
+        if (p.getdegreemin() < 0) return fail(220);
+        if (p.getdegreemax() > kMaxDenseExponent) {
+          zlk_runerror(358, kMaxDenseExponent);
+          failed = true;
+          return;
+        }
+        for (auto it = p.getiter(); it.end() && !failed; it.next()) {
+          exps[k] = (uint32_t)it.getdegree();
+          walk(*p.getcoef(it.getdegree()), k + 1);
+        }
+        return;
+      }
+      default: number(c, s);
+    }
+  }
+
+  void fail(int n) {
+    zlk_runerror(n);
+    failed = true;
+  }
+};
+
+}  // namespace
+
+// The dense or sparse polynomial c over homogeneous variables as a block series
+// (kind 5); c is unchanged after an error (unless w.take) or when it holds no
+// number.
+static void pltohomogene(coef* c, t_homogsave& w) {
+  w.walk(*c, 0);
+  if (w.failed || zlk_errorflag() || w.highest < 0) return;
+  annulcoef(c);
+  *c = w.build();
+}
+
+static void changcoef_homog(coef* c, t_homogsave& w) {
+  switch (c->flag) {
+    case BH_POLY: {
+      polynome& p = coef2poly(*c);
+      for (int k = 0; k < w.nvar; ++k)
+        if (w.vars[k] == p.getvar()) return pltohomogene(c, w);
+      for (terme* t = p.getrootterm(); t && !zlk_errorflag() && !w.failed; t = t->next) changcoef_homog(&t->c, w);
+      return;
+    }
+    case BH_POLP: {
+      polplein& p = coef2polp(*c);
+      for (int k = 0; k < w.nvar; ++k)
+        if (w.vars[k] == p.getvar()) return pltohomogene(c, w);
+      for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax(), zlk_degrees::until_error)) {
+        if (w.failed) return;
+        changcoef_homog(p.getcoef(d), w);
+      }
+      return;
+    }
+    default: return;
+  }
+}
+
+void changcoef_homog(coef* c, t_variable** vars, int n, bool take) {
+  if (c->flag != BH_POLY && c->flag != BH_POLP) return;
+  t_homogsave w(vars, n, take);
+  changcoef_homog(c, w);
+}
+
+namespace {
+// The leaves of one part of a flat product as block series, each number
+// placed as the walk of the product's tree would place it, and a leaf of a
+// lone number of degree 0 that number, as changcoef_homog leaves it.
+class t_homogleaf final : public zlk_flat::t_flatleaf {
+ public:
+  t_homogleaf(t_variable* const* vars, int n, t_variable* const* inner, int ni) : m_w(vars, n, true), m_ni(ni) {
+    for (int j = 0; j < ni; ++j) {
+      int k = 0;
+      while (k + 1 < n && vars[k] != inner[j]) ++k;
+      m_coord[j] = k;
+    }
+  }
+  ~t_homogleaf() override {
+    annulcoef(&m_num);
+    annulcoef(&m_held);
+  }
+  coef& slot(const int32_t* e) override {
+    put();
+    m_at0 = true;
+    for (int j = 0; j < m_ni; ++j) m_at0 = m_at0 && e[j] == 0;
+    memcpy(m_e, e, sizeof(int32_t) * (size_t)m_ni);
+    m_has = true;
+    return m_num;
+  }
+  coef finish() override {
+    put();
+    if (!zlk_iszero(m_held) && m_w.highest < 0 && !m_w.failed) {
+      coef c = m_held;
+      m_held = coef_zero();
+      return c;
+    }
+    place_held();
+    if (m_w.failed || zlk_errorflag()) {
+      for (int d = m_w.lowest; d <= m_w.highest; ++d) Hcoef_free(&m_w.blocks[d]);
+      m_w.lowest = INT_MAX, m_w.highest = -1;
+      return coef_zero();
+    }
+    return m_w.highest < 0 ? coef_zero() : m_w.build();
+  }
+
+ private:
+  // The number written for the last entry, placed (the one of degree 0 held
+  // until the leaf shows whether it is alone).
+  void put() {
+    if (!m_has) return;
+    m_has = false;
+    if (m_at0) {
+      m_held = m_num;
+      m_num = coef_zero();
+      return;
+    }
+    place_held();
+    for (int k = 0; k < m_w.nvar; ++k) m_w.exps[k] = 0;
+    for (int j = 0; j < m_ni; ++j) m_w.exps[m_coord[j]] = (uint32_t)m_e[j];
+    if (!m_w.failed) m_w.number(m_num, m_w.nvar);
+    annulcoef(&m_num);
+  }
+  void place_held() {
+    if (zlk_iszero(m_held)) return;
+    for (int k = 0; k < m_w.nvar; ++k) m_w.exps[k] = 0;
+    if (!m_w.failed) m_w.number(m_held, m_w.nvar);
+    annulcoef(&m_held);
+  }
+  t_homogsave m_w;
+  int m_ni;
+  int m_coord[zlk_flat::kMaxVars];
+  int32_t m_e[zlk_flat::kMaxVars];  // the exponents of the entry written last
+  coef m_num = coef_zero(), m_held = coef_zero();
+  bool m_has = false, m_at0 = false;
+};
+
+class t_homogleaves final : public zlk_flat::t_flatleaves {
+ public:
+  t_homogleaves(t_variable* const* vars, int n) : m_vars(vars), m_n(n) {}
+  bool takes(const t_variable* v) const override {
+    for (int k = 0; k < m_n; ++k)
+      if (m_vars[k] == v) return true;
+    return false;
+  }
+  std::unique_ptr<zlk_flat::t_flatleaf> open(t_variable* const* v, int n) const override {
+    return std::make_unique<t_homogleaf>(m_vars, m_n, v, n);
+  }
+
+ private:
+  t_variable* const* m_vars;
+  int m_n;
+};
+}  // namespace
+
+std::unique_ptr<zlk_flat::t_flatleaves> homog_flatleaves(t_variable* const* vars, int n) {
+  return std::make_unique<t_homogleaves>(vars, n);
+}
+
+void Hcoef_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count, int) {
+  const Hpoly& h = coef_hpoly(*c);
+  list_variable** at = p;
+  list_variable** hat = q;
+  for (int k = 0; k < h.nvar; ++k) {
+    at = &descript_insertvar(*ctx, at, h.var[k])->next;
+    hat = &descript_insertvar(*ctx, hat, h.var[k])->next;
+  }
+  if (!h.serie) return;
+  for (int i = 0; i < h.serie->getlen(); ++i) {
+    const Hcoef& b = h.serie->tab[i];
+    if (b.kind == 0) continue;
+    auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
+    for (int j = 0; j < b.count; ++j)
+      if (!zero || zero == coefvtable_default_Hcoef_cmp_egal0_indice || !zero(&b, j)) ++*count;
+  }
+}
+
+namespace {
+// Homogeneous variables come last in every order, in their declared order: a
+// block value is always in order.
+coef homog_ord(coef* c) { return *c; }
+void homog_cells(t_coef_vtable& r) {
+  r.creedescript = Hcoef_creedescriptcoef;
+  blocks_modenum_cells(r);
+  r.export_coef = homog_export_coef;
+  r.saveF = homog_saveF;
+  r.ord = homog_ord;
+  homog_expand_cells(r);
+}
+void hdal_cells(t_coef_vtable& r) {
+  blocks_modenum_cells(r);
+  r.export_coef = homog_export_coef;
+  r.saveF = homog_saveF;
+}
+}  // namespace
+
+void homog_convert_register() {
+  coef_vtable_register_kindcells({BH_HOMOG, homog_cells, nullptr, nullptr});
+  // d'Alembert series follow numeric-mode changes and walk their terms as
+  // kind 5 does
+  coef_vtable_register_kindcells({BH_HDAL, hdal_cells, nullptr, nullptr});
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <string>
+#include "blocks/core/hcoef_storage.h"
+#include "coef/coefnum_testing.h"
+#include "blocks/hcoef_testing.h"
+
+namespace {
+
+// Every kind's fresh array holds live zeros (the library records at the
+// context's precision); values with limbs of their own are then released with
+// the array, copies are deep, and the sanitizer sees every limb freed once.
+TEST(HcoefStorage, ArraysOfEveryKindHoldLiveZerosAndCopyDeep) {
+  t_hcoef_test_cells cells;
+  t_test_cctx tc;
+  tc.ctx.setMpfrBitPrecision(200);
+  for (int k : hcoef_test_kinds())
+    hcoef_forkind(k, [&]<class P>() {
+      typedef std::remove_pointer_t<P> E;
+      Hcoef b = Hcoef_cree(3, k, eBHTypeCompact_NO);
+      ASSERT_NE(b.data, nullptr) << k;
+      for (int i = 0; i < 3; ++i) {
+        const E& x = hcoef_elem<P>(b.data, i);
+        EXPECT_TRUE(zlk_iszero(x)) << k << " " << i;
+        if constexpr (std::is_same_v<E, __mpfr_struct[1]>) {
+          EXPECT_EQ(mpfr_get_prec(x), 200);
+        }
+        if constexpr (std::is_same_v<E, __mpc_struct[1]>) {
+          EXPECT_EQ(mpfr_get_prec(mpc_imagref(x)), 200);
+        }
+        if constexpr (std::is_same_v<E, __mpq_struct[1]>) {
+          EXPECT_EQ(mpz_cmp_ui(mpq_denref(x), 1), 0);
+        }
+        if constexpr (std::is_same_v<E, ratovf>) {
+          EXPECT_TRUE(x.num == 0 && x.den == 1);
+        }
+        if constexpr (std::is_same_v<E, zratovf>) {
+          EXPECT_TRUE(x.re.den == 1 && x.im.den == 1 && x.im.num == 0);
+        }
+      }
+      for (int i = 0; i < 3; ++i) hcoef_test_set(hcoef_elem<P>(b.data, i), i + 1);
+      Hcoef c = Hcoef_copy(b);
+      EXPECT_NE(c.data, b.data);
+      hcoef_test_set(hcoef_elem<P>(b.data, 1), 9);
+      E want;
+      hcoef_elem_make(want);
+      hcoef_test_set(want, 2);
+      EXPECT_TRUE(hcoef_test_same(hcoef_elem<P>(c.data, 1), want)) << k << ": the copy shares the original's value";
+      hcoef_elem_clear(want);
+      Hcoef_free(&b);
+      Hcoef_free(&c);
+      EXPECT_TRUE(b.data == nullptr && b.count == 0 && b.kind == 0 && b.compact == 0);
+    });
+}
+
+// Kind 0 has no array: nothing is made and nothing released (a release would
+// free the stack address below); a count of 0 gives an array of no element.
+TEST(HcoefStorage, ZeroKindAndEmptyArrays) {
+  t_hcoef_test_cells cells;
+  int marker = 0;
+  EXPECT_EQ(HDALcallocC(5, BH_ZERO), nullptr);
+  HDALfreeC(&marker, 5, BH_ZERO);
+  Hcoef z = Hcoef_cree(4, BH_ZERO, eBHTypeCompact_NO);
+  EXPECT_EQ(z.data, nullptr);
+  for (int k : hcoef_test_kinds()) {
+    void* a = HDALcallocC(0, k);
+    EXPECT_NE(a, nullptr) << k;
+    HDALfreeC(a, 0, k);
+  }
+}
+
+// An element destroyed before its array is released is not destroyed again.
+TEST(HcoefStorage, ReleasingClearedLibraryElementsFreesNothingTwice) {
+  t_hcoef_test_cells cells;
+  t_test_cctx tc;
+  for (int k : hcoef_test_kinds())  // the multiprecision kinds, whose elements are library records
+    if (!coefkind_ismachine(k)) hcoef_forkind(k, [&]<class P>() {
+      void* a = HDALcallocC(4, k);
+      for (int i = 0; i < 4; ++i) hcoef_test_set(hcoef_elem<P>(a, i), 100 + i);
+      for (int i = 0; i < 4; i += 2) hcoef_elem_clear(hcoef_elem<P>(a, i));
+      HDALfreeC(a, 4, k);
+    });
+}
+
+// Shrinking keeps the first elements by value, whatever the kind.
+TEST(HcoefStorage, ResizeKeepsTheFirstElements) {
+  t_hcoef_test_cells cells;
+  t_test_cctx tc;
+  for (int k : hcoef_test_kinds())
+    hcoef_forkind(k, [&]<class P>() {
+      typedef std::remove_pointer_t<P> E;
+      Hcoef b = Hcoef_cree(5, k, eBHTypeCompact_SHORTINDICE);
+      for (int i = 0; i < 5; ++i) hcoef_test_set(hcoef_elem<P>(b.data, i), 10 + i);
+      void* index = b.index;
+      Hcoef_resize(&b, 2);
+      EXPECT_EQ(b.count, 2u);
+      EXPECT_EQ(b.index, index) << "the index array stays";
+      for (int i = 0; i < 2; ++i) {
+        E want;
+        hcoef_elem_make(want);
+        hcoef_test_set(want, 10 + i);
+        EXPECT_TRUE(hcoef_test_same(hcoef_elem<P>(b.data, i), want)) << k << " " << i;
+        hcoef_elem_clear(want);
+      }
+      Hcoef_resize(&b, 0);
+      EXPECT_TRUE(b.data == nullptr && b.index == nullptr && b.kind == 0);
+    });
+}
+
+// The policies read positions unsigned (a 16-bit 65534 is not -2), read the
+// sentinel at the count, and a dense block's position is its storage index.
+TEST(HcoefStorage, CompactionPoliciesReadAndWritePositions) {
+  Hcoef s{nullptr, Hcompact_cree(3, eBHTypeCompact_SHORTINDICE, 65534), 3, BH_DBL, eBHTypeCompact_SHORTINDICE};
+  Hcoef l{nullptr, Hcompact_cree(3, eBHTypeCompact_INDICE, 70000), 3, BH_DBL, eBHTypeCompact_INDICE};
+  const int pos[] = {2, 40000, 65533};
+  for (int i = 0; i < 3; ++i) {
+    functor_eBHTypeCompact_SHORTINDICE::set(&s, i, pos[i]);
+    functor_eBHTypeCompact_INDICE::set(&l, i, pos[i] + 3000);
+  }
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(functor_eBHTypeCompact_SHORTINDICE::get(&s, i), pos[i]);
+    EXPECT_EQ(functor_eBHTypeCompact_INDICE::get(&l, i), pos[i] + 3000);
+  }
+  EXPECT_EQ(functor_eBHTypeCompact_SHORTINDICE::get(&s, 3), 65534);
+  EXPECT_EQ(functor_eBHTypeCompact_INDICE::get(&l, 3), 70000);
+  for (int i : {0, 7, 123456}) EXPECT_EQ(functor_eBHTypeCompact_NO::get(&s, i), i);
+  // an index copy is a copy of the whole allocation, sentinel included
+  void* c = Hcompact_copy(3, eBHTypeCompact_SHORTINDICE, s.index);
+  Hcoef t = s;
+  t.index = c;
+  EXPECT_NE(c, s.index);
+  for (int i = 0; i <= 3; ++i)
+    EXPECT_EQ(functor_eBHTypeCompact_SHORTINDICE::get(&t, i), functor_eBHTypeCompact_SHORTINDICE::get(&s, i));
+  EXPECT_EQ(Hcompact_cree(3, eBHTypeCompact_NO, 3), nullptr);
+  EXPECT_EQ(Hcompact_copy(3, eBHTypeCompact_NO, s.index), nullptr);
+  Hcompact_free(3, eBHTypeCompact_SHORTINDICE, c);
+  Hcompact_free(3, eBHTypeCompact_SHORTINDICE, s.index);
+  Hcompact_free(3, eBHTypeCompact_INDICE, l.index);
+  EXPECT_EQ(coef_test_ice([] { Hcompact_cree(2, 3, 2); }).n, 1023);
+}
+
+// An element or index array the heap cannot give ends the process with fatal
+// error 436 and the size asked for: no kernel is handed a null array. The child
+// lets the sanitizer's allocator report the failure (above 1 GiB) instead of
+// stopping on it.
+TEST(HcoefStorageDeathTest, FailedArrayIsFatalWithItsSize) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  t_hcoef_test_cells cells;
+  const char* old = getenv("ASAN_OPTIONS");
+  const std::string saved = old ? old : "";
+  setenv("ASAN_OPTIONS", "detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=1024", 1);
+  // 2^56 doubles: a size no heap gives
+  EXPECT_EXIT(coef_kindrec(BH_DBL).memcalloc(1ULL << 56, BH_DBL), testing::ExitedWithCode(1),
+              "576460752303423488 .*HDALcallocC");
+  // a size past the address space: reported as the largest size
+  EXPECT_EXIT(coef_kindrec(BH_ZRATMP).memcalloc(1ULL << 60, BH_ZRATMP), testing::ExitedWithCode(1),
+              "18446744073709551615 .*HDALcallocC");
+#if defined(ZELK_ASAN)
+  // an index array of 2^31 - 1 positions and the sentinel, 32 bits each, and
+  // the header: above the sanitizer's limit (without it the heap may give it)
+  EXPECT_EXIT(Hcompact_cree(INT32_MAX, eBHTypeCompact_INDICE, 0), testing::ExitedWithCode(1),
+              "8589934600 .*Hcompact_cree");
+#endif
+  if (old)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+}
+
+}  // namespace

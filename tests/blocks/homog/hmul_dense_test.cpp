@@ -1,0 +1,168 @@
+// The packed product of homogeneous block series against the same product
+// pair by pair and against the recursive product: random dense series in 1,
+// 2 and 3 homogeneous variables, of small and long integers, small and long
+// fractions (with denominators whose common multiple makes the packed product
+// decline, and with fewer), doubles of small integers (packed too where
+// long enough) and complex doubles, alone and under an
+// outer variable (the blocks multiplied pair by pair through the fused
+// product into a result block that already holds sums, or in one product
+// over the whole series), whole and truncated on the total degree, on one
+// worker and on four.
+#include <gtest/gtest.h>
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+#include "blocks/homog/hmul_dense.h"
+#include "blocks/leaves/leafmul.h"
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+
+namespace {
+
+const char* const kVars[] = {"x", "y", "z"};
+
+enum t_kind { kInt, kLongInt, kFrac, kLongFrac, kManyDens, kDbl, kCplx };
+struct t_case {
+  const char* name;
+  t_kind kind;
+  bool exact;
+};
+const t_case kKinds[] = {{"integers", kInt, true},
+                         {"long integers", kLongInt, true},
+                         {"fractions", kFrac, true},
+                         {"long fractions", kLongFrac, true},
+                         {"long fractions of many denominators", kManyDens, true},
+                         {"doubles", kDbl, false},
+                         {"complex", kCplx, false}};
+
+// The long fractions' denominators are drawn from dens.
+std::string number(std::mt19937& g, t_kind k, const std::vector<long long>& dens) {
+  std::uniform_int_distribution<int> c(-9, 9), den(1, 7);
+  std::uniform_int_distribution<long long> big(1, (1LL << 40) - 1);
+  switch (k) {
+    case kInt:
+    case kDbl: return std::to_string(c(g));
+    case kLongInt: return "(" + std::to_string(c(g)) + "*2^70 + " + std::to_string(big(g)) + ")";
+    case kFrac: return "(" + std::to_string(c(g)) + "/" + std::to_string(den(g)) + ")";
+    case kLongFrac:
+    case kManyDens:
+      return "((" + std::to_string(c(g)) + "*2^61 + " + std::to_string(big(g)) + ")/" +
+             std::to_string(dens[g() % dens.size()]) + ")";
+    case kCplx: return "(" + std::to_string(c(g)) + " + " + std::to_string(c(g)) + "*I)";
+  }
+  return "0";
+}
+
+// The sum of the terms as a balanced tree of sums: read left to right, a
+// long sum would copy its partial sums once per term.
+std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
+  if (hi - lo == 1) return t[lo];
+  const size_t mid = lo + (hi - lo) / 2;
+  return "(" + balanced(t, lo, mid) + " + " + balanced(t, mid, hi) + ")";
+}
+// Every monomial of total degree at most dmax in nvar variables (about one
+// in twelve left out).
+std::string dense(std::mt19937& g, int nvar, int dmax, t_kind k) {
+  // a few denominators keep their common multiple short; many make it
+  // longer than the packed product takes
+  std::vector<long long> dens(k == kManyDens ? 40 : 4);
+  for (long long& d : dens) d = (long long)(g() % (1u << 30)) * 1024 + 1 + g() % 1023;
+  std::vector<std::string> terms;
+  std::vector<int> e((size_t)nvar, 0);
+  std::function<void(int, int)> walk = [&](int i, int left) {
+    if (i == nvar) {
+      if (g() % 12 == 0) return;
+      std::string s = number(g, k, dens);
+      for (int v = 0; v < nvar; ++v)
+        if (e[(size_t)v]) s += std::string("*") + kVars[v] + "^" + std::to_string(e[(size_t)v]);
+      terms.push_back(s);
+      return;
+    }
+    for (int v = 0; v <= left; ++v) {
+      e[(size_t)i] = v;
+      walk(i + 1, left - v);
+    }
+    e[(size_t)i] = 0;
+  };
+  walk(0, dmax);
+  return terms.empty() ? "0" : balanced(terms, 0, terms.size());
+}
+// Under u, a dense series as each of the leaves u^-1, u^0 and u^1.
+std::string series(std::mt19937& g, int nvar, int dmax, t_kind k, bool outer) {
+  if (!outer) return dense(g, nvar, dmax, k);
+  return "(" + dense(g, nvar, dmax, k) + ")/u + " + dense(g, nvar, dmax, k) + " + u*(" + dense(g, nvar, dmax, k) + ")";
+}
+
+void products(const char* home, int nvar) {
+  child_start_kernel(home, true);
+  std::string vars = kVars[0];
+  for (int v = 1; v < nvar; ++v) vars += std::string(", ") + kVars[v];
+  const int dmax = nvar == 1 ? 40 : nvar == 2 ? 16 : 17, cut = dmax;
+  child_run(("_info off$ _mode = POLP$ inithomogene(" + std::to_string(nvar) + ", " + std::to_string(2 * dmax + 2) +
+             ")$ varhomogene(" + vars + ")$ TV = ({VHOMOG, " + std::to_string(cut) + "})$ TR = ({(" + vars +
+             "), " + std::to_string(cut) + "})$")
+                .c_str(),
+            2);
+  std::mt19937 g(7300 + nvar);
+  int code = 10;
+  for (const t_case& k : kKinds)
+    // outer 1: under u, the leaves pair by pair through the fused product;
+    // 2: under u, the product over the whole series
+    for (int outer = 0; outer <= (nvar == 2 && k.kind != kManyDens ? 2 : 0); ++outer)
+      for (int cpu : {1, 4}) {
+        code += 10;
+        // pair by pair, the longest numerators in three variables take minutes here
+        if (nvar == 3 && k.kind == kManyDens) continue;
+        const std::string s = series(g, nvar, dmax, k.kind, outer), t = series(g, nvar, dmax, k.kind, outer);
+        const std::string what = std::string(k.name) + (outer == 1 ? " under u, pairwise" : outer ? " under u" : "") + " on " + std::to_string(cpu) +
+                                 " worker(s), " + std::to_string(nvar) + " variable(s)";
+        child_run((std::string("_modenum = ") + (k.exact ? "NUMRATMP" : "NUMDBL") + "$ _cpu = " +
+                   std::to_string(cpu) + "$ s = " + s + "$ t = " + t +
+                   "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q = s*t$ homogene(q)$ sq = s*s$ homogene(sq)$"
+                   "usetronc(TR)$ w = s*t*1$ usetronc$ homogene(w)$")
+                      .c_str(),
+                  code);
+        g_zlk_blocks_leafmul = outer != 1;
+        const long before = g_zlk_hmul_dense_count.load(), whole = g_zlk_blocks_leafmul_count.load();
+        child_run("p = hs*ht$ p2 = hs*hs$ usetronc(TV)$ pw = hs*ht$ usetronc$", code + 1);
+        const long packed = g_zlk_hmul_dense_count.load() - before;
+        // over the whole series, the numbers past the words included
+        if (k.exact && outer == 2 && g_zlk_blocks_leafmul_count.load() == whole)
+          child_fail(code + 9, what + ": not as a whole");
+        if (child_printed("p - q;") != "0") child_fail(code + 2, what + ": product");
+        if (child_printed("p2 - sq;") != "0") child_fail(code + 3, what + ": square");
+        if (child_printed("pw - w;") != "0") child_fail(code + 4, what + ": truncated product");
+        // doubles of small integers, whose sums are exact, take the transform
+        // where the operands are long enough for it (in three variables)
+        if (k.kind == kDbl && nvar == 3 && packed == 0) child_fail(code + 5, what + ": doubles not packed");
+        if (!k.exact) continue;
+        // many long denominators decline the packed product; every other
+        // exact kind takes it, and gives the pairs' value bit for bit
+        if (outer != 2 && (packed == 0) != (k.kind == kManyDens))
+          child_fail(code + 5, what + ": packed products " + std::to_string(packed));
+        g_zlk_hmul_dense = false;
+        g_zlk_blocks_leafmul = false;
+        child_run("r = hs*ht$ r2 = hs*hs$ usetronc(TV)$ rw = hs*ht$ usetronc$", code + 6);
+        g_zlk_hmul_dense = true;
+        g_zlk_blocks_leafmul = true;
+        // the same value printed, every coefficient in full
+        const auto shown = [](const std::string& v) { return child_printed("c = " + v + "$ invhomogene(c)$ c;"); };
+        for (const auto& [x, y] : {std::pair{"p", "r"}, {"p2", "r2"}, {"pw", "rw"}})
+          if (shown(x) != shown(y)) child_fail(code + 7, what + ": against the pairs, " + x);
+      }
+  exit(0);
+}
+
+TEST(HmulDenseDeathTest, OneVariable) {
+  expect_child_passes([](const char* home) { products(home, 1); });
+}
+TEST(HmulDenseDeathTest, TwoVariables) {
+  expect_child_passes([](const char* home) { products(home, 2); });
+}
+TEST(HmulDenseDeathTest, ThreeVariables) {
+  expect_child_passes([](const char* home) { products(home, 3); });
+}
+
+}  // namespace

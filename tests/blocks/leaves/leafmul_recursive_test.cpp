@@ -1,0 +1,165 @@
+// Series whose homogeneous leaves are too small or too sparse for blocks:
+// their product through the recursive form, brought back to blocks, against
+// the same product through the blocks and against the recursive product of
+// the same series, for integers, fractions, long integers and fractions,
+// doubles and complex numbers, on one worker and on four, the exact leaves
+// read where they are and expanded first; leaves of dense blocks keep the
+// block product.
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <vector>
+#include "blocks/leaves/leafmul.h"
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+#include "blocks/block_random_testing.h"
+
+namespace {
+
+// The sum of the terms as a balanced tree of sums: read left to right, a
+// long sum would copy its partial sums once per term.
+std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
+  if (hi - lo == 1) return t[lo];
+  const size_t mid = lo + (hi - lo) / 2;
+  return "(" + balanced(t, lo, mid) + " + " + balanced(t, mid, hi) + ")";
+}
+// A random series over a, b (homogeneous) and the outer names, each
+// coefficient times scale over a denominator drawn from dens (in complex
+// ones, times 1 plus I times another).
+std::string series(std::mt19937& g, int dmax, int count, const std::vector<std::string>& names, const char* scale,
+                   const std::vector<const char*>& dens, bool complex) {
+  std::vector<std::string> terms;
+  for (const block_random::t_term& t : block_random::terms_of(g, 2, names.size() - 2, dmax, -4, 4, count)) {
+    std::string s = "(" + std::to_string(t.c) + ")*(" + scale + ")/" + dens[g() % dens.size()];
+    if (complex) s += "*(1 + (" + std::to_string((int)(g() % 7) - 3) + ")*I)";
+    for (size_t k = 0; k < names.size(); ++k)
+      if (t.e[k]) s += "*" + names[k] + "^(" + std::to_string(t.e[k]) + ")";
+    terms.push_back(s);
+  }
+  return balanced(terms, 0, terms.size());
+}
+
+// Every monomial of a and b of degree at most d, coefficients 1..9: a dense
+// leaf.
+std::string dense_leaf(std::mt19937& g, int d) {
+  std::string s = "0";
+  for (int i = 0; i <= d; ++i)
+    for (int j = 0; i + j <= d; ++j) s += " + " + std::to_string(1 + g() % 9) + "*a^" + std::to_string(i) + "*b^" + std::to_string(j);
+  return s;
+}
+
+struct t_case {
+  const char* what;
+  const char* modenum;
+  const char* scale;
+  std::vector<const char*> dens;
+  bool complex;
+  bool plain;  // the second outer variable a polynomial one, not an angle
+  bool recursive;  // the recursive form's flat products take the numbers (not complex ones)
+  int terms;       // of the larger operand, about
+  int dmax = 6;    // the highest homogeneous degree of the larger operand
+  bool compact = false;  // the blocks compacted
+  bool workers_blocks = false;  // with workers and leaves expanded first, the blocks take it after all
+  bool flat = true;  // the flat products take them (too scattered: the list kernels)
+};
+
+void products(const char* home) {
+  child_start_kernel(home, true);
+  child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ inithomogene(2, 80)$ varhomogene(a, b)$",
+            2);
+  const std::vector<const char*> one = {"1"}, small = {"1", "2", "3", "5", "12"};
+  const t_case cases[] = {
+      // exact numbers leave the blocks where each meets some 500 others
+      {"integers", "NUMRATMP", "1", one, false, false, true, 3000},
+      {"fractions", "NUMRATMP", "1", small, false, false, true, 3000},
+      {"fractions under a plain variable", "NUMRATMP", "1", small, false, true, true, 3000},
+      // leaves read where they are whatever their blocks' compaction
+      {"fractions compacted", "NUMRATMP", "1", small, false, false, true, 3000, 6, true},
+      {"long fractions", "NUMRATMP", "2^70 + 1", small, false, false, true, 3000},
+      {"long integers", "NUMRATMP", "2^70 + 1", one, false, false, true, 3000},
+      {"doubles", "NUMDBL", "1", one, false, false, true, 300},
+      {"complex", "NUMDBL", "1", one, true, false, false, 300},
+      // leaves of high degree with few numbers: blocks mostly zeros, exact
+      // numbers too, dense or compacted
+      {"sparse integers", "NUMRATMP", "1", one, false, false, true, 300, 40, false, false, false},
+      {"sparse fractions compacted", "NUMRATMP", "1", small, false, false, true, 300, 40, true, false, false},
+      // numbers meeting few others in dense small leaves: the blocks share
+      // the workers, the conversions of leaves expanded first do not
+      {"few pairs a number", "NUMRATMP", "1", small, false, false, true, 600, 3, false, true},
+  };
+  // on workers, a first product whose result degrees have no exponent table
+  // yet reads its leaves on this thread, which builds them
+  child_run("_modenum = NUMRATMP$ _cpu = 4$ s0 = (1 + a/3 + b/5 + X/2 + 1/X + Y/7)^5$ h0 = s0$ homogene(h0)$", 3);
+  const long first = g_zlk_blocks_leafmul_read_count.load();
+  child_run("r0 = h0*h0$ invhomogene(r0)$", 4);
+  if (g_zlk_blocks_leafmul_read_count.load() == first) child_fail(5, "first product on workers: leaves not read");
+  if (child_printed("r0 - s0*s0;") != "0") child_fail(6, "first product on workers: - recursive");
+  std::mt19937 g(80141);
+  int code = 10;
+  for (const t_case& k : cases) {
+    const std::vector<std::string> names = {"a", "b", "X", k.plain ? "w" : "Y"};
+    // some fifteen numbers a leaf at most
+    const std::string s = series(g, k.dmax, k.terms, names, k.scale, k.dens, k.complex);
+    const std::string t = series(g, k.dmax - 1, k.terms * 5 / 6, names, k.scale, k.dens, k.complex);
+    child_run((std::string("_homog_compact = ") + (k.compact ? "1" : "0") + "$ _modenum = " + k.modenum +
+               "$ s = " + s + "$ t = " + t +
+               "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q1 = s*t$" + (code == 10 ? " q2 = s*s$" : ""))
+                  .c_str(),
+              code);
+    const char* const prods[] = {"hs*ht", "hs*hs"};
+    std::string seen[2][2];
+    for (int workers : {1, 4}) {
+      child_run(("_cpu = " + std::to_string(workers) + "$").c_str(), code + 1);
+      // the square (one operand read twice) once
+      for (int p = 0; p < (code == 10 ? 2 : 1); ++p) {
+        const std::string what = std::string(k.what) + ", " + prods[p] + " on " + std::to_string(workers);
+        g_zlk_blocks_leafmul_recursive = false;
+        child_run((std::string("r = ") + prods[p] + "$ r0 = r$").c_str(), code + 2);
+        const std::string r0 = child_printed("r;");
+        g_zlk_blocks_leafmul_recursive = true;
+        const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
+        child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
+        // exact leaves are read where they are, not expanded first
+        const bool exact = k.recursive && k.flat && std::string(k.modenum) == "NUMRATMP";
+        const bool recursive = k.recursive && (exact || !(workers > 1 && k.workers_blocks));
+        if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
+          child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
+        if ((g_zlk_blocks_leafmul_read_count.load() > read) != exact)
+          child_fail(code + 4, what + ": leaves read " + (exact ? "0" : "1"));
+        if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
+        g_zlk_blocks_leafmul_read = false;
+        const long expanded = g_zlk_blocks_leafmul_recursive_count.load();
+        child_run((std::string("r = ") + prods[p] + "$").c_str(), code + 3);
+        g_zlk_blocks_leafmul_read = true;
+        const bool through = k.recursive && !(workers > 1 && k.workers_blocks);
+        if ((g_zlk_blocks_leafmul_recursive_count.load() > expanded) != through)
+          child_fail(code + 4, what + ": expanded first, through the recursive form " + (through ? "0" : "1"));
+        if (child_printed("r;") != r0) child_fail(code + 5, what + ": expanded first, shown otherwise");
+        if (child_printed("r1 - r0;") != "0") child_fail(code + 6, what + ": against the blocks");
+        child_run("rb = r1$ invhomogene(rb)$", code + 7);
+        const std::string d = child_printed("rb - q" + std::to_string(p + 1) + ";");
+        if (d != "0") child_fail(code + 8, what + ": - recursive = " + d);
+        seen[workers == 1 ? 0 : 1][p] = r0;
+      }
+    }
+    for (int p = 0; p < 2; ++p)
+      if (seen[0][p] != seen[1][p]) child_fail(code + 9, std::string(k.what) + ": 1 and 4 workers differ");
+    code += 10;
+  }
+  // leaves of dense blocks (78 numbers each) stay with the blocks
+  child_run(("_modenum = NUMRATMP$ _cpu = 1$ hd = (" + dense_leaf(g, 11) + ")*X + " + dense_leaf(g, 11) + " + (" +
+             dense_leaf(g, 11) + ")/X$ d = hd$ homogene(hd)$")
+                .c_str(),
+            code);
+  const long before = g_zlk_blocks_leafmul_recursive_count.load(), whole = g_zlk_blocks_leafmul_count.load();
+  child_run("rd = hd*hd$ invhomogene(rd)$", code + 1);
+  if (g_zlk_blocks_leafmul_recursive_count.load() != before || g_zlk_blocks_leafmul_count.load() == whole)
+    child_fail(code + 2, "dense leaves: not through the blocks");
+  if (child_printed("rd - d*d;") != "0") child_fail(code + 3, "dense leaves: - recursive");
+  exit(0);
+}
+TEST(BlockLeavesRecursiveDeathTest, SmallLeavesThroughTheRecursiveProductGiveTheBlockResult) {
+  expect_child_passes(products);
+}
+
+}  // namespace
