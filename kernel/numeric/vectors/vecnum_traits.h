@@ -94,7 +94,8 @@ inline bool iszero(const complexe& x) { return x.re == 0.0 && x.im == 0.0; }
 inline bool iszero(const zquad& x) { return x.re == 0.0 && x.im == 0.0; }
 inline bool iszero(const t_dbiasinterval& x) { return x.inf == 0.0 && x.sup == 0.0; }
 
-inline bool cmpeq(double a, double b) { return a == b; }
+// Doubles compare through ::cmpeq of the machine kinds' door (a == b): a
+// second overload here would make every call on doubles ambiguous.
 inline bool cmpeq(const zquad& a, const zquad& b) { return a.re == b.re && a.im == b.im; }
 inline bool cmpeq(const t_dbiasinterval& a, const t_dbiasinterval& b) { return a.inf == b.inf && a.sup == b.sup; }
 using ::cmpeq;
