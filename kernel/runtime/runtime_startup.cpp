@@ -75,7 +75,6 @@ void runtime_startup() {
   zlk_register_startstep(ZLK_START_PROMPT, setdefaultprompt_default);
   zlk_register_startstep(ZLK_START_IDTYPECOUNT, zlk_id_vtable_memorize_nbflag);
   zlk_register_exitstep(ZLK_EXIT_NEWFILES, zlk_newfile_commitall);
-  zlk_thread_setexitsteps([] { zlk_run_exitsteps(t_cctx::getLocalCctx()); });
   zlk_register_resetstep(ZLK_RESET_IDTYPES, zlk_id_vtable_reset);
   dbg_register("%ptb", [](t_cctx* cctx, FILE* f, const void* p) {
     return list_tabnum_borne_debug(cctx, f, static_cast<const list_tabnum_borne*>(p));

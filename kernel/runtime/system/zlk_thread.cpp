@@ -9,12 +9,9 @@
 #include <new>
 #include <thread>
 #include "runtime/errors/zlk_error.h"
-#include <cstdio>
-#include <unistd.h>
 
 namespace {
 std::atomic<std::thread::id> s_parthreadidmaster{};
-std::atomic<void (*)()> s_exitsteps{nullptr};
 }
 
 void zlk_threadinit() { s_parthreadidmaster.store(std::this_thread::get_id()); }
@@ -23,17 +20,7 @@ int zlk_threadismaster() {
   return s_parthreadidmaster.load() == std::this_thread::get_id() ? 1 : 0;
 }
 
-void zlk_thread_setexitsteps(void (*steps)()) { s_exitsteps.store(steps); }
-
-void zlk_threadexit(int status) {
-  if (zlk_threadismaster()) exit(status);
-  // Another thread (the stop signals' waiter, a failing worker) ends the
-  // process while the kernel may still be running: the exit steps run, then
-  // the process ends without destroying the statics the kernel reads.
-  if (void (*steps)() = s_exitsteps.load()) steps();
-  fflush(nullptr);
-  _exit(status);
-}
+void zlk_threadexit(int status) { exit(status); }
 
 struct st_zlk_threadal_slot {
   int32_t inuse = 0;

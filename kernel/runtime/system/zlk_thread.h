@@ -8,12 +8,8 @@
 void zlk_threadinit();
 // Non-zero on the master thread.
 int zlk_threadismaster();
-// Ends the process with that status: through exit on the master thread, so
-// the exit handlers run; from another thread, after the exit steps, without
-// the statics' destructors, which would free what the running kernel reads.
+// Ends the process with that status through exit, so the exit handlers run.
 [[noreturn]] void zlk_threadexit(int status);
-// The exit steps an exit from another thread runs (set by the runtime's start-up).
-void zlk_thread_setexitsteps(void (*steps)());
 // True when less than 1/part of the calling thread's native stack (at least
 // 128 KB) is left: deep recursions driven by a script stop with a run-time
 // error there instead of overflowing the stack. Procedure calls stop at an
