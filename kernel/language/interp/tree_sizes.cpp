@@ -25,14 +25,16 @@ const t_sizerow s_rows[] = {
 #include "words_sizes.inc"
 };
 
-// The rows in the order of their kinds, for a search per call.
+// The rows in the order of their kinds, for a search per call. Never freed: a
+// stop signal ends the process through exit from another thread while a
+// statement may still be reading them.
 const std::vector<t_sizerow>& rows() {
-  static const std::vector<t_sizerow> sorted = [] {
-    std::vector<t_sizerow> r(std::begin(s_rows), std::end(s_rows));
-    std::stable_sort(r.begin(), r.end(), [](const t_sizerow& a, const t_sizerow& b) { return a.kind < b.kind; });
+  static const std::vector<t_sizerow>* sorted = [] {
+    auto* r = new std::vector<t_sizerow>(std::begin(s_rows), std::end(s_rows));
+    std::stable_sort(r->begin(), r->end(), [](const t_sizerow& a, const t_sizerow& b) { return a.kind < b.kind; });
     return r;
   }();
-  return sorted;
+  return *sorted;
 }
 
 // The real value of a number slot; false for a slot that holds no real number.
