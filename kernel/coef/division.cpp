@@ -114,6 +114,8 @@ bool isnan_number(const coef& c) {
 // Whether lc times its inverse is no unit: NaN, or an infinity whose inverse
 // is 0. A leading term that the division cannot cancel would come back for
 // ever.
+// Steps in a row at one exponent a residue of rounding may take.
+constexpr int kresidue_steps = 64;
 bool nounit(t_cctx* ctx, const coef& lc, const coef& inv) {
   if (!isnumber(lc)) return false;
   coef l = lc, i = inv;
@@ -149,11 +151,29 @@ void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t
   // the monomial builder takes variables by plain pointer
   const t_basicvector<t_variable*>& mvars = reinterpret_cast<const t_basicvector<t_variable*>&>(vars);
 
+  // A leading term whose subtraction (into the quotient or the remainder)
+  // leaves a term at the same exponents:
+  // rounded numbers leave a residue that shrinks to nothing within a few
+  // steps, an interval keeps its width and would come back for ever.
+  t_basicvector<int> Elast(n);
+  for (uint64_t i = 0; i < n; ++i) Elast[i] = -1;
+  int same = 0;
   while (!zlk_errorflag() && !zlk_iszero(R) && !(R.flag == BH_DBL && coef2type<double>(R) == 0.0)) {
     for (uint64_t i = 0; i < n; ++i) E2[i] = 0;
     coef term = coef_zero();
     coef* t = &term;
     bool ok = coef_rec(R).pseudo_div_rec(&R, &R, &r, vars, E, E2, t, 0);
+    bool again = true;
+    for (uint64_t i = 0; again && i < n; ++i) again = E2[i] == Elast[i];
+    same = again ? same + 1 : 0;
+    for (uint64_t i = 0; i < n; ++i) Elast[i] = E2[i];
+    if (same > kresidue_steps) {
+      if (t == &term) annulcoef(&term);
+      zlk_runerror(ctx, 1611, "div");
+      annulcoef(&q);
+      annulcoef(&r);
+      break;
+    }
     coef T = (t == &term) ? term : copycoef(*t);
     if (isnan_number(T)) {
       zlk_runerror(ctx, 795, "div");
