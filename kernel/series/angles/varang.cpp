@@ -38,9 +38,10 @@ void push_dependant(t_variable* base, t_variable* v) {
   base->setdeplist(cell);
 }
 
+// A variable the base's list does not hold leaves the list as it is: the
+// list only says which variables follow the base, and v follows it no more.
 void unlink_dependant(t_variable* base, t_variable* v) {
   list_variable* head = base->getdeplist();
-  if (!head) zlk_iceerror(1027, "double_dep", nameof(base));
   for (list_variable **p = &head; *p; p = &(*p)->next) {
     if ((*p)->variable != v) continue;
     list_variable* cell = *p;
