@@ -76,10 +76,41 @@ static void fallback(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_
 static constexpr int kDenseSpan = 4096;
 static constexpr int kStackTerms = 512;
 
+// The pairs of a dense double product whose degrees fall in [k0, k1) of the
+// accumulator, P's terms ascending: each sum gets its products in the same
+// order whichever ranges the degrees are cut into.
+struct t_dblrows {
+  const int* pd;  // P's degrees from its least
+  const double* pv;
+  const int* qd;  // Q's degrees from its least
+  const double* qv;
+  int n, m;
+  bool contiguous;  // Q's degrees are 0 .. m - 1
+  double* acc;
+
+  void run(t_cctx*, int k0, int k1) const {
+    for (int i = 0; i < n && !zlk_errorflag(); ++i) {
+      const int base = pd[i];
+      if (base >= k1) break;
+      const double a = pv[i];
+      double* row = acc + base;
+      if (contiguous) {
+        const int b = std::max(0, k0 - base), e = std::min(m, k1 - base);
+        for (int k = b; k < e; ++k) row[k] += a * qv[k];
+      } else {
+        int k = (int)(std::lower_bound(qd, qd + m, k0 - base) - qd);
+        for (; k < m && qd[k] < k1 - base; ++k) row[qd[k]] += a * qv[k];
+      }
+    }
+  }
+};
+
 // P and Q with double coefficients only: every pair of degree at most B is
 // summed per product degree in an array, then each sum is added once into its
-// destination term. Returns false, doing nothing, for other operands.
-static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynome& Q, int B) {
+// destination term. Returns false, doing nothing, for other operands. In
+// parallel, the workers take ranges of the product's degrees: the bits are
+// those of one worker.
+static bool fmacc_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynome& Q, int B, bool parallel) {
   int n = 0, m = 0;
   for (terme* q = Q.getrootterm(); q; q = q->next, ++m)
     if (q->c.flag != BH_DBL) return false;
@@ -112,7 +143,7 @@ static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynom
   const int span = (int)(hi - lo + 1);
   std::vector<double> acch;
   double* acc;
-  if (span <= kDenseSpan) {
+  if (span <= kDenseSpan && !parallel) {
     acc = static_cast<double*>(alloca(sizeof(double) * span));
     memset(acc, 0, sizeof(double) * span);
   } else {
@@ -120,19 +151,27 @@ static bool fmacc_seq_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynom
     acc = acch.data();
   }
   for (int k = m - 1; k >= 0; --k) qd[k] -= qd[0];
-  const bool contiguous = qd[m - 1] == m - 1;
-  for (int i = 0; i < n && !zlk_errorflag(); ++i) {
-    const int base = pd[i] - pd[0];
-    const int top = (int)hi - lo - base;
-    if (top < 0) break;
-    const double a = pv[i];
-    double* row = acc + base;
-    if (contiguous) {
-      const int e = std::min(m, top + 1);
-      for (int k = 0; k < e; ++k) row[k] += a * qv[k];
-    } else {
-      for (int k = 0; k < m && qd[k] <= top; ++k) row[qd[k]] += a * qv[k];
+  for (int k = n - 1; k >= 0; --k) pd[k] -= pd[0];
+  const t_dblrows rows{pd, pv, qd, qv, n, m, qd[m - 1] == m - 1, acc};
+  if (!parallel) {
+    rows.run(ctx, 0, span);
+  } else {
+    // the pairs of each degree, counted as if Q's degrees had no gaps: the
+    // ranges are cut by the work they hold
+    std::vector<uint64_t> cum((size_t)span + 1, 0);
+    const int width = qd[m - 1] + 1;
+    for (int i = 0; i < n && pd[i] < span; ++i) {
+      ++cum[(size_t)pd[i] + 1];
+      if ((int64_t)pd[i] + width < span) --cum[(size_t)pd[i] + width + 1];
     }
+    uint64_t count = 0;
+    for (int k = 1; k <= span; ++k) count += cum[(size_t)k], cum[(size_t)k] = cum[(size_t)k - 1] + count;
+    const int workers = zlk_polytask_workers();
+    zlk_run_ranges(ctx, rows, span, cum.data(), std::min(span, kPolyRangesPerWorker * workers));
+  }
+  if (zlk_errorflag()) {
+    finish_dest(dest, D);
+    return true;
   }
   polynome& d = coef2poly(*D);
   terme* hint = nullptr;
@@ -175,7 +214,7 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     child->setsequential();
     child->prepare_updatetr(P.getvar(), B);
   }
-  if (fmacc_seq_dbl(ctx, dest, D, P, Q, B)) return;
+  if (fmacc_dbl(ctx, dest, D, P, Q, B, false)) return;
   const t_troncworkstack* Wc = TR == 2 ? &*child : W;
   terme* q0 = Q.getrootterm();
   terme* prevfirst = nullptr;
@@ -347,6 +386,7 @@ static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     child.emplace(W, ZLK_TRONC_CHILDBUF(W, true));
     child->prepare_updatetr(P.getvar(), B);
   }
+  if (fmacc_dbl(ctx, dest, D, P, Q, B, true)) return;
   const int n = P.getlen(), m = Q.getlen();
   std::vector<terme*> pa(n), qa(m);
   std::vector<int> pd(n), qd(m);

@@ -1,5 +1,7 @@
 #include "series/poly_testing.h"
+#include <cstring>
 #include <optional>
+#include <random>
 #include "runtime/system/system.h"
 #include "runtime/standin.h"
 #include "coef/coefarithm.h"
@@ -234,6 +236,74 @@ TEST_F(PolyMul, RandomCrossChecks) {
     EXPECT_EQ(got[2], got[0]) << k.na << " " << k.groups.size();
     annulcoef(&a), annulcoef(&b);
     if (T) annultronc(T);
+  }
+}
+
+// Dense products of doubles that are not integers, so that the order of each
+// sum shows in its bits: sequential, parallel on every worker and on two give
+// the bits of sums taken P's terms ascending, gaps in either operand and
+// operands past the stack arrays and the stack accumulator included. Two
+// levels (few outer degrees, so the inner products run in parallel too and
+// add into terms already holding a sum) give the sequential bits.
+TEST_F(PolyMul, DenseDoublesSameBitsOnEveryWorkerCount) {
+  auto bits = [](const t_terms& m) {
+    std::vector<std::pair<std::vector<int>, uint64_t>> r;
+    for (auto& [e, v] : m) {
+      uint64_t b;
+      memcpy(&b, &v, sizeof b);
+      r.push_back({e, b});
+    }
+    return r;
+  };
+  struct {
+    int n, m, gapsp, gapsq;  // gaps: every degree kept with odds 1 - 1/gaps (0: none)
+    bool twolevels;
+  } cases[] = {{300, 200, 0, 0, false},   {2600, 2100, 0, 0, false}, {900, 700, 3, 0, false},
+               {800, 1500, 0, 4, false},  {1, 5000, 0, 0, false},    {4000, 3, 0, 2, false},
+               {1200, 1100, 0, 0, true},  {700, 900, 5, 3, true}};
+  for (const unsigned seed : {20270102u, (unsigned)std::random_device{}()}) {
+    std::mt19937 g(seed);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> scale(-30, 30);
+    auto operand = [&](int len, int gaps, int outer) {
+      std::vector<std::pair<int, double>> r;
+      for (int d = -3; (int)r.size() < len; ++d)
+        if (!gaps || g() % gaps) r.push_back({d, std::ldexp(unit(g), scale(g))});
+      t_terms m;
+      for (int o = 0; o < outer; ++o)
+        for (auto [d, v] : r) m[{o, d, 0, 0, 0}] = v * (o + 1) + (double)o / 3;
+      return std::make_pair(r, m);
+    };
+    for (auto& k : cases) {
+      const int outer = k.twolevels ? 2 : 1;
+      auto [pr, pm] = operand(k.n, k.gapsp, outer);
+      auto [qr, qm] = operand(k.m, k.gapsq, outer);
+      coef a = make(pm), b = make(qm);
+      std::vector<t_terms> got;
+      for (int run = 0; run < 3; ++run) {
+        std::optional<t_par_always> always;
+        if (run) always.emplace();
+        t_test_workers w(run == 2 ? 2 : VELTA_getmaxavailablecpu());
+        t_flat_off off;
+        coef r = mul(a, b, run != 0);
+        EXPECT_EQ(normal(r), "");
+        got.push_back(terms(r));
+        annulcoef(&r);
+      }
+      const std::string where = "seed " + std::to_string(seed) + " case " + std::to_string(&k - cases);
+      if (!k.twolevels) {
+        std::map<int, double> sums;  // each degree's sum, P's terms ascending
+        for (auto [dp, vp] : pr)
+          for (auto [dq, vq] : qr) sums[dp + dq] += vp * vq;
+        t_terms want;
+        for (auto [d, v] : sums)
+          if (v != 0.0) want[{0, d, 0, 0, 0}] = v;
+        EXPECT_EQ(bits(got[0]), bits(want)) << where;
+      }
+      EXPECT_EQ(bits(got[1]), bits(got[0])) << where;
+      EXPECT_EQ(bits(got[2]), bits(got[0])) << where;
+      annulcoef(&a), annulcoef(&b);
+    }
   }
 }
 
