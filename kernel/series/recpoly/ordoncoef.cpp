@@ -33,7 +33,27 @@ coef ordonneran(t_cctx* x, coef c) {
     }
   } rest{p.getrootterm()};
   p.setrootterm(nullptr);
-  t_coef_owned r(coef_zero());
+  // The terms are summed in pairs, then pairs of pairs: adding each to the
+  // whole sum so far would copy that sum once a term (a dense form is copied
+  // whole by a sum). Their monomials differ in v, so no two numbers meet and
+  // the order of the sums leaves every bit as it is.
+  // partial[l]: the sum of 2^l terms, or zero
+  struct t_partials {
+    coef c[64];
+    t_partials() {
+      for (coef& p : c) p = coef_zero();
+    }
+    ~t_partials() {
+      for (coef& p : c) annulcoef(&p);
+    }
+  } partial;
+  // (the sum takes both operands, and releases them if it is refused memory)
+  auto add = [x](coef& into, coef& from) {
+    coef sum = handcoef(&into, 1), term = handcoef(&from, 1);
+    zlk_inccoef_seq(x, &sum, &term);
+    into = sum;
+  };
+  uint64_t taken = 0;
   while (rest.t) {
     terme* t = rest.t;
     rest.t = t->next;
@@ -46,11 +66,17 @@ coef ordonneran(t_cctx* x, coef c) {
       t_coef_owned m(monomial_of_mode(x, v, d));
       a.reset(zlk_mulcoef(m.get(), 1, a.take(), 0, {.par = 0}));
     }
-    coef sum = r.take(), term = a.take();
-    zlk_inccoef_seq(x, &sum, &term);
-    r.reset(sum);
+    // a binary counter: each carry adds two sums of 2^l terms
+    coef carry = a.take();
+    int l = 0;
+    for (uint64_t k = taken; k & 1; k >>= 1, ++l) add(carry, partial.c[l]);
+    partial.c[l] = carry;
+    ++taken;
   }
-  return r.take();
+  coef r = coef_zero();
+  for (coef& p : partial.c)
+    if (!zlk_iszero(p)) add(r, p);
+  return r;
 }
 
 namespace {
