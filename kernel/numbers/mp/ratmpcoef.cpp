@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <vector>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_pairs.h"
@@ -342,6 +344,129 @@ bool save(const __mpq_struct* x, FILE* f) {
 }
 namespace {
 thread_local int t_ownfiles = 0;
+
+// Proves a fraction read from a file in its lowest terms without its greatest
+// common divisor, which is most of a read's time: the denominators of a
+// series are mostly built from a few small primes and come in runs where the
+// next one is the last times a small ratio. For a denominator whose primes
+// all divide a one-word number x, the numerator has none of them when
+// gcd(numerator, x) = 1, a pass over the numerator. What is remembered is a
+// fact of numbers (every prime of den divides x), not of a file, so it holds
+// across files; a fraction it does not prove takes the greatest common divisor.
+class t_lowestterms {
+ public:
+  bool proves(const __mpz_struct* num, const __mpz_struct* den) {
+    if (mpz_cmp_ui(den, 1) == 0) return true;
+    const mp_size_t n = mpz_size(den);
+    if (n > kMaxLimbs) return false;
+    for (int k = 0; k < kRefs; ++k) {
+      t_ref& r = m_refs[(m_last + kRefs - k) % kRefs];
+      uint64_t a = 0, b = 0, x = 0;
+      if (r.x == 0 || !related(den, r, a, b) || !widen(r.x, a, x)) continue;
+      if (a != b) remember(den, x);
+      return mpz_gcd_ui(nullptr, num, x) == 1;
+    }
+    // none related: the small primes that make up the denominator, if they do
+    uint64_t x = 0;
+    if (!small_support(den, x)) return false;
+    remember(den, x);
+    return mpz_gcd_ui(nullptr, num, x) == 1;
+  }
+
+ private:
+  static constexpr int kRefs = 4;
+  static constexpr mp_size_t kMaxLimbs = 1 << 15;
+  struct t_ref {
+    std::vector<mp_limb_t> limbs;
+    uint64_t x = 0;  // every prime of the denominator divides x; 0: no denominator
+  };
+
+  // a, b below 2^31 with den·b = ref·a, from the quotient's continued fraction
+  bool related(const __mpz_struct* den, const t_ref& r, uint64_t& a, uint64_t& b) {
+    const mp_size_t n = mpz_size(den), m = (mp_size_t)r.limbs.size();
+    if (n > m + 1 || m > n + 1) return false;
+    mpz_t rv;
+    const __mpz_struct* ref = mpz_roinit_n(rv, r.limbs.data(), m);
+    long e1, e2;
+    const double top = mpz_get_d_2exp(&e1, den), bottom = mpz_get_d_2exp(&e2, ref);
+    const double q = std::ldexp(top / bottom, (int)(e1 - e2));
+    if (!(q < 0x1p31 && q > 0x1p-31)) return false;
+    // convergents p/q of the quotient until one is close
+    double t = q;
+    uint64_t p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+    for (int step = 0; step < 64; ++step) {
+      const double whole = std::floor(t);
+      if (whole >= 0x1p31) return false;
+      const uint64_t w = (uint64_t)whole;
+      const uint64_t p2 = w * p1 + p0, q2 = w * q1 + q0;
+      if (p2 >= (1ull << 31) || q2 >= (1ull << 31)) return false;
+      p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+      if (std::fabs((double)p1 / (double)q1 - q) <= q * 0x1p-40) break;
+      const double frac = t - whole;
+      if (frac <= 0) break;
+      t = 1 / frac;
+    }
+    a = p1, b = q1;
+    if (a == 0 || b == 0) return false;
+    if (a == b) return n == m && mpn_cmp(mpz_limbs_read(den), r.limbs.data(), n) == 0;
+    // checked exactly: den·b against ref·a
+    m_u.resize((size_t)n + 1);
+    m_v.resize((size_t)m + 1);
+    m_u[(size_t)n] = mpn_mul_1(m_u.data(), mpz_limbs_read(den), n, (mp_limb_t)b);
+    m_v[(size_t)m] = mpn_mul_1(m_v.data(), r.limbs.data(), m, (mp_limb_t)a);
+    mp_size_t nu = n + 1, nv = m + 1;
+    while (nu > 0 && m_u[(size_t)nu - 1] == 0) --nu;
+    while (nv > 0 && m_v[(size_t)nv - 1] == 0) --nv;
+    return nu == nv && mpn_cmp(m_u.data(), m_v.data(), nu) == 0;
+  }
+
+  // x·(the part of a with no prime of x): the primes of x and of a
+  static bool widen(uint64_t x, uint64_t a, uint64_t& out) {
+    for (uint64_t g; (g = std::gcd(a, x)) > 1;) a /= g;
+    return !__builtin_mul_overflow(x, a, &out);
+  }
+
+  // x = the product of the primes below 50 dividing den, when they make it up
+  // (all of them multiply to less than 2^63)
+  static bool small_support(const __mpz_struct* den, uint64_t& x) {
+    static const unsigned primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47};
+    mpz_t rest;
+    mpz_init_set(rest, den);
+    x = 1;
+    for (unsigned p : primes) {
+      if (p == 2) {
+        const mp_bitcnt_t z = mpz_scan1(rest, 0);
+        if (z) {
+          mpz_fdiv_q_2exp(rest, rest, z);
+          x *= 2;
+        }
+      } else if (mpz_divisible_ui_p(rest, p)) {
+        mpz_t pz;
+        mpz_init_set_ui(pz, p);
+        mpz_remove(rest, rest, pz);
+        mpz_clear(pz);
+        x *= p;
+      }
+      if (mpz_cmp_ui(rest, 1) == 0) break;
+    }
+    const bool whole = mpz_cmp_ui(rest, 1) == 0;
+    mpz_clear(rest);
+    return whole;
+  }
+
+  void remember(const __mpz_struct* den, uint64_t x) {
+    m_last = (m_last + 1) % kRefs;
+    t_ref& r = m_refs[m_last];
+    r.limbs.assign(mpz_limbs_read(den), mpz_limbs_read(den) + mpz_size(den));
+    r.x = x;
+  }
+
+  t_ref m_refs[kRefs];
+  int m_last = 0;
+  std::vector<mp_limb_t> m_u, m_v;
+};
+thread_local t_lowestterms t_lowest;
+
 template <class S>
 bool load_q(__mpq_struct* x, S& f) {
   if (!load(mpq_numref(x), f) || !load(mpq_denref(x), f)) return false;
@@ -349,7 +474,9 @@ bool load_q(__mpq_struct* x, S& f) {
     mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
     return false;
   }
-  if (t_ownfiles == 0 || mpz_sgn(mpq_denref(x)) < 0) mpq_canonicalize(x);
+  if (mpz_sgn(mpq_denref(x)) < 0 ||
+      (t_ownfiles == 0 && (mpz_sgn(mpq_numref(x)) == 0 || !t_lowest.proves(mpq_numref(x), mpq_denref(x)))))
+    mpq_canonicalize(x);
   return true;
 }
 }  // namespace
