@@ -409,15 +409,19 @@ class t_lowestterms {
     a = p1, b = q1;
     if (a == 0 || b == 0) return false;
     if (a == b) return n == m && mpn_cmp(mpz_limbs_read(den), r.limbs.data(), n) == 0;
-    // checked exactly: den·b against ref·a
-    m_u.resize((size_t)n + 1);
-    m_v.resize((size_t)m + 1);
-    m_u[(size_t)n] = mpn_mul_1(m_u.data(), mpz_limbs_read(den), n, (mp_limb_t)b);
-    m_v[(size_t)m] = mpn_mul_1(m_v.data(), r.limbs.data(), m, (mp_limb_t)a);
-    mp_size_t nu = n + 1, nv = m + 1;
-    while (nu > 0 && m_u[(size_t)nu - 1] == 0) --nu;
-    while (nv > 0 && m_v[(size_t)nv - 1] == 0) --nv;
-    return nu == nv && mpn_cmp(m_u.data(), m_v.data(), nu) == 0;
+    // checked exactly: den·b against ref·a, a factor of 1 not multiplied
+    mp_size_t nu = n, nv = m;
+    const mp_limb_t* u = times(mpz_limbs_read(den), nu, b, m_u);
+    const mp_limb_t* v = times(r.limbs.data(), nv, a, m_v);
+    return nu == nv && mpn_cmp(u, v, nu) == 0;
+  }
+  // x (n limbs) times k, n updated; x itself when k is 1
+  static const mp_limb_t* times(const mp_limb_t* x, mp_size_t& n, uint64_t k, std::vector<mp_limb_t>& out) {
+    if (k == 1) return x;
+    out.resize((size_t)n + 1);
+    out[(size_t)n] = mpn_mul_1(out.data(), x, n, (mp_limb_t)k);
+    if (out[(size_t)n]) ++n;
+    return out.data();
   }
 
   // x·(the part of a with no prime of x): the primes of x and of a
