@@ -1,4 +1,5 @@
 #include "numbers/mp/ratmpcoef.h"
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -359,27 +360,48 @@ class t_lowestterms {
     if (mpz_cmp_ui(den, 1) == 0) return true;
     const mp_size_t n = mpz_size(den);
     if (n > kMaxLimbs) return false;
-    for (int k = 0; k < kRefs; ++k) {
-      t_ref& r = m_refs[(m_last + kRefs - k) % kRefs];
-      uint64_t a = 0, b = 0, x = 0;
-      if (r.x == 0 || !related(den, r, a, b) || !widen(r.x, a, x)) continue;
-      if (a != b) remember(den, x);
+    // the last denominator, then the ones that started a run: in a recursive
+    // series, where a polynomial's first term stands to the first one of the
+    // polynomial before it
+    uint64_t a = 0, b = 0, x = 0;
+    if (m_recent.x && related(den, m_recent, a, b) && widen(m_recent.x, a, x)) {
+      if (a != b) remember(m_recent, den, x);
       return mpz_gcd_ui(nullptr, num, x) == 1;
     }
-    // none related: the small primes that make up the denominator, if they do
-    uint64_t x = 0;
-    if (!small_support(den, x)) return false;
-    remember(den, x);
-    return mpz_gcd_ui(nullptr, num, x) == 1;
+    for (int k = 0; k < kAnchors; ++k) {
+      const t_ref& r = m_anchors[(m_last + kAnchors - k) % kAnchors];
+      if (r.x && related(den, r, a, b) && widen(r.x, a, x)) return anchor(num, den, x);
+    }
+    // none related: the small primes that make up the denominator, if they
+    // do; after denominators that have larger ones, asked less and less often
+    if (m_skip > 0) {
+      --m_skip;
+      return false;
+    }
+    if (!small_support(den, x)) {
+      m_misses = std::min(m_misses + 1, 10);
+      m_skip = (1 << m_misses) - 1;
+      return false;
+    }
+    m_misses = 0;
+    return anchor(num, den, x);
   }
 
  private:
-  static constexpr int kRefs = 4;
+  static constexpr int kAnchors = 6;
   static constexpr mp_size_t kMaxLimbs = 1 << 15;
+  static constexpr unsigned kSmallPrimes = 1000;
   struct t_ref {
     std::vector<mp_limb_t> limbs;
     uint64_t x = 0;  // every prime of the denominator divides x; 0: no denominator
   };
+
+  bool anchor(const __mpz_struct* num, const __mpz_struct* den, uint64_t x) {
+    m_last = (m_last + 1) % kAnchors;
+    remember(m_anchors[m_last], den, x);
+    remember(m_recent, den, x);
+    return mpz_gcd_ui(nullptr, num, x) == 1;
+  }
 
   // a, b below 2^31 with den·b = ref·a, from the quotient's continued fraction
   bool related(const __mpz_struct* den, const t_ref& r, uint64_t& a, uint64_t& b) {
@@ -430,44 +452,58 @@ class t_lowestterms {
     return !__builtin_mul_overflow(x, a, &out);
   }
 
-  // x = the product of the primes below 50 dividing den, when they make it up
-  // (all of them multiply to less than 2^63)
-  static bool small_support(const __mpz_struct* den, uint64_t& x) {
-    static const unsigned primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47};
-    mpz_t rest;
+  // x = the product of the primes below 1000 dividing den, when they make it
+  // up and x fits a word: one greatest common divisor with their product
+  // finds them
+  bool small_support(const __mpz_struct* den, uint64_t& x) {
+    if (m_primes.empty()) {
+      mpz_t p;
+      mpz_init_set_ui(p, 1);
+      for (unsigned k = 2; k < kSmallPrimes; ++k)
+        if (prime(k)) mpz_mul_ui(p, p, k);
+      m_primes.assign(mpz_limbs_read(p), mpz_limbs_read(p) + mpz_size(p));
+      mpz_clear(p);
+    }
+    mpz_t g, rest, all;
+    mpz_init(g);
+    mpz_gcd(g, den, mpz_roinit_n(all, m_primes.data(), (mp_size_t)m_primes.size()));
+    const bool word = mpz_sizeinbase(g, 2) <= 63;
+    x = word ? mpz_get_ui(g) : 0;
+    mpz_clear(g);
+    if (x <= 1) return false;
     mpz_init_set(rest, den);
-    x = 1;
-    for (unsigned p : primes) {
-      if (p == 2) {
-        const mp_bitcnt_t z = mpz_scan1(rest, 0);
-        if (z) {
-          mpz_fdiv_q_2exp(rest, rest, z);
-          x *= 2;
-        }
-      } else if (mpz_divisible_ui_p(rest, p)) {
+    uint64_t left = x;
+    for (unsigned k = 2; left > 1 && k < kSmallPrimes; ++k) {
+      if (left % k) continue;
+      while (left % k == 0) left /= k;
+      if (k == 2) {
+        mpz_fdiv_q_2exp(rest, rest, mpz_scan1(rest, 0));
+      } else {
         mpz_t pz;
-        mpz_init_set_ui(pz, p);
+        mpz_init_set_ui(pz, k);
         mpz_remove(rest, rest, pz);
         mpz_clear(pz);
-        x *= p;
       }
-      if (mpz_cmp_ui(rest, 1) == 0) break;
     }
     const bool whole = mpz_cmp_ui(rest, 1) == 0;
     mpz_clear(rest);
     return whole;
   }
+  static bool prime(unsigned k) {
+    for (unsigned d = 2; d * d <= k; ++d)
+      if (k % d == 0) return false;
+    return true;
+  }
 
-  void remember(const __mpz_struct* den, uint64_t x) {
-    m_last = (m_last + 1) % kRefs;
-    t_ref& r = m_refs[m_last];
+  static void remember(t_ref& r, const __mpz_struct* den, uint64_t x) {
     r.limbs.assign(mpz_limbs_read(den), mpz_limbs_read(den) + mpz_size(den));
     r.x = x;
   }
 
-  t_ref m_refs[kRefs];
+  t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
-  std::vector<mp_limb_t> m_u, m_v;
+  int m_misses = 0, m_skip = 0;
+  std::vector<mp_limb_t> m_u, m_v, m_primes;
 };
 thread_local t_lowestterms t_lowest;
 

@@ -280,8 +280,8 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       if (mpz_divisible_ui_p(run, p)) mpz_divexact_ui(run, run, p);
     } else if (step < 14) {
       mpz_set_ui(run, 1);
-      for (int j = g() % 4; j > 0; --j) {
-        mpz_ui_pow_ui(t, pick(), g() % 200);
+      for (int j = 1 + g() % 3; j > 0; --j) {
+        mpz_ui_pow_ui(t, pick(), g() % 400);
         mpz_mul(run, run, t);
       }
     } else if (step == 14) {
