@@ -1,10 +1,13 @@
 #include "numbers/mp/ratmpcoef.h"
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <numeric>
+#include <vector>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_pairs.h"
@@ -342,6 +345,168 @@ bool save(const __mpq_struct* x, FILE* f) {
 }
 namespace {
 thread_local int t_ownfiles = 0;
+
+// Proves a fraction read from a file in its lowest terms without its greatest
+// common divisor, which is most of a read's time: the denominators of a
+// series are mostly built from a few small primes and come in runs where the
+// next one is the last times a small ratio. For a denominator whose primes
+// all divide a one-word number x, the numerator has none of them when
+// gcd(numerator, x) = 1, a pass over the numerator. What is remembered is a
+// fact of numbers (every prime of den divides x), not of a file, so it holds
+// across files; a fraction it does not prove takes the greatest common divisor.
+class t_lowestterms {
+ public:
+  bool proves(const __mpz_struct* num, const __mpz_struct* den) {
+    if (mpz_cmp_ui(den, 1) == 0) return true;
+    const mp_size_t n = mpz_size(den);
+    if (n > kMaxLimbs) return false;
+    // the last denominator, then the ones that started a run: in a recursive
+    // series, where a polynomial's first term stands to the first one of the
+    // polynomial before it
+    uint64_t a = 0, b = 0, x = 0;
+    if (m_recent.x && related(den, m_recent, a, b) && widen(m_recent.x, a, x)) {
+      if (a != b) remember(m_recent, den, x);
+      return mpz_gcd_ui(nullptr, num, x) == 1;
+    }
+    for (int k = 0; k < kAnchors; ++k) {
+      const t_ref& r = m_anchors[(m_last + kAnchors - k) % kAnchors];
+      if (r.x && related(den, r, a, b) && widen(r.x, a, x)) return anchor(num, den, x);
+    }
+    // none related: the small primes that make up the denominator, if they
+    // do; after denominators that have larger ones, asked less and less often
+    if (m_skip > 0) {
+      --m_skip;
+      return false;
+    }
+    if (!small_support(den, x)) {
+      m_misses = std::min(m_misses + 1, 10);
+      m_skip = (1 << m_misses) - 1;
+      return false;
+    }
+    m_misses = 0;
+    return anchor(num, den, x);
+  }
+
+ private:
+  static constexpr int kAnchors = 6;
+  static constexpr mp_size_t kMaxLimbs = 1 << 15;
+  static constexpr unsigned kSmallPrimes = 1000;
+  struct t_ref {
+    std::vector<mp_limb_t> limbs;
+    uint64_t x = 0;  // every prime of the denominator divides x; 0: no denominator
+  };
+
+  bool anchor(const __mpz_struct* num, const __mpz_struct* den, uint64_t x) {
+    m_last = (m_last + 1) % kAnchors;
+    remember(m_anchors[m_last], den, x);
+    remember(m_recent, den, x);
+    return mpz_gcd_ui(nullptr, num, x) == 1;
+  }
+
+  // a, b below 2^31 with den·b = ref·a, from the quotient's continued fraction
+  bool related(const __mpz_struct* den, const t_ref& r, uint64_t& a, uint64_t& b) {
+    const mp_size_t n = mpz_size(den), m = (mp_size_t)r.limbs.size();
+    if (n > m + 1 || m > n + 1) return false;
+    mpz_t rv;
+    const __mpz_struct* ref = mpz_roinit_n(rv, r.limbs.data(), m);
+    long e1, e2;
+    const double top = mpz_get_d_2exp(&e1, den), bottom = mpz_get_d_2exp(&e2, ref);
+    const double q = std::ldexp(top / bottom, (int)(e1 - e2));
+    if (!(q < 0x1p31 && q > 0x1p-31)) return false;
+    // convergents p/q of the quotient until one is close
+    double t = q;
+    uint64_t p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+    for (int step = 0; step < 64; ++step) {
+      const double whole = std::floor(t);
+      if (whole >= 0x1p31) return false;
+      const uint64_t w = (uint64_t)whole;
+      const uint64_t p2 = w * p1 + p0, q2 = w * q1 + q0;
+      if (p2 >= (1ull << 31) || q2 >= (1ull << 31)) return false;
+      p0 = p1, q0 = q1, p1 = p2, q1 = q2;
+      if (std::fabs((double)p1 / (double)q1 - q) <= q * 0x1p-40) break;
+      const double frac = t - whole;
+      if (frac <= 0) break;
+      t = 1 / frac;
+    }
+    a = p1, b = q1;
+    if (a == 0 || b == 0) return false;
+    if (a == b) return n == m && mpn_cmp(mpz_limbs_read(den), r.limbs.data(), n) == 0;
+    // checked exactly: den·b against ref·a, a factor of 1 not multiplied
+    mp_size_t nu = n, nv = m;
+    const mp_limb_t* u = times(mpz_limbs_read(den), nu, b, m_u);
+    const mp_limb_t* v = times(r.limbs.data(), nv, a, m_v);
+    return nu == nv && mpn_cmp(u, v, nu) == 0;
+  }
+  // x (n limbs) times k, n updated; x itself when k is 1
+  static const mp_limb_t* times(const mp_limb_t* x, mp_size_t& n, uint64_t k, std::vector<mp_limb_t>& out) {
+    if (k == 1) return x;
+    out.resize((size_t)n + 1);
+    out[(size_t)n] = mpn_mul_1(out.data(), x, n, (mp_limb_t)k);
+    if (out[(size_t)n]) ++n;
+    return out.data();
+  }
+
+  // x·(the part of a with no prime of x): the primes of x and of a
+  static bool widen(uint64_t x, uint64_t a, uint64_t& out) {
+    for (uint64_t g; (g = std::gcd(a, x)) > 1;) a /= g;
+    return !__builtin_mul_overflow(x, a, &out);
+  }
+
+  // x = the product of the primes below 1000 dividing den, when they make it
+  // up and x fits a word: one greatest common divisor with their product
+  // finds them
+  bool small_support(const __mpz_struct* den, uint64_t& x) {
+    if (m_primes.empty()) {
+      mpz_t p;
+      mpz_init_set_ui(p, 1);
+      for (unsigned k = 2; k < kSmallPrimes; ++k)
+        if (prime(k)) mpz_mul_ui(p, p, k);
+      m_primes.assign(mpz_limbs_read(p), mpz_limbs_read(p) + mpz_size(p));
+      mpz_clear(p);
+    }
+    mpz_t g, rest, all;
+    mpz_init(g);
+    mpz_gcd(g, den, mpz_roinit_n(all, m_primes.data(), (mp_size_t)m_primes.size()));
+    const bool word = mpz_sizeinbase(g, 2) <= 63;
+    x = word ? mpz_get_ui(g) : 0;
+    mpz_clear(g);
+    if (x <= 1) return false;
+    mpz_init_set(rest, den);
+    uint64_t left = x;
+    for (unsigned k = 2; left > 1 && k < kSmallPrimes; ++k) {
+      if (left % k) continue;
+      while (left % k == 0) left /= k;
+      if (k == 2) {
+        mpz_fdiv_q_2exp(rest, rest, mpz_scan1(rest, 0));
+      } else {
+        mpz_t pz;
+        mpz_init_set_ui(pz, k);
+        mpz_remove(rest, rest, pz);
+        mpz_clear(pz);
+      }
+    }
+    const bool whole = mpz_cmp_ui(rest, 1) == 0;
+    mpz_clear(rest);
+    return whole;
+  }
+  static bool prime(unsigned k) {
+    for (unsigned d = 2; d * d <= k; ++d)
+      if (k % d == 0) return false;
+    return true;
+  }
+
+  static void remember(t_ref& r, const __mpz_struct* den, uint64_t x) {
+    r.limbs.assign(mpz_limbs_read(den), mpz_limbs_read(den) + mpz_size(den));
+    r.x = x;
+  }
+
+  t_ref m_recent, m_anchors[kAnchors];
+  int m_last = 0;
+  int m_misses = 0, m_skip = 0;
+  std::vector<mp_limb_t> m_u, m_v, m_primes;
+};
+thread_local t_lowestterms t_lowest;
+
 template <class S>
 bool load_q(__mpq_struct* x, S& f) {
   if (!load(mpq_numref(x), f) || !load(mpq_denref(x), f)) return false;
@@ -349,7 +514,9 @@ bool load_q(__mpq_struct* x, S& f) {
     mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
     return false;
   }
-  if (t_ownfiles == 0 || mpz_sgn(mpq_denref(x)) < 0) mpq_canonicalize(x);
+  if (mpz_sgn(mpq_denref(x)) < 0 ||
+      (t_ownfiles == 0 && (mpz_sgn(mpq_numref(x)) == 0 || !t_lowest.proves(mpq_numref(x), mpq_denref(x)))))
+    mpq_canonicalize(x);
   return true;
 }
 }  // namespace

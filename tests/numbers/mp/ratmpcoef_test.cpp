@@ -3,12 +3,14 @@
 #include "numbers/mp/ratmpcoef.h"
 #include <gtest/gtest.h>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 #include "coef/coef_reptypes.h"
 #include "coef/coefvalue.h"
 #include "numbers/machine_testing.h"
+#include "runtime/files/files.h"
 
 namespace {
 
@@ -243,6 +245,126 @@ TEST(RatmpCoef, BinaryLoadRefusesZeroDenominatorAndNormalises) {
     EXPECT_EQ(x.flag, c.kind);
     drop(x);
   }
+}
+
+// Fractions as GMP writes them (mpz_out_raw), in the runs a series file holds:
+// each denominator the last one times or over a small prime, now and then one
+// with a large prime or a jump, a numerator now and then sharing a prime with
+// its denominator or with one before it, signs on either side, zeros and
+// ones. The reader must give each in lowest terms with a positive
+// denominator, the same numbers mpq_canonicalize gives.
+struct t_fracrecords {
+  std::vector<std::pair<std::string, std::string>> written;  // as decimal texts
+  std::string bytes;
+};
+t_fracrecords fraction_records(std::mt19937& g, int count) {
+  static const unsigned pool[] = {2, 3, 5, 7, 11, 13, 47};
+  t_fracrecords r;
+  mpz_t num, den, run, big, t;
+  mpz_inits(num, den, run, big, t, nullptr);
+  mpz_set_ui(run, 1);
+  gmp_randstate_t st;
+  gmp_randinit_default(st);
+  gmp_randseed_ui(st, g());
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  auto pick = [&] { return pool[g() % (sizeof pool / sizeof *pool)]; };
+  for (int k = 0; k < count; ++k) {
+    // the run's denominator: times or over a small prime, or a jump
+    const unsigned step = g() % 16;
+    if (step < 7) {
+      mpz_mul_ui(run, run, pick());
+    } else if (step < 12) {
+      const unsigned p = pick();
+      if (mpz_divisible_ui_p(run, p)) mpz_divexact_ui(run, run, p);
+    } else if (step < 14) {
+      mpz_set_ui(run, 1);
+      for (int j = 1 + g() % 3; j > 0; --j) {
+        mpz_ui_pow_ui(t, pick(), g() % 400);
+        mpz_mul(run, run, t);
+      }
+    } else if (step == 14) {
+      mpz_set_ui(run, 1);
+    }
+    mpz_set(den, run);
+    // now and then a prime no small one divides, in the denominator alone or in both
+    const bool large = g() % 8 == 0;
+    if (large) {
+      mpz_urandomb(big, st, 40 + g() % 80);
+      mpz_nextprime(big, big);
+      mpz_mul(den, den, big);
+    }
+    mpz_urandomb(num, st, 1 + g() % 400);
+    if (mpz_sgn(num) == 0 || g() % 20 == 0) mpz_set_ui(num, g() % 3);
+    switch (g() % 6) {
+      case 0:  // a prime of the denominator: not in lowest terms
+        mpz_mul_ui(num, num, mpz_divisible_ui_p(den, 3) ? 3 : pick());
+        break;
+      case 1:  // a small prime, in the denominator or not
+        mpz_mul_ui(num, num, pick());
+        break;
+      case 2:
+        if (large) mpz_mul(num, num, big);
+        break;
+      default:
+        break;
+    }
+    if (g() % 4 == 0) mpz_neg(num, num);
+    if (g() % 10 == 0) {
+      mpz_neg(num, num);
+      mpz_neg(den, den);
+    }
+    auto text = [](const mpz_t x) {
+      std::string d(mpz_sizeinbase(x, 10) + 2, '\0');
+      mpz_get_str(d.data(), 10, x);
+      return std::string(d.c_str());
+    };
+    r.written.push_back({text(num), text(den)});
+    mpz_out_raw(f, num);
+    mpz_out_raw(f, den);
+  }
+  fclose(f);
+  r.bytes.assign(buf, len);
+  free(buf);
+  gmp_randclear(st);
+  mpz_clears(num, den, run, big, t, nullptr);
+  return r;
+}
+
+void fractions_read_lowest(unsigned seed) {
+  tables();
+  std::mt19937 g(seed);
+  for (int file = 0; file < 6; ++file) {
+    const t_fracrecords r = fraction_records(g, 400);
+    for (bool block : {false, true}) {
+      FILE* f = tmpfile();
+      ASSERT_EQ(fwrite(r.bytes.data(), 1, r.bytes.size(), f), r.bytes.size());
+      rewind(f);
+      std::optional<t_zlk_filebuf> b;
+      if (block) b.emplace(f, (long long)r.bytes.size());
+      mpq_t got, want;
+      mpq_inits(got, want, nullptr);
+      for (size_t k = 0; k < r.written.size(); ++k) {
+        ASSERT_TRUE(block ? load(got, *b) : load(got, f)) << "seed " << seed << " record " << k;
+        mpz_set_str(mpq_numref(want), r.written[k].first.c_str(), 10);
+        mpz_set_str(mpq_denref(want), r.written[k].second.c_str(), 10);
+        mpq_canonicalize(want);
+        EXPECT_TRUE(mpz_cmp(mpq_numref(got), mpq_numref(want)) == 0 && mpz_cmp(mpq_denref(got), mpq_denref(want)) == 0)
+            << "seed " << seed << " file " << file << " record " << k << (block ? " block" : " stream") << ": "
+            << r.written[k].first << " / " << r.written[k].second;
+      }
+      mpq_clears(got, want, nullptr);
+      b.reset();
+      fclose(f);
+    }
+  }
+}
+TEST(RatmpCoef, BinaryLoadGivesLowestTermsFixedSeed) { fractions_read_lowest(1691); }
+TEST(RatmpCoef, BinaryLoadGivesLowestTermsFreshSeed) {
+  const unsigned seed = std::random_device{}();
+  fprintf(stderr, "seed %u\n", seed);
+  fractions_read_lowest(seed);
 }
 
 TEST(RatmpCoef, FormattedRecordRoundTripsAndRefusesZeroDenominator) {

@@ -38,6 +38,7 @@
 #include "blocks/hcoef_kernels_testing.h"
 #include "numbers/machine_testing.h"
 #include "numbers/modes/modes.h"
+#include "numbers/mp/mp.h"
 #include "runtime/files/files.h"
 #include "series/recpoly/ordoncoef.h"
 #include "series/files/serie_fileops.h"
@@ -664,15 +665,19 @@ TEST_F(SerieFiles, BufferedReadAgreesWithTheStreamRead) {
         coef c = random_series(g);
         if (shape == 2) {
           // a power of a sum of the four variables: hundreds of terms, and
-          // in the multiprecision modes numbers of hundreds of bits
+          // in the multiprecision modes numbers of hundreds of bits; the
+          // exact mode's are fractions whose denominators are made of small
+          // primes, or of one past them
           const bool wide = made == NUMRATMP || made == NUMFPMP;
-          coef base = dbl(1);
-          for (t_variable* w : v)
-            base = zlk_addcoef(base, 0,
-                               zlk_mulcoef(dbl(wide ? 0x1p60 + 0x1p13 : 3), 0,
-                                           g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, w, 1), 0),
-                               0);
+          const long long fractions[][2] = {{1, 3}, {5, 7}, {(1ll << 61) - 1, 9}, {2, 1000003}};
           ctx.setModenum(made);
+          coef base = made == NUMRATMP ? ratmp_numdenll2coef(1, 2) : dbl(1);
+          for (int i = 0; i < 4; ++i) {
+            coef k = made == NUMRATMP ? ratmp_numdenll2coef(fractions[i][0], fractions[i][1])
+                                      : dbl(wide ? 0x1p60 + 0x1p13 : 3);
+            base = zlk_addcoef(base, 0, zlk_mulcoef(k, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v[i], 1), 0),
+                               0);
+          }
           modenum_convert(&base);
           annulcoef(&c);
           c = copycoef(base);
