@@ -14,7 +14,10 @@
 // against FLINT's exact product outside the timing (the double operands are
 // integers, whose products the transform gives exactly).
 //
-// Usage: leafmul_bench [-N terms] [-k int,rat,dbl] [-m polpv,polyv] [-n runs] [-r repeats]
+// -w sets the workers of both sides: zelk's _cpu, FLINT's and FFTW's threads;
+// pin the program to as many processors.
+//
+// Usage: leafmul_bench [-N terms] [-k int,rat,dbl] [-m polpv,polyv] [-n runs] [-r repeats] [-w workers]
 #include <sys/resource.h>
 #include <algorithm>
 #include <cmath>
@@ -92,7 +95,7 @@ void time_it(t_row& row, int repeats, F product) {
 struct t_zelk {
   t_cctx ctx;
   std::unique_ptr<t_variable> var;
-  explicit t_zelk(bool dense) {
+  t_zelk(bool dense, int workers) {
     t_cctx::setLocalCctx(&ctx);
     zlk_startup_register();
     coef_vtable_init();
@@ -104,7 +107,7 @@ struct t_zelk {
     coefpolrsimm_vtable_init();
     zlk_polytask_init();
     zlk_cpu_setscheduler(VELTA_setavailablecpu);  // as the start-up has _cpu reach the scheduler
-    zlk_set_gcpu(1);
+    zlk_set_gcpu(workers);
     VELTA_setloadaware(false);
     ctx.setMode(dense ? ZLK_MODE_POLPV : ZLK_MODE_POLYV);
     var.reset(new t_variable("x"));
@@ -167,9 +170,9 @@ long differs(const D& p, const fmpq_poly_t r) {
 #endif
 
 template <class D, class S>
-t_row run_zelk(t_kind kind, bool dense, long n, int repeats) {
+t_row run_zelk(t_kind kind, bool dense, long n, int repeats, int workers) {
   t_row row;
-  t_zelk z(dense);
+  t_zelk z(dense, workers);
   auto make = [&](int which) {
     D d = dense_leaf<D>(z.var.get(), kind, which, n);
     if (dense) return move2coef(d);
@@ -209,8 +212,9 @@ t_row run_zelk(t_kind kind, bool dense, long n, int repeats) {
 
 // ---- the references ----
 #ifdef ZELK_HAVE_FLINT
-t_row run_flint(t_kind kind, long n, int repeats) {
+t_row run_flint(t_kind kind, long n, int repeats, int workers) {
   t_row row;
+  flint_set_num_threads(workers);
   if (kind == K_INT) {
     fmpz_poly_t a, b;
     fmpz_poly_init(a), fmpz_poly_init(b);
@@ -253,8 +257,9 @@ t_row run_flint(t_kind kind, long n, int repeats) {
 // The product as FFTW's users write it: arrays and plans of the padded
 // length L (2^p 3^q 5^r, as FFTW transforms fastest) made by the first
 // product, kept for the later ones.
-t_row run_fftw(long n, int repeats) {
+t_row run_fftw(long n, int repeats, int workers) {
   t_row row;
+  if (workers > 1 && fftw_init_threads()) fftw_plan_with_nthreads(workers);
   std::vector<double> a((size_t)n), b((size_t)n);
   for (long j = 0; j < n; ++j) a[(size_t)j] = (double)num(0, j), b[(size_t)j] = (double)num(1, j);
   long L = 2 * n - 1;
@@ -296,46 +301,48 @@ t_row run_fftw(long n, int repeats) {
 }
 #endif
 
-bool in_child(const char* side, t_kind kind, bool dense, long n, int repeats, t_row& out) {
+bool in_child(const char* side, t_kind kind, bool dense, long n, int repeats, int workers, t_row& out) {
   return bench_in_child({"leafmul_bench", "--child", side, kKindName[kind], dense ? "1" : "0", std::to_string(n),
-                         std::to_string(repeats)},
-                        7, out);
+                         std::to_string(repeats), std::to_string(workers)},
+                        8, out);
 }
 
-// leafmul_bench --child z|f|w kind dense n repeats fd
+// leafmul_bench --child z|f|w kind dense n repeats workers fd
 int child(char** argv) {
   const t_kind kind = !strcmp(argv[3], "int") ? K_INT : !strcmp(argv[3], "rat") ? K_RAT : K_DBL;
   const bool dense = atoi(argv[4]) != 0;
   const long n = atol(argv[5]);
   const int repeats = atoi(argv[6]);
+  const int workers = std::max(1, atoi(argv[7]));
   t_row r;
   if (!strcmp(argv[2], "z")) {
-    if (kind == K_INT) r = run_zelk<t_polrdintmp, t_polrsintmp>(kind, dense, n, repeats);
-    else if (kind == K_RAT) r = run_zelk<t_polrdratmp, t_polrsratmp>(kind, dense, n, repeats);
-    else r = run_zelk<t_polrddbl, t_polrsdbl>(kind, dense, n, repeats);
+    if (kind == K_INT) r = run_zelk<t_polrdintmp, t_polrsintmp>(kind, dense, n, repeats, workers);
+    else if (kind == K_RAT) r = run_zelk<t_polrdratmp, t_polrsratmp>(kind, dense, n, repeats, workers);
+    else r = run_zelk<t_polrddbl, t_polrsdbl>(kind, dense, n, repeats, workers);
   }
 #ifdef ZELK_HAVE_FLINT
-  if (!strcmp(argv[2], "f")) r = run_flint(kind, n, repeats);
+  if (!strcmp(argv[2], "f")) r = run_flint(kind, n, repeats, workers);
 #endif
 #ifdef ZELK_HAVE_FFTW_BENCH
-  if (!strcmp(argv[2], "w")) r = run_fftw(n, repeats);
+  if (!strcmp(argv[2], "w")) r = run_fftw(n, repeats, workers);
 #endif
-  const int fd = atoi(argv[7]);
+  const int fd = atoi(argv[8]);
   return write(fd, &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 8 && !strcmp(argv[1], "--child")) return child(argv);
+  if (argc == 9 && !strcmp(argv[1], "--child")) return child(argv);
   long n = 100000;
-  int runs = 5, repeats = 5;
+  int runs = 5, repeats = 5, workers = 1;
   std::vector<t_kind> kinds;
   std::vector<bool> modes;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!strcmp(argv[i], "-N")) n = std::max(1L, atol(argv[i + 1]));
     else if (!strcmp(argv[i], "-n")) runs = std::max(1, atoi(argv[i + 1]));
     else if (!strcmp(argv[i], "-r")) repeats = std::max(1, atoi(argv[i + 1]));
+    else if (!strcmp(argv[i], "-w")) workers = std::max(1, atoi(argv[i + 1]));
     else if (!strcmp(argv[i], "-k"))
       for (char* s = strtok(argv[i + 1], ","); s; s = strtok(nullptr, ","))
         kinds.push_back(!strcmp(s, "int") ? K_INT : !strcmp(s, "rat") ? K_RAT : K_DBL);
@@ -344,8 +351,8 @@ int main(int argc, char** argv) {
   }
   if (kinds.empty()) kinds = {K_INT, K_RAT, K_DBL};
   if (modes.empty()) modes = {true, false};
-  printf("# leaves of %ld terms; times in ms, medians of %d pairs of runs (warm: median of %d products)\n", n, runs,
-         repeats);
+  printf("# leaves of %ld terms, %d worker(s); times in ms, medians of %d pairs of runs", n, workers, runs);
+  printf(" (warm: median of %d products)\n", repeats);
   printf("# ratios zelk/reference: median [least greatest]; reference: FLINT (int, rat), FFTW real FFT (dbl)\n");
   printf("%-4s %-5s %5s | %8s %8s %-18s | %8s %8s %-18s | %13s %13s | %8s %s\n", "kind", "mode", "load", "z cold",
          "R cold", "ratio", "z warm", "R warm", "ratio", "faults z: cold", "warm, R: cold warm", "terms", "check");
@@ -357,8 +364,8 @@ int main(int argc, char** argv) {
       bool zok = true, rok = true;
       for (int run = 0; run < runs; ++run) {
         t_row z, r;
-        zok = in_child("z", kind, dense, n, repeats, z) && z.ok && zok;
-        rok = in_child(kind == K_DBL ? "w" : "f", kind, dense, n, repeats, r) && r.ok && rok;
+        zok = in_child("z", kind, dense, n, repeats, workers, z) && z.ok && zok;
+        rok = in_child(kind == K_DBL ? "w" : "f", kind, dense, n, repeats, workers, r) && r.ok && rok;
         zs.push_back(z), rs.push_back(r);
       }
       const bool rowgood = zok && (!rok || zs[0].terms == rs[0].terms);

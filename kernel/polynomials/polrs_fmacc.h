@@ -28,6 +28,7 @@
 #include "polynomials/polrd_fmacc.h"
 #include "numbers/mp/mp.h"
 #include "runtime/containers/containers.h"
+#include "runtime/system/system.h"
 #include "series/recpoly/recpoly.h"
 
 // Paths of the sparse dispatch, for the tests' recording hook.
@@ -357,15 +358,32 @@ struct t_dblread {
   }
 
  private:
+  // One walk; arrays too short are sized once for the rest of the list,
+  // counted from where they ran out (grown by doubling, a first long list was
+  // faulted in and copied about twice its size).
   template <class L>
   static bool one(const L& p, t_side& t) {
     t.n = 0;
     for (auto n = p.getrootterm(); n; n = n->next, ++t.n) {
-      if ((size_t)t.n == t.v.size()) t.v.resize(std::max<size_t>(64, 2 * t.v.size())), t.d.resize(t.v.size());
+      if ((size_t)t.n == t.v.size()) grow(t, n);
       t.v[(size_t)t.n] = n->c;
       t.d[(size_t)t.n] = n->deg;
     }
     return t.n > 0;
+  }
+  template <class N>
+  static void grow(t_side& t, const N* from) {
+    size_t want = (size_t)t.n;
+    for (const N* n = from; n; n = n->next) ++want;
+    want = std::max<size_t>(64, want);
+    std::vector<double> v;
+    std::vector<int> d;
+    v.reserve(want), d.reserve(want);
+    zlk_advise_populate(v.data(), want * sizeof(double));
+    zlk_advise_populate(d.data(), want * sizeof(int));
+    v.assign(t.v.begin(), t.v.begin() + t.n), d.assign(t.d.begin(), t.d.begin() + t.n);
+    v.resize(want), d.resize(want);
+    t.v.swap(v), t.d.swap(d);
   }
   static t_side* kept() {
     static thread_local t_side k[2];

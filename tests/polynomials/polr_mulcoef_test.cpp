@@ -2,10 +2,13 @@
 // kernel's table holds them: products that leave a number or narrow their kind,
 // products over two variables becoming series polynomials, products by every
 // number kind of the grid in both orders, pairs without an entry, and the
-// square-and-multiply order of the generic power. Run in a child: start-up is
-// once per process.
+// square-and-multiply order of the generic power; long leaves of both storage
+// forms against the schoolbook sums. Run in a child: start-up is once per
+// process.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <optional>
 #include <random>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
 #include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/recpoly/recpoly.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -595,5 +599,250 @@ void check_fused_series(const char* home) {
   exit(0);
 }
 TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_child_passes(check_fused_series); }
+
+
+// ---- long leaves of both modes against the schoolbook sums ----
+// The product entry of two sparse leaves (the mode POLYV's) and of two dense
+// ones of the same numbers (POLPV's), integers, fractions and doubles, at
+// lengths on both sides of the packed product's, the transforms' and the
+// sparse dispatch's limits, as runs and with small and large gaps, on 1 and
+// 4 workers. Exact cells equal the schoolbook sums (made over each operand's
+// common denominator); doubles of small whole numbers do too, since the
+// transforms give them exactly; other doubles agree bit for bit between the
+// modes on runs, where both take one road, and between the worker counts
+// everywhere. One
+// fixed seed and one fresh one, printed with the failing case.
+enum t_leafkind { L_INT, L_RAT, L_DBL };
+struct t_leafcase {
+  t_leafkind kind;
+  int na, nb;
+  int gap;    // largest gap between the degrees of two terms (0: a run)
+  int bits;   // numerators' size; doubles: 0 for fractions in (-1, 1)
+  int dbits;  // denominators' size (fractions), 0 for 1 to 6
+};
+struct t_randleaf {
+  std::vector<int> deg;
+  std::vector<__mpq_struct> q;  // exact values (doubles: the double's value)
+  std::vector<double> d;
+  ~t_randleaf() {
+    for (auto& v : q) mpq_clear(&v);
+  }
+};
+void randleaf(t_randleaf& L, const t_leafcase& c, int n, std::mt19937_64& g) {
+  std::uniform_int_distribution<int> gap(0, c.gap), start(-3, 3), small(1, 6);
+  std::uniform_real_distribution<double> U(-1, 1);
+  gmp_randstate_t st;
+  gmp_randinit_default(st);
+  gmp_randseed_ui(st, g());
+  L.q.resize((size_t)n);
+  int d = start(g);
+  for (int i = 0; i < n; ++i, d += 1 + gap(g)) {
+    L.deg.push_back(d);
+    __mpq_struct* v = &L.q[(size_t)i];
+    mpq_init(v);
+    if (c.kind == L_DBL) {
+      double x = c.bits ? (double)((int64_t)(g() % (2ull << c.bits)) - (int64_t)(1ull << c.bits)) : U(g);
+      if (x == 0) x = 1;
+      L.d.push_back(x);
+      mpq_set_d(v, x);
+      continue;
+    }
+    do mpz_urandomb(mpq_numref(v), st, (mp_bitcnt_t)c.bits);
+    while (!mpz_sgn(mpq_numref(v)));
+    if (g() & 1) mpz_neg(mpq_numref(v), mpq_numref(v));
+    if (c.kind == L_RAT) {
+      if (c.dbits) mpz_urandomb(mpq_denref(v), st, (mp_bitcnt_t)c.dbits), mpz_add_ui(mpq_denref(v), mpq_denref(v), 1);
+      else mpz_set_ui(mpq_denref(v), (unsigned long)small(g));
+      mpq_canonicalize(v);
+    }
+  }
+  gmp_randclear(st);
+}
+// The leaf of class P holding L.
+template <class P>
+coef leafof(t_variable* v, const t_randleaf& L) {
+  using T = typename P::elem_t;
+  auto set = [&](T& c, size_t i) {
+    polr_zero(c);
+    if constexpr (std::is_same_v<T, double>) c = L.d[i];
+    else if constexpr (std::is_same_v<T, __mpz_struct[1]>) mpz_set(c, mpq_numref(&L.q[i]));
+    else mpq_set(c, &L.q[i]);
+  };
+  P p;
+  if constexpr (polr_isdense<P>) {
+    p.init_set(v, L.deg.front(), L.deg.back());
+    for (int d = p.getdegreemin(); d <= p.getdegreemax(); ++d) polr_zero(*p.getcoef(d));
+    for (size_t i = 0; i < L.deg.size(); ++i) {
+      clear(*p.getcoef(L.deg[i]));
+      set(*p.getcoef(L.deg[i]), i);
+    }
+  } else {
+    p.init_set(v, L.deg.back(), 0);
+    typename P::node_t* last = nullptr;
+    for (size_t i = 0; i < L.deg.size(); ++i) set((last = p.insertnext(L.deg[i], last))->c, i);
+  }
+  return move2coef(p);
+}
+// v in base 16, in a buffer of ours (the kernel's GMP allocator is not the C
+// library's).
+std::string hexof(const __mpq_struct* v) {
+  std::string b(mpz_sizeinbase(mpq_numref(v), 16) + mpz_sizeinbase(mpq_denref(v), 16) + 3, '\0');
+  mpq_get_str(b.data(), 16, v);
+  b.resize(strlen(b.c_str()));
+  return b;
+}
+// The non-zero cells of a product of the leaf kinds, as (degree, exact value)
+// and, for doubles, their bits; false for another kind.
+struct t_cells {
+  std::vector<int> deg;
+  std::vector<std::string> val;
+  std::vector<uint64_t> bits;
+};
+template <class P>
+void cellsof(const coef& r, t_cells& out) {
+  for (auto it = coef2type<P>(r).getiter(); it.end(); it.next()) {
+    const auto& c = *it.getcoef();
+    using T = typename P::elem_t;
+    if constexpr (polr_isdense<P>)
+      if (zlk_iszero(c)) continue;
+    out.deg.push_back(it.getdegree());
+    mpq_t t;
+    mpq_init(t);
+    if constexpr (std::is_same_v<T, double>) {
+      mpq_set_d(t, c);
+      uint64_t b;
+      memcpy(&b, &c, sizeof b);
+      out.bits.push_back(b);
+    } else if constexpr (std::is_same_v<T, __mpz_struct[1]>) {
+      mpq_set_z(t, c);
+    } else {
+      mpq_set(t, c);
+    }
+    out.val.push_back(hexof(t));
+    mpq_clear(t);
+  }
+}
+bool cells(const coef& r, t_cells& out) {
+  switch (r.flag) {
+    case BH_POLRSINTMP: return cellsof<t_polrsintmp>(r, out), true;
+    case BH_POLRSRATMP: return cellsof<t_polrsratmp>(r, out), true;
+    case BH_POLRSDBL: return cellsof<t_polrsdbl>(r, out), true;
+    case BH_POLRDINTMP: return cellsof<t_polrdintmp>(r, out), true;
+    case BH_POLRDRATMP: return cellsof<t_polrdratmp>(r, out), true;
+    case BH_POLRDDBL: return cellsof<t_polrddbl>(r, out), true;
+    default: return false;
+  }
+}
+// The schoolbook sums of a*b over each operand's common denominator.
+t_cells schoolbook(const t_randleaf& a, const t_randleaf& b) {
+  auto scaled = [](const t_randleaf& L, mpz_t den, std::vector<__mpz_struct>& num) {
+    mpz_set_ui(den, 1);
+    for (auto& v : L.q) mpz_lcm(den, den, mpq_denref(&v));
+    num.resize(L.q.size());
+    for (size_t i = 0; i < L.q.size(); ++i) {
+      mpz_init(&num[i]);
+      mpz_divexact(&num[i], den, mpq_denref(&L.q[i]));
+      mpz_mul(&num[i], &num[i], mpq_numref(&L.q[i]));
+    }
+  };
+  mpz_t da, db;
+  mpz_init(da), mpz_init(db);
+  std::vector<__mpz_struct> na, nb;
+  scaled(a, da, na), scaled(b, db, nb);
+  const int lo = a.deg.front() + b.deg.front(), hi = a.deg.back() + b.deg.back();
+  std::vector<__mpz_struct> sum((size_t)(hi - lo + 1));
+  for (auto& z : sum) mpz_init(&z);
+  for (size_t i = 0; i < na.size(); ++i)
+    for (size_t j = 0; j < nb.size(); ++j) mpz_addmul(&sum[(size_t)(a.deg[i] + b.deg[j] - lo)], &na[i], &nb[j]);
+  t_cells out;
+  mpq_t t;
+  mpq_init(t);
+  mpz_mul(da, da, db);
+  for (size_t k = 0; k < sum.size(); ++k) {
+    if (mpz_sgn(&sum[k])) {
+      mpq_set_num(t, &sum[k]);
+      mpq_set_den(t, da);
+      mpq_canonicalize(t);
+      out.deg.push_back(lo + (int)k);
+      out.val.push_back(hexof(t));
+    }
+  }
+  mpq_clear(t);
+  for (auto* v : {&na, &nb, &sum})
+    for (auto& z : *v) mpz_clear(&z);
+  mpz_clear(da), mpz_clear(db);
+  return out;
+}
+template <class D, class S>
+bool leafproducts(t_cctx* ctx, t_variable* x, const t_randleaf& a, const t_randleaf& b, t_cells& dense,
+                  t_cells& sparse) {
+  coef ad = leafof<D>(x, a), bd = leafof<D>(x, b), as = leafof<S>(x, a), bs = leafof<S>(x, b);
+  coef rd = mul(ctx, ad, 0, bd, 0), rs = mul(ctx, as, 0, bs, 0);
+  const bool ok = cells(rd, dense) && cells(rs, sparse) &&
+                  (rs.flag == BH_POLRSINTMP || rs.flag == BH_POLRSRATMP || rs.flag == BH_POLRSDBL);
+  drop(rd), drop(rs);
+  return ok;
+}
+void check_long_leaves(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable x("x");
+  const t_leafcase cases[] = {
+      // below and above the packed product's limits, then the transforms'
+      {L_INT, 5, 7, 0, 10, 0},      {L_INT, 12, 40, 0, 10, 0},   {L_INT, 300, 290, 0, 10, 0},
+      {L_INT, 300, 290, 0, 40, 0},  {L_INT, 300, 290, 2, 61, 0}, {L_INT, 80, 60, 0, 100, 0},
+      // past the sparse dispatch's arrays (2,000 terms between the operands)
+      {L_INT, 700, 1400, 0, 10, 0}, {L_INT, 700, 1400, 2, 30, 0}, {L_INT, 600, 500, 40, 10, 0},
+      {L_RAT, 5, 7, 0, 10, 0},      {L_RAT, 12, 40, 0, 10, 0},   {L_RAT, 300, 290, 0, 10, 0},
+      {L_RAT, 40, 30, 0, 10, 40},   {L_RAT, 700, 1400, 0, 10, 0}, {L_RAT, 700, 1400, 2, 20, 0},
+      {L_RAT, 600, 500, 40, 10, 0},
+      // doubles of whole numbers: of 10 bits the transforms' sums are exact,
+      // of 20 they lie within the rows' bound
+      {L_DBL, 5, 7, 0, 10, 0},      {L_DBL, 300, 290, 0, 10, 0}, {L_DBL, 700, 1400, 0, 10, 0},
+      {L_DBL, 700, 1400, 2, 10, 0}, {L_DBL, 600, 500, 40, 10, 0}, {L_DBL, 700, 1400, 0, 20, 0},
+      {L_DBL, 700, 1400, 2, 20, 0},
+      {L_DBL, 5, 7, 0, 0, 0},       {L_DBL, 300, 290, 0, 0, 0},  {L_DBL, 700, 1400, 0, 0, 0},
+      {L_DBL, 700, 1400, 2, 0, 0},  {L_DBL, 1200, 1300, 0, 0, 0},
+  };
+  const uint64_t seeds[] = {169, std::random_device{}()};
+  const int saved = zlk_get_gcpu();
+  for (uint64_t seed : seeds) {
+    std::mt19937_64 g(seed);
+    int at = 0;
+    for (const t_leafcase& c : cases) {
+      ++at;
+      t_randleaf a, b;
+      randleaf(a, c, c.na, g);
+      randleaf(b, c, c.nb, g);
+      const bool exact = c.kind != L_DBL || (c.bits && c.bits <= 10);
+      const t_cells want = exact ? schoolbook(a, b) : t_cells();
+      t_cells first;
+      for (int workers : {1, 4}) {
+        zlk_set_gcpu(workers);
+        t_cells dense, sparse;
+        bool ok = c.kind == L_INT   ? leafproducts<t_polrdintmp, t_polrsintmp>(ctx, &x, a, b, dense, sparse)
+                  : c.kind == L_RAT ? leafproducts<t_polrdratmp, t_polrsratmp>(ctx, &x, a, b, dense, sparse)
+                                    : leafproducts<t_polrddbl, t_polrsdbl>(ctx, &x, a, b, dense, sparse);
+        const char* why = !ok ? "kind" : nullptr;
+        if (!why && exact && (dense.deg != want.deg || dense.val != want.val)) why = "dense against the schoolbook";
+        if (!why && exact && (sparse.deg != want.deg || sparse.val != want.val)) why = "sparse against the schoolbook";
+        if (!why && c.kind == L_DBL && !c.gap && (sparse.deg != dense.deg || sparse.bits != dense.bits))
+          why = "sparse against dense, bits";
+        if (!why && workers == 1) first = sparse;
+        if (!why && (sparse.deg != first.deg || sparse.val != first.val || sparse.bits != first.bits))
+          why = "4 workers against 1";
+        if (why) {
+          fprintf(stderr, "seed %llu, case %d (kind %d, %d x %d terms, gap %d, %d bits), %d workers: %s\n",
+                  (unsigned long long)seed, at, (int)c.kind, c.na, c.nb, c.gap, c.bits, workers, why);
+          exit(70);
+        }
+      }
+    }
+  }
+  zlk_set_gcpu(saved);
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, LongLeavesOfBothModesGiveTheSchoolbookSums) {
+  expect_child_passes(check_long_leaves);
+}
 
 }  // namespace
