@@ -20,6 +20,9 @@
 //   poissonN   the same with z and t the exponentials of two angles (Poisson
 //              series), N = 6, 10, 16 (f of 15,657 terms); qlaurent6 and
 //              qpoisson6 with fractions
+//   qcos6      f*(f+1), f = (1 + x/3 + y/5 + (z + 1/z)/2 + (t + 1/t)/7)^6 (532
+//              terms), z and t the exponentials of two angles: the cosines
+//              as a user types them
 // zelk's powers go through the power of the console.
 //
 // Every run of a row is a pair of fresh child processes, zelk then FLINT, so
@@ -188,6 +191,8 @@ const t_case kCases[] = {
      "z*t+x*z*t/3+y*z*t/5+z^2*t/7+t/2+z*t^2+z/3"},
     {"qpoisson6", "1+x/3+y/5+z/7+z^-1/2+t+t^-1/3", 6, "", 0, true, false, true,
      "z*t+x*z*t/3+y*z*t/5+z^2*t/7+t/2+z*t^2+z/3", true},
+    {"qcos6", "1+x/3+y/5+z/2+z^-1/2+t/7+t^-1/7", 6, "", 0, true, false, true,
+     "z*t+x*z*t/3+y*z*t/5+z^2*t/2+t/2+z*t^2/7+z/7", true},
 };
 // The shift of the Laurent rows' product: z and t by the degrees of both
 // operands' shifts (zelk's exponents plus it are FLINT's).
