@@ -298,7 +298,9 @@ struct t_numbers {
 void scan_number(const __mpz_struct* num, const __mpz_struct* den, t_numbers& nums) {
   nums.bits = std::max(nums.bits, mpz_sizeinbase(num, 2));
   if (den) {
-    mpz_lcm(nums.den, nums.den, den);
+    // most denominators of an operand divide the multiple already had
+    if (!(mpz_size(den) == 1 && mpz_size(nums.den) == 1 && mpz_getlimbn(nums.den, 0) % mpz_getlimbn(den, 0) == 0))
+      mpz_lcm(nums.den, nums.den, den);
     nums.fractions = true;
   } else {
     nums.addnorm(num);
@@ -374,7 +376,14 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, t_num
 // an integer.
 const __mpz_struct* scaled(const __mpz_struct* num, const __mpz_struct* qden, const __mpz_struct* den, mpz_t tmp) {
   if (!qden && mpz_cmp_ui(den, 1) == 0) return num;
-  if (!qden) {
+  if (qden && mpz_size(den) == 1 && mpz_size(num) == 1) {
+    // in words: the quotient of the denominators, exact, times the numerator
+    const unsigned __int128 v = (unsigned __int128)(mpz_getlimbn(den, 0) / mpz_getlimbn(qden, 0)) * mpz_getlimbn(num, 0);
+    const int n = (uint64_t)(v >> 64) ? 2 : 1;
+    mp_limb_t* d = mpz_limbs_write(tmp, 2);
+    d[0] = (mp_limb_t)v, d[1] = (mp_limb_t)(v >> 64);
+    mpz_limbs_finish(tmp, mpz_sgn(num) < 0 ? -n : n);
+  } else if (!qden) {
     mpz_mul(tmp, num, den);
   } else {
     mpz_divexact(tmp, den, qden);
