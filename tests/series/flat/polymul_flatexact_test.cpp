@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <random>
 #include "series/poly_testing.h"
 #include "series/polp_testing.h"
 #include "series/arith/polparith.h"
@@ -645,11 +646,17 @@ TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
 // the same terms (fractions and integers in normal form) as the list kernels,
 // numerators of one word or of several; numerators beyond four words over the
 // common denominator are multiplied as integers by the list kernels and
-// divided once per term.
+// divided once per term. A common denominator and a numerator of a word each
+// are brought over it in words, the product of two words at most; larger
+// ones by GMP. One fixed seed and one fresh.
 TEST_F(FlatExact, FractionsAgreeWithListKernels) {
-  std::mt19937_64 g(12);
+  const uint64_t fresh = std::random_device{}();
+  for (const uint64_t seed : {uint64_t(12), fresh}) {
+  std::mt19937_64 g(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
   struct {
-    int n, nv, dmax, numbits, denmax;
+    int n, nv, dmax, numbits;
+    long long denmax;
     bool dest;
     bool flat;
   } cases[] = {
@@ -658,6 +665,9 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
       {200, 3, 6, 20, 1000000007, false, true},  // numerators of two words
       {200, 3, 6, 30, 60, true, true},
       {150, 4, 4, 40, 1000, true, false},  // numerators beyond four words: integer operands
+      {150, 3, 5, 64, 9, true, true},  // numerators of a whole word, over it: two words
+      {150, 3, 5, 20, 4000000000000000007LL, false, true},  // a common denominator of two words
+      {150, 3, 5, 40, 4294967311LL, true, true},  // of a word and a half
   };
   for (auto& k : cases) {
     auto draw = [&](int n) {
@@ -681,6 +691,7 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
       EXPECT_EQ(got, want) << k.denmax << " workers " << workers;
     }
     annulcoef(&a), annulcoef(&b);
+  }
   }
 }
 
