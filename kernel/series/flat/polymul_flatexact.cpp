@@ -914,6 +914,12 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // long enough; the word and double of t_accwd are cheaper in memory, and a
   // one-word sum is added in memory as fast as the short runs of sparse
   // operands sum it in registers (runs of 3.5 terms took a third longer).
+  // So are sums of two words and of several, which four terms of P share
+  // the loads for: the squares of (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^6, runs
+  // of 5 and 14, took a quarter and a tenth longer by runs, those of
+  // (1+x/3+y/5+z/7+t/11)^10 and ^20 (several words) a twentieth. Sums of
+  // three words gather 128-bit bursts in registers: fateman30 by runs of 72
+  // takes a sixth less.
   std::optional<t_runs> RP, RQ;
 #ifdef ZLK_FLATEXACT_VECTOR
   // runs of two terms and more, on average, fill half a vector
@@ -925,7 +931,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   if (!M.PW) {
     RP.emplace(*M.P), RQ.emplace(*M.Q);
     const double runs = (double)na / (RP->at.size() - 1) * ((double)nb / (RQ->at.size() - 1));
-    if (runs >= (words == 1 && !wide ? 64.0 : 4.0)) M.RP = &*RP, M.RQ = &*RQ;
+    if (runs >= (words == 3 && !wide ? 4.0 : 64.0)) M.RP = &*RP, M.RQ = &*RQ;
   }
   std::optional<t_fracreduce> reduce;
   if (mpz_cmp_ui(den, 1) != 0) {
