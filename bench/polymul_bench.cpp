@@ -20,6 +20,10 @@
 //   poissonN   the same with z and t the exponentials of two angles (Poisson
 //              series), N = 6, 10, 16 (f of 15,657 terms); qlaurent6 and
 //              qpoisson6 with fractions
+//   qcos6      f*(f+1), f = (1 + x/3 + y/5 + (z + 1/z)/2 + (t + 1/t)/7)^6 (532
+//              terms), z and t the exponentials of two angles: the cosines
+//              as a user types them, z and t first in zelk's order as in a
+//              script that makes the exponentials before the series
 // zelk's powers go through the power of the console.
 //
 // Every run of a row is a pair of fresh child processes, zelk then FLINT, so
@@ -156,6 +160,7 @@ struct t_case {
   bool fractions;  // exact only, FLINT: fmpq_mpoly
   const char* fa = nullptr;  // Laurent rows: FLINT's base, zelk's times z t
   bool angles = false;       // z and t are the exponentials of two angles
+  bool anglesfirst = false;  // z and t first in zelk's order of the variables
 };
 const t_case kCases[] = {
     {"uni", "1+x", 1000, "1+x", 1001, false, false, false},
@@ -188,6 +193,8 @@ const t_case kCases[] = {
      "z*t+x*z*t/3+y*z*t/5+z^2*t/7+t/2+z*t^2+z/3"},
     {"qpoisson6", "1+x/3+y/5+z/7+z^-1/2+t+t^-1/3", 6, "", 0, true, false, true,
      "z*t+x*z*t/3+y*z*t/5+z^2*t/7+t/2+z*t^2+z/3", true},
+    {"qcos6", "1+x/3+y/5+z/2+z^-1/2+t/7+t^-1/7", 6, "", 0, true, false, true,
+     "z*t+x*z*t/3+y*z*t/5+z^2*t/2+t/2+z*t^2/7+z/7", true, true},
 };
 // The shift of the Laurent rows' product: z and t by the degrees of both
 // operands' shifts (zelk's exponents plus it are FLINT's).
@@ -252,7 +259,9 @@ struct t_zelk {
   std::vector<std::unique_ptr<t_variable>> vars;
   t_kind kind;
   bool dense = false;  // operands and products in the dense representation
-  explicit t_zelk(t_kind k) : kind(k) {
+  // anglesfirst: z and t made before x, y and u, first in the context's
+  // order, as a script that sets X and Y up before it types the series
+  explicit t_zelk(t_kind k, bool anglesfirst = false) : kind(k) {
     t_cctx::setLocalCctx(&ctx);
     zlk_startup_register();
     coef_vtable_init();
@@ -264,7 +273,11 @@ struct t_zelk {
     coefpolp_vtable_init();
     zlk_polytask_init();
     ctx.setModenum(k == K_INTMP ? NUMRATMP : NUMDBL);
-    for (const char* n : kVars) vars.emplace_back(new t_variable(n));
+    vars.resize(std::size(kVars));
+    for (int v : {2, 3, 0, 1, 4})
+      if (anglesfirst == (v == 2 || v == 3)) vars[v].reset(new t_variable(kVars[v]));
+    for (int v : {2, 3, 0, 1, 4})
+      if (!vars[v]) vars[v].reset(new t_variable(kVars[v]));
   }
   // z and t made the exponentials of two angles w1, w2 (kept to the end of
   // the process: the exponentials refer to them).
@@ -576,7 +589,7 @@ void time_product(t_row& row, int repeats, F product, A aftercold) {
 
 t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeats) {
   t_row row;
-  t_zelk z(kind);
+  t_zelk z(kind, k.anglesfirst);
   if (k.angles) z.makeangles();
   setkeyshift(k);
   zlk_cpu_setscheduler(VELTA_setavailablecpu);  // as the start-up has _cpu reach the scheduler

@@ -634,15 +634,15 @@ void* t_ratmpcells::limbs() {
   }
   return m_limb[m_nextlimb++];
 }
-// z, a raw record, made -m or m (m > 0) in the block d of two limbs: GMP
-// frees it by the size of the limbs it holds, which the small blocks of two
-// limbs serve.
+// z, a raw record, made -m or m (m > 0) in the block d of two limbs, both
+// its own: GMP frees it as two limbs, never taken for the own limb of an
+// integer cell (which a block of one limb must be checked for).
 static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
   const int n = (m >> 64) ? 2 : m ? 1 : 0;
   mp_limb_t* l = static_cast<mp_limb_t*>(d);
   l[0] = (mp_limb_t)m;
   l[1] = (mp_limb_t)(m >> 64);
-  z->_mp_alloc = n ? n : 1;
+  z->_mp_alloc = 2;
   z->_mp_size = neg ? -n : n;
   z->_mp_d = l;
 }

@@ -298,7 +298,9 @@ struct t_numbers {
 void scan_number(const __mpz_struct* num, const __mpz_struct* den, t_numbers& nums) {
   nums.bits = std::max(nums.bits, mpz_sizeinbase(num, 2));
   if (den) {
-    mpz_lcm(nums.den, nums.den, den);
+    // most denominators of an operand divide the multiple already had
+    if (!(mpz_size(den) == 1 && mpz_size(nums.den) == 1 && mpz_getlimbn(nums.den, 0) % mpz_getlimbn(den, 0) == 0))
+      mpz_lcm(nums.den, nums.den, den);
     nums.fractions = true;
   } else {
     nums.addnorm(num);
@@ -374,7 +376,14 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, t_num
 // an integer.
 const __mpz_struct* scaled(const __mpz_struct* num, const __mpz_struct* qden, const __mpz_struct* den, mpz_t tmp) {
   if (!qden && mpz_cmp_ui(den, 1) == 0) return num;
-  if (!qden) {
+  if (qden && mpz_size(den) == 1 && mpz_size(num) == 1) {
+    // in words: the quotient of the denominators, exact, times the numerator
+    const unsigned __int128 v = (unsigned __int128)(mpz_getlimbn(den, 0) / mpz_getlimbn(qden, 0)) * mpz_getlimbn(num, 0);
+    const int n = (uint64_t)(v >> 64) ? 2 : 1;
+    mp_limb_t* d = mpz_limbs_write(tmp, 2);
+    d[0] = (mp_limb_t)v, d[1] = (mp_limb_t)(v >> 64);
+    mpz_limbs_finish(tmp, mpz_sgn(num) < 0 ? -n : n);
+  } else if (!qden) {
     mpz_mul(tmp, num, den);
   } else {
     mpz_divexact(tmp, den, qden);
@@ -905,6 +914,12 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // long enough; the word and double of t_accwd are cheaper in memory, and a
   // one-word sum is added in memory as fast as the short runs of sparse
   // operands sum it in registers (runs of 3.5 terms took a third longer).
+  // So are sums of two words and of several, which four terms of P share
+  // the loads for: the squares of (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^6, runs
+  // of 5 and 14, took a quarter and a tenth longer by runs, those of
+  // (1+x/3+y/5+z/7+t/11)^10 and ^20 (several words) a twentieth. Sums of
+  // three words gather 128-bit bursts in registers: fateman30 by runs of 72
+  // takes a sixth less.
   std::optional<t_runs> RP, RQ;
 #ifdef ZLK_FLATEXACT_VECTOR
   // runs of two terms and more, on average, fill half a vector
@@ -916,7 +931,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   if (!M.PW) {
     RP.emplace(*M.P), RQ.emplace(*M.Q);
     const double runs = (double)na / (RP->at.size() - 1) * ((double)nb / (RQ->at.size() - 1));
-    if (runs >= (words == 1 && !wide ? 64.0 : 4.0)) M.RP = &*RP, M.RQ = &*RQ;
+    if (runs >= (words == 3 && !wide ? 4.0 : 64.0)) M.RP = &*RP, M.RQ = &*RQ;
   }
   std::optional<t_fracreduce> reduce;
   if (mpz_cmp_ui(den, 1) != 0) {

@@ -54,6 +54,17 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("e - s - a^2 - 2*a*b;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
 
+  // fractions: each sum reduced in words on the worker that made it, the
+  // same numbers as the list kernel on one processor
+  g_zlk_polymul_paths.reset();
+  interp_tsan_run("_modenum = NUMRATMP$ qa = (1+x/3+y/5+z/2+t/7)^9$ qb = qa + 1$ qf = qa*qb$");
+  EXPECT_GT(g_zlk_polymul_paths.flat.load(), 0);
+  g_zlk_polymul_flat = false;
+  interp_tsan_run(("_cpu = 1$ qs = qa*qb$ _cpu = " + cpus + "$").c_str());
+  g_zlk_polymul_flat = true;
+  EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("qf - qs;")), "0");
+  EXPECT_EQ(zlk_errorflag(), 0);
+
   // a truncated product of doubles: the flat kernel as jobs, its pairs past
   // the budget left out, the same bits as on one processor
   g_zlk_polymul_paths.reset();

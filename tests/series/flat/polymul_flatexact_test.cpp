@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numeric>
 #include <optional>
+#include <random>
 #include "series/poly_testing.h"
 #include "series/polp_testing.h"
 #include "series/arith/polparith.h"
@@ -249,7 +250,9 @@ TEST_F(FlatExact, AgreesWithListKernels) {
     int bits2 = 0;         // of b's numbers when not the rule below
   } cases[] = {
       // dense operands (300 of 343 exponents) run long, sparse ones do not;
-      // one-word sums take runs in registers only when they are longer still
+      // sums of one word, of two and of several words take runs in registers
+      // only when they are longer still (two variables to degree 20 or 30),
+      // sums of three words from the short runs on
       {300, 200, 3, 6, 20, 0, 1 << 18, false, 1, false, false},
       {300, 200, 3, 6, 20, 0, 64, true, 1, false, false},
       {950, 940, 2, 30, 20, 0, 1 << 18, false, 1, false, true},
@@ -258,8 +261,10 @@ TEST_F(FlatExact, AgreesWithListKernels) {
       {150, 150, 5, 20, 20, 0, 64, false, 1, false, false},
       {200, 200, 4, 4, 50, 0, 1 << 18, false, 2, false, false},
       {200, 200, 4, 4, 50, -1, 100, true, 2, false, false},
-      {300, 280, 3, 6, 50, 0, 1 << 18, false, 2, false, true},
-      {300, 280, 3, 6, 50, 1, 64, true, 2, false, true},
+      {300, 280, 3, 6, 50, 0, 1 << 18, false, 2, false, false},
+      {300, 280, 3, 6, 50, 1, 64, true, 2, false, false},
+      {990, 980, 3, 9, 50, 1, 1 << 18, true, 2, false, true},
+      {990, 980, 3, 9, 50, -1, 100, false, 2, false, true},
       {300, 200, 3, 6, 30, 0, 1 << 18, false, 2, true, false},
       {200, 300, 4, 4, 30, -1, 100, true, 2, true, false},
       // the largest sums the double may estimate: 2 lg(256) + 48 + 48 = 112
@@ -275,15 +280,18 @@ TEST_F(FlatExact, AgreesWithListKernels) {
       {300, 250, 3, 6, 62, 1, 1 << 18, true, 3, false, true},
       {300, 250, 3, 6, 60, 1, 64, false, 3, false, true},
       // numbers of several words
-      {150, 150, 3, 5, 64, 0, 1 << 18, false, 2, false, true, true},
+      {150, 150, 3, 5, 64, 0, 1 << 18, false, 2, false, false, true},
       {200, 200, 4, 4, 100, 0, 1 << 18, false, 4, false, false, true, 100},
       {200, 150, 4, 4, 128, -1, 100, true, 5, false, false, true, 128},
-      {300, 280, 3, 6, 70, 0, 1 << 18, false, 3, false, true, true, 70},
+      {300, 280, 3, 6, 70, 0, 1 << 18, false, 3, false, false, true, 70},
+      {420, 400, 2, 20, 70, 0, 1 << 18, false, 3, false, true, true, 70},
       {150, 250, 5, 3, 200, 0, 1 << 18, true, 4, false, false, true, 40},
       {150, 250, 5, 3, 40, 1, 300, false, 4, false, false, true, 200},
       {120, 120, 3, 5, 256, 1, 1 << 18, false, 9, false, false, true, 256},
-      {300, 250, 3, 6, 190, 0, 1 << 18, true, 7, false, true, true, 190},
-      {300, 250, 3, 6, 130, -1, 1 << 18, true, 4, false, true, true, 64},
+      {300, 250, 3, 6, 190, 0, 1 << 18, true, 7, false, false, true, 190},
+      {420, 400, 2, 20, 190, 0, 1 << 18, true, 7, false, true, true, 190},
+      {300, 250, 3, 6, 130, -1, 1 << 18, true, 4, false, false, true, 64},
+      {420, 400, 2, 20, 130, -1, 1 << 18, true, 4, false, true, true, 64},
       {150, 150, 3, 5, 257, 0, 1 << 18, false, 0, false, false, false, 20},
   };
   for (auto& k : cases) {
@@ -645,11 +653,17 @@ TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
 // the same terms (fractions and integers in normal form) as the list kernels,
 // numerators of one word or of several; numerators beyond four words over the
 // common denominator are multiplied as integers by the list kernels and
-// divided once per term.
+// divided once per term. A common denominator and a numerator of a word each
+// are brought over it in words, the product of two words at most; larger
+// ones by GMP. One fixed seed and one fresh.
 TEST_F(FlatExact, FractionsAgreeWithListKernels) {
-  std::mt19937_64 g(12);
+  const uint64_t fresh = std::random_device{}();
+  for (const uint64_t seed : {uint64_t(12), fresh}) {
+  std::mt19937_64 g(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
   struct {
-    int n, nv, dmax, numbits, denmax;
+    int n, nv, dmax, numbits;
+    long long denmax;
     bool dest;
     bool flat;
   } cases[] = {
@@ -658,6 +672,9 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
       {200, 3, 6, 20, 1000000007, false, true},  // numerators of two words
       {200, 3, 6, 30, 60, true, true},
       {150, 4, 4, 40, 1000, true, false},  // numerators beyond four words: integer operands
+      {150, 3, 5, 64, 9, true, true},  // numerators of a whole word, over it: two words
+      {150, 3, 5, 20, 4000000000000000007LL, false, true},  // a common denominator of two words
+      {150, 3, 5, 40, 4294967311LL, true, true},  // of a word and a half
   };
   for (auto& k : cases) {
     auto draw = [&](int n) {
@@ -681,6 +698,7 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
       EXPECT_EQ(got, want) << k.denmax << " workers " << workers;
     }
     annulcoef(&a), annulcoef(&b);
+  }
   }
 }
 
