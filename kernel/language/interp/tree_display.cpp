@@ -200,9 +200,15 @@ namespace {
 void syntax2ref(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_identificateur_syntaxe& ids,
                 bool known) {
   auto* ref = new t_id_elt(ids);
+  try {
+    tree_run_addIdUsed(cctx, ref);
+  } catch (...) {
+    // memory refused (error 436): the reference is nobody's
+    delete ref;
+    throw;
+  }
   value->elt = ref;
   *tag = known ? kr_id_elt_tab : kr_id_elt_tab_nom;
-  tree_run_addIdUsed(cctx, ref);
 }
 
 enum e_lookup { LOOKUP_SYMBOLE, LOOKUP_ALIASAFFECT, LOOKUP_ID };

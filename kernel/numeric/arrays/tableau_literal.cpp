@@ -123,7 +123,14 @@ dettableau cree_tab_elt(t_idcommon* value, short kind) {
     t_idcommon* v = typed_item(value, kind);
     if (!v) return dettableau{nullptr, 0};
     if (v->getFlag() == IDF_TABLEAU) return dettableau{static_cast<t_tableau*>(v), 1};
-    t_tableau* t = creeinit_tab(1);
+    t_tableau* t;
+    try {
+      t = creeinit_tab(1);
+    } catch (...) {
+      // memory refused (error 436): the item is nobody's
+      v->Vdelete();
+      throw;
+    }
     init_elt_tab_idc(t, v, t->getelts());
     return dettableau{t, 1};
   }
