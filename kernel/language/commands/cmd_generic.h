@@ -99,13 +99,7 @@ template <class OP>
 class t_tree_1op : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
-    try {
-      run(cctx, tag, value);
-    } catch (...) {
-      // memory refused (error 436): what the slot still holds is nobody's
-      tree_run_ncleanres(tag, value, 1);
-      throw;
-    }
+    tree_cmd_guarded(tag, value, 1, [&] { run(cctx, tag, value); });
   }
 
  private:
@@ -138,13 +132,7 @@ template <class OP>
 class t_tree_bin2op : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
-    try {
-      run(cctx, tag, value);
-    } catch (...) {
-      // memory refused (error 436): what the slots still hold is nobody's
-      tree_run_ncleanres(tag, value, 2);
-      throw;
-    }
+    tree_cmd_guarded(tag, value, 2, [&] { run(cctx, tag, value); });
   }
 
  private:
@@ -185,13 +173,7 @@ template <class OP>
 class t_tree_2op_to_bool : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
-    try {
-      run(cctx, tag, value);
-    } catch (...) {
-      // memory refused (error 436): the operation only read the slots
-      tree_run_ncleanres(tag, value, 2);
-      throw;
-    }
+    tree_cmd_guarded(tag, value, 2, [&] { run(cctx, tag, value); });
   }
 
  private:
@@ -212,13 +194,7 @@ template <class OP>
 class t_tree_2op_to_vecnum : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
-    try {
-      run(cctx, tag, value);
-    } catch (...) {
-      // memory refused (error 436): the operation only read the slots
-      tree_run_ncleanres(tag, value, 2);
-      throw;
-    }
+    tree_cmd_guarded(tag, value, 2, [&] { run(cctx, tag, value); });
   }
 
  private:
