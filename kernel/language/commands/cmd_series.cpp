@@ -128,9 +128,11 @@ void tree_series_var_int(t_cctx* cctx, int index, treeabs* node) {
   });
 }
 
-// deriv(series, variable): the derivative, cleaned; a temporary operand goes
-// to the operation; nothing stored when it fails.
-void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
+// deriv(series, variable) and integ(series, variable): the derivative or the
+// primitive, cleaned; a temporary operand goes to the operation; nothing
+// stored when it fails.
+template <t_idcommon* (t_idcommon::*OP)(t_cctx*, t_variable*, int)>
+void tree_calculus_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
@@ -140,10 +142,13 @@ void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
     t_idcommon* o = value[0].obj;
     const int temporary = istemporary(tag[0]) ? 1 : 0;
     absrun_setend(tag[0], value[0]);
-    t_idcommon* r = o->Vderiv(cctx, static_cast<t_variable*>(value[1].obj), temporary);
+    t_idcommon* r = (o->*OP)(cctx, static_cast<t_variable*>(value[1].obj), temporary);
     tree_run_ncleanres(tag + 1, value + 1, 1);
     put_result(cctx, tag, value, r, true);
   });
+}
+void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_calculus_int<&t_idcommon::Vderiv>(cctx, index, node);
 }
 
 // div(a, b, q, r): the Euclidean division of a by b, the quotient and the
@@ -269,22 +274,8 @@ void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
   put_result(cctx, tag, value, r, false);
 }
 
-// integ(series, variable): the primitive, cleaned; a temporary operand goes
-// to the operation; nothing stored when it fails.
 void tree_integ_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_cmd_guarded(tag, value, 2, [&] {
-    tree_coef2opaque_run(cctx, tag, value);
-    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
-    t_idcommon* o = value[0].obj;
-    const int temporary = istemporary(tag[0]) ? 1 : 0;
-    absrun_setend(tag[0], value[0]);
-    t_idcommon* r = o->Vinteg(cctx, static_cast<t_variable*>(value[1].obj), temporary);
-    tree_run_ncleanres(tag + 1, value + 1, 1);
-    put_result(cctx, tag, value, r, true);
-  });
+  tree_calculus_int<&t_idcommon::Vinteg>(cctx, index, node);
 }
 
 // {a, b} and #[a, b]: the Poisson bracket, the second one computed under the
