@@ -97,6 +97,13 @@ class t_pairhold {
     m_uv.note(v);
     m_v = &v;
   }
+  // the result computed whole in v: released whole if its wrapping unwinds
+  void whole(T3& v) {
+    m_ua = t_unwound<T1>();
+    m_ub = t_unwound<T2>();
+    m_uv = t_unwound<T3>();
+    m_v = &v;
+  }
   // the operand a or b is the result's storage, computed in place
   void inplace_a() {
     if (t_unwound<T1>::releasable && m_a) m_ua.note(coef2type<T1>(*m_a));
@@ -129,8 +136,9 @@ inline coef finish(T& v, bool zerotest) {
 template <class OP, class T>
 coef same(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)a->flag;
-  t_pairhold<T, T, T> hold(a, ka, b, kb);
+  // the result outlives the hold, which may release it
   T v;
+  t_pairhold<T, T, T> hold(a, ka, b, kb);
   if (!ka) {
     hold.inplace_a();
     T& va = coef2type<T>(*a);
@@ -149,14 +157,15 @@ coef same(coef* a, int ka, coef* b, int kb) {
     hold.result(v);
     OP::apply(v, cview<T>(*a), cview<T>(*b));
   }
+  hold.whole(v);
   return coefnum_askind(finish(v, OP::zerotest), k);
 }
 
 template <class OP, class T1, class T2>
 coef same13(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)a->flag;
-  t_pairhold<T1, T2, T1> hold(a, ka, b, kb);
   T1 v;
+  t_pairhold<T1, T2, T1> hold(a, ka, b, kb);
   if (!ka) {
     hold.inplace_a();
     T1& va = coef2type<T1>(*a);
@@ -168,6 +177,7 @@ coef same13(coef* a, int ka, coef* b, int kb) {
     hold.result(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
+  hold.whole(v);
   coef r = coefnum_askind(finish(v, OP::zerotest), k);
   if (!kb) release<T2>(*b);
   return r;
@@ -176,8 +186,8 @@ coef same13(coef* a, int ka, coef* b, int kb) {
 template <class OP, class T1, class T2>
 coef same23(coef* a, int ka, coef* b, int kb) {
   const int k = (unsigned char)b->flag;
-  t_pairhold<T1, T2, T2> hold(a, ka, b, kb);
   T2 v;
+  t_pairhold<T1, T2, T2> hold(a, ka, b, kb);
   if (!kb) {
     hold.inplace_b();
     T2& vb = coef2type<T2>(*b);
@@ -189,6 +199,7 @@ coef same23(coef* a, int ka, coef* b, int kb) {
     hold.result(v);
     OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   }
+  hold.whole(v);
   coef r = coefnum_askind(finish(v, OP::zerotest), k);
   if (!ka) release<T1>(*a);
   return r;
@@ -196,13 +207,14 @@ coef same23(coef* a, int ka, coef* b, int kb) {
 
 template <class OP, class T1, class T2, class T3>
 coef three(coef* a, int ka, coef* b, int kb) {
-  t_pairhold<T1, T2, T3> hold(a, ka, b, kb);
   T3 v;
+  t_pairhold<T1, T2, T3> hold(a, ka, b, kb);
   allocate(v);
   hold.result(v);
   OP::apply(v, cview<T1>(*a), cview<T2>(*b));
   if (!ka) release<T1>(*a);
   if (!kb) release<T2>(*b);
+  hold.whole(v);
   return finish(v, true);
 }
 

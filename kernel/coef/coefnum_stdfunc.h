@@ -14,6 +14,7 @@
 // before this header.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include "coef/coefnum_convert.h"
 #include "coef/coefnum_valueops.h"
 #include "coef/coefvalue.h"
@@ -71,6 +72,14 @@ struct coef_stdfuncreel_arg {
   X(cos) X(sin) X(tan) X(acos) X(asin) X(atan) X(cosh) X(sinh) X(tanh) X(acosh) X(asinh) \
   X(atanh) X(exp) X(log) X(log10)
 
+// Whether a number of type T that a function was writing when memory ran out
+// may be released: exact GMP numbers may be left with the count of limbs they
+// asked for and not got, and stay as they are.
+template <class T>
+constexpr bool coef_stdfunc_releasable =
+    !std::is_same_v<T, __mpz_struct (*)[1]> && !std::is_same_v<T, __mpq_struct (*)[1]> &&
+    !std::is_same_v<T, t_zintmp*> && !std::is_same_v<T, t_zratmp*>;
+
 // f(a) computed in the kind's own type T; a handed over is computed in place.
 // Results take the operand's pair where its value type is shared with another
 // kind's (coefnum_askind).
@@ -78,16 +87,25 @@ template <class T, class F>
 coef coef_functor_stdfunc(t_cctx*, coef* a, int keep) {
   const int k = (unsigned char)a->flag;
   T& x = coef2type<T>(*a);
+  T r;
   if (keep) {
-    T r;
     allocate(r);
-    F()(r, x);
-    return coefnum_askind(move2coef(r), k);
+  } else {
+    r = x;
+    coef_setzero(*a);
   }
-  T r = x;
-  coef_setzero(*a);
-  F()(r, r);
-  return coefnum_askind(move2coef(r), k);
+  try {
+    if (keep)
+      F()(r, x);
+    else
+      F()(r, r);
+    return coefnum_askind(move2coef(r), k);
+  } catch (...) {
+    // memory refused (error 436): the functions write into storage the number
+    // already has, which goes whole
+    if constexpr (coef_stdfunc_releasable<T>) clear(r);
+    throw;
+  }
 }
 
 // abs of a machine rational: the negation of the smallest 64-bit numerator does

@@ -147,7 +147,18 @@ coef move2coef(__mpq_struct (&x)[1]) {
   if (mpq_sgn(x) == 0) return coef_zero();
   if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(mpq_numref(x)));
   auto* q = reinterpret_cast<__mpq_struct(*)[1]>(zlk_mpqcell_alloc());
-  mpq_init(*q);
+  // 0/1 in the cell, part by part: the cell goes back when a part is refused
+  // (error 436), and x is still the caller's
+  bool numerator = false;
+  try {
+    mpz_init(mpq_numref(*q));
+    numerator = true;
+    mpz_init_set_ui(mpq_denref(*q), 1);
+  } catch (...) {
+    if (numerator) mpz_clear(mpq_numref(*q));
+    zlk_mpqcell_free(q);
+    throw;
+  }
   mpq_swap(*q, x);
   return withcell(q, BH_RATMP);
 }

@@ -106,7 +106,8 @@ void tree_func_id_to_bool_int(t_cctx* cctx, int index, treeabs* node, t_id_to_bo
     *tag = kr_id_elt_tab;
   else if (*tag != kr_id_elt_tab)
     tree_runiceerror(1000, "tree_func_id_to_bool_int", "eparam[0]", *tag);
-  f(cctx, value->elt);
+  // the worker only reads the reference
+  tree_cmd_guarded(tag, value, 1, [&] { f(cctx, value->elt); });
   // A command statement leaves no value behind: the reference goes with it.
   tree_run_ncleanres(tag, value, 1);
 }

@@ -99,6 +99,11 @@ template <class OP>
 class t_tree_1op : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_cmd_guarded(tag, value, 1, [&] { run(cctx, tag, value); });
+  }
+
+ private:
+  static void run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     // a named vector of machine numbers is taken as it is: the function then
     // writes a new vector over the workers, where a copy would first be made
     // whole by this thread
@@ -108,11 +113,15 @@ class t_tree_1op : public t_tree_generic {
     }
     tree_coef2opaque_run(cctx, tag, value);
     if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 1);
-    t_idcommon* r = OP().interp(cctx, value->obj, istemporary(*tag) ? 1 : 0);
+    t_idcommon* o = value->obj;
+    const int temporary = istemporary(*tag) ? 1 : 0;
+    // a temporary is the operation's from here, also when it unwinds
+    absrun_setend(*tag, *value);
+    t_idcommon* r = OP().interp(cctx, o, temporary);
     // a failed operation's stand-in result is not a value: nobody would free it
     if (zlk_errorflag()) {
       if (r) r->Vdelete();
-      return absrun_setend(*tag, *value);
+      return;
     }
     value->obj = r ? r->Vcleancoef(cctx) : nullptr;
     *tag = kr_opaque;
@@ -123,6 +132,11 @@ template <class OP>
 class t_tree_bin2op : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_cmd_guarded(tag, value, 2, [&] { run(cctx, tag, value); });
+  }
+
+ private:
+  static void run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     // an operation that only reads its operands (OP::borrows) takes a named
     // variable's value as it is rather than a copy of it
     if constexpr (requires { OP::borrows; }) {
@@ -137,12 +151,18 @@ class t_tree_bin2op : public t_tree_generic {
       tree_coef2opaque_run(cctx, tag + 1, value + 1);
     }
     if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
-    t_idcommon* r = nullptr;
-    OP().interp(cctx, r, value[0].obj, istemporary(tag[0]), value[1].obj, istemporary(tag[1]));
+    t_idcommon* a = value[0].obj;
+    t_idcommon* b = value[1].obj;
+    const int ta = istemporary(tag[0]) ? 1 : 0;
+    const int tb = istemporary(tag[1]) ? 1 : 0;
+    // temporaries are the operation's from here, also when it unwinds
+    absrun_setend(tag[0], value[0]);
     absrun_setend(tag[1], value[1]);
+    t_idcommon* r = nullptr;
+    OP().interp(cctx, r, a, ta, b, tb);
     if (zlk_errorflag()) {
       if (r) r->Vdelete();
-      return absrun_setend(tag[0], value[0]);
+      return;
     }
     value[0].obj = r ? r->Vcleancoef(cctx) : nullptr;
     tag[0] = kr_opaque;
@@ -153,6 +173,11 @@ template <class OP>
 class t_tree_2op_to_bool : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_cmd_guarded(tag, value, 2, [&] { run(cctx, tag, value); });
+  }
+
+ private:
+  static void run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     tree_coef2opaque_run(cctx, tag, value);
     if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
     if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
@@ -169,6 +194,11 @@ template <class OP>
 class t_tree_2op_to_vecnum : public t_tree_generic {
  public:
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
+    tree_cmd_guarded(tag, value, 2, [&] { run(cctx, tag, value); });
+  }
+
+ private:
+  static void run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
     tree_coef2opaque_run(cctx, tag, value);
     if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
     if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);

@@ -119,25 +119,36 @@ void tree_series_var_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_coef2opaque_run(cctx, tag, value);
-  t_idcommon* r = nullptr;
-  if (!zlk_errorflag()) r = (value[0].obj->*OP)(cctx, static_cast<const t_variable*>(value[1].obj));
-  tree_run_ncleanres(tag, value, 2);
-  put_result(cctx, tag, value, r, true);
+  tree_cmd_guarded(tag, value, 2, [&] {
+    tree_coef2opaque_run(cctx, tag, value);
+    t_idcommon* r = nullptr;
+    if (!zlk_errorflag()) r = (value[0].obj->*OP)(cctx, static_cast<const t_variable*>(value[1].obj));
+    tree_run_ncleanres(tag, value, 2);
+    put_result(cctx, tag, value, r, true);
+  });
 }
 
-// deriv(series, variable): the derivative, cleaned; a temporary operand goes
-// to the operation; nothing stored when it fails.
-void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
+// deriv(series, variable) and integ(series, variable): the derivative or the
+// primitive, cleaned; a temporary operand goes to the operation; nothing
+// stored when it fails.
+template <t_idcommon* (t_idcommon::*OP)(t_cctx*, t_variable*, int)>
+void tree_calculus_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_coef2opaque_run(cctx, tag, value);
-  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
-  t_idcommon* r = value[0].obj->Vderiv(cctx, static_cast<t_variable*>(value[1].obj), istemporary(tag[0]) ? 1 : 0);
-  absrun_setend(tag[0], value[0]);
-  tree_run_ncleanres(tag + 1, value + 1, 1);
-  put_result(cctx, tag, value, r, true);
+  tree_cmd_guarded(tag, value, 2, [&] {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    t_idcommon* o = value[0].obj;
+    const int temporary = istemporary(tag[0]) ? 1 : 0;
+    absrun_setend(tag[0], value[0]);
+    t_idcommon* r = (o->*OP)(cctx, static_cast<t_variable*>(value[1].obj), temporary);
+    tree_run_ncleanres(tag + 1, value + 1, 1);
+    put_result(cctx, tag, value, r, true);
+  });
+}
+void tree_deriv_int(t_cctx* cctx, int index, treeabs* node) {
+  tree_calculus_int<&t_idcommon::Vderiv>(cctx, index, node);
 }
 
 // div(a, b, q, r): the Euclidean division of a by b, the quotient and the
@@ -146,11 +157,13 @@ void tree_div_euclid_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  tree_coef2opaque_run(cctx, tag, value);
-  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
-  for (int k = 0; k < 2 && !zlk_errorflag(); ++k) tree_cmd_polynomialarg(cctx, tag + k, value + k, "div");
-  if (!zlk_errorflag()) zlk_ids_div_euclid(cctx, value[0].obj, value[1].obj, value[2].elt, value[3].elt);
-  tree_run_ncleanres(tag, value, 4);
+  tree_cmd_guarded(tag, value, 4, [&] {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    for (int k = 0; k < 2 && !zlk_errorflag(); ++k) tree_cmd_polynomialarg(cctx, tag + k, value + k, "div");
+    if (!zlk_errorflag()) zlk_ids_div_euclid(cctx, value[0].obj, value[1].obj, value[2].elt, value[3].elt);
+    tree_run_ncleanres(tag, value, 4);
+  });
 }
 
 // coef_factor(f, F, E): the factors of f and their multiplicities assigned
@@ -160,23 +173,25 @@ void tree_coef_factor_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args_released(cctx, index, node, tag, value)) return;
-  // the polynomial is only read: a named one is not copied
-  tree_cmd_borrownamed(cctx, tag, value, IDF_SERIE);
-  tree_coef2opaque_run(cctx, tag, value);
-  if (!zlk_errorflag()) tree_cmd_polynomialarg(cctx, tag, value, "coef_factor");
-  t_idcommon *factors = nullptr, *powers = nullptr;
-  if (!zlk_errorflag()) value[0].obj->Vfactorize(cctx, factors, powers);
-  if (zlk_errorflag()) {
-    if (factors) factors->Vdelete();
-    if (powers) powers->Vdelete();
-  } else if (factors && powers) {
-    zlk_elt_assign(cctx, value[1].elt, factors, value[2].elt, powers, 265, "coef_factor");
-  } else if (factors) {
-    affect_elt_idcommon_dispose(cctx, value[1].elt, factors);
-  } else if (powers) {
-    affect_elt_idcommon_dispose(cctx, value[2].elt, powers);
-  }
-  tree_run_ncleanres(tag, value, 3);
+  tree_cmd_guarded(tag, value, 3, [&] {
+    // the polynomial is only read: a named one is not copied
+    tree_cmd_borrownamed(cctx, tag, value, IDF_SERIE);
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_cmd_polynomialarg(cctx, tag, value, "coef_factor");
+    t_idcommon *factors = nullptr, *powers = nullptr;
+    if (!zlk_errorflag()) value[0].obj->Vfactorize(cctx, factors, powers);
+    if (zlk_errorflag()) {
+      if (factors) factors->Vdelete();
+      if (powers) powers->Vdelete();
+    } else if (factors && powers) {
+      zlk_elt_assign(cctx, value[1].elt, factors, value[2].elt, powers, 265, "coef_factor");
+    } else if (factors) {
+      affect_elt_idcommon_dispose(cctx, value[1].elt, factors);
+    } else if (powers) {
+      affect_elt_idcommon_dispose(cctx, value[2].elt, powers);
+    }
+    tree_run_ncleanres(tag, value, 3);
+  });
 }
 
 // stat(name [, option [, option]]): the statistics of the named identifier,
@@ -259,18 +274,8 @@ void tree_sereps_int(t_cctx* cctx, int index, treeabs* node) {
   put_result(cctx, tag, value, r, false);
 }
 
-// integ(series, variable): the primitive, cleaned; a temporary operand goes
-// to the operation; nothing stored when it fails.
 void tree_integ_int(t_cctx* cctx, int index, treeabs* node) {
-  absrun_enum* tag;
-  absrun_data* value;
-  if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_coef2opaque_run(cctx, tag, value);
-  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
-  t_idcommon* r = value[0].obj->Vinteg(cctx, static_cast<t_variable*>(value[1].obj), istemporary(tag[0]) ? 1 : 0);
-  absrun_setend(tag[0], value[0]);
-  tree_run_ncleanres(tag + 1, value + 1, 1);
-  put_result(cctx, tag, value, r, true);
+  tree_calculus_int<&t_idcommon::Vinteg>(cctx, index, node);
 }
 
 // {a, b} and #[a, b]: the Poisson bracket, the second one computed under the
@@ -280,14 +285,16 @@ void tree_crochet_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_coef2opaque_run(cctx, tag, value);
-  if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
-  // a fraction with a variable in its denominator is the resultant's own refusal
-  for (int k = 0; k < 2 && !zlk_errorflag(); ++k) tree_cmd_polynomialarg(cctx, tag + k, value + k);
-  t_idcommon* r = nullptr;
-  if (!zlk_errorflag()) r = zlk_id_crochet_poisson(value[0].obj, value[1].obj, TRUNCATED);
-  tree_run_ncleanres(tag, value, 2);
-  put_result(cctx, tag, value, r, true);
+  tree_cmd_guarded(tag, value, 2, [&] {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_coef2opaque_run(cctx, tag + 1, value + 1);
+    // a fraction with a variable in its denominator is the resultant's own refusal
+    for (int k = 0; k < 2 && !zlk_errorflag(); ++k) tree_cmd_polynomialarg(cctx, tag + k, value + k);
+    t_idcommon* r = nullptr;
+    if (!zlk_errorflag()) r = zlk_id_crochet_poisson(value[0].obj, value[1].obj, TRUNCATED);
+    tree_run_ncleanres(tag, value, 2);
+    put_result(cctx, tag, value, r, true);
+  });
 }
 
 // The coefficient of a slot as a value of its own: an owned one is taken, a

@@ -288,6 +288,13 @@ void tree_settabvnumjoin_int(t_cctx* cctx, int index, treeabs* node) {
   int k = 1;
   // the items are joined all at once: a long literal stays linear
   std::vector<dettableau> items;
+  try {
+    items.reserve(n);
+  } catch (...) {
+    // memory refused (error 436): the items are still the slots'
+    tree_run_ncleanres(tag + 1, value + 1, n);
+    throw;
+  }
   for (; k <= n && tag[k] == kr_dettableau; ++k) {
     items.push_back(dettableau{static_cast<t_tableau*>(value[k].dettab.tab), value[k].dettab.owned});
     absrun_setend(tag[k], value[k]);

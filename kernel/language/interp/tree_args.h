@@ -30,6 +30,20 @@ inline void tree_cmd_dropargs(t_cctx* cctx, int first, int n) {
   tree_run_ncleanres(tag, value, n);
 }
 
+// Runs a handler's work on the n slots from tag: if memory runs out (error
+// 436), what the slots still hold goes with the unwinding. The work marks a
+// slot empty before it hands the slot's temporary on, which is then the
+// callee's, also when it unwinds.
+template <class F>
+void tree_cmd_guarded(absrun_enum* tag, absrun_data* value, int n, F&& work) {
+  try {
+    work();
+  } catch (...) {
+    tree_run_ncleanres(tag, value, n);
+    throw;
+  }
+}
+
 // The n evaluated arguments of node within the bounds the table of words gives
 // the word's sized arguments; false after error 1609 for one past its bound.
 bool tree_cmd_sizesok(t_cctx* cctx, const treeabs* node, const absrun_enum* tag, const absrun_data* value, int n);

@@ -115,10 +115,24 @@ struct t_loop {
     mode = cctx->getModenum();
     counter = new t_loopcounter(start);
     coef_setzero(start);
-    auto* arg = new t_macroarg(nullptr, static_cast<t_idcommon*>(counter));
+    t_macroarg* arg;
+    try {
+      arg = new t_macroarg(nullptr, static_cast<t_idcommon*>(counter));
+    } catch (...) {
+      // memory refused (error 436): nothing holds the counter yet
+      counter->Vdelete();
+      counter = nullptr;
+      throw;
+    }
     t_genarbre<t_idcommon*>* locals = macro_affect_parametre_valeur(cctx, name, arg, nullptr);
     elt_runpile* enclosing = tree_run_getpile(cctx);
-    frame = tree_run_setpile(cctx, erunpile_for, name, enclosing->code, locals);
+    try {
+      frame = tree_run_setpile(cctx, erunpile_for, name, enclosing->code, locals);
+    } catch (...) {
+      // no frame to own the loop variable
+      supprime_symbolearbre_id(cctx, &locals);
+      throw;
+    }
     frame->loc = node->loc;
     // The direction is the step's sign: a step lost against a large counter
     // (2^63 - 1 + 1 in doubles or intervals) must not turn the loop round.

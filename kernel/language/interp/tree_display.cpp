@@ -126,7 +126,15 @@ void tree_affect_int(t_cctx* cctx, int i, treeabs* node) {
     drop_abandoned(tag + 1, value + 1, true);
     return;
   }
-  tree_affect_run(cctx, tag, value, tag + 1, value + 1);
+  try {
+    tree_affect_run(cctx, tag, value, tag + 1, value + 1);
+  } catch (...) {
+    // memory refused (error 436): the value went with the assignment, which
+    // had taken it; the target's reference was only read
+    if (tag[0] == kr_id_elt_tab || tag[0] == kr_id_elt_tab_val_nd || tag[0] == kr_id_elt_tab_nom)
+      tree_run_ncleanres(tag, value, 1);
+    throw;
+  }
 }
 
 void tree_texte_int(t_cctx* cctx, int i, treeabs* node) {
@@ -200,9 +208,15 @@ namespace {
 void syntax2ref(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_identificateur_syntaxe& ids,
                 bool known) {
   auto* ref = new t_id_elt(ids);
+  try {
+    tree_run_addIdUsed(cctx, ref);
+  } catch (...) {
+    // memory refused (error 436): the reference is nobody's
+    delete ref;
+    throw;
+  }
   value->elt = ref;
   *tag = known ? kr_id_elt_tab : kr_id_elt_tab_nom;
-  tree_run_addIdUsed(cctx, ref);
 }
 
 enum e_lookup { LOOKUP_SYMBOLE, LOOKUP_ALIASAFFECT, LOOKUP_ID };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <numeric>
 #include <type_traits>
+#include "coef/coefnum_pairarith.h"
 #include "numbers/rows/dbl_fftmul.h"
 #include "numbers/libs/flintcache.h"
 #include "numbers/libs/flintlib.h"
@@ -66,28 +67,39 @@ void pack(__mpz_struct* r, const __mpz_struct* const* x, int64_t n, size_t s) {
 
 t_mpz_kron::t_mpz_kron(const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y, int64_t ny) {
   mpz_init(p_);
-  n_ = nx > 0 && ny > 0 ? nx + ny - 1 : 0;
-  const size_t bx = maxbits(x, nx), by = x == y && nx == ny ? bx : maxbits(y, ny);
-  if (!n_ || !bx || !by) {
-    s_ = 1;  // a zero product: every digit is 0
-  } else {
-    unsigned lg = 0;
-    while ((int64_t(1) << lg) < std::min(nx, ny)) ++lg;
-    s_ = bx + by + lg + 2;
-    pack(p_, x, nx, s_);
-    if (x == y && nx == ny) {
-      mpz_mul(p_, p_, p_);
+  mpz_t q;
+  mpz_init(q);
+  // The packings are the object's until it is made: memory refused (error
+  // 436) on the way releases them. The product into p_ may leave it holding
+  // its old limbs with the count of the new ones, which is put back first.
+  coefnum_detail::t_unwound<__mpz_struct (*)[1]> product;
+  try {
+    n_ = nx > 0 && ny > 0 ? nx + ny - 1 : 0;
+    const size_t bx = maxbits(x, nx), by = x == y && nx == ny ? bx : maxbits(y, ny);
+    if (!n_ || !bx || !by) {
+      s_ = 1;  // a zero product: every digit is 0
     } else {
-      mpz_t q;
-      mpz_init(q);
-      pack(q, y, ny, s_);
-      mpz_mul(p_, p_, q);
-      mpz_clear(q);
+      unsigned lg = 0;
+      while ((int64_t(1) << lg) < std::min(nx, ny)) ++lg;
+      s_ = bx + by + lg + 2;
+      pack(p_, x, nx, s_);
+      const bool square = x == y && nx == ny;
+      if (!square) pack(q, y, ny, s_);
+      __mpz_struct(*into)[1] = &p_;
+      product.note(into);
+      mpz_mul(p_, p_, square ? p_ : q);
+      product = {};
+      negative_ = mpz_sgn(p_) < 0;
+      mpz_abs(p_, p_);
     }
-    negative_ = mpz_sgn(p_) < 0;
-    mpz_abs(p_, p_);
+    buf_.assign((s_ + 63) / 64 + 3, 0);
+  } catch (...) {
+    product.restore();
+    mpz_clear(q);
+    mpz_clear(p_);
+    throw;
   }
-  buf_.assign((s_ + 63) / 64 + 3, 0);
+  mpz_clear(q);
 }
 
 t_mpz_kron::~t_mpz_kron() { mpz_clear(p_); }

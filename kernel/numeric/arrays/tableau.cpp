@@ -294,7 +294,17 @@ bool t_tableau::init(bool checked) {
   }
   m_size = (int32_t)n;
   m_block = block;
-  if (init_ldim_elts(this, checked)) return true;
+  bool placed;
+  try {
+    placed = init_ldim_elts(this, checked);
+  } catch (...) {
+    // memory refused (error 436): the array is left with no elements
+    free(block);
+    m_block = nullptr;
+    m_size = 0;
+    throw;
+  }
+  if (placed) return true;
   free(block);
   m_block = nullptr;
   m_size = 0;
@@ -442,10 +452,24 @@ t_tableau* creeinit_tab(short kind, const char* name, int32_t ndim, list_dim_tab
     return nullptr;
   }
   // row 7's create entry always makes a general array: no table needed for it
-  auto* t = kind == IDF_TABLEAU ? cree_tab(name)
-                                : static_cast<t_tableau*>(g_zlk_id_vtable[kind].create(const_cast<char*>(name), kind));
+  t_tableau* t;
+  try {
+    t = kind == IDF_TABLEAU ? cree_tab(name)
+                            : static_cast<t_tableau*>(g_zlk_id_vtable[kind].create(const_cast<char*>(name), kind));
+  } catch (...) {
+    // memory refused (error 436): nothing holds the dimensions yet
+    delete_dim_tab(dims);
+    throw;
+  }
   t->setdims(ndim, dims);
-  if (!t->init(true)) {
+  bool made;
+  try {
+    made = t->init(true);
+  } catch (...) {
+    t->Vdelete();
+    throw;
+  }
+  if (!made) {
     t->Vdelete();
     return nullptr;
   }

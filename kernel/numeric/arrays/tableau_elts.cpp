@@ -64,11 +64,30 @@ void annultab(t_tableau* array) {
   array->clearcontents();
 }
 
+namespace {
+bool init_ldim_elts_run(t_tableau* array, bool checked, list_indice*& current);
+}  // namespace
+
 bool init_ldim_elts(t_tableau* array, bool checked) {
+  list_indice* current = nullptr;
+  try {
+    return init_ldim_elts_run(array, checked, current);
+  } catch (...) {
+    // memory refused (error 436): no element keeps indices, the odometer goes
+    for (list_elt_tab* e = array->getelts(); e; e = e->next) {
+      free_lind(e->indices);
+      e->indices = nullptr;
+    }
+    free_lind(current);
+    throw;
+  }
+}
+
+namespace {
+bool init_ldim_elts_run(t_tableau* array, bool checked, list_indice*& current) {
   enum { MAXDIM = 10 };
   int32_t first[MAXDIM], last[MAXDIM], step[MAXDIM];
   list_indice* cells[MAXDIM];
-  list_indice* current = nullptr;
   list_indice** link = &current;
   int n = 0;
   for (const list_dim_tab* d = array->getdims(); d && n < MAXDIM; d = d->next, ++n) {
@@ -109,8 +128,10 @@ bool init_ldim_elts(t_tableau* array, bool checked) {
     }
   }
   free_lind(current);
+  current = nullptr;
   return true;
 }
+}  // namespace
 
 void tableau_elts_register() {
   zlk_couple_setarrays(arraypairs);

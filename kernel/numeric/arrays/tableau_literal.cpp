@@ -123,7 +123,14 @@ dettableau cree_tab_elt(t_idcommon* value, short kind) {
     t_idcommon* v = typed_item(value, kind);
     if (!v) return dettableau{nullptr, 0};
     if (v->getFlag() == IDF_TABLEAU) return dettableau{static_cast<t_tableau*>(v), 1};
-    t_tableau* t = creeinit_tab(1);
+    t_tableau* t;
+    try {
+      t = creeinit_tab(1);
+    } catch (...) {
+      // memory refused (error 436): the item is nobody's
+      v->Vdelete();
+      throw;
+    }
     init_elt_tab_idc(t, v, t->getelts());
     return dettableau{t, 1};
   }
@@ -418,7 +425,14 @@ dettableau join_vectors_all(dettableau* items, int n, bool beside) {
     if (beside && count > INT32_MAX) return refuseall(misfit);
     if (!beside && !zlk_vecnum_cancreate(kind)) return refuseall(misfit);
   }
-  t_tableau* t = creeinit_tab(beside ? (int32_t)count : rows0);
+  t_tableau* t;
+  try {
+    t = creeinit_tab(beside ? (int32_t)count : rows0);
+  } catch (...) {
+    // memory refused (error 436): the items go, nothing taken from them yet
+    for (int i = 0; i < n; ++i) drop(items[i]);
+    throw;
+  }
   if (beside) {
     list_elt_tab* e = t->getelts();
     for (int i = 0; i < n; ++i)

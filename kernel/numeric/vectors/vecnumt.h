@@ -258,7 +258,13 @@ class t_vecnumt : public t_vecnum {
   // A new vector of the kind whose n elements the caller writes all.
   t_vecnumt* createunset(uint64_t n) const {
     t_vecnumt* r = create(0);
-    r->reset(n, 0, 0);
+    try {
+      r->reset(n, 0, 0);
+    } catch (...) {
+      // memory refused (error 436): the vector without its elements goes
+      r->Vdelete();
+      throw;
+    }
     return r;
   }
   // f over every element of a vector of doubles on the vector units

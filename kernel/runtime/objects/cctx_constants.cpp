@@ -9,7 +9,13 @@ namespace {
 coef* make(t_cctx* owner, coef*& cell, int re, int im) {
   if (!cell) {
     coef* c = static_cast<coef*>(zlk_calloc(1, sizeof(coef), "tcoef_gencalloc"));
-    *c = zlk_coef_cplxint(owner, re, im);
+    try {
+      *c = zlk_coef_cplxint(owner, re, im);
+    } catch (...) {
+      // the number refused (error 436): the cell is made again next time
+      free(c);
+      throw;
+    }
     cell = c;
   }
   return cell;

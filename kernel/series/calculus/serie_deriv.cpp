@@ -111,8 +111,13 @@ t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
   coef& c = s->getcoef();
   coef r = coef_zero();
   if (dep.explicit_ && dep.angular.empty() && dep.linked.empty() && dep.frequency.empty()) {
-    r = coef_rec(c).der_partielle_rec(ctx, &c, copy, x);
-    if (!copy) c.flag = BH_ZERO;  // consumed
+    if (copy) {
+      r = coef_rec(c).der_partielle_rec(ctx, &c, 1, x);
+    } else {
+      // handed on: the series holds it no more, also if memory runs out
+      coef h = s->t_idcoef::movecoef();
+      r = coef_rec(h).der_partielle_rec(ctx, &h, 0, x);
+    }
   } else if (!dep.none()) {
     if (dep.explicit_) r = coef_rec(c).der_partielle_rec(ctx, &c, 1, x);
     // the chain rule: dS/dV times dS_V/dx for each linked V
@@ -162,7 +167,14 @@ t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
 }
 
 t_idcommon* t_serie::Vderiv(t_cctx* cctx, t_variable* x, int t) {
-  t_serie* r = derser(cctx, this, x, t ? 0 : 1);
+  t_serie* r;
+  try {
+    r = derser(cctx, this, x, t ? 0 : 1);
+  } catch (...) {
+    // memory refused (error 436): a temporary goes as on return
+    if (t) Vdelete();
+    throw;
+  }
   if (!r) {
     if (t) Vdelete();
     return nullptr;

@@ -605,6 +605,8 @@ static bool degrees_fit(const polynome& P, const polynome& Q) {
   return false;
 }
 
+static void fmaccnotr_same(t_cctx* ctx, coef* dest, coef& a, coef& b, int par);
+
 void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
   polynome& pa = coef2poly(a);
   polynome& pb = coef2poly(b);
@@ -612,6 +614,21 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   if (o < 0) return fmacc_polycons(ctx, dest, a, ka, b, kb, par);
   if (o > 0) return fmacc_polycons(ctx, dest, b, kb, a, ka, par);
   if (!degrees_fit(pa, pb)) return dropcoefs(&a, ka, &b, kb);
+  try {
+    fmaccnotr_same(ctx, dest, a, b, par);
+  } catch (...) {
+    // memory refused (error 436): the kernels only read the operands, which
+    // go as on return
+    dropcoefs(&a, ka, &b, kb);
+    throw;
+  }
+  dropcoefs(&a, ka, &b, kb);
+}
+
+// The product of two polynomials in one variable added to dest; a and b read.
+static void fmaccnotr_same(t_cctx* ctx, coef* dest, coef& a, coef& b, int par) {
+  polynome& pa = coef2poly(a);
+  polynome& pb = coef2poly(b);
   // Jobs only where the pairs pay for waking the workers.
   const bool parallel = par && bigproduct(a, b);
   coef r;
@@ -632,7 +649,6 @@ void fmaccnotr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
     ++g_zlk_polymul_paths.seq;
     fmacc_seq<0>(ctx, dest, pa, pb, nullptr);
   }
-  dropcoefs(&a, ka, &b, kb);
 }
 
 void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, const t_troncworkstack* W,

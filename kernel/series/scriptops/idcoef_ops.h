@@ -80,11 +80,18 @@ t_idcommon* idcoef_1op(t_cctx* cctx, typename F::datatype* x, int t) {
     }
   } catch (...) {
     // a block refused (error 436): an operand the functor handed on is the
-    // callee's (c is zero then), one it had not is nobody's
+    // callee's (c is zero then), one it had not is nobody's; a temporary's
+    // holder is the operation's, as on return
     if (t) annulcoef(&c);
+    zlk_id_drop(x, t);
     throw;
   }
-  return F::create_or_use(cctx, x, t, r);
+  try {
+    return F::create_or_use(cctx, x, t, r);
+  } catch (...) {
+    zlk_id_drop(x, t);
+    throw;
+  }
 }
 
 template <class G>
@@ -113,9 +120,15 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
     // on yet is nobody's.
     if (ta) annulcoef(&ca);
     if (tb) annulcoef(&cb);
+    zlk_id_drop(x, ta, y, tb);
     throw;
   }
-  return g.create_or_use(cctx, x, ta, y, tb, r);
+  try {
+    return g.create_or_use(cctx, x, ta, y, tb, r);
+  } catch (...) {
+    zlk_id_drop(x, ta, y, tb);
+    throw;
+  }
 }
 
 template <class C>
@@ -195,7 +208,8 @@ struct idcoefconj : idcoef1op<T> {
 template <class T>
 struct idcoefneg : idcoef1op<T> {
   coef operator()(t_cctx* cctx, coef& a, int t) {
-    return zlk_mulcoef(cctx, handcoef(&a, t), !t, idcoef_neg1(cctx), 1);
+    const coef& neg1 = idcoef_neg1(cctx);
+    return zlk_mulcoef(cctx, handcoef(&a, t), !t, neg1, 1);
   }
 };
 
@@ -219,7 +233,9 @@ ZLK_IDCOEF_2OP_ROAD(idcoefmul, false, { return zlk_mulcoef(cctx, handcoef(&a, ta
 ZLK_IDCOEF_2OP(idcoefdiv, { return divcoef(cctx, handcoef(&a, ta), !ta, handcoef(&b, tb), !tb); })
 ZLK_IDCOEF_2OP_ROAD(idcoefsub, false, {
   t_coef_owned a2(takecoef(&a, !ta));
-  coef n = zlk_mulcoef(cctx, handcoef(&b, tb), !tb, idcoef_neg1(cctx), 1);
+  // -1 first: made on first use, it may be refused while b is held
+  const coef& neg1 = idcoef_neg1(cctx);
+  coef n = zlk_mulcoef(cctx, handcoef(&b, tb), !tb, neg1, 1);
   return addcoef(cctx, a2.take(), n);
 })
 ZLK_IDCOEF_2OP(idcoefpow, {
