@@ -1,17 +1,24 @@
 #include "blocks/homog/hmul_dense.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <gmp.h>
 #include <type_traits>
 #include <vector>
+#include "blocks/core/hmul.h"
 #include "blocks/core/homoginfo.h"
 #include "blocks/core/hterme.h"
+#include "blocks/homog/hntt.h"
+#include "blocks/homog/ratmp_cd.h"
 #include "numbers/rows/rows.h"
 #include "runtime/records/records.h"
 #include "runtime/errors/errors.h"
+#include "series/recpoly/recpoly.h"
 
 bool g_zlk_hmul_dense = true;
 std::atomic<long> g_zlk_hmul_dense_count{0};
+int g_zlk_hmul_ntt = 0;
+std::atomic<long> g_zlk_hmul_ntt_count{0};
 
 namespace {
 // Past this many slots an operand's packed array (a pointer a slot) is not
@@ -265,6 +272,305 @@ struct t_qsink final : t_mpq_kronsink {
     }
   }
 };
+
+// ---- the product by transforms modulo word primes, over the workers ----
+//
+// The packed index of a monomial is its degree's digit times B^m plus its
+// key; the keys of degrees i and j add up to the key of their product
+// without a carry. So the product of degree n is the sum over i of the
+// products of the key polynomials of A's degree i and B's degree n - i: each
+// key polynomial transformed once (modulo each prime, at one length that
+// holds the longest key of the result), the transforms of each result degree
+// multiplied and summed slot by slot, one inverse transform per degree and
+// prime, the sums rebuilt from their residues. Each job of the second step
+// writes the blocks of its own result degrees alone; the sums are exact, so
+// the result is the one-worker product's, whatever the workers.
+
+// Products smaller than this many pairs of numbers are not worth the
+// transforms' set-up beside the packed product.
+constexpr double kNttLeastPairs = 1 << 20;
+// The most bytes of the operands' transforms.
+constexpr int64_t kNttMostBytes = int64_t(1) << 28;
+
+// The numbers an operand gives the transforms: GMP integers (numerators
+// over a common denominator for rationals) or doubles of integers.
+struct t_nttside {
+  const Hterme* s = nullptr;
+  int lo = 0, hi = -1;
+  std::vector<int> blocks;  // the non-empty degrees
+  std::vector<int> slot;    // by degree - lo: index in blocks, -1 for none
+  int64_t count = 0;        // numbers that are not zero
+  int bits = 0;             // of the largest magnitude
+  void make(const Hterme* t, int l, int h) {
+    s = t, lo = l, hi = h;
+    slot.assign((size_t)std::max(0, h - l + 1), -1);
+    for (int d = l; d <= h; ++d) {
+      const Hcoef& x = t->tab[d - t->degmin];
+      if (x.kind == 0 || x.count <= 0) continue;
+      int64_t nz = 0;
+      if (x.kind == BH_DBL) {
+        const double* v = static_cast<const double*>(x.data);
+        for (int r = 0; r < x.count; ++r) {
+          if (v[r] == 0) continue;
+          ++nz;
+          bits = std::max(bits, (int)std::ilogb(v[r]) + 1);
+        }
+      } else {
+        const __mpz_struct* v = static_cast<const __mpz_struct*>(x.data);
+        for (int r = 0; r < x.count; ++r) {
+          if (mpz_sgn(v + r) == 0) continue;
+          ++nz;
+          bits = std::max(bits, (int)mpz_sizeinbase(v + r, 2));
+        }
+      }
+      if (!nz) continue;
+      count += nz;
+      slot[(size_t)(d - l)] = (int)blocks.size();
+      blocks.push_back(d);
+    }
+  }
+  const Hcoef& block(int d) const { return s->tab[d - s->degmin]; }
+  bool has(int d) const { return d >= lo && d <= hi && slot[(size_t)(d - lo)] >= 0; }
+};
+
+inline uint64_t residue(const Hcoef& x, int r, uint64_t p) {
+  if (x.kind == BH_DBL) {
+    const int64_t w = (int64_t) static_cast<const double*>(x.data)[r], q = w % (int64_t)p;
+    return q < 0 ? (uint64_t)(q + (int64_t)p) : (uint64_t)q;
+  }
+  return mpz_fdiv_ui(static_cast<const __mpz_struct*>(x.data) + r, p);
+}
+
+struct t_nttproduct {
+  Hterme* d;
+  const t_nttside *A, *B;
+  bool square;
+  int lo, hi, lg, nprimes;
+  int64_t N;
+  const t_keys* K;
+  std::vector<hntt::t_prime> primes;
+  hntt::t_crt crt;
+  const __mpz_struct* den;  // the rationals' common denominator, null for integers
+  mpz_t M, half;            // the primes' product and its half
+  std::vector<uint64_t> fa, fb;  // by block and prime: N values
+  std::atomic<bool> failed{false};
+
+  t_nttproduct(int P) : crt(P) {
+    mpz_init_set_ui(M, 1);
+    for (int k = 0; k < P; ++k) mpz_mul_ui(M, M, (unsigned long)hntt::prime(k));
+    mpz_init(half);
+    mpz_fdiv_q_2exp(half, M, 1);
+  }
+  ~t_nttproduct() {
+    mpz_clear(M);
+    mpz_clear(half);
+  }
+  uint64_t* trans(bool second, int block, int q) {
+    return (second ? fb : fa).data() + ((int64_t)block * nprimes + q) * N;
+  }
+  const uint64_t* of(const t_nttside& S, int deg, int q) const {
+    const std::vector<uint64_t>& f = &S == A ? fa : fb;
+    return f.data() + ((int64_t)S.slot[(size_t)(deg - S.lo)] * nprimes + q) * N;
+  }
+
+  // The transform of job k: block k / P of A (then of B), prime k % P.
+  void transform(int k) {
+    const int na = (int)A->blocks.size();
+    const int e = k / nprimes, q = k % nprimes;
+    const bool second = e >= na;
+    const t_nttside& S = second ? *B : *A;
+    const int deg = S.blocks[(size_t)(second ? e - na : e)];
+    uint64_t* t = trans(second, second ? e - na : e, q);
+    std::fill(t, t + N, 0);
+    const Hcoef& x = S.block(deg);
+    const int64_t* key = K->of[(size_t)deg].data();
+    const uint64_t p = primes[(size_t)q].p;
+    for (int r = 0; r < x.count; ++r) t[key[r]] = residue(x, r, p);
+    hntt::forward(t, lg, primes[(size_t)q]);
+  }
+
+  // Result degree n: its pairs, per prime, then the sums into d's block.
+  void degree(int n, std::vector<uint64_t>& acc, std::vector<uint64_t>& res, std::vector<const uint64_t*>& xs,
+              std::vector<const uint64_t*>& ys, mpz_t x, mpz_t t, mpq_t qt) {
+    Hcoef& dn = Hterme_at(d, n);
+    if (dn.kind == 0 || dn.count <= 0) return;
+    const int i0 = std::max(A->lo, n - B->hi), i1 = std::min(A->hi, n - B->lo);
+    const int count = dn.count;
+    res.resize((size_t)count * nprimes);
+    const int64_t* key = K->of[(size_t)n].data();
+    bool any = false;
+    for (int q = 0; q < nprimes; ++q) {
+      xs.clear(), ys.clear();
+      const uint64_t* mid = nullptr;
+      for (int i = i0; i <= i1; ++i) {
+        const int j = n - i;
+        if (!A->has(i) || !B->has(j)) continue;
+        if (square && i > j) break;
+        if (square && i == j) {
+          mid = of(*A, i, q);
+          continue;
+        }
+        xs.push_back(of(*A, i, q));
+        ys.push_back(of(*B, j, q));
+      }
+      if (xs.empty() && !mid) return;
+      any = true;
+      std::fill(acc.begin(), acc.end(), 0);
+      const hntt::t_prime& P = primes[(size_t)q];
+      hntt::muladd(acc.data(), xs.data(), ys.data(), (int)xs.size(), N, P);
+      if (square) {
+        // each pair i < j twice, the middle one once
+        const uint64_t p2 = 2 * P.p;
+        for (int64_t s = 0; s < N; ++s) {
+          const uint64_t v = 2 * acc[(size_t)s];
+          acc[(size_t)s] = v >= p2 ? v - p2 : v;
+        }
+        if (mid) hntt::muladd(acc.data(), &mid, &mid, 1, N, P);
+      }
+      hntt::inverse(acc.data(), lg, P);
+      for (int r = 0; r < count; ++r) res[(size_t)r * nprimes + q] = acc[(size_t)key[r]];
+    }
+    if (!any) return;
+    uint64_t v[hntt::kPrimes];
+    for (int r = 0; r < count; ++r) {
+      const uint64_t* rr = res.data() + (size_t)r * nprimes;
+      bool zero = true;
+      for (int q = 0; q < nprimes && zero; ++q) zero = rr[q] == 0;
+      if (zero) continue;
+      crt.digits(rr, v);
+      mpz_set_ui(x, (unsigned long)v[nprimes - 1]);
+      for (int q = nprimes - 2; q >= 0; --q) {
+        mpz_mul_ui(x, x, (unsigned long)hntt::prime(q));
+        mpz_add_ui(x, x, (unsigned long)v[q]);
+      }
+      if (mpz_cmp(x, half) > 0) mpz_sub(x, x, M);
+      if (dn.kind == BH_DBL) {
+        static_cast<double*>(dn.data)[r] += mpz_get_d(x);
+      } else if (dn.kind == BH_INTMP) {
+        __mpz_struct* z = static_cast<__mpz_struct*>(dn.data) + r;
+        if (den) ratmp_cd::add_exact(z, x, den, t);
+        else mpz_add(z, z, x);
+      } else {
+        __mpq_struct* z = static_cast<__mpq_struct*>(dn.data) + r;
+        if (den) ratmp_cd::add_over(z, x, den, qt);
+        else mpz_addmul(mpq_numref(z), mpq_denref(z), x);
+      }
+    }
+  }
+};
+
+// The transforms' ranges of jobs.
+struct t_nttforward {
+  t_nttproduct* P;
+  void run(t_cctx*, int k0, int k1) const {
+    for (int k = k0; k < k1; ++k) P->transform(k);
+  }
+};
+struct t_nttdegrees {
+  t_nttproduct* P;
+  void run(t_cctx*, int k0, int k1) const {
+    std::vector<uint64_t> acc((size_t)P->N), res;
+    std::vector<const uint64_t*> xs, ys;
+    mpz_t x, t;
+    mpq_t q;
+    mpz_init(x), mpz_init(t), mpq_init(q);
+    for (int k = k0; k < k1; ++k) P->degree(P->lo + k, acc, res, xs, ys, x, t, q);
+    mpz_clear(x), mpz_clear(t), mpq_clear(q);
+  }
+};
+
+// d += a*b over lo..hi by the transforms: 1 done, 0 when they do not take
+// the product (nothing done), -1 after an error.
+int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const t_layout& L, t_keys& K,
+              const t_kinds& kinds) {
+  if (L.m < 1 || g_zlk_hmul_ntt < 0) return 0;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const int workers = ctx && ctx->couldbeparallel() ? zlk_polytask_workers() : 1;
+  if (g_zlk_hmul_ntt == 0 && workers <= 1) return 0;
+  // the rationals' numerators over one denominator per operand, unless that
+  // makes them many times longer
+  std::unique_ptr<t_Hnumerators> qa, qb;
+  mpz_t den;
+  mpz_init_set_ui(den, 1);
+  struct t_clear {
+    mpz_t& z;
+    ~t_clear() { mpz_clear(z); }
+  } clear{den};
+  const Hterme *sa = a, *sb = b;
+  if (kinds.rational) {
+    size_t bits = 0;
+    for (const Hterme* s : {a, b})
+      for (int k = 0; k < s->getlen(); ++k)
+        if (s->tab[k].kind == BH_RATMP) {
+          const __mpq_struct* v = static_cast<const __mpq_struct*>(s->tab[k].data);
+          for (int r = 0; r < s->tab[k].count; ++r)
+            bits = std::max(bits, mpz_sizeinbase(mpq_numref(v + r), 2) + mpz_sizeinbase(mpq_denref(v + r), 2));
+        }
+    qa = std::make_unique<t_Hnumerators>(a);
+    if (b != a) qb = std::make_unique<t_Hnumerators>(b);
+    const size_t limit = 4 * bits + 128;
+    if (mpz_sizeinbase(qa->den, 2) > limit || (qb && mpz_sizeinbase(qb->den, 2) > limit)) return 0;
+    sa = qa->s;
+    sb = qb ? qb->s : qa->s;
+    mpz_mul(den, qa->den, qb ? qb->den : qa->den);
+  }
+  t_nttside A, B;
+  A.make(sa, L.alo, L.ahi);
+  if (sb != sa) B.make(sb, L.blo, L.bhi);
+  const bool square = sb == sa && L.alo == L.blo && L.ahi == L.bhi;
+  if (sb == sa && !square) B.make(sb, L.blo, L.bhi);
+  const t_nttside& BB = square ? A : B;
+  if (A.blocks.empty() || BB.blocks.empty()) return 0;
+  if (g_zlk_hmul_ntt == 0 && (double)A.count * (double)BB.count < kNttLeastPairs) return 0;
+  // the longest key of the result: its degree's whole in the first exponent
+  const int64_t Bm1 = L.Bm / L.B, most = (int64_t)hi * Bm1;
+  int lg = 1;
+  while ((int64_t(1) << lg) <= most) ++lg;
+  if (lg > hntt::kMostLog) return 0;
+  // the sums' magnitudes: below 2^(bits of a + bits of b + log2 of the fewer numbers)
+  int lgc = 0;
+  while ((int64_t(1) << lgc) < std::min(A.count, BB.count)) ++lgc;
+  const int sumbits = A.bits + BB.bits + lgc + 2;
+  const int P = sumbits / 61 + 1;
+  if (P > hntt::kPrimes) return 0;
+  const int64_t N = int64_t(1) << lg;
+  const int64_t nblocks = (int64_t)A.blocks.size() + (square ? 0 : (int64_t)B.blocks.size());
+  if (nblocks * P * N * 8 > kNttMostBytes) return 0;
+  // every table the jobs read, made here
+  for (const t_nttside* S : {(const t_nttside*)&A, &BB})
+    for (int deg : S->blocks)
+      if (!K.get(deg, L) || K.of[(size_t)deg].size() != (size_t)S->block(deg).count) return -1;
+  for (int n = lo; n <= hi; ++n) {
+    const Hcoef& dn = Hterme_at(d, n);
+    if (dn.kind == 0 || dn.count <= 0) continue;
+    if (!K.get(n, L) || K.of[(size_t)n].size() != (size_t)dn.count) return -1;
+  }
+  t_nttproduct T(P);
+  T.d = d, T.A = &A, T.B = &BB, T.square = square, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N;
+  T.K = &K;
+  T.den = kinds.rational ? den : nullptr;
+  T.primes.resize((size_t)P);
+  for (int q = 0; q < P; ++q) T.primes[(size_t)q].make(q, lg);
+  T.fa.resize((size_t)((int64_t)A.blocks.size() * P * N));
+  if (!square) T.fb.resize((size_t)((int64_t)B.blocks.size() * P * N));
+  const int R = std::max(1, kPolyRangesPerWorker * workers);
+  const int jobs = (int)(nblocks * P);
+  zlk_run_ranges_by(ctx, t_nttforward{&T}, jobs, [](int k) { return (uint64_t)k; }, std::min(jobs, R));
+  // the second step's jobs weighed by their pairs and inverse transforms
+  const int K2 = hi - lo + 1;
+  std::vector<uint64_t> cum((size_t)K2 + 1, 0);
+  for (int k = 0; k < K2; ++k) {
+    const int n = lo + k;
+    uint64_t pairs = 0;
+    for (int i = std::max(A.lo, n - BB.hi); i <= std::min(A.hi, n - BB.lo); ++i)
+      pairs += A.has(i) && BB.has(n - i);
+    cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? pairs + (uint64_t)lg : 0);
+  }
+  zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R));
+  if (t_cctx::haveError()) return -1;
+  ++g_zlk_hmul_ntt_count;
+  return 1;
+}
 }  // namespace
 
 bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
@@ -298,6 +604,11 @@ int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   t_keys K;
   const int64_t base = (int64_t)(L.alo + L.blo) * L.Bm;
   const int64_t from = std::max<int64_t>(0, (int64_t)lo * L.Bm - base), to = (int64_t)(hi + 1) * L.Bm - 1 - base;
+  // over the workers, by the transforms, where they take the product
+  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds)) {
+    if (r > 0) ++g_zlk_hmul_dense_count;
+    return r;
+  }
   t_unpack U(d, L, K, lo, hi, base + from);
   bool done = true;
   if (kinds.dbl) {
