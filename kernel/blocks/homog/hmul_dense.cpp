@@ -287,8 +287,9 @@ struct t_qsink final : t_mpq_kronsink {
 // the result is the one-worker product's, whatever the workers.
 
 // Products smaller than this many pairs of numbers are not worth the
-// transforms' set-up beside the packed product.
-constexpr double kNttLeastPairs = 1 << 20;
+// transforms' set-up beside the packed product; of numbers whose sums fit a
+// word, not smaller than the second.
+constexpr double kNttLeastPairs = 1 << 20, kNttLeastWordPairs = 1 << 23;
 // The most bytes of the operands' transforms.
 constexpr int64_t kNttMostBytes = int64_t(1) << 28;
 
@@ -346,13 +347,14 @@ struct t_nttproduct {
   const t_nttside *A, *B;
   bool square;
   int lo, hi, lg, nprimes;
-  int64_t N;
+  int64_t N, Bm1;  // the transforms' length; the weight of the first exponent in a key
   const t_keys* K;
-  std::vector<hntt::t_prime> primes;
+  std::vector<std::shared_ptr<const hntt::t_prime>> primes;
   hntt::t_crt crt;
   const __mpz_struct* den;  // the rationals' common denominator, null for integers
   mpz_t M, half;            // the primes' product and its half
-  std::vector<uint64_t> fa, fb;  // by block and prime: N values
+  // by block and prime: N values (each written whole by its job)
+  std::unique_ptr<uint64_t[]> fa, fb;
   std::atomic<bool> failed{false};
 
   t_nttproduct(int P) : crt(P) {
@@ -365,12 +367,18 @@ struct t_nttproduct {
     mpz_clear(M);
     mpz_clear(half);
   }
+  // log2 of the shortest transform that holds the longest key of degree n
+  int lgof(int n) const {
+    int l = 1;
+    while (l < lg && (int64_t(1) << l) <= (int64_t)n * Bm1) ++l;
+    return l;
+  }
   uint64_t* trans(bool second, int block, int q) {
-    return (second ? fb : fa).data() + ((int64_t)block * nprimes + q) * N;
+    return (second ? fb : fa).get() + ((int64_t)block * nprimes + q) * N;
   }
   const uint64_t* of(const t_nttside& S, int deg, int q) const {
-    const std::vector<uint64_t>& f = &S == A ? fa : fb;
-    return f.data() + ((int64_t)S.slot[(size_t)(deg - S.lo)] * nprimes + q) * N;
+    const uint64_t* f = &S == A ? fa.get() : fb.get();
+    return f + ((int64_t)S.slot[(size_t)(deg - S.lo)] * nprimes + q) * N;
   }
 
   // The transform of job k: block k / P of A (then of B), prime k % P.
@@ -381,23 +389,38 @@ struct t_nttproduct {
     const t_nttside& S = second ? *B : *A;
     const int deg = S.blocks[(size_t)(second ? e - na : e)];
     uint64_t* t = trans(second, second ? e - na : e, q);
-    std::fill(t, t + N, 0);
+    // as long as the longest result degree it meets asks
+    const int64_t n = int64_t(1) << lgof(std::min(hi, deg + (second ? A : B)->hi));
+    std::fill(t, t + n, 0);
     const Hcoef& x = S.block(deg);
     const int64_t* key = K->of[(size_t)deg].data();
-    const uint64_t p = primes[(size_t)q].p;
+    const uint64_t p = primes[(size_t)q]->p;
     for (int r = 0; r < x.count; ++r) t[key[r]] = residue(x, r, p);
-    hntt::forward(t, lg, primes[(size_t)q]);
+    hntt::forward(t, lgof(std::min(hi, deg + (second ? A : B)->hi)), *primes[(size_t)q]);
   }
 
   // Result degree n: its pairs, per prime, then the sums into d's block.
-  void degree(int n, std::vector<uint64_t>& acc, std::vector<uint64_t>& res, std::vector<const uint64_t*>& xs,
+  void degree(int n, uint64_t* acc, std::vector<uint64_t>& res, std::vector<const uint64_t*>& xs,
               std::vector<const uint64_t*>& ys, mpz_t x, mpz_t t, mpq_t qt) {
-    Hcoef& dn = Hterme_at(d, n);
-    if (dn.kind == 0 || dn.count <= 0) return;
     const int i0 = std::max(A->lo, n - B->hi), i1 = std::min(A->hi, n - B->lo);
+    bool pairs = false;
+    for (int i = i0; i <= i1 && !pairs; ++i) pairs = A->has(i) && B->has(n - i);
+    if (!pairs) return;
+    // the block the pairs reach, made by the caller of the kind they give
+    Hcoef& dn = Hterme_at(d, n);
+    if (dn.count <= 0 || dn.compact != eBHTypeCompact_NO ||
+        (dn.kind != BH_DBL && dn.kind != BH_INTMP && dn.kind != BH_RATMP) ||
+        (dn.kind == BH_DBL) != (A->block(A->blocks[0]).kind == BH_DBL)) {
+      failed.store(true);
+      return;
+    }
     const int count = dn.count;
     res.resize((size_t)count * nprimes);
     const int64_t* key = K->of[(size_t)n].data();
+    // the shortest transform that holds the degree's longest key: the
+    // first values of the operands' longer ones
+    const int lgn = lgof(n);
+    const int64_t Nn = int64_t(1) << lgn;
     bool any = false;
     for (int q = 0; q < nprimes; ++q) {
       xs.clear(), ys.clear();
@@ -415,20 +438,20 @@ struct t_nttproduct {
       }
       if (xs.empty() && !mid) return;
       any = true;
-      std::fill(acc.begin(), acc.end(), 0);
-      const hntt::t_prime& P = primes[(size_t)q];
-      hntt::muladd(acc.data(), xs.data(), ys.data(), (int)xs.size(), N, P);
+      std::fill(acc, acc + Nn, 0);
+      const hntt::t_prime& P = *primes[(size_t)q];
+      hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
       if (square) {
         // each pair i < j twice, the middle one once
         const uint64_t p2 = 2 * P.p;
-        for (int64_t s = 0; s < N; ++s) {
-          const uint64_t v = 2 * acc[(size_t)s];
-          acc[(size_t)s] = v >= p2 ? v - p2 : v;
+        for (int64_t s = 0; s < Nn; ++s) {
+          const uint64_t v = 2 * acc[s];
+          acc[s] = v >= p2 ? v - p2 : v;
         }
-        if (mid) hntt::muladd(acc.data(), &mid, &mid, 1, N, P);
+        if (mid) hntt::muladd(acc, &mid, &mid, 1, Nn, P);
       }
-      hntt::inverse(acc.data(), lg, P);
-      for (int r = 0; r < count; ++r) res[(size_t)r * nprimes + q] = acc[(size_t)key[r]];
+      hntt::inverse(acc, lgn, P);
+      for (int r = 0; r < count; ++r) res[(size_t)r * nprimes + q] = acc[key[r]];
     }
     if (!any) return;
     uint64_t v[hntt::kPrimes];
@@ -469,50 +492,86 @@ struct t_nttforward {
 struct t_nttdegrees {
   t_nttproduct* P;
   void run(t_cctx*, int k0, int k1) const {
-    std::vector<uint64_t> acc((size_t)P->N), res;
+    std::vector<uint64_t> res;
+    std::unique_ptr<uint64_t[]> acc(new uint64_t[(size_t)P->N]);
     std::vector<const uint64_t*> xs, ys;
     mpz_t x, t;
     mpq_t q;
     mpz_init(x), mpz_init(t), mpq_init(q);
-    for (int k = k0; k < k1; ++k) P->degree(P->lo + k, acc, res, xs, ys, x, t, q);
+    for (int k = k0; k < k1; ++k) P->degree(P->lo + k, acc.get(), res, xs, ys, x, t, q);
     mpz_clear(x), mpz_clear(t), mpq_clear(q);
   }
 };
 
+// The primes whose product passes twice the sums' magnitudes, below
+// 2^(bits + log2 of count), bits those of the two largest factors, count
+// the most terms of one sum.
+int ntt_primes(int bits, int64_t count) {
+  int lg = 0;
+  while ((int64_t(1) << lg) < count) ++lg;
+  return (bits + lg + 2) / 61 + 1;
+}
+// The size rule: numbers past a word (two primes or more) take the
+// transforms on every count of workers, FLINT's packed product of their long
+// slots being slower; sums of a word stay with the double transform of the
+// packed product, which beats these on one worker, unless there are workers
+// to share a product in three variables or more (m: the variables less one).
+bool ntt_rule(int64_t na, int64_t nb, int bits, int workers, int m) {
+  if (g_zlk_hmul_ntt != 0) return g_zlk_hmul_ntt > 0;
+  const double pairs = (double)na * (double)nb;
+  if (pairs < kNttLeastPairs) return false;
+  return ntt_primes(bits, std::min(na, nb)) > 1 || (workers > 1 && m >= 2 && pairs >= kNttLeastWordPairs);
+}
+
 // d += a*b over lo..hi by the transforms: 1 done, 0 when they do not take
-// the product (nothing done), -1 after an error.
+// the product (nothing done), -1 after an error. na, nb: the operands'
+// numbers, zeros included.
 int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const t_layout& L, t_keys& K,
-              const t_kinds& kinds) {
+              const t_kinds& kinds, int64_t na, int64_t nb) {
   if (L.m < 1 || g_zlk_hmul_ntt < 0) return 0;
   t_cctx* ctx = t_cctx::getLocalCctx();
   const int workers = ctx && ctx->couldbeparallel() ? zlk_polytask_workers() : 1;
-  if (g_zlk_hmul_ntt == 0 && workers <= 1) return 0;
+  if (g_zlk_hmul_ntt == 0 && (double)na * (double)nb < kNttLeastPairs) return 0;
   // the rationals' numerators over one denominator per operand, unless that
-  // makes them many times longer
+  // makes them many times longer, or their bound says the size rule below
+  // declines them
   std::unique_ptr<t_Hnumerators> qa, qb;
-  mpz_t den;
-  mpz_init_set_ui(den, 1);
+  mpz_t den, da, db;
+  mpz_init_set_ui(den, 1), mpz_init_set_ui(da, 1), mpz_init_set_ui(db, 1);
   struct t_clear {
-    mpz_t& z;
-    ~t_clear() { mpz_clear(z); }
-  } clear{den};
+    mpz_t &x, &y, &z;
+    ~t_clear() { mpz_clear(x), mpz_clear(y), mpz_clear(z); }
+  } clear{den, da, db};
   const Hterme *sa = a, *sb = b;
   if (kinds.rational) {
-    size_t bits = 0;
-    for (const Hterme* s : {a, b})
-      for (int k = 0; k < s->getlen(); ++k)
-        if (s->tab[k].kind == BH_RATMP) {
-          const __mpq_struct* v = static_cast<const __mpq_struct*>(s->tab[k].data);
-          for (int r = 0; r < s->tab[k].count; ++r)
-            bits = std::max(bits, mpz_sizeinbase(mpq_numref(v + r), 2) + mpz_sizeinbase(mpq_denref(v + r), 2));
+    size_t bits = 0, numbits[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+      const Hterme* s = side ? b : a;
+      for (int k = 0; k < s->getlen(); ++k) {
+        const Hcoef& x = s->tab[k];
+        if (x.kind == BH_RATMP) {
+          const __mpq_struct* v = static_cast<const __mpq_struct*>(x.data);
+          ratmp_cd::lcm_into(side ? db : da, v, x.count);
+          for (int r = 0; r < x.count; ++r) {
+            const size_t nb = mpz_sizeinbase(mpq_numref(v + r), 2);
+            bits = std::max(bits, nb + mpz_sizeinbase(mpq_denref(v + r), 2));
+            numbits[side] = std::max(numbits[side], nb);
+          }
+        } else if (x.kind == BH_INTMP) {
+          const __mpz_struct* v = static_cast<const __mpz_struct*>(x.data);
+          for (int r = 0; r < x.count; ++r) numbits[side] = std::max(numbits[side], mpz_sizeinbase(v + r, 2));
         }
-    qa = std::make_unique<t_Hnumerators>(a);
-    if (b != a) qb = std::make_unique<t_Hnumerators>(b);
+      }
+    }
     const size_t limit = 4 * bits + 128;
-    if (mpz_sizeinbase(qa->den, 2) > limit || (qb && mpz_sizeinbase(qb->den, 2) > limit)) return 0;
+    if (mpz_sizeinbase(da, 2) > limit || mpz_sizeinbase(db, 2) > limit) return 0;
+    const int most = (int)(numbits[0] + mpz_sizeinbase(da, 2) + numbits[1] + mpz_sizeinbase(db, 2));
+    if (!ntt_rule(na, nb, most, workers, L.m)) return 0;
+    qa = std::make_unique<t_Hnumerators>(a, da);
+    if (b != a) qb = std::make_unique<t_Hnumerators>(b, db);
     sa = qa->s;
     sb = qb ? qb->s : qa->s;
-    mpz_mul(den, qa->den, qb ? qb->den : qa->den);
+    mpz_mul(den, da, qb ? db : da);
   }
   t_nttside A, B;
   A.make(sa, L.alo, L.ahi);
@@ -521,18 +580,14 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   if (sb == sa && !square) B.make(sb, L.blo, L.bhi);
   const t_nttside& BB = square ? A : B;
   if (A.blocks.empty() || BB.blocks.empty()) return 0;
-  if (g_zlk_hmul_ntt == 0 && (double)A.count * (double)BB.count < kNttLeastPairs) return 0;
+
   // the longest key of the result: its degree's whole in the first exponent
   const int64_t Bm1 = L.Bm / L.B, most = (int64_t)hi * Bm1;
   int lg = 1;
   while ((int64_t(1) << lg) <= most) ++lg;
   if (lg > hntt::kMostLog) return 0;
-  // the sums' magnitudes: below 2^(bits of a + bits of b + log2 of the fewer numbers)
-  int lgc = 0;
-  while ((int64_t(1) << lgc) < std::min(A.count, BB.count)) ++lgc;
-  const int sumbits = A.bits + BB.bits + lgc + 2;
-  const int P = sumbits / 61 + 1;
-  if (P > hntt::kPrimes) return 0;
+  const int P = ntt_primes(A.bits + BB.bits, std::min(A.count, BB.count));
+  if (P > hntt::kPrimes || !ntt_rule(A.count, BB.count, A.bits + BB.bits, workers, L.m)) return 0;
   const int64_t N = int64_t(1) << lg;
   const int64_t nblocks = (int64_t)A.blocks.size() + (square ? 0 : (int64_t)B.blocks.size());
   if (nblocks * P * N * 8 > kNttMostBytes) return 0;
@@ -543,19 +598,25 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   for (int n = lo; n <= hi; ++n) {
     const Hcoef& dn = Hterme_at(d, n);
     if (dn.kind == 0 || dn.count <= 0) continue;
-    if (!K.get(n, L) || K.of[(size_t)n].size() != (size_t)dn.count) return -1;
+    if (!K.get(n, L)) return -1;
+    if (K.of[(size_t)n].size() != (size_t)dn.count) {
+      zlk_runerror(473, "Hdense_fmacc");
+      return -1;
+    }
   }
   t_nttproduct T(P);
-  T.d = d, T.A = &A, T.B = &BB, T.square = square, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N;
+  T.d = d, T.A = &A, T.B = &BB, T.square = square, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
   T.K = &K;
   T.den = kinds.rational ? den : nullptr;
   T.primes.resize((size_t)P);
-  for (int q = 0; q < P; ++q) T.primes[(size_t)q].make(q, lg);
-  T.fa.resize((size_t)((int64_t)A.blocks.size() * P * N));
-  if (!square) T.fb.resize((size_t)((int64_t)B.blocks.size() * P * N));
+  for (int q = 0; q < P; ++q) T.primes[(size_t)q] = hntt::tables(q, lg);
+  T.fa.reset(new uint64_t[(size_t)((int64_t)A.blocks.size() * P * N)]);
+  if (!square) T.fb.reset(new uint64_t[(size_t)((int64_t)B.blocks.size() * P * N)]);
   const int R = std::max(1, kPolyRangesPerWorker * workers);
   const int jobs = (int)(nblocks * P);
-  zlk_run_ranges_by(ctx, t_nttforward{&T}, jobs, [](int k) { return (uint64_t)k; }, std::min(jobs, R));
+  // (a butterfly or a product of the transforms takes a nanosecond at the least)
+  zlk_run_ranges_by(ctx, t_nttforward{&T}, jobs, [](int k) { return (uint64_t)k; }, std::min(jobs, R), 0,
+                    (int64_t)jobs * (N / 2) * lg);
   // the second step's jobs weighed by their pairs and inverse transforms
   const int K2 = hi - lo + 1;
   std::vector<uint64_t> cum((size_t)K2 + 1, 0);
@@ -564,9 +625,14 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     uint64_t pairs = 0;
     for (int i = std::max(A.lo, n - BB.hi); i <= std::min(A.hi, n - BB.lo); ++i)
       pairs += A.has(i) && BB.has(n - i);
-    cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? pairs + (uint64_t)lg : 0);
+    const int lgn = T.lgof(n);
+    cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? (pairs + (uint64_t)lgn) << lgn : 0);
   }
-  zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R));
+  zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R), 0, (int64_t)(cum[(size_t)K2] * (uint64_t)P));
+  if (T.failed.load()) {
+    zlk_runerror(473, "Hdense_fmacc");
+    return -1;
+  }
   if (t_cctx::haveError()) return -1;
   ++g_zlk_hmul_ntt_count;
   return 1;
@@ -599,13 +665,14 @@ int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return 0;
   t_kinds kinds;
-  if (numbercount(a, L.alo, L.ahi, &kinds) < 0 || numbercount(b, L.blo, L.bhi, &kinds) < 0 || kinds.mixed()) return 0;
+  const int64_t na = numbercount(a, L.alo, L.ahi, &kinds), nb = numbercount(b, L.blo, L.bhi, &kinds);
+  if (na < 0 || nb < 0 || kinds.mixed()) return 0;
   const bool rational = kinds.rational, square = a == b;
   t_keys K;
   const int64_t base = (int64_t)(L.alo + L.blo) * L.Bm;
   const int64_t from = std::max<int64_t>(0, (int64_t)lo * L.Bm - base), to = (int64_t)(hi + 1) * L.Bm - 1 - base;
   // over the workers, by the transforms, where they take the product
-  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds)) {
+  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds, na, nb)) {
     if (r > 0) ++g_zlk_hmul_dense_count;
     return r;
   }

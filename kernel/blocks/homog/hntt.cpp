@@ -1,5 +1,6 @@
 #include "blocks/homog/hntt.h"
 #include <cstddef>
+#include <mutex>
 
 namespace hntt {
 namespace {
@@ -24,11 +25,30 @@ uint64_t powmod(uint64_t a, uint64_t e, uint64_t p) {
   return r;
 }
 uint64_t quotient(uint64_t w, uint64_t p) { return (uint64_t)(((unsigned __int128)w << 64) / p); }
-inline uint64_t below2p(uint64_t x, uint64_t p2) { return x >= p2 ? x - p2 : x; }
+// x - m when x >= m, for x below 2m, through a mask (a branch on the
+// values would be mispredicted half the time)
+inline uint64_t below2p(uint64_t x, uint64_t m) {
+  return x - (m & (uint64_t)-(int64_t)(x >= m));
+}
 
 }  // namespace
 
 uint64_t prime(int k) { return kTable[k].p; }
+
+std::shared_ptr<const t_prime> tables(int k, int lg) {
+  auto make = [k, lg] {
+    auto t = std::make_shared<t_prime>();
+    t->make(k, lg);
+    return std::shared_ptr<const t_prime>(std::move(t));
+  };
+  if (lg > kKeptLog) return make();
+  static std::mutex lock;
+  static std::shared_ptr<const t_prime> kept[kPrimes][kKeptLog + 1];
+  std::lock_guard<std::mutex> hold(lock);
+  std::shared_ptr<const t_prime>& t = kept[k][lg];
+  if (!t) t = make();
+  return t;
+}
 
 void t_prime::make(int index, int lg) {
   p = kTable[index].p;
@@ -47,9 +67,11 @@ void t_prime::make(int index, int lg) {
       x = mulmod(x, r, p), ix = mulmod(ix, ir, p);
     }
   }
-  // N^-1 2^64 = 2^(64 - lg) mod p
-  scale = powmod(2, (uint64_t)(64 - lg), p);
-  scalep = quotient(scale, p);
+  // n^-1 2^64 = 2^(64 - log2 n) mod p
+  for (int k = 0; k <= kMostLog; ++k) {
+    scale[k] = powmod(2, (uint64_t)(64 - k), p);
+    scalep[k] = quotient(scale[k], p);
+  }
 }
 
 void forward(uint64_t* a, int lg, const t_prime& P) {
@@ -88,7 +110,7 @@ void inverse(uint64_t* a, int lg, const t_prime& P) {
     }
   }
   for (int64_t k = 0; k < n; ++k) {
-    const uint64_t v = mulshoup(a[k], P.scale, P.scalep, p);
+    const uint64_t v = mulshoup(a[k], P.scale[lg], P.scalep[lg], p);
     a[k] = v >= p ? v - p : v;
   }
 }

@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace hntt {
@@ -21,11 +22,12 @@ inline constexpr int kMostLog = 24;
 
 struct t_prime {
   uint64_t p = 0, pinv = 0;   // the prime, -p^-1 mod 2^64
-  uint64_t scale = 0, scalep = 0;  // N^-1 * 2^64 mod p and its Shoup quotient
+  // by log2 of the length n: n^-1 2^64 mod p and its Shoup quotient
+  uint64_t scale[kMostLog + 1] = {}, scalep[kMostLog + 1] = {};
   // twiddles of the stage of half-length h at [h, 2h): w^j for the root w of
   // order 2h, and the inverse roots' powers; each with its Shoup quotient
   std::vector<uint64_t> w, wp, iw, iwp;
-  // the tables of transforms of length 2^lg
+  // the tables of transforms of length 2^lg and shorter
   void make(int index, int lg);
 };
 
@@ -39,7 +41,8 @@ inline uint64_t redc(unsigned __int128 t, uint64_t p, uint64_t pinv) {
 }
 
 // In place, a[0..N) with values below 2p: the transform, in bit-reversed
-// order, values below p.
+// order, values below p. Its first N/2^k values are the transform of length
+// N/2^k of a's first N/2^k values when the others are zero.
 void forward(uint64_t* a, int lg, const t_prime& P);
 // In place, from the transform's order: the inverse transform times 2^64,
 // values below p (the sums of products come in carrying 2^-64).
@@ -64,5 +67,10 @@ struct t_crt {
 
 // The prime of index k.
 uint64_t prime(int k);
+// The tables of prime k for transforms of length 2^lg and shorter: kept for
+// the process up to kKeptLog (they cost a division a twiddle), made for the
+// caller past it.
+inline constexpr int kKeptLog = 16;
+std::shared_ptr<const t_prime> tables(int k, int lg);
 
 }  // namespace hntt
