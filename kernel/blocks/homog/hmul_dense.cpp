@@ -344,29 +344,18 @@ inline uint64_t residue(const Hcoef& x, int r, uint64_t p) {
 
 struct t_nttproduct {
   Hterme* d;
-  const t_nttside *A, *B;
-  bool square;
+  const t_nttside *A, *B;  // B is A for a square: its transforms made once
   int lo, hi, lg, nprimes;
   int64_t N, Bm1;  // the transforms' length; the weight of the first exponent in a key
   const t_keys* K;
   std::vector<std::shared_ptr<const hntt::t_prime>> primes;
   hntt::t_crt crt;
   const __mpz_struct* den;  // the rationals' common denominator, null for integers
-  mpz_t M, half;            // the primes' product and its half
   // by block and prime: N values (each written whole by its job)
   std::unique_ptr<uint64_t[]> fa, fb;
   std::atomic<bool> failed{false};
 
-  t_nttproduct(int P) : crt(P) {
-    mpz_init_set_ui(M, 1);
-    for (int k = 0; k < P; ++k) mpz_mul_ui(M, M, (unsigned long)hntt::prime(k));
-    mpz_init(half);
-    mpz_fdiv_q_2exp(half, M, 1);
-  }
-  ~t_nttproduct() {
-    mpz_clear(M);
-    mpz_clear(half);
-  }
+  explicit t_nttproduct(int P) : crt(P) {}
   // log2 of the shortest transform that holds the longest key of degree n
   int lgof(int n) const {
     int l = 1;
@@ -421,52 +410,26 @@ struct t_nttproduct {
     // first values of the operands' longer ones
     const int lgn = lgof(n);
     const int64_t Nn = int64_t(1) << lgn;
-    bool any = false;
     for (int q = 0; q < nprimes; ++q) {
       xs.clear(), ys.clear();
-      const uint64_t* mid = nullptr;
       for (int i = i0; i <= i1; ++i) {
         const int j = n - i;
         if (!A->has(i) || !B->has(j)) continue;
-        if (square && i > j) break;
-        if (square && i == j) {
-          mid = of(*A, i, q);
-          continue;
-        }
         xs.push_back(of(*A, i, q));
         ys.push_back(of(*B, j, q));
       }
-      if (xs.empty() && !mid) return;
-      any = true;
       std::fill(acc, acc + Nn, 0);
       const hntt::t_prime& P = *primes[(size_t)q];
       hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
-      if (square) {
-        // each pair i < j twice, the middle one once
-        const uint64_t p2 = 2 * P.p;
-        for (int64_t s = 0; s < Nn; ++s) {
-          const uint64_t v = 2 * acc[s];
-          acc[s] = v >= p2 ? v - p2 : v;
-        }
-        if (mid) hntt::muladd(acc, &mid, &mid, 1, Nn, P);
-      }
       hntt::inverse(acc, lgn, P);
       for (int r = 0; r < count; ++r) res[(size_t)r * nprimes + q] = acc[key[r]];
     }
-    if (!any) return;
-    uint64_t v[hntt::kPrimes];
     for (int r = 0; r < count; ++r) {
       const uint64_t* rr = res.data() + (size_t)r * nprimes;
       bool zero = true;
       for (int q = 0; q < nprimes && zero; ++q) zero = rr[q] == 0;
       if (zero) continue;
-      crt.digits(rr, v);
-      mpz_set_ui(x, (unsigned long)v[nprimes - 1]);
-      for (int q = nprimes - 2; q >= 0; --q) {
-        mpz_mul_ui(x, x, (unsigned long)hntt::prime(q));
-        mpz_add_ui(x, x, (unsigned long)v[q]);
-      }
-      if (mpz_cmp(x, half) > 0) mpz_sub(x, x, M);
+      crt.value(rr, x);
       if (dn.kind == BH_DBL) {
         static_cast<double*>(dn.data)[r] += mpz_get_d(x);
       } else if (dn.kind == BH_INTMP) {
@@ -605,7 +568,7 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     }
   }
   t_nttproduct T(P);
-  T.d = d, T.A = &A, T.B = &BB, T.square = square, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
+  T.d = d, T.A = &A, T.B = &BB, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
   T.K = &K;
   T.den = kinds.rational ? den : nullptr;
   T.primes.resize((size_t)P);

@@ -136,19 +136,31 @@ void muladd(uint64_t* out, const uint64_t* const* x, const uint64_t* const* y, i
 }
 
 t_crt::t_crt(int n) : count(n) {
-  for (int k = 0; k < n; ++k) p[k] = kTable[k].p;
+  mpz_init_set_ui(m, 1);
+  mpz_init(half);
   for (int k = 0; k < n; ++k) {
-    uint64_t m = 1;
+    p[k] = kTable[k].p;
+    mpz_mul_ui(m, m, (unsigned long)p[k]);
+  }
+  mpz_fdiv_q_2exp(half, m, 1);
+  for (int k = 0; k < n; ++k) {
+    uint64_t q = 1;
     for (int j = 0; j < k; ++j) {
       pm[k][j] = p[j] % p[k];
-      m = mulmod(m, pm[k][j], p[k]);
+      q = mulmod(q, pm[k][j], p[k]);
     }
-    inv[k] = powmod(m, p[k] - 2, p[k]);
+    inv[k] = powmod(q, p[k] - 2, p[k]);
   }
 }
 
-void t_crt::digits(const uint64_t* r, uint64_t* v) const {
-  // x = v_0 + p_0 (v_1 + p_1 (v_2 + ...)): v_k from x mod p_k
+t_crt::~t_crt() {
+  mpz_clear(m);
+  mpz_clear(half);
+}
+
+void t_crt::value(const uint64_t* r, mpz_t x) const {
+  // x = v_0 + p_0 (v_1 + p_1 (v_2 + ...)), v_k from x mod p_k (Garner)
+  uint64_t v[kPrimes];
   for (int k = 0; k < count; ++k) {
     const uint64_t q = p[k];
     uint64_t t = 0;  // v_0 + p_0 (v_1 + ... p_{k-2} v_{k-1}) mod q
@@ -156,6 +168,12 @@ void t_crt::digits(const uint64_t* r, uint64_t* v) const {
     const uint64_t d = r[k] >= t ? r[k] - t : r[k] + q - t;
     v[k] = mulmod(d, inv[k], q);
   }
+  mpz_set_ui(x, (unsigned long)v[count - 1]);
+  for (int k = count - 2; k >= 0; --k) {
+    mpz_mul_ui(x, x, (unsigned long)p[k]);
+    mpz_add_ui(x, x, (unsigned long)v[k]);
+  }
+  if (mpz_cmp(x, half) > 0) mpz_sub(x, x, m);
 }
 
 }  // namespace hntt

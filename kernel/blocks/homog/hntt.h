@@ -10,6 +10,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <gmp.h>
 #include <memory>
 #include <vector>
 
@@ -52,17 +53,24 @@ void inverse(uint64_t* a, int lg, const t_prime& P);
 // values of x and y below p.
 void muladd(uint64_t* out, const uint64_t* const* x, const uint64_t* const* y, int pairs, int64_t n, const t_prime& P);
 
-// The primes' residues of a sum rebuilt, as an integer whose magnitude is
-// below half the product of the primes.
-struct t_crt {
+// The residues of an integer modulo the first primes, rebuilt: the integer
+// whose magnitude is at most half the product of the primes.
+class t_crt {
+ public:
+  explicit t_crt(int n);
+  ~t_crt();
+  t_crt(const t_crt&) = delete;
+  t_crt& operator=(const t_crt&) = delete;
+  // x from r, one residue (below its prime) per prime
+  void value(const uint64_t* r, mpz_t x) const;
+
+ private:
   int count = 0;
   uint64_t p[kPrimes] = {};
   // inv[k]: (p_0 ... p_{k-1})^-1 mod p_k; pm[k][j]: p_j mod p_k
   uint64_t inv[kPrimes] = {};
   uint64_t pm[kPrimes][kPrimes] = {};
-  explicit t_crt(int n);
-  // the mixed-radix digits of the residues r (one per prime), into v
-  void digits(const uint64_t* r, uint64_t* v) const;
+  mpz_t m, half;  // the product of the primes and its half
 };
 
 // The prime of index k.
