@@ -68,9 +68,9 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   // transforms and each result degree as jobs, against the recursive product
   const long ntt = g_zlk_hmul_ntt_count.load();
   g_zlk_hmul_ntt = 1;
-  interp_tsan_run("_modenum = NUMRATMP$ inithomogene(3, 40)$ varhomogene(x, y, z)$"
-                  "k = (2^70 + x - 3*y + z/5)^9$ l = (1/3 + 2^65*x + y*z)^8$ hk = k$ hl = l$ homogene(hk)$ homogene(hl)$"
-                  "hp = hk*hl$ hq = hk*hk$ invhomogene(hp)$ invhomogene(hq)$");
+  interp_tsan_run("_modenum = NUMRATMP$ _mode = POLP$ inithomogene(2, 60)$ varhomogene(x, y)$"
+                  "k = (8 + x - 3*y)^30$ l = (1/3 + 4*x + y)^25$ hk = k$ hl = l$ homogene(hk)$ homogene(hl)$"
+                  "hp = hk*hl$ hq = hk*hk$ invhomogene(hp)$ invhomogene(hq)$ _mode = POLY$");
   g_zlk_hmul_ntt = 0;
   EXPECT_GE(g_zlk_hmul_ntt_count.load(), ntt + 2);
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("hp - k*l;")), "0");
