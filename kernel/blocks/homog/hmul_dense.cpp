@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <new>
 #include <gmp.h>
 #include <type_traits>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "numbers/rows/rows.h"
 #include "runtime/records/records.h"
 #include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #include "series/recpoly/recpoly.h"
 
 bool g_zlk_hmul_dense = true;
@@ -445,24 +447,37 @@ struct t_nttproduct {
   }
 };
 
-// The transforms' ranges of jobs.
+// The transforms' ranges of jobs. A block the system refuses fails the
+// statement (error 436) and ends the range, the caller's own included, so
+// that it still waits for the helpers.
 struct t_nttforward {
   t_nttproduct* P;
   void run(t_cctx*, int k0, int k1) const {
-    for (int k = k0; k < k1; ++k) P->transform(k);
+    try {
+      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->transform(k);
+    } catch (const std::bad_alloc& e) {
+      zlk_runnomemory(e);
+    }
   }
 };
 struct t_nttdegrees {
   t_nttproduct* P;
-  void run(t_cctx*, int k0, int k1) const {
-    std::vector<uint64_t> res;
-    std::unique_ptr<uint64_t[]> acc(new uint64_t[(size_t)P->N]);
-    std::vector<const uint64_t*> xs, ys;
+  struct t_temps {
     mpz_t x, t;
     mpq_t q;
-    mpz_init(x), mpz_init(t), mpq_init(q);
-    for (int k = k0; k < k1; ++k) P->degree(P->lo + k, acc.get(), res, xs, ys, x, t, q);
-    mpz_clear(x), mpz_clear(t), mpq_clear(q);
+    t_temps() { mpz_init(x), mpz_init(t), mpq_init(q); }
+    ~t_temps() { mpz_clear(x), mpz_clear(t), mpq_clear(q); }
+  };
+  void run(t_cctx*, int k0, int k1) const {
+    try {
+      std::vector<uint64_t> res;
+      std::unique_ptr<uint64_t[]> acc(new uint64_t[(size_t)P->N]);
+      std::vector<const uint64_t*> xs, ys;
+      t_temps v;
+      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->degree(P->lo + k, acc.get(), res, xs, ys, v.x, v.t, v.q);
+    } catch (const std::bad_alloc& e) {
+      zlk_runnomemory(e);
+    }
   }
 };
 
@@ -591,12 +606,13 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     const int lgn = T.lgof(n);
     cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? (pairs + (uint64_t)lgn) << lgn : 0);
   }
-  zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R), 0, (int64_t)(cum[(size_t)K2] * (uint64_t)P));
+  if (!t_cctx::haveError())
+    zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R), 0, (int64_t)(cum[(size_t)K2] * (uint64_t)P));
+  if (t_cctx::haveError()) return -1;
   if (T.failed.load()) {
     zlk_runerror(473, "Hdense_fmacc");
     return -1;
   }
-  if (t_cctx::haveError()) return -1;
   ++g_zlk_hmul_ntt_count;
   return 1;
 }
