@@ -381,13 +381,13 @@ struct t_nttproduct {
     const int deg = S.blocks[(size_t)(second ? e - na : e)];
     uint64_t* t = trans(second, second ? e - na : e, q);
     // as long as the longest result degree it meets asks
-    const int64_t n = int64_t(1) << lgof(std::min(hi, deg + (second ? A : B)->hi));
-    std::fill(t, t + n, 0);
+    const int l = lgof(std::min(hi, deg + (second ? A : B)->hi));
+    std::fill(t, t + (int64_t(1) << l), 0);
     const Hcoef& x = S.block(deg);
     const int64_t* key = K->of[(size_t)deg].data();
     const uint64_t p = primes[(size_t)q]->p;
     for (int r = 0; r < x.count; ++r) t[key[r]] = residue(x, r, p);
-    hntt::forward(t, lgof(std::min(hi, deg + (second ? A : B)->hi)), *primes[(size_t)q]);
+    hntt::forward(t, l, *primes[(size_t)q]);
   }
 
   // Result degree n: its pairs, per prime, then the sums into d's block.
@@ -481,14 +481,15 @@ struct t_nttdegrees {
   }
 };
 
-// The primes whose product passes twice the sums' magnitudes, below
-// 2^(bits + log2 of count), bits those of the two largest factors, count
-// the most terms of one sum.
-int ntt_primes(int bits, int64_t count) {
+// The bits of the sums' magnitudes, below 2^(bits + log2 of count), bits
+// those of the two largest factors, count the most terms of one sum; the
+// primes whose product passes twice them.
+int ntt_bits(int bits, int64_t count) {
   int lg = 0;
   while ((int64_t(1) << lg) < count) ++lg;
-  return (bits + lg + 2) / 61 + 1;
+  return bits + lg;
 }
+int ntt_primes(int bits, int64_t count) { return (ntt_bits(bits, count) + 2) / 61 + 1; }
 // The size rule: numbers past a word (two primes or more) take the
 // transforms on every count of workers, FLINT's packed product of their long
 // slots being slower; sums of a word stay with the double transform of the
@@ -565,6 +566,11 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   while ((int64_t(1) << lg) <= most) ++lg;
   if (lg > hntt::kMostLog) return 0;
   const int P = ntt_primes(A.bits + BB.bits, std::min(A.count, BB.count));
+  // doubles: integers whose every sum is exact, as the packed product asks
+  int64_t nz;
+  if (kinds.dbl && (integer_doubles(a, L.alo, L.ahi, &nz) < 0 || integer_doubles(b, L.blo, L.bhi, &nz) < 0 ||
+                    ntt_bits(A.bits + BB.bits, std::min(A.count, BB.count)) > 52))
+    return 0;
   if (P > hntt::kPrimes || !ntt_rule(A.count, BB.count, A.bits + BB.bits, workers, L.m)) return 0;
   const int64_t N = int64_t(1) << lg;
   const int64_t nblocks = (int64_t)A.blocks.size() + (square ? 0 : (int64_t)B.blocks.size());
