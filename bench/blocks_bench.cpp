@@ -29,6 +29,8 @@
 // dalembert_cases.
 //   h2x          p*(p+1), p = (1+x+y)^24*(1+X/2+1/X)^2: dense leaves of 325
 //                numbers under one angle, the shape the blocks are made for
+//   d36          p*p, p = (1+x+y+z)^36: one dense block series of 9,139 long
+//                integers (in doubles its sums pass 2^53: checked exact only)
 // After the rows, a closing note gives every row's ratios (blocks over the
 // recursive product, cold and warm, per count of workers) and blocks over
 // FLINT, one line per case and kind, the box said.
@@ -49,11 +51,13 @@
 // homogeneous blocks of exact numbers pair by pair, as before their packed
 // product (blocks/homog/hmul_dense.h); with -c sparse Fourier blocks as blocks, as
 // before their recursive product (blocks/fourier/cfmul_leaves.h); with -R small
-// homogeneous leaves through the blocks too, not through the recursive product.
+// homogeneous leaves through the blocks too, not through the recursive product;
+// with -t 1 the exact dense blocks by the transforms modulo word primes on
+// every count of workers, with -t -1 never (blocks/homog/hmul_dense.h).
 // "box" says which cells the product keeps: "whole" the whole product, else
 // the box named (the recursive product it is compared with is cut alike).
 //
-// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p] [-s] [-c] [-R]
+// Usage: blocks_bench [case ...] [-w 1,15] [-k dbl,ratmp] [-r repeats] [-n runs] [-p] [-s] [-c] [-R] [-t 1|-1]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -163,6 +167,8 @@ const t_case kCases[] = {
      "X^16*Y^16"},
     {"h2x", 0, 0, "inithomogene(2, 100)$ varhomogene(x, y)$", "(1+x+y)^24*(1+X/2+1/X)^2", "a + 1", "homogene(%s)$",
      "invhomogene(%s)$", "%s", false, true, "(1+x+y)^24*(X+X^2/2+1)^2", "X^2"},
+    {"d36", 0, 0, "inithomogene(3, 80)$ varhomogene(x, y, z)$", "(1+x+y+z)^36", "a", "homogene(%s)$",
+     "invhomogene(%s)$", "%s", false, true, "(1+x+y+z)^36"},
     {"cf2q", 0, 0, "initcf((X, -6, 6), (Y, -6, 6))$", "(1/3+x/5+y)^2*((1/2+X/3+1/X)*(1+Y/5+1/(7*Y)))^6", "a",
      "%s = convcf(%s)$", "%s = invcf(%s)$", "invcf(convcf(%s))", false, true},
 };
@@ -303,6 +309,7 @@ t_row side(const t_case& k, bool blocks, bool exact, int workers, int repeats) {
   if (getenv("BLOCKS_BENCH_PAIRS")) g_zlk_hmul_dense = false;
   if (getenv("BLOCKS_BENCH_CFBLOCKS")) g_zlk_cf_leaves_recursive = false;
   if (getenv("BLOCKS_BENCH_NORECURSIVE")) g_zlk_blocks_leafmul_recursive = false;
+  if (const char* t = getenv("BLOCKS_BENCH_NTT")) g_zlk_hmul_ntt = atoi(t);
   FILE* sink = fopen("/dev/null", "w");
   zlk_setstdout(sink);
   std::string setup = "_info off$ _mode = POLP$ _cpu = " + std::to_string(workers) + "$ _modenum = " +
@@ -425,6 +432,8 @@ int main(int argc, char** argv) {
       setenv("BLOCKS_BENCH_CFBLOCKS", "1", 1);
     } else if (!strcmp(argv[i], "-R")) {
       setenv("BLOCKS_BENCH_NORECURSIVE", "1", 1);
+    } else if (!strcmp(argv[i], "-t") && i + 1 < argc) {
+      setenv("BLOCKS_BENCH_NTT", argv[++i], 1);
     } else if (!strcmp(argv[i], "-r") && i + 1 < argc) {
       repeats = std::max(1, atoi(argv[++i]));
     } else {

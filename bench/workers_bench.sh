@@ -15,7 +15,8 @@
 # ({x, 6}, {y, 6}) and ({(x, y, z, w), 12}); the Poisson product f*(f+1),
 # f = (1+x+y+X+1/X+Y+1/Y)^10 with X, Y the exponentials of two angles (2,926
 # terms), recursive and in homogeneous blocks (f*f), and p*(p+1),
-# p = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^10 in blocks; the block product p*(p+1)
+# p = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^10 in blocks; the dense block product
+# p*p, p = (1+x+y+z)^36 (9,139 long integers, homogeneous); the block product p*(p+1)
 # of 2 homogeneous variables and 2 angles (degree 6, doubles), the same in
 # Fourier blocks, exp and rational powers of a 493-term Poisson series
 # truncated in e, Kepler's equation to e^30 in doubles, and the exact exp of a
@@ -59,6 +60,8 @@ rows = [
     ("blk2926", blocks + "p = (1+x+y+X+1/X+Y+1/Y)^10$ homogene(p)$", "r = p*p$", "size(r); invhomogene(r);", 10),
     ("blkq10", blocks + "p = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^10$ homogene(p)$ q = p + 1$", "r = p*q$",
      "size(r);", 5),
+    ("dense36", "_mode = POLP$ _modenum = NUMRATMP$ inithomogene(3, 80)$ varhomogene(x, y, z)$ "
+     "a = (1 + x + y + z)^36$ homogene(a)$", "r = a*a$", "size(r); invhomogene(r)$ r;", 5),
     ("blocks_k6", "_mode = POLP$ _modenum = NUMDBL$ inithomogene(2, 14)$ varhomogene(x, y)$ " + poisson +
      " homogene(p)$", "q = p*(p+1)$", "size(q); invhomogene(q)$ q;", 1),
     ("blocks_k8", "_mode = POLP$ _modenum = NUMDBL$ inithomogene(2, 24)$ varhomogene(x, y)$ "

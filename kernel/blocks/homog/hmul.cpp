@@ -1,5 +1,6 @@
 #include "blocks/core/hmul.h"
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -11,9 +12,11 @@
 #include "blocks/homog/hmul_dense.h"
 #include "blocks/core/htabmulcache.h"
 #include "blocks/core/hterme.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
+#include "parallel/velta_grain.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
@@ -264,6 +267,40 @@ bool double_blocks(const Hterme* s, int lo, int hi) {
   return true;
 }
 
+// Whether the pairs of a*b are known to take less than a grain of the
+// scheduler (parallel/velta_grain.h) together: machine numbers (at most
+// kMachinePairNs a pair, quads included), few of them. The degree loop then
+// runs on the caller without timing itself, which over the many small
+// blocks of a series costs more than their products.
+constexpr double kMachinePairNs = 100;
+bool machine_kind(int k) {
+  static constexpr auto machine = [] {
+    std::array<bool, ZLK_COEF_NKIND> t{};
+    for (const t_coefkind_row& r : zlk_coefkind_rows)
+      if (r.kind >= 0 && r.kind < ZLK_COEF_NKIND) t[(size_t)r.kind] = r.machine;
+    return t;
+  }();
+  return k >= 0 && k < ZLK_COEF_NKIND && machine[(size_t)k];
+}
+// (all the elements of a by all those of b: a bound of the pairs, found in
+// one pass over the blocks)
+double machine_elements(const Hterme* s) {
+  double n = 0;
+  for (int k = 0; k < s->getlen(); ++k) {
+    const Hcoef& x = s->tab[k];
+    if (x.kind == 0) continue;
+    if (!machine_kind(x.kind)) return -1;
+    n += x.count;
+  }
+  return n;
+}
+bool known_short(const Hterme* a, const Hterme* b) {
+  const double grain = (double)VELTA_getgrain();
+  if (grain <= 0) return false;
+  const double na = machine_elements(a), nb = na < 0 ? -1 : a == b ? na : machine_elements(b);
+  return na >= 0 && nb >= 0 && na * nb * kMachinePairNs < grain;
+}
+
 // The kind the product's pairs of degree n give d's block, as the per-pair
 // walk settles it (t_Hterme_fmaccnotr_par::degree); -1 on a refusal.
 int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
@@ -436,7 +473,11 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
       wb = a == b ? nullptr : std::make_unique<t_words>(b);
     }
     const t_words* pb = a == b ? wa.get() : wb.get();
-    parallel_loop_for1_largegrain(*cctx, lo, hi, t_Hterme_fmaccnotr_par(*cctx, d, a, b, cb, &failed, wa.get(), pb));
+    t_Hterme_fmaccnotr_par body(*cctx, d, a, b, cb, &failed, wa.get(), pb);
+    if (cctx->couldbeparallel() && known_short(a, b))
+      VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, t_Hterme_fmaccnotr_par>(lo, hi, body);
+    else
+      parallel_loop_for1_largegrain(*cctx, lo, hi, body);
   }
   if (failed.load()) {
     hfree_terme(d);

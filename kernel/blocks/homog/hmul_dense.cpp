@@ -1,17 +1,26 @@
 #include "blocks/homog/hmul_dense.h"
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <gmp.h>
 #include <type_traits>
 #include <vector>
+#include "blocks/core/hmul.h"
 #include "blocks/core/homoginfo.h"
 #include "blocks/core/hterme.h"
+#include "blocks/homog/hntt.h"
+#include "blocks/homog/ratmp_cd.h"
 #include "numbers/rows/rows.h"
 #include "runtime/records/records.h"
 #include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
+#include "series/recpoly/recpoly.h"
 
 bool g_zlk_hmul_dense = true;
 std::atomic<long> g_zlk_hmul_dense_count{0};
+int g_zlk_hmul_ntt = 0;
+std::atomic<long> g_zlk_hmul_ntt_count{0};
 
 namespace {
 // Past this many slots an operand's packed array (a pointer a slot) is not
@@ -265,6 +274,354 @@ struct t_qsink final : t_mpq_kronsink {
     }
   }
 };
+
+// ---- the product by transforms modulo word primes, over the workers ----
+//
+// The packed index of a monomial is its degree's digit times B^m plus its
+// key; the keys of degrees i and j add up to the key of their product
+// without a carry. So the product of degree n is the sum over i of the
+// products of the key polynomials of A's degree i and B's degree n - i: each
+// key polynomial transformed once (modulo each prime, at one length that
+// holds the longest key of the result), the transforms of each result degree
+// multiplied and summed slot by slot, one inverse transform per degree and
+// prime, the sums rebuilt from their residues. Each job of the second step
+// writes the blocks of its own result degrees alone; the sums are exact, so
+// the result is the one-worker product's, whatever the workers.
+
+// Products smaller than this many pairs of numbers are not worth the
+// transforms' set-up beside the packed product; of numbers whose sums fit a
+// word, not smaller than the second.
+constexpr double kNttLeastPairs = 1 << 20, kNttLeastWordPairs = 1 << 23;
+// The most bytes of the operands' transforms.
+constexpr int64_t kNttMostBytes = int64_t(1) << 28;
+
+// The numbers an operand gives the transforms: GMP integers (numerators
+// over a common denominator for rationals) or doubles of integers.
+struct t_nttside {
+  const Hterme* s = nullptr;
+  int lo = 0, hi = -1;
+  std::vector<int> blocks;  // the non-empty degrees
+  std::vector<int> slot;    // by degree - lo: index in blocks, -1 for none
+  int64_t count = 0;        // numbers that are not zero
+  int bits = 0;             // of the largest magnitude
+  void make(const Hterme* t, int l, int h) {
+    s = t, lo = l, hi = h;
+    slot.assign((size_t)std::max(0, h - l + 1), -1);
+    for (int d = l; d <= h; ++d) {
+      const Hcoef& x = t->tab[d - t->degmin];
+      if (x.kind == 0 || x.count <= 0) continue;
+      int64_t nz = 0;
+      if (x.kind == BH_DBL) {
+        const double* v = static_cast<const double*>(x.data);
+        for (int r = 0; r < x.count; ++r) {
+          if (v[r] == 0) continue;
+          ++nz;
+          bits = std::max(bits, (int)std::ilogb(v[r]) + 1);
+        }
+      } else {
+        const __mpz_struct* v = static_cast<const __mpz_struct*>(x.data);
+        for (int r = 0; r < x.count; ++r) {
+          if (mpz_sgn(v + r) == 0) continue;
+          ++nz;
+          bits = std::max(bits, (int)mpz_sizeinbase(v + r, 2));
+        }
+      }
+      if (!nz) continue;
+      count += nz;
+      slot[(size_t)(d - l)] = (int)blocks.size();
+      blocks.push_back(d);
+    }
+  }
+  const Hcoef& block(int d) const { return s->tab[d - s->degmin]; }
+  bool has(int d) const { return d >= lo && d <= hi && slot[(size_t)(d - lo)] >= 0; }
+};
+
+inline uint64_t residue(const Hcoef& x, int r, uint64_t p) {
+  if (x.kind == BH_DBL) {
+    const int64_t w = (int64_t) static_cast<const double*>(x.data)[r], q = w % (int64_t)p;
+    return q < 0 ? (uint64_t)(q + (int64_t)p) : (uint64_t)q;
+  }
+  return mpz_fdiv_ui(static_cast<const __mpz_struct*>(x.data) + r, p);
+}
+
+struct t_nttproduct {
+  Hterme* d;
+  const t_nttside *A, *B;  // B is A for a square: its transforms made once
+  int lo, hi, lg, nprimes;
+  int64_t N, Bm1;  // the transforms' length; the weight of the first exponent in a key
+  const t_keys* K;
+  std::vector<std::shared_ptr<const hntt::t_prime>> primes;
+  hntt::t_crt crt;
+  const __mpz_struct* den;  // the rationals' common denominator, null for integers
+  // by block and prime: N values (each written whole by its job)
+  std::unique_ptr<uint64_t[]> fa, fb;
+  std::atomic<bool> failed{false};
+
+  explicit t_nttproduct(int P) : crt(P) {}
+  // log2 of the shortest transform that holds the longest key of degree n
+  int lgof(int n) const {
+    int l = 1;
+    while (l < lg && (int64_t(1) << l) <= (int64_t)n * Bm1) ++l;
+    return l;
+  }
+  uint64_t* trans(bool second, int block, int q) {
+    return (second ? fb : fa).get() + ((int64_t)block * nprimes + q) * N;
+  }
+  const uint64_t* of(const t_nttside& S, int deg, int q) const {
+    const uint64_t* f = &S == A ? fa.get() : fb.get();
+    return f + ((int64_t)S.slot[(size_t)(deg - S.lo)] * nprimes + q) * N;
+  }
+
+  // The transform of job k: block k / P of A (then of B), prime k % P.
+  void transform(int k) {
+    const int na = (int)A->blocks.size();
+    const int e = k / nprimes, q = k % nprimes;
+    const bool second = e >= na;
+    const t_nttside& S = second ? *B : *A;
+    const int deg = S.blocks[(size_t)(second ? e - na : e)];
+    uint64_t* t = trans(second, second ? e - na : e, q);
+    // as long as the longest result degree it meets asks
+    const int l = lgof(std::min(hi, deg + (second ? A : B)->hi));
+    std::fill(t, t + (int64_t(1) << l), 0);
+    const Hcoef& x = S.block(deg);
+    const int64_t* key = K->of[(size_t)deg].data();
+    const uint64_t p = primes[(size_t)q]->p;
+    for (int r = 0; r < x.count; ++r) t[key[r]] = residue(x, r, p);
+    hntt::forward(t, l, *primes[(size_t)q]);
+  }
+
+  // Result degree n: its pairs, per prime, then the sums into d's block.
+  void degree(int n, uint64_t* acc, std::vector<uint64_t>& res, std::vector<const uint64_t*>& xs,
+              std::vector<const uint64_t*>& ys, mpz_t x, mpz_t t, mpq_t qt) {
+    const int i0 = std::max(A->lo, n - B->hi), i1 = std::min(A->hi, n - B->lo);
+    bool pairs = false;
+    for (int i = i0; i <= i1 && !pairs; ++i) pairs = A->has(i) && B->has(n - i);
+    if (!pairs) return;
+    // the block the pairs reach, made by the caller of the kind they give
+    Hcoef& dn = Hterme_at(d, n);
+    if (dn.count <= 0 || dn.compact != eBHTypeCompact_NO ||
+        (dn.kind != BH_DBL && dn.kind != BH_INTMP && dn.kind != BH_RATMP) ||
+        (dn.kind == BH_DBL) != (A->block(A->blocks[0]).kind == BH_DBL)) {
+      failed.store(true);
+      return;
+    }
+    const int count = dn.count;
+    res.resize((size_t)count * nprimes);
+    const int64_t* key = K->of[(size_t)n].data();
+    // the shortest transform that holds the degree's longest key: the
+    // first values of the operands' longer ones
+    const int lgn = lgof(n);
+    const int64_t Nn = int64_t(1) << lgn;
+    for (int q = 0; q < nprimes; ++q) {
+      xs.clear(), ys.clear();
+      for (int i = i0; i <= i1; ++i) {
+        const int j = n - i;
+        if (!A->has(i) || !B->has(j)) continue;
+        xs.push_back(of(*A, i, q));
+        ys.push_back(of(*B, j, q));
+      }
+      std::fill(acc, acc + Nn, 0);
+      const hntt::t_prime& P = *primes[(size_t)q];
+      hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
+      hntt::inverse(acc, lgn, P);
+      for (int r = 0; r < count; ++r) res[(size_t)r * nprimes + q] = acc[key[r]];
+    }
+    for (int r = 0; r < count; ++r) {
+      const uint64_t* rr = res.data() + (size_t)r * nprimes;
+      bool zero = true;
+      for (int q = 0; q < nprimes && zero; ++q) zero = rr[q] == 0;
+      if (zero) continue;
+      crt.value(rr, x);
+      if (dn.kind == BH_DBL) {
+        static_cast<double*>(dn.data)[r] += mpz_get_d(x);
+      } else if (dn.kind == BH_INTMP) {
+        __mpz_struct* z = static_cast<__mpz_struct*>(dn.data) + r;
+        if (den) ratmp_cd::add_exact(z, x, den, t);
+        else mpz_add(z, z, x);
+      } else {
+        __mpq_struct* z = static_cast<__mpq_struct*>(dn.data) + r;
+        if (den) ratmp_cd::add_over(z, x, den, qt);
+        else mpz_addmul(mpq_numref(z), mpq_denref(z), x);
+      }
+    }
+  }
+};
+
+// The transforms' ranges of jobs. A block the system refuses fails the
+// statement (error 436) and ends the range, the caller's own included, so
+// that it still waits for the helpers.
+struct t_nttforward {
+  t_nttproduct* P;
+  void run(t_cctx*, int k0, int k1) const {
+    try {
+      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->transform(k);
+    } catch (const std::bad_alloc& e) {
+      zlk_runnomemory(e);
+    }
+  }
+};
+struct t_nttdegrees {
+  t_nttproduct* P;
+  struct t_temps {
+    mpz_t x, t;
+    mpq_t q;
+    t_temps() { mpz_init(x), mpz_init(t), mpq_init(q); }
+    ~t_temps() { mpz_clear(x), mpz_clear(t), mpq_clear(q); }
+  };
+  void run(t_cctx*, int k0, int k1) const {
+    try {
+      std::vector<uint64_t> res;
+      std::unique_ptr<uint64_t[]> acc(new uint64_t[(size_t)P->N]);
+      std::vector<const uint64_t*> xs, ys;
+      t_temps v;
+      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->degree(P->lo + k, acc.get(), res, xs, ys, v.x, v.t, v.q);
+    } catch (const std::bad_alloc& e) {
+      zlk_runnomemory(e);
+    }
+  }
+};
+
+// The bits of the sums' magnitudes, below 2^(bits + log2 of count), bits
+// those of the two largest factors, count the most terms of one sum; the
+// primes whose product passes twice them.
+int ntt_bits(int bits, int64_t count) {
+  int lg = 0;
+  while ((int64_t(1) << lg) < count) ++lg;
+  return bits + lg;
+}
+int ntt_primes(int bits, int64_t count) { return (ntt_bits(bits, count) + 2) / 61 + 1; }
+// The size rule: numbers past a word (two primes or more) take the
+// transforms on every count of workers, FLINT's packed product of their long
+// slots being slower; sums of a word stay with the double transform of the
+// packed product, which beats these on one worker, unless there are workers
+// to share a product in three variables or more (m: the variables less one).
+bool ntt_rule(int64_t na, int64_t nb, int bits, int workers, int m) {
+  if (g_zlk_hmul_ntt != 0) return g_zlk_hmul_ntt > 0;
+  const double pairs = (double)na * (double)nb;
+  if (pairs < kNttLeastPairs) return false;
+  return ntt_primes(bits, std::min(na, nb)) > 1 || (workers > 1 && m >= 2 && pairs >= kNttLeastWordPairs);
+}
+
+// d += a*b over lo..hi by the transforms: 1 done, 0 when they do not take
+// the product (nothing done), -1 after an error. na, nb: the operands'
+// numbers, zeros included.
+int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const t_layout& L, t_keys& K,
+              const t_kinds& kinds, int64_t na, int64_t nb) {
+  if (L.m < 1 || g_zlk_hmul_ntt < 0) return 0;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const int workers = ctx && ctx->couldbeparallel() ? zlk_polytask_workers() : 1;
+  if (g_zlk_hmul_ntt == 0 && (double)na * (double)nb < kNttLeastPairs) return 0;
+  // the rationals' numerators over one denominator per operand, unless that
+  // makes them many times longer, or their bound says the size rule below
+  // declines them
+  std::unique_ptr<t_Hnumerators> qa, qb;
+  mpz_t den, da, db;
+  mpz_init_set_ui(den, 1), mpz_init_set_ui(da, 1), mpz_init_set_ui(db, 1);
+  struct t_clear {
+    mpz_t &x, &y, &z;
+    ~t_clear() { mpz_clear(x), mpz_clear(y), mpz_clear(z); }
+  } clear{den, da, db};
+  const Hterme *sa = a, *sb = b;
+  if (kinds.rational) {
+    size_t bits = 0, numbits[2] = {0, 0};
+    for (int side = 0; side < 2; ++side) {
+      const Hterme* s = side ? b : a;
+      for (int k = 0; k < s->getlen(); ++k) {
+        const Hcoef& x = s->tab[k];
+        if (x.kind == BH_RATMP) {
+          const __mpq_struct* v = static_cast<const __mpq_struct*>(x.data);
+          ratmp_cd::lcm_into(side ? db : da, v, x.count);
+          for (int r = 0; r < x.count; ++r) {
+            const size_t nb = mpz_sizeinbase(mpq_numref(v + r), 2);
+            bits = std::max(bits, nb + mpz_sizeinbase(mpq_denref(v + r), 2));
+            numbits[side] = std::max(numbits[side], nb);
+          }
+        } else if (x.kind == BH_INTMP) {
+          const __mpz_struct* v = static_cast<const __mpz_struct*>(x.data);
+          for (int r = 0; r < x.count; ++r) numbits[side] = std::max(numbits[side], mpz_sizeinbase(v + r, 2));
+        }
+      }
+    }
+    const size_t limit = 4 * bits + 128;
+    if (mpz_sizeinbase(da, 2) > limit || mpz_sizeinbase(db, 2) > limit) return 0;
+    const int most = (int)(numbits[0] + mpz_sizeinbase(da, 2) + numbits[1] + mpz_sizeinbase(db, 2));
+    if (!ntt_rule(na, nb, most, workers, L.m)) return 0;
+    qa = std::make_unique<t_Hnumerators>(a, da);
+    if (b != a) qb = std::make_unique<t_Hnumerators>(b, db);
+    sa = qa->s;
+    sb = qb ? qb->s : qa->s;
+    mpz_mul(den, da, qb ? db : da);
+  }
+  t_nttside A, B;
+  A.make(sa, L.alo, L.ahi);
+  if (sb != sa) B.make(sb, L.blo, L.bhi);
+  const bool square = sb == sa && L.alo == L.blo && L.ahi == L.bhi;
+  if (sb == sa && !square) B.make(sb, L.blo, L.bhi);
+  const t_nttside& BB = square ? A : B;
+  if (A.blocks.empty() || BB.blocks.empty()) return 0;
+
+  // the longest key of the result: its degree's whole in the first exponent
+  const int64_t Bm1 = L.Bm / L.B, most = (int64_t)hi * Bm1;
+  int lg = 1;
+  while ((int64_t(1) << lg) <= most) ++lg;
+  if (lg > hntt::kMostLog) return 0;
+  const int P = ntt_primes(A.bits + BB.bits, std::min(A.count, BB.count));
+  // doubles: integers whose every sum is exact, as the packed product asks
+  int64_t nz;
+  if (kinds.dbl && (integer_doubles(a, L.alo, L.ahi, &nz) < 0 || integer_doubles(b, L.blo, L.bhi, &nz) < 0 ||
+                    ntt_bits(A.bits + BB.bits, std::min(A.count, BB.count)) > 52))
+    return 0;
+  if (P > hntt::kPrimes || !ntt_rule(A.count, BB.count, A.bits + BB.bits, workers, L.m)) return 0;
+  const int64_t N = int64_t(1) << lg;
+  const int64_t nblocks = (int64_t)A.blocks.size() + (square ? 0 : (int64_t)B.blocks.size());
+  if (nblocks * P * N * 8 > kNttMostBytes) return 0;
+  // every table the jobs read, made here
+  for (const t_nttside* S : {(const t_nttside*)&A, &BB})
+    for (int deg : S->blocks)
+      if (!K.get(deg, L) || K.of[(size_t)deg].size() != (size_t)S->block(deg).count) return -1;
+  for (int n = lo; n <= hi; ++n) {
+    const Hcoef& dn = Hterme_at(d, n);
+    if (dn.kind == 0 || dn.count <= 0) continue;
+    if (!K.get(n, L)) return -1;
+    if (K.of[(size_t)n].size() != (size_t)dn.count) {
+      zlk_runerror(473, "Hdense_fmacc");
+      return -1;
+    }
+  }
+  t_nttproduct T(P);
+  T.d = d, T.A = &A, T.B = &BB, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
+  T.K = &K;
+  T.den = kinds.rational ? den : nullptr;
+  T.primes.resize((size_t)P);
+  for (int q = 0; q < P; ++q) T.primes[(size_t)q] = hntt::tables(q, lg);
+  T.fa.reset(new uint64_t[(size_t)((int64_t)A.blocks.size() * P * N)]);
+  if (!square) T.fb.reset(new uint64_t[(size_t)((int64_t)B.blocks.size() * P * N)]);
+  const int R = std::max(1, kPolyRangesPerWorker * workers);
+  const int jobs = (int)(nblocks * P);
+  // (a butterfly or a product of the transforms takes a nanosecond at the least)
+  zlk_run_ranges_by(ctx, t_nttforward{&T}, jobs, [](int k) { return (uint64_t)k; }, std::min(jobs, R), 0,
+                    (int64_t)jobs * (N / 2) * lg);
+  // the second step's jobs weighed by their pairs and inverse transforms
+  const int K2 = hi - lo + 1;
+  std::vector<uint64_t> cum((size_t)K2 + 1, 0);
+  for (int k = 0; k < K2; ++k) {
+    const int n = lo + k;
+    uint64_t pairs = 0;
+    for (int i = std::max(A.lo, n - BB.hi); i <= std::min(A.hi, n - BB.lo); ++i)
+      pairs += A.has(i) && BB.has(n - i);
+    const int lgn = T.lgof(n);
+    cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? (pairs + (uint64_t)lgn) << lgn : 0);
+  }
+  if (!t_cctx::haveError())
+    zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R), 0, (int64_t)(cum[(size_t)K2] * (uint64_t)P));
+  if (t_cctx::haveError()) return -1;
+  if (T.failed.load()) {
+    zlk_runerror(473, "Hdense_fmacc");
+    return -1;
+  }
+  ++g_zlk_hmul_ntt_count;
+  return 1;
+}
 }  // namespace
 
 bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
@@ -293,11 +650,17 @@ int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return 0;
   t_kinds kinds;
-  if (numbercount(a, L.alo, L.ahi, &kinds) < 0 || numbercount(b, L.blo, L.bhi, &kinds) < 0 || kinds.mixed()) return 0;
+  const int64_t na = numbercount(a, L.alo, L.ahi, &kinds), nb = numbercount(b, L.blo, L.bhi, &kinds);
+  if (na < 0 || nb < 0 || kinds.mixed()) return 0;
   const bool rational = kinds.rational, square = a == b;
   t_keys K;
   const int64_t base = (int64_t)(L.alo + L.blo) * L.Bm;
   const int64_t from = std::max<int64_t>(0, (int64_t)lo * L.Bm - base), to = (int64_t)(hi + 1) * L.Bm - 1 - base;
+  // over the workers, by the transforms, where they take the product
+  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds, na, nb)) {
+    if (r > 0) ++g_zlk_hmul_dense_count;
+    return r;
+  }
   t_unpack U(d, L, K, lo, hi, base + from);
   bool done = true;
   if (kinds.dbl) {

@@ -35,3 +35,10 @@ int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi);
 extern bool g_zlk_hmul_dense;
 // Products that took it (diagnostics for tests).
 extern std::atomic<long> g_zlk_hmul_dense_count;
+// The exact products of blocks in two variables or more go over the workers
+// by transforms modulo word primes (blocks/homog/hntt.h), each job writing
+// its own result degrees: 0 where the size rule says so on more than one
+// worker, 1 wherever they can take the product (tests), -1 never.
+extern int g_zlk_hmul_ntt;
+// Products that took them (diagnostics for tests).
+extern std::atomic<long> g_zlk_hmul_ntt_count;

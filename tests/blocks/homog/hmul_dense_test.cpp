@@ -7,8 +7,13 @@
 // outer variable (the blocks multiplied pair by pair through the fused
 // product into a result block that already holds sums, or in one product
 // over the whole series), whole and truncated on the total degree, on one
-// worker and on four.
+// worker and on four. Then the product by transforms modulo word primes
+// over the workers against the packed product of one worker and the
+// recursive product, bit for bit, on 1, 2, 4 and 8 workers: numbers from
+// one prime's worth to many, blocks left empty, and sizes on both sides of
+// the rule that chooses it.
 #include <gtest/gtest.h>
+#include <cstdio>
 #include <functional>
 #include <random>
 #include <string>
@@ -16,6 +21,7 @@
 #include <vector>
 #include "blocks/homog/hmul_dense.h"
 #include "blocks/leaves/leafmul.h"
+#include "parallel/velta_grain.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
@@ -23,7 +29,7 @@ namespace {
 
 const char* const kVars[] = {"x", "y", "z"};
 
-enum t_kind { kInt, kLongInt, kFrac, kLongFrac, kManyDens, kDbl, kCplx };
+enum t_kind { kInt, kLongInt, kFrac, kLongFrac, kManyDens, kDbl, kCplx, kMid, kHuge };
 struct t_case {
   const char* name;
   t_kind kind;
@@ -51,6 +57,9 @@ std::string number(std::mt19937& g, t_kind k, const std::vector<long long>& dens
       return "((" + std::to_string(c(g)) + "*2^61 + " + std::to_string(big(g)) + ")/" +
              std::to_string(dens[g() % dens.size()]) + ")";
     case kCplx: return "(" + std::to_string(c(g)) + " + " + std::to_string(c(g)) + "*I)";
+    // sums about one prime long, and many primes long
+    case kMid: return "(" + std::to_string(c(g)) + "*2^27 + " + std::to_string(big(g) % (1 << 27)) + ")";
+    case kHuge: return "(" + std::to_string(c(g)) + "*2^300 + " + std::to_string(big(g)) + "*2^150 + " + std::to_string(big(g)) + ")";
   }
   return "0";
 }
@@ -153,6 +162,100 @@ void products(const char* home, int nvar) {
           if (shown(x) != shown(y)) child_fail(code + 7, what + ": against the pairs, " + x);
       }
   exit(0);
+}
+
+// The product by transforms (forced, or by the size rule on 8 workers)
+// against the packed product of one worker and the recursive product.
+struct t_nttcase {
+  const char* name;
+  int nvar, dmax;
+  t_kind kind;
+  bool exact;
+  bool rule;  // by the size rule on 8 workers, not forced
+  const char* extra;  // added to the first operand (null: none)
+};
+const t_nttcase kNttCases[] = {
+    {"integers", 2, 30, kInt, true, false, nullptr},
+    {"integers near a prime", 2, 30, kMid, true, false, nullptr},
+    {"long integers", 2, 30, kLongInt, true, false, nullptr},
+    {"integers of many primes", 2, 16, kHuge, true, false, nullptr},
+    {"fractions", 2, 30, kFrac, true, false, nullptr},
+    {"long fractions", 2, 20, kLongFrac, true, false, nullptr},
+    {"doubles", 2, 30, kDbl, false, false, nullptr},
+    {"long integers, 3 variables", 3, 17, kLongInt, true, false, nullptr},
+    {"doubles, 3 variables", 3, 17, kDbl, false, false, nullptr},
+    // blocks of the degrees between left empty
+    {"empty blocks", 2, 20, kLongInt, true, false, "x^25*y"},
+    // about 2^20 pairs, below and above
+    {"long integers by the rule, fewer pairs", 3, 15, kLongInt, true, true, nullptr},
+    {"long integers by the rule, more pairs", 3, 17, kLongInt, true, true, nullptr},
+    {"long fractions by the rule", 3, 17, kLongFrac, true, true, nullptr},
+};
+
+// The degrees the truncation keeps: about half the product's.
+int ntt_cut(const t_nttcase& k) { return k.dmax + (k.extra ? 16 : 2); }
+
+// The cases in nvar variables, in one child (the homogeneous variables are
+// declared once a process).
+void transformed(const char* home, unsigned seed, int nvar) {
+  child_start_kernel(home, true);
+  // helpers for every split: the jobs of small products are shared too
+  VELTA_setgrain(0);
+  std::string vars = kVars[0];
+  for (int v = 1; v < nvar; ++v) vars += std::string(", ") + kVars[v];
+  int most = 0;
+  for (const t_nttcase& k : kNttCases)
+    if (k.nvar == nvar) most = std::max(most, 2 * k.dmax + (k.extra ? 40 : 0));
+  child_run(("_info off$ _mode = POLP$ inithomogene(" + std::to_string(nvar) + ", " + std::to_string(most) +
+             ")$ varhomogene(" + vars + ")$")
+                .c_str(),
+            2);
+  std::mt19937 g(seed);
+  int code = 10;
+  for (const t_nttcase& k : kNttCases) {
+    code += 10;
+    if (k.nvar != nvar) continue;
+    std::string s = dense(g, k.nvar, k.dmax, k.kind), t = dense(g, k.nvar, k.dmax, k.kind);
+    if (k.extra) s += std::string(" + ") + k.extra;
+    const std::string cut = std::to_string(ntt_cut(k));
+    const std::string what = std::string(k.name) + " (seed " + std::to_string(seed) + ")";
+    child_run(("_cpu = 1$ _modenum = " + std::string(k.exact ? "NUMRATMP" : "NUMDBL") + "$ TV = ({VHOMOG, " + cut +
+               "})$ TR = ({(" + vars + "), " + cut + "})$ s = " + s + "$ t = " + t +
+               "$ q = s*t$ sq = s*s$ usetronc(TR)$ w = s*t*1$ usetronc$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$")
+                  .c_str(),
+              code);
+    // the packed product of one worker
+    g_zlk_hmul_ntt = -1;
+    child_run("p = hs*ht$ p2 = hs*hs$ usetronc(TV)$ pw = hs*ht$ usetronc$", code + 1);
+    const auto shown = [](const std::string& v) { return child_printed("c = " + v + "$ invhomogene(c)$ c;"); };
+    const std::string one[] = {shown("p"), shown("p2"), shown("pw")};
+    for (const auto& [x, y] : {std::pair{"p", "q"}, {"p2", "sq"}, {"pw", "w"}})
+      if (child_printed(std::string("c = ") + x + "$ invhomogene(c)$ c - " + y + ";") != "0")
+        child_fail(code + 2, what + ": the packed product against the recursive one, " + x);
+    g_zlk_hmul_ntt = k.rule ? 0 : 1;
+    for (int cpu : k.rule ? std::vector<int>{8} : std::vector<int>{1, 2, 4, 8}) {
+      const long before = g_zlk_hmul_ntt_count.load();
+      child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ r2 = hs*hs$ usetronc(TV)$ rw = hs*ht$ usetronc$ _cpu = 1$").c_str(),
+                code + 3);
+      const std::string on = " on " + std::to_string(cpu) + " worker(s)";
+      if (!k.rule && g_zlk_hmul_ntt_count.load() - before != 3)
+        child_fail(code + 4, what + on + ": " + std::to_string(g_zlk_hmul_ntt_count.load() - before) + " of 3 by the transforms");
+      int i = 0;
+      for (const char* x : {"r", "r2", "rw"})
+        if (shown(x) != one[i++]) child_fail(code + 5, what + on + ": against the packed product, " + x);
+    }
+    g_zlk_hmul_ntt = 0;
+  }
+  exit(0);
+}
+
+// (the failures say the seed)
+TEST(HmulDenseDeathTest, TransformsOverTheWorkersFixedSeed) {
+  for (int nvar : {2, 3}) expect_child_passes([nvar](const char* home) { transformed(home, 20260102u, nvar); });
+}
+TEST(HmulDenseDeathTest, TransformsOverTheWorkersFreshSeed) {
+  const unsigned seed = std::random_device{}();
+  for (int nvar : {2, 3}) expect_child_passes([seed, nvar](const char* home) { transformed(home, seed, nvar); });
 }
 
 TEST(HmulDenseDeathTest, OneVariable) {

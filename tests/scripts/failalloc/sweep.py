@@ -42,6 +42,9 @@ ROWS = [
     ("polp-mul", "_modenum = NUMRATMP$\n_mode = POLP$\na = (1 + x + y/3)^6$", "r = a*a$"),
     ("polp-pow", "_modenum = NUMRATMP$\n_mode = POLP$", "r = (1/2 + x + y)^10$"),
     ("polh-mul", "_modenum = NUMRATMP$\n_mode = POLH$\ninithomogene(2, 6)$\na = (1 + x + y)^3$", "r = a*a$"),
+    # dense blocks of long integers: their product by transforms over the workers
+    ("polh-transforms", "_modenum = NUMRATMP$\n_mode = POLP$\ninithomogene(2, 90)$\nvarhomogene(x, y)$\n"
+     "a = (3 + x + y)^45$\nhomogene(a)$\nb = a$", "r = a*b$"),
     ("dbl-poly-pow", "_modenum = NUMDBL$", "r = (1 + x + y)^14$"),
     ("fpmp-poly-pow", "_modenum = NUMFPMP$", "r = (1/3 + x)^20$"),
     ("rat-poly-div", "_modenum = NUMRAT$\nT = ({x, 8})$\nusetronc(T)$", "r = 1/(1 - x/2 - x^2)$"),

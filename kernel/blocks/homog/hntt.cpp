@@ -1,0 +1,179 @@
+#include "blocks/homog/hntt.h"
+#include <cstddef>
+#include <mutex>
+
+namespace hntt {
+namespace {
+
+struct t_entry {
+  uint64_t p, g;
+};
+// c 2^32 + 1 below 2^62, each with a generator of its multiplicative group
+constexpr t_entry kTable[kPrimes] = {
+    {0x3fffffee00000001ull, 3}, {0x3fffffb400000001ull, 19}, {0x3fffffa000000001ull, 3},
+    {0x3fffff5d00000001ull, 5}, {0x3fffff4900000001ull, 3},  {0x3fffff4600000001ull, 3},
+    {0x3fffff3000000001ull, 5}, {0x3fffff2800000001ull, 3},  {0x3fffff1c00000001ull, 3},
+    {0x3fffff1800000001ull, 5}, {0x3ffffed600000001ull, 7},  {0x3ffffecb00000001ull, 3},
+    {0x3ffffec700000001ull, 5}, {0x3ffffeb800000001ull, 5},  {0x3ffffeb300000001ull, 3},
+    {0x3ffffe6a00000001ull, 7}};
+
+uint64_t mulmod(uint64_t a, uint64_t b, uint64_t p) { return (uint64_t)((unsigned __int128)a * b % p); }
+uint64_t powmod(uint64_t a, uint64_t e, uint64_t p) {
+  uint64_t r = 1;
+  for (a %= p; e; e >>= 1, a = mulmod(a, a, p))
+    if (e & 1) r = mulmod(r, a, p);
+  return r;
+}
+uint64_t quotient(uint64_t w, uint64_t p) { return (uint64_t)(((unsigned __int128)w << 64) / p); }
+// x - m when x >= m, for x below 2m, through a mask (a branch on the
+// values would be mispredicted half the time)
+inline uint64_t below2p(uint64_t x, uint64_t m) {
+  return x - (m & (uint64_t)-(int64_t)(x >= m));
+}
+
+}  // namespace
+
+uint64_t prime(int k) { return kTable[k].p; }
+
+std::shared_ptr<const t_prime> tables(int k, int lg) {
+  auto make = [k, lg] {
+    auto t = std::make_shared<t_prime>();
+    t->make(k, lg);
+    return std::shared_ptr<const t_prime>(std::move(t));
+  };
+  if (lg > kKeptLog) return make();
+  static std::mutex lock;
+  static std::shared_ptr<const t_prime> kept[kPrimes][kKeptLog + 1];
+  std::lock_guard<std::mutex> hold(lock);
+  std::shared_ptr<const t_prime>& t = kept[k][lg];
+  if (!t) t = make();
+  return t;
+}
+
+void t_prime::make(int index, int lg) {
+  p = kTable[index].p;
+  const uint64_t g = kTable[index].g;
+  uint64_t inv = 1;  // p^-1 mod 2^64 by Newton's steps
+  for (int i = 0; i < 7; ++i) inv *= 2 - p * inv;
+  pinv = -inv;
+  const int64_t n = int64_t(1) << lg;
+  w.assign((std::size_t)n, 0), wp.assign((std::size_t)n, 0), iw.assign((std::size_t)n, 0), iwp.assign((std::size_t)n, 0);
+  for (int64_t h = 1; h < n; h <<= 1) {
+    const uint64_t r = powmod(g, (p - 1) / (uint64_t)(2 * h), p), ir = powmod(r, p - 2, p);
+    uint64_t x = 1, ix = 1;
+    for (int64_t j = 0; j < h; ++j) {
+      w[(std::size_t)(h + j)] = x, wp[(std::size_t)(h + j)] = quotient(x, p);
+      iw[(std::size_t)(h + j)] = ix, iwp[(std::size_t)(h + j)] = quotient(ix, p);
+      x = mulmod(x, r, p), ix = mulmod(ix, ir, p);
+    }
+  }
+  // n^-1 2^64 = 2^(64 - log2 n) mod p
+  for (int k = 0; k <= kMostLog; ++k) {
+    scale[k] = powmod(2, (uint64_t)(64 - k), p);
+    scalep[k] = quotient(scale[k], p);
+  }
+}
+
+void forward(uint64_t* a, int lg, const t_prime& P) {
+  const int64_t n = int64_t(1) << lg;
+  const uint64_t p = P.p, p2 = 2 * p;
+  for (int64_t h = n / 2; h >= 1; h >>= 1) {
+    const uint64_t* w = P.w.data() + h;
+    const uint64_t* wp = P.wp.data() + h;
+    for (int64_t s = 0; s < n; s += 2 * h) {
+      uint64_t* x = a + s;
+      uint64_t* y = a + s + h;
+      for (int64_t j = 0; j < h; ++j) {
+        const uint64_t u = x[j], v = y[j];
+        x[j] = below2p(u + v, p2);
+        y[j] = mulshoup(u - v + p2, w[j], wp[j], p);
+      }
+    }
+  }
+  for (int64_t k = 0; k < n; ++k) a[k] = below2p(a[k], p);
+}
+
+void inverse(uint64_t* a, int lg, const t_prime& P) {
+  const int64_t n = int64_t(1) << lg;
+  const uint64_t p = P.p, p2 = 2 * p;
+  for (int64_t h = 1; h < n; h <<= 1) {
+    const uint64_t* w = P.iw.data() + h;
+    const uint64_t* wp = P.iwp.data() + h;
+    for (int64_t s = 0; s < n; s += 2 * h) {
+      uint64_t* x = a + s;
+      uint64_t* y = a + s + h;
+      for (int64_t j = 0; j < h; ++j) {
+        const uint64_t u = x[j], v = mulshoup(y[j], w[j], wp[j], p);
+        x[j] = below2p(u + v, p2);
+        y[j] = below2p(u - v + p2, p2);
+      }
+    }
+  }
+  for (int64_t k = 0; k < n; ++k) {
+    const uint64_t v = mulshoup(a[k], P.scale[lg], P.scalep[lg], p);
+    a[k] = v >= p ? v - p : v;
+  }
+}
+
+void muladd(uint64_t* out, const uint64_t* const* x, const uint64_t* const* y, int pairs, int64_t n,
+            const t_prime& P) {
+  const uint64_t p = P.p, pinv = P.pinv, p2 = 2 * p;
+  // four products below p^2 each stay below p 2^64, as the reduction asks
+  int k = 0;
+  for (; k + 4 <= pairs; k += 4) {
+    const uint64_t *x0 = x[k], *x1 = x[k + 1], *x2 = x[k + 2], *x3 = x[k + 3];
+    const uint64_t *y0 = y[k], *y1 = y[k + 1], *y2 = y[k + 2], *y3 = y[k + 3];
+    for (int64_t i = 0; i < n; ++i) {
+      const unsigned __int128 t = (unsigned __int128)x0[i] * y0[i] + (unsigned __int128)x1[i] * y1[i] +
+                                  (unsigned __int128)x2[i] * y2[i] + (unsigned __int128)x3[i] * y3[i];
+      out[i] = below2p(out[i] + redc(t, p, pinv), p2);
+    }
+  }
+  for (; k < pairs; ++k) {
+    const uint64_t *x0 = x[k], *y0 = y[k];
+    for (int64_t i = 0; i < n; ++i) out[i] = below2p(out[i] + redc((unsigned __int128)x0[i] * y0[i], p, pinv), p2);
+  }
+}
+
+t_crt::t_crt(int n) : count(n) {
+  mpz_init_set_ui(m, 1);
+  mpz_init(half);
+  for (int k = 0; k < n; ++k) {
+    p[k] = kTable[k].p;
+    mpz_mul_ui(m, m, (unsigned long)p[k]);
+  }
+  mpz_fdiv_q_2exp(half, m, 1);
+  for (int k = 0; k < n; ++k) {
+    uint64_t q = 1;
+    for (int j = 0; j < k; ++j) {
+      pm[k][j] = p[j] % p[k];
+      q = mulmod(q, pm[k][j], p[k]);
+    }
+    inv[k] = powmod(q, p[k] - 2, p[k]);
+  }
+}
+
+t_crt::~t_crt() {
+  mpz_clear(m);
+  mpz_clear(half);
+}
+
+void t_crt::value(const uint64_t* r, mpz_t x) const {
+  // x = v_0 + p_0 (v_1 + p_1 (v_2 + ...)), v_k from x mod p_k (Garner)
+  uint64_t v[kPrimes];
+  for (int k = 0; k < count; ++k) {
+    const uint64_t q = p[k];
+    uint64_t t = 0;  // v_0 + p_0 (v_1 + ... p_{k-2} v_{k-1}) mod q
+    for (int j = k - 1; j >= 0; --j) t = (uint64_t)(((unsigned __int128)t * pm[k][j] + v[j]) % q);
+    const uint64_t d = r[k] >= t ? r[k] - t : r[k] + q - t;
+    v[k] = mulmod(d, inv[k], q);
+  }
+  mpz_set_ui(x, (unsigned long)v[count - 1]);
+  for (int k = count - 2; k >= 0; --k) {
+    mpz_mul_ui(x, x, (unsigned long)p[k]);
+    mpz_add_ui(x, x, (unsigned long)v[k]);
+  }
+  if (mpz_cmp(x, half) > 0) mpz_sub(x, x, m);
+}
+
+}  // namespace hntt
