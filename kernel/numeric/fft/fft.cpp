@@ -142,9 +142,10 @@ constexpr size_t FFTW_MIN = size_t(1) << 16;
 // one transform), or in turn on the calling thread when it has one worker or
 // may not run in parallel. Below, a plan runs on one thread: its parallel
 // loops would cost more than they share (measured, bench/fft_vs_fftw -script:
-// at 2^16 values 8 workers took 1.4 times one worker's time, at 2^17 the same,
-// from 2^18 0.55 to 0.75 of it).
-constexpr size_t FFTW_THREADS_MIN = size_t(1) << 18;
+// at 2^15 values 8 workers took 0.98 of one worker's time, at 2^16 0.75, at
+// 2^17 0.66; on one worker the plan of FFTW_JOBS runs as fast as the plan of
+// one thread from 2^16).
+constexpr size_t FFTW_THREADS_MIN = size_t(1) << 16;
 constexpr int FFTW_JOBS = 8;
 std::atomic<uint64_t> g_parallelruns{0};
 

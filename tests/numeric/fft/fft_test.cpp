@@ -359,7 +359,9 @@ TEST_F(FftKernels, SequentialAgainstParallel) {
   zlk_test_scheduler();
   t_test_cctx tc;
   std::mt19937_64 g(31);
-  const std::vector<std::vector<int> > shapes = {{1 << 16}, {1 << 17}, {1 << 18}, {256, 512}, {512, 512}, {64, 32, 64}};
+  const std::vector<std::vector<int> > shapes = {{1 << 14}, {1 << 15}, {1 << 16}, {1 << 17}, {1 << 18},
+                                                 {128, 128}, {256, 128}, {256, 256}, {256, 512}, {512, 512},
+                                                 {64, 32, 64}};
   for (const auto& shape : shapes) {
     size_t total = 1;
     for (int d : shape) total *= (size_t)d;
