@@ -24,9 +24,10 @@
 // With -script the zelk side is the statement fft(x, y, S, F, 1, 0, 2*pi, 0)
 // as a user types it, x and y the signal's parts: cold its first run, warm the
 // median of 9 loops `for j = 1 to R { fft(...)$ };` per statement (R from
-// 2^17 / size), every one through the interpreter; FFTW's side is always its
-// transform on one thread, and each row of more workers adds a zelk run on
-// one worker to every round, the paired ratio "th/1" of the two zelk runs.
+// 2^17 / size), every one through the interpreter; FFTW's side is its
+// transform on as many threads, and each row of more workers adds a zelk run
+// on one worker to every round, the paired ratio "th/1" of the two zelk runs.
+// The values are checked on every row's count of workers.
 //
 // Usage: fft_vs_fftw [-from 10] [-to 22] [-n runs] [-t 1,6] [-cmd | -script]
 #include <fftw3.h>
@@ -211,7 +212,7 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
   if (pid == 0) {
     close(fd[0]);
     const std::vector<double> x = signal(n);
-    const t_times r = !zelk      ? run_fftw(x, n, g_script ? 1 : threads)
+    const t_times r = !zelk      ? run_fftw(x, n, threads)
                       : g_script  ? run_script(x, n, threads)
                       : g_command ? run_command(x, n, threads)
                                   : run_zelk(x, n, threads);
@@ -232,12 +233,12 @@ bool child(bool zelk, size_t n, int threads, t_times& t, double& peak) {
 // its own: zelk's transforms set FFTW's thread callback, which the FFTW runs
 // must not inherit. With -cmd zelk's side is the command's spectrum, put back
 // in the transform's order and scale.
-double compare_here(size_t n) {
+double compare_here(size_t n, int threads) {
   const std::vector<double> x = signal(n);
   std::vector<double> a = x;
   if (g_script) {
     // the statement's spectrum, value k the transform's bin k + n/2 over n
-    start_kernel(1);
+    start_kernel(threads);
     script_signal(x, n);
     t_idcommon* got = Mzelkparandreturnid("S", STATEMENT, static_cast<const char*>(nullptr));
     const auto* z = dynamic_cast<const t_vecnumzdbl*>(got);
@@ -286,7 +287,7 @@ double compare_here(size_t n) {
   return worst / l1;
 }
 
-double compare(size_t n) {
+double compare(size_t n, int threads) {
   std::fflush(stdout);  // the child must not print what the parent has buffered
   int fd[2];
   if (pipe(fd) != 0) return INFINITY;
@@ -294,7 +295,7 @@ double compare(size_t n) {
   if (pid < 0) return INFINITY;
   if (pid == 0) {
     close(fd[0]);
-    const double e = compare_here(n);
+    const double e = compare_here(n, threads);
     _exit(write(fd[1], &e, sizeof e) == (ssize_t)sizeof e ? 0 : 1);
   }
   close(fd[1]);
@@ -345,18 +346,18 @@ int main(int argc, char** argv) {
   }
   if (g_command) std::printf("zelk: the fft command, spectrum and frequencies made and freed; FFTW: the transform\n");
   if (g_script)
-    std::printf("zelk: the statement %s through the interpreter; FFTW: the transform on one thread\n", STATEMENT);
+    std::printf("zelk: the statement %s through the interpreter; FFTW: the transform\n", STATEMENT);
   std::printf("%-6s %-4s %-9s %10s %10s %10s %10s %20s %20s %8s %8s %8s%s\n", "size", "thr", "err", "cold zelk",
               "cold fftw", "warm zelk", "warm fftw", "cold zelk/fftw", "warm zelk/fftw", "MiB zelk", "MiB fftw",
               "load", g_script ? "        cold th/1           warm th/1" : "");
   for (int lg = from; lg <= to; ++lg) {
     const size_t n = (size_t)1 << lg;
-    const double err = compare(n);
-    if (!(err <= 1e-15 * lg)) {
-      std::printf("2^%d: the results differ by %g of sum |x|\n", lg, err);
-      return 1;
-    }
     for (int th : threads) {
+      const double err = compare(n, g_script ? th : 1);
+      if (!(err <= 1e-15 * lg)) {
+        std::printf("2^%d: the results differ by %g of sum |x|\n", lg, err);
+        return 1;
+      }
       std::vector<double> rc, rw, zc, zw, fc, fw, oc, ow;
       double pz = 0, pf = 0, p1 = 0;
       for (int r = 0; r < runs; ++r) {

@@ -142,22 +142,34 @@ constexpr size_t FFTW_MIN = size_t(1) << 16;
 // one transform), or in turn on the calling thread when it has one worker or
 // may not run in parallel. Below, a plan runs on one thread: its parallel
 // loops would cost more than they share (measured, bench/fft_vs_fftw -script:
-// at 2^16 values 8 workers took 1.4 times one worker's time, at 2^17 the same,
-// from 2^18 0.55 to 0.75 of it).
-constexpr size_t FFTW_THREADS_MIN = size_t(1) << 18;
+// at 2^15 values 8 workers took 0.98 of one worker's time, at 2^16 0.75, at
+// 2^17 0.66; on one worker the plan of FFTW_JOBS runs as fast as the plan of
+// one thread from 2^16).
+constexpr size_t FFTW_THREADS_MIN = size_t(1) << 16;
 constexpr int FFTW_JOBS = 8;
 std::atomic<uint64_t> g_parallelruns{0};
+
+// FFTW's jobs call nothing of the kernel: they run without a context of
+// their own, each taken alone by a worker.
+struct t_fftwjobs : VELTA_info {
+  void* (*work)(char*);
+  char* jobdata;
+  size_t elsize;
+  void run(int first, int last) {
+    for (int i = first; i <= last; ++i) work(jobdata + (size_t)i * elsize);
+  }
+};
 
 void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
   if (njobs <= 0) return;
   t_cctx* c = t_cctx::getLocalCctx();
   if (njobs > 1 && zlk_get_gcpu() > 1 && c && c->couldbeparallel()) {
     g_parallelruns.fetch_add(1, std::memory_order_relaxed);
-    auto job = [work, jobdata, elsize](int i, t_cctx*) {
-      work(jobdata + (size_t)i * elsize);
-      return true;
-    };
-    parallel_loop_for_fast3(*c, 0, njobs - 1, job);
+    t_fftwjobs jobs;
+    jobs.work = work;
+    jobs.jobdata = jobdata;
+    jobs.elsize = elsize;
+    VELTA_loop_for_rangedyn<VELTADispatcherLocal, int, t_fftwjobs>(1, 0, njobs - 1, jobs, njobs);
     return;
   }
   for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);

@@ -121,7 +121,7 @@ struct t_fft2vectors {
       }
     }
     if constexpr (machine) {
-      s = unset<Z>((uint64_t)m + 1);
+      s = transformed((uint64_t)m + 1);
       f = unset<R>((uint64_t)m + 1);
     } else {
       work = new Z(nullptr, (uint64_t)m + 1);
@@ -131,10 +131,18 @@ struct t_fft2vectors {
     return true;
   }
   template <class V>
-  static V* unset(uint64_t count) {
+  static V* unset(uint64_t count, int align = 0) {
     V* v = new V(nullptr, 0);
-    v->reset(count, 0, 0);
+    v->reset(count, 0, align);
     return v;
+  }
+  // The array a transform writes: aligned to the widest vector unit, on
+  // which FFTW's transforms run up to a tenth faster (the same bits), but
+  // for blocks of 4 MiB and more, which are taken again from those just
+  // freed, as only plain blocks are.
+  static Z* transformed(uint64_t count) {
+    constexpr uint64_t ALIGN_MAX = uint64_t(1) << 18;
+    return unset<Z>(count, machine && count < ALIGN_MAX ? int(64 / sizeof(typename Z::datatype)) : 0);
   }
 };
 
@@ -484,7 +492,7 @@ bool ifft2(t_cctx* ctx, const Z* spectrum, R*& re, R*& im, double step, double o
   uint32_t m = 0;
   if (!ifft2_check(ctx, spectrum, m)) return false;
   // every value is written before it is read: nothing made zero first
-  Z* work = t_fft2vectors<Z, R>::template unset<Z>(m);
+  Z* work = t_fft2vectors<Z, R>::transformed(m);
   const double c = -2 * PI_DBL * origin;
   const double t = (double)m * step;
   E* w = work->getdata();

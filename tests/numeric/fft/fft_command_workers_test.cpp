@@ -1,7 +1,7 @@
 // The spectra of fft and the signals of ifft are the same bits on 1, 2 and 4
-// workers: random signals from 2^16 samples to past the size where the
-// transform and the passes around it go over the workers, flat and weighted,
-// from the origin 0 and from another.
+// workers: random signals from below the size where the transform goes over
+// the workers to past the size where the passes around it do, flat and
+// weighted, from the origin 0 and from another.
 #include <gtest/gtest.h>
 #include <cstring>
 #include <random>
@@ -46,7 +46,8 @@ TEST_F(FftCommandWorkers, SameBitsOnEveryCount) {
     size_t n;
     double step, origin, turn;
     int window;
-  } cases[] = {{size_t(1) << 16, 1, 0, 2 * 3.141592653589793, 0},
+  } cases[] = {{(size_t(1) << 16) - 1, 1, 0.2, 1, 0},
+               {size_t(1) << 16, 1, 0, 2 * 3.141592653589793, 0},
                {(size_t(1) << 17) + 5, 0.5, 0.3, 1, 1},
                {size_t(1) << 18, 1, 0, 2 * 3.141592653589793, 0},
                {size_t(1) << 19, 0.25, -1.5, 1, 2}};

@@ -332,8 +332,12 @@ TEST_F(FftKernels, EntriesAgreeWithTheRadix2Kernel) {
       if (shape.size() == 1) {
         // the spectra's entry: the radix-2 bits below 2^10 values, the
         // dbl entry's from 2^16, and within the bound between
-        if (total < 1024) EXPECT_EQ(d, b);
-        if (total >= (size_t(1) << 16)) EXPECT_EQ(d, a);
+        if (total < 1024) {
+          EXPECT_EQ(d, b);
+        }
+        if (total >= (size_t(1) << 16)) {
+          EXPECT_EQ(d, a);
+        }
         double dworst = 0;
         for (size_t k = 0; k < d.size(); ++k) dworst = std::max(dworst, std::fabs(d[k] - b[k]));
         EXPECT_LE(dworst, bound);
@@ -359,7 +363,9 @@ TEST_F(FftKernels, SequentialAgainstParallel) {
   zlk_test_scheduler();
   t_test_cctx tc;
   std::mt19937_64 g(31);
-  const std::vector<std::vector<int> > shapes = {{1 << 16}, {1 << 17}, {1 << 18}, {256, 512}, {512, 512}, {64, 32, 64}};
+  const std::vector<std::vector<int> > shapes = {{1 << 14}, {1 << 15}, {1 << 16}, {1 << 17}, {1 << 18},
+                                                 {128, 128}, {256, 128}, {256, 256}, {256, 512}, {512, 512},
+                                                 {64, 32, 64}};
   for (const auto& shape : shapes) {
     size_t total = 1;
     for (int d : shape) total *= (size_t)d;
@@ -387,8 +393,12 @@ TEST_F(FftKernels, SequentialAgainstParallel) {
         const uint64_t before = fft_parallel_runs();
         rvec par = x;
         run(par);
-        if (fft_on_fftw() && total >= fft_parallel_from()) EXPECT_GT(fft_parallel_runs(), before);
-        if (total < fft_parallel_from()) EXPECT_EQ(fft_parallel_runs(), before);
+        if (fft_on_fftw() && total >= fft_parallel_from()) {
+          EXPECT_GT(fft_parallel_runs(), before);
+        }
+        if (total < fft_parallel_from()) {
+          EXPECT_EQ(fft_parallel_runs(), before);
+        }
         EXPECT_EQ(par, seq);
       }
       fftn_radix2(ref.data(), shape.data(), (int)shape.size(), sign, DBL_TWOPI);

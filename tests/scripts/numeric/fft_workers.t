@@ -1,7 +1,7 @@
-// fft and ifft give the same bits on every count of workers: signals of 2^16
-// to 2^18 samples (and a prefix of 2^16), flat and weighted, from the origin
-// 0 and from another, on 1, 2 and 4 workers; from 2^18 the transforms go over
-// the workers.
+// fft and ifft give the same bits on every count of workers: signals of 2^15
+// to 2^18 samples (and prefixes of 2^15 and 2^16), flat and weighted, from the
+// origin 0 and from another, on 1, 2 and 4 workers; from 2^16 the transforms
+// go over the workers.
 macro same[N, origin, window] {
   t = vnumR(0, N - 1, 1)$
   x = sin(t*t*0.000123 + t*0.7)$ y = cos(t*t*0.000417 - t*0.3)$
@@ -16,6 +16,8 @@ macro same[N, origin, window] {
   };
   _cpu = 1$
 };
+%same[32768, 0, 0];
+%same[65535, 0.5, 1];
 %same[65536, 0, 0];
 %same[131072, 0, 0];
 %same[131072, 0.25, 1];
