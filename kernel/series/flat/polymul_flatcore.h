@@ -933,17 +933,25 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   uint64_t R = 1;
   if (ranges > 1 && U > 1)
     R = std::min<uint64_t>({U, (uint64_t)ranges, least ? cum.back() / least : U});
-  if (R > 1) {
-    struct t_body {
-      M* mul;
-      void run(t_cctx*, int u0, int u1) const {
-        for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
-      }
-    } body{&mul};
-    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare,
-                   (int64_t)(products * mul.weight / kFlatMostPairsPerNs));
-  } else {
-    for (size_t u = 0; u < U; ++u) mul.rununit(u);
+  try {
+    if (R > 1) {
+      struct t_body {
+        M* mul;
+        void run(t_cctx*, int u0, int u1) const {
+          for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
+        }
+      } body{&mul};
+      zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare,
+                     (int64_t)(products * mul.weight / kFlatMostPairsPerNs));
+    } else {
+      for (size_t u = 0; u < U; ++u) mul.rununit(u);
+    }
+  } catch (...) {
+    // memory refused (error 436): the coefficients of the units done go
+    for (coef& c : mul.res) annulcoef(&c);
+    for (auto& part : mul.parts)
+      for (auto& t : part) annulcoef(&t.second);
+    throw;
   }
 
   // the degrees in parts: their terms in the variable after the main one, joined
