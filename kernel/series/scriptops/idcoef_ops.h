@@ -80,8 +80,10 @@ t_idcommon* idcoef_1op(t_cctx* cctx, typename F::datatype* x, int t) {
     }
   } catch (...) {
     // a block refused (error 436): an operand the functor handed on is the
-    // callee's (c is zero then), one it had not is nobody's
+    // callee's (c is zero then), one it had not is nobody's; a temporary
+    // handed here goes with the operation
     if (t) annulcoef(&c);
+    zlk_id_drop(x, t);
     throw;
   }
   return F::create_or_use(cctx, x, t, r);
@@ -110,9 +112,10 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
   } catch (...) {
     // A block refused (error 436): an operand the functor handed on is the
     // callee's, freed or not (ca or cb is zero then); one it had not handed
-    // on yet is nobody's.
+    // on yet is nobody's. The temporaries handed here go with the operation.
     if (ta) annulcoef(&ca);
     if (tb) annulcoef(&cb);
+    zlk_id_drop(a, ta, b, tb);
     throw;
   }
   return g.create_or_use(cctx, x, ta, y, tb, r);
