@@ -612,13 +612,18 @@ void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
   if (o > 0) return fmacctr_polycons_an(ctx, dest, b, kb, a, ka, W, parallel, parallel);
   if (!degrees_fit(pa, pb)) return dropcoefs(&a, ka, &b, kb);
   const bool trunc = ctx->isTruncatedVariable(pa.getvar());
-  if (parallel) {
-    if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W);
-    else fmacc_par<1>(ctx, dest, pa, pb, W);
-  } else {
-    ++g_zlk_polymul_paths.seq;
-    if (trunc) fmacc_seq<2>(ctx, dest, pa, pb, W);
-    else fmacc_seq<1>(ctx, dest, pa, pb, W);
+  try {
+    if (parallel) {
+      if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W);
+      else fmacc_par<1>(ctx, dest, pa, pb, W);
+    } else {
+      ++g_zlk_polymul_paths.seq;
+      if (trunc) fmacc_seq<2>(ctx, dest, pa, pb, W);
+      else fmacc_seq<1>(ctx, dest, pa, pb, W);
+    }
+  } catch (...) {
+    dropcoefs(&a, ka, &b, kb);  // only read, as in the whole product
+    throw;
   }
   dropcoefs(&a, ka, &b, kb);
 }
