@@ -86,7 +86,12 @@ t_idcommon* idcoef_1op(t_cctx* cctx, typename F::datatype* x, int t) {
     zlk_id_drop(x, t);
     throw;
   }
-  return F::create_or_use(cctx, x, t, r);
+  try {
+    return F::create_or_use(cctx, x, t, r);
+  } catch (...) {
+    zlk_id_drop(x, t);  // as in idcoef_2op
+    throw;
+  }
 }
 
 template <class G>
@@ -118,7 +123,14 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
     zlk_id_drop(a, ta, b, tb);
     throw;
   }
-  return g.create_or_use(cctx, x, ta, y, tb, r);
+  try {
+    return g.create_or_use(cctx, x, ta, y, tb, r);
+  } catch (...) {
+    // refused while a temporary took the result: both go, the result with
+    // it (a new value that was refused released the result itself)
+    zlk_id_drop(a, ta, b, tb);
+    throw;
+  }
 }
 
 template <class C>

@@ -62,10 +62,18 @@ t_serie::t_serie(const char* name) : t_idcoef(name, 1) {}
 t_serie::t_serie(const char* name, coef c, int descriptoronly, int noconversion) : t_idcoef(name, 1, c) {
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (!noconversion) modenum_convert(cctx, &m_coef);
-  if (descriptoronly)
-    updatedescripteur(cctx);
-  else
+  if (!descriptoronly) {
     ordonner_nomodenum(cctx);
+    return;
+  }
+  try {
+    updatedescripteur(cctx);
+  } catch (...) {
+    // memory refused (error 436): c was handed to the series, which goes
+    // (the descriptor only reads it)
+    annulcoef(&m_coef);
+    throw;
+  }
 }
 
 t_serie::t_serie(const char* name, coef c, const std::vector<t_variable*>& vars, long count) : t_idcoef(name, 1, c) {
