@@ -71,10 +71,19 @@ inline coef flat_node(t_variable* v, bool dense, It first, It last) {
   }
   terme* head = nullptr;
   terme** tail = &head;
-  for (It t = first; t != last; ++t) {
-    terme* x = terme_allocate(t->second, t->first);
-    *tail = x;
-    tail = &x->next;
+  try {
+    for (It t = first; t != last; ++t) {
+      terme* x = terme_allocate(t->second, t->first);
+      *tail = x;
+      tail = &x->next;
+    }
+  } catch (...) {
+    // memory refused (error 436): the nodes go, the numbers stay the caller's
+    while (terme* x = head) {
+      head = x->next;
+      polynome_allocator_t::free(x);
+    }
+    throw;
   }
   polynome_set(r, v);
   coef2poly(r).setrootterm(head);
