@@ -158,7 +158,8 @@ t_idcommon* t_serie::convertid() {
 }
 
 void t_serie::ordonner_nomodenum(t_cctx* cctx) {
-  m_coef = ordoncoef_leaves(cctx, m_coef);
+  // handed on: when memory is refused (error 436) the series holds nothing
+  m_coef = ordoncoef_leaves(cctx, handcoef(&m_coef, 1));
   updatedescripteur(cctx);
 }
 
