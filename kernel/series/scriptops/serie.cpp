@@ -62,15 +62,14 @@ t_serie::t_serie(const char* name) : t_idcoef(name, 1) {}
 t_serie::t_serie(const char* name, coef c, int descriptoronly, int noconversion) : t_idcoef(name, 1, c) {
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (!noconversion) modenum_convert(cctx, &m_coef);
-  if (!descriptoronly) {
-    ordonner_nomodenum(cctx);
-    return;
-  }
   try {
-    updatedescripteur(cctx);
+    if (descriptoronly)
+      updatedescripteur(cctx);
+    else
+      ordonner_nomodenum(cctx);
   } catch (...) {
     // memory refused (error 436): c was handed to the series, which goes
-    // (the descriptor only reads it)
+    // (zero when the ordering that took it was refused)
     annulcoef(&m_coef);
     throw;
   }
