@@ -115,7 +115,7 @@ def script(row, workers, with_statement=True):
 
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
-LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx"}
+LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "dbl-trunc-sqrt"}
 
 LEAKS = ["all"]
 
