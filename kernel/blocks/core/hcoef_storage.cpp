@@ -63,7 +63,12 @@ Hcoef Hcoef_cree(int count, int kind, int compact) {
   b.kind = kind;
   b.compact = (eBHTypeCompact)compact;
   if (count != 0) b.data = HDALcallocC(count, kind);
-  b.index = Hcompact_cree(count, compact, (uint32_t)count);
+  try {
+    b.index = Hcompact_cree(count, compact, (uint32_t)count);
+  } catch (...) {
+    if (b.data) HDALfreeC(b.data, count, kind);
+    throw;
+  }
   return b;
 }
 
@@ -98,11 +103,18 @@ Hcoef* Hcoef_replace(Hcoef* b, void* data, int kind) {
 
 Hcoef Hcoef_copy(Hcoef b) {
   Hcoef c = b;
-  if (b.data) {
-    c.data = HDALcallocC((int)b.count, b.kind);
-    coef_kindrec(b.kind).Hcoef_copydata(&c, 0, &b, 0, (int)b.count);
+  c.data = nullptr;
+  try {
+    if (b.data) {
+      c.data = HDALcallocC((int)b.count, b.kind);
+      coef_kindrec(b.kind).Hcoef_copydata(&c, 0, &b, 0, (int)b.count);
+    }
+    c.index = Hcompact_copy((int)b.count, b.compact, b.index);
+  } catch (...) {
+    // memory refused (error 436): the numbers copied so far go
+    if (c.data) HDALfreeC(c.data, (int)b.count, b.kind);
+    throw;
   }
-  c.index = Hcompact_copy((int)b.count, b.compact, b.index);
   return c;
 }
 

@@ -15,7 +15,12 @@ Hterme* Hterme_create(int degmin, int degmax) {
   Hterme* s = static_cast<Hterme*>(zlk_malloc(sizeof(Hterme), "HMALLOC"));
   s->degmin = degmin;
   s->degmax = degmax;
-  s->tab = static_cast<Hcoef*>(zlk_calloc((size_t)(degmax - degmin + 1), sizeof(Hcoef), "Hterme_create"));
+  try {
+    s->tab = static_cast<Hcoef*>(zlk_calloc((size_t)(degmax - degmin + 1), sizeof(Hcoef), "Hterme_create"));
+  } catch (...) {
+    free(s);
+    throw;
+  }
   return s;
 }
 
@@ -42,7 +47,13 @@ void hfree_terme(Hterme* s) {
 
 Hterme* copyHterme(const Hterme* s) {
   Hterme* c = Hterme_create(s->degmin, s->degmax);
-  for (int i = 0; i < s->getlen(); ++i) c->tab[i] = Hcoef_copy(s->tab[i]);
+  try {
+    for (int i = 0; i < s->getlen(); ++i) c->tab[i] = Hcoef_copy(s->tab[i]);
+  } catch (...) {
+    // memory refused (error 436): the blocks not reached are still empty
+    hfree_terme(c);
+    throw;
+  }
   return c;
 }
 
@@ -64,7 +75,12 @@ Hpoly copyhomogene(Hpoly h) {
   Hpoly c{};
   c.nvar = h.nvar;
   if (h.var) c.var = Hvar_copy(h.var, h.nvar);
-  if (h.serie) c.serie = copyHterme(h.serie);
+  try {
+    if (h.serie) c.serie = copyHterme(h.serie);
+  } catch (...) {
+    free(c.var);
+    throw;
+  }
   return c;
 }
 

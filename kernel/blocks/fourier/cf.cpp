@@ -26,8 +26,15 @@
 fourvardeg* fvd_cree(uint32_t count) {
   auto* d = static_cast<fourvardeg*>(zlk_malloc(sizeof(fourvardeg), "SYSCHECKMALLOC"));
   d->count = count;
-  d->var = static_cast<t_variable**>(zlk_malloc(sizeof(t_variable*) * (count ? count : 1)));
-  d->upper = static_cast<int32_t*>(zlk_malloc(sizeof(int32_t) * 2 * (count ? count : 1)));
+  d->var = nullptr;
+  d->upper = nullptr;
+  try {
+    d->var = static_cast<t_variable**>(zlk_malloc(sizeof(t_variable*) * (count ? count : 1)));
+    d->upper = static_cast<int32_t*>(zlk_malloc(sizeof(int32_t) * 2 * (count ? count : 1)));
+  } catch (...) {
+    fvd_delete(d);
+    throw;
+  }
   d->lower = d->upper + count;
   return d;
 }
@@ -264,8 +271,18 @@ void cf_delete(fourcoef f) {
 
 fourcoef cf_copy(fourcoef f) {
   auto* b = static_cast<Hcoef*>(zlk_malloc(sizeof(Hcoef), "SYSCHECKMALLOC"));
-  *b = Hcoef_copy(*f.block);
-  return {fvd_copy(f.descr), b};
+  try {
+    *b = Hcoef_copy(*f.block);
+  } catch (...) {
+    free(b);
+    throw;
+  }
+  try {
+    return {fvd_copy(f.descr), b};
+  } catch (...) {
+    cf_delete({nullptr, b});
+    throw;
+  }
 }
 
 fourcoef cf_redim(fourcoef f, fourvardeg* d) {

@@ -634,6 +634,14 @@ void* t_ratmpcells::limbs() {
   }
   return m_limb[m_nextlimb++];
 }
+void t_ratmpcells::reservelimbs() {
+  if (m_countlimb - m_nextlimb >= 2) return;
+  void* fresh[2 * kBatch];
+  zlk_smallblock_alloc_many(2 * sizeof(mp_limb_t), fresh, 2 * kBatch);  // whole or nothing
+  for (int i = m_nextlimb; i < m_countlimb; ++i) zlk_smallblock_free(m_limb[i], 2 * sizeof(mp_limb_t));
+  memcpy(m_limb, fresh, sizeof fresh);
+  m_nextlimb = 0, m_countlimb = 2 * kBatch;
+}
 // z, a raw record, made -m or m (m > 0) in the block d of two limbs, both
 // its own: GMP frees it as two limbs, never taken for the own limb of an
 // integer cell (which a block of one limb must be checked for).
@@ -648,6 +656,8 @@ static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
 }
 void t_ratmpcells::set(__mpz_struct* z, unsigned __int128 m, bool neg) { setwords(z, limbs(), m, neg); }
 void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg) {
+  // both blocks taken or neither, when memory is refused (error 436)
+  reservelimbs();
   setwords(mpq_numref(q), limbs(), m, neg);
   setwords(mpq_denref(q), limbs(), d, false);
 }
@@ -667,7 +677,12 @@ void t_ratmpcells::set(coef& c, unsigned __int128 m, unsigned __int128 d, bool n
     return;
   }
   auto* q = static_cast<__mpq_struct*>(record());
-  set(q, m, d, neg);
+  try {
+    set(q, m, d, neg);
+  } catch (...) {
+    --m_nextrec;  // the record goes back to the batch
+    throw;
+  }
   c = coef_zero();
   coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(q);
   c.flag = BH_RATMP;

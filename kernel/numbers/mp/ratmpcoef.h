@@ -42,6 +42,8 @@ class t_ratmpcells {
   void* record();
   // a block for the limbs of one part, two at most
   void* limbs();
+  // room for a fraction's two blocks in the batch
+  void reservelimbs();
   void* m_rec[kBatch];
   void* m_limb[2 * kBatch];
   int m_nextrec = 0, m_countrec = 0, m_nextlimb = 0, m_countlimb = 0;

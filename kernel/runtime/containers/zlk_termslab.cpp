@@ -701,8 +701,20 @@ void* zlk_smallblock_alloc(size_t n) {
   // the whole size of the block's slab, which callers may use
   return static_cast<char*>(aligned_block(zlk_smallblock_size(n) + kSmallShift)) + kSmallShift;
 }
+// A batch is whole or nothing, as the slabs give it: the blocks taken before
+// one is refused go back.
+template <class A, class F>
+static void alloc_batch(void** out, size_t n, A&& alloc, F&& release) {
+  size_t k = 0;
+  try {
+    for (; k < n; ++k) out[k] = alloc();
+  } catch (...) {
+    while (k > 0) release(out[--k]);
+    throw;
+  }
+}
 void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) {
-  for (size_t k = 0; k < count; ++k) out[k] = zlk_smallblock_alloc(n);
+  alloc_batch(out, count, [n] { return zlk_smallblock_alloc(n); }, [n](void* p) { zlk_smallblock_free(p, n); });
 }
 void zlk_smallblock_free(void* p, size_t) {
   if (p) ::free(static_cast<char*>(p) - kSmallShift);
@@ -715,12 +727,10 @@ void zlk_smallblock_free_chain(void* p, size_t n) {
   }
 }
 void* zlk_cellblock_alloc() { return static_cast<char*>(aligned_block(ZLK_CELLBLOCK_SIZE + kCellShift)) + kCellShift; }
-void zlk_cellblock_alloc_many(void** out, size_t n) {
-  for (size_t k = 0; k < n; ++k) out[k] = zlk_cellblock_alloc();
-}
 void zlk_cellblock_free(void* p) {
   if (p) ::free(static_cast<char*>(p) - kCellShift);
 }
+void zlk_cellblock_alloc_many(void** out, size_t n) { alloc_batch(out, n, zlk_cellblock_alloc, zlk_cellblock_free); }
 void zlk_cellblock_free_chain(void* p) {
   while (p) {
     void* next = *static_cast<void**>(p);
@@ -733,10 +743,8 @@ void* zlk_termnode_alloc() {
   void* p = zlk_malloc(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
 }
-void zlk_termnode_alloc_many(void** out, size_t n) {
-  for (size_t k = 0; k < n; ++k) out[k] = zlk_termnode_alloc();
-}
 void zlk_termnode_free(void* p) { ::free(p); }
+void zlk_termnode_alloc_many(void** out, size_t n) { alloc_batch(out, n, zlk_termnode_alloc, zlk_termnode_free); }
 void zlk_termnode_free_chain(void* p, bool) {
   while (p) {
     void* n = *static_cast<void**>(p);

@@ -13,12 +13,21 @@ terme* Jaddpolycoef(t_cctx* ctx, terme* L, coef* c, int kc, int par) {
   while (*link && (*link)->deg < 0) link = &(*link)->next;
   terme* t = *link;
   if (!t || t->deg != 0) {
-    terme* n = terme_allocate(takecoef(c, kc), 0);
+    coef x = takecoef(c, kc);
+    terme* n;
+    try {
+      n = terme_allocate(x, 0);
+    } catch (...) {
+      annulcoef(&x);  // memory refused (error 436): c, taken, goes
+      throw;
+    }
     n->next = t;
     *link = n;
     return L;
   }
-  t->c = coef_rec(t->c).add[coef_col(*c)](ctx, &t->c, 0, c, kc, par);
+  // handed on: a refused sum leaves the term zero, not a number it freed
+  coef old = handcoef(&t->c, 1);
+  t->c = coef_rec(old).add[coef_col(*c)](ctx, &old, 0, c, kc, par);
   if (zlk_iszero(t->c)) {
     *link = t->next;
     polynome_allocator_t::free(t);
@@ -30,7 +39,12 @@ terme* Jaddpolycoef(t_cctx* ctx, terme* L, coef* c, int kc, int par) {
 static coef addpolycoef(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int par) {
   coef r = takecoef(P, ka);
   polynome& p = coef2poly(r);
-  p.setrootterm(Jaddpolycoef(ctx, p.getrootterm(), c, kc, par));
+  try {
+    p.setrootterm(Jaddpolycoef(ctx, p.getrootterm(), c, kc, par));
+  } catch (...) {
+    annulcoef(&r);  // memory refused (error 436): the sum's own P goes
+    throw;
+  }
   p.resettotalterm();
   return r;
 }

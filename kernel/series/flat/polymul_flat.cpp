@@ -141,13 +141,19 @@ void t_flatmul::rununit(size_t u) {
         for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
       }
     }
-    G.terms<8>(
-        s, a, lo, hi, [](double v) { return v == 0.0; },
-        [](double& v) {
-          const double x = v;
-          v = 0.0;
-          return x;
-        });
+    // refused memory (error 436) leaves no sum behind for the thread's next product
+    try {
+      G.terms<8>(
+          s, a, lo, hi, [](double v) { return v == 0.0; },
+          [](double& v) {
+            const double x = v;
+            v = 0.0;
+            return x;
+          });
+    } catch (...) {
+      std::fill(s + lo, s + hi + 1, 0.0);
+      throw;
+    }
     a = z;
   }
   G.finish(*this);

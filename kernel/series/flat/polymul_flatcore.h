@@ -71,10 +71,19 @@ inline coef flat_node(t_variable* v, bool dense, It first, It last) {
   }
   terme* head = nullptr;
   terme** tail = &head;
-  for (It t = first; t != last; ++t) {
-    terme* x = terme_allocate(t->second, t->first);
-    *tail = x;
-    tail = &x->next;
+  try {
+    for (It t = first; t != last; ++t) {
+      terme* x = terme_allocate(t->second, t->first);
+      *tail = x;
+      tail = &x->next;
+    }
+  } catch (...) {
+    // memory refused (error 436): the nodes go, the numbers stay the caller's
+    while (terme* x = head) {
+      head = x->next;
+      polynome_allocator_t::free(x);
+    }
+    throw;
   }
   polynome_set(r, v);
   coef2poly(r).setrootterm(head);
@@ -933,48 +942,60 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   uint64_t R = 1;
   if (ranges > 1 && U > 1)
     R = std::min<uint64_t>({U, (uint64_t)ranges, least ? cum.back() / least : U});
-  if (R > 1) {
-    struct t_body {
-      M* mul;
-      void run(t_cctx*, int u0, int u1) const {
-        for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
-      }
-    } body{&mul};
-    zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare,
-                   (int64_t)(products * mul.weight / kFlatMostPairsPerNs));
-  } else {
-    for (size_t u = 0; u < U; ++u) mul.rununit(u);
-  }
-
-  // the degrees in parts: their terms in the variable after the main one, joined
-  if (U > G) {
-    ++g_zlk_polymul_paths.parts;
-    t_variable* v1 = nullptr;
-    for (int i = 0; i < L.nv; ++i)
-      if (L.rank[i] == 1) v1 = mul.vars->v[i];
-    std::vector<std::pair<int, coef>> cells;
-    for (size_t u = 0; u < U;) {
-      const uint32_t g = mul.units[u].group;
-      if (!mul.units[u].part) {
-        ++u;
-        continue;
-      }
-      cells.clear();
-      for (; u < U && mul.units[u].group == g; ++u) cells.insert(cells.end(), mul.parts[u].begin(), mul.parts[u].end());
-      if (!cells.empty())
-        mul.res[g] = cells.size() == 1 && cells[0].first == 0 ? cells[0].second
-                                                                : flat_node(v1, mul.dense, cells.begin(), cells.end());
+  try {
+    if (R > 1) {
+      struct t_body {
+        M* mul;
+        void run(t_cctx*, int u0, int u1) const {
+          for (int u = u0; u < u1; ++u) mul->rununit((size_t)u);
+        }
+      } body{&mul};
+      zlk_run_ranges(ctx, body, (int)U, cum.data(), (int)R, (int)R * kPolyProbeShare,
+                     (int64_t)(products * mul.weight / kFlatMostPairsPerNs));
+    } else {
+      for (size_t u = 0; u < U; ++u) mul.rununit(u);
     }
-  }
 
-  // the product, in normal form
-  std::vector<std::pair<int, coef>> terms;
-  for (size_t g = 0; g < G; ++g)
-    if (!zlk_iszero(mul.res[g])) terms.push_back({mul.degree(g), mul.res[g]});
-  if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
-    *out = terms.empty() ? coef_zero() : terms[0].second;
-  else
-    *out = flat_node(mainvar, mul.dense, terms.begin(), terms.end());
+    // the degrees in parts: their terms in the variable after the main one, joined
+    if (U > G) {
+      ++g_zlk_polymul_paths.parts;
+      t_variable* v1 = nullptr;
+      for (int i = 0; i < L.nv; ++i)
+        if (L.rank[i] == 1) v1 = mul.vars->v[i];
+      std::vector<std::pair<int, coef>> cells;
+      for (size_t u = 0; u < U;) {
+        const uint32_t g = mul.units[u].group;
+        if (!mul.units[u].part) {
+          ++u;
+          continue;
+        }
+        cells.clear();
+        const size_t u0 = u;
+        for (; u < U && mul.units[u].group == g; ++u)
+          cells.insert(cells.end(), mul.parts[u].begin(), mul.parts[u].end());
+        if (cells.size() == 1 && cells[0].first == 0) mul.res[g] = cells[0].second;
+        else if (!cells.empty()) mul.res[g] = flat_node(v1, mul.dense, cells.begin(), cells.end());
+        // their terms are the group's now
+        for (size_t k = u0; k < u; ++k) mul.parts[k].clear();
+      }
+    }
+
+    // the product, in normal form
+    std::vector<std::pair<int, coef>> terms;
+    for (size_t g = 0; g < G; ++g)
+      if (!zlk_iszero(mul.res[g])) terms.push_back({mul.degree(g), mul.res[g]});
+    if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
+      *out = terms.empty() ? coef_zero() : terms[0].second;
+    else
+      *out = flat_node(mainvar, mul.dense, terms.begin(), terms.end());
+  } catch (...) {
+    // memory refused (error 436): the coefficients made go (a node refused
+    // leaves its numbers where they were)
+    for (coef& c : mul.res) annulcoef(&c);
+    for (auto& part : mul.parts)
+      for (auto& t : part) annulcoef(&t.second);
+    throw;
+  }
   return true;
 }
 }  // namespace zlk_flat

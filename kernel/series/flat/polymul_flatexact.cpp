@@ -747,33 +747,39 @@ void t_flatmul::rununit(size_t u) {
         for (int j = 0; j < m; ++j) row[qi[j]].add(x, qv[j]);
       }
     }
-    G.terms<4>(
-        s, a, lo, hi,
-        [](ACC& v) {
-          if (!v.zero()) return false;
-          if constexpr (ACC::residue) v = ACC{};
-          return true;
-        },
-        [&](ACC& v, coef& c) {
-          auto give = [&](coef& to) {
-            if constexpr (requires { v.take(to, cells); })
-              v.take(to, cells);
-            else
-              v.take(to);
-          };
-          if (!this->reduce) return give(c);
-          // a sum of two words at most is reduced in words
-          if constexpr (requires { v.value(); }) {
-            const __int128 x = v.value();
-            const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
-            if (this->reduce->take(mag, x < 0, c, fractions)) return (void)(v = ACC{});
-          }
-          if (!reduce) reduce.emplace(*this->reduce);
-          coef sum;
-          give(sum);
-          c = reduce->take(intmpof(sum));
-          intmp_deletecoef(&sum);
-        });
+    // refused memory (error 436) leaves no sum behind for the thread's next product
+    try {
+      G.terms<4>(
+          s, a, lo, hi,
+          [](ACC& v) {
+            if (!v.zero()) return false;
+            if constexpr (ACC::residue) v = ACC{};
+            return true;
+          },
+          [&](ACC& v, coef& c) {
+            auto give = [&](coef& to) {
+              if constexpr (requires { v.take(to, cells); })
+                v.take(to, cells);
+              else
+                v.take(to);
+            };
+            if (!this->reduce) return give(c);
+            // a sum of two words at most is reduced in words
+            if constexpr (requires { v.value(); }) {
+              const __int128 x = v.value();
+              const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
+              if (this->reduce->take(mag, x < 0, c, fractions)) return (void)(v = ACC{});
+            }
+            if (!reduce) reduce.emplace(*this->reduce);
+            coef sum;
+            give(sum);
+            c = reduce->take(intmpof(sum));
+            intmp_deletecoef(&sum);
+          });
+    } catch (...) {
+      for (uint32_t b = lo; b <= hi; ++b) s[b] = ACC{};
+      throw;
+    }
     a = z;
   }
   G.finish(*this);

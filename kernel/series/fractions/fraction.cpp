@@ -45,8 +45,13 @@ void cdiv_deleteall(divisor d) {
 
 divisor cdiv_copy(divisor d) {
   divisor r = cdiv_cree();
-  r.numden[0] = copycoef(d.numden[0]);
-  r.numden[1] = copycoef(d.numden[1]);
+  try {
+    r.numden[0] = copycoef(d.numden[0]);
+    r.numden[1] = copycoef(d.numden[1]);
+  } catch (...) {
+    cdiv_deleteall(r);
+    throw;
+  }
   return r;
 }
 

@@ -45,8 +45,14 @@ coef polp_copycoef(coef c) {
   coef r;
   polplein_set(&r, s.degreemin, s.degreemax, s.var, polplein_newcells(s.degreemin, s.degreemax));
   polplein& p = coef2polp(r);
-  for (int i = 0, n = s.getlen(); i < n; ++i)
-    if (!zlk_iszero(s.cells[i])) p.cells[i] = copycoef(s.cells[i]);
+  try {
+    for (int i = 0, n = s.getlen(); i < n; ++i)
+      if (!zlk_iszero(s.cells[i])) p.cells[i] = copycoef(s.cells[i]);
+  } catch (...) {
+    // memory refused (error 436): the cells copied so far go with the array
+    effpolp(p);
+    throw;
+  }
   p.totalterm = s.totalterm;
   return r;
 }

@@ -282,19 +282,29 @@ struct t_builder {
   int field(uint64_t k, int s) const {
     return (int)((k >> P.ooff[s]) & ((1ULL << P.obits[s]) - 1)) + (int)P.lo[s];
   }
+  // The numbers of terms [a, b) are the result's, or released when memory
+  // is refused (error 436).
   coef node(size_t a, size_t b, int level) {
     if (level == P.nv) return terms[a].second;
     const int s = P.order[level];
     std::vector<std::pair<int, coef>> kids;
-    for (size_t i = a; i < b;) {
-      const int d = field(terms[i].first, s);
-      size_t j = i + 1;
-      while (j < b && field(terms[j].first, s) == d) ++j;
-      kids.push_back({d, node(i, j, level + 1)});
-      i = j;
+    size_t next = a;  // the terms from here on belong to no kid yet
+    try {
+      for (size_t i = a; i < b;) {
+        const int d = field(terms[i].first, s);
+        size_t j = i + 1;
+        while (j < b && field(terms[j].first, s) == d) ++j;
+        next = j;
+        kids.push_back({d, node(i, j, level + 1)});
+        i = j;
+      }
+      if (kids.size() == 1 && kids[0].first == 0) return kids[0].second;
+      return zlk_flat::flat_node(F.v[s], dense, kids.begin(), kids.end());
+    } catch (...) {
+      for (auto& k : kids) annulcoef(&k.second);
+      for (size_t t = next; t < b; ++t) annulcoef(&terms[t].second);
+      throw;
     }
-    if (kids.size() == 1 && kids[0].first == 0) return kids[0].second;
-    return zlk_flat::flat_node(F.v[s], dense, kids.begin(), kids.end());
   }
   coef build() {
     if (terms.empty()) return coef_zero();

@@ -531,15 +531,22 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
 
 coef puissance_alpha(coef s, coef alpha) {
   t_cctx* caller = t_cctx::getLocalCctx();
-  if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
-    coef r = puissance_polynome(caller, s, alpha);
-    annulcoef(&s);
-    return r;
-  }
   coef r;
-  if (zlk_flatrecur_power(caller, s, alpha, &r)) {
+  // s is only read until it is released here, also when memory is refused
+  // (error 436)
+  try {
+    if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
+      r = puissance_polynome(caller, s, alpha);
+      annulcoef(&s);
+      return r;
+    }
+    if (zlk_flatrecur_power(caller, s, alpha, &r)) {
+      annulcoef(&s);
+      return r;
+    }
+  } catch (...) {
     annulcoef(&s);
-    return r;
+    throw;
   }
   auto power = [](t_cctx* ctx, const coef& b, const void* a) {
     return puissance_polynome(ctx, b, *static_cast<const coef*>(a));

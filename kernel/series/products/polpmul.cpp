@@ -259,28 +259,38 @@ template <int TR>
 void fmacc_cons(t_cctx* ctx, coef* dest, coef& Pc, int kp, coef& c, int kc, const t_troncworkstack* W, int par) {
   const polplein& P = coef2polp(Pc);
   int lo, hi;
-  if (keptrange<TR>(W, P.var, P.degreemin, P.degreemax, lo, hi)) {
-    coef* T = fmacc_polpinsert(ctx, dest, lo, hi, P.var);
-    if (!T) {
-      coef p = mul_separate<TR>(ctx, Pc, c, W, par);
-      add_separate(ctx, dest, p, par);
-    } else {
-      const bool parallel = par && !VELTA_grain_plain() && c.flag == BH_POLP && bigproduct(Pc, c);
-      const int K = hi - lo + 1;
-      t_weights weights;
-      uint64_t* cum = nullptr;
-      if (parallel) {
-        cum = weights.get(K);
-        cum[0] = 0;
-        for (int k = 0; k < K; ++k) cum[(size_t)k + 1] = cum[(size_t)k] + polplein_leafcount(*P.getcoef(lo + k)) + 1;
+  // P and c are only read until they are released here, also when memory is
+  // refused (error 436)
+  auto release = [&] {
+    dropcoef(&Pc, kp);
+    if (!kc && &c != &Pc) annulcoef(&c);
+  };
+  try {
+    if (keptrange<TR>(W, P.var, P.degreemin, P.degreemax, lo, hi)) {
+      coef* T = fmacc_polpinsert(ctx, dest, lo, hi, P.var);
+      if (!T) {
+        coef p = mul_separate<TR>(ctx, Pc, c, W, par);
+        add_separate(ctx, dest, p, par);
+      } else {
+        const bool parallel = par && !VELTA_grain_plain() && c.flag == BH_POLP && bigproduct(Pc, c);
+        const int K = hi - lo + 1;
+        t_weights weights;
+        uint64_t* cum = nullptr;
+        if (parallel) {
+          cum = weights.get(K);
+          cum[0] = 0;
+          for (int k = 0; k < K; ++k) cum[(size_t)k + 1] = cum[(size_t)k] + polplein_leafcount(*P.getcoef(lo + k)) + 1;
+        }
+        t_polpcons_body<TR> body{&coef2polp(*T), &P, &c, W, lo, parallel ? 1 : 0};
+        run_body(ctx, body, K, cum, parallel);
+        finish(dest, T);
       }
-      t_polpcons_body<TR> body{&coef2polp(*T), &P, &c, W, lo, parallel ? 1 : 0};
-      run_body(ctx, body, K, cum, parallel);
-      finish(dest, T);
     }
+  } catch (...) {
+    release();
+    throw;
   }
-  dropcoef(&Pc, kp);
-  if (!kc && &c != &Pc) annulcoef(&c);
+  release();
 }
 
 // P*c or A*B as a value of its own (kept operands), for a destination that
@@ -311,7 +321,14 @@ void fmaccnotr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int k
   const int o = polplein_cmpvar(ctx, coef2polp(a).var, coef2polp(b).var);
   if (o < 0) return fmacc_cons<0>(ctx, dest, a, ka, b, kb, nullptr, par);
   if (o > 0) return fmacc_cons<0>(ctx, dest, b, kb, a, ka, nullptr, par);
-  fmacc_polp<0>(ctx, dest, a, b, nullptr, par);
+  // the product only reads the operands: when memory is refused (error 436)
+  // they are still this product's to release
+  try {
+    fmacc_polp<0>(ctx, dest, a, b, nullptr, par);
+  } catch (...) {
+    dropcoefs(&a, ka, &b, kb);
+    throw;
+  }
   dropcoefs(&a, ka, &b, kb);
 }
 
@@ -351,8 +368,13 @@ void fmacctr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
   const int o = polplein_cmpvar(ctx, coef2polp(a).var, coef2polp(b).var);
   if (o < 0) return fmacctr_polpcons(ctx, dest, a, ka, b, kb, W, par);
   if (o > 0) return fmacctr_polpcons(ctx, dest, b, kb, a, ka, W, par);
-  if (truncated(ctx, a)) fmacc_polp<2>(ctx, dest, a, b, W, par);
-  else fmacc_polp<1>(ctx, dest, a, b, W, par);
+  try {
+    if (truncated(ctx, a)) fmacc_polp<2>(ctx, dest, a, b, W, par);
+    else fmacc_polp<1>(ctx, dest, a, b, W, par);
+  } catch (...) {
+    dropcoefs(&a, ka, &b, kb);  // only read, as above
+    throw;
+  }
   dropcoefs(&a, ka, &b, kb);
 }
 

@@ -633,21 +633,28 @@ static void fmaccnotr_same(t_cctx* ctx, coef* dest, coef& a, coef& b, int par) {
   const bool parallel = par && bigproduct(a, b);
   coef r;
   bool jobs = parallel;
-  if (g_zlk_polymul_flat && (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) ||
-                             zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs) ||
-                             zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0))) {
-    ++g_zlk_polymul_paths.flat;
-    ++(jobs ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
-    if (zlk_iszero(*dest)) *dest = r;
-    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
-  } else if (g_zlk_polymul_flat && zlk_polymul_fractions(ctx, &r, a, b, par)) {
-    if (zlk_iszero(*dest)) *dest = r;
-    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
-  } else if (parallel) {
-    fmacc_par<0>(ctx, dest, pa, pb, nullptr);
-  } else {
-    ++g_zlk_polymul_paths.seq;
-    fmacc_seq<0>(ctx, dest, pa, pb, nullptr);
+  // the kernels below only read the operands: when memory is refused (error
+  // 436) they are still this product's to release
+  try {
+    if (g_zlk_polymul_flat && (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) ||
+                               zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs) ||
+                               zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0))) {
+      ++g_zlk_polymul_paths.flat;
+      ++(jobs ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
+      if (zlk_iszero(*dest)) *dest = r;
+      else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
+    } else if (g_zlk_polymul_flat && zlk_polymul_fractions(ctx, &r, a, b, par)) {
+      if (zlk_iszero(*dest)) *dest = r;
+      else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
+    } else if (parallel) {
+      fmacc_par<0>(ctx, dest, pa, pb, nullptr);
+    } else {
+      ++g_zlk_polymul_paths.seq;
+      fmacc_seq<0>(ctx, dest, pa, pb, nullptr);
+    }
+  } catch (...) {
+    dropcoefs(&a, ka, &b, kb);
+    throw;
   }
 }
 
@@ -661,13 +668,18 @@ void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
   if (o > 0) return fmacctr_polycons_an(ctx, dest, b, kb, a, ka, W, parallel, parallel);
   if (!degrees_fit(pa, pb)) return dropcoefs(&a, ka, &b, kb);
   const bool trunc = ctx->isTruncatedVariable(pa.getvar());
-  if (parallel) {
-    if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W);
-    else fmacc_par<1>(ctx, dest, pa, pb, W);
-  } else {
-    ++g_zlk_polymul_paths.seq;
-    if (trunc) fmacc_seq<2>(ctx, dest, pa, pb, W);
-    else fmacc_seq<1>(ctx, dest, pa, pb, W);
+  try {
+    if (parallel) {
+      if (trunc) fmacc_par<2>(ctx, dest, pa, pb, W);
+      else fmacc_par<1>(ctx, dest, pa, pb, W);
+    } else {
+      ++g_zlk_polymul_paths.seq;
+      if (trunc) fmacc_seq<2>(ctx, dest, pa, pb, W);
+      else fmacc_seq<1>(ctx, dest, pa, pb, W);
+    }
+  } catch (...) {
+    dropcoefs(&a, ka, &b, kb);  // only read, as in the whole product
+    throw;
   }
   dropcoefs(&a, ka, &b, kb);
 }

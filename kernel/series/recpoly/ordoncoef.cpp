@@ -120,9 +120,14 @@ coef dense_of_ordered(t_cctx* x, coef c) {
 
 coef in_private(t_cctx* parent, coef c) {
   t_cctx local;
-  local.pushandcopyLocalCctx(parent);
-  local.setTronc(nullptr);
-  local.setTrmon(nullptr);
+  try {
+    local.pushandcopyLocalCctx(parent);
+    local.setTronc(nullptr);
+    local.setTrmon(nullptr);
+  } catch (...) {
+    annulcoef(&c);  // memory refused (error 436) before c was handed on
+    throw;
+  }
   coef r = mode_getcoefflag(&local) == BH_POLP && ordered_below(&local, c, nullptr) ? dense_of_ordered(&local, c)
                                                                                    : ordonneran(&local, c);
   local.popLocalCctx();
@@ -141,7 +146,13 @@ coef ordoncoef(t_cctx* ctx, coef c) { return in_private(ctx, c); }
 coef ordoncoef_leaves(t_cctx* ctx, coef c) {
   const bool outer = leaves_follow_mode;
   leaves_follow_mode = true;
-  coef r = in_private(ctx, c);
+  coef r;
+  try {
+    r = in_private(ctx, c);
+  } catch (...) {
+    leaves_follow_mode = outer;  // the thread's next statement orders as before
+    throw;
+  }
   leaves_follow_mode = outer;
   return r;
 }

@@ -160,12 +160,19 @@ inline void polrs_lterm_move_or_copy(T** out, T** src, int copy) {
     return;
   }
   T** tail = out;
-  for (const T* s = *src; s; s = s->next) {
-    T* n = polrs_term_copy(s);
-    *tail = n;
-    tail = &n->next;
-  }
   *tail = nullptr;
+  try {
+    for (const T* s = *src; s; s = s->next) {
+      T* n = polrs_term_copy(s);
+      *tail = n;
+      tail = &n->next;
+    }
+  } catch (...) {
+    // memory refused (error 436): the terms copied so far go, *out is empty
+    polrs_lterm_free(*out);
+    *out = nullptr;
+    throw;
+  }
 }
 // The term of degree d, searched from hint's successor (from *root when hint is
 // null); a new node with an unset coefficient is linked before the first higher

@@ -117,7 +117,7 @@ t_idcommon* idcoef_2op(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, int t
   } catch (...) {
     // A block refused (error 436): an operand the functor handed on is the
     // callee's, freed or not (ca or cb is zero then); one it had not handed
-    // on yet is nobody's.
+    // on yet is nobody's. The temporaries handed here go with the operation.
     if (ta) annulcoef(&ca);
     if (tb) annulcoef(&cb);
     zlk_id_drop(x, ta, y, tb);

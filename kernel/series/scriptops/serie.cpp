@@ -62,10 +62,17 @@ t_serie::t_serie(const char* name) : t_idcoef(name, 1) {}
 t_serie::t_serie(const char* name, coef c, int descriptoronly, int noconversion) : t_idcoef(name, 1, c) {
   t_cctx* cctx = t_cctx::getLocalCctx();
   if (!noconversion) modenum_convert(cctx, &m_coef);
-  if (descriptoronly)
-    updatedescripteur(cctx);
-  else
-    ordonner_nomodenum(cctx);
+  try {
+    if (descriptoronly)
+      updatedescripteur(cctx);
+    else
+      ordonner_nomodenum(cctx);
+  } catch (...) {
+    // memory refused (error 436): c was handed to the series, which goes
+    // (zero when the ordering that took it was refused)
+    annulcoef(&m_coef);
+    throw;
+  }
 }
 
 t_serie::t_serie(const char* name, coef c, const std::vector<t_variable*>& vars, long count) : t_idcoef(name, 1, c) {
@@ -150,7 +157,8 @@ t_idcommon* t_serie::convertid() {
 }
 
 void t_serie::ordonner_nomodenum(t_cctx* cctx) {
-  m_coef = ordoncoef_leaves(cctx, m_coef);
+  // handed on: when memory is refused (error 436) the series holds nothing
+  m_coef = ordoncoef_leaves(cctx, handcoef(&m_coef, 1));
   updatedescripteur(cctx);
 }
 
