@@ -395,40 +395,21 @@ void operand_cells(t_coef_vtable& r) {
 
 bool s_shareddefaults = false;
 
-// Every record becomes a private (copy-on-write) mapping of one default record
-// held in an anonymous memory file: the 128 records cost the pages that kinds
-// actually write, not the whole table. False when that cannot be set up, before
-// any record was touched.
+// Every record becomes a private (copy-on-write) mapping of one default record:
+// the 128 records cost the pages that kinds actually write, not the whole
+// table. False when that cannot be set up, before any record was touched.
 bool map_default_records() {
-  constexpr size_t size = sizeof(t_coef_vtable);
-  const long page = sysconf(_SC_PAGESIZE);
-  if (page <= 0 || size % size_t(page) != 0 || reinterpret_cast<uintptr_t>(g_zlk_coef_vtable) % size_t(page))
-    return false;
-  const int fd = memfd_create("zelk-coef-defaults", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  void* image = ftruncate(fd, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                                                : MAP_FAILED;
-  if (image == MAP_FAILED) {
-    close(fd);
-    return false;
-  }
-  // The image's pages in one call rather than one fault each as it is filled.
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-  madvise(image, size, MADV_POPULATE_WRITE);
-  auto* dflt = static_cast<t_coef_vtable*>(image);
-  coef_vtable_init_default(*dflt);
-  operand_cells(*dflt);
-  dflt->fmacctrmon.share();
-  dflt->fmacctr.share();
-  dflt->fmaccnotr.share();
-  munmap(image, size);
-  for (t_coef_vtable& r : g_zlk_coef_vtable)
-    if (mmap(&r, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
-      zlk_nomemory(size, "coef_vtable_init");
-  close(fd);
-  return true;
+  return zlk_maprecords(
+      g_zlk_coef_vtable, sizeof(t_coef_vtable), ZLK_COEF_NKIND,
+      [](void* image, void*) {
+        auto* dflt = static_cast<t_coef_vtable*>(image);
+        coef_vtable_init_default(*dflt);
+        operand_cells(*dflt);
+        dflt->fmacctrmon.share();
+        dflt->fmacctr.share();
+        dflt->fmaccnotr.share();
+      },
+      nullptr);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -341,6 +342,51 @@ static unsigned long long zlk_addressspaceused() {
 }
 
 void zlk_givebackfreed() { malloc_trim(0); }
+
+bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, void*), void* arg) {
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0 || count <= 0 || size == 0 || size % size_t(page) != 0 ||
+      reinterpret_cast<uintptr_t>(table) % size_t(page) != 0)
+    return false;
+  const int fd = memfd_create("zelk-records", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  void* image = ftruncate(fd, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                                                : MAP_FAILED;
+  if (image == MAP_FAILED) {
+    close(fd);
+    return false;
+  }
+  // The image's pages in one call rather than one fault each as it is filled.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+  madvise(image, size, MADV_POPULATE_WRITE);
+  fill(image, arg);
+  munmap(image, size);
+  // The table's range is emptied at once and each view put in the hole: a
+  // view mapped over the range would split it and unmap its piece, each time.
+  auto* at = static_cast<char*>(table);
+  if (munmap(at, size * size_t(count)) != 0) {
+    close(fd);
+    return false;
+  }
+#ifndef MAP_FIXED_NOREPLACE
+#define MAP_FIXED_NOREPLACE 0x100000
+#endif
+  for (int i = 0; i < count; ++i) {
+    void* want = at + size * size_t(i);
+    void* got = mmap(want, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED_NOREPLACE, fd, 0);
+    // a system that does not know the flag takes the address as a hint, and
+    // the hole is still free
+    if (got != MAP_FAILED && got != want) {
+      munmap(got, size);
+      got = mmap(want, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
+    }
+    if (got == MAP_FAILED) zlk_nomemory(size, "zlk_maprecords");
+  }
+  close(fd);
+  return true;
+}
 
 bool zlk_fitsinmemory(unsigned long long n) {
   const unsigned long long limit = s_memorylimit.load(std::memory_order_relaxed);
