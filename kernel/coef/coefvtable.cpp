@@ -41,8 +41,13 @@ void* cellrow_alloc(size_t bytes) {
   constexpr size_t chunk = 256 * 1024;
   static char* s_next = nullptr;
   static size_t s_left = 0;
+  static bool s_first = true;
   if (s_left < bytes) {
-    void* p = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Start-up fills the first chunk and more: its pages come in one call
+    // rather than a fault each.
+    const int populate = s_first ? MAP_POPULATE : 0;
+    s_first = false;
+    void* p = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (p == MAP_FAILED) zlk_nomemory(chunk, "coef_cellrows");
     s_next = static_cast<char*>(p);
     s_left = chunk;

@@ -27,6 +27,12 @@
 
 extern char** environ;
 
+// Linux 5.14; an older system refuses the advice, and the pages come as they
+// are touched.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
+
 namespace {
 // What the start-up of the kernel allocates, rounded up: about 7 MB.
 constexpr size_t k_startheap = size_t(8) << 20;
@@ -357,9 +363,6 @@ bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, voi
     return false;
   }
   // The image's pages in one call rather than one fault each as it is filled.
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
   madvise(image, size, MADV_POPULATE_WRITE);
   fill(image, arg);
   munmap(image, size);
