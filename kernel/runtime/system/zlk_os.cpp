@@ -349,6 +349,14 @@ static unsigned long long zlk_addressspaceused() {
 
 void zlk_givebackfreed() { malloc_trim(0); }
 
+void zlk_populate(void* p, size_t n) {
+  if (n == 0) return;
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + n + page - 1) & ~(page - 1);
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
 bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, void*), void* arg) {
   const long page = sysconf(_SC_PAGESIZE);
   if (page <= 0 || count <= 0 || size == 0 || size % size_t(page) != 0 ||
@@ -362,8 +370,7 @@ bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, voi
     close(fd);
     return false;
   }
-  // The image's pages in one call rather than one fault each as it is filled.
-  madvise(image, size, MADV_POPULATE_WRITE);
+  zlk_populate(image, size);
   fill(image, arg);
   munmap(image, size);
   // The table's range is emptied at once and each view put in the hole: a
