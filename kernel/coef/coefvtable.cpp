@@ -1,6 +1,7 @@
 #include "coef/coefvtable.h"
 #include <sys/mman.h>
 #include <unistd.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -491,6 +492,14 @@ void coef_vtable_init() {
   if (!mapped)
     for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
   t_coef_vtable* t = g_zlk_coef_vtable;
+  // Every kind of the table of kinds writes the whole head of its record (the
+  // single entries and the cells by second operand before gcd) at start-up:
+  // its copied pages in one call rather than a fault each.
+  if (mapped) {
+    constexpr size_t head = offsetof(t_coef_vtable, gcd) / 4096 * 4096;
+    for (const t_coefkind_row& r : zlk_coefkind_rows)
+      if (r.family != t_coefkind_family::unused) zlk_populate(&t[r.kind], head);
+  }
   for (int k = 1; k < ZLK_COEF_NKIND; ++k) coef_vtable_init_owncells(k);
   // Kind by kind, each registered kind's row cell then its column cell: where
   // two registered kinds meet, the cell written last is the lower kind's.
