@@ -373,27 +373,12 @@ bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, voi
   zlk_populate(image, size);
   fill(image, arg);
   munmap(image, size);
-  // The table's range is emptied at once and each view put in the hole: a
-  // view mapped over the range would split it and unmap its piece, each time.
+  // Each view replaces its record's range in place: the range is never left
+  // unmapped, where another thread's mapping could land.
   auto* at = static_cast<char*>(table);
-  if (munmap(at, size * size_t(count)) != 0) {
-    close(fd);
-    return false;
-  }
-#ifndef MAP_FIXED_NOREPLACE
-#define MAP_FIXED_NOREPLACE 0x100000
-#endif
-  for (int i = 0; i < count; ++i) {
-    void* want = at + size * size_t(i);
-    void* got = mmap(want, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED_NOREPLACE, fd, 0);
-    // a system that does not know the flag takes the address as a hint, and
-    // the hole is still free
-    if (got != MAP_FAILED && got != want) {
-      munmap(got, size);
-      got = mmap(want, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0);
-    }
-    if (got == MAP_FAILED) zlk_nomemory(size, "zlk_maprecords");
-  }
+  for (int i = 0; i < count; ++i)
+    if (mmap(at + size * size_t(i), size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
+      zlk_nomemory(size, "zlk_maprecords");
   close(fd);
   return true;
 }
