@@ -6,11 +6,16 @@
 # of each, their peak resident memory and page faults (five runs), the ratio
 # zelk/gp pair by pair (median, least and most), and the libraries zelk maps.
 #
-# Usage: sh bench/startup_bench.sh [zelk binary] [runs]
+# Both run pinned to one processor (the third argument, by default the first
+# of those the bench may use: under `taskset -c 2-14`, processor 2), so that the
+# pairs differ by the programs alone and not by where the system puts them.
+#
+# Usage: sh bench/startup_bench.sh [zelk binary] [runs] [processor]
 #   (defaults: build-rel/zelk, 20 runs; at least 5)
 set -e
 zelk=${1:-build-rel/zelk}
 runs=${2:-20}
+cpu=${3:-}
 [ "$runs" -ge 5 ] || { echo "at least 5 runs"; exit 1; }
 command -v gp >/dev/null || { echo "gp not found (apt-get install pari-gp)"; exit 1; }
 [ -x "$zelk" ] || { echo "no zelk binary at $zelk"; exit 1; }
@@ -19,9 +24,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 echo 'quit;' >"$dir/empty.t"
 : >"$dir/empty.gp"
-python3 - "$zelk" "$runs" "$dir" <<'EOF'
+python3 - "$zelk" "$runs" "$dir" "$cpu" <<'EOF'
 import os, statistics, subprocess, sys, time
 zelk, runs, d = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+cpu = int(sys.argv[4]) if sys.argv[4] else min(os.sched_getaffinity(0))
+os.sched_setaffinity(0, {cpu})  # the programs it starts inherit it
 cmds = {"zelk": [zelk, "empty.t"], "gp": ["gp", "-q", "-f", "empty.gp"]}
 
 def run(c, env=None):
@@ -51,7 +58,8 @@ got = {k: [] for k in cmds}
 for _ in range(runs):
     for k, c in cmds.items():
         got[k].append(run(c))
-print("# load: %.2f %.2f %.2f on %d cores; %d runs each, in turn" % (*os.getloadavg(), os.cpu_count(), runs))
+print("# load: %.2f %.2f %.2f on %d cores; %d runs each, in turn, on processor %d"
+      % (*os.getloadavg(), os.cpu_count(), runs, cpu))
 for _ in range(5):
     for k, c in cmds.items():
         got[k][_]["peak"], got[k][_]["faults"] = peak(c)

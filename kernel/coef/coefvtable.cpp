@@ -1,6 +1,7 @@
 #include "coef/coefvtable.h"
 #include <sys/mman.h>
 #include <unistd.h>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -41,8 +42,13 @@ void* cellrow_alloc(size_t bytes) {
   constexpr size_t chunk = 256 * 1024;
   static char* s_next = nullptr;
   static size_t s_left = 0;
+  static bool s_first = true;
   if (s_left < bytes) {
-    void* p = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Start-up fills the first chunk and more: its pages come in one call
+    // rather than a fault each.
+    const int populate = s_first ? MAP_POPULATE : 0;
+    s_first = false;
+    void* p = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0);
     if (p == MAP_FAILED) zlk_nomemory(chunk, "coef_cellrows");
     s_next = static_cast<char*>(p);
     s_left = chunk;
@@ -395,40 +401,21 @@ void operand_cells(t_coef_vtable& r) {
 
 bool s_shareddefaults = false;
 
-// Every record becomes a private (copy-on-write) mapping of one default record
-// held in an anonymous memory file: the 128 records cost the pages that kinds
-// actually write, not the whole table. False when that cannot be set up, before
-// any record was touched.
+// Every record becomes a private (copy-on-write) mapping of one default record:
+// the 128 records cost the pages that kinds actually write, not the whole
+// table. False when that cannot be set up, before any record was touched.
 bool map_default_records() {
-  constexpr size_t size = sizeof(t_coef_vtable);
-  const long page = sysconf(_SC_PAGESIZE);
-  if (page <= 0 || size % size_t(page) != 0 || reinterpret_cast<uintptr_t>(g_zlk_coef_vtable) % size_t(page))
-    return false;
-  const int fd = memfd_create("zelk-coef-defaults", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  void* image = ftruncate(fd, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                                                : MAP_FAILED;
-  if (image == MAP_FAILED) {
-    close(fd);
-    return false;
-  }
-  // The image's pages in one call rather than one fault each as it is filled.
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
-  madvise(image, size, MADV_POPULATE_WRITE);
-  auto* dflt = static_cast<t_coef_vtable*>(image);
-  coef_vtable_init_default(*dflt);
-  operand_cells(*dflt);
-  dflt->fmacctrmon.share();
-  dflt->fmacctr.share();
-  dflt->fmaccnotr.share();
-  munmap(image, size);
-  for (t_coef_vtable& r : g_zlk_coef_vtable)
-    if (mmap(&r, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
-      zlk_nomemory(size, "coef_vtable_init");
-  close(fd);
-  return true;
+  return zlk_maprecords(
+      g_zlk_coef_vtable, sizeof(t_coef_vtable), ZLK_COEF_NKIND,
+      [](void* image, void*) {
+        auto* dflt = static_cast<t_coef_vtable*>(image);
+        coef_vtable_init_default(*dflt);
+        operand_cells(*dflt);
+        dflt->fmacctrmon.share();
+        dflt->fmacctr.share();
+        dflt->fmaccnotr.share();
+      },
+      nullptr);
 }
 
 }  // namespace
@@ -505,6 +492,14 @@ void coef_vtable_init() {
   if (!mapped)
     for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
   t_coef_vtable* t = g_zlk_coef_vtable;
+  // Every kind of the table of kinds writes the whole head of its record (the
+  // single entries and the cells by second operand before gcd) at start-up:
+  // its copied pages in one call rather than a fault each.
+  if (mapped) {
+    constexpr size_t head = offsetof(t_coef_vtable, gcd) / 4096 * 4096;
+    for (const t_coefkind_row& r : zlk_coefkind_rows)
+      if (r.family != t_coefkind_family::unused) zlk_populate(&t[r.kind], head);
+  }
   for (int k = 1; k < ZLK_COEF_NKIND; ++k) coef_vtable_init_owncells(k);
   // Kind by kind, each registered kind's row cell then its column cell: where
   // two registered kinds meet, the cell written last is the lower kind's.

@@ -5,8 +5,6 @@
 // them, as the layer's start-up does.
 #include "numeric/vectors/vecnum_vtable.h"
 #include "numeric/datafiles/filenum.h"
-#include <sys/mman.h>
-#include <unistd.h>
 #include <algorithm>
 #include <type_traits>
 #include <vector>
@@ -597,30 +595,13 @@ t_idcommon* convert_tozdbl(t_cctx*, t_idcommon* v, bool temporary) {
 }  // namespace
 
 namespace {
-// Every record becomes a private (copy-on-write) mapping of one default record
-// held in an anonymous memory file: the table then costs the pages that the
-// vector kinds write, not its megabyte, and the file holds one record, not 64.
-// False when that cannot be set up, before any record was touched.
+// Every record becomes a private (copy-on-write) mapping of one default record:
+// the table then costs the pages that the vector kinds write, not its
+// megabyte. False when that cannot be set up, before any record was touched.
 bool map_default_table() {
-  const long page = sysconf(_SC_PAGESIZE);
-  constexpr size_t size = sizeof(t_vecnum_vtable);
-  if (page <= 0 || size % size_t(page) != 0 || reinterpret_cast<uintptr_t>(g_zlk_vecnum_vtable) % size_t(page))
-    return false;
-  const int fd = memfd_create("zelk-vecnum-defaults", MFD_CLOEXEC);
-  if (fd < 0) return false;
-  auto* record = zlk_new<t_vecnum_vtable>();
-  set_defaults(*record);
-  const bool ok = ftruncate(fd, off_t(size)) == 0 && pwrite(fd, record, size, 0) == ssize_t(size);
-  delete record;
-  if (!ok) {
-    close(fd);
-    return false;
-  }
-  for (t_vecnum_vtable& r : g_zlk_vecnum_vtable)
-    if (mmap(&r, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
-      zlk_nomemory(size, "vecnum_vtable_init");
-  close(fd);
-  return true;
+  return zlk_maprecords(
+      g_zlk_vecnum_vtable, sizeof(t_vecnum_vtable), ZLK_VECNUM_NBKIND,
+      [](void* image, void*) { set_defaults(*static_cast<t_vecnum_vtable*>(image)); }, nullptr);
 }
 }  // namespace
 

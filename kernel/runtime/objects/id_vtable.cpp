@@ -198,9 +198,19 @@ static void* id_vtable_alloc(long long count, size_t elt) {
   return p;
 }
 
-// A row's columns, each with room for cap flags.
+// A row's columns, each with room for cap flags, in one block that the first
+// column begins: every cell of the row is written next, so its pages come at
+// once.
 static void id_vtable_allocrow(t_id_vtable& row, short cap) {
-#define X(col, def) row.col = static_cast<decltype(row.col)>(id_vtable_alloc(cap, sizeof(*row.col)));
+  size_t cell = 0;
+#define X(col, def) cell += sizeof(*row.col);
+  ZLK_ID_COLUMNS(X)
+#undef X
+  auto* at = static_cast<char*>(id_vtable_alloc(cap, cell));
+  zlk_populate(at, size_t(cap) * cell);
+#define X(col, def)                                 \
+  row.col = reinterpret_cast<decltype(row.col)>(at); \
+  at += size_t(cap) * sizeof(*row.col);
   ZLK_ID_COLUMNS(X)
 #undef X
 }
@@ -237,11 +247,14 @@ static void id_vtable_copy(t_id_vtable* dst, const t_id_vtable* src) {
 }
 
 static void id_vtable_free(t_id_vtable* t, int r) {
-#define X(col, def) \
-  free(t[r].col);   \
+  // the block of the row's columns begins with the first of them
+  void* block = nullptr;
+#define X(col, def)                 \
+  if (!block) block = t[r].col;     \
   t[r].col = nullptr;
   ZLK_ID_COLUMNS(X)
 #undef X
+  free(block);
 }
 
 void id_vtable_free(t_id_vtable* t) {

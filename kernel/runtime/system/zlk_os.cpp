@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -25,6 +26,12 @@
 #include "runtime/hooks/zlk_hook.h"
 
 extern char** environ;
+
+// Linux 5.14; an older system refuses the advice, and the pages come as they
+// are touched.
+#ifndef MADV_POPULATE_WRITE
+#define MADV_POPULATE_WRITE 23
+#endif
 
 namespace {
 // What the start-up of the kernel allocates, rounded up: about 7 MB.
@@ -341,6 +348,40 @@ static unsigned long long zlk_addressspaceused() {
 }
 
 void zlk_givebackfreed() { malloc_trim(0); }
+
+void zlk_populate(void* p, size_t n) {
+  if (n == 0) return;
+  const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = reinterpret_cast<uintptr_t>(p) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + n + page - 1) & ~(page - 1);
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+}
+
+bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, void*), void* arg) {
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0 || count <= 0 || size == 0 || size % size_t(page) != 0 ||
+      reinterpret_cast<uintptr_t>(table) % size_t(page) != 0)
+    return false;
+  const int fd = memfd_create("zelk-records", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  void* image = ftruncate(fd, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                                                : MAP_FAILED;
+  if (image == MAP_FAILED) {
+    close(fd);
+    return false;
+  }
+  zlk_populate(image, size);
+  fill(image, arg);
+  munmap(image, size);
+  // Each view replaces its record's range in place: the range is never left
+  // unmapped, where another thread's mapping could land.
+  auto* at = static_cast<char*>(table);
+  for (int i = 0; i < count; ++i)
+    if (mmap(at + size * size_t(i), size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
+      zlk_nomemory(size, "zlk_maprecords");
+  close(fd);
+  return true;
+}
 
 bool zlk_fitsinmemory(unsigned long long n) {
   const unsigned long long limit = s_memorylimit.load(std::memory_order_relaxed);

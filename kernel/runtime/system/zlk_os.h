@@ -31,6 +31,18 @@ struct t_aligned_staticzlkallocator {
 // the kernel allocates.
 void zlk_heap_keepfreed();
 
+// The pages that [p, p + n) spans, made present and written in one call
+// rather than a fault each as they are first written: for memory that is
+// about to be filled. Nothing on a system that cannot.
+void zlk_populate(void* p, size_t n);
+
+// The count records of size bytes each from table on (page-aligned, each a
+// whole number of pages) become private, copy-on-write views of one record,
+// which fill(record, arg) writes first: the records then cost the pages that
+// later writes touch, not the whole table. False when that cannot be set up,
+// the table untouched.
+bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void* record, void* arg), void* arg);
+
 // The pages of the C library's free blocks given back to the system: after a
 // statement stopped by exhaustion, whose freed work would otherwise stay
 // resident.

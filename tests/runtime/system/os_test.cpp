@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 #include <atomic>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include "runtime/system/zlk_os.h"
@@ -388,4 +389,64 @@ TEST(OsLayer, KernelDefinesNoCLibraryName) {
     ASSERT_NE(dladdr(sym, &where), 0) << name;
     EXPECT_STRNE(where.dli_fname, self.dli_fname) << name;
   }
+}
+
+namespace {
+// Whether the page at p is present and a private copy (not the file's page).
+bool copied_page(const void* p) {
+  FILE* f = fopen("/proc/self/pagemap", "rb");
+  if (!f) return false;
+  uint64_t e = 0;
+  const bool read = fseek(f, long(reinterpret_cast<uintptr_t>(p) / 4096 * 8), SEEK_SET) == 0 &&
+                    fread(&e, sizeof e, 1, f) == 1;
+  fclose(f);
+  return read && ((e >> 63) & 1) && !((e >> 61) & 1);
+}
+}  // namespace
+
+// Every record of the table reads what fill wrote into the one image; a write
+// lands in its own record alone and copies only the page it falls in. A table
+// or a record size the views cannot take is refused before anything is
+// touched.
+TEST(MapRecords, ViewsOfOneImage) {
+  constexpr size_t page = 4096, size = 3 * page;
+  constexpr int count = 5;
+  auto* table = static_cast<unsigned char*>(
+      mmap(nullptr, size * count + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(table, MAP_FAILED);
+  const auto fill = [](void* image, void*) {
+    auto* b = static_cast<unsigned char*>(image);
+    for (size_t i = 0; i < size; ++i) b[i] = (unsigned char)(i * 7 + 3);
+  };
+  const auto holds_image = [](const unsigned char* r) {
+    for (size_t i = 0; i < size; ++i)
+      if (r[i] != (unsigned char)(i * 7 + 3)) return false;
+    return true;
+  };
+  struct t_refused {
+    size_t offset, size;
+    int count;
+  };
+  // off the page, a part of a page, no record
+  for (const t_refused& c : {t_refused{8, size, count}, t_refused{0, size + 8, count}, t_refused{0, size, 0}}) {
+    memset(table, 0x5a, size * count + page);
+    bool called = false;
+    EXPECT_FALSE(zlk_maprecords(table + c.offset, c.size, c.count, [](void*, void* a) { *static_cast<bool*>(a) = true; },
+                                &called));
+    EXPECT_FALSE(called);
+    for (size_t i = 0; i < size * count + page; ++i) ASSERT_EQ(table[i], 0x5a) << i;
+  }
+  ASSERT_TRUE(zlk_maprecords(table, size, count, fill, nullptr));
+  for (int k = 0; k < count; ++k) EXPECT_TRUE(holds_image(table + k * size)) << k;
+  table[2 * size + page + 5] = 0;
+  for (int k = 0; k < count; ++k)
+    if (k != 2) EXPECT_TRUE(holds_image(table + k * size)) << k;
+  EXPECT_EQ(table[2 * size + page + 5], 0);
+  EXPECT_EQ(table[2 * size + page + 6], (unsigned char)((page + 6) * 7 + 3));
+  EXPECT_TRUE(copied_page(table + 2 * size + page));
+  EXPECT_FALSE(copied_page(table + 2 * size));
+  EXPECT_FALSE(copied_page(table + 3 * size + page));
+  // the range past the records is left as it was
+  EXPECT_EQ(table[size * count], 0x5a);
+  munmap(table, size * count + page);
 }
