@@ -633,28 +633,21 @@ static void fmaccnotr_same(t_cctx* ctx, coef* dest, coef& a, coef& b, int par) {
   const bool parallel = par && bigproduct(a, b);
   coef r;
   bool jobs = parallel;
-  // the kernels below only read the operands: when memory is refused (error
-  // 436) they are still this product's to release
-  try {
-    if (g_zlk_polymul_flat && (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) ||
-                               zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs) ||
-                               zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0))) {
-      ++g_zlk_polymul_paths.flat;
-      ++(jobs ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
-      if (zlk_iszero(*dest)) *dest = r;
-      else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
-    } else if (g_zlk_polymul_flat && zlk_polymul_fractions(ctx, &r, a, b, par)) {
-      if (zlk_iszero(*dest)) *dest = r;
-      else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
-    } else if (parallel) {
-      fmacc_par<0>(ctx, dest, pa, pb, nullptr);
-    } else {
-      ++g_zlk_polymul_paths.seq;
-      fmacc_seq<0>(ctx, dest, pa, pb, nullptr);
-    }
-  } catch (...) {
-    dropcoefs(&a, ka, &b, kb);
-    throw;
+  if (g_zlk_polymul_flat && (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) ||
+                             zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs) ||
+                             zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0))) {
+    ++g_zlk_polymul_paths.flat;
+    ++(jobs ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);
+    if (zlk_iszero(*dest)) *dest = r;
+    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
+  } else if (g_zlk_polymul_flat && zlk_polymul_fractions(ctx, &r, a, b, par)) {
+    if (zlk_iszero(*dest)) *dest = r;
+    else if (!zlk_iszero(r)) *dest = coef_rec(*dest).add[coef_col(r)](ctx, dest, 0, &r, 0, par);
+  } else if (parallel) {
+    fmacc_par<0>(ctx, dest, pa, pb, nullptr);
+  } else {
+    ++g_zlk_polymul_paths.seq;
+    fmacc_seq<0>(ctx, dest, pa, pb, nullptr);
   }
 }
 
