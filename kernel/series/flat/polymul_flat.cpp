@@ -269,3 +269,22 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   }
   return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);
 }
+
+terme* zlk_flat::flat_list(const std::pair<int, coef>* t, size_t n) {
+  terme* head = nullptr;
+  terme** tail = &head;
+  try {
+    for (size_t i = 0; i < n; ++i) {
+      terme* x = terme_allocate(t[i].second, t[i].first);
+      *tail = x;
+      tail = &x->next;
+    }
+  } catch (...) {
+    while (terme* x = head) {
+      head = x->next;
+      polynome_allocator_t::free(x);
+    }
+    throw;
+  }
+  return head;
+}

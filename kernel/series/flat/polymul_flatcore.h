@@ -59,6 +59,11 @@ inline int flat_lowdeg(const coef& c) {
 // A node of terms (degree, coefficient) given in increasing degrees, at least
 // one, of which none is zero and which are not a lone degree 0: a sparse list,
 // or a dense array with zero cells in the gaps.
+// The n terms as a sparse list; a node refused (error 436) releases the nodes
+// made, the numbers staying the caller's. Out of line: the hot loops that
+// make dense nodes keep no unwinding of their own.
+terme* flat_list(const std::pair<int, coef>* t, size_t n);
+
 template <class It>
 inline coef flat_node(t_variable* v, bool dense, It first, It last) {
   coef r;
@@ -69,22 +74,7 @@ inline coef flat_node(t_variable* v, bool dense, It first, It last) {
     for (It t = first; t != last; ++t) *p.getcoef(t->first) = t->second;
     return r;
   }
-  terme* head = nullptr;
-  terme** tail = &head;
-  try {
-    for (It t = first; t != last; ++t) {
-      terme* x = terme_allocate(t->second, t->first);
-      *tail = x;
-      tail = &x->next;
-    }
-  } catch (...) {
-    // memory refused (error 436): the nodes go, the numbers stay the caller's
-    while (terme* x = head) {
-      head = x->next;
-      polynome_allocator_t::free(x);
-    }
-    throw;
-  }
+  terme* head = flat_list(&*first, (size_t)(last - first));
   polynome_set(r, v);
   coef2poly(r).setrootterm(head);
   coef2poly(r).setdegreemax((last - 1)->first);
