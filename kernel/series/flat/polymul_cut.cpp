@@ -266,11 +266,11 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   G.flags = w->getflagtrvector();
   G.ng = (int)w->getsizeniv();
   for (int g = 0; g < G.ng; ++g) G.budget[g] = w->getniv()[g];
+  t_zlk_flatcut C{G.flags, G.ng, {}};
+  std::copy(G.budget, G.budget + G.ng, C.budget);
   // doubles: the whole product's kernel with the pairs past the budgets left
   // out, every kept sum made as the whole product makes it, then cut
   if (firstleaf(a).flag == BH_DBL) {
-    t_zlk_flatcut C{G.flags, G.ng, {}};
-    std::copy(G.budget, G.budget + G.ng, C.budget);
     coef r;
     if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
     dropcoefs(&a, keep_a, &b, keep_b);
@@ -379,7 +379,10 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     coef r;
     // bands whose main variables differ: through the products by a coefficient
     const bool same = x.flag == y.flag && flat_isnode(x) && flat_var(x) == flat_var(y);
-    const bool flat = same && zlk_polymul_flat_exact(ctx, &r, x, y, par != 0, nullptr, nullptr, nullptr, maxdeg);
+    // each band runs as jobs where the whole product would: a band's pairs
+    // alone undercount its work, the sums of its terms reduced one by one
+    const bool flat = same && zlk_polymul_flat_exact(ctx, &r, x, y, par != 0, nullptr, nullptr, nullptr, maxdeg,
+                                                     (uint64_t)A.n * B.n, &C);
     if (!flat && same && first) return false;
     first = first && !same;
     if (!flat) {

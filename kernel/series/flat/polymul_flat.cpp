@@ -52,21 +52,6 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint6
   return flat_scan(c, top, vars, maxd, mind, number);
 }
 
-// The groups of a truncation by place in the context order, and each entry's
-// degree in every group (flatten() fills deg when given).
-struct t_cutdegs {
-  int ng = 0;
-  int group[kMaxVars];  // by place; -1: none
-  t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
-  std::vector<int32_t> deg;
-  void push(const t_layout& L, const int* e) {
-    int64_t d[t_zlk_flatcut::kMaxGroups] = {0};
-    for (int l = 0; l < L.nv; ++l)
-      if (group[l] >= 0) d[group[l]] += e[l];
-    for (int g = 0; g < ng; ++g) deg.push_back((int32_t)std::clamp<int64_t>(d[g], INT32_MIN, INT32_MAX));
-  }
-};
-
 // Second walk: the entries in lexicographic order of the context order, which
 // the recursive forms give when every inner variable comes later.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F,
@@ -86,26 +71,12 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   return ok;
 }
 
-struct t_flatmul : t_flatplan {
+struct t_flatmul : t_flatcutplan {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly<double> *P, *Q;
 
-  // Under a cut: per entry its degree in the group sel, Q's entries of each
-  // block in increasing order of it (a sum's products come in P's order, which
-  // stays), and the pairs of entries past sel's budget left out; per block the
-  // least degree in every group, and the pairs of blocks past a budget left out.
-  const int32_t *pg = nullptr, *qg = nullptr;
-  int64_t bsel = 0;
-  const int32_t *pmin = nullptr, *qmin = nullptr;
-  const t_zlk_flatcut* cut = nullptr;
-
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  bool keep(const t_blockpair& p) const {
-    for (int g = 0; g < cut->ng; ++g)
-      if ((int64_t)pmin[(size_t)p.bp * cut->ng + g] + qmin[(size_t)p.bq * cut->ng + g] > cut->budget[g]) return false;
-    return true;
-  }
   void rununit(size_t u);
 };
 
@@ -161,56 +132,6 @@ void t_flatmul::rununit(size_t u) {
 
 }  // namespace
 
-namespace {
-
-// The least degree in every group of each block of F, whose entries' degrees
-// are D.
-std::vector<int32_t> blockmins(const t_flatpoly<double>& F, const t_cutdegs& D) {
-  const size_t nb = F.key.size(), ng = (size_t)D.ng;
-  std::vector<int32_t> m(nb * ng, INT32_MAX);
-  for (size_t b = 0; b < nb; ++b)
-    for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i)
-      for (size_t g = 0; g < ng; ++g) m[b * ng + g] = std::min(m[b * ng + g], D.deg[i * ng + g]);
-  return m;
-}
-
-// The pairs of entries of P and Q whose degrees in group g stay within B.
-uint64_t keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, int64_t B) {
-  const size_t ng = (size_t)DP.ng, np = DP.deg.size() / ng, nq = DQ.deg.size() / ng;
-  std::vector<int32_t> q(nq);
-  for (size_t j = 0; j < nq; ++j) q[j] = DQ.deg[j * ng + g];
-  std::sort(q.begin(), q.end());
-  uint64_t n = 0;
-  for (size_t i = 0; i < np; ++i) n += std::upper_bound(q.begin(), q.end(), B - DP.deg[i * ng + g]) - q.begin();
-  return n;
-}
-
-// Q's entries of every block in increasing order of their degree in group g
-// (stable), and that degree per entry in qg.
-void sortblocks(t_flatpoly<double>& Q, const t_cutdegs& D, int g, std::vector<int32_t>& qg) {
-  const size_t ng = (size_t)D.ng;
-  std::vector<uint32_t> perm;
-  std::vector<uint32_t> idx(Q.idx.size());
-  std::vector<double> val(Q.val.size());
-  qg.resize(Q.idx.size());
-  for (size_t b = 0; b + 1 < Q.start.size(); ++b) {
-    const uint32_t s = Q.start[b], e = Q.start[b + 1];
-    perm.resize(e - s);
-    for (uint32_t i = s; i < e; ++i) perm[i - s] = i;
-    std::stable_sort(perm.begin(), perm.end(),
-                     [&](uint32_t x, uint32_t y) { return D.deg[x * ng + g] < D.deg[y * ng + g]; });
-    for (uint32_t k = 0; k < e - s; ++k) {
-      idx[s + k] = Q.idx[perm[k]];
-      val[s + k] = Q.val[perm[k]];
-      qg[s + k] = D.deg[perm[k] * ng + g];
-    }
-  }
-  Q.idx.swap(idx);
-  Q.val.swap(val);
-}
-
-}  // namespace
-
 bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut) {
   t_flatvars vars;
   int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
@@ -232,9 +153,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
     // jobs where the whole product would run them: waking the workers costs
     // more than a small product
     par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
-    DP.ng = DQ.ng = cut->ng;
-    for (int i = 0; i < vars.n; ++i) DP.group[L.rank[i]] = (*cut->flags)[vars.v[i]->getcctxindex()];
-    std::copy(DP.group, DP.group + kMaxVars, DQ.group);
+    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
     DP.deg.reserve(na * cut->ng), DQ.deg.reserve(nb * cut->ng);
   }
   int e[kMaxVars] = {0};
@@ -246,27 +165,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
   M.dense = a.flag == BH_POLP;
-  std::vector<int32_t> pmin, qmin, qg;
-  std::vector<int32_t> pg;
-  if (cut && cut->ng) {
-    pmin = blockmins(P, DP), qmin = blockmins(Q, DQ);
-    M.cut = cut, M.pmin = pmin.data(), M.qmin = qmin.data();
-    M.pruned = true;
-    // the entries are pruned in the group that leaves the fewest pairs, where
-    // that spares more than the sorting and the searches cost
-    int sel = -1;
-    uint64_t least = na * nb - na * nb / 8;
-    for (int g = 0; g < cut->ng; ++g) {
-      const uint64_t k = keptpairs(DP, DQ, g, cut->budget[g]);
-      if (k < least) least = k, sel = g;
-    }
-    if (sel >= 0) {
-      sortblocks(Q, DQ, sel, qg);
-      pg.resize(na);
-      for (size_t i = 0; i < na; ++i) pg[i] = DP.deg[i * cut->ng + sel];
-      M.pg = pg.data(), M.qg = qg.data(), M.bsel = cut->budget[sel];
-    }
-  }
+  if (cut) M.setcut(cut, P, Q, DP, DQ, true);
   return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);
 }
 

@@ -575,6 +575,136 @@ struct t_flatplan {
   bool keep(const t_blockpair&) const { return true; }
 };
 
+// The groups of a truncation by place in the context order, and each entry's
+// degree in every group (the flattening fills deg when given).
+struct t_cutdegs {
+  int ng = 0;
+  int group[kMaxVars];  // by place; -1: none
+  std::vector<int32_t> deg;
+  t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
+  // the groups of the variables of a product laid out by L
+  void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
+    ng = cut.ng;
+    for (int i = 0; i < vars.n; ++i) group[L.rank[i]] = (*cut.flags)[vars.v[i]->getcctxindex()];
+  }
+  void push(const t_layout& L, const int* e) {
+    int64_t d[t_zlk_flatcut::kMaxGroups] = {0};
+    for (int l = 0; l < L.nv; ++l)
+      if (group[l] >= 0) d[group[l]] += e[l];
+    for (int g = 0; g < ng; ++g) deg.push_back((int32_t)std::clamp<int64_t>(d[g], INT32_MIN, INT32_MAX));
+  }
+};
+
+// The least degree in every group of each block of F, whose entries' degrees
+// are D.
+template <class V>
+std::vector<int32_t> flat_blockmins(const t_flatpoly<V>& F, const t_cutdegs& D) {
+  const size_t nb = F.key.size(), ng = (size_t)D.ng;
+  std::vector<int32_t> m(nb * ng, INT32_MAX);
+  for (size_t b = 0; b < nb; ++b)
+    for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i)
+      for (size_t g = 0; g < ng; ++g) m[b * ng + g] = std::min(m[b * ng + g], D.deg[i * ng + g]);
+  return m;
+}
+
+// The pairs of entries of P and Q whose degrees in group g stay within B.
+inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, int64_t B) {
+  const size_t ng = (size_t)DP.ng, np = DP.deg.size() / ng, nq = DQ.deg.size() / ng;
+  std::vector<int32_t> q(nq);
+  for (size_t j = 0; j < nq; ++j) q[j] = DQ.deg[j * ng + g];
+  std::sort(q.begin(), q.end());
+  uint64_t n = 0;
+  for (size_t i = 0; i < np; ++i) n += std::upper_bound(q.begin(), q.end(), B - DP.deg[i * ng + g]) - q.begin();
+  return n;
+}
+
+// Q's entries of every block in increasing order of their degree in group g
+// (stable), and that degree per entry in qg.
+template <class V>
+void flat_sortblocks(t_flatpoly<V>& Q, const t_cutdegs& D, int g, std::vector<int32_t>& qg) {
+  const size_t ng = (size_t)D.ng;
+  std::vector<uint32_t> perm;
+  std::vector<uint32_t> idx(Q.idx.size());
+  std::vector<V> val(Q.val.size());
+  qg.resize(Q.idx.size());
+  for (size_t b = 0; b + 1 < Q.start.size(); ++b) {
+    const uint32_t s = Q.start[b], e = Q.start[b + 1];
+    perm.resize(e - s);
+    for (uint32_t i = s; i < e; ++i) perm[i - s] = i;
+    std::stable_sort(perm.begin(), perm.end(),
+                     [&](uint32_t x, uint32_t y) { return D.deg[x * ng + g] < D.deg[y * ng + g]; });
+    for (uint32_t k = 0; k < e - s; ++k) {
+      idx[s + k] = Q.idx[perm[k]];
+      val[s + k] = Q.val[perm[k]];
+      qg[s + k] = D.deg[perm[k] * ng + g];
+    }
+  }
+  Q.idx.swap(idx);
+  Q.val.swap(val);
+}
+
+// A plan under a truncation: the pairs of blocks whose least degrees pass a
+// group's budget make only terms the cut drops, and are left out; so are, in
+// one group, the pairs of entries past its budget (pg set).
+struct t_flatcutplan : t_flatplan {
+  const t_zlk_flatcut* cut = nullptr;
+  std::vector<int32_t> pmin, qmin;  // per block, the least degree in every group
+  // Per entry its degree in the group pruned, Q's entries of each block in
+  // increasing order of it (a sum's products come in P's order, which stays).
+  const int32_t *pg = nullptr, *qg = nullptr;
+  int64_t bsel = 0;
+  std::vector<int32_t> pgs, qgs;
+  // the places of the variables in a group and their groups; off: the least
+  // main degrees, which the exponents of a sum's main variable leave out
+  int np = 0, place[kMaxVars], pgroup[kMaxVars];
+  int64_t off = 0;
+
+  // Whether the sum of exponents ex passes a budget: its term is not made.
+  bool past(const int32_t* ex) const {
+    int64_t d[t_zlk_flatcut::kMaxGroups] = {0};
+    for (int k = 0; k < np; ++k) d[pgroup[k]] += ex[place[k]] + (place[k] ? 0 : off);
+    for (int g = 0; g < cut->ng; ++g)
+      if (d[g] > cut->budget[g]) return true;
+    return false;
+  }
+
+  bool keep(const t_blockpair& p) const {
+    const size_t ng = (size_t)cut->ng;
+    for (size_t g = 0; g < ng; ++g)
+      if ((int64_t)pmin[p.bp * ng + g] + qmin[p.bq * ng + g] > cut->budget[g]) return false;
+    return true;
+  }
+  // The cut of the product of P and Q, whose entries' degrees are DP and DQ;
+  // entries is whether the kernel prunes pairs of entries too (Q's entries
+  // are then reordered).
+  template <class V>
+  void setcut(const t_zlk_flatcut* c, const t_flatpoly<V>& P, t_flatpoly<V>& Q, const t_cutdegs& DP,
+              const t_cutdegs& DQ, bool entries) {
+    if (!c->ng) return;
+    cut = c;
+    pmin = flat_blockmins(P, DP), qmin = flat_blockmins(Q, DQ);
+    pruned = true;
+    for (int l = 0; l < kMaxVars; ++l)
+      if (DP.group[l] >= 0) place[np] = l, pgroup[np++] = DP.group[l];
+    off = (int64_t)P.off + Q.off;
+    if (!entries) return;
+    // the entries are pruned in the group that leaves the fewest pairs, where
+    // that spares more than the sorting and the searches cost
+    const uint64_t na = P.idx.size(), nb = Q.idx.size();
+    int sel = -1;
+    uint64_t least = na * nb - na * nb / 8;
+    for (int g = 0; g < c->ng; ++g) {
+      const uint64_t k = flat_keptpairs(DP, DQ, g, c->budget[g]);
+      if (k < least) least = k, sel = g;
+    }
+    if (sel < 0) return;
+    flat_sortblocks(Q, DQ, sel, qgs);
+    pgs.resize(na);
+    for (size_t i = 0; i < na; ++i) pgs[i] = DP.deg[i * c->ng + sel];
+    pg = pgs.data(), qg = qgs.data(), bsel = c->budget[sel];
+  }
+};
+
 // Unit u of the product M (which holds vars, L, P, Q and its t_flatplan),
 // walked chunk by chunk: the product adds the pairs of a chunk into its sums,
 // and terms() turns the sums into the terms of the result, in increasing order
@@ -638,6 +768,12 @@ class t_flatgroup {
         row = b - (uint32_t)(ex[last] - lastlow);
         rowend = row + radix;
       }
+      // under a truncation, the sums past a budget are terms the cut drops
+      if constexpr (std::is_base_of_v<t_flatcutplan, M>)
+        if (m.cut && m.past(ex)) {
+          s[b] = S{};
+          return;
+        }
       if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
         take(s[b], out.slot(ex));
       else

@@ -421,7 +421,8 @@ void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp, const
 
 // One number of the flattened operand at exponents e.
 bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const __mpz_struct* v, int limbs,
-                 std::vector<uint64_t>& wide) {
+                 std::vector<uint64_t>& wide, t_cutdegs* D) {
+  if (D) D->push(L, e);
   if (!limbs) {
     if (!mpz_fits_slong_p(v)) return false;
     F.push(L, e, mpz_get_si(v));
@@ -440,9 +441,10 @@ bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const 
 // words when limbs is 0 (they all fit), else in wide as limbs words and a
 // sign mask each.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
-             const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide, t_readleaves& R) {
+             const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide, t_readleaves& R,
+             t_cutdegs* D) {
   if (!flat_isnode(c)) {
-    if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide);
+    if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide, D);
     // the leaf's terms in the order read, its variables below the tree's
     const int nv = R.reader->nvar();
     int rank[kMaxVars];
@@ -457,7 +459,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
     for (size_t k = k0; ok && k < k1; ++k) {
       const int32_t* x = R.e.data() + k * (size_t)nv;
       for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
-      ok = flat_number(L, e, F, scaled(R.num[k], R.den[k], den, tmp), limbs, wide);
+      ok = flat_number(L, e, F, scaled(R.num[k], R.den[k], den, tmp), limbs, wide, D);
     }
     for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return ok;
@@ -466,7 +468,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   if (r <= parent) return false;
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R);
+    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R, D);
   });
   e[r] = 0;
   return ok;
@@ -604,7 +606,7 @@ struct t_numsof<t_accm<NA, NB, W>> {
   typedef t_limbs<NB> qnum;
 };
 
-struct t_flatmul : t_flatplan {
+struct t_flatmul : t_flatcutplan {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly<int64_t> *P, *Q;
@@ -835,7 +837,8 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
 }  // namespace
 
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs,
-                            const t_flatleaves* leaves, const t_flatreader* reader, int64_t maxdeg) {
+                            const t_flatleaves* leaves, const t_flatreader* reader, int64_t maxdeg,
+                            uint64_t whole, const t_zlk_flatcut* cut) {
   if (jobs) *jobs = false;
   if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
   if (!leaves && kronecker(out, a, b)) {
@@ -894,9 +897,14 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   if (wide) PX.reserve(na * (la + 1)), QX.reserve(nb * (lb + 1));
+  t_cutdegs DP, DQ;
+  if (cut) {
+    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
+    DP.deg.reserve(na * cut->ng), DQ.deg.reserve(nb * cut->ng);
+  }
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA) ||
-      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB))
+  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, cut ? &DP : nullptr) ||
+      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, cut ? &DQ : nullptr))
     return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
@@ -905,6 +913,9 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // the wider numbers on the left: the kernels are built for those pairs
   const bool swap = wide && la < lb;
   M.vars = &vars, M.L = &L, M.P = swap ? &Q : &P, M.Q = swap ? &P : &Q, M.words = words;
+  // pairs of entries past a budget are made: searching for them per entry
+  // cost the small products more than they spared
+  if (cut) M.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, false);
   if (!wide && abits + bbits <= 126) M.burst = 1 << std::min(126u - abits - bbits, 30u);
   if (wide) {
     M.PX = swap ? QX.data() : PX.data(), M.QX = swap ? PX.data() : QX.data();
@@ -950,7 +961,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // their words: (1+x/3+y/5+z/7+t/11)^10 squared, a million pairs of two
   // words each, takes as long as four million pairs of machine words
   M.weight = wide ? (uint64_t)la * (uint64_t)lb : 1;
-  par = par && na * nb * M.weight > (uint64_t)g_zlk_polymul_parpairs;
+  par = par && std::max(na * nb, whole) * M.weight > (uint64_t)g_zlk_polymul_parpairs;
   M.maxdeg = maxdeg;
   if (!flat_run(ctx, M, *M.P, *M.Q, L, par, flat_var(a), out)) return false;
   if (jobs) *jobs = par;

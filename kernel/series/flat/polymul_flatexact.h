@@ -6,6 +6,7 @@
 #include "runtime/records/records.h"
 
 class t_cctx;
+struct t_zlk_flatcut;
 namespace zlk_flat {
 class t_flatleaves;
 class t_flatreader;
@@ -47,10 +48,15 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // leaves of the operands it reads are read as polynomials in its variables
 // (which follow every variable of the tree above them in the context order).
 // maxdeg: the greatest degree of the main variable made, the terms past it
-// left out (a truncated product cuts them).
+// left out (a truncated product cuts them). whole: the pairs of the product
+// this one is a part of (a band of a truncated one), which decide with its own
+// whether it runs as jobs. cut: a truncation the caller cuts the product to
+// afterwards, whose pairs of blocks past a budget are left out (the sums kept
+// are exact, so the product then cut is the whole one cut).
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
                             bool* jobs = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr,
-                            const zlk_flat::t_flatreader* reader = nullptr, int64_t maxdeg = INT64_MAX);
+                            const zlk_flat::t_flatreader* reader = nullptr, int64_t maxdeg = INT64_MAX,
+                            uint64_t whole = 0, const t_zlk_flatcut* cut = nullptr);
 
 // Untruncated product of sparse a and b (same main variable) whose numbers are
 // GMP integers and fractions, some fractions: each operand brought to integers
