@@ -117,6 +117,12 @@ coef select(const coef& c, size_t& k, const K& keep, bool top) {
   return flat_node(flat_var(c), c.flag == BH_POLP, t.begin(), t.end());
 }
 
+// Whether c's terms are all numbers (the univariate products go whole, by one
+// big-integer product).
+bool univariate(const coef& c) {
+  return flat_terms(c, [](int, const coef& x) { return !flat_isnode(x); });
+}
+
 // c, a node that select() made, in normal form: its lone degree 0 taken out.
 void normal(coef& c) {
   coef* only = nullptr;
@@ -185,6 +191,21 @@ struct t_plan {
   uint64_t cost = UINT64_MAX;
 };
 
+// Degrees in increasing order: counted where they span little more than their
+// number (every product runs the plan, the small ones too).
+void sortdegrees(std::vector<int64_t>& d) {
+  if (d.empty()) return;
+  const auto [lo, hi] = std::minmax_element(d.begin(), d.end());
+  const int64_t base = *lo;
+  const uint64_t span = (uint64_t)(*hi - base) + 1;
+  if (span > 2 * d.size() + 64) return std::sort(d.begin(), d.end());
+  std::vector<uint32_t> n(span, 0);
+  for (int64_t x : d) ++n[x - base];
+  size_t k = 0;
+  for (uint64_t v = 0; v < span; ++v)
+    for (uint32_t c = n[v]; c; --c) d[k++] = base + (int64_t)v;
+}
+
 // The bands of X (useful leaves ux) against Y (uy) in group g minimising the
 // pairs plus the cost a band, and the pairs the truncation keeps at most.
 void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, const std::vector<char>& uy, int g,
@@ -194,8 +215,8 @@ void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, con
     if (ux[i]) xd.push_back(X.at(i)[g]);
   for (size_t j = 0; j < Y.n; ++j)
     if (uy[j]) yd.push_back(Y.at(j)[g]);
-  std::sort(xd.begin(), xd.end());
-  std::sort(yd.begin(), yd.end());
+  sortdegrees(xd);
+  sortdegrees(yd);
   // Y's terms a band from degree d meets
   auto room = [&](int64_t d) { return (uint64_t)(std::upper_bound(yd.begin(), yd.end(), B - d) - yd.begin()); };
   // distinct degrees, merged into steps of about xd/kMaxDegrees leaves, each
@@ -272,6 +293,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   // out, every kept sum made as the whole product makes it, then cut
   if (firstleaf(a).flag == BH_DBL) {
     coef r;
+    const bool sparse = a.flag == BH_POLY;
     if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
     dropcoefs(&a, keep_a, &b, keep_b);
     *out = coef_zero();
@@ -280,7 +302,9 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
       return true;
     }
     ++g_zlk_polymul_paths.cut;
-    cut(r, G, G.budget);
+    // the kernel made no sum past a budget: without negative degrees the
+    // sparse form has nothing more to cut
+    if (!sparse || C.negative) cut(r, G, G.budget);
     *out = r;
     return true;
   }
@@ -364,6 +388,8 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   const int gm = G.of(mainvar);
   const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
   bool first = true;
+  // whether a band's product made sums past a budget
+  bool past = a.flag != BH_POLY;
   t_held h;
   for (size_t k : order) {
     if (zlk_errorflag()) break;
@@ -385,6 +411,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
                                                      (uint64_t)A.n * B.n, &C);
     if (!flat && same && first) return false;
     first = first && !same;
+    past = past || !flat || (univariate(x) && univariate(y));
     if (!flat) {
       if (!fullx) normal(x);
       if (!fully) normal(y);
@@ -401,6 +428,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   if (zlk_errorflag()) return true;
   ++g_zlk_polymul_paths.cut;
   move(*out, h.sum);
-  cut(*out, G, G.budget);
+  if (past || C.negative) cut(*out, G, G.budget);
   return true;
 }

@@ -132,7 +132,7 @@ void t_flatmul::rununit(size_t u) {
 
 }  // namespace
 
-bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut) {
+bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, t_zlk_flatcut* cut) {
   t_flatvars vars;
   int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
   uint64_t na = 0, nb = 0;
@@ -165,7 +165,10 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
   M.dense = a.flag == BH_POLP;
-  if (cut) M.setcut(cut, P, Q, DP, DQ, true);
+  if (cut) {
+    cut->negative = cut->negative || DP.negative || DQ.negative;
+    M.setcut(cut, P, Q, DP, DQ, true);
+  }
   return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);
 }
 

@@ -581,6 +581,7 @@ struct t_cutdegs {
   int ng = 0;
   int group[kMaxVars];  // by place; -1: none
   std::vector<int32_t> deg;
+  bool negative = false;  // a negative degree of a variable in a group met
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
@@ -590,7 +591,7 @@ struct t_cutdegs {
   void push(const t_layout& L, const int* e) {
     int64_t d[t_zlk_flatcut::kMaxGroups] = {0};
     for (int l = 0; l < L.nv; ++l)
-      if (group[l] >= 0) d[group[l]] += e[l];
+      if (group[l] >= 0) d[group[l]] += e[l], negative = negative || e[l] < 0;
     for (int g = 0; g < ng; ++g) deg.push_back((int32_t)std::clamp<int64_t>(d[g], INT32_MIN, INT32_MAX));
   }
 };
@@ -607,13 +608,30 @@ std::vector<int32_t> flat_blockmins(const t_flatpoly<V>& F, const t_cutdegs& D) 
   return m;
 }
 
-// The pairs of entries of P and Q whose degrees in group g stay within B.
+// The pairs of entries of P and Q whose degrees in group g stay within B:
+// Q's degrees counted where they span little more than their number, sorted
+// otherwise.
 inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, int64_t B) {
   const size_t ng = (size_t)DP.ng, np = DP.deg.size() / ng, nq = DQ.deg.size() / ng;
+  if (!np || !nq) return 0;
+  int32_t lo = INT32_MAX, hi = INT32_MIN;
+  for (size_t j = 0; j < nq; ++j) lo = std::min(lo, DQ.deg[j * ng + g]), hi = std::max(hi, DQ.deg[j * ng + g]);
+  uint64_t n = 0;
+  const uint64_t span = (uint64_t)((int64_t)hi - lo) + 1;
+  if (span <= 2 * nq + 64) {
+    // below[k]: Q's entries of degree below lo + k
+    std::vector<uint32_t> below(span + 1, 0);
+    for (size_t j = 0; j < nq; ++j) ++below[DQ.deg[j * ng + g] - lo + 1];
+    for (uint64_t k = 1; k <= span; ++k) below[k] += below[k - 1];
+    for (size_t i = 0; i < np; ++i) {
+      const int64_t t = B - DP.deg[i * ng + g];
+      n += t < lo ? 0 : t >= hi ? nq : below[t - lo + 1];
+    }
+    return n;
+  }
   std::vector<int32_t> q(nq);
   for (size_t j = 0; j < nq; ++j) q[j] = DQ.deg[j * ng + g];
   std::sort(q.begin(), q.end());
-  uint64_t n = 0;
   for (size_t i = 0; i < np; ++i) n += std::upper_bound(q.begin(), q.end(), B - DP.deg[i * ng + g]) - q.begin();
   return n;
 }
@@ -689,10 +707,13 @@ struct t_flatcutplan : t_flatplan {
     off = (int64_t)P.off + Q.off;
     if (!entries) return;
     // the entries are pruned in the group that leaves the fewest pairs, where
-    // that spares more than the sorting and the searches cost
+    // that spares more than the sorting and the searches cost: at least half
+    // of the pairs (the sums past a budget are not made either way; sparing
+    // a seventh of the pairs of (1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6
+    // and its successor under ({(x, y), 6}) cost a twentieth more)
     const uint64_t na = P.idx.size(), nb = Q.idx.size();
     int sel = -1;
-    uint64_t least = na * nb - na * nb / 8;
+    uint64_t least = na * nb / 2;
     for (int g = 0; g < c->ng; ++g) {
       const uint64_t k = flat_keptpairs(DP, DQ, g, c->budget[g]);
       if (k < least) least = k, sel = g;

@@ -838,7 +838,7 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
 
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs,
                             const t_flatleaves* leaves, const t_flatreader* reader, int64_t maxdeg,
-                            uint64_t whole, const t_zlk_flatcut* cut) {
+                            uint64_t whole, t_zlk_flatcut* cut) {
   if (jobs) *jobs = false;
   if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
   if (!leaves && kronecker(out, a, b)) {
@@ -915,7 +915,10 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   M.vars = &vars, M.L = &L, M.P = swap ? &Q : &P, M.Q = swap ? &P : &Q, M.words = words;
   // pairs of entries past a budget are made: searching for them per entry
   // cost the small products more than they spared
-  if (cut) M.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, false);
+  if (cut) {
+    cut->negative = cut->negative || DP.negative || DQ.negative;
+    M.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, false);
+  }
   if (!wide && abits + bbits <= 126) M.burst = 1 << std::min(126u - abits - bbits, 30u);
   if (wide) {
     M.PX = swap ? QX.data() : PX.data(), M.QX = swap ? PX.data() : QX.data();
