@@ -5,8 +5,9 @@ For every row of the table below and every count of workers, the checked
 console (built with the allocation-failure injection) runs the row's setup,
 then its statement with ZELK_FAIL_ALLOC=N, then prints the statement's value
 and a probe. Each N must give either the value of a run where nothing fails,
-or error 436 and the output of a run without the statement; the session ends
-normally, and no sanitizer speaks.
+or error 436 and the output of a run without the statement; the statement
+run once more then gives its value, the session ends normally, and no
+sanitizer speaks.
 
   sweep.py ZELK                 every N up to the statement's last allocation
   sweep.py ZELK --sample 6      six N drawn per row and worker count (CI)
@@ -113,7 +114,10 @@ def script(row, workers, with_statement=True):
     name, setup, statement = row
     head = "_cpu = %d$\n%s\nr = 0$\n" % (workers, setup) if setup else "_cpu = %d$\nr = 0$\n" % workers
     body = (statement if with_statement else "r = 0$") + "\n"
-    return head, head + body + "r;\n" + PROBE + "\n"
+    # the statement once more, nothing refused: what a refusal left behind (a
+    # library's cache, a table) gives it no other value
+    again = statement + "\nr;\n"
+    return head, head + body + "r;\n" + again + PROBE + "\n"
 
 
 # The rows whose every refused allocation releases all the statement held:
