@@ -21,6 +21,7 @@
 #include "numbers/machine/dblcoef.h"
 #include "numbers/text/dblcoef_text.h"
 #include "numbers/mp/gmpcoef_mixed.h"
+#include "numbers/mp/mp_tmp.h"
 #include "numbers/common/gmpcoef_shared.h"
 #include "numbers/common/gmpmem.h"
 #include "numbers/intervals/intdblcoef.h"
@@ -79,17 +80,16 @@ coef todbl(coef* c, int keep) {
 using namespace gmpmixed;
 
 // Exact quotient of two integers: a normalised rational.
+// The operands handed over and the quotient go with an unwinding (error 436).
 coef intmp_div_intmpcoef(t_cctx*, coef* a, int ka, coef* b, int kb) {
-  mpq_t q;
-  mpq_init(q);
-  mpz_set(mpq_numref(q), intmpof(*a));
-  mpz_set(mpq_denref(q), intmpof(*b));
-  mpq_canonicalize(q);
+  coefnum_detail::t_pairhold<t_intmpcell, t_intmpcell, t_ratmpcell> hold(a, ka, b, kb);
+  t_qtmp q;
+  mpz_set(mpq_numref(q.q), intmpof(*a));
+  mpz_set(mpq_denref(q.q), intmpof(*b));
+  mpq_canonicalize(q.q);
   release(a, ka);
   release(b, kb);
-  coef r = move2coef(q);
-  mpq_clear(q);
-  return r;
+  return move2coef(q.q);
 }
 
 // Truncating remainder: the sign of the dividend, an exact multiple gives zero.
@@ -208,19 +208,11 @@ coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
     }
     return move2coef(r);
   }
-  mpq_t q;
-  mpq_init(q);
-  try {
-    mpz_pow_ui(mpq_denref(q), base, n);
-  } catch (...) {
-    mpq_clear(q);
-    throw;
-  }
-  mpz_set_ui(mpq_numref(q), 1);
-  mpq_canonicalize(q);
-  coef r = move2coef(q);
-  mpq_clear(q);
-  return r;
+  t_qtmp q;
+  mpz_pow_ui(mpq_denref(q.q), base, n);
+  mpz_set_ui(mpq_numref(q.q), 1);
+  mpq_canonicalize(q.q);
+  return move2coef(q.q);
 }
 
 // base^e for an integer exponent e; both operands are consumed.
