@@ -334,7 +334,13 @@ coef intmp_strentierlong2coef(const char* text) {
   while (isspace((unsigned char)*text)) ++text;
   bool neg = false;
   if (*text == '+' || *text == '-') neg = *text++ == '-';
-  if (mpz_set_str(*p, text, 10) != 0) mpz_set_ui(*p, 0);
+  try {
+    if (mpz_set_str(*p, text, 10) != 0) mpz_set_ui(*p, 0);
+  } catch (...) {
+    // digits refused their limbs (error 436): the cell goes
+    clear(p);
+    throw;
+  }
   if (neg) mpz_neg(*p, *p);
   return move2coef(p);
 }
@@ -614,8 +620,15 @@ int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
     return 1;
   }
   unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
-  const bool ok = b.read(buf, n);
-  if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  bool ok;
+  try {
+    ok = b.read(buf, n);
+    if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  } catch (...) {
+    // the limbs refused (error 436): the bytes read go
+    free(buf);
+    throw;
+  }
   free(buf);
   return ok;
 }
@@ -626,7 +639,16 @@ int intmp_savecoef(const coef* c, FILE* f) { return intmp_file_out_raw(f, intmpo
 template <class S>
 int intmp_loadfrom(coef* c, S& f) {
   t_intmpcell p = newint();
-  if (!load(*p, f) || mpz_sgn(*p) == 0) {
+  bool ok;
+  try {
+    ok = load(*p, f);
+  } catch (...) {
+    // memory refused (error 436): the cell goes, nothing is kept in c
+    clear(p);
+    coef_setzero(*c);
+    throw;
+  }
+  if (!ok || mpz_sgn(*p) == 0) {
     clear(p);
     coef_setzero(*c);
     return 0;
@@ -647,7 +669,13 @@ coef intmp_loadF(FILE* f, int n, int* exps, int* status) {
   if (!*status) return coef_zero();
   t_intmpcell p = newint();
   errno = 0;
-  *status = gmp_fscanf(f, "%Zd", *p) == 1 && errno == 0;
+  try {
+    *status = gmp_fscanf(f, "%Zd", *p) == 1 && errno == 0;
+  } catch (...) {
+    // memory refused (error 436): the cell goes
+    clear(p);
+    throw;
+  }
   if (!*status) {
     clear(p);
     return coef_zero();

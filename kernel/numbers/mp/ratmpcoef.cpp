@@ -514,15 +514,18 @@ int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
 // A zero denominator fails the load; anything else is canonicalised and normalised.
 template <class S>
 int ratmp_loadfrom(coef* c, S& f) {
-  mpq_t q;
-  mpq_init(q);
-  if (!load(q, f)) {
-    mpq_clear(q);
+  try {
+    t_qtmp q;
+    if (!load(q.q, f)) {
+      coef_setzero(*c);
+      return 0;
+    }
+    *c = move2coef(q.q);
+  } catch (...) {
+    // memory refused (error 436): the fraction goes, nothing is kept in c
     coef_setzero(*c);
-    return 0;
+    throw;
   }
-  *c = move2coef(q);
-  mpq_clear(q);
   return c->flag != BH_ZERO;
 }
 int ratmp_loadcoef(coef* c, FILE* f) { return ratmp_loadfrom(c, f); }

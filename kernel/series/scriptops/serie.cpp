@@ -77,8 +77,14 @@ t_serie::t_serie(const char* name, coef c, int descriptoronly, int noconversion)
 
 t_serie::t_serie(const char* name, coef c, const std::vector<t_variable*>& vars, long count) : t_idcoef(name, 1, c) {
   t_cctx* cctx = t_cctx::getLocalCctx();
-  m_desc.update(cctx, nullptr, count);
-  m_desc.append(cctx, vars);
+  try {
+    m_desc.update(cctx, nullptr, count);
+    m_desc.append(cctx, vars);
+  } catch (...) {
+    // memory refused (error 436): c was handed to the series, which goes
+    annulcoef(&m_coef);
+    throw;
+  }
 }
 
 t_serie::t_serie(const t_serie* o) : t_idcoef(o) {
