@@ -289,7 +289,12 @@ t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
   if (ok) {
     int* work = static_cast<int*>(calloc((size_t)count + 1, sizeof(int)));
     ok = work != nullptr;
-    if (ok) c = serie_fileops().loadFcoef(ctx, f, ok, count, table, work);
+    try {
+      if (ok) c = serie_fileops().loadFcoef(ctx, f, ok, count, table, work);
+    } catch (...) {
+      free(work);
+      throw;
+    }
     free(work);
   }
   fclose(f);
