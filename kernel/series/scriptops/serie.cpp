@@ -421,9 +421,20 @@ void serie_register() {
   h.setlinkvar = [](t_serie* s, t_variable* v) { s->setlinkvar(v); };
   h.takecoef = [](t_idcommon* id) { return static_cast<t_idcoef*>(id)->movecoef(); };
   h.coefdependon = [](coef c, const t_idcommon* id) {
-    // The value lent to a temporary series, taken back before it is destroyed.
-    t_serie* s = cree_serie(nullptr, c);
-    const bool r = s->dependon(id);
+    // The value lent to a temporary series, taken back before it is destroyed,
+    // also when memory runs out (error 436) while its variables are listed:
+    // the value is the caller's
+    t_serie* s = cree_serie0(nullptr);
+    s->setcoef(c);
+    bool r;
+    try {
+      s->updatedescripteur(t_cctx::getLocalCctx());
+      r = s->dependon(id);
+    } catch (...) {
+      s->movecoef(1);
+      s->Vdelete();
+      throw;
+    }
     s->movecoef(1);
     s->Vdelete();
     return r;
