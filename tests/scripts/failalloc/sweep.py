@@ -147,6 +147,12 @@ class Server:
         self.work.cleanup()
 
 
+# A sine refused while it makes its exponential variable leaves that variable
+# behind, plain: the statement run again makes the next one (_EXx2 where a
+# fresh session makes _EXx1). It runs again, its value is not compared.
+AGAIN_UNCOMPARED = {"ratmp-sin"}
+
+
 def script(row, workers, with_statement=True):
     name, setup, statement = row
     if "SCSCP_PORT" in setup:
@@ -155,7 +161,7 @@ def script(row, workers, with_statement=True):
     body = (statement if with_statement else "r = 0$") + "\n"
     # the statement once more, nothing refused: what a refusal left behind (a
     # library's cache, a table) gives it no other value
-    again = statement + "\nr;\n"
+    again = statement + ("\n" if name in AGAIN_UNCOMPARED else "\nr;\n")
     return head, head + body + "r;\n" + again + PROBE + "\n"
 
 
