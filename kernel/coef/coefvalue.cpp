@@ -327,7 +327,13 @@ coef copy2coef(const __mpz_struct* x) {
   coef c = coef_zero();
   if (mpz_sgn(x) == 0) return c;
   auto* z = reinterpret_cast<__mpz_struct(*)[1]>(zlk_mpzcell_alloc());
-  mpz_set(*z, x);
+  try {
+    mpz_set(*z, x);
+  } catch (...) {
+    // limbs refused (error 436): the value is still on the cell's own limb
+    zlk_mpzcell_free(z);
+    throw;
+  }
   coef_ptr<__mpz_struct(*)[1]>(c) = z;
   c.flag = BH_INTMP;
   return c;
@@ -336,8 +342,22 @@ coef copy2coef(const __mpq_struct (&x)[1]) {
   if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return copy2coef(mpq_numref(x));
   coef c = coef_zero();
   auto* q = reinterpret_cast<__mpq_struct(*)[1]>(zlk_mpqcell_alloc());
-  mpq_init(*q);
-  mpq_set(*q, x);
+  // part by part; GMP counts the limbs a part asks for before it has them, so
+  // a part whose limbs were refused (error 436) is given back its count
+  mpz_init(mpq_numref(*q));
+  mpz_init(mpq_denref(*q));
+  const int alloc[2] = {mpq_numref(*q)->_mp_alloc, mpq_denref(*q)->_mp_alloc};
+  const mp_limb_t* limbs[2] = {mpq_numref(*q)->_mp_d, mpq_denref(*q)->_mp_d};
+  try {
+    mpq_set(*q, x);
+  } catch (...) {
+    __mpz_struct* part[2] = {mpq_numref(*q), mpq_denref(*q)};
+    for (int k = 0; k < 2; ++k)
+      if (part[k]->_mp_d == limbs[k]) part[k]->_mp_alloc = alloc[k];
+    mpq_clear(*q);
+    zlk_mpqcell_free(q);
+    throw;
+  }
   coef_ptr<__mpq_struct(*)[1]>(c) = q;
   c.flag = BH_RATMP;
   return c;

@@ -11,6 +11,7 @@
 #include "numbers/common/gmpmem.h"
 #include "numbers/modes/modenum.h"
 #include "numbers/machine/ratcoef.h"
+#include "numbers/mpfr/fpmpcoef.h"
 #include "runtime/system/system.h"
 #include "runtime/steps/steps.h"
 
@@ -29,7 +30,10 @@ void numbers_startup() {
   dblcoef_text_register();
   modenum_register();
   modenum_convert_register();
-  zlk_setscratchrelease(zlk_gmpmem_releasescratch);
+  zlk_setscratchrelease([] {
+    zlk_gmpmem_releasescratch();
+    fpmp_dropcaches();
+  });
   zlk_register_startstep(ZLK_START_RANDOM, zlk_random_init);
   zlk_register_startstep(ZLK_START_RATIONALS, rat_init);
   zlk_register_startstep(ZLK_START_MODENUM, modenum_init);

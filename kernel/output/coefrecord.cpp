@@ -158,40 +158,53 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
   bool more = true, ok = true, first = true;
   int lastdeg = 0, keptdeg = 0;
   long long below = 0;
-  while (more) {
-    terme t;
-    if (!src.read(&t, sizeof t)) {
-      ok = false;
-      break;
-    }
-    more = t.next != nullptr;
-    coef cell = t.c;
-    int inner = -1;
-    if (!check_cell(cell, vars, varindex + 1, inner) || (!first && t.deg <= lastdeg)) {
-      ok = false;
-      break;
-    }
-    first = false;
-    lastdeg = t.deg;
-    // A cell that failed its payload is left as zero: nothing to free.
-    if (!read_payload(cell, src, vars, depth + 1, inner)) {
-      ok = false;
-      break;
-    }
-    if (zlk_iszero(cell)) continue;
-    if (walk) {
-      if (cell.flag == BH_POLY) {
-        below += coef2poly(cell).gettotalterm();
-        if (walk->ctx->compareOrder(v, coef2poly(cell).getvar()) >= 0) walk->ordered = false;
-      } else {
-        ++below;
-        if (!ordered_leaf(cell)) walk->ordered = false;
+  // memory refused (error 436): the terms read and the one in hand go, and c
+  // is left zero
+  coef hand = coef_zero();
+  try {
+    while (more) {
+      terme t;
+      if (!src.read(&t, sizeof t)) {
+        ok = false;
+        break;
       }
+      more = t.next != nullptr;
+      coef cell = t.c;
+      int inner = -1;
+      if (!check_cell(cell, vars, varindex + 1, inner) || (!first && t.deg <= lastdeg)) {
+        ok = false;
+        break;
+      }
+      first = false;
+      lastdeg = t.deg;
+      // A cell that failed its payload is left as zero: nothing to free.
+      if (!read_payload(cell, src, vars, depth + 1, inner)) {
+        ok = false;
+        break;
+      }
+      if (zlk_iszero(cell)) continue;
+      if (walk) {
+        if (cell.flag == BH_POLY) {
+          below += coef2poly(cell).gettotalterm();
+          if (walk->ctx->compareOrder(v, coef2poly(cell).getvar()) >= 0) walk->ordered = false;
+        } else {
+          ++below;
+          if (!ordered_leaf(cell)) walk->ordered = false;
+        }
+      }
+      hand = cell;
+      terme* n = terme_allocate(cell, t.deg);
+      hand = coef_zero();
+      *tail = n;
+      tail = &n->next;
+      keptdeg = t.deg;
     }
-    terme* n = terme_allocate(cell, t.deg);
-    *tail = n;
-    tail = &n->next;
-    keptdeg = t.deg;
+  } catch (...) {
+    annulcoef(&hand);
+    *tail = nullptr;
+    polrs_lterm_free(head);
+    c = coef_zero();
+    throw;
   }
   *tail = nullptr;
   p.setrootterm(head);
@@ -316,7 +329,13 @@ bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int v
       break;
     }
     default:
-      ok = src.number(c);
+      try {
+        ok = src.number(c);
+      } catch (...) {
+        // memory refused (error 436): what the cell held is the file's bytes
+        c = coef_zero();
+        throw;
+      }
   }
   if (!ok) {
     c = coef_zero();

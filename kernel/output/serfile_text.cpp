@@ -216,7 +216,13 @@ int read_term(const std::string& line, const std::vector<std::string_view>& fiel
   FILE* m = fmemopen(rest.data(), rest.size(), "r");
   if (!m) return 428;
   int status = 0;
-  term = coef_kindrec(k).loadF(m, n, exps, &status);
+  try {
+    term = coef_kindrec(k).loadF(m, n, exps, &status);
+  } catch (...) {
+    // memory refused (error 436): the line's stream goes
+    fclose(m);
+    throw;
+  }
   for (int c; status && (c = getc(m)) != EOF;)
     if (!isspace(c)) status = 0;
   fclose(m);
@@ -260,14 +266,16 @@ bool fraction_step(t_cctx* ctx, const std::vector<std::string_view>& fields, t_f
     case 2: b.num = sum; break;
     case 3:
       if (cdiv_iszero(sum)) return false;
-      b.frac = cdiv_creefromfrac(ctx, b.num, 0, sum, 0);
-      b.num = sum = coef_zero();
+      // (handed on: held by nobody else, also if memory runs out)
+      b.frac = cdiv_creefromfrac(ctx, handcoef(&b.num, 1), 0, handcoef(&sum, 1), 0);
       if (t_cctx::haveError()) return false;
       break;
     default:
       if (zlk_iszero(sum)) return false;  // the block stands on no monomial
-      sum = zlk_addcoef(zlk_mulcoef(sum, 0, b.frac, 0), 0, b.before, 0);
-      b.frac = b.before = coef_zero();
+      {
+        coef product = zlk_mulcoef(handcoef(&sum, 1), 0, handcoef(&b.frac, 1), 0);
+        sum = zlk_addcoef(product, 0, handcoef(&b.before, 1), 0);
+      }
       b.state = 0;
       return true;
   }
@@ -283,36 +291,49 @@ coef loadFcoef(t_cctx* ctx, FILE* f, int& success, int n, t_variable** table, in
   int line = 0, error = 0;
   const char repkind = ctx ? (char)mode_getcoefflag(ctx) : (char)BH_POLY;
   std::string text;
-  while (success == 1 && !error) {
-    const t_textline got = textline_read(f, text);
-    if (got == t_textline::end) break;
-    ++line;
-    if (got != t_textline::line) {
-      error = got == t_textline::failed ? 428 : 200;
-      break;
-    }
-    const std::vector<std::string_view> fields = textline_fields(text);
-    if (fields.empty()) continue;  // a blank line holds no term
-    long long k;
-    coef term = coef_zero();
-    if (textline_int(fields[0], 0, BH_MAXKIND, k) != t_textint::ok)
-      error = 200;
-    else if (k == 0)
-      error = zero_line(fields) ? 0 : 200;
-    else if (k == BH_DIVISOR) {
-      if (!fraction_step(ctx, fields, block, sum)) error = 200;
+  // the line's term; it, the sum and the block go if memory runs out (error
+  // 436), each handed on through handcoef
+  coef term = coef_zero();
+  try {
+    while (success == 1 && !error) {
+      const t_textline got = textline_read(f, text);
+      if (got == t_textline::end) break;
+      ++line;
+      if (got != t_textline::line) {
+        error = got == t_textline::failed ? 428 : 200;
+        break;
+      }
+      const std::vector<std::string_view> fields = textline_fields(text);
+      if (fields.empty()) continue;  // a blank line holds no term
+      long long k;
+      term = coef_zero();
+      if (textline_int(fields[0], 0, BH_MAXKIND, k) != t_textint::ok)
+        error = 200;
+      else if (k == 0)
+        error = zero_line(fields) ? 0 : 200;
+      else if (k == BH_DIVISOR) {
+        if (!fraction_step(ctx, fields, block, sum)) error = 200;
+        if (error) break;
+        continue;
+      }
+      else if (number_line((int)k))
+        error = read_term(text, fields, (int)k, n, exps, term);
+      else
+        error = 200;
       if (error) break;
-      continue;
+      modenum_convert(ctx, &term);
+      for (int i = 0; i < n && !zlk_iszero(term); ++i)
+        if (exps[i] != 0) {
+          coef power = coef_kindrec(repkind).crecoef(repkind, table[i], exps[i]);
+          term = zlk_mulcoef(handcoef(&term, 1), 0, power, 0);
+        }
+      sum = zlk_addcoef(handcoef(&sum, 1), 0, handcoef(&term, 1), 0);
     }
-    else if (number_line((int)k))
-      error = read_term(text, fields, (int)k, n, exps, term);
-    else
-      error = 200;
-    if (error) break;
-    modenum_convert(ctx, &term);
-    for (int i = 0; i < n && !zlk_iszero(term); ++i)
-      if (exps[i] != 0) term = zlk_mulcoef(term, 0, coef_kindrec(repkind).crecoef(repkind, table[i], exps[i]), 0);
-    sum = zlk_addcoef(sum, 0, term, 0);
+  } catch (...) {
+    annulcoef(&term);
+    annulcoef(&sum);
+    block.clear();
+    throw;
   }
   // a block left open refuses the file as well
   if (!error && success && block.state) error = 200;

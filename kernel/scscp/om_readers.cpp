@@ -320,7 +320,13 @@ terme* t_poly_u_term_reader(const char*, const char*, SCSCP_stFileclient** strea
     annulcoef(&c);
     return nullptr;
   }
-  return terme_allocate(c, degree);
+  try {
+    return terme_allocate(c, degree);
+  } catch (...) {
+    // memory refused (error 436) for the term: its coefficient goes
+    annulcoef(&c);
+    throw;
+  }
 }
 
 coef t_poly_u_reader_2coef(const char* cd, const char* symbol, SCSCP_stFileclient** stream,
@@ -338,12 +344,18 @@ coef t_poly_u_reader_2coef(const char* cd, const char* symbol, SCSCP_stFileclien
   polynome_set(r, v);
   bool end = false;
   int added = 0;
-  while (!end && !error.HaveError()) {
-    terme* t = scscpargs_ReadOmobjs<terme*>(stream, cursor, end, error, nullptr, nullptr);
-    if (t) {
-      polynome_add(coef2poly(r), t);
-      ++added;
+  try {
+    while (!end && !error.HaveError()) {
+      terme* t = scscpargs_ReadOmobjs<terme*>(stream, cursor, end, error, nullptr, nullptr);
+      if (t) {
+        polynome_add(coef2poly(r), t);
+        ++added;
+      }
     }
+  } catch (...) {
+    // memory refused (error 436): the terms read go
+    annulcoef(&r);
+    throw;
   }
   // terms may cancel, and a polynomial without terms is zero
   if (!added) {
@@ -482,7 +494,13 @@ coef t_nums1_rational_reader(const char* cd, const char* symbol, SCSCP_stFilecli
   bool end = false;
   coef n = read_coef(stream, cursor, end, error);
   coef d = coef_zero();
-  if (!end && !error.HaveError()) d = read_coef(stream, cursor, end, error);
+  try {
+    if (!end && !error.HaveError()) d = read_coef(stream, cursor, end, error);
+  } catch (...) {
+    // memory refused (error 436): the numerator read goes
+    annulcoef(&n);
+    throw;
+  }
   if (end || error.HaveError()) {
     // a fraction without its two terms
     if (!error.HaveError()) error.SetError(538, symbol, cd);

@@ -4,6 +4,7 @@
 // numeric constants. Every path works on private contexts: the caller's modes
 // and variable order never change.
 #include "algebra/resultant/resultant_serie.h"
+#include <exception>
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/resultant/resultant.h"
 #include "algebra/resultant/resultant_methods.h"
@@ -113,7 +114,28 @@ bool machine_rationals(const t_serie* s) {
 }
 }  // namespace
 
+namespace {
+// The operands a resultant was handed: if memory runs out (error 436) before
+// it released them, they go with the unwinding, with the result begun.
+struct t_resultant_held {
+  t_serie*& a;
+  t_serie*& b;
+  coef& result;
+  bool armed = true;
+  int unwinding = std::uncaught_exceptions();
+  ~t_resultant_held() {
+    if (std::uncaught_exceptions() <= unwinding) return;
+    annulcoef(&result);
+    if (!armed) return;
+    a->Vdelete();
+    b->Vdelete();
+  }
+};
+}  // namespace
+
 coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x) {
+  coef result = coef_zero();
+  t_resultant_held held{a, b, result};
   if (cctx->getModenum() == NUMRAT && machine_rationals(a) && machine_rationals(b)) {
     // computed exactly, then given the mode's numbers: a machine rational
     // when it fits, a double beyond
@@ -122,12 +144,12 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
     exact.setModenum(NUMRATMP);
     a = static_cast<t_serie*>(a->Vupdatevalue(&exact, true));
     b = static_cast<t_serie*>(b->Vupdatevalue(&exact, true));
+    held.armed = false;
     coef r = resultant_serie_classic(&exact, a, b, x);
     exact.popLocalCctx();
     modenum_convert(cctx, &r);
     return r;
   }
-  coef result = coef_zero();
   bool reorder = false, done = false;
   t_cctx local;
   local.pushandcopyLocalCctx(cctx);
@@ -177,6 +199,7 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
                                                                                     lowb, highb);
     }
   }
+  held.armed = false;
   a->Vdelete();
   b->Vdelete();
   local.popLocalCctx();
@@ -184,7 +207,7 @@ coef resultant_serie_classic(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x
     annulcoef(&result);
     return coef_zero();
   }
-  return reorder ? ordoncoef(result) : result;
+  return reorder ? ordoncoef(handcoef(&result, 1)) : handcoef(&result, 1);
 }
 
 coef resultant_serie_linear(t_cctx* ctx, t_serie* a, t_serie* b, t_variable* x) {

@@ -124,14 +124,16 @@ void tree_func_id_msg_to_void_int(t_cctx* cctx, int index, treeabs* node, t_id_m
     absrun_setend(tag[2], value[2]);
     message = value[0].elt->getSyntax().getName();
   }
-  const char* filename = nullptr;
-  if (count >= 2) {
-    tree_default2opaque_run(cctx, tag + 1, value + 1);
-    filename = tree_getchar_run(tag[1], value + 1);
-  } else {
-    absrun_setend(tag[1], value[1]);
-  }
-  f(cctx, value[0].elt, filename, message);
+  if (count < 2) absrun_setend(tag[1], value[1]);
+  // the worker only reads the reference, the name and the message
+  tree_cmd_guarded(tag, value, 3, [&] {
+    const char* filename = nullptr;
+    if (count >= 2) {
+      tree_default2opaque_run(cctx, tag + 1, value + 1);
+      filename = tree_getchar_run(tag[1], value + 1);
+    }
+    f(cctx, value[0].elt, filename, message);
+  });
   tree_getedparam_int(cctx, index, tag, value);
   tree_run_ncleanres(tag, value, 3);
 }

@@ -74,10 +74,12 @@ void tree_scscp_execute_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  t_idcommon* r = zlk_scscp_execute(cctx, tree_cmd_slotvalue(tag[0], value[0]), tree_getchar_run(tag[1], value + 1),
-                                    tree_getchar_run(tag[2], value + 2), tree_getchar_run(tag[3], value + 3),
-                                    scscp_slotargs(tag[4], value[4]));
-  scscp_result(tag, value, 5, r);
+  tree_cmd_guarded(tag, value, 5, [&] {
+    t_idcommon* r = zlk_scscp_execute(cctx, tree_cmd_slotvalue(tag[0], value[0]),
+                                      tree_getchar_run(tag[1], value + 1), tree_getchar_run(tag[2], value + 2),
+                                      tree_getchar_run(tag[3], value + 3), scscp_slotargs(tag[4], value[4]));
+    scscp_result(tag, value, 5, r);
+  });
 }
 
 // scscp_get(remote object): any value; only a remote object is fetched

@@ -22,7 +22,9 @@ template <t_idcommon* (*READ)(t_cctx*, const char*, bool)>
 struct t_tree_load_filename : t_tree_generic {
   void interp(t_cctx* cctx, absrun_enum* tag, absrun_data* value, treeabs*) {
     const t_filename* name = t_filename::checktype(value->obj);
-    t_idcommon* r = name ? READ(cctx, name->getfilenameaschar(), false) : nullptr;
+    t_idcommon* r = nullptr;
+    // memory refused (error 436) while the file is read: the name goes
+    tree_cmd_guarded(tag, value, 1, [&] { r = name ? READ(cctx, name->getfilenameaschar(), false) : nullptr; });
     tree_run_ncleanres(tag, value, 1);
     if (!r) return;
     value->obj = r;

@@ -10,6 +10,7 @@
 #include "language/interp/macro.h"
 #include "language/interp/macroarg.h"
 #include "language/interp/runpile.h"
+#include "language/interp/tree_args.h"
 #include "language/interp/tree_control.h"
 #include "language/interp/tree_nodes.h"
 #include "language/frontend/syntax_hint.h"
@@ -185,14 +186,17 @@ void tree_liste_macro_passage_val_elt_int(t_cctx* cctx, int i, treeabs* node) {
     zlk_runerror(cctx, 102);
     return;
   }
-  if (*tag != kr_opaque && *tag != kr_nd_opaque) tree_default2opaque_run(cctx, tag, value);
-  if (stopped(cctx)) return;
-  if (*tag == kr_nd_opaque) {
-    value->obj = value->obj->Vcopy();
-    *tag = kr_opaque;
-  }
-  if (*tag != kr_opaque) tree_runiceerror(1000, "tree_liste_macro_passage_val_elt_run", "eparam[0]", *tag);
-  value->obj = new t_macroarg(nullptr, value->obj);
+  // memory refused (error 436) for the copy or the argument: the slot's value goes
+  tree_cmd_guarded(tag, value, 1, [&] {
+    if (*tag != kr_opaque && *tag != kr_nd_opaque) tree_default2opaque_run(cctx, tag, value);
+    if (stopped(cctx)) return;
+    if (*tag == kr_nd_opaque) {
+      value->obj = value->obj->Vcopy();
+      *tag = kr_opaque;
+    }
+    if (*tag != kr_opaque) tree_runiceerror(1000, "tree_liste_macro_passage_val_elt_run", "eparam[0]", *tag);
+    value->obj = new t_macroarg(nullptr, value->obj);
+  });
 }
 
 // An argument by reference: the element the child resolved to.
@@ -289,19 +293,23 @@ void tree_macroarg_vector_int(t_cctx* cctx, int i, treeabs* node) {
     return;
   }
   const int nopt = marker ? macro_getsizeoptionalarg(cctx) : 0;
-  auto* args = new t_macroargs(uint64_t(n - (marker ? 1 : 0) + nopt));
-  slot(cctx, i, tag, value);
-  uint64_t at = 0;
-  for (int k = 1; k <= n; ++k) {
-    if (k == marker) {
-      for (int o = 0; o < nopt; ++o) (*args)[at++] = macro_getoptionalarg(cctx, o);
-    } else {
-      (*args)[at++] = static_cast<t_macroarg*>(value[k].obj);
+  // memory refused (error 436) for the vector: the items in the slots go (the
+  // marker of the optional arguments is no value)
+  if (marker) absrun_setend(tag[marker], value[marker]);
+  tree_cmd_guarded(tag + 1, value + 1, n, [&] {
+    auto* args = new t_macroargs(uint64_t(n - (marker ? 1 : 0) + nopt));
+    uint64_t at = 0;
+    for (int k = 1; k <= n; ++k) {
+      if (k == marker) {
+        for (int o = 0; o < nopt; ++o) (*args)[at++] = macro_getoptionalarg(cctx, o);
+      } else {
+        (*args)[at++] = static_cast<t_macroarg*>(value[k].obj);
+      }
+      absrun_setend(tag[k], value[k]);
     }
-    absrun_setend(tag[k], value[k]);
-  }
-  value->p = args;
-  *tag = kr_val;
+    value->p = args;
+    *tag = kr_val;
+  });
 }
 
 }  // namespace

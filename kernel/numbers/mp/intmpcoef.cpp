@@ -21,6 +21,7 @@
 #include "numbers/machine/dblcoef.h"
 #include "numbers/text/dblcoef_text.h"
 #include "numbers/mp/gmpcoef_mixed.h"
+#include "numbers/mp/mp_tmp.h"
 #include "numbers/common/gmpcoef_shared.h"
 #include "numbers/common/gmpmem.h"
 #include "numbers/intervals/intdblcoef.h"
@@ -79,17 +80,16 @@ coef todbl(coef* c, int keep) {
 using namespace gmpmixed;
 
 // Exact quotient of two integers: a normalised rational.
+// The operands handed over and the quotient go with an unwinding (error 436).
 coef intmp_div_intmpcoef(t_cctx*, coef* a, int ka, coef* b, int kb) {
-  mpq_t q;
-  mpq_init(q);
-  mpz_set(mpq_numref(q), intmpof(*a));
-  mpz_set(mpq_denref(q), intmpof(*b));
-  mpq_canonicalize(q);
+  coefnum_detail::t_pairhold<t_intmpcell, t_intmpcell, t_ratmpcell> hold(a, ka, b, kb);
+  t_qtmp q;
+  mpz_set(mpq_numref(q.q), intmpof(*a));
+  mpz_set(mpq_denref(q.q), intmpof(*b));
+  mpq_canonicalize(q.q);
   release(a, ka);
   release(b, kb);
-  coef r = move2coef(q);
-  mpq_clear(q);
-  return r;
+  return move2coef(q.q);
 }
 
 // Truncating remainder: the sign of the dividend, an exact multiple gives zero.
@@ -208,19 +208,11 @@ coef intmp_power(const __mpz_struct* base, const __mpz_struct* e) {
     }
     return move2coef(r);
   }
-  mpq_t q;
-  mpq_init(q);
-  try {
-    mpz_pow_ui(mpq_denref(q), base, n);
-  } catch (...) {
-    mpq_clear(q);
-    throw;
-  }
-  mpz_set_ui(mpq_numref(q), 1);
-  mpq_canonicalize(q);
-  coef r = move2coef(q);
-  mpq_clear(q);
-  return r;
+  t_qtmp q;
+  mpz_pow_ui(mpq_denref(q.q), base, n);
+  mpz_set_ui(mpq_numref(q.q), 1);
+  mpq_canonicalize(q.q);
+  return move2coef(q.q);
 }
 
 // base^e for an integer exponent e; both operands are consumed.
@@ -342,7 +334,13 @@ coef intmp_strentierlong2coef(const char* text) {
   while (isspace((unsigned char)*text)) ++text;
   bool neg = false;
   if (*text == '+' || *text == '-') neg = *text++ == '-';
-  if (mpz_set_str(*p, text, 10) != 0) mpz_set_ui(*p, 0);
+  try {
+    if (mpz_set_str(*p, text, 10) != 0) mpz_set_ui(*p, 0);
+  } catch (...) {
+    // digits refused their limbs (error 436): the cell goes
+    clear(p);
+    throw;
+  }
   if (neg) mpz_neg(*p, *p);
   return move2coef(p);
 }
@@ -622,8 +620,15 @@ int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
     return 1;
   }
   unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
-  const bool ok = b.read(buf, n);
-  if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  bool ok;
+  try {
+    ok = b.read(buf, n);
+    if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  } catch (...) {
+    // the limbs refused (error 436): the bytes read go
+    free(buf);
+    throw;
+  }
   free(buf);
   return ok;
 }
@@ -634,7 +639,16 @@ int intmp_savecoef(const coef* c, FILE* f) { return intmp_file_out_raw(f, intmpo
 template <class S>
 int intmp_loadfrom(coef* c, S& f) {
   t_intmpcell p = newint();
-  if (!load(*p, f) || mpz_sgn(*p) == 0) {
+  bool ok;
+  try {
+    ok = load(*p, f);
+  } catch (...) {
+    // memory refused (error 436): the cell goes, nothing is kept in c
+    clear(p);
+    coef_setzero(*c);
+    throw;
+  }
+  if (!ok || mpz_sgn(*p) == 0) {
     clear(p);
     coef_setzero(*c);
     return 0;
@@ -655,7 +669,13 @@ coef intmp_loadF(FILE* f, int n, int* exps, int* status) {
   if (!*status) return coef_zero();
   t_intmpcell p = newint();
   errno = 0;
-  *status = gmp_fscanf(f, "%Zd", *p) == 1 && errno == 0;
+  try {
+    *status = gmp_fscanf(f, "%Zd", *p) == 1 && errno == 0;
+  } catch (...) {
+    // memory refused (error 436): the cell goes
+    clear(p);
+    throw;
+  }
   if (!*status) {
     clear(p);
     return coef_zero();

@@ -7,7 +7,12 @@
 
 struct t_qtmp {
   mpq_t q;
-  t_qtmp() { mpq_init(q); }
+  // part by part: the numerator takes no block until it is written, so a
+  // refused denominator (error 436) leaves nothing behind
+  t_qtmp() {
+    mpz_init(mpq_numref(q));
+    mpz_init_set_ui(mpq_denref(q), 1);
+  }
   explicit t_qtmp(const __mpz_struct* z) : t_qtmp() { mpq_set_z(q, z); }
   explicit t_qtmp(int k) : t_qtmp() { mpq_set_si(q, k, 1); }
   ~t_qtmp() { mpq_clear(q); }

@@ -25,6 +25,7 @@
 #include "numbers/intervals/intdblcoef.h"
 #include "numbers/modes/modenum_convert.h"
 #include "numbers/mp/mp_pow.h"
+#include "numbers/mp/mp_tmp.h"
 #include "numbers/machine/ratcoef.h"
 #include "numbers/mp/gmpcoef_affnum.h"
 #include "numbers/text/affnum.h"
@@ -46,35 +47,24 @@ void add(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
   mpz_addmul(mpq_numref(*r), mpq_denref(*r), *y);
 }
 void add(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { add(r, y, x); }
+// (the temporaries go with an unwinding, error 436)
 void mul(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_z(q, *y);
-  mpq_mul(*r, *x, q);
-  mpq_clear(q);
+  t_qtmp q(*y);
+  mpq_mul(*r, *x, q.q);
 }
 void mul(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { mul(r, y, x); }
 void div(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_z(q, *y);
-  mpq_div(*r, *x, q);
-  mpq_clear(q);
+  t_qtmp q(*y);
+  mpq_div(*r, *x, q.q);
 }
 void div(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) {
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_z(q, *x);
-  mpq_div(*r, q, *y);
-  mpq_clear(q);
+  t_qtmp q(*x);
+  mpq_div(*r, q.q, *y);
 }
 void fminc(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
-  mpq_t p;
-  mpq_init(p);
-  mpq_set_z(p, *y);
-  mpq_mul(p, p, *x);
-  mpq_add(*r, *r, p);
-  mpq_clear(p);
+  t_qtmp p(*y);
+  mpq_mul(p.q, p.q, *x);
+  mpq_add(*r, *r, p.q);
 }
 void fminc(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) { fminc(r, y, x); }
 void zlk_pow_ui(t_ratmpcell& r, const t_ratmpcell& x, unsigned n) {
@@ -82,21 +72,15 @@ void zlk_pow_ui(t_ratmpcell& r, const t_ratmpcell& x, unsigned n) {
   mpz_pow_ui(mpq_denref(*r), mpq_denref(*x), n);
 }
 int zlk_cmpqz(const t_ratmpcell& a, const t_intmpcell& b) {
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_z(q, *b);
-  int s = mpq_cmp(*a, q);
-  mpq_clear(q);
+  const int s = mpq_cmp_z(*a, *b);
   return s < 0 ? -1 : s > 0 ? 1 : 0;
 }
 int zlk_cmpqd(const t_ratmpcell& a, double b) {
   if (b != b) return 2;
   if (std::isinf(b)) return b > 0 ? -1 : 1;
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_d(q, b);
-  int s = mpq_cmp(*a, q);
-  mpq_clear(q);
+  t_qtmp q;
+  mpq_set_d(q.q, b);
+  const int s = mpq_cmp(*a, q.q);
   return s < 0 ? -1 : s > 0 ? 1 : 0;
 }
 
@@ -530,15 +514,18 @@ int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
 // A zero denominator fails the load; anything else is canonicalised and normalised.
 template <class S>
 int ratmp_loadfrom(coef* c, S& f) {
-  mpq_t q;
-  mpq_init(q);
-  if (!load(q, f)) {
-    mpq_clear(q);
+  try {
+    t_qtmp q;
+    if (!load(q.q, f)) {
+      coef_setzero(*c);
+      return 0;
+    }
+    *c = move2coef(q.q);
+  } catch (...) {
+    // memory refused (error 436): the fraction goes, nothing is kept in c
     coef_setzero(*c);
-    return 0;
+    throw;
   }
-  *c = move2coef(q);
-  mpq_clear(q);
   return c->flag != BH_ZERO;
 }
 int ratmp_loadcoef(coef* c, FILE* f) { return ratmp_loadfrom(c, f); }

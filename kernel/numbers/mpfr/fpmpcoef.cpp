@@ -41,6 +41,10 @@ thread_local t_mpfrcache tl_mpfrcache;
 inline void cacheused() { tl_mpfrcache.used = true; }
 }  // namespace
 
+void fpmp_dropcaches() {
+  if (tl_mpfrcache.used) mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+}
+
 t_fpmpcell fpmp_cree() {
   cacheused();
   t_fpmpcell p;

@@ -32,6 +32,11 @@ t_zfpmpcell zfpmp_cree();
 t_zfpmpcell zfpmp_copy(const __mpc_struct* x);
 void fpmp_deletecoef(coef* c);
 void zfpmp_deletecoef(coef* c);
+// Empties the calling thread's caches of constants (pi, log 2, ...). A call
+// that memory running out unwound (error 436) may leave a cache with the
+// precision asked for and no value, which the next call would read; they are
+// emptied where the unwinding stops, with GMP's scratch.
+void fpmp_dropcaches();
 // Normalising wraps of a coefficient of kind 20 or 21 (zero and, for 21, a zero
 // imaginary part are dropped; a NaN part is never zero).
 coef fpmp2coef(coef c);

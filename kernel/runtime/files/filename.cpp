@@ -51,7 +51,17 @@ t_filename* t_filename::buildfrom(const char* directory, const char* name) {
   char* path = static_cast<char*>(zlk_malloc(n + m + 1, "SYSCHECKMALLOCSIZE"));
   memcpy(path, directory, n);
   memcpy(path + n, name, m + 1);
-  return new t_filename(path, zlk_strdup(directory));
+  // memory refused (error 436): the texts made go (the value adopts them
+  // without allocating)
+  char* dir = nullptr;
+  try {
+    dir = zlk_strdup(directory);
+    return new t_filename(path, dir);
+  } catch (...) {
+    free(path);
+    free(dir);
+    throw;
+  }
 }
 
 t_filename* t_filename::buildfrom(const char* directory, const t_chaine* name) {

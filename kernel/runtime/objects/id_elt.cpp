@@ -119,8 +119,10 @@ char* t_id_elt::buildname() const {
 }
 
 const char* t_id_elt::buildnameinternal() {
+  // the new name first: a refused one (error 436) leaves the old in place
+  char* name = buildname();
   free(m_printedname);
-  m_printedname = buildname();
+  m_printedname = name;
   return m_printedname;
 }
 

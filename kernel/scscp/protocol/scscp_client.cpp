@@ -274,6 +274,13 @@ int execute(SCSCP_stFileclient** stream, SCSCP_option_return returntype, const c
   *completed = false;
   if (!SCSCP_sc_checkNULL(stream, status)) return 0;
   SCSCP_calloptions* options = nullptr;
+  // the options go also when the writer or the reader unwinds (error 436)
+  struct t_options {
+    SCSCP_calloptions*& o;
+    ~t_options() {
+      if (o) SCSCP_co_clear(&o, nullptr);
+    }
+  } held{options};
   int ok = SCSCP_co_init(&options, status) && SCSCP_co_set_returntype(&options, returntype, status);
   SCSCP_sc_callrecord record{cd, name, writer, data};
   ok = ok && SCSCP_sc_callsendhook(stream, &options, SCSCP_sc_executehookwrite, &record, status);
@@ -290,7 +297,6 @@ int execute(SCSCP_stFileclient** stream, SCSCP_option_return returntype, const c
     free(ecd), free(esymbol), free(emessage);
     ok = 0;
   }
-  if (options) SCSCP_co_clear(&options, nullptr);
   return ok;
 }
 

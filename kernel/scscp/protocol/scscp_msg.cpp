@@ -461,7 +461,14 @@ int SCSCP_procedurecall_write_cancel(SCSCP_stFileclient** stream, SCSCP_status* 
 int SCSCP_procedurecall_write(SCSCP_stFileclient** stream, SCSCP_calloptions* options, SCSCP_writecallback callback,
                               void* data, SCSCP_status* status) {
   int ok = SCSCP_procedurecall_write_start(stream, options, status);
-  if (ok && callback) ok = callback(stream, data, status);
+  try {
+    if (ok && callback) ok = callback(stream, data, status);
+  } catch (...) {
+    // memory refused (error 436) while the arguments were written: the peer
+    // drops the message begun, and the connection serves the next call
+    SCSCP_procedurecall_write_cancel(stream, nullptr);
+    throw;
+  }
   if (ok) return SCSCP_procedurecall_write_finish(stream, status);
   SCSCP_procedurecall_write_cancel(stream, nullptr);
   return 0;

@@ -80,24 +80,35 @@ coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
   }
   coef r = coef_zero();
   terme* last = nullptr;
-  for (terme* t = P.getrootterm(); t; t = t->next) {
-    coef d;
-    int deg = t->deg;
-    if (o == 0) {
-      if (deg == 0) continue;
-      d = times_degree(ctx, t->c, deg);
-      --deg;
-    } else {
-      d = coef_rec(t->c).der_partielle_rec(ctx, &t->c, 1, v);
+  // the term not placed yet
+  coef d = coef_zero();
+  try {
+    for (terme* t = P.getrootterm(); t; t = t->next) {
+      int deg = t->deg;
+      if (o == 0) {
+        if (deg == 0) continue;
+        d = times_degree(ctx, t->c, deg);
+        --deg;
+      } else {
+        d = coef_rec(t->c).der_partielle_rec(ctx, &t->c, 1, v);
+      }
+      if (zlk_iszero(d)) continue;
+      if (!last) {
+        r.flag = BH_POLY;
+        coef2poly(r).init_set(p, deg, 0);
+      }
+      last = coef2poly(r).insertnext(deg, last);
+      last->c = d;
+      d = coef_zero();
+      coef2poly(r).setdegreemax(deg);
     }
-    if (zlk_iszero(d)) continue;
-    if (!last) {
-      r.flag = BH_POLY;
-      coef2poly(r).init_set(p, deg, 0);
-    }
-    last = coef2poly(r).insertnext(deg, last);
-    last->c = d;
-    coef2poly(r).setdegreemax(deg);
+  } catch (...) {
+    // memory refused (error 436): the terms made, the one in hand and the
+    // operand handed over go
+    annulcoef(&d);
+    if (last) annulcoef(&r);
+    if (!keep) annulcoef(c);
+    throw;
   }
   if (!keep) annulcoef(c);
   if (zlk_iszero(r)) return r;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -254,33 +255,67 @@ void serie_setfileops(const t_serie_fileops& ops) { s_fileops = ops; }
 // Registered at start-up: a missing one is a build fault.
 const t_serie_fileops& serie_fileops() { return zlk_hooked(s_fileops, &t_serie_fileops::saveser, "serie_fileops"); }
 
+namespace {
+// What a load holds while it reads: if memory runs out (error 436), the file
+// still open, the table of the file's variables and the value read go with
+// the unwinding. The load hands the value on through handcoef.
+class t_loadhold {
+ public:
+  t_loadhold(FILE*& f, t_variable**& table, coef& c) : m_f(f), m_table(table), m_c(c) {}
+  t_loadhold(const t_loadhold&) = delete;
+  t_loadhold& operator=(const t_loadhold&) = delete;
+  ~t_loadhold() {
+    if (std::uncaught_exceptions() <= m_unwinding) return;
+    if (m_f) fclose(m_f);
+    free(m_table);
+    annulcoef(&m_c);
+  }
+
+ private:
+  FILE*& m_f;
+  t_variable**& m_table;
+  coef& m_c;
+  int m_unwinding = std::uncaught_exceptions();
+};
+}  // namespace
+
 t_idcommon* t_serie::loadF(t_cctx* ctx, FILE* f, const char* filename) {
   t_variable** table = nullptr;
   int32_t count = 0;
   std::vector<t_angle_record> angles;
-  int ok = descript_loadF(ctx, f, table, count, &angles);
   coef c = coef_zero();
+  t_loadhold hold(f, table, c);
+  int ok = descript_loadF(ctx, f, table, count, &angles);
   if (ok) {
     int* work = static_cast<int*>(calloc((size_t)count + 1, sizeof(int)));
     ok = work != nullptr;
-    if (ok) c = serie_fileops().loadFcoef(ctx, f, ok, count, table, work);
+    try {
+      if (ok) c = serie_fileops().loadFcoef(ctx, f, ok, count, table, work);
+    } catch (...) {
+      free(work);
+      throw;
+    }
     free(work);
   }
   fclose(f);
+  f = nullptr;
   if (!ok || zlk_errorflag()) {
     free(table);
+    table = nullptr;
     annulcoef(&c);
     zlk_runerror(ctx, 330, filename ? filename : "");
     return nullptr;
   }
-  t_serie* s = angle_restore(ctx, table, count, angles, new t_serie(nullptr, c, 1, 1));
+  t_serie* s = angle_restore(ctx, table, count, angles, new t_serie(nullptr, handcoef(&c, 1), 1, 1));
   free(table);
+  table = nullptr;
   return s;
 }
 
 t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char* version) {
   t_loadcoef_vars vars{nullptr, 0};
   coef c = coef_zero();
+  t_loadhold hold(f, vars.table, c);
   std::vector<t_angle_record> angles;
   bool ok = descript_load(ctx, f, version, vars.table, vars.count, &angles) && !zlk_errorflag();
   t_cctx* cctx = t_cctx::getLocalCctx();
@@ -313,19 +348,26 @@ t_idcommon* t_serie::load(t_cctx* ctx, FILE* f, const char* filename, const char
   for (size_t i = 0; ok && walk.ordered && i < walk.used.size(); ++i)
     if (walk.used[i]) used.push_back(vars.table[i]);
   fclose(f);
+  f = nullptr;
   if (!ok) {
     free(vars.table);
+    vars.table = nullptr;
     zlk_runerror(330, filename ? filename : "");
     return nullptr;
   }
   // A file holds its series in the order of the session that wrote it: when
   // this session ranks the variables alike, the rebuild in its order would
   // give back what was read, and is not run.
-  t_serie* s = walk.ordered && mode_getcoefflag(cctx) == BH_POLY
-                   ? new t_serie(nullptr, c, used, (long)walk.terms)
-                   : new t_serie(nullptr, c, ordoncoef_isordered(cctx, c) ? 1 : 0, 1);
+  t_serie* s;
+  if (walk.ordered && mode_getcoefflag(cctx) == BH_POLY) {
+    s = new t_serie(nullptr, handcoef(&c, 1), used, (long)walk.terms);
+  } else {
+    const int ordered = ordoncoef_isordered(cctx, c) ? 1 : 0;
+    s = new t_serie(nullptr, handcoef(&c, 1), ordered, 1);
+  }
   s = angle_restore(ctx, vars.table, vars.count, angles, s);
   free(vars.table);
+  vars.table = nullptr;
   return s;
 }
 

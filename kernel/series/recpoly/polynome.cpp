@@ -33,7 +33,13 @@ template <>
 polynome init_set1<polynome>(t_variable* v, int d) {
   coef one = copycoef(coef_cctx_get1(t_cctx::getLocalCctx()));
   polynome p;
-  p.init_set(one, v, d);
+  try {
+    p.init_set(one, v, d);
+  } catch (...) {
+    // the node refused (error 436): the one made goes
+    annulcoef(&one);
+    throw;
+  }
   return p;
 }
 

@@ -77,11 +77,25 @@ t_serie::t_serie(const char* name, coef c, int descriptoronly, int noconversion)
 
 t_serie::t_serie(const char* name, coef c, const std::vector<t_variable*>& vars, long count) : t_idcoef(name, 1, c) {
   t_cctx* cctx = t_cctx::getLocalCctx();
-  m_desc.update(cctx, nullptr, count);
-  m_desc.append(cctx, vars);
+  try {
+    m_desc.update(cctx, nullptr, count);
+    m_desc.append(cctx, vars);
+  } catch (...) {
+    // memory refused (error 436): c was handed to the series, which goes
+    annulcoef(&m_coef);
+    throw;
+  }
 }
 
-t_serie::t_serie(const t_serie* o) : t_idcoef(o) { m_desc.copy(o->m_desc); }
+t_serie::t_serie(const t_serie* o) : t_idcoef(o) {
+  try {
+    m_desc.copy(o->m_desc);
+  } catch (...) {
+    // memory refused (error 436): the copied coefficient goes with the series
+    annulcoef(&m_coef);
+    throw;
+  }
+}
 
 t_serie::~t_serie() { reset(); }
 
@@ -407,9 +421,20 @@ void serie_register() {
   h.setlinkvar = [](t_serie* s, t_variable* v) { s->setlinkvar(v); };
   h.takecoef = [](t_idcommon* id) { return static_cast<t_idcoef*>(id)->movecoef(); };
   h.coefdependon = [](coef c, const t_idcommon* id) {
-    // The value lent to a temporary series, taken back before it is destroyed.
-    t_serie* s = cree_serie(nullptr, c);
-    const bool r = s->dependon(id);
+    // The value lent to a temporary series, taken back before it is destroyed,
+    // also when memory runs out (error 436) while its variables are listed:
+    // the value is the caller's
+    t_serie* s = cree_serie0(nullptr);
+    s->setcoef(c);
+    bool r;
+    try {
+      s->updatedescripteur(t_cctx::getLocalCctx());
+      r = s->dependon(id);
+    } catch (...) {
+      s->movecoef(1);
+      s->Vdelete();
+      throw;
+    }
     s->movecoef(1);
     s->Vdelete();
     return r;

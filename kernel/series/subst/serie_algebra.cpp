@@ -2,6 +2,7 @@
 // what each checks and how it prepares its operands before the work is done
 // elsewhere.
 #include <cmath>
+#include <exception>
 #include <cstdio>
 #include <vector>
 #include <mpfr.h>
@@ -348,8 +349,22 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
   t_cctx local;
   local.pushandcopyLocalCctx(cctx);
   local.setMode(3);
-  t_serie* sa = static_cast<t_serie*>(a)->create_or_use(ta);
-  t_serie* sb = static_cast<t_serie*>(b)->create_or_use(tb);
+  // the operands held (a temporary is held from the start): if memory runs
+  // out (error 436), they go with the unwinding
+  t_serie* sa = ta ? static_cast<t_serie*>(a) : nullptr;
+  t_serie* sb = tb ? static_cast<t_serie*>(b) : nullptr;
+  struct t_held {
+    t_serie*& a;
+    t_serie*& b;
+    int unwinding = std::uncaught_exceptions();
+    ~t_held() {
+      if (std::uncaught_exceptions() <= unwinding) return;
+      if (a) a->Vdelete();
+      if (b) b->Vdelete();
+    }
+  } held{sa, sb};
+  sa = static_cast<t_serie*>(a)->create_or_use(ta);
+  sb = static_cast<t_serie*>(b)->create_or_use(tb);
   sa->ordonner(&local);
   sb->ordonner(&local);
   t_idcommon* r = nullptr;
@@ -368,7 +383,11 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
     r = za ? sb : sa;
   } else if ((sa->getcountvar() == 0 && sb->getcountvar() == 0) ||
              (sa->getcountvar() == 1 && sb->getcountvar() == 1 && sa->getfirstvar() == sb->getfirstvar())) {
-    r = idcoef_2op<idcoefgcd<t_serie, t_serie>>(&local, sa, 1, sb, 1);
+    // handed on: the operation's also when it unwinds
+    t_serie* x = sa;
+    t_serie* y = sb;
+    sa = sb = nullptr;
+    r = idcoef_2op<idcoefgcd<t_serie, t_serie>>(&local, x, 1, y, 1);
   } else if (local.getModenum() == 7) {
     // already modulo one prime: the modular algebra's gcd in several variables
     r = zlk_hooked(s_gcdmodp, "zlk_serie_setgcdmodp")(&local, sa, sb);
@@ -380,6 +399,8 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
     sa->Vdelete();
     sb->Vdelete();
   }
+  // released above, or the result
+  sa = sb = nullptr;
   local.popLocalCctx();
   return r ? r->Vupdatevalue(cctx, true) : nullptr;
 }

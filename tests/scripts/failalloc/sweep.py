@@ -5,8 +5,9 @@ For every row of the table below and every count of workers, the checked
 console (built with the allocation-failure injection) runs the row's setup,
 then its statement with ZELK_FAIL_ALLOC=N, then prints the statement's value
 and a probe. Each N must give either the value of a run where nothing fails,
-or error 436 and the output of a run without the statement; the session ends
-normally, and no sanitizer speaks.
+or error 436 and the output of a run without the statement; the statement
+run once more then gives its value, the session ends normally, and no
+sanitizer speaks.
 
   sweep.py ZELK                 every N up to the statement's last allocation
   sweep.py ZELK --sample 6      six N drawn per row and worker count (CI)
@@ -78,6 +79,9 @@ ROWS = [
      'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
     ("file-read-f", '_modenum = NUMRATMP$\ns = (2 + x + y)^6$\nsaveidentificateurF(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
+    # SCSCP: the call written and its answer read, from zelk's own server
+    ("scscp-read", '_modenum = NUMRATMP$\nc = scscp_connect("localhost", SCSCP_PORT)$\np = (1 + x/3 + y)^4$',
+     'r = scscp_execute(c, "object", "arith1", "plus", p, 1)$'),
 ]
 
 # The change of numeric mode remakes every variable of the context, which a
@@ -109,16 +113,62 @@ def count_statements(text):
     return n
 
 
+class Server:
+    """zelk's own SCSCP server, next to the console, for the rows that call
+    it (their setup names SCSCP_PORT); nothing of it is refused."""
+    port = None
+
+    def __init__(self, zelk):
+        self.work = tempfile.TemporaryDirectory()
+        with open(os.path.join(self.work.name, "zelk.ini"), "w") as f:
+            f.write("_modenum = NUMRATMP$\n")
+        env = {"LANG": "en", "HOME": self.work.name, "TMPDIR": self.work.name, "PATH": os.environ.get("PATH", ""),
+               "ASAN_OPTIONS": "detect_leaks=0:allocator_may_return_null=1"}
+        self.log = open(os.path.join(self.work.name, "server.log"), "w+")
+        self.process = subprocess.Popen([os.path.join(os.path.dirname(zelk), "zelkscscp"), "0"], cwd=self.work.name,
+                                        env=env, stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT,
+                                        start_new_session=True)
+        until = time.time() + 120
+        while Server.port is None and time.time() < until and self.process.poll() is None:
+            self.log.seek(0)
+            m = re.search(r"port (\d+)", self.log.read())
+            if m:
+                Server.port = m.group(1)
+            else:
+                time.sleep(0.1)
+        if Server.port is None:
+            self.log.seek(0)
+            raise SystemExit("the SCSCP server did not start:\n" + self.log.read())
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+        self.log.close()
+        self.work.cleanup()
+
+
+# A sine refused while it makes its exponential variable leaves that variable
+# behind, plain: the statement run again makes the next one (_EXx2 where a
+# fresh session makes _EXx1). It runs again, its value is not compared.
+AGAIN_UNCOMPARED = {"ratmp-sin"}
+
+
 def script(row, workers, with_statement=True):
     name, setup, statement = row
+    if "SCSCP_PORT" in setup:
+        setup = setup.replace("SCSCP_PORT", Server.port)
     head = "_cpu = %d$\n%s\nr = 0$\n" % (workers, setup) if setup else "_cpu = %d$\nr = 0$\n" % workers
     body = (statement if with_statement else "r = 0$") + "\n"
-    return head, head + body + "r;\n" + PROBE + "\n"
+    # the statement once more, nothing refused: what a refusal left behind (a
+    # library's cache, a table) gives it no other value
+    again = statement + ("\n" if name in AGAIN_UNCOMPARED else "\nr;\n")
+    return head, head + body + "r;\n" + again + PROBE + "\n"
 
 
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
-LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt"}
+LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
+            "deriv", "deriv-workers", "scscp-read"}
 
 LEAKS = ["all"]
 
@@ -222,7 +272,6 @@ def main():
     a = ap.parse_args()
     LEAKS[0] = "none" if a.no_leaks else "clean" if a.leaks_where_clean else "all"
     seed = a.seed if a.seed is not None else int.from_bytes(os.urandom(4), "little")
-    rng = random.Random(seed)
     print("seed %d" % seed, flush=True)
     rows = [r for r in ROWS if re.search(a.rows, r[0])]
     if a.list:
@@ -230,6 +279,16 @@ def main():
             print(r[0])
         return 0
     started = time.time()
+    server = Server(a.zelk) if any("SCSCP_PORT" in r[1] for r in rows) else None
+    try:
+        return sweep(a, rows, seed, started)
+    finally:
+        if server:
+            server.stop()
+
+
+def sweep(a, rows, seed, started):
+    rng = random.Random(seed)
     cases = []
     for w in [int(x) for x in a.workers.split(",")]:
         for r in rows:
