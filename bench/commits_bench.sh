@@ -3,13 +3,15 @@
 # slowdown shows before it lands. The earlier commit is checked out in a
 # temporary folder (git worktree) and both consoles are built there and here
 # in the optimised build (no sanitizers, no tests); then every row runs as a
-# script of the console, the two consoles in turn (old, new, old, new, ...)
-# and pinned to the same processors, so that both see the same load. Each run
-# times the work by the console's own clock (time_s / time_t): "cold" the
-# first time in a fresh process, "warm" the mean of the repeats after it (a
-# few rows repeat their work, the clock counting milliseconds), each
-# assignment freeing the value it replaces. The ratio new/old is taken pair by pair:
-# median [least greatest]. "check" says whether what both print of their
+# script of the console, the two consoles in turn (which goes first
+# alternating from pair to pair, so that the second does not always start in
+# the first one's wake) and pinned to the same processors, so that both see
+# the same load. Each run times the work by the console's own clock (time_s,
+# then time_t storing the real time in seconds, to the microsecond): "cold"
+# the first time in a fresh process, "warm" the mean of the repeats after it
+# (a few rows repeat their work), each assignment freeing the value it
+# replaces. The ratio new/old is taken pair by pair: median [least greatest],
+# and how many pairs of all were slower on the new console. "check" says whether what both print of their
 # results (outside the timing) is the same, "peak" each side's peak resident
 # size (MiB, median).
 #
@@ -68,7 +70,7 @@ old, new, runs, cpus, d, only = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.
 workers = [int(w) for w in sys.argv[7:]] or [1, 8]
 fateman = "_modenum = NUMRATMP$ f = (1 + x + y + z + t)^%d$ g = f + 1$"
 poisson = "_modenum = NUMRATMP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ f = (1 + x + y + X + 1/X + Y + 1/Y)^%d$ g = f + 1$"
-# name, setup, work, check, repeats of the warm work (the clock counts ms)
+# name, setup, work, check, repeats of the warm work
 rows = [
     ("fateman20", fateman % 20, "r = f*g$", "size(r);", 1),
     ("fateman30", fateman % 30, "r = f*g$", "size(r);", 1),
@@ -83,15 +85,10 @@ rows = [
 ]
 if only:
     rows = [r for r in rows if r[0] in only.split(",")]
-clock = re.compile(r"user time: *([0-9:.]+)s.*real time: *([0-9:.]+)s")
-def secs(t):
-    v = 0.0
-    for part in t.split(":"):
-        v = 60 * v + float(part)
-    return v
+clock = re.compile(r"\"@clock\"\s*\n\s*c_ = *([0-9.eE+-]+)\s*\n\s*w_ = *([0-9.eE+-]+)")
 def run(zelk, name, setup, work, check, reps, w):
-    text = ("_cpu = %d$ _info off$ %s\ntime_s;\n%s\ntime_t;\ntime_s;\nfor rep_ = 1 to %d { %s }$\ntime_t;\n"
-            "\"@check\";\n%s\n") % (w, setup, work, reps, work, check)
+    text = ("_cpu = %d$ _info off$ %s\ntime_s$\n%s\ntime_t(u_, c_)$\ntime_s$\nfor rep_ = 1 to %d { %s }$\n"
+            "time_t(u_, w_)$\n\"@clock\"; c_; w_;\n\"@check\";\n%s\n") % (w, setup, work, reps, work, check)
     path = os.path.join(d, "%s_%d.t" % (name, w))
     with open(path, "w") as f:
         f.write(text)
@@ -100,27 +97,32 @@ def run(zelk, name, setup, work, check, reps, w):
                          env=dict(os.environ, LANG="en"))
     out = p.stdout.read().decode(errors="replace")
     _, status, usage = os.wait4(p.pid, 0)
-    times = [secs(r) for _, r in clock.findall(out)]
+    m = clock.search(out)
+    times = [float(m.group(1)), float(m.group(2))] if m else []
     if status != 0 or len(times) < 2 or "@check" not in out:
         return None
     digest = hashlib.sha1(out.split("@check", 1)[1].encode()).hexdigest()
     return {"cold": times[0], "warm": times[1] / reps, "peak": usage.ru_maxrss / 1024.0, "check": digest}
 def spread(v):
     v = sorted(v)
-    return "%.3f [%.3f %.3f]" % (statistics.median(v), v[0], v[-1])
+    return "%.3f [%.3f %.3f] %d/%d" % (statistics.median(v), v[0], v[-1], sum(x > 1 for x in v), len(v))
 print("# old %s\n# new %s\n# load %.2f %.2f %.2f on %d cores, pinned to %s; %d pairs of runs a row; ms"
       % (old, new, *os.getloadavg(), os.cpu_count(), cpus or "nothing", runs))
-print("%-13s %2s %5s | %9s %9s %-21s | %9s %9s %-21s | %7s %7s | %s" % (
-    "row", "w", "load", "cold old", "cold new", "new/old", "warm old", "warm new", "new/old", "peak o", "peak n",
-    "check"))
+print("%-13s %2s %5s | %9s %9s %-27s | %9s %9s %-27s | %7s %7s | %s" % (
+    "row", "w", "load", "cold old", "cold new", "new/old (new>old)", "warm old", "warm new", "new/old (new>old)",
+    "peak o", "peak n", "check"))
 failed = False
 for name, setup, work, check, reps in rows:
     for w in workers:
         load = os.getloadavg()[0]
         a, b = [], []
-        for _ in range(runs):
-            a.append(run(old, name, setup, work, check, reps, w))
-            b.append(run(new, name, setup, work, check, reps, w))
+        for i in range(runs):
+            if i % 2 == 0:
+                a.append(run(old, name, setup, work, check, reps, w))
+                b.append(run(new, name, setup, work, check, reps, w))
+            else:
+                b.append(run(new, name, setup, work, check, reps, w))
+                a.append(run(old, name, setup, work, check, reps, w))
         if None in a or None in b:
             print("%-13s %2d  a run failed" % (name, w))
             failed = True
@@ -129,7 +131,7 @@ for name, setup, work, check, reps in rows:
         failed = failed or not same
         med = lambda rs, k: 1e3 * statistics.median([r[k] for r in rs])
         ratio = lambda k: spread([y[k] / x[k] for x, y in zip(a, b) if x[k] > 0]) if any(x[k] > 0 for x in a) else "-"
-        print("%-13s %2d %5.1f | %9.1f %9.1f %-21s | %9.1f %9.1f %-21s | %7.1f %7.1f | %s" % (
+        print("%-13s %2d %5.1f | %9.2f %9.2f %-27s | %9.2f %9.2f %-27s | %7.1f %7.1f | %s" % (
             name, w, load, med(a, "cold"), med(b, "cold"), ratio("cold"), med(a, "warm"), med(b, "warm"),
             ratio("warm"), statistics.median([r["peak"] for r in a]), statistics.median([r["peak"] for r in b]),
             "same" if same else "DIFFERENT"))
