@@ -31,7 +31,11 @@
 // process, from nothing to the result freed; "warm" the median of later ones,
 // zelk freeing each result, FLINT writing each into the same result object, as
 // its users repeat a product. "peak" is each side's peak resident size in its
-// own process (operands, products and the library). The ratios are zelk over
+// own process (operands, products and the library); "rise" what the first
+// product adds to the process at its height, from the high-water mark reset
+// before it, and "held" what it leaves (the result); "z model" the bytes of
+// zelk's sparse result of integers in its slabs (term nodes, integer cells,
+// limbs), 0 for other results. The ratios are zelk over
 // FLINT per pair of runs: the median over the runs, with the least and the
 // greatest in brackets. Each zelk result is checked coefficient by coefficient
 // against FLINT's exact one (outside the timing): "exact" counts the
@@ -111,6 +115,28 @@ double peak_mb() {
   zlk_getmemused(current, peak);
   return peak / 1048576.0;
 }
+
+// The resident size that one product adds, from a reset of the process's
+// high-water mark (Linux: "5" written to clear_refs) to its end: "rise" the
+// greatest size reached during it, "held" what stays (the result), both in MB
+// above the size before it. NAN where the mark cannot be reset.
+struct t_riseprobe {
+  unsigned long long before = 0;
+  bool reset = false;
+  void start() {
+    unsigned long long peak = 0;
+    FILE* f = fopen("/proc/self/clear_refs", "w");
+    reset = f && fputs("5", f) >= 0;
+    if (f && fclose(f) != 0) reset = false;
+    zlk_getmemused(before, peak);
+  }
+  void stop(double& rise, double& held) const {
+    unsigned long long current = 0, peak = 0;
+    zlk_getmemused(current, peak);
+    rise = reset ? ((double)peak - (double)before) / 1048576.0 : NAN;
+    held = reset ? ((double)current - (double)before) / 1048576.0 : NAN;
+  }
+};
 
 // Operands written "@N", "@Nb", "@Nq", "@Nbq": N terms c x^j (j < N) with
 // c = 1 + (a j + c0) mod 1000 (two choices of a, c0), over 1 + j mod 6 with q;
@@ -208,7 +234,8 @@ const char* kVars[] = {"x", "y", "z", "t", "u"};
 // What a child reports for one row.
 struct t_row {
   double cold = 0, cold_free = 0, warm = 0, warm_free = 0;
-  double peak_mb = 0, model_mb = 0;  // peak resident size of the process; nodes x 48 bytes
+  double peak_mb = 0, model_mb = 0;  // peak resident size of the process; the result's bytes (model_bytes)
+  double rise_mb = 0, held_mb = 0;   // of the first product: its peak and what it leaves (t_riseprobe)
   long terms = 0, exact = 0, ovf = 0, bad = 0;
   double maxrel = 0;
   bool ok = false;
@@ -341,6 +368,21 @@ long count_nodes(const coef& c) {
   if (c.flag != BH_POLY) return 0;
   long n = 0;
   for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) n += 1 + count_nodes(t->c);
+  return n;
+}
+// The bytes a sparse result of GMP integers takes in its slabs: its term
+// nodes, the integers' cells and the limbs beyond a cell's own one (in small
+// blocks of their slab's size up to 64 bytes); the floor of what its product
+// leaves, whatever it used on the way.
+double model_bytes(const coef& c) {
+  if (c.flag == BH_INTMP) {
+    const __mpz_struct* z = intmpof(c);
+    const size_t limbs = zlk_mpzcell_inown(z) ? 0 : (size_t)z->_mp_alloc * sizeof(mp_limb_t);
+    return (double)ZLK_CELLBLOCK_SIZE + (double)(limbs <= ZLK_SMALLBLOCK_MAX && limbs ? zlk_smallblock_size(limbs) : limbs);
+  }
+  if (c.flag != BH_POLY) return 0;
+  double n = 0;
+  for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) n += (double)ZLK_TERMNODE_SIZE + model_bytes(t->c);
   return n;
 }
 
@@ -562,9 +604,12 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
 // result before it is freed, inside the freeing time).
 template <class F, class A>
 void time_product(t_row& row, int repeats, F product, A aftercold) {
+  t_riseprobe probe;
+  probe.start();
   double t0 = now();
   coef r = product();
   double t1 = now();
+  probe.stop(row.rise_mb, row.held_mb);
   aftercold(r);
   annulcoef(&r);
   double t2 = now();
@@ -628,7 +673,7 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
         snprintf(row.sums, sizeof row.sums, "%s%s%s", g_zlk_polymul_flatexact_float ? "w+d" : (std::to_string(nw) + "w").c_str(), g_zlk_polymul_flatexact_wide ? " wide" : "",
                  g_zlk_polymul_flatexact_runs ? " r" : g_zlk_polymul_flatexact_vector ? " v" : "");
     }
-    row.model_mb = count_nodes(r) * 48.0 / (1 << 20);
+    row.model_mb = model_bytes(r) / (1 << 20);
   });
   row.peak_mb = peak_mb();
   // the values, once more and untimed, after the peak is read
@@ -659,10 +704,13 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
   flint_set_num_threads(workers);
   {
     // cold: a new result object, the product, the object cleared
+    t_riseprobe probe;
+    probe.start();
     double t0 = now();
     auto r = std::make_unique<t_flint::t_result>(f);
     f.mul(*r);
     double t1 = now();
+    probe.stop(row.rise_mb, row.held_mb);
     row.terms = r->length();
     r.reset();
     double t2 = now();
@@ -863,11 +911,14 @@ t_row flint_uni(const t_case& k, int repeats) {
     else F::mul(r, a, b);
   };
   {
+    t_riseprobe probe;
+    probe.start();
     double t0 = now();
     S r[1];
     F::init(r);
     mul(r);
     double t1 = now();
+    probe.stop(row.rise_mb, row.held_mb);
     row.terms = F::length(r);
     F::clear(r);
     double t2 = now();
@@ -963,13 +1014,16 @@ bool print_row(const char* name, const char* kind, const char* rep, int w, doubl
                const std::vector<t_row>& fs, bool zok, bool fok) {
   const t_row& z0 = zs[0];
   const bool good = zok && (!fok || z0.terms == fs[0].terms);
-  printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s %6.2f | %7.1f %7.1f %-18s | %9ld %7ld %6ld %8.1e %-5s %s\n",
+  printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s %6.2f | %7.1f %7.1f %-18s | %7.1f %7.1f %-18s %7.1f %7.1f %7.1f | %9ld %7ld %6ld %8.1e %-5s %s\n",
          name, kind, rep, w, l, 1e3 * bench_median_of(zs, &t_row::cold),
          fok ? 1e3 * bench_median_of(fs, &t_row::cold) : NAN, fok ? bench_spread_of(zs, fs, &t_row::cold).c_str() : "-",
          1e3 * bench_median_of(zs, &t_row::warm), fok ? 1e3 * bench_median_of(fs, &t_row::warm) : NAN,
          fok ? bench_spread_of(zs, fs, &t_row::warm).c_str() : "-", 1e3 * bench_median_of(zs, &t_row::warm_free),
          bench_median_of(zs, &t_row::peak_mb),
-         fok ? bench_median_of(fs, &t_row::peak_mb) : NAN, fok ? bench_spread_of(zs, fs, &t_row::peak_mb).c_str() : "-", z0.terms, z0.exact, z0.ovf, z0.maxrel,
+         fok ? bench_median_of(fs, &t_row::peak_mb) : NAN, fok ? bench_spread_of(zs, fs, &t_row::peak_mb).c_str() : "-",
+         bench_median_of(zs, &t_row::rise_mb), fok ? bench_median_of(fs, &t_row::rise_mb) : NAN,
+         fok ? bench_spread_of(zs, fs, &t_row::rise_mb).c_str() : "-", bench_median_of(zs, &t_row::held_mb),
+         fok ? bench_median_of(fs, &t_row::held_mb) : NAN, bench_median_of(zs, &t_row::model_mb), z0.terms, z0.exact, z0.ovf, z0.maxrel,
          good ? "ok" : "FAILED", z0.sums);
   fflush(stdout);
   return good;
@@ -1075,9 +1129,9 @@ int main(int argc, char** argv) {
   if (!g_zlk_termslab_hugepages) printf("# zelk's node blocks without huge pages\n");
   printf("# times in ms (medians of %d pair(s) of runs), product plus freeing of the result; ratios zelk/FLINT:\n", runs);
   printf("# median [least greatest] over the pairs; z free: the freeing in zelk's warm time; peak: resident MB of each\n");
-  printf("# side's process\n");
-  printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s %6s | %7s %7s %-18s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
-         "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z free", "z peak", "F peak", "ratio", "terms",
+  printf("# side's process; rise: what the first product adds to it at its height, held: what stays (MB)\n");
+  printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s %6s | %7s %7s %-18s | %7s %7s %-18s %7s %7s %7s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
+         "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z free", "z peak", "F peak", "ratio", "z rise", "F rise", "ratio", "z held", "F held", "z model", "terms",
          "exact", "ovf", "maxrel", "check", "sums");
   std::vector<t_rep> rows;
   for (bool dense : reps) rows.push_back(dense ? t_rep::polp : t_rep::poly);
