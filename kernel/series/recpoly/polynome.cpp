@@ -33,7 +33,12 @@ template <>
 polynome init_set1<polynome>(t_variable* v, int d) {
   coef one = copycoef(coef_cctx_get1(t_cctx::getLocalCctx()));
   polynome p;
-  p.init_set(one, v, d);
+  try {
+    p.init_set(one, v, d);
+  } catch (...) {
+    annulcoef(&one);  // no node for it (error 436)
+    throw;
+  }
   return p;
 }
 
