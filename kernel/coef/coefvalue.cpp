@@ -327,7 +327,14 @@ coef copy2coef(const __mpz_struct* x) {
   coef c = coef_zero();
   if (mpz_sgn(x) == 0) return c;
   auto* z = reinterpret_cast<__mpz_struct(*)[1]>(zlk_mpzcell_alloc());
-  mpz_set(*z, x);
+  try {
+    mpz_set(*z, x);
+  } catch (...) {
+    // limbs refused (error 436): the cell goes back, and any it had taken
+    if (!zlk_mpzcell_inown(*z)) mpz_clear(*z);
+    zlk_mpzcell_free(z);
+    throw;
+  }
   coef_ptr<__mpz_struct(*)[1]>(c) = z;
   c.flag = BH_INTMP;
   return c;
@@ -336,8 +343,17 @@ coef copy2coef(const __mpq_struct (&x)[1]) {
   if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return copy2coef(mpq_numref(x));
   coef c = coef_zero();
   auto* q = reinterpret_cast<__mpq_struct(*)[1]>(zlk_mpqcell_alloc());
-  mpq_init(*q);
-  mpq_set(*q, x);
+  // limbs refused (error 436): the cell goes back, and what it had taken
+  bool made = false;
+  try {
+    mpq_init(*q);
+    made = true;
+    mpq_set(*q, x);
+  } catch (...) {
+    if (made) mpq_clear(*q);
+    zlk_mpqcell_free(q);
+    throw;
+  }
   coef_ptr<__mpq_struct(*)[1]>(c) = q;
   c.flag = BH_RATMP;
   return c;
