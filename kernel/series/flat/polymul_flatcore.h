@@ -311,8 +311,8 @@ class t_termbuilder {
   // while the result was built, its sparse levels and pending node.
   ~t_termbuilder() {
     for (int i = m_nextnode; i < m_nodecount; ++i) zlk_termnode_free(m_nodecache[i]);
-    annulcoef(&m_carry);
-    for (int j = 0; j < kMaxVars; ++j)
+    if (!zlk_iszero(m_carry)) annulcoef(&m_carry);
+    for (int j = 1; j < m_nv; ++j)
       for (auto& t : m_level[j].cells) annulcoef(&t.second);
     if (!m_nodes) {
       if constexpr (std::is_same_v<Leaf, coef>)
