@@ -620,7 +620,8 @@ class t_inorder {
 
  private:
   void finish_row() {
-    m_terms.reserve(m_terms.size() + 1);  // refused, the row is still the builder's
+    // room first: refused, the row is still the builder's
+    if (m_terms.size() == m_terms.capacity()) m_terms.reserve(2 * m_terms.size() + 16);
     m_terms.push_back({m_deg, m_build.finish()});
   }
   const t_flatvars& init(const t_flatvars& vars, const t_powlayout& L) {
