@@ -24,7 +24,15 @@ inline void releasefactors(coef& a, int ka, coef& b, int kb) {
 template <class T1, class T2, class T3>
 inline bool product(T3& v, coef& a, int ka, coef& b, int kb) {
   allocate(v);
-  mul(v, cview<T1>(a), cview<T2>(b));
+  try {
+    mul(v, cview<T1>(a), cview<T2>(b));
+  } catch (...) {
+    // its limbs refused (error 436): the product goes, and the factors
+    // handed here as on return
+    clear(v);
+    releasefactors<T1, T2>(a, ka, b, kb);
+    throw;
+  }
   releasefactors<T1, T2>(a, ka, b, kb);
   if (zlk_iszero(v)) {
     clear(v);

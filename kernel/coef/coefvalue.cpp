@@ -166,7 +166,12 @@ coef move2coef(__mpq_struct (&x)[1]) {
 coef copy2coef(const __mpfr_struct* x) {
   if (mpfr_zero_p(x)) return coef_zero();
   auto* f = newcell<__mpfr_struct[1]>();
-  mpfr_init2(*f, (mpfr_prec_t)coef_cctx_getMpfrBitPrecision(nullptr));
+  try {
+    mpfr_init2(*f, (mpfr_prec_t)coef_cctx_getMpfrBitPrecision(nullptr));
+  } catch (...) {
+    free(f);  // no limbs for it (error 436)
+    throw;
+  }
   mpfr_set(*f, x, MPFR_RNDN);
   return withcell(f, BH_FPMP);
 }
@@ -330,7 +335,8 @@ coef copy2coef(const __mpz_struct* x) {
   try {
     mpz_set(*z, x);
   } catch (...) {
-    // limbs refused (error 436): the value is still on the cell's own limb
+    // limbs refused (error 436): the cell goes back, and any it had taken
+    if (!zlk_mpzcell_inown(*z)) mpz_clear(*z);
     zlk_mpzcell_free(z);
     throw;
   }

@@ -67,15 +67,28 @@ coef division(t_cctx* ctx, coef a, int ka, coef b, int kb) {
   priv.setMode(3);
   // the truncated variables lead, in the truncation's order: a divisor is a
   // series in them, whatever other variables (angles) its terms hold
-  if (priv.getTronc()) priv.reorder(priv.getTronc(), true);
-  coef A = zlk_coef_reorder(nullptr, takecoef(&a, ka));
-  coef B = zlk_coef_reorder(nullptr, takecoef(&b, kb));
-  coef R = division_with_prepare(&priv, &A, 0, &B, 0);
-  if (cur)
-    priv.popLocalCctx();
-  else
-    t_cctx::setLocalCctx(nullptr);
-  R = zlk_coef_reorder(nullptr, R);
+  coef A = coef_zero(), B = coef_zero(), R = coef_zero();
+  try {
+    if (priv.getTronc()) priv.reorder(priv.getTronc(), true);
+    A = zlk_coef_reorder(nullptr, takecoef(&a, ka));
+    B = zlk_coef_reorder(nullptr, takecoef(&b, kb));
+    coef a1 = handcoef(&A, 1), b1 = handcoef(&B, 1);
+    R = division_with_prepare(&priv, &a1, 0, &b1, 0);
+    if (cur)
+      priv.popLocalCctx();
+    else
+      t_cctx::setLocalCctx(nullptr);
+    cur = nullptr;
+    R = zlk_coef_reorder(nullptr, handcoef(&R, 1));
+  } catch (...) {
+    // memory refused (error 436): what the division holds goes (a value
+    // handed on is left zero), and the caller's context is the thread's again
+    dropcoef(&a, ka), dropcoef(&b, kb);
+    annulcoef(&A), annulcoef(&B), annulcoef(&R);
+    if (cur) priv.popLocalCctx();
+    t_cctx::setLocalCctx(caller);
+    throw;
+  }
   t_cctx::setLocalCctx(caller);
   return R;
 }

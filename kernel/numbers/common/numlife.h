@@ -73,20 +73,34 @@ inline void allocate(t_zintmp& x) {
 }
 inline void allocate(t_zratmp& x) {
   mpq_init(x.re);
-  mpq_init(x.im);
+  try {
+    mpq_init(x.im);
+  } catch (...) {
+    mpq_clear(x.re);  // memory refused (error 436): both parts or none
+    throw;
+  }
 }
 inline void allocate(t_intfpmp& x) {
   mpfr_init2(x.inf, zlk_numprec());
   mpfr_init2(x.sup, zlk_numprec());
 }
 inline void allocate(t_intmpcell& p) { p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc()); }
+// A cell and its number, or neither when memory is refused (error 436).
+template <class P, class R>
+inline void allocate_incell(P& p, void* cell, R&& release) {
+  p = static_cast<P>(cell);
+  try {
+    allocate(*p);
+  } catch (...) {
+    release(cell);
+    throw;
+  }
+}
 inline void allocate(t_ratmpcell& p) {
-  p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
-  allocate(*p);
+  allocate_incell(p, zlk_mpqcell_alloc(), [](void* c) { zlk_mpqcell_free(c); });
 }
 inline void allocate(t_fpmpcell& p) {
-  p = static_cast<t_fpmpcell>(zlk_numcell(sizeof(*p)));
-  allocate(*p);
+  allocate_incell(p, zlk_numcell(sizeof(*p)), [](void* c) { free(c); });
 }
 inline void allocate(t_zfpmpcell& p) {
   p = static_cast<t_zfpmpcell>(zlk_numcell(sizeof(*p)));
@@ -97,8 +111,7 @@ inline void allocate(t_zintmp*& p) {
   allocate(*p);
 }
 inline void allocate(t_zratmp*& p) {
-  p = static_cast<t_zratmp*>(zlk_numcell(sizeof(*p)));
-  allocate(*p);
+  allocate_incell(p, zlk_numcell(sizeof(*p)), [](void* c) { free(c); });
 }
 
 inline void copy(__mpz_struct* d, const __mpz_struct* s) { mpz_init_set(d, s); }

@@ -32,21 +32,24 @@ coef* takecells(coef& c) {
 // truncation leaves beside its degree, and so does the division of its own
 // terms by a number.
 coef recurrence_step(t_cctx* ctx, coef num, const coef* B, int eB, const coef* Q, int j) {
-  coef s = coef_zero();
+  // num and the sum are the step's, also when memory is refused (error 436)
+  t_coef_owned n(num);
+  t_coef_owned s(coef_zero());
   for (int p = 1, e = std::min(eB, j); p <= e; ++p) {
     if (zlk_iszero(B[p]) || zlk_iszero(Q[j - p])) continue;
     coef x = B[p], y = Q[j - p];
-    zlk_fmacoef_par(ctx, &s, x, 1, y, 1, 0);
+    zlk_fmacoef_par(ctx, &s.get(), x, 1, y, 1, 0);
   }
-  num = zlk_tronc_keep(ctx, num);
-  if (!zlk_iszero(s)) {
+  n.reset(zlk_tronc_keep(ctx, n.take()));
+  if (!zlk_iszero(s.get())) {
     coef m = coef_cctx_getneg1(ctx);
-    coef ms = zlk_mulcoef(ctx, s, 0, m, 1);
-    num = zlk_addcoef(ctx, num, 0, ms, 0);
+    coef ms = zlk_mulcoef(ctx, s.take(), 0, m, 1);
+    n.reset(zlk_addcoef(ctx, n.take(), 0, ms, 0));
   }
-  if (zlk_iszero(num)) return coef_zero();
+  if (zlk_iszero(n.get())) return coef_zero();
   coef b0 = B[0];
-  return division_with_prepare(ctx, &num, 0, &b0, 1);
+  coef q = n.take();
+  return division_with_prepare(ctx, &q, 0, &b0, 1);
 }
 
 // num / c, num consumed and c kept, as the cell of degree d in x of a quotient.
@@ -55,8 +58,9 @@ coef cell_quotient(t_cctx* ctx, const t_variable* x, int64_t d, coef num, coef c
     annulcoef(&num);
     return coef_zero();
   }
+  t_coef_owned n(num);  // refused memory (error 436) before it is handed on
   t_tronccell cell(ctx, x, d);
-  num = zlk_tronc_keep(cell.get(), num);
+  num = zlk_tronc_keep(cell.get(), n.take());
   if (zlk_iszero(num)) return coef_zero();
   return division_with_prepare(cell.get(), &num, 0, &c, 1);
 }
@@ -69,11 +73,32 @@ namespace {
 // variable's power kept as it is) cannot be inverted, and taking it out
 // again would never end.
 thread_local int tl_lowered = 0;
+
+coef div_polp(t_cctx* ctx, coef& A, coef& B, coef& R);
 }  // namespace
 
 coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  coef A = takecoef(a, ka);
-  coef B = takecoef(b, kb);
+  coef A, B = coef_zero(), R = coef_zero();
+  try {
+    A = takecoef(a, ka);
+  } catch (...) {
+    dropcoef(b, kb);
+    throw;
+  }
+  try {
+    B = takecoef(b, kb);
+    return div_polp(ctx, A, B, R);
+  } catch (...) {
+    // memory refused (error 436): what the quotient holds goes (a value
+    // handed on is left zero)
+    annulcoef(&A), annulcoef(&B), annulcoef(&R);
+    throw;
+  }
+}
+
+namespace {
+// The quotient A/B (both consumed), its dense cells made in R.
+coef div_polp(t_cctx* ctx, coef& A, coef& B, coef& R) {
   polplein& bp = coef2polp(B);
   t_variable* x = bp.var;
   const int bmin = bp.degreemin, bmax = bp.degreemax;
@@ -107,7 +132,8 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   }
   if (bmin == bmax) {
     // a single term c*x^d: the quotient by c, shifted by -d
-    coef c = *bp.getcoef(bmin);
+    t_coef_owned held(*bp.getcoef(bmin));
+    const coef c = held.get();
     free(takecells(B));
     if (samevar) {
       polplein& ap = coef2polp(A);
@@ -117,7 +143,7 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
         coef_setzero(ap.cells[i]);
         ap.cells[i] = cell_quotient(ctx, x, (int64_t)ap.degreemin + i - bmin, num, c);
       }
-      annulcoef(&c);
+      held.reset(coef_zero());
       ap.degreemin -= bmin, ap.degreemax -= bmin;
       if (zlk_errorflag()) {
         annulcoef(&A);
@@ -125,13 +151,12 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
       }
       return supzero(A);
     }
-    coef q = cell_quotient(ctx, x, -(int64_t)bmin, A, c);
-    annulcoef(&c);
-    if (zlk_iszero(q) || bmin == 0) return q;
-    coef r;
-    polplein_allocate(&r, -bmin, -bmin, x);
-    *coef2polp(r).getcoef(-bmin) = q;
-    return r;
+    t_coef_owned q(cell_quotient(ctx, x, -(int64_t)bmin, handcoef(&A, 1), c));
+    held.reset(coef_zero());
+    if (zlk_iszero(q.get()) || bmin == 0) return q.take();
+    polplein_allocate(&R, -bmin, -bmin, x);
+    *coef2polp(R).getcoef(-bmin) = q.take();
+    return handcoef(&R, 1);
   }
   if (!ctx->getTroncwork() || !ctx->isTruncatedVariable(x)) {
     runerror_nottruncated(ctx, x);
@@ -155,8 +180,9 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
       annulcoef(&B);
       return coef_zero();
     }
-    A = zlk_mulcoef(ctx, A, 0, inv, 1, {.truncate = false});
-    B = zlk_mulcoef(ctx, B, 0, inv, 0, {.truncate = false});
+    t_coef_owned held(inv);
+    A = zlk_mulcoef(ctx, handcoef(&A, 1), 0, inv, 1, {.truncate = false});
+    B = zlk_mulcoef(ctx, handcoef(&B, 1), 0, held.take(), 0, {.truncate = false});
     struct t_lowering {
       t_lowering() { ++tl_lowered; }
       ~t_lowering() { --tl_lowered; }
@@ -174,32 +200,32 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   const int64_t N = (int64_t)ctx->getTroncwork()->getnivh(x) + bmin;
   const int eB = bmax - bmin;
   const coef* Bc = bp.cells;
-  coef R = coef_zero();
+  // the cells are R's from the start, so that a refusal finds them
   if (samevar) {
     polplein& ap = coef2polp(A);
     const int lo = ap.degreemin, hi = ap.degreemax;
     if (lo <= N && polplein_spanfits(lo, N)) {
-      coef* Q = polplein_newcells(lo, (int)N);
+      polplein_allocate(&R, lo - bmin, (int)N - bmin, x);
+      coef* Q = coef2polp(R).cells;
       const int n = (int)(N - lo + 1);
       for (int j = 0; j < n && !zlk_errorflag(); ++j) {
         const int k = lo + j;
+        t_tronccell cell(ctx, x, (int64_t)k - bmin);
         coef num = coef_zero();
         if (k <= hi) std::swap(num, *ap.getcoef(k));
-        t_tronccell cell(ctx, x, (int64_t)k - bmin);
         Q[j] = recurrence_step(cell.get(), num, Bc, eB, Q, j);
       }
-      polplein_set(&R, lo - bmin, (int)N - bmin, x, Q);
     }
     annulcoef(&A);
   } else if (N >= 0 && polplein_spanfits(0, N)) {
-    coef* Q = polplein_newcells(0, (int)N);
+    polplein_allocate(&R, -bmin, (int)N - bmin, x);
+    coef* Q = coef2polp(R).cells;
     for (int k = 0; k <= N && !zlk_errorflag(); ++k) {
+      t_tronccell cell(ctx, x, (int64_t)k - bmin);
       coef num = coef_zero();
       if (k == 0) std::swap(num, A);
-      t_tronccell cell(ctx, x, (int64_t)k - bmin);
       Q[k] = recurrence_step(cell.get(), num, Bc, eB, Q, k);
     }
-    polplein_set(&R, -bmin, (int)N - bmin, x, Q);
   }
   annulcoef(&A);
   annulcoef(&B);
@@ -207,8 +233,9 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     annulcoef(&R);
     return coef_zero();
   }
-  return supzero(R);
+  return supzero(handcoef(&R, 1));
 }
+}  // namespace
 
 coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
   coef R = takecoef(P, kp);

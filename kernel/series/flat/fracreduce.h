@@ -145,11 +145,44 @@ class t_fracreduce {
  public:
   // The denominator d^e (e >= 1).
   t_fracreduce(const __mpz_struct* d, unsigned long e) {
+    // (an integer initialised takes no memory)
     mpz_init(m_den);
-    mpz_pow_ui(m_den, d, e);
     mpz_init(m_rest);
     mpz_init(m_work);
     mpq_init(m_q);
+    try {
+      build(d, e);
+    } catch (...) {
+      release();  // memory refused (error 436) part way
+      throw;
+    }
+  }
+  ~t_fracreduce() { release(); }
+  // A copy of its own (take() works in its members): one per thread.
+  t_fracreduce(const t_fracreduce& o)
+      : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
+        m_whole(o.m_whole), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_nsteps(o.m_nsteps) {
+    // the powers copied as numbers of their own, none shared when one is refused
+    for (t_prime& q : m_primes)
+      for (auto& x : q.pow) x = __mpz_struct{};
+    mpz_init(m_den);
+    mpz_init(m_rest);
+    mpz_init(m_work);
+    mpq_init(m_q);
+    try {
+      for (size_t i = 0; i < m_primes.size(); ++i)
+        for (size_t j = 0; j < m_primes[i].pow.size(); ++j) mpz_set(&m_primes[i].pow[j], &o.m_primes[i].pow[j]);
+      mpz_set(m_den, o.m_den);
+    } catch (...) {
+      release();
+      throw;
+    }
+  }
+  t_fracreduce& operator=(const t_fracreduce&) = delete;
+
+ private:
+  void build(const __mpz_struct* d, unsigned long e) {
+    mpz_pow_ui(m_den, d, e);
     std::vector<std::pair<unsigned long, unsigned long>> pv;
     m_small = zlk_smallprimes(d, pv) && pv.size() <= 4 && e <= 4096;
     for (auto [p, v] : pv) {
@@ -194,24 +227,15 @@ class t_fracreduce {
       }
     }
   }
-  ~t_fracreduce() {
+  // (a power never set is zero: its clearing frees nothing)
+  void release() {
     for (t_prime& q : m_primes)
       for (auto& x : q.pow) mpz_clear(&x);
     mpz_clear(m_den), mpz_clear(m_rest), mpz_clear(m_work);
     mpq_clear(m_q);
   }
-  // A copy of its own (take() works in its members): one per thread.
-  t_fracreduce(const t_fracreduce& o)
-      : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
-        m_whole(o.m_whole), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_nsteps(o.m_nsteps) {
-    for (size_t i = 0; i < m_primes.size(); ++i)
-      for (size_t j = 0; j < m_primes[i].pow.size(); ++j) mpz_init_set(&m_primes[i].pow[j], &o.m_primes[i].pow[j]);
-    mpz_init_set(m_den, o.m_den);
-    mpz_init(m_rest);
-    mpz_init(m_work);
-    mpq_init(m_q);
-  }
-  t_fracreduce& operator=(const t_fracreduce&) = delete;
+
+ public:
 
   // The number -m / d^e (neg) or m / d^e in normal form into c, for m > 0
   // below 2^128, in machine words: the primes divided out of m by

@@ -311,7 +311,14 @@ class t_termbuilder {
   // while the result was built, its sparse levels and pending node.
   ~t_termbuilder() {
     for (int i = m_nextnode; i < m_nodecount; ++i) zlk_termnode_free(m_nodecache[i]);
-    if (!m_nodes) return;
+    if (!zlk_iszero(m_carry)) annulcoef(&m_carry);
+    for (int j = 1; j < m_nv; ++j)
+      for (auto& t : m_level[j].cells) annulcoef(&t.second);
+    if (!m_nodes) {
+      if constexpr (std::is_same_v<Leaf, coef>)
+        if (m_any) annulcoef(&m_leaf);
+      return;
+    }
     drop(m_pending);
     for (int j = 0; j < kMaxVars; ++j)
       for (terme* t = m_level[j].head; t;) {
@@ -323,7 +330,7 @@ class t_termbuilder {
   t_termbuilder(const t_termbuilder&) = delete;
   t_termbuilder(t_termbuilder&& o)
       : m_vars(o.m_vars), m_order(o.m_order), m_nv(o.m_nv), m_dense(o.m_dense), m_part(o.m_part),
-        m_nodes(o.m_nodes), m_any(o.m_any), m_leaf(o.m_leaf), m_pending(o.m_pending),
+        m_nodes(o.m_nodes), m_any(o.m_any), m_leaf(o.m_leaf), m_carry(o.m_carry), m_pending(o.m_pending),
         m_maker(std::move(o.m_maker)), m_lany(o.m_lany) {
     memcpy(m_cur, o.m_cur, sizeof m_cur);
     memcpy(m_lcur, o.m_lcur, sizeof m_lcur);
@@ -339,7 +346,7 @@ class t_termbuilder {
     memcpy(m_nodecache, o.m_nodecache, sizeof m_nodecache);
     m_nextnode = o.m_nextnode, m_nodecount = o.m_nodecount;
     o.m_nextnode = o.m_nodecount = 0;
-    o.m_any = false, o.m_pending = nullptr;
+    o.m_any = false, o.m_pending = nullptr, o.m_carry = coef_zero();
   }
   bool empty() const { return !m_any && !m_lany; }
   void add(const int32_t* e, Leaf v) {
@@ -351,9 +358,10 @@ class t_termbuilder {
     if (m_any) {
       while (k < m_nv && e[k] == m_cur[k]) ++k;
       // e follows the last entry: the levels below k are done
-      coef c = flat_leafcoef(m_leaf);
-      for (int j = m_nv - 1; j > k; --j) c = close(j, c);
-      if (k < m_nv) append(k, c);
+      carry_leaf();
+      for (int j = m_nv - 1; j > k; --j) close(j);
+      if (k < m_nv) append(k);
+      m_carry = coef_zero();
     }
     for (int j = k; j < m_nv; ++j) m_cur[j] = e[j];
     m_leaf = v;
@@ -393,8 +401,10 @@ class t_termbuilder {
       header(c, 1, n->deg);
       return c;
     }
-    coef c = flat_leafcoef(m_leaf);
-    for (int j = m_nv - 1; j >= 1; --j) c = close(j, c);
+    carry_leaf();
+    for (int j = m_nv - 1; j >= 1; --j) close(j);
+    coef c = m_carry;
+    m_carry = coef_zero();
     return c;
   }
   // The terms (degree of variable 1, coefficient) of a part, appended to cells.
@@ -407,9 +417,9 @@ class t_termbuilder {
       link(1, n);
       m_pending = nullptr;
     } else {
-      coef c = flat_leafcoef(m_leaf);
-      for (int j = m_nv - 1; j > 1; --j) c = close(j, c);
-      append(1, c);
+      carry_leaf();
+      for (int j = m_nv - 1; j > 1; --j) close(j);
+      append(1);
     }
     std::vector<std::pair<int, coef>>& mine = m_level[1].cells;
     cells.insert(cells.end(), mine.begin(), mine.end());
@@ -439,17 +449,26 @@ class t_termbuilder {
     terme** tail = &head;
     std::vector<std::pair<int, coef>> cells;
   };
-  // Dense levels (the sparse ones are built in their nodes).
-  void append(int j, coef c) { m_level[j].cells.push_back({m_cur[j], c}); }
-  // Dense level j with its last term c: the finished coefficient, and the
-  // level empty.
-  coef close(int j, coef c) {
+  // Dense levels (the sparse ones are built in their nodes). The coefficient
+  // on its way up them is m_carry, where an unwinding (error 436) finds it
+  // as it finds the levels' cells.
+  void carry_leaf() {
+    m_carry = flat_leafcoef(m_leaf);
+    m_any = false;
+  }
+  // The carried coefficient appended to level j.
+  void append(int j) {
+    m_level[j].cells.push_back({m_cur[j], m_carry});
+    m_carry = coef_zero();
+  }
+  // Dense level j with its last term carried: the finished coefficient
+  // carried on, and the level empty.
+  void close(int j) {
     t_level& L = m_level[j];
-    if (L.cells.empty() && m_cur[j] == 0) return c;
-    append(j, c);
-    coef r = flat_node(m_vars.v[m_order[j]], true, L.cells.begin(), L.cells.end());
+    if (L.cells.empty() && m_cur[j] == 0) return;
+    append(j);
+    m_carry = flat_node(m_vars.v[m_order[j]], true, L.cells.begin(), L.cells.end());
     L.cells.clear();
-    return r;
   }
   // The node of the next entry e, after the levels that e closes.
   coef& node(const int32_t* e) {
@@ -534,6 +553,7 @@ class t_termbuilder {
   bool m_any = false;
   int32_t m_cur[kMaxVars] = {0};
   Leaf m_leaf{};
+  coef m_carry = coef_zero();
   terme* m_pending = nullptr;  // the last entry's node, its level not yet known
   t_level m_level[kMaxVars];
   void* m_nodecache[kNodeBatch];

@@ -173,16 +173,29 @@ int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info
 coef polp_ord(coef* c) {
   t_cctx* x = t_cctx::getLocalCctx();
   polplein& p = coef2polp(*c);
-  coef r = coef_zero();
-  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
-    coef a = ordonneran(x, *p.getcoef(d));
-    if (zlk_iszero(a)) continue;
-    if (d != 0) a = zlk_mulcoef(monomial_of_mode(x, p.var, d), 0, a, 0, {.par = 0});
-    zlk_inccoef_seq(x, &r, &a);
+  // the sum so far, and the cells not yet taken (each taken one is left
+  // zero), go when memory is refused (error 436)
+  t_coef_owned r(coef_zero());
+  try {
+    for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
+      coef a = ordonneran(x, handcoef(p.getcoef(d), 1));
+      if (zlk_iszero(a)) continue;
+      if (d != 0) {
+        t_coef_owned held(a);
+        coef m = monomial_of_mode(x, p.var, d);
+        a = zlk_mulcoef(m, 0, held.take(), 0, {.par = 0});
+      }
+      coef sum = r.take();  // the sum takes both, and releases them if refused
+      zlk_inccoef_seq(x, &sum, &a);
+      r.reset(sum);
+    }
+  } catch (...) {
+    annulcoef(c);
+    throw;
   }
   free(p.cells);
   coef_setzero(*c);
-  return r;
+  return r.take();
 }
 
 // Reorder of the variables ranked from first to last; levels outside keep their shape.

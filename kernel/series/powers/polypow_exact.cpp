@@ -596,21 +596,34 @@ std::vector<t_partof<N>> split(const std::vector<t_leaf>& leaves, const t_powlay
 class t_inorder {
  public:
   t_inorder(const t_flatvars& vars, const t_powlayout& L) : m_main(vars.v[0]), m_build(init(vars, L), m_levels, L.nv, false) {}
-  void add(const int32_t* ex, coef c) {
+  // the coefficients finished when memory was refused (error 436) go
+  ~t_inorder() {
+    for (auto& t : m_terms) annulcoef(&t.second);
+  }
+  // The number of the term at ex, for the caller to write: its node is made
+  // first, so that a refused node leaves no number behind.
+  coef& slot(const int32_t* ex) {
     if (ex[0] != m_deg) {
-      if (m_deg >= 0) m_terms.push_back({m_deg, m_build.finish()});
+      if (m_deg >= 0) finish_row();
       m_deg = ex[0];
     }
-    m_build.add(ex, c);
+    return m_build.slot(ex);
   }
   coef finish() {
-    if (m_deg >= 0) m_terms.push_back({m_deg, m_build.finish()});
+    if (m_deg >= 0) finish_row();
     m_deg = -1;
-    if (m_terms.size() == 1 && m_terms[0].first == 0) return m_terms[0].second;
-    return flat_node(m_main, false, m_terms.begin(), m_terms.end());
+    coef r = m_terms.size() == 1 && m_terms[0].first == 0 ? m_terms[0].second
+                                                            : flat_node(m_main, false, m_terms.begin(), m_terms.end());
+    m_terms.clear();
+    return r;
   }
 
  private:
+  void finish_row() {
+    // room first: refused, the row is still the builder's
+    if (m_terms.size() == m_terms.capacity()) m_terms.reserve(2 * m_terms.size() + 16);
+    m_terms.push_back({m_deg, m_build.finish()});
+  }
   const t_flatvars& init(const t_flatvars& vars, const t_powlayout& L) {
     m_ordered.n = L.nv;
     for (int l = 0; l < L.nv; ++l) m_ordered.v[l] = vars.v[L.order[l]], m_levels[l] = l;
@@ -642,7 +655,8 @@ coef assemble(const t_flatvars& vars, const t_powlayout& L, const std::vector<ui
       const int bits = L.shift[l - 1] - L.shift[l];
       ex[l] = (int32_t)((k >> L.shift[l]) & ((uint64_t(1) << bits) - 1));
     }
-    out.add(ex, value(i, ex));
+    coef& s = out.slot(ex);
+    s = value(i, ex);
   }
   return out.finish();
 }
@@ -763,18 +777,26 @@ coef walk_rows(t_cctx* ctx, t_variable* main, const t_linear& lin, unsigned n, N
   const uint64_t least = std::max<uint64_t>(1, flat_jobproducts());
   if (workers > 1 && work > (uint64_t)g_zlk_polymul_parpairs)
     R = std::min<uint64_t>({(uint64_t)n + 1, (uint64_t)kFlatRangesPerWorker * workers, work / least});
-  if (R > 1) {
-    struct t_body {
-      const decltype(rows)* f;
-      void run(t_cctx*, int t0, int t1) const { (*f)(t0, t1); }
-    } body{&rows};
-    zlk_run_ranges(ctx, body, (int)n + 1, cum.data(), (int)R);
-  } else {
-    rows(0, (int)n + 1);
+  try {
+    if (R > 1) {
+      struct t_body {
+        const decltype(rows)* f;
+        void run(t_cctx*, int t0, int t1) const { (*f)(t0, t1); }
+      } body{&rows};
+      zlk_run_ranges(ctx, body, (int)n + 1, cum.data(), (int)R);
+    } else {
+      rows(0, (int)n + 1);
+    }
+    std::vector<std::pair<int, coef>> terms;
+    terms.reserve(n + 1);
+    for (unsigned t = 0; t <= n; ++t) terms.push_back({(int)((uint64_t)t * (uint64_t)lin.deg[0]), row[t]});
+    return flat_node(main, false, terms.begin(), terms.end());
+  } catch (...) {
+    // memory refused (error 436): the rows finished go (a node refused
+    // leaves them where they were)
+    for (coef& c : row) annulcoef(&c);
+    throw;
   }
-  std::vector<std::pair<int, coef>> terms;
-  for (unsigned t = 0; t <= n; ++t) terms.push_back({(int)((uint64_t)t * (uint64_t)lin.deg[0]), row[t]});
-  return flat_node(main, false, terms.begin(), terms.end());
 }
 }  // namespace
 
@@ -893,9 +915,13 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         return quotient(lin.flip[l] ? -p : p, j * lin.a);
       };
       auto emit = [&](auto& st, const int32_t* e, int64_t v, bool) {
-        if (!fractions) return st.out.add(e, intmp_ll2coef(v));
+        coef& s = st.out.slot(e);
+        if (!fractions) {
+          s = intmp_ll2coef(v);
+          return;
+        }
         mpz_set_si(st.w->tmp.v, v);
-        st.out.add(e, finish(*st.w, st.w->tmp.v, e));
+        s = finish(*st.w, st.w->tmp.v, e);
       };
       auto drop = [](auto&, int64_t) {};
       if (nv >= 2) {
@@ -943,15 +969,17 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
       };
       auto emit = [&](auto& st, const int32_t* e, const t_num& v, bool mine) {
         __mpz_struct* z = const_cast<__mpz_struct*>(v.z);
+        coef& s = st.out.slot(e);
         if (!fractions) {
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
-          return st.out.add(e, move2coef(p));
+          s = move2coef(p);
+          return;
         }
         if (!mine || zlk_mpz_ownlimb(z)) {
           mpz_set(st.w->tmp.v, z);
-          st.out.add(e, reduce(*st.w, st.w->tmp.v, e, v));
+          s = reduce(*st.w, st.w->tmp.v, e, v);
         } else {
-          st.out.add(e, reduce(*st.w, z, e, v));
+          s = reduce(*st.w, z, e, v);
         }
         if (mine) drop(st, v);
       };
@@ -971,6 +999,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         int32_t ex[kMaxVars] = {0};
         for (unsigned k = 0; k <= n; ++k) {
           ex[0] = (int32_t)((uint64_t)k * (uint64_t)lin.deg[0]);
+          coef& s = st.out.slot(ex);
           __mpz_struct* z;
           if (k <= n / 2) {
             z = k ? const_cast<__mpz_struct*>(next(c0, 0, n - k + 1, k).z) : z0;
@@ -981,7 +1010,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
             if (odd) mpz_neg(z, z);
           }
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
-          st.out.add(ex, move2coef(p));
+          s = move2coef(p);
         }
         *out = st.out.finish();
       } else {

@@ -35,23 +35,31 @@ coef dense_exp(t_cctx* ctx, const polplein& p) {
   }
   const int N = w->getnivh(x);
   if (N < 0 || !polplein_spanfits(0, N)) return coef_zero();
-  coef* b = polplein_newcells(0, N);
+  // the cells made go with the result, or when memory is refused (error 436)
+  coef cells;
+  polplein_allocate(&cells, 0, N, x);
+  t_coef_owned held(cells);
+  coef* b = coef2polp(held.get()).cells;
   b[0] = C == 0 ? exponentiel_polynome(ctx, *p.getcoef(0)) : copycoef(*ctx->get1());
   for (int i = std::max(1, C); i <= N && !zlk_errorflag(); ++i) {
     // b_i keeps what the truncation leaves beside x^i
     t_tronccell cell(ctx, x, i);
     t_cctx* c = cell.get();
-    coef acc = coef_zero();
+    t_coef_owned acc(coef_zero());
     for (int j = std::max(C, 1); j <= std::min(B, i); ++j) {
       const coef& aj = *p.getcoef(j);
       if (zlk_iszero(aj) || zlk_iszero(b[i - j])) continue;
-      coef t = zlk_mulcoef(c, aj, 1, b[i - j], 1);
-      acc = zlk_addcoef(c, acc, 0, zlk_mulcoef(c, coef_creenumlong_init(c, j), 0, t, 0), 0);
+      t_coef_owned t(zlk_mulcoef(c, aj, 1, b[i - j], 1));
+      coef k = coef_creenumlong_init(c, j);
+      coef term = zlk_mulcoef(c, k, 0, t.take(), 0);
+      acc.reset(zlk_addcoef(c, acc.take(), 0, term, 0));
     }
-    if (!zlk_iszero(acc)) b[i] = zlk_mulcoef(c, acc, 0, coef_creenumden_init(1, i), 0);
+    if (!zlk_iszero(acc.get())) {
+      coef d = coef_creenumden_init(1, i);
+      b[i] = zlk_mulcoef(c, acc.take(), 0, d, 0);
+    }
   }
-  coef r = coef_zero();
-  polplein_set(&r, 0, N, x, b);
+  coef r = held.take();
   if (zlk_errorflag()) {
     annulcoef(&r);
     return coef_zero();
@@ -86,19 +94,15 @@ void exp_own(t_coef_vtable& r) {
 coef exponentiel_coef(t_cctx*, coef* c, int keep) { return exponentiel(takecoef(c, keep)); }
 
 coef exponentiel(coef s) {
-  if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO || s.flag == BH_DIVISOR) {
-    coef r = exponentiel_polynome(t_cctx::getLocalCctx(), s);
-    annulcoef(&s);
-    return r;
-  }
+  // s is read, and goes on return or when memory is refused (error 436)
+  t_coef_owned held(s);
+  if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO || s.flag == BH_DIVISOR)
+    return exponentiel_polynome(t_cctx::getLocalCctx(), held.get());
   // the whole series at once where its shape allows
   coef r;
-  if (zlk_flatrecur_exp(t_cctx::getLocalCctx(), s, &r)) {
-    annulcoef(&s);
-    return r;
-  }
+  if (zlk_flatrecur_exp(t_cctx::getLocalCctx(), held.get(), &r)) return r;
   auto f = [](t_cctx* ctx, const coef& b, const void*) { return exponentiel_polynome(ctx, b); };
-  return zlk_dense_truncated(s, f, nullptr);
+  return zlk_dense_truncated(held.take(), f, nullptr);
 }
 
 void serie_exp_register() {

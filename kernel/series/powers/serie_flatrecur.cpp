@@ -346,9 +346,40 @@ void numden(const coef& c, const __mpz_struct*& n, const __mpz_struct*& d, const
 }
 
 bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R, coef* out) {
-  mpz_t one, D, S, P1, Q1, w, r0, s0, f, t, den;
-  mpz_init_set_ui(one, 1);
-  mpz_inits(D, S, P1, Q1, w, r0, s0, f, t, den, nullptr);
+  t_builder out_terms{F, P, ctx->getMode() == ZLK_MODE_POLP, {}};
+  // What the recurrence holds, released on return and when memory is
+  // refused (error 436) part way; an integer initialised takes no memory.
+  struct t_held {
+    mpz_t one, D, S, P1, Q1, w, r0, s0, f, t, den;
+    mpq_t q;
+    std::vector<std::vector<std::pair<uint64_t, __mpz_struct>>> A;
+    std::vector<__mpz_struct> Spow;  // S^(k-1), zero where never set
+    std::vector<t_cell<__mpz_struct>> G;
+    std::vector<__mpz_struct> W;
+    std::vector<std::pair<uint64_t, coef>>* terms = nullptr;  // until they are built
+    t_held() {
+      mpz_inits(one, D, S, P1, Q1, w, r0, s0, f, t, den, nullptr);
+      mpq_init(q);
+    }
+    ~t_held() {
+      if (terms)
+        for (auto& x : *terms) annulcoef(&x.second);
+      for (auto& z : W) mpz_clear(&z);
+      clear_cells(G);
+      for (auto& z : Spow) mpz_clear(&z);
+      for (auto& v : A)
+        for (auto& x : v) mpz_clear(&x.second);
+      mpq_clear(q);
+      mpz_clears(one, D, S, P1, Q1, w, r0, s0, f, t, den, nullptr);
+    }
+  } h;
+  auto &one = h.one, &D = h.D, &S = h.S, &P1 = h.P1, &Q1 = h.Q1, &w = h.w, &r0 = h.r0, &s0 = h.s0, &f = h.f,
+       &den = h.den;
+  auto& q = h.q;
+  auto& A = h.A;
+  auto& G = h.G;
+  auto &Spow = h.Spow, &W = h.W;
+  mpz_set_ui(one, 1);
   mpz_set_ui(D, 1);
   const size_t nt = F.deg.size();
   for (size_t i = 0; i < nt; ++i) {
@@ -358,7 +389,7 @@ bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R
     mpz_lcm(D, D, d);
   }
   // the operand's steps: k, delta key, numerator over D (times w for powers)
-  std::vector<std::vector<std::pair<uint64_t, __mpz_struct>>> A((size_t)R.K + 1);
+  A.resize((size_t)R.K + 1);
   mpz_set_ui(w, 1);
   if (R.power) {
     const __mpz_struct *u, *wd;
@@ -382,20 +413,20 @@ bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R
     if (k < 1) continue;
     const __mpz_struct *n, *d;
     numden(*F.num[i], n, d, one);
-    __mpz_struct z;
-    mpz_init(&z);
-    mpz_divexact(&z, D, d);
-    mpz_mul(&z, &z, n);
-    mpz_mul(&z, &z, w);
-    A[k].push_back({P.delta(&F.exps[i * F.nv]), z});
+    A[k].emplace_back(P.delta(&F.exps[i * F.nv]), __mpz_struct{});
+    __mpz_struct* z = &A[k].back().second;
+    mpz_init(z);
+    mpz_divexact(z, D, d);
+    mpz_mul(z, z, n);
+    mpz_mul(z, z, w);
   }
-  std::vector<__mpz_struct> Spow((size_t)R.K + 1);  // S^(k-1)
+  Spow.resize((size_t)R.K + 1);
   for (int k = 1; k <= R.K; ++k) {
     mpz_init(&Spow[k]);
     if (k == 1) mpz_set_ui(&Spow[k], 1);
     else mpz_mul(&Spow[k], &Spow[k - 1], S);
   }
-  std::vector<t_cell<__mpz_struct>> G((size_t)R.M + 1);
+  G.resize((size_t)R.M + 1);
   {
     int zero[kVars] = {0};
     G[0].key.push_back(P.ikey(zero));
@@ -403,10 +434,7 @@ bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R
     mpz_init_set_ui(&G[0].num.back(), 1);
   }
   t_acc<__mpz_struct> acc(P.ibits);
-  std::vector<__mpz_struct> W;
-  t_builder out_terms{F, P, ctx->getMode() == ZLK_MODE_POLP, {}};
-  mpq_t q;
-  mpq_init(q);
+  h.terms = &out_terms.terms;
   mpz_set_ui(den, 1);
   auto emit = [&](int i) {
     const t_cell<__mpz_struct>& c = G[(size_t)i];
@@ -414,7 +442,9 @@ bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R
       mpz_mul(mpq_numref(q), r0, &c.num[g]);
       mpz_mul(mpq_denref(q), s0, den);
       mpq_canonicalize(q);
-      out_terms.terms.push_back({P.okey(c.key[g], R.xlo + i), copy2coef(q)});
+      // the term's place first: refused, no number is left outside it
+      out_terms.terms.push_back({P.okey(c.key[g], R.xlo + i), coef_zero()});
+      out_terms.terms.back().second = copy2coef(q);
     }
   };
   emit(0);
@@ -444,6 +474,7 @@ bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R
         for (size_t b = 0; b < g.key.size(); ++b) mpz_addmul(&acc.at(g.key[b] + dk), wa, &g.num[b]);
       }
       for (auto& z : W) mpz_clear(&z);
+      W.clear();
     }
     acc.take(G[(size_t)i]);
     mpz_mul_ui(den, den, (unsigned long)i);
@@ -457,16 +488,8 @@ bool run_exact(t_cctx* ctx, const t_flatin& F, const t_pack& P, const t_recur& R
       std::vector<__mpz_struct>().swap(done.num);
     }
   }
-  mpq_clear(q);
-  clear_cells(G);
-  for (auto& v : A)
-    for (auto& x : v) mpz_clear(&x.second);
-  for (int k = 1; k <= R.K; ++k) mpz_clear(&Spow[k]);
-  mpz_clears(one, D, S, P1, Q1, w, r0, s0, f, t, den, nullptr);
-  if (zlk_errorflag()) {
-    for (auto& x : out_terms.terms) annulcoef(&x.second);
-    return false;
-  }
+  if (zlk_errorflag()) return false;
+  h.terms = nullptr;  // the build releases what it has not placed
   *out = out_terms.build();
   return true;
 }

@@ -97,25 +97,26 @@ std::vector<const t_variable*> serie_log_variables(const coef& c) {
 }  // namespace
 
 coef serie_log_coef(t_cctx* ctx, coef* c, int keep) {
-  coef s = takecoef(c, keep);
-  const coef* a0 = constant_term(s);
+  // what the sum holds goes on return, and when memory is refused (error 436)
+  t_coef_owned s(takecoef(c, keep));
+  const coef* a0 = constant_term(s.get());
   if (!a0 || zlk_iszero(*a0)) {
     zlk_runerror(ctx, 1561);
-    annulcoef(&s);
     return coef_zero();
   }
-  coef a = copycoef(*a0);
+  t_coef_owned a(copycoef(*a0));
   // u = s/a0 - 1
-  coef u = zlk_mulcoef(ctx, s, 0, divcoef(ctx, copycoef(*ctx->get1()), 0, copycoef(a), 0), 0);
-  u = zlk_addcoef(ctx, u, 0, coef_creenumlong_init(ctx, -1), 0);
+  t_coef_owned inv(divcoef(ctx, *ctx->get1(), 1, a.get(), 1));
+  t_coef_owned u(zlk_mulcoef(ctx, s.take(), 0, inv.take(), 0));
+  coef m1 = coef_creenumlong_init(ctx, -1);
+  u.reset(zlk_addcoef(ctx, u.take(), 0, m1, 0));
   const t_variable* untruncated = nullptr;
-  const t_cut cut = zlk_errorflag() ? t_cut::no : truncation_cuts(ctx, u, false, untruncated, nullptr);
+  const t_cut cut = zlk_errorflag() ? t_cut::no : truncation_cuts(ctx, u.get(), false, untruncated, nullptr);
   if (cut != t_cut::yes) {
     if (!zlk_errorflag()) {
       if (cut == t_cut::untruncated) runerror_nottruncated(ctx, untruncated);
       else zlk_runerror(ctx, 1561);
     }
-    annulcoef(&a), annulcoef(&u);
     return coef_zero();
   }
   // The sum reaches the truncation's degree in each truncated variable: a
@@ -123,28 +124,23 @@ coef serie_log_coef(t_cctx* ctx, coef* c, int keep) {
   // product (as a quotient or an exponential of the same bound is), rather
   // than summed term by term for as long as it would take.
   if (const t_troncwork* w = ctx->getTroncwork()) {
-    for (const t_variable* v : serie_log_variables(u)) {
+    for (const t_variable* v : serie_log_variables(u.get())) {
       if (!ctx->isTruncatedVariable(v)) continue;
-      if (!zlk_densespan_fits(0, w->getnivh(v), sizeof(coef))) {
-        annulcoef(&a), annulcoef(&u);
-        return coef_zero();
-      }
+      if (!zlk_densespan_fits(0, w->getnivh(v), sizeof(coef))) return coef_zero();
     }
   }
   // log(1) is exactly 0: an exact series stays exact
-  coef r = coef_rec(a).cmp_egal_1(&a) ? coef_zero() : coef_rec(a).log(ctx, &a, 1);
-  annulcoef(&a);
+  t_coef_owned r(coef_rec(a.get()).cmp_egal_1(&a.get()) ? coef_zero() : coef_rec(a.get()).log(ctx, &a.get(), 1));
+  a.reset(coef_zero());
   // u^k has a truncated degree k at least: the sum ends
-  coef power = copycoef(u);
-  for (int k = 1; !zlk_iszero(power) && !zlk_errorflag(); ++k) {
-    coef term = zlk_mulcoef(ctx, copycoef(power), 0, coef_creenumden_init(k % 2 ? 1 : -1, k), 0);
-    r = zlk_addcoef(ctx, r, 0, term, 0);
-    power = zlk_mulcoef(ctx, power, 0, u, 1);
+  t_coef_owned power(copycoef(u.get()));
+  for (int k = 1; !zlk_iszero(power.get()) && !zlk_errorflag(); ++k) {
+    t_coef_owned p(copycoef(power.get()));
+    coef d = coef_creenumden_init(k % 2 ? 1 : -1, k);
+    coef term = zlk_mulcoef(ctx, p.take(), 0, d, 0);
+    r.reset(zlk_addcoef(ctx, r.take(), 0, term, 0));
+    power.reset(zlk_mulcoef(ctx, power.take(), 0, u.get(), 1));
   }
-  annulcoef(&power), annulcoef(&u);
-  if (zlk_errorflag()) {
-    annulcoef(&r);
-    return coef_zero();
-  }
-  return r;
+  if (zlk_errorflag()) return coef_zero();
+  return r.take();
 }

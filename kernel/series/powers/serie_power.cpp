@@ -517,11 +517,13 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
   zlk_reorder_truncated_first(&priv);
   // in the modes of numeric polynomial leaves they become series polynomials:
   // one road in every mode (a leaf kept from such a mode stays as it is)
-  coef b = zlk_mode_numleaves(caller) ? ordoncoef_leaves(&priv, s) : ordoncoef(&priv, s);
+  // the operand as the function reads it goes, also when memory is refused
+  // (error 436)
+  t_coef_owned b(zlk_mode_numleaves(caller) ? ordoncoef_leaves(&priv, s) : ordoncoef(&priv, s));
   int keep = 0;
-  mode_convert(&priv, &b, 0, 0, &keep);
-  coef r = f(&priv, b, arg);
-  annulcoef(&b);
+  mode_convert(&priv, &b.get(), 0, 0, &keep);
+  coef r = f(&priv, b.get(), arg);
+  b.reset(coef_zero());
   priv.popLocalCctx();
   r = ordoncoef(caller, r);
   keep = 0;

@@ -3,6 +3,7 @@
 // entries do (a sum of exactly 0.0 is the zero kind), since they are most of
 // the pairs of a numerical series.
 #pragma once
+#include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/records/records.h"
 #include "series/trunc/troncwork.h"
@@ -31,4 +32,19 @@ inline void fmacc_pair(t_cctx* ctx, coef* d, coef& a, coef& b, const t_troncwork
   const int cb = (unsigned char)b.flag, cd = (unsigned char)d->flag;
   if (TR == 0) coef_rec(a).fmaccnotr[cb][cd](ctx, d, a, 1, b, 1, flag);
   else coef_rec(a).fmacctr[cb][cd](ctx, d, a, 1, b, 1, W, flag);
+}
+
+// The value that acc(&r) accumulates into a new zero r. A product refused
+// memory (error 436) part way leaves r with the terms made so far: they are
+// the product's and go with the unwinding.
+template <class F>
+inline coef fmacc_fresh(F&& acc) {
+  coef r = coef_zero();
+  try {
+    acc(&r);
+  } catch (...) {
+    annulcoef(&r);
+    throw;
+  }
+  return r;
 }

@@ -297,14 +297,14 @@ void fmacc_cons(t_cctx* ctx, coef* dest, coef& Pc, int kp, coef& c, int kc, cons
 // cannot accumulate in place.
 template <int TR>
 coef mul_separate(t_cctx* ctx, coef& a, coef& b, const t_troncworkstack* W, int par) {
-  coef r = coef_zero();
-  if (a.flag == BH_POLP && b.flag == BH_POLP && coef2polp(a).var == coef2polp(b).var)
-    fmacc_polp<TR>(ctx, &r, a, b, W, par);
-  else if (a.flag == BH_POLP)
-    fmacc_cons<TR>(ctx, &r, a, 1, b, 1, W, par);
-  else
-    fmacc_cons<TR>(ctx, &r, b, 1, a, 1, W, par);
-  return r;
+  return fmacc_fresh([&](coef* r) {
+    if (a.flag == BH_POLP && b.flag == BH_POLP && coef2polp(a).var == coef2polp(b).var)
+      fmacc_polp<TR>(ctx, r, a, b, W, par);
+    else if (a.flag == BH_POLP)
+      fmacc_cons<TR>(ctx, r, a, 1, b, 1, W, par);
+    else
+      fmacc_cons<TR>(ctx, r, b, 1, a, 1, W, par);
+  });
 }
 
 bool truncated(t_cctx* ctx, const coef& P) { return ctx->isTruncatedVariable(coef2polp(P).var); }
@@ -312,9 +312,7 @@ bool truncated(t_cctx* ctx, const coef& P) { return ctx->isTruncatedVariable(coe
 }  // namespace
 
 coef Pmulpolp(t_cctx* ctx, const coef& A, const coef& B, int par) {
-  coef r = coef_zero();
-  fmacc_polp<0>(ctx, &r, A, B, nullptr, par);
-  return r;
+  return fmacc_fresh([&](coef* r) { fmacc_polp<0>(ctx, r, A, B, nullptr, par); });
 }
 
 void fmaccnotr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, int par) {
@@ -340,14 +338,10 @@ void fmacc_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, i
 }
 
 coef Pmulpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
-  coef r = coef_zero();
-  fmaccnotr_polppolp(ctx, &r, *a, ka, *b, kb, par);
-  return r;
+  return fmacc_fresh([&](coef* r) { fmaccnotr_polppolp(ctx, r, *a, ka, *b, kb, par); });
 }
 coef Pmulpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par) {
-  coef r = coef_zero();
-  fmacc_cons<0>(ctx, &r, *P, kp, *c, kc, nullptr, par);
-  return r;
+  return fmacc_fresh([&](coef* r) { fmacc_cons<0>(ctx, r, *P, kp, *c, kc, nullptr, par); });
 }
 coef Pmulconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par) {
   return Pmulpolpcons(ctx, P, kp, c, kc, par);
@@ -379,14 +373,10 @@ void fmacctr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
 }
 
 coef Pmultrpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par) {
-  coef r = coef_zero();
-  fmacctr_polppolp(ctx, &r, *a, ka, *b, kb, W, par);
-  return r;
+  return fmacc_fresh([&](coef* r) { fmacctr_polppolp(ctx, r, *a, ka, *b, kb, W, par); });
 }
 coef Pmultrpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, const t_troncworkstack* W, int par) {
-  coef r = coef_zero();
-  fmacctr_polpcons(ctx, &r, *P, kp, *c, kc, W, par);
-  return r;
+  return fmacc_fresh([&](coef* r) { fmacctr_polpcons(ctx, r, *P, kp, *c, kc, W, par); });
 }
 coef Pmultrconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, const t_troncworkstack* W, int par) {
   return Pmultrpolpcons(ctx, P, kp, c, kc, W, par);

@@ -678,13 +678,9 @@ void fmacctr_polypoly(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb,
 }
 
 coef Jmulpoly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
-  coef r = coef_zero();
-  fmaccnotr_polypoly(ctx, &r, *a, ka, *b, kb, par);
-  return r;
+  return fmacc_fresh([&](coef* r) { fmaccnotr_polypoly(ctx, r, *a, ka, *b, kb, par); });
 }
 
 coef Jmultrpoly_poly(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par) {
-  coef r = coef_zero();
-  fmacctr_polypoly(ctx, &r, *a, ka, *b, kb, W, par);
-  return r;
+  return fmacc_fresh([&](coef* r) { fmacctr_polypoly(ctx, r, *a, ka, *b, kb, W, par); });
 }

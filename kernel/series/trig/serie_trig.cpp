@@ -52,16 +52,22 @@ void split01(const coef& c, const coef*& c0, const coef*& c1, t_variable*& x) {
 // (E + s F) * f with F = 1/E, E = exp(i*c): the cosine (s = 1, f = 1/2) and
 // the sine (s = -1, f = -i/2).
 coef combine(t_cctx* ctx, coef* c, int keep, int s, coef f) {
-  coef E = sincoslin_an(ctx, *c);
-  dropcoef(c, keep);
-  if (zlk_errorflag()) {
-    annulcoef(&E);
-    annulcoef(&f);
-    return coef_zero();
+  // f, E and F are the combination's until handed on, also when memory is
+  // refused (error 436)
+  t_coef_owned factor(f);
+  t_coef_owned E(coef_zero());
+  try {
+    E.reset(sincoslin_an(ctx, *c));
+  } catch (...) {
+    dropcoef(c, keep);
+    throw;
   }
-  coef F = puissance(copycoef(E), -1);
-  if (s < 0) F = zlk_mulcoef(ctx, F, 0, *ctx->getneg1(), 1);
-  return zlk_mulcoef(ctx, zlk_addcoef(ctx, E, 0, F, 0), 0, f, 0);
+  dropcoef(c, keep);
+  if (zlk_errorflag()) return coef_zero();
+  t_coef_owned F(puissance(copycoef(E.get()), -1));
+  if (s < 0) F.reset(zlk_mulcoef(ctx, F.take(), 0, *ctx->getneg1(), 1));
+  coef sum = zlk_addcoef(ctx, E.take(), 0, F.take(), 0);
+  return zlk_mulcoef(ctx, sum, 0, factor.take(), 0);
 }
 }  // namespace
 
@@ -98,20 +104,18 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
     return coef_zero();
   }
   // the constant part: a real phase, or the exponential of a form in a later angle
-  coef R = copycoef(*ctx->get1());
+  // the constant part and the factors made go, also when memory is refused
+  // (error 436)
+  t_coef_owned R(copycoef(*ctx->get1()));
   const coef* phase = nullptr;
   if (c0 && is_realnumber(*c0)) {
     phase = c0;
   } else if (c0) {
-    annulcoef(&R);
-    R = sincoslin_an(ctx, *c0);
-    if (zlk_errorflag()) {
-      annulcoef(&R);
-      return coef_zero();
-    }
+    R.reset(coef_zero());
+    R.reset(sincoslin_an(ctx, *c0));
+    if (zlk_errorflag()) return coef_zero();
   }
   if (x->gettype() == t_variable::ekind_angular) {
-    annulcoef(&R);
     zlk_runerror(ctx, 319, x->getDisplayName());
     return coef_zero();
   }
@@ -123,9 +127,8 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
   coef factor;
   t_variable* w = varang_harmonic(ctx, x, slope, n, factor, &first);
   // exp(i*slope*x) = factor*w^n: the factor joins the constant part's
-  R = zlk_mulcoef(ctx, R, 0, factor, 0);
+  R.reset(zlk_mulcoef(ctx, R.take(), 0, factor, 0));
   if (!w) {
-    annulcoef(&R);
     if (!zlk_errorflag()) zlk_runerror(ctx, 115, x->getDisplayName());
     return coef_zero();
   }
@@ -135,12 +138,13 @@ coef sincoslin_an(t_cctx* ctx, const coef& c) {
     const char* a = x->getDisplayName();
     zlk_runwarning(ctx, 1560, a, w->getDisplayName(), a, a, a, a);
   }
-  coef r = coef_rec(c).crecoef(c.flag, w, n);
+  t_coef_owned r(coef_rec(c).crecoef(c.flag, w, n));
   if (phase && !(phase->flag == BH_DBL && coef2type<double>(*phase) == 0.0)) {
     coef ip = zlk_mulcoef(ctx, *phase, 1, *ctx->getI(), 1);
-    r = zlk_mulcoef(ctx, r, 0, coef_rec(ip).exp(ctx, &ip, 0), 0);
+    coef e = coef_rec(ip).exp(ctx, &ip, 0);
+    r.reset(zlk_mulcoef(ctx, r.take(), 0, e, 0));
   }
-  return zlk_mulcoef(ctx, r, 0, R, 0);
+  return zlk_mulcoef(ctx, r.take(), 0, R.take(), 0);
 }
 
 coef sincoslin(t_cctx* ctx, const coef& c, int which) {

@@ -168,7 +168,7 @@ def script(row, workers, with_statement=True):
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
-            "deriv", "deriv-workers", "scscp-read"}
+            "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow"}
 
 LEAKS = ["all"]
 
