@@ -11,11 +11,17 @@ list_variable* cree_listvar() {
 list_variable* duplist_variable(const list_variable* l) {
   list_variable* head = nullptr;
   list_variable** tail = &head;
-  for (; l; l = l->next) {
-    list_variable* c = cree_listvar();
-    c->variable = l->variable;
-    *tail = c;
-    tail = &c->next;
+  try {
+    for (; l; l = l->next) {
+      list_variable* c = cree_listvar();
+      c->variable = l->variable;
+      *tail = c;
+      tail = &c->next;
+    }
+  } catch (...) {
+    // memory refused (error 436): the cells copied so far go
+    list_var_delete(head);
+    throw;
   }
   return head;
 }

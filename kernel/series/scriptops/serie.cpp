@@ -81,7 +81,16 @@ t_serie::t_serie(const char* name, coef c, const std::vector<t_variable*>& vars,
   m_desc.append(cctx, vars);
 }
 
-t_serie::t_serie(const t_serie* o) : t_idcoef(o) { m_desc.copy(o->m_desc); }
+t_serie::t_serie(const t_serie* o) : t_idcoef(o) {
+  try {
+    m_desc.copy(o->m_desc);
+  } catch (...) {
+    // memory refused (error 436): the descriptor goes with its members, the
+    // copied coefficient is the derived class's to release
+    annulcoef(&m_coef);
+    throw;
+  }
+}
 
 t_serie::~t_serie() { reset(); }
 
