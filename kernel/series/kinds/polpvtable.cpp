@@ -173,16 +173,31 @@ int polp_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info
 coef polp_ord(coef* c) {
   t_cctx* x = t_cctx::getLocalCctx();
   polplein& p = coef2polp(*c);
-  coef r = coef_zero();
-  for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
-    coef a = ordonneran(x, *p.getcoef(d));
-    if (zlk_iszero(a)) continue;
-    if (d != 0) a = zlk_mulcoef(monomial_of_mode(x, p.var, d), 0, a, 0, {.par = 0});
-    zlk_inccoef_seq(x, &r, &a);
+  // the cells are taken one by one: memory refused (error 436) releases the
+  // sum so far and the cells not taken, as ordonneran does for a list
+  t_coef_owned r(coef_zero());
+  try {
+    for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
+      coef cell = handcoef(p.getcoef(d), 1);
+      t_coef_owned a(ordonneran(x, cell));
+      if (zlk_iszero(a.get())) continue;
+      if (d != 0) {
+        t_coef_owned m(monomial_of_mode(x, p.var, d));
+        a.reset(zlk_mulcoef(m.get(), 1, a.take(), 0, {.par = 0}));
+      }
+      coef sum = r.take(), term = a.take();
+      zlk_inccoef_seq(x, &sum, &term);
+      r.reset(sum);
+    }
+  } catch (...) {
+    for (int i = 0, n = p.getlen(); i < n; ++i) annulcoef(&p.cells[i]);
+    free(p.cells);
+    coef_setzero(*c);
+    throw;
   }
   free(p.cells);
   coef_setzero(*c);
-  return r;
+  return r.take();
 }
 
 // Reorder of the variables ranked from first to last; levels outside keep their shape.
