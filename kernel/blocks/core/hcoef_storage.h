@@ -145,7 +145,15 @@ void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
   size_t bytes;
   if (__builtin_mul_overflow(count, sizeof(E), &bytes)) zlk_nomemory(SIZE_MAX, "HDALcallocC");
   void* data = zlk_malloc(bytes ? bytes : 1, "HDALcallocC");
-  for (unsigned long long i = 0; i < count; ++i) hcoef_elem_make(hcoef_elem<P>(data, (int64_t)i));
+  unsigned long long i = 0;
+  try {
+    for (; i < count; ++i) hcoef_elem_make(hcoef_elem<P>(data, (int64_t)i));
+  } catch (...) {
+    // memory refused (error 436): the elements made go with the array
+    while (i > 0) hcoef_elem_clear(hcoef_elem<P>(data, (int64_t)--i));
+    free(data);
+    throw;
+  }
   return data;
 }
 template <class P>
