@@ -23,7 +23,8 @@ import sys
 import tempfile
 import time
 
-# name, setup statements (one a line), the statement (assigning r).
+# name, setup statements (one a line), the statement (assigning r), and
+# optionally statements run after it whose output a refusal must not change.
 ROWS = [
     # the arithmetic of each number kind
     ("dbl", "_modenum = NUMDBL$", "r = (1.5 + 2.25)^7/3 - sqrt(2.0)$"),
@@ -45,6 +46,13 @@ ROWS = [
     # dense blocks of long integers: their product by transforms over the workers
     ("polh-transforms", "_modenum = NUMRATMP$\n_mode = POLP$\ninithomogene(2, 90)$\nvarhomogene(x, y)$\n"
      "a = (3 + x + y)^45$\nhomogene(a)$\nb = a$", "r = a*b$"),
+    # homogeneous blocks multiplied block by block: dense blocks by the packed
+    # product, sparse ones pair by pair, their product tables built by the
+    # workers (whose notices would cut into the error's lines)
+    ("polh-blocks-dense", "_info off$\n_modenum = NUMRATMP$\n_mode = POLP$\ninithomogene(3, 12)$\nvarhomogene(x, y, z)$\n"
+     "a = (1 + x/3 + y + 2*z)^5$\nhomogene(a)$", "r = a*a$", "q = a*a$\nq - (1 + x/3 + y + 2*z)^10;"),
+    ("polh-blocks-sparse", "_info off$\n_modenum = NUMDBL$\n_mode = POLP$\ninithomogene(3, 12)$\nvarhomogene(x, y, z)$\n"
+     "b = 1 + x^4*y/5 + z^6 + y^2*z$\nhomogene(b)$", "r = b*b$", "q = b*b$\nq - (1 + x^4*y/5 + z^6 + y^2*z)^2;"),
     ("dbl-poly-pow", "_modenum = NUMDBL$", "r = (1 + x + y)^14$"),
     ("fpmp-poly-pow", "_modenum = NUMFPMP$", "r = (1/3 + x)^20$"),
     ("rat-poly-div", "_modenum = NUMRAT$\nT = ({x, 8})$\nusetronc(T)$", "r = 1/(1 - x/2 - x^2)$"),
@@ -110,10 +118,13 @@ def count_statements(text):
 
 
 def script(row, workers, with_statement=True):
-    name, setup, statement = row
+    name, setup, statement = row[:3]
+    # statements after the value that print the same whether it was refused or
+    # not: the work the refusal left half done, done again
+    again = row[3] + "\n" if len(row) > 3 else ""
     head = "_cpu = %d$\n%s\nr = 0$\n" % (workers, setup) if setup else "_cpu = %d$\nr = 0$\n" % workers
     body = (statement if with_statement else "r = 0$") + "\n"
-    return head, head + body + "r;\n" + PROBE + "\n"
+    return head, head + body + "r;\n" + again + PROBE + "\n"
 
 
 # The rows whose every refused allocation releases all the statement held:
