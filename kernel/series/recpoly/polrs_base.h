@@ -225,10 +225,16 @@ class t_polrs_base : public t_polr<P> {
     m_totalterm = count;
   }
   // The one-term list c*v^d, taking c over: a number with storage is left
-  // invalid, a cell as zero, a plain number unchanged.
+  // invalid, a cell as zero, a plain number unchanged; released when the node
+  // is refused (error 436).
   void init_set(C& c, t_variable* v, int d) {
     init_set(v, d, 1);
-    m_root = polrs_term_malloc<T>(d);
+    try {
+      m_root = polrs_term_malloc<T>(d);
+    } catch (...) {
+      polrs_coefclear(c);
+      throw;
+    }
     ::move(m_root->c, c);
   }
   T* insertnext(int d, T* after) {
