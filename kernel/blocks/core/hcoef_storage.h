@@ -23,6 +23,27 @@
 bool HDALkind_ready(int kind, const char* op);
 void* HDALcallocC(int count, int kind);
 void HDALfreeC(void* data, int count, int kind);
+// The new elements of a block being rebuilt: released with their array when
+// the rebuilding is refused memory (error 436), unless handed to the block.
+class t_hdalfill {
+ public:
+  t_hdalfill(int count, int kind) : m_data(HDALcallocC(count, kind)), m_count(count), m_kind(kind) {}
+  ~t_hdalfill() {
+    if (m_data) HDALfreeC(m_data, m_count, m_kind);
+  }
+  t_hdalfill(const t_hdalfill&) = delete;
+  t_hdalfill& operator=(const t_hdalfill&) = delete;
+  void* get() const { return m_data; }
+  void* take() {
+    void* d = m_data;
+    m_data = nullptr;
+    return d;
+  }
+
+ private:
+  void* m_data;
+  int m_count, m_kind;
+};
 
 // ---- index arrays: an 8-byte header holding the allocation's size, then the
 // n + 1 positions of 16 (compaction 1) or 32 bits (compaction 2); the pointer

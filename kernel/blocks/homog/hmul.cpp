@@ -326,13 +326,19 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
   std::unique_ptr<t_Hnumerators> nb = a == b ? nullptr : std::make_unique<t_Hnumerators>(b);
   const Hterme* A = na.s;
   const Hterme* B = nb ? nb->s : na.s;
-  Hterme* sums = Hterme_create(lo, hi);
   std::atomic<bool> failed{false};
   mpz_t den, t;
   mpz_init(den);
   mpz_init(t);
   mpq_t q;
-  mpq_init(q);
+  mpq_init(q);  // its denominator's limb: before anything is held
+  Hterme* sums;
+  try {
+    sums = Hterme_create(lo, hi);
+  } catch (...) {
+    mpq_clear(q);
+    throw;
+  }
   bool ok;
   try {
     {
