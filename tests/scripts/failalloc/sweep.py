@@ -129,7 +129,8 @@ def script(row, workers, with_statement=True):
 
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
-LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt"}
+LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
+            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse"}
 
 LEAKS = ["all"]
 
