@@ -47,15 +47,7 @@ coef addpolr(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
   }
   coef* inner = order < 0 ? y : x;
   const int keepi = order < 0 ? keepy : keepx;
-  coef e;
-  try {
-    if (order < 0) polr_convert_to_coef(e, px);
-    else polr_convert_to_coef(e, py);
-  } catch (...) {
-    if (!keepx) polr_deletecoef<A>(x);
-    if (!keepy) polr_deletecoef<B>(y);
-    throw;
-  }
+  coef e = polr_outer_to_coef<A, B>(order, x, keepx, y, keepy);
   if (order < 0 && !keepx) polr_deletecoef<A>(x);
   if (order > 0 && !keepy) polr_deletecoef<B>(y);
   return coef_rec(e).add[(unsigned char)inner->flag](ctx, &e, 0, inner, keepi, par);

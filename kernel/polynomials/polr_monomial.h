@@ -129,6 +129,23 @@ inline void polr_convert_to_coef(coef& out, const t_polrs_base<P, C, T, A>& p) {
   out = move2coef(q);
 }
 
+// Of two numeric polynomials in a cell each, the series form of the one whose
+// variable comes first (x when order < 0, else y), both only read; when it is
+// refused memory (error 436) the operands handed over go.
+template <class A, class B>
+inline coef polr_outer_to_coef(int order, coef* x, int keepx, coef* y, int keepy) {
+  coef e;
+  try {
+    if (order < 0) polr_convert_to_coef(e, coef2type<A>(*x));
+    else polr_convert_to_coef(e, coef2type<B>(*y));
+  } catch (...) {
+    if (!keepx) polr_deletecoef<A>(x);
+    if (!keepy) polr_deletecoef<B>(y);
+    throw;
+  }
+  return e;
+}
+
 // ---- series polynomial in one variable -> the context's representation:
 // the sum of its c*x^d (a dense numeric polynomial in POLPV when the cells are
 // numbers); s is only read ----

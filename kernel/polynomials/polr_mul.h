@@ -146,15 +146,7 @@ coef mulcoef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, const t_troncw
   }
   coef* inner = order < 0 ? b : a;
   const int keepi = order < 0 ? keepb : keepa;
-  coef t;
-  try {
-    if (order < 0) polr_convert_to_coef(t, pa);
-    else polr_convert_to_coef(t, pb);
-  } catch (...) {
-    if (!keepa) polr_deletecoef<A>(a);
-    if (!keepb) polr_deletecoef<B>(b);
-    throw;
-  }
+  coef t = polr_outer_to_coef<A, B>(order, a, keepa, b, keepb);
   coef r;
   try {
     if constexpr (polr_isdense<A>)
