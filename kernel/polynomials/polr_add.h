@@ -106,7 +106,12 @@ void polr_add_polr_same(t_cctx* ctx, t_polrs_base<P, C, T, A>& res, t_polrs_base
   if (keepx) {
     P t;
     t.copy(static_cast<P&>(x));
-    return polr_add_polr_same(ctx, res, t, 0, y, keepy, par);
+    try {
+      return polr_add_polr_same(ctx, res, t, 0, y, keepy, par);
+    } catch (...) {
+      t.clear();
+      throw;
+    }
   }
   t_polr_roundkeep<C> round;
   T* px = x.getrootterm();
@@ -119,37 +124,49 @@ void polr_add_polr_same(t_cctx* ctx, t_polrs_base<P, C, T, A>& res, t_polrs_base
     tail = &n->next;
     lastnode = n;
   };
-  while (px && py) {
-    if (px->deg < py->deg) {
-      T* n = px;
-      px = px->next;
-      append(n);
-    } else if (py->deg < px->deg) {
-      T* s = py;
-      py = py->next;
-      T* n;
-      polrs_term_move_or_copy(n, s, keepy);
-      append(n);
-    } else {
-      T* n = px;
-      T* s = py;
-      px = px->next;
-      py = py->next;
-      polr_add_detail::addin(n->c, s->c);
-      if (!keepy) polrs_term_free(s);
-      if (zlk_iszero(n->c)) polrs_term_free(n);
-      else append(n);
+  int dmax;
+  try {
+    // a node is taken from its list only once the step that may be refused
+    // memory (error 436) is done: an unwinding finds each in one list
+    while (px && py) {
+      if (px->deg < py->deg) {
+        T* n = px;
+        px = px->next;
+        append(n);
+      } else if (py->deg < px->deg) {
+        T* s = py;
+        T* next = py->next;
+        T* n;
+        polrs_term_move_or_copy(n, s, keepy);
+        py = next;
+        append(n);
+      } else {
+        T* n = px;
+        T* s = py;
+        polr_add_detail::addin(n->c, s->c);
+        px = px->next;
+        py = py->next;
+        if (!keepy) polrs_term_free(s);
+        if (zlk_iszero(n->c)) polrs_term_free(n);
+        else append(n);
+      }
     }
-  }
-  int dmax = lastnode ? lastnode->deg : 0;
-  if (px) {
+    dmax = lastnode ? lastnode->deg : 0;
+    if (px) {
+      *tail = px;
+      dmax = x.getdegreemax();
+    } else if (py) {
+      polrs_lterm_move_or_copy(tail, &py, keepy);
+      dmax = y.getdegreemax();
+    } else {
+      *tail = nullptr;
+    }
+  } catch (...) {
+    // x holds the sum so far and the rest of its nodes, y the nodes not taken
     *tail = px;
-    dmax = x.getdegreemax();
-  } else if (py) {
-    polrs_lterm_move_or_copy(tail, &py, keepy);
-    dmax = y.getdegreemax();
-  } else {
-    *tail = nullptr;
+    x.setrootterm(head);
+    if (!keepy) y.setrootterm(py);
+    throw;
   }
   r.init_set(x.getvar(), dmax, 0);
   r.setrootterm(head);
@@ -306,15 +323,36 @@ void polr_add_polr_same_difftype(t_cctx* ctx, R& res, A& x, int keepx, B& y, int
   } else if constexpr (std::is_same_v<A, R>) {
     R t;
     move_or_copy(t, y, keepy);
-    polr_add_polr_same(ctx, res, x, keepx, t, 0, par);
+    try {
+      polr_add_polr_same(ctx, res, x, keepx, t, 0, par);
+    } catch (...) {
+      clear(t);  // the converted operand, left whole by the sum
+      throw;
+    }
   } else if constexpr (std::is_same_v<B, R>) {
     R t;
     move_or_copy(t, x, keepx);
-    polr_add_polr_same(ctx, res, t, 0, y, keepy, par);
+    try {
+      polr_add_polr_same(ctx, res, t, 0, y, keepy, par);
+    } catch (...) {
+      clear(t);
+      throw;
+    }
   } else {
     R t, u;
     move_or_copy(t, x, keepx);
-    move_or_copy(u, y, keepy);
-    polr_add_polr_same(ctx, res, t, 0, u, 0, par);
+    try {
+      move_or_copy(u, y, keepy);
+    } catch (...) {
+      clear(t);
+      throw;
+    }
+    try {
+      polr_add_polr_same(ctx, res, t, 0, u, 0, par);
+    } catch (...) {
+      clear(t);
+      clear(u);
+      throw;
+    }
   }
 }

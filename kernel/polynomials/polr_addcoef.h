@@ -30,21 +30,26 @@ coef addpolr(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
   const int order = ctx->compareOrder(px.getvar(), py.getvar());
   if (order == 0) {
     R r;
-    polr_add_polr_same_difftype(ctx, r, px, keepx, py, keepy, par);
+    r.setempty();
+    try {
+      polr_add_polr_same_difftype(ctx, r, px, keepx, py, keepy, par);
+    } catch (...) {
+      // memory refused (error 436): the sum so far and the operands handed
+      // over go, each left whole by the sum
+      clear(r);
+      if (!keepx) polr_deletecoef<A>(x);
+      if (!keepy && y != x) polr_deletecoef<B>(y);
+      throw;
+    }
     if (!keepx) coef_setzero(*x);
     if (!keepy) coef_setzero(*y);
     return move2coef(r);
   }
   coef* inner = order < 0 ? y : x;
   const int keepi = order < 0 ? keepy : keepx;
-  coef e;
-  if (order < 0) {
-    polr_convert_to_coef(e, px);
-    if (!keepx) polr_deletecoef<A>(x);
-  } else {
-    polr_convert_to_coef(e, py);
-    if (!keepy) polr_deletecoef<B>(y);
-  }
+  coef e = polr_outer_to_coef<A, B>(order, x, keepx, y, keepy);
+  if (order < 0 && !keepx) polr_deletecoef<A>(x);
+  if (order > 0 && !keepy) polr_deletecoef<B>(y);
   return coef_rec(e).add[(unsigned char)inner->flag](ctx, &e, 0, inner, keepi, par);
 }
 
@@ -72,8 +77,17 @@ coef addseries(t_cctx* ctx, coef* x, int keepx, coef* y, int keepy, int par) {
 template <bool SAME, class P, class N, class R>
 coef addcst(t_cctx* ctx, coef* x, int keepx, coef* c, int keepc, int par) {
   R r;
-  if constexpr (SAME) polr_add_polr_cst_same(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
-  else polr_add_polr_cst_diff(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
+  r.setempty();
+  try {
+    if constexpr (SAME) polr_add_polr_cst_same(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
+    else polr_add_polr_cst_diff(ctx, r, coef2type<P>(*x), keepx, coef2type<N>(*c), keepc, par);
+  } catch (...) {
+    // memory refused (error 436): the sum so far and the operands handed over go
+    clear(r);
+    if (!keepx) polr_deletecoef<P>(x);
+    if (!keepc) annulcoef(c);
+    throw;
+  }
   if (!keepx) coef_setzero(*x);
   if (!keepc) coef_setzero(*c);
   return move2coef(r);

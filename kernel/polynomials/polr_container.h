@@ -24,6 +24,22 @@ inline void clear(t_polrs_base<P, C, T, A>& p) {
   p.clear();
 }
 
+// The nodes of p freed and p left empty, the numbers of the nodes before
+// `unset` released (none when it is null: no number was made).
+template <class P, class C, class T, class A>
+inline void polrs_freenodes(t_polrs_base<P, C, T, A>& p, const T* unset) {
+  T* t = p.getrootterm();
+  bool made = unset != nullptr;
+  while (t) {
+    T* n = t->next;
+    if (t == unset) made = false;
+    if (made) polrs_coefclear(t->c);
+    T::allocator_t::free(t);
+    t = n;
+  }
+  p.setempty();
+}
+
 // ---- shape copy: the source's variable and degrees, raw numbers ----
 // Dense: zero-filled storage of the source's range (none for an empty
 // source); the destination's term count word is not touched.
@@ -33,25 +49,45 @@ inline void copy_nocontent(t_polrd_base<PD, TD, AD>& dst, const t_polrd_base<PS,
 }
 // Sparse: the source's variable, highest degree and count, and a chain of its
 // degrees whose coefficients the caller writes before anything reads them.
+// A node refused (error 436) leaves dst empty, the nodes made freed.
 template <class PD, class CD, class TD, class AD, class PS, class CS, class TS, class AS>
 inline void copy_nocontent(t_polrs_base<PD, CD, TD, AD>& dst, const t_polrs_base<PS, CS, TS, AS>& src) {
   dst.init_set(src.getvar(), src.getdegreemax(), src.gettotalterm());
   TD* last = nullptr;
-  for (const TS* t = src.getrootterm(); t; t = t->next) last = dst.insertnext(t->deg, last);
+  try {
+    for (const TS* t = src.getrootterm(); t; t = t->next) last = dst.insertnext(t->deg, last);
+  } catch (...) {
+    polrs_freenodes(dst, static_cast<const TD*>(nullptr));
+    throw;
+  }
 }
 
 // ---- deep copy, element by element converted to the destination's numbers ----
+// A number refused (error 436) leaves dst empty, every number and cell or node
+// made released.
 template <class PD, class TD, class AD, class PS, class TS, class AS>
 inline void copy(t_polrd_base<PD, TD, AD>& dst, const t_polrd_base<PS, TS, AS>& src) {
   copy_nocontent(dst, src);
   auto d = dst.getiter();
-  for (auto s = src.getiter(); s.end(); s.next(), d.next()) polr_copyelem(*d.getcoef(), *s.getcoef());
+  TD* const first = d.getcoef();
+  try {
+    for (auto s = src.getiter(); s.end(); s.next(), d.next()) polr_copyelem(*d.getcoef(), *s.getcoef());
+  } catch (...) {
+    for (TD* c = first; c != d.getcoef(); ++c) ::clear(*c);
+    dst.clear_nocontent();
+    throw;
+  }
 }
 template <class PD, class CD, class TD, class AD, class PS, class CS, class TS, class AS>
 inline void copy(t_polrs_base<PD, CD, TD, AD>& dst, const t_polrs_base<PS, CS, TS, AS>& src) {
   copy_nocontent(dst, src);
   TD* d = dst.getrootterm();
-  for (const TS* s = src.getrootterm(); s; s = s->next, d = d->next) polr_copyelem(d->c, s->c);
+  try {
+    for (const TS* s = src.getrootterm(); s; s = s->next, d = d->next) polr_copyelem(d->c, s->c);
+  } catch (...) {
+    polrs_freenodes(dst, d);
+    throw;
+  }
 }
 
 // ---- hand-over: the same class takes the storage as it is, another class

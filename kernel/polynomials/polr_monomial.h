@@ -97,8 +97,15 @@ inline void polr_convert_to_coef(coef& out, const t_polrd_base<P, T, A>& p) {
   }
   coef* cells = polplein_newcells(lo, hi);
   coef* c = cells;
-  for (auto it = src.getiter(); it.end(); it.next(), ++c)
-    if (!zlk_iszero(*it.getcoef())) *c = polr_bridge_detail::num2coef(*it.getcoef(), true);
+  try {
+    for (auto it = src.getiter(); it.end(); it.next(), ++c)
+      if (!zlk_iszero(*it.getcoef())) *c = polr_bridge_detail::num2coef(*it.getcoef(), true);
+  } catch (...) {
+    // memory refused (error 436): the numbers made go with their cells
+    while (c != cells) annulcoef(--c);
+    free(cells);
+    throw;
+  }
   polplein_set(&out, lo, hi, p.getvar(), cells);
 }
 // Sparse into polynome with the same degrees, highest degree and count; no
@@ -108,12 +115,35 @@ inline void polr_convert_to_coef(coef& out, const t_polrs_base<P, C, T, A>& p) {
   polynome q;
   q.init_set(p.getvar(), p.getdegreemax(), p.gettotalterm());
   terme* last = nullptr;
-  for (T* t = p.getrootterm(); t; t = t->next) {
-    last = q.insertnext(t->deg, last);
-    last->c = polr_bridge_detail::num2coef(t->c, true);
+  try {
+    for (T* t = p.getrootterm(); t; t = t->next) {
+      last = q.insertnext(t->deg, last);
+      last->c = coef_zero();
+      last->c = polr_bridge_detail::num2coef(t->c, true);
+    }
+  } catch (...) {
+    q.clear();  // memory refused (error 436): the terms made go
+    throw;
   }
   if (!q.getrootterm()) q.setvar(nullptr);
   out = move2coef(q);
+}
+
+// Of two numeric polynomials in a cell each, the series form of the one whose
+// variable comes first (x when order < 0, else y), both only read; when it is
+// refused memory (error 436) the operands handed over go.
+template <class A, class B>
+inline coef polr_outer_to_coef(int order, coef* x, int keepx, coef* y, int keepy) {
+  coef e;
+  try {
+    if (order < 0) polr_convert_to_coef(e, coef2type<A>(*x));
+    else polr_convert_to_coef(e, coef2type<B>(*y));
+  } catch (...) {
+    if (!keepx) polr_deletecoef<A>(x);
+    if (!keepy) polr_deletecoef<B>(y);
+    throw;
+  }
+  return e;
 }
 
 // ---- series polynomial in one variable -> the context's representation:

@@ -128,22 +128,38 @@ coef mulcoef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, const t_troncw
   const int order = ctx->compareOrder(pa.getvar(), pb.getvar());
   if (order == 0) {
     R r;
-    if (tws) polr_multr_polr_same(ctx, r, pa, keepa, pb, keepb, tws, par);
-    else polr_mul_polr_same(r, pa, keepa, pb, keepb, par);
+    r.setempty();
+    try {
+      if (tws) polr_multr_polr_same(ctx, r, pa, keepa, pb, keepb, tws, par);
+      else polr_mul_polr_same(r, pa, keepa, pb, keepb, par);
+    } catch (...) {
+      // memory refused (error 436): the product so far and the operands
+      // handed over go (one given as both, once)
+      clear(r);
+      if (!keepa) polr_deletecoef<A>(a);
+      if (!keepb && b != a) polr_deletecoef<B>(b);
+      throw;
+    }
     if (!keepa) coef_setzero(*a);
     if (!keepb) coef_setzero(*b);
     return move2coef(r);
   }
   coef* inner = order < 0 ? b : a;
   const int keepi = order < 0 ? keepb : keepa;
-  coef t;
-  if (order < 0) polr_convert_to_coef(t, pa);
-  else polr_convert_to_coef(t, pb);
+  coef t = polr_outer_to_coef<A, B>(order, a, keepa, b, keepb);
   coef r;
-  if constexpr (polr_isdense<A>)
-    r = tws ? Pmultrpolpcons(ctx, &t, 0, inner, keepi, tws, par) : Pmulpolpcons(ctx, &t, 0, inner, keepi, par);
-  else
-    r = tws ? Jmultrpoly_cst(ctx, &t, 0, inner, keepi, tws, par) : Jmulpoly_cst(ctx, &t, 0, inner, keepi, par);
+  try {
+    if constexpr (polr_isdense<A>)
+      r = tws ? Pmultrpolpcons(ctx, &t, 0, inner, keepi, tws, par) : Pmulpolpcons(ctx, &t, 0, inner, keepi, par);
+    else
+      r = tws ? Jmultrpoly_cst(ctx, &t, 0, inner, keepi, tws, par) : Jmulpoly_cst(ctx, &t, 0, inner, keepi, par);
+  } catch (...) {
+    // the copy and the inner operand were the product's; the copied one is ours
+    if (order < 0 && !keepa) polr_deletecoef<A>(a);
+    if (order > 0 && !keepb) polr_deletecoef<B>(b);
+    if (!keepi) coef_setzero(*inner);
+    throw;
+  }
   if (order < 0 && !keepa) polr_deletecoef<A>(a);
   if (order > 0 && !keepb) polr_deletecoef<B>(b);
   if (!keepi) coef_setzero(*inner);

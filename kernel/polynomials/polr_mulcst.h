@@ -42,8 +42,18 @@ void fresh(t_polrs_base<PR, CR, NR, AR>& res, const t_polrs_base<P, C, N, A>& p,
   uint32_t n = 0;
   const N* s = p.getrootterm();
   for (; s && s->deg <= hi; s = s->next, ++n) {
-    last = res.insertnext(s->deg, last);
-    allocate(last->c);
+    // the number made before the node is linked: res stays one to clear
+    NR* t = polrs_term_malloc<NR>(s->deg);
+    try {
+      allocate(t->c);
+    } catch (...) {
+      NR::allocator_t::free(t);
+      throw;
+    }
+    NR** link = last ? &last->next : res.getprootterm();
+    t->next = *link;
+    *link = t;
+    last = t;
     mul(last->c, s->c, x);
   }
   if (s) {
@@ -136,11 +146,20 @@ namespace polr_mulcst_detail {
 template <class N, class P, class R>
 coef cstcoef(t_cctx* ctx, coef* a, int keepa, coef* b, int keepb, const t_troncworkstack* tws) {
   R r;
+  r.setempty();
   P& p = coef2type<P>(*b);
   N& k = coef2type<N>(*a);
-  if (tws) polr_multr_polr_cst(ctx, r, p, keepb, k, keepa, tws);
-  else if constexpr (std::is_same_v<P, R>) polr_mul_polr_cst_same(r, p, keepb, k, keepa);
-  else polr_mul_polr_cst_diff(r, p, keepb, k, keepa);
+  try {
+    if (tws) polr_multr_polr_cst(ctx, r, p, keepb, k, keepa, tws);
+    else if constexpr (std::is_same_v<P, R>) polr_mul_polr_cst_same(r, p, keepb, k, keepa);
+    else polr_mul_polr_cst_diff(r, p, keepb, k, keepa);
+  } catch (...) {
+    // memory refused (error 436): the product so far and the operands handed over go
+    clear(r);
+    if (!keepb) polr_deletecoef<P>(b);
+    if (!keepa) annulcoef(a);
+    throw;
+  }
   if (!keepa) coef_setzero(*a);
   if (!keepb) coef_setzero(*b);
   return move2coef(r);

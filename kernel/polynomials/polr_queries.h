@@ -52,7 +52,12 @@ inline coef polr_ord_coef(coef* c) {
   t_cctx* x = t_cctx::getLocalCctx();
   if (const int leaf = mode_getcoefflag(x); ordoncoef_leaves_follow_mode() && (leaf == BH_POLY || leaf == BH_POLP)) {
     coef s = coef_zero();
-    polr_convert_to_coef(s, p);
+    try {
+      polr_convert_to_coef(s, p);
+    } catch (...) {
+      clear(p);  // taken from the cell: it goes with the refusal (error 436)
+      throw;
+    }
     clear(p);
     return ordonneran(x, s);
   }

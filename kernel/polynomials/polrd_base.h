@@ -111,9 +111,15 @@ class t_polrd_base : public t_polr<P> {
     m_degmax = dmax;
     m_coefs = cells;
   }
-  // x*v^d, taking x over (a number with storage is left invalid).
+  // x*v^d, taking x over (a number with storage is left invalid), also when
+  // the cell is refused (error 436): x is released then.
   void init_set(T& x, t_variable* v, int d) {
-    init_set(v, d, d);
+    try {
+      init_set(v, d, d);
+    } catch (...) {
+      ::clear(x);
+      throw;
+    }
     move(*m_coefs, x);
   }
   // Zero cells over [dmin, dmax].

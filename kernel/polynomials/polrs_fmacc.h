@@ -110,6 +110,9 @@ class t_nodebatch {
     }
     ND* t = static_cast<ND*>(buf_[used_++]);
     t->deg = d;
+    // the invalid state until its number is made, as polrs_term_malloc gives it
+    using C = std::remove_reference_t<decltype(t->c)>;
+    if constexpr (polr_ownsmem<C>) std::memset(&t->c, 0, sizeof(C));
     return t;
   }
 

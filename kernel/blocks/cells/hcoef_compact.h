@@ -34,8 +34,15 @@ void zlk_Hcoef_Hcompact_compress_an(Hcoef* b) {
     return;
   }
   slot[n] = (t_pos)N;
-  void* data = HDALcallocC(n, kind);
-  for (int i = 0; i < n; ++i) hcoef_elem_assign(hcoef_elem<P>(data, i), hcoef_elem<P>(b->data, slot[i]));
+  void* data;
+  try {
+    t_hdalfill fill(n, kind);
+    for (int i = 0; i < n; ++i) hcoef_elem_assign(hcoef_elem<P>(fill.get(), i), hcoef_elem<P>(b->data, slot[i]));
+    data = fill.take();
+  } catch (...) {
+    Hcompact_free(N, F::code, index);  // memory refused (error 436): the block stays as it was
+    throw;
+  }
   HDALfreeC(b->data, N, kind);
   b->data = data;
   b->index = index;
@@ -48,11 +55,11 @@ template <class P, class F>
 void zlk_Hcoef_Hcompact_uncompress_an(Hcoef* b) {
   const int n = (int)b->count, kind = b->kind;
   const int N = F::get(b, n);
-  void* data = HDALcallocC(N, kind);
-  for (int i = 0; i < n; ++i) hcoef_elem_assign(hcoef_elem<P>(data, F::get(b, i)), hcoef_elem<P>(b->data, i));
+  t_hdalfill data(N, kind);
+  for (int i = 0; i < n; ++i) hcoef_elem_assign(hcoef_elem<P>(data.get(), F::get(b, i)), hcoef_elem<P>(b->data, i));
   HDALfreeC(b->data, n, kind);
   Hcompact_free(n, b->compact, b->index);
-  b->data = data;
+  b->data = data.take();
   b->index = nullptr;
   b->count = (uint32_t)N;
   b->compact = eBHTypeCompact_NO;

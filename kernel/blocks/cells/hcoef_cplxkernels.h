@@ -94,9 +94,9 @@ int zlk_Hcoef_affectcoef_zeroHcoef(Hcoef* b, int pos, coef*) {
 template <class S, class D>
 void zlk_Hcoef_convert_cplx2reel(Hcoef* b, eBHTypeCoef target) {
   const int64_t n = b->count;
-  void* data = HDALcallocC((int)n, target);
-  for (int64_t i = 0; i < n; ++i) real(hcoef_elem<D>(data, i), hcoef_elem<S>(b->data, i));
-  Hcoef_replace(b, data, target);
+  t_hdalfill data((int)n, target);
+  for (int64_t i = 0; i < n; ++i) real(hcoef_elem<D>(data.get(), i), hcoef_elem<S>(b->data, i));
+  Hcoef_replace(b, data.take(), target);
 }
 
 // ---- products by a constant (payload read as C) ----
@@ -119,16 +119,16 @@ template <int K, class R, class S, class C>
 void real_mul_cst_indice_cplxHcoef(Hcoef* b, int first, int n, coef const* c) {
   const auto& k = hcoef_detail::cstval<C>(c);
   const int64_t count = b->count, end = (int64_t)first + n;
-  void* data = HDALcallocC((int)count, K);
+  t_hdalfill data((int)count, K);
   for (int64_t i = 0; i < count; ++i) {
-    auto& d = hcoef_elem<R>(data, i);
+    auto& d = hcoef_elem<R>(data.get(), i);
     const auto& s = hcoef_elem<S>(b->data, i);
     if (i >= first && i < end)
       mul(d, k, s);
     else
       hcoef_detail::conv(d, s);
   }
-  Hcoef_replace(b, data, K);
+  Hcoef_replace(b, data.take(), K);
 }
 template <int K, class R, class S, class C>
 void real_mul_cst_cplxHcoef(Hcoef* b, coef const* c) {

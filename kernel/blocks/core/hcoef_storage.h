@@ -23,6 +23,27 @@
 bool HDALkind_ready(int kind, const char* op);
 void* HDALcallocC(int count, int kind);
 void HDALfreeC(void* data, int count, int kind);
+// The new elements of a block being rebuilt: released with their array when
+// the rebuilding is refused memory (error 436), unless handed to the block.
+class t_hdalfill {
+ public:
+  t_hdalfill(int count, int kind) : m_data(HDALcallocC(count, kind)), m_count(count), m_kind(kind) {}
+  ~t_hdalfill() {
+    if (m_data) HDALfreeC(m_data, m_count, m_kind);
+  }
+  t_hdalfill(const t_hdalfill&) = delete;
+  t_hdalfill& operator=(const t_hdalfill&) = delete;
+  void* get() const { return m_data; }
+  void* take() {
+    void* d = m_data;
+    m_data = nullptr;
+    return d;
+  }
+
+ private:
+  void* m_data;
+  int m_count, m_kind;
+};
 
 // ---- index arrays: an 8-byte header holding the allocation's size, then the
 // n + 1 positions of 16 (compaction 1) or 32 bits (compaction 2); the pointer
@@ -145,7 +166,15 @@ void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
   size_t bytes;
   if (__builtin_mul_overflow(count, sizeof(E), &bytes)) zlk_nomemory(SIZE_MAX, "HDALcallocC");
   void* data = zlk_malloc(bytes ? bytes : 1, "HDALcallocC");
-  for (unsigned long long i = 0; i < count; ++i) hcoef_elem_make(hcoef_elem<P>(data, (int64_t)i));
+  unsigned long long i = 0;
+  try {
+    for (; i < count; ++i) hcoef_elem_make(hcoef_elem<P>(data, (int64_t)i));
+  } catch (...) {
+    // memory refused (error 436): the elements made go with the array
+    while (i > 0) hcoef_elem_clear(hcoef_elem<P>(data, (int64_t)--i));
+    free(data);
+    throw;
+  }
   return data;
 }
 template <class P>

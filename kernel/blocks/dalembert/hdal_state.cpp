@@ -148,22 +148,36 @@ const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p) {
   // the table installed when it returns
   st_zlk_threadal_slot* lock = zlk_threadarraylock(s_dal.locks, d, 4 * k + 2 * p + (a >= 0));
   if (lock) {
-    if (!HDALgettabexpb(d, a, p)) {
-      zlk_runinfoid(0, 111, d, a, p);
-      const t_homogtabexp8* h = homogtable(d);
-      const int nv = s_dal.nvar;
-      uint8_t** rows = homog_tablerows<uint8_t>(n, (uint64_t)nv);
-      uint32_t i = 0;
-      for (int r = 0; rows && h && r < h->count() && i < n; ++r) {
-        int ra, rp;
-        s_dal.classof(h, r, ra, rp);
-        if (ra != a || rp != p) continue;
-        memcpy(rows[i], h->getptr(r), (size_t)nv);
-        ++i;
+    // memory refused (error 436) leaves the class unbuilt and unlocked
+    try {
+      if (!HDALgettabexpb(d, a, p)) {
+        zlk_runinfoid(0, 111, d, a, p);
+        const t_homogtabexp8* h = homogtable(d);
+        const int nv = s_dal.nvar;
+        uint8_t** rows = homog_tablerows<uint8_t>(n, (uint64_t)nv);
+        uint32_t i = 0;
+        for (int r = 0; rows && h && r < h->count() && i < n; ++r) {
+          int ra, rp;
+          s_dal.classof(h, r, ra, rp);
+          if (ra != a || rp != p) continue;
+          memcpy(rows[i], h->getptr(r), (size_t)nv);
+          ++i;
+        }
+        if (rows) {
+          t_homogtabexp8* e;
+          try {
+            e = zlk_new<t_homogtabexp8>(rows, (int)n);
+          } catch (...) {
+            free(rows[0]);
+            free(rows);
+            throw;
+          }
+          s_dal.tabs[2 * p + (a >= 0)][(size_t)(s_dal.degmax + 1) * d + k].store(e, std::memory_order_release);
+        }
       }
-      if (rows)
-        s_dal.tabs[2 * p + (a >= 0)][(size_t)(s_dal.degmax + 1) * d + k].store(
-            zlk_new<t_homogtabexp8>(rows, (int)n), std::memory_order_release);
+    } catch (...) {
+      zlk_threadarrayunlock(s_dal.locks, lock);
+      throw;
     }
     zlk_threadarrayunlock(s_dal.locks, lock);
   }
@@ -306,7 +320,15 @@ bool cretab_adr(HMulTable* t, int d1, int a1, int p1, int d2, int a2, int p2) {
   t->nrows = v.nrows;
   t->ncols = v.ncols;
   t->width = v.width;
-  Htabmulcache_add(t);
+  try {
+    Htabmulcache_add(t);
+  } catch (...) {
+    // never handed to the cache: the pair stays unbuilt
+    free(v.rows[0]);
+    free(v.rows);
+    t->rows = nullptr;
+    throw;
+  }
   return true;
 }
 
@@ -338,7 +360,12 @@ t_hdalhandle HDALgetmuladr(int a1, int p1, int a2, int p2) {
   t_hdalset* s = static_cast<t_hdalset*>(zlk_calloc(1, sizeof(t_hdalset), "HDALgetmuladr"));
   *s = t_hdalset{a1, p1, a2, p2, s_dal.degmax, nullptr, s_sets.load()};
   const size_t n = (size_t)(s_dal.degmax + 1) * (s_dal.degmax + 1);
-  s->tab = static_cast<HMulTable*>(zlk_calloc(n, sizeof(HMulTable), "HDALgetmuladr"));
+  try {
+    s->tab = static_cast<HMulTable*>(zlk_calloc(n, sizeof(HMulTable), "HDALgetmuladr"));
+  } catch (...) {
+    free(s);
+    throw;
+  }
   s_sets.store(s, std::memory_order_release);
   return {s, 0};
 }
@@ -363,7 +390,13 @@ HMulTable* HDALgettabmul(int d1, int d2, void* handle, int* swap) {
   };
   st_zlk_threadal_slot* slot = zlk_threadarraylock(s_dal.tablocks, key(s->a1, rd, s->p1), key(s->a2, cd, s->p2));
   if (!slot) return HMulTable_cache(t) ? t : nullptr;  // built by the thread that held the pair
-  const bool built = HMulTable_cache(t) || cretab_adr(t, rd, s->a1, s->p1, cd, s->a2, s->p2);
+  bool built;
+  try {
+    built = HMulTable_cache(t) || cretab_adr(t, rd, s->a1, s->p1, cd, s->a2, s->p2);
+  } catch (...) {
+    zlk_threadarrayunlock(s_dal.tablocks, slot);  // memory refused (error 436): the next product builds it
+    throw;
+  }
   zlk_threadarrayunlock(s_dal.tablocks, slot);
   return built ? t : nullptr;
 }

@@ -238,12 +238,24 @@ void cf_init() {
 namespace {
 Hcoef* new_block(int count, int kind) {
   auto* b = static_cast<Hcoef*>(zlk_malloc(sizeof(Hcoef), "SYSCHECKMALLOC"));
-  *b = Hcoef_cree(count, kind, eBHTypeCompact_NO);
+  try {
+    *b = Hcoef_cree(count, kind, eBHTypeCompact_NO);
+  } catch (...) {
+    free(b);
+    throw;
+  }
   return b;
 }
 }  // namespace
 
-fourcoef cf_cree_nodup(fourvardeg* d) { return {d, new_block(0, 0)}; }
+fourcoef cf_cree_nodup(fourvardeg* d) {
+  try {
+    return {d, new_block(0, 0)};
+  } catch (...) {
+    fvd_delete(d);  // taken over, as on return
+    throw;
+  }
+}
 fourcoef cf_cree(const fourvardeg* d) { return cf_cree_nodup(fvd_copy(d)); }
 
 fourcoef cf_cree_init(int kind, fourvardeg* d) {
@@ -251,7 +263,12 @@ fourcoef cf_cree_init(int kind, fourvardeg* d) {
     fvd_delete(d);
     return {nullptr, nullptr};
   }
-  return {d, new_block(fvd_getsize(d), kind)};
+  try {
+    return {d, new_block(fvd_getsize(d), kind)};
+  } catch (...) {
+    fvd_delete(d);
+    throw;
+  }
 }
 
 bool cf_fill(fourcoef* f, int kind) {

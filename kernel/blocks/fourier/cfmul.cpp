@@ -109,51 +109,72 @@ bool converts(int k, int r) {
 
 }  // namespace
 
-coef cf_mul_samevar(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par) {
+namespace {
+// The product of two blocks over the same variables, a and b only read. What
+// it makes goes with an unwinding (error 436): the widened copies, the box,
+// the block half filled.
+coef samevar_product(t_cctx* ctx, const fourcoef& a, const fourcoef& b, int par) {
   if (a.block && b.block && fvd_cmp(a.descr, b.descr) == 1) {
     // blocks holding few numbers for their box: the recursive product
     const coef ca = cf_coef(a), cb = cf_coef(b);
     coef r;
-    if (cf_leaves_mul(ctx, &r, ca, a.block == b.block ? ca : cb, par != 0)) {
-      if (!ka) cf_delete(a);
-      if (!kb) cf_delete(b);
-      return r;
-    }
+    if (cf_leaves_mul(ctx, &r, ca, a.block == b.block ? ca : cb, par != 0)) return r;
   }
   const bool swap = b.block->kind < a.block->kind;
   const fourcoef &p = swap ? b : a, &q = swap ? a : b;
   const int r = prodkind(p.block->kind, q.block->kind);
   t_cfmul2bloc_fn kernel = r > 0 ? cfmul2bloc_get(p.block->kind, q.block->kind, r) : nullptr;
   // no kernel for the pair: both blocks in the product kind
-  fourcoef pc{}, qc{};
+  fourcoef pc{}, qc{}, res{};
   const bool widen = !kernel && r > 0 && cfmul2bloc_get(r, r, r) && converts(p.block->kind, r) &&
                      converts(q.block->kind, r);
-  if (widen) {
-    pc = cf_copy(p);
-    qc = cf_copy(q);
-    if (changtype_coef(pc.block, r) && changtype_coef(qc.block, r)) kernel = cfmul2bloc_get(r, r, r);
-  }
   coef out;
-  if (!kernel) {
-    zlk_runerror(473, "cf_mul_samevar");
-    out = nan_coef();
-  } else {
-    fourvardeg* d = fvd_copy(p.descr);
-    for (uint32_t i = 0; i < d->count; ++i) {
-      d->lower[i] = std::min(p.descr->lower[i], q.descr->lower[i]);
-      d->upper[i] = std::max(p.descr->upper[i], q.descr->upper[i]);
+  try {
+    if (widen) {
+      pc = cf_copy(p);
+      qc = cf_copy(q);
+      if (changtype_coef(pc.block, r) && changtype_coef(qc.block, r)) kernel = cfmul2bloc_get(r, r, r);
     }
-    fourcoef res = cf_cree_init(r, d);
-    if (!res.block) {
+    if (!kernel) {
+      zlk_runerror(473, "cf_mul_samevar");
       out = nan_coef();
     } else {
-      kernel(ctx, &res, widen ? pc : p, widen ? qc : q, par != 0);
-      out = cf_value(res);
+      fourvardeg* d = fvd_copy(p.descr);
+      for (uint32_t i = 0; i < d->count; ++i) {
+        d->lower[i] = std::min(p.descr->lower[i], q.descr->lower[i]);
+        d->upper[i] = std::max(p.descr->upper[i], q.descr->upper[i]);
+      }
+      res = cf_cree_init(r, d);
+      if (!res.block) {
+        out = nan_coef();
+      } else {
+        kernel(ctx, &res, widen ? pc : p, widen ? qc : q, par != 0);
+        out = cf_value(res);
+      }
     }
+  } catch (...) {
+    cf_delete(res);
+    cf_delete(pc);
+    cf_delete(qc);
+    throw;
   }
   if (widen) {
     cf_delete(pc);
     cf_delete(qc);
+  }
+  return out;
+}
+}  // namespace
+
+coef cf_mul_samevar(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par) {
+  coef out;
+  try {
+    out = samevar_product(ctx, a, b, par);
+  } catch (...) {
+    // the operands handed over are the product's, also when it unwinds
+    if (!ka) cf_delete(a);
+    if (!kb) cf_delete(b);
+    throw;
   }
   if (!ka) cf_delete(a);
   if (!kb) cf_delete(b);
@@ -185,7 +206,19 @@ void cf_fmaccnotr_cfcfcf(t_cctx* ctx, coef* d, coef& a, int ka, coef& b, int kb,
   if (!kernel || D.block->kind != r || D.block == A.block || D.block == B.block ||
       !box_is_hull(D.descr, p.descr, q.descr))
     return fmaccnotr_default(ctx, d, a, ka, b, kb, par);
-  kernel(ctx, &D, p, q, par != 0);
+  try {
+    kernel(ctx, &D, p, q, par != 0);
+  } catch (...) {
+    // memory refused (error 436): d keeps what was added, the operands handed
+    // over go as on return
+    if (!ka) {
+      cf_delete(A);
+      coef_setzero(a);
+    }
+    if (!kb && B.block != A.block) cf_delete(B);
+    if (!kb) coef_setzero(b);
+    throw;
+  }
   if (!ka) {
     cf_delete(A);
     coef_setzero(a);
@@ -209,10 +242,20 @@ coef cf_mul(t_cctx* ctx, fourcoef a, int ka, fourcoef b, int kb, int par) {
 }
 
 coef cf_mul_cst(t_cctx*, fourcoef f, int kf, coef* c, int kc) {
-  fourcoef r = kf ? cf_copy(f) : f;
-  // an exact one (the first factor of a power) changes no element
-  const bool one = c->flag == BH_INTMP && mpz_cmp_ui(intmpof(*c), 1) == 0;
-  const bool ok = one || HmulHcoefcst(r.block, c);
+  fourcoef r{};
+  bool ok;
+  try {
+    r = kf ? cf_copy(f) : f;
+    // an exact one (the first factor of a power) changes no element
+    const bool one = c->flag == BH_INTMP && mpz_cmp_ui(intmpof(*c), 1) == 0;
+    ok = one || HmulHcoefcst(r.block, c);
+  } catch (...) {
+    // memory refused (error 436): the copy or the block handed over goes, and
+    // the number handed over
+    cf_delete(r);
+    if (!kc) annulcoef(c);
+    throw;
+  }
   if (!kc) annulcoef(c);
   if (!ok) {
     cf_delete(r);
@@ -226,22 +269,41 @@ namespace {
 // the block copied for every product but the last, which takes it over
 // unless kept.
 coef mul_outer(t_cctx* ctx, fourcoef f, int kf, coef* c, int kc, int par) {
-  coef r = kc ? copycoef(*c) : *c;
+  coef r;
+  try {
+    r = kc ? copycoef(*c) : *c;
+  } catch (...) {
+    if (!kf) cf_delete(f);
+    throw;
+  }
   drop(c, kc);
-  std::vector<coef*> cells;
-  if (r.flag == BH_POLY) {
-    for (terme* t = coef2poly(r).getrootterm(); t; t = t->next) cells.push_back(&t->c);
-  } else {
-    polplein& p = coef2type<polplein>(r);
-    if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax)) cells.push_back(p.getcoef(d));
+  // the block is the last product's once handed to it; until then, and the
+  // cells made, this product's to release when memory is refused (error 436)
+  bool handed = false;
+  try {
+    std::vector<coef*> cells;
+    if (r.flag == BH_POLY) {
+      for (terme* t = coef2poly(r).getrootterm(); t; t = t->next) cells.push_back(&t->c);
+    } else {
+      polplein& p = coef2type<polplein>(r);
+      if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax)) cells.push_back(p.getcoef(d));
+    }
+    coef block = cf_coef(f);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const int keep = i + 1 < cells.size() || kf;
+      coef* x = cells[i];
+      handed = !keep;
+      *x = g_zlk_coef_vtable[x->flag].mulnotr[BH_FOURIER](ctx, x, 0, &block, keep, par);
+    }
+    if (cells.empty() && !kf) {
+      cf_delete(f);
+      handed = true;
+    }
+  } catch (...) {
+    annulcoef(&r);
+    if (!kf && !handed) cf_delete(f);
+    throw;
   }
-  coef block = cf_coef(f);
-  for (size_t i = 0; i < cells.size(); ++i) {
-    const int keep = i + 1 < cells.size() || kf;
-    coef* x = cells[i];
-    *x = g_zlk_coef_vtable[x->flag].mulnotr[BH_FOURIER](ctx, x, 0, &block, keep, par);
-  }
-  if (cells.empty() && !kf) cf_delete(f);
   if (r.flag == BH_POLY) {
     supzero_poly(r);
     return r;

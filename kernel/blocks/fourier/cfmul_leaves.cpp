@@ -111,6 +111,13 @@ coef node(t_variable* v, bool dense, t_terms& terms) {
   return zlk_flat::flat_node(v, dense, terms.begin(), terms.end());
 }
 
+void release(coef& c);
+// The terms of a node not made, when memory is refused (error 436): their
+// nodes go, the views are left.
+void release_terms(t_terms& terms) {
+  for (auto& t : terms) release(t.second);
+}
+
 // Element i of a block as a view of it, in the normal form a copy would
 // have: a fraction of denominator 1 is its numerator.
 coef block_element(const Hcoef* b, int i) {
@@ -131,13 +138,18 @@ coef expand_block(const fourcoef& f, uint32_t k, int64_t at, bool dense) {
   const fourvardeg* d = f.descr;
   const int64_t width = (int64_t)d->upper[k] - d->lower[k] + 1;
   t_terms terms;
-  for (int32_t deg = d->lower[k];; ++deg) {
-    const int64_t i = at * width + (deg - d->lower[k]);
-    coef x = k + 1 == d->count ? block_element(f.block, (int)i) : expand_block(f, k + 1, i, dense);
-    if (!zlk_iszero(x)) terms.push_back({deg, x});
-    if (deg == d->upper[k]) break;
+  try {
+    for (int32_t deg = d->lower[k];; ++deg) {
+      const int64_t i = at * width + (deg - d->lower[k]);
+      coef x = k + 1 == d->count ? block_element(f.block, (int)i) : expand_block(f, k + 1, i, dense);
+      if (!zlk_iszero(x)) terms.push_back({deg, x});
+      if (deg == d->upper[k]) break;
+    }
+    return node(d->var[k], dense, terms);
+  } catch (...) {
+    release_terms(terms);
+    throw;
   }
-  return node(d->var[k], dense, terms);
 }
 
 // The leaves of one operand expanded apart, in the order of its walk (on the
@@ -157,15 +169,25 @@ struct t_leafexp : t_parallelloop<t_leafexp, int> {
 
 // The nodes of c over its leaves' expansions (from leaves[next] on), in
 // their forms, the expansions in the form of the top node.
-coef expand_nodes(const coef& c, const std::vector<coef>& leaves, size_t& next) {
-  if (!zlk_flat::flat_isnode(c)) return leaves[next++];
+coef expand_nodes(const coef& c, std::vector<coef>& leaves, size_t& next) {
+  if (!zlk_flat::flat_isnode(c)) {
+    // taken: an unwinding releases it with the node that holds it
+    coef l = leaves[next];
+    leaves[next++] = coef_zero();
+    return l;
+  }
   t_terms terms;
-  zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-    coef y = expand_nodes(x, leaves, next);
-    if (!zlk_iszero(y)) terms.push_back({d, y});
-    return true;
-  });
-  return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
+  try {
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      coef y = expand_nodes(x, leaves, next);
+      if (!zlk_iszero(y)) terms.push_back({d, y});
+      return true;
+    });
+    return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
+  } catch (...) {
+    release_terms(terms);
+    throw;
+  }
 }
 
 // The operand of leaves s with every block expanded; its numbers are views
@@ -174,11 +196,16 @@ coef expand(t_cctx* ctx, const coef& c, const t_side& s, bool dense, bool par) {
   std::vector<coef> leaves(s.leaves.size(), coef_zero());
   const int n = (int)leaves.size();
   t_leafexp body(*ctx, &s, dense, &leaves);
-  if (par && n > 1) parallel_loop_for1_largegrain(*ctx, 0, n - 1, body);
-  else
-    for (int i = 0; i < n; ++i) body.runcctx(i, *ctx);
-  size_t next = 0;
-  return expand_nodes(c, leaves, next);
+  try {
+    if (par && n > 1) parallel_loop_for1_largegrain(*ctx, 0, n - 1, body);
+    else
+      for (int i = 0; i < n; ++i) body.runcctx(i, *ctx);
+    size_t next = 0;
+    return expand_nodes(c, leaves, next);
+  } catch (...) {
+    for (coef& l : leaves) release(l);
+    throw;
+  }
 }
 
 // An expansion freed: its nodes, not the numbers it views.
@@ -302,14 +329,24 @@ struct t_back {
     e[slot] = 0;
   }
   coef rebuild(const coef& c, size_t& next) {
-    if (!outer(c, box)) return out[next++];
+    if (!outer(c, box)) {
+      // taken: an unwinding releases it with the node that holds it
+      coef l = out[next];
+      out[next++] = coef_zero();
+      return l;
+    }
     t_terms terms;
-    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-      coef y = rebuild(x, next);
-      if (!zlk_iszero(y)) terms.push_back({d, y});
-      return true;
-    });
-    return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
+    try {
+      zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+        coef y = rebuild(x, next);
+        if (!zlk_iszero(y)) terms.push_back({d, y});
+        return true;
+      });
+      return node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms);
+    } catch (...) {
+      for (auto& t : terms) annulcoef(&t.second);
+      throw;
+    }
   }
 
   // x's value into the element e: its limbs moved, or copied when they are
@@ -377,7 +414,13 @@ struct t_back {
     std::vector<int32_t> big;
     int32_t* pat = at;
     if (box->count > (uint32_t)kMaxVars) big.assign(box->count, 0), pat = big.data();
-    const int64_t n = place(*p.c, f, 0, pat);
+    int64_t n;
+    try {
+      n = place(*p.c, f, 0, pat);
+    } catch (...) {
+      cf_delete(f);
+      throw;
+    }
     if (n <= 0) {
       // nothing inside the box: the leaf vanishes
       cf_delete(f);
@@ -410,18 +453,26 @@ bool blocks_of(t_cctx* ctx, coef& r, t_back& B, bool par, coef* out) {
   if (!B.ok) return false;
   B.out.assign(B.parts.size(), coef_zero());
   const int n = (int)B.parts.size();
-  if (par && n > 1) {
-    parallel_loop_for1_largegrain(*ctx, 0, n - 1, t_back_par(*ctx, &B));
-  } else {
-    for (size_t i = 0; i < B.parts.size() && !B.failed.load(); ++i)
-      if (!B.make(i)) B.failed.store(true);
+  try {
+    if (par && n > 1) {
+      parallel_loop_for1_largegrain(*ctx, 0, n - 1, t_back_par(*ctx, &B));
+    } else {
+      for (size_t i = 0; i < B.parts.size() && !B.failed.load(); ++i)
+        if (!B.make(i)) B.failed.store(true);
+    }
+    if (!B.failed.load()) {
+      size_t next = 0;
+      *out = B.rebuild(r, next);
+    }
+  } catch (...) {
+    // memory refused (error 436): the blocks made and not taken go; r is the caller's
+    for (coef& c : B.out) annulcoef(&c);
+    throw;
   }
   if (B.failed.load()) {
     for (coef& c : B.out) annulcoef(&c);
     return false;
   }
-  size_t next = 0;
-  *out = B.rebuild(r, next);
   // r's parts freed on the workers too; its outer nodes are left to the caller
   if (par && n > 1) parallel_loop_for1_largegrain(*ctx, 0, n - 1, t_free_par(*ctx, &B));
   return true;
@@ -469,8 +520,16 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
   // of the product's jobs: below it, waking them costs more than they save
   const bool jobs = par && (double)A.numbers * (double)B.numbers > (double)g_zlk_polymul_parpairs;
   coef x = expand(ctx, a, A, dense, jobs);
-  coef y = square ? x : expand(ctx, b, B, dense, jobs);
-  coef r = zlk_mulcoef(ctx, x, 1, y, 1, {false, false, par ? 1 : 0});
+  coef y = coef_zero(), r;
+  try {
+    y = square ? x : expand(ctx, b, B, dense, jobs);
+    r = zlk_mulcoef(ctx, x, 1, y, 1, {false, false, par ? 1 : 0});
+  } catch (...) {
+    // memory refused (error 436): the expansions' nodes go, as below
+    release(x);
+    if (!square) release(y);
+    throw;
+  }
   release(x);
   if (!square) release(y);
   if (t_cctx::haveError()) {
@@ -480,7 +539,13 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     return true;
   }
   t_back back{vars, box, kinds};
-  const bool built = blocks_of(ctx, r, back, jobs, out);
+  bool built;
+  try {
+    built = blocks_of(ctx, r, back, jobs, out);
+  } catch (...) {
+    annulcoef(&r);
+    throw;
+  }
   annulcoef(&r);
   if (!built) {
     *out = coef_zero();

@@ -18,19 +18,28 @@
 
 namespace {
 
+// A C heap array of the walk, released also when the walk unwinds (error 436).
+template <class T>
+struct t_heaparray {
+  T* p;
+  explicit t_heaparray(T* q) : p(q) {}
+  ~t_heaparray() { free(p); }
+  t_heaparray(const t_heaparray&) = delete;
+  t_heaparray& operator=(const t_heaparray&) = delete;
+};
+
 // Runs each(element index, exponent vector) on every non-zero element while
 // it returns 1; the result of the last call, 1 when there was none.
 template <class Each>
 int each_element(const fourcoef& f, Each each) {
   const Hcoef* b = f.block;
   if (b->kind == BH_ZERO) return 1;
-  int32_t* e = fvd_initexpo(f.descr);
+  const t_heaparray<int32_t> e(fvd_initexpo(f.descr));
   int r = 1;
   for (int i = 0; i < b->count; ++i) {
-    if (!zlk_iszero(Hextract(b, i)) && !(r = each(i, e))) break;
-    fvd_incexpo(f.descr, e, f.descr->count - 1);
+    if (!zlk_iszero(Hextract(b, i)) && !(r = each(i, e.p))) break;
+    fvd_incexpo(f.descr, e.p, f.descr->count - 1);
   }
-  free(e);
   return r;
 }
 
@@ -52,7 +61,8 @@ int own_columns(const fourvardeg* d, int first, int* col, Column column, Clear c
 int cf_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, t_export_emit emit, int first) {
   const fourcoef& f = coef_cf(*c);
   const int n = info->countvar;
-  int* col = static_cast<int*>(zlk_malloc(sizeof(int) * f.descr->count));
+  const t_heaparray<int> cols(static_cast<int*>(zlk_malloc(sizeof(int) * f.descr->count)));
+  int* col = cols.p;
   const int after = own_columns(
       f.descr, first, col, [&](const t_variable* v) { return info->findvar_getval(v); },
       [&](int from, int to) { export_coefini0(info, from, to); });
@@ -63,14 +73,14 @@ int cf_export_coef(t_cctx* ctx, coef const* c, void* user, t_output_info* info, 
     }
     return export_coef(ctx, Hextract(f.block, i), user, info, emit, after);
   });
-  free(col);
   return r;
 }
 
 // One term line per non-zero element; 0 at the first line that fails.
 int cf_saveF(const coef* c, FILE* file, int first, int n, int* exps) {
   const fourcoef& f = coef_cf(*c);
-  int* col = static_cast<int*>(zlk_malloc(sizeof(int) * f.descr->count));
+  const t_heaparray<int> cols(static_cast<int*>(zlk_malloc(sizeof(int) * f.descr->count)));
+  int* col = cols.p;
   const int after = own_columns(
       f.descr, first, col, [](const t_variable* v) { return v->getrelativeindex(); },
       [&](int from, int to) {
@@ -80,7 +90,6 @@ int cf_saveF(const coef* c, FILE* file, int first, int n, int* exps) {
     for (uint32_t k = 0; k < f.descr->count; ++k) exps[col[k]] = e[k];
     return saveFcoef(Hextract(f.block, i), file, after, n, exps) ? 1 : 0;
   });
-  free(col);
   return r;
 }
 

@@ -326,45 +326,62 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
   std::unique_ptr<t_Hnumerators> nb = a == b ? nullptr : std::make_unique<t_Hnumerators>(b);
   const Hterme* A = na.s;
   const Hterme* B = nb ? nb->s : na.s;
-  Hterme* sums = Hterme_create(lo, hi);
   std::atomic<bool> failed{false};
-  {
-    t_words wa(A);
-    std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
-    parallel_loop_for1_largegrain(*cctx, lo, hi,
-                                  t_Hterme_fmaccnotr_par(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa));
-  }
-  bool ok = !failed.load() && !t_cctx::haveError();
   mpz_t den, t;
   mpz_init(den);
   mpz_init(t);
-  mpz_mul(den, na.den, nb ? nb->den : na.den);
   mpq_t q;
-  mpq_init(q);
-  for (int n = lo; ok && n <= hi; ++n) {
-    const Hcoef& s = sums->tab[n - lo];
-    if (s.kind == 0) continue;
-    Hcoef& dn = Hterme_at(d, n);
-    const int k = product_kind(dn, a, b, n);
-    if (k != BH_RATMP && k != BH_INTMP) {
-      ok = false;
-      break;
+  mpq_init(q);  // its denominator's limb: before anything is held
+  Hterme* sums;
+  try {
+    sums = Hterme_create(lo, hi);
+  } catch (...) {
+    mpq_clear(q);
+    throw;
+  }
+  bool ok;
+  try {
+    {
+      t_words wa(A);
+      std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
+      parallel_loop_for1_largegrain(*cctx, lo, hi,
+                                    t_Hterme_fmaccnotr_par(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa));
     }
-    if (dn.kind == 0) {
-      Hcoef_free(&dn);
-      dn = Hcoef_cree(s.count, k, eBHTypeCompact_NO);
-    } else if (dn.kind != k && !changtype_coef(&dn, k)) {
-      ok = false;
-      break;
+    ok = !failed.load() && !t_cctx::haveError();
+    mpz_mul(den, na.den, nb ? nb->den : na.den);
+    for (int n = lo; ok && n <= hi; ++n) {
+      const Hcoef& s = sums->tab[n - lo];
+      if (s.kind == 0) continue;
+      Hcoef& dn = Hterme_at(d, n);
+      const int k = product_kind(dn, a, b, n);
+      if (k != BH_RATMP && k != BH_INTMP) {
+        ok = false;
+        break;
+      }
+      if (dn.kind == 0) {
+        Hcoef_free(&dn);
+        dn = Hcoef_cree(s.count, k, eBHTypeCompact_NO);
+      } else if (dn.kind != k && !changtype_coef(&dn, k)) {
+        ok = false;
+        break;
+      }
+      const __mpz_struct* v = static_cast<const __mpz_struct*>(s.data);
+      if (k == BH_RATMP) {
+        __mpq_struct* r = static_cast<__mpq_struct*>(dn.data);
+        for (int e = 0; e < s.count; ++e) ratmp_cd::add_over(&r[e], &v[e], den, q);
+      } else {
+        __mpz_struct* r = static_cast<__mpz_struct*>(dn.data);
+        for (int e = 0; e < s.count; ++e) ratmp_cd::add_exact(&r[e], &v[e], den, t);
+      }
     }
-    const __mpz_struct* v = static_cast<const __mpz_struct*>(s.data);
-    if (k == BH_RATMP) {
-      __mpq_struct* r = static_cast<__mpq_struct*>(dn.data);
-      for (int e = 0; e < s.count; ++e) ratmp_cd::add_over(&r[e], &v[e], den, q);
-    } else {
-      __mpz_struct* r = static_cast<__mpz_struct*>(dn.data);
-      for (int e = 0; e < s.count; ++e) ratmp_cd::add_exact(&r[e], &v[e], den, t);
-    }
+  } catch (...) {
+    // memory refused (error 436): d keeps what was added; the sums and the
+    // numbers of the walk go
+    mpq_clear(q);
+    mpz_clear(t);
+    mpz_clear(den);
+    hfree_terme(sums);
+    throw;
   }
   mpq_clear(q);
   mpz_clear(t);
@@ -397,17 +414,43 @@ int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
 }
 }  // namespace
 
+namespace {
+// The numerators' blocks (their indexes are the operand's) and the denominator
+// released: by the destructor, or by a constructor refused memory (error 436).
+void numerators_release(t_Hnumerators& n) {
+  if (n.s) {
+    for (int k = 0; k < n.s->getlen(); ++k) {
+      n.s->tab[k].index = nullptr;
+      n.s->tab[k].compact = eBHTypeCompact_NO;
+    }
+    hfree_terme(n.s);
+    n.s = nullptr;
+  }
+  mpz_clear(n.den);
+}
+}  // namespace
+
 t_Hnumerators::t_Hnumerators(const Hterme* a) : s(nullptr) {
   mpz_init_set_ui(den, 1);
-  for (int k = 0; k < a->getlen(); ++k)
-    if (a->tab[k].kind == BH_RATMP)
-      ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
-  make(a);
+  try {
+    for (int k = 0; k < a->getlen(); ++k)
+      if (a->tab[k].kind == BH_RATMP)
+        ratmp_cd::lcm_into(den, static_cast<const __mpq_struct*>(a->tab[k].data), a->tab[k].count);
+    make(a);
+  } catch (...) {
+    numerators_release(*this);
+    throw;
+  }
 }
 
 t_Hnumerators::t_Hnumerators(const Hterme* a, const __mpz_struct* d) : s(nullptr) {
   mpz_init_set(den, d);
-  make(a);
+  try {
+    make(a);
+  } catch (...) {
+    numerators_release(*this);
+    throw;
+  }
 }
 
 void t_Hnumerators::make(const Hterme* a) {
@@ -425,14 +468,7 @@ void t_Hnumerators::make(const Hterme* a) {
   }
 }
 
-t_Hnumerators::~t_Hnumerators() {
-  for (int k = 0; k < s->getlen(); ++k) {
-    s->tab[k].index = nullptr;
-    s->tab[k].compact = eBHTypeCompact_NO;
-  }
-  hfree_terme(s);
-  mpz_clear(den);
-}
+t_Hnumerators::~t_Hnumerators() { numerators_release(*this); }
 
 bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   if (lo > hi) return true;
@@ -506,7 +542,12 @@ Hterme* Hmulterme(t_cctx* cctx, const Hterme* a, const Hterme* b, t_Hmulcb cb, b
     return nullptr;
   }
   Hterme* d = Hterme_create(a->degmin + b->degmin, s);
-  *ok = Hterme_fmaccnotr_an(cctx, d, a, b, cb);
+  try {
+    *ok = Hterme_fmaccnotr_an(cctx, d, a, b, cb);
+  } catch (...) {
+    hfree_terme(d);  // memory refused (error 436): the blocks made go
+    throw;
+  }
   return d;
 }
 
@@ -532,12 +573,24 @@ coef Hmulpoly(t_cctx* cctx, const Hpoly& a, const Hpoly& b) {
   bool ok;
   Hterme* s = Hmulterme(cctx, a.serie, b.serie, Hmulcb_homog(), &ok);
   if (!s) return coef_zero();
-  Hpoly r{Hvar_copy(a.var, a.nvar), s, a.nvar};
-  return Hpoly_coef(r);
+  t_variable** vars;
+  try {
+    vars = Hvar_copy(a.var, a.nvar);
+  } catch (...) {
+    hfree_terme(s);
+    throw;
+  }
+  return Hpoly_coef(Hpoly{vars, s, a.nvar});
 }
 
 coef Hcoef_mulnotr_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, int) {
-  coef r = Hmulpoly(cctx, coef_hpoly(*a), coef_hpoly(*b));
+  coef r;
+  try {
+    r = Hmulpoly(cctx, coef_hpoly(*a), coef_hpoly(*b));
+  } catch (...) {
+    Hrelease2(a, keepa, b, keepb);  // handed over: the product's also when refused (error 436)
+    throw;
+  }
   Hrelease2(a, keepa, b, keepb);
   return r;
 }
@@ -576,7 +629,14 @@ void Hcoef_fmaccnotr_homog_homog_homog(t_cctx* cctx, coef* d, coef& a, int keepa
       ok = false;
     } else {
       Hpoly& dp = coef_hpoly(*d);
-      ok = Hterme_fmaccnotr(cctx, dp.serie, x.serie, y.serie, Hmulcb_homog());
+      try {
+        ok = Hterme_fmaccnotr(cctx, dp.serie, x.serie, y.serie, Hmulcb_homog());
+      } catch (...) {
+        // memory refused (error 436): d keeps what was added, the operands
+        // handed over go as on return
+        Hrelease2(&a, keepa, &b, keepb);
+        throw;
+      }
       if (ok && !dp.serie) make_zero(d);
     }
   }

@@ -516,11 +516,13 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   // declines them
   std::unique_ptr<t_Hnumerators> qa, qb;
   mpz_t den, da, db;
-  mpz_init_set_ui(den, 1), mpz_init_set_ui(da, 1), mpz_init_set_ui(db, 1);
+  // GMP's zeros take no limb: the values are set once the guard holds them
+  mpz_init(den), mpz_init(da), mpz_init(db);
   struct t_clear {
     mpz_t &x, &y, &z;
     ~t_clear() { mpz_clear(x), mpz_clear(y), mpz_clear(z); }
   } clear{den, da, db};
+  mpz_set_ui(den, 1), mpz_set_ui(da, 1), mpz_set_ui(db, 1);
   const Hterme *sa = a, *sb = b;
   if (kinds.rational) {
     size_t bits = 0, numbits[2] = {0, 0};

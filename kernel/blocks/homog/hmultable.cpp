@@ -22,24 +22,49 @@ HMulTable* t_homoginfo::Hgettabmul(int d1, int d2, int& swap) {
   st_zlk_threadal_slot* slot = zlk_threadarraylock(m_tabmul_locks, i, j);
   if (!slot) return HMulTable_cache(t) ? t : nullptr;  // built by the thread that held the pair
   bool built = true;
-  if (!HMulTable_cache(t)) {
-    const int nrows = size(i), ncols = size(j);
-    HMulTable v{};
-    if (nrows < 0 || ncols < 0) built = false;
-    else v = cretab_adr((uint64_t)nrows, (uint64_t)ncols, i, j);
-    if (built && v.rows) {
-      HMulTable_findruns(&v);
-      t->runs = v.runs;
-      t->nruns = v.nruns;
-      t->rows = v.rows;
-      t->len = v.len;
-      t->nrows = v.nrows;
-      t->ncols = v.ncols;
-      t->width = v.width;
-      Htabmulcache_add(t);
-    } else {
-      built = false;
+  // memory refused (error 436) while the pair is built leaves it unbuilt and
+  // unlocked: the next product of these degrees builds it again
+  try {
+    if (!HMulTable_cache(t)) {
+      const int nrows = size(i), ncols = size(j);
+      HMulTable v{};
+      if (nrows < 0 || ncols < 0)
+        built = false;
+      else
+        v = cretab_adr((uint64_t)nrows, (uint64_t)ncols, i, j);
+      if (built && v.rows) {
+        try {
+          HMulTable_findruns(&v);
+        } catch (...) {
+          free(v.rows[0]);
+          free(v.rows);
+          throw;
+        }
+        t->runs = v.runs;
+        t->nruns = v.nruns;
+        t->rows = v.rows;
+        t->len = v.len;
+        t->nrows = v.nrows;
+        t->ncols = v.ncols;
+        t->width = v.width;
+        Htabmulcache_add(t);
+      } else {
+        built = false;
+      }
     }
+  } catch (...) {
+    if (!HMulTable_cache(t) && t->rows) {
+      // made but never handed to the cache
+      free(t->rows[0]);
+      free(t->rows);
+      free(t->runs);
+      t->rows = nullptr;
+      t->runs = nullptr;
+      t->nruns = 0;
+      t->len = 0;
+    }
+    zlk_threadarrayunlock(m_tabmul_locks, slot);
+    throw;
   }
   zlk_threadarrayunlock(m_tabmul_locks, slot);
   return built ? t : nullptr;
@@ -106,7 +131,13 @@ HMulTable t_homoginfo::cretab_adr(uint64_t nrows, uint64_t ncols, int i, int j) 
   const t_coef_vtable& z = coef_kindrec(BH_ZERO);
   t_cretab_adr builder = v.width ? z.Hcoef_cretab_adr32[wa][wb][wc] : z.Hcoef_cretab_adr16[wa][wb][wc];
   if (!builder) zlk_iceerror(1014, "cretab_adr", wa * 25 + wb * 5 + wc);
-  builder(nullptr, v.rows, (int)nrows, (int)ncols, a, b, c);
+  try {
+    builder(nullptr, v.rows, (int)nrows, (int)ncols, a, b, c);
+  } catch (...) {
+    free(v.rows[0]);
+    free(v.rows);
+    throw;
+  }
   return v;
 }
 

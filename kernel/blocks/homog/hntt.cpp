@@ -136,13 +136,21 @@ void muladd(uint64_t* out, const uint64_t* const* x, const uint64_t* const* y, i
 }
 
 t_crt::t_crt(int n) : count(n) {
-  mpz_init_set_ui(m, 1);
+  mpz_init(m);
   mpz_init(half);
-  for (int k = 0; k < n; ++k) {
-    p[k] = kTable[k].p;
-    mpz_mul_ui(m, m, (unsigned long)p[k]);
+  try {
+    mpz_set_ui(m, 1);
+    for (int k = 0; k < n; ++k) {
+      p[k] = kTable[k].p;
+      mpz_mul_ui(m, m, (unsigned long)p[k]);
+    }
+    mpz_fdiv_q_2exp(half, m, 1);
+  } catch (...) {
+    // memory refused (error 436): no destructor runs for a half-made one
+    mpz_clear(m);
+    mpz_clear(half);
+    throw;
   }
-  mpz_fdiv_q_2exp(half, m, 1);
   for (int k = 0; k < n; ++k) {
     uint64_t q = 1;
     for (int j = 0; j < k; ++j) {

@@ -159,8 +159,9 @@ void s_HDALcache_exit(HDALcache* c) {
 void Htabmulcache_add(HMulTable* t) {
   HDALcache* c = &s_cache;
   std::lock_guard<std::mutex> g(*c->mutex);
-  evict(c);
+  // the entry first: one refused (error 436) leaves the cache as it was
   HDALcache_list* l = zlk_new<HDALcache_list>();
+  evict(c);
   l->table = t;
   l->offset = -1;
   link_head(c, l);

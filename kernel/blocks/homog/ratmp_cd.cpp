@@ -21,16 +21,21 @@ void scale(__mpz_struct* out, const __mpq_struct* v, int n, const mpz_t den) {
   const bool one = mpz_cmp_ui(den, 1) == 0;
   mpz_t f;
   mpz_init(f);
-  for (int i = 0; i < n; ++i) {
-    const __mpz_struct* d = mpq_denref(&v[i]);
-    if (one) {
-      mpz_set(&out[i], mpq_numref(&v[i]));
-    } else if (mpz_cmp(d, den) == 0) {
-      mpz_set(&out[i], mpq_numref(&v[i]));
-    } else {
-      mpz_divexact(f, den, d);
-      mpz_mul(&out[i], mpq_numref(&v[i]), f);
+  try {
+    for (int i = 0; i < n; ++i) {
+      const __mpz_struct* d = mpq_denref(&v[i]);
+      if (one) {
+        mpz_set(&out[i], mpq_numref(&v[i]));
+      } else if (mpz_cmp(d, den) == 0) {
+        mpz_set(&out[i], mpq_numref(&v[i]));
+      } else {
+        mpz_divexact(f, den, d);
+        mpz_mul(&out[i], mpq_numref(&v[i]), f);
+      }
     }
+  } catch (...) {
+    mpz_clear(f);  // memory refused (error 436)
+    throw;
   }
   mpz_clear(f);
 }

@@ -137,14 +137,14 @@ void ratmp_statHcoef(Hcoef const* b, t_statcount* nonzero, t_statcount* blocks, 
 }
 void ratmp_convert_intmpHcoef(Hcoef* b, eBHTypeCoef target) {
   const int64_t n = b->count;
-  void* data = HDALcallocC((int)n, target);
+  t_hdalfill data((int)n, target);
   for (int64_t i = 0; i < n; ++i) {
     const __mpq_struct* e = hcoef_elem<t_mpqelem>(b->data, i);
     // reached only through the zero analysis, once every denominator is 1
     assert(mpz_cmp_ui(mpq_denref(e), 1) == 0);
-    mpz_set(hcoef_elem<t_mpzelem>(data, i), mpq_numref(e));
+    mpz_set(hcoef_elem<t_mpzelem>(data.get(), i), mpq_numref(e));
   }
-  Hcoef_replace(b, data, target);
+  Hcoef_replace(b, data.take(), target);
 }
 void ratmpsupzero_an_Hcoef(Hcoef* b, int* nonzero, int* keepkind) {
   zlk_Hcoef_supzero_an_reel<t_mpqelem>(b, nonzero, keepkind);
@@ -178,16 +178,16 @@ bool zratmp_integral(const t_zratmp& e) {
 }  // namespace
 void zratmp_convert_zintmpHcoef(Hcoef* b, eBHTypeCoef target) {
   const int64_t n = b->count;
-  void* data = HDALcallocC((int)n, target);
+  t_hdalfill data((int)n, target);
   for (int64_t i = 0; i < n; ++i) {
     const t_zratmp& e = hcoef_elem<t_zratmp*>(b->data, i);
     // reached only through the zero analysis, once every denominator is 1
     assert(zratmp_integral(e));
-    t_zintmp& d = hcoef_elem<t_zintmp*>(data, i);
+    t_zintmp& d = hcoef_elem<t_zintmp*>(data.get(), i);
     mpz_set(d.re, mpq_numref(e.re));
     mpz_set(d.im, mpq_numref(e.im));
   }
-  Hcoef_replace(b, data, target);
+  Hcoef_replace(b, data.take(), target);
 }
 void zratmpsupzero_an_Hcoef(Hcoef* b, int* nonzero, int* nonreal) {
   zlk_Hcoef_supzero_an_cplx<t_zratmp*>(b, nonzero, nonreal);

@@ -106,14 +106,33 @@ coef dense_of_ordered(t_cctx* x, coef c) {
   int64_t hi = t->deg, n = 0;
   for (const terme* s = t; s; s = s->next) hi = s->deg, ++n;
   if (hi - t->deg >= 4 * n + 64) return ordonneran(x, c);
-  p.setrootterm(nullptr);
   coef r;
-  polplein_allocate(&r, t->deg, (int)hi, p.getvar());
-  while (t) {
-    terme* next = t->next;
-    *coef2polp(r).getcoef(t->deg) = dense_of_ordered(x, t->c);
-    polynome_allocator_t::free(t);
-    t = next;
+  try {
+    polplein_allocate(&r, t->deg, (int)hi, p.getvar());
+  } catch (...) {
+    annulcoef(&c);  // memory refused (error 436): c was handed here
+    throw;
+  }
+  p.setrootterm(nullptr);
+  try {
+    while (t) {
+      terme* next = t->next;
+      const int d = t->deg;
+      const coef cell = t->c;
+      polynome_allocator_t::free(t);
+      t = next;
+      *coef2polp(r).getcoef(d) = dense_of_ordered(x, cell);
+    }
+  } catch (...) {
+    // the terms not reached and the cells made go; the one being ordered went with it
+    while (t) {
+      terme* next = t->next;
+      annulcoef(&t->c);
+      polynome_allocator_t::free(t);
+      t = next;
+    }
+    annulcoef(&r);
+    throw;
   }
   return supzero(r);
 }
@@ -171,7 +190,17 @@ coef zlk_in_seriesleaves(t_cctx* ctx, coef* c, int n, t_seriesleaves_fn f, void*
     t_cctx priv;
     priv.pushandcopyLocalCctx(ctx);
     priv.setMode(ctx->getMode() == ZLK_MODE_POLPV ? ZLK_MODE_POLP : ZLK_MODE_POLY);
-    for (int i = 0; i < n; ++i) c[i] = ordoncoef_leaves(&priv, c[i]);
+    int i = 0;
+    try {
+      for (; i < n; ++i) c[i] = ordoncoef_leaves(&priv, c[i]);
+    } catch (...) {
+      // memory refused (error 436): c[i] went with its ordering, the other
+      // operands handed here go with the operation
+      for (int j = 0; j < n; ++j)
+        if (j != i) annulcoef(&c[j]);
+      priv.popLocalCctx();
+      throw;
+    }
     try {
       r = f(&priv, c, arg);
     } catch (...) {

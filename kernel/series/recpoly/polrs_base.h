@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 #include "coef/coefutil.h"
 #include "coef/dbl_ops.h"
@@ -92,12 +93,17 @@ class t_polrs_iterator : public t_polrs_const_iterator<C, T> {
   }
 };
 
-// A node with its degree set and no successor.
+// A node with its degree set and no successor. A number other than a plain
+// one starts as zero bytes, the invalid state of those with storage (GMP,
+// MPFR): a list whose new node is refused its number (error 436) before the
+// number is made is still released whole. A cell is the caller's to write.
 template <class T>
 inline T* polrs_term_malloc(int d) {
   T* t = T::allocator_t::malloc();
   t->next = nullptr;
   t->deg = d;
+  using C = std::remove_reference_t<decltype(t->c)>;
+  if constexpr (!std::is_same_v<C, coef> && !std::is_arithmetic_v<C>) std::memset(&t->c, 0, sizeof(C));
   return t;
 }
 // A node with the degree and a deep copy of the coefficient.
@@ -225,10 +231,16 @@ class t_polrs_base : public t_polr<P> {
     m_totalterm = count;
   }
   // The one-term list c*v^d, taking c over: a number with storage is left
-  // invalid, a cell as zero, a plain number unchanged.
+  // invalid, a cell as zero, a plain number unchanged; released when the node
+  // is refused (error 436).
   void init_set(C& c, t_variable* v, int d) {
     init_set(v, d, 1);
-    m_root = polrs_term_malloc<T>(d);
+    try {
+      m_root = polrs_term_malloc<T>(d);
+    } catch (...) {
+      polrs_coefclear(c);
+      throw;
+    }
     ::move(m_root->c, c);
   }
   T* insertnext(int d, T* after) {

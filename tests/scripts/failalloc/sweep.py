@@ -24,7 +24,8 @@ import sys
 import tempfile
 import time
 
-# name, setup statements (one a line), the statement (assigning r).
+# name, setup statements (one a line), the statement (assigning r), and
+# optionally statements run after it whose output a refusal must not change.
 ROWS = [
     # the arithmetic of each number kind
     ("dbl", "_modenum = NUMDBL$", "r = (1.5 + 2.25)^7/3 - sqrt(2.0)$"),
@@ -46,6 +47,13 @@ ROWS = [
     # dense blocks of long integers: their product by transforms over the workers
     ("polh-transforms", "_modenum = NUMRATMP$\n_mode = POLP$\ninithomogene(2, 90)$\nvarhomogene(x, y)$\n"
      "a = (3 + x + y)^45$\nhomogene(a)$\nb = a$", "r = a*b$"),
+    # homogeneous blocks multiplied block by block: dense blocks by the packed
+    # product, sparse ones pair by pair, their product tables built by the
+    # workers (whose notices would cut into the error's lines)
+    ("polh-blocks-dense", "_info off$\n_modenum = NUMRATMP$\n_mode = POLP$\ninithomogene(3, 12)$\nvarhomogene(x, y, z)$\n"
+     "a = (1 + x/3 + y + 2*z)^5$\nhomogene(a)$", "r = a*a$", "q = a*a$\nq - (1 + x/3 + y + 2*z)^10;"),
+    ("polh-blocks-sparse", "_info off$\n_modenum = NUMDBL$\n_mode = POLP$\ninithomogene(3, 12)$\nvarhomogene(x, y, z)$\n"
+     "b = 1 + x^4*y/5 + z^6 + y^2*z$\nhomogene(b)$", "r = b*b$", "q = b*b$\nq - (1 + x^4*y/5 + z^6 + y^2*z)^2;"),
     ("dbl-poly-pow", "_modenum = NUMDBL$", "r = (1 + x + y)^14$"),
     ("fpmp-poly-pow", "_modenum = NUMFPMP$", "r = (1/3 + x)^20$"),
     ("rat-poly-div", "_modenum = NUMRAT$\nT = ({x, 8})$\nusetronc(T)$", "r = 1/(1 - x/2 - x^2)$"),
@@ -154,7 +162,7 @@ AGAIN_UNCOMPARED = {"ratmp-sin"}
 
 
 def script(row, workers, with_statement=True):
-    name, setup, statement = row
+    name, setup, statement = row[:3]
     if "SCSCP_PORT" in setup:
         setup = setup.replace("SCSCP_PORT", Server.port)
     head = "_cpu = %d$\n%s\nr = 0$\n" % (workers, setup) if setup else "_cpu = %d$\nr = 0$\n" % workers
@@ -162,13 +170,18 @@ def script(row, workers, with_statement=True):
     # the statement once more, nothing refused: what a refusal left behind (a
     # library's cache, a table) gives it no other value
     again = statement + ("\n" if name in AGAIN_UNCOMPARED else "\nr;\n")
+    # then the row's own statements, which print the same whether it was
+    # refused or not: the work the refusal left half done, done again
+    if len(row) > 3:
+        again += row[3] + "\n"
     return head, head + body + "r;\n" + again + PROBE + "\n"
 
 
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
-            "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow"}
+            "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
+            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse"}
 
 LEAKS = ["all"]
 
