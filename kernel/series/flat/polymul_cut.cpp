@@ -117,12 +117,6 @@ coef select(const coef& c, size_t& k, const K& keep, bool top) {
   return flat_node(flat_var(c), c.flag == BH_POLP, t.begin(), t.end());
 }
 
-// Whether c's terms are all numbers (the univariate products go whole, by one
-// big-integer product).
-bool univariate(const coef& c) {
-  return flat_terms(c, [](int, const coef& x) { return !flat_isnode(x); });
-}
-
 // c, a node that select() made, in normal form: its lone degree 0 taken out.
 void normal(coef& c) {
   coef* only = nullptr;
@@ -388,8 +382,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   const int gm = G.of(mainvar);
   const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
   bool first = true;
-  // whether a band's product made sums past a budget
-  bool past = a.flag != BH_POLY;
   t_held h;
   for (size_t k : order) {
     if (zlk_errorflag()) break;
@@ -411,7 +403,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
                                                      (uint64_t)A.n * B.n, &C);
     if (!flat && same && first) return false;
     first = first && !same;
-    past = past || !flat || (univariate(x) && univariate(y));
     if (!flat) {
       if (!fullx) normal(x);
       if (!fully) normal(y);
@@ -428,6 +419,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   if (zlk_errorflag()) return true;
   ++g_zlk_polymul_paths.cut;
   move(*out, h.sum);
-  if (past || C.negative) cut(*out, G, G.budget);
+  // the exact kernels make the sums past a budget
+  cut(*out, G, G.budget);
   return true;
 }

@@ -77,9 +77,14 @@ struct t_flatmul : t_flatcutplan {
   const t_flatpoly<double> *P, *Q;
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
+  // CUT: under a truncation; apart, so that the whole products run the loop
+  // they always did
+  template <bool CUT>
   void rununit(size_t u);
+  void rununit(size_t u) { cut ? rununit<true>(u) : rununit<false>(u); }
 };
 
+template <bool CUT>
 void t_flatmul::rununit(size_t u) {
   // per thread: the sums, zero between chunks
   static thread_local std::vector<double> tl_acc;
@@ -112,6 +117,7 @@ void t_flatmul::rununit(size_t u) {
         for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
       }
     }
+    if constexpr (CUT) G.droppast(s, a, lo, hi, *this);
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
       G.terms<8>(

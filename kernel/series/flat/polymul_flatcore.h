@@ -809,12 +809,6 @@ class t_flatgroup {
         row = b - (uint32_t)(ex[last] - lastlow);
         rowend = row + radix;
       }
-      // under a truncation, the sums past a budget are terms the cut drops
-      if constexpr (std::is_base_of_v<t_flatcutplan, M>)
-        if (m.cut && m.past(ex)) {
-          s[b] = S{};
-          return;
-        }
       if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
         take(s[b], out.slot(ex));
       else
@@ -830,6 +824,29 @@ class t_flatgroup {
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
     }
     for (; b <= hi; ++b) visit(b);
+  }
+  // Under a truncation, the sums of chunk a in [lo, hi] past a budget
+  // cleared before terms() reads them: the cut would drop their terms. Out of
+  // line, so that the products without one run the loops they always did.
+  template <class S>
+  __attribute__((noinline)) void droppast(S* s, uint32_t a, uint32_t lo, uint32_t hi, const t_flatcutplan& cp) {
+    int32_t ex[kMaxVars] = {0};
+    uint64_t key = m.pairs[a].key;
+    for (int l = 0; l < L.c; ++l) {
+      ex[l] = (int32_t)(key / L.cstride[l]) + (l ? m.P->low[l] + m.Q->low[l] : 0);
+      key %= L.cstride[l];
+    }
+    static const S zero{};
+    for (uint32_t b = lo; b <= hi; ++b) {
+      if (!memcmp(&s[b], &zero, sizeof(S))) continue;
+      uint32_t rest = b;
+      for (int l = L.c; l < L.nv; ++l) {
+        const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
+        ex[l] = (int32_t)q + m.P->low[l] + m.Q->low[l];
+        rest -= q * L.bstride[l];
+      }
+      if (cp.past(ex)) s[b] = S{};
+    }
   }
   // The unit's terms in recursive form: the coefficient of its degree, or
   // its part of them.

@@ -606,7 +606,7 @@ struct t_numsof<t_accm<NA, NB, W>> {
   typedef t_limbs<NB> qnum;
 };
 
-struct t_flatmul : t_flatcutplan {
+struct t_flatmul : t_flatplan {
   const t_flatvars* vars;
   const t_layout* L;
   const t_flatpoly<int64_t> *P, *Q;
@@ -618,6 +618,12 @@ struct t_flatmul : t_flatcutplan {
   int words;
   int burst = 1;  // products of one-word numbers summed in 128 bits before a sum of three words takes them
   const t_fracreduce* reduce = nullptr;  // of every sum: the product of the operands' denominators
+  // under a truncation: the pairs of blocks past a budget are left out, the
+  // sums past it made (clearing them in the chunk loop cost the whole
+  // products, fateman30 2 %, in the code the loops came out as)
+  const t_flatcutplan* cutplan = nullptr;
+
+  bool keep(const t_blockpair& p) const { return cutplan->keep(p); }
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   template <class ACC>
@@ -915,9 +921,11 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   M.vars = &vars, M.L = &L, M.P = swap ? &Q : &P, M.Q = swap ? &P : &Q, M.words = words;
   // pairs of entries past a budget are made: searching for them per entry
   // cost the small products more than they spared
+  t_flatcutplan C;
   if (cut) {
     cut->negative = cut->negative || DP.negative || DQ.negative;
-    M.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, false);
+    C.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, false);
+    if (C.pruned) M.cutplan = &C, M.pruned = true;
   }
   if (!wide && abits + bbits <= 126) M.burst = 1 << std::min(126u - abits - bbits, 30u);
   if (wide) {
