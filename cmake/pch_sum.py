@@ -2,8 +2,9 @@
 # digest of what the precompiled header was made of, with the clone's folder
 # (CCACHE_BASEDIR) left out: the compiler (its size and time, as the cache
 # itself sees it), the arguments, and every file the compile read (its name and
-# bytes), from the dependency file of the compile. Without a dependency file
-# nothing is written, and the cache hashes the header itself.
+# bytes), from the dependency file of the compile. Without a dependency file,
+# or with a file of it gone, nothing is written, and the cache hashes the
+# header itself.
 import hashlib
 import os
 import sys
@@ -53,8 +54,13 @@ def main():
         digest.update(canon(arg).encode("utf-8", "surrogateescape") + b"\0")
     for name in deps(depfile):
         digest.update(canon(os.path.abspath(name)).encode("utf-8", "surrogateescape") + b"\0")
-        with open(name, "rb") as f:
-            digest.update(hashlib.sha256(f.read()).digest())
+        try:
+            with open(name, "rb") as f:
+                digest.update(hashlib.sha256(f.read()).digest())
+        except OSError:
+            # a file the compile read is gone (a header served from the cache
+            # names another clone's): the cache hashes the header itself
+            return 0
     tmp = out + ".sum.tmp"
     with open(tmp, "w") as f:
         f.write(digest.hexdigest() + "\n")

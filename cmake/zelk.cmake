@@ -16,8 +16,8 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 # build. Only headers of the system go in, so a source that forgets an include
 # of the project's own still fails to build. Sources compiled with options of
 # their own (optimisation, rounding) skip it, since a precompiled header must
-# be used with the options it was made with. clang's builds take it (the
-# checked ones and their thread-sanitizer build); gcc's builds go without.
+# be used with the options it was made with. The builds that check (the
+# sanitizers' builds) take it; an optimised build is made as before.
 option(ZELK_PCH "Precompile the system headers every source of a target includes" ON)
 
 # ccache sees paths relative to the repository and leaves the build folder out
@@ -41,7 +41,8 @@ if(CCACHE_PROGRAM)
 endif()
 
 function(zelk_precompile target)
-  if(NOT ZELK_PCH OR NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(NOT ZELK_PCH OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
+     OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(Clang|GNU)$")
     return()
   endif()
   list(TRANSFORM ARGN PREPEND "$<$<COMPILE_LANGUAGE:CXX>:" OUTPUT_VARIABLE headers)
@@ -51,8 +52,13 @@ function(zelk_precompile target)
   # file beside it: the cache then sees the header's path relative to the
   # clone (an argument after -Xclang, CMake's own form, it hashes as it is).
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER> PARENT_SCOPE)
-  # the header's time stamp would keep the compiler cache from reusing it
-  target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # the header's time stamp would keep the compiler cache from reusing it
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+  else()
+    # gcc's output for the cache's preprocessor names the header it took
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+  endif()
   get_target_property(sources ${target} SOURCES)
   foreach(src ${sources})
     get_source_file_property(own ${src} COMPILE_OPTIONS)
