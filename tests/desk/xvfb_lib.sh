@@ -214,6 +214,23 @@ say_no() {
   done
   fail "the question whether to quit stays open"
 }
+# ask <key> <caption>: the key, again while the question with that caption
+# does not come (a key sent while the frame is busy is lost). A key that
+# comes while the kernel still ends a marker line may ask whether to quit
+# instead: No, and the key again.
+ask() {
+  local end
+  end=$(deadline)
+  while before "$end"; do
+    xdotool key "$1"
+    wait_for 30 has_window "^($2|Quitter|Exit)\$" || continue
+    has_window "^$2\$" && return 0
+    say_no
+    sleep 2
+    xdotool windowactivate --sync "$win"
+  done
+  return 1
+}
 # the end of the checks: the logs of a failed run, and the status
 finish() {
   if [ $failures -ne 0 ]; then
