@@ -10,6 +10,16 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS ON)   # __float128 and friends
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
+# Most of a checked build's time goes into parsing the same system headers
+# (the standard library, GMP, MPFR, MPC, the test framework) in every source:
+# they are parsed once per target, which takes nearly half off the kernel's
+# build. Only headers of the system go in, so a source that forgets an include
+# of the project's own still fails to build. Sources compiled with options of
+# their own (optimisation, rounding) skip it, since a precompiled header must
+# be used with the options it was made with. The builds that check (the
+# sanitizers' builds) take it; an optimised build is made as before.
+option(ZELK_PCH "Precompile the system headers every source of a target includes" ON)
+
 # ccache sees paths relative to the repository and leaves the build folder out
 # of the hash, so a fresh clone anywhere (CI) reuses the objects of every other
 # checkout. The compiler then gets relative paths as well: __FILE__ and the
@@ -17,34 +27,37 @@ set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
   # The sloppiness lets the cache serve sources compiled with a precompiled
-  # header, whose file's time it would otherwise hash.
+  # header, whose file's time it would otherwise hash. A precompiled header
+  # names the build's folder: the cache hashes a digest of what went into it
+  # instead (cmake/ccache_pch.sh), the same in every clone.
   set(ZELK_CCACHE ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${ZELK_ROOT} CCACHE_NOHASHDIR=1
-    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+    CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
+  if(ZELK_PCH)
+    list(APPEND ZELK_CCACHE CCACHE_PCH_EXTSUM=1 sh ${ZELK_ROOT}/cmake/ccache_pch.sh)
+  endif()
+  list(APPEND ZELK_CCACHE ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${ZELK_CCACHE})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${ZELK_CCACHE})
 endif()
 
-# Most of a checked build's time goes into parsing the same system headers
-# (the standard library, GMP, MPFR, MPC, the test framework) in every source:
-# they are parsed once per target. Only headers of the system go in, so a
-# source that forgets an include of the project's own still fails to build.
-# Sources compiled with options of their own (optimisation, rounding) skip it,
-# since a precompiled header must be used with the options it was made with.
-# Off by default: clang's precompiled file names its header by absolute path,
-# so a cached one (and every object made with it) serves no clone in another
-# folder, where it cannot even be read once the first clone is gone; without
-# it a fresh clone anywhere (CI) builds from the cache.
-option(ZELK_PCH "Precompile the system headers every source of a target includes" OFF)
 function(zelk_precompile target)
-  if(NOT ZELK_PCH)
+  if(NOT ZELK_PCH OR CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$"
+     OR NOT CMAKE_CXX_COMPILER_ID MATCHES "^(Clang|GNU)$")
     return()
   endif()
   list(TRANSFORM ARGN PREPEND "$<$<COMPILE_LANGUAGE:CXX>:" OUTPUT_VARIABLE headers)
   list(TRANSFORM headers APPEND ">")
   target_precompile_headers(${target} PRIVATE ${headers})
-  # the header's time stamp would keep the compiler cache from reusing it
+  # The header goes in by the driver's -include, which takes the precompiled
+  # file beside it: the cache then sees the header's path relative to the
+  # clone (an argument after -Xclang, CMake's own form, it hashes as it is).
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER> PARENT_SCOPE)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # the header's time stamp would keep the compiler cache from reusing it
     target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-Xclang -fno-pch-timestamp>")
+  else()
+    # gcc's output for the cache's preprocessor names the header it took
+    target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
   endif()
   get_target_property(sources ${target} SOURCES)
   foreach(src ${sources})

@@ -101,8 +101,9 @@ no_band || fail "the console's line stopped in the debugger"
 run_line saved 's = 3$ saveidentificateur(s)$' || fail "the console does not save"
 wait_for 30 test -e keep/s.zlk || fail "after the page's runs a save does not land in the user's _path: $(ls -R)"
 
-xdotool key ctrl+q
-if wait_for $patience has_window "^(Quitter|Fermer le script)$" && has_window "^Quitter$"; then
+# Ctrl+Q while the kernel still ends the last line asks whether to quit: No,
+# and Ctrl+Q again; a kernel that stays busy has kept a run going
+if ! ask ctrl+q 'Fermer le script' && has_window '^Quitter$'; then
   fail "the kernel was still busy at the end"
   xdotool windowactivate --sync "$(window '^Quitter$')" key Return
 fi

@@ -117,23 +117,6 @@ new_page() {
   done
   return 1
 }
-# ask <key> <caption>: the key, again while the question with that caption
-# does not come (a key sent while the frame is busy is lost). A key that
-# comes while the kernel still ends a marker line may ask whether to quit
-# instead: No, and the key again.
-ask() {
-  local end
-  end=$(deadline)
-  while before "$end"; do
-    xdotool key "$1"
-    wait_for 30 has_window "^($2|Quitter|Exit)\$" || continue
-    has_window "^$2\$" && return 0
-    say_no
-    sleep 2
-    xdotool windowactivate --sync "$win"
-  done
-  return 1
-}
 # answer <caption> <key> <command...>: the question takes the key, again
 # while it stays open and the command does not come true
 answer() {

@@ -83,9 +83,16 @@ desk_start() {
   xdotool windowactivate --sync "$win"
 }
 # choose <caption> <path>: the file chooser with that caption takes the path,
-# again while it stays open. The path is pasted whole into its location field
-# (Ctrl+L): typed under load, its keys race the field's own completion, or
-# come before the field is ready and are lost.
+# again while it stays open. The path is pasted whole into its location field:
+# typed under load, its keys race the field's own completion, or come before
+# the field is ready and are lost. A slash opens the field, or goes into it
+# when it holds the keyboard already. Return is sent only once the field's
+# whole text, selected, is the path (the primary selection shows it):
+# keys the chooser lost, or a paste of the clipboard's former text, never
+# open another file or folder. The chooser looks the file up before it closes,
+# out of its own thread, which a loaded machine can starve: the keys come again
+# only after a minute, since each Return starts the look-up over.
+selection_is() { [ "$(xclip -o -selection "$1" 2>/dev/null)" = "$2" ]; }
 choose() {
   if ! wait_for $patience has_window "^$1\$"; then
     fail "no window '$1'"
@@ -93,12 +100,19 @@ choose() {
   fi
   local end w
   end=$(deadline)
+  # xclip serves the text from a child it leaves behind, which may own the
+  # selection only a moment after the command returns
   printf '%s' "$2" | xclip -selection clipboard
+  wait_for 20 selection_is clipboard "$2" || { fail "the clipboard does not take '$2'"; return 1; }
   while before "$end"; do
     w=$(window "^$1\$")
     [ -z "$w" ] && return 0
-    xdotool windowactivate --sync "$w" key ctrl+l ctrl+a ctrl+v Return
-    wait_for 20 no_window "^$1\$" && return 0
+    printf 'none' | xclip -selection primary
+    wait_for 20 selection_is primary none || continue
+    xdotool windowactivate --sync "$w" key slash ctrl+a ctrl+v ctrl+a
+    wait_for 20 selection_is primary "$2" || continue
+    xdotool key Return
+    wait_for 60 no_window "^$1\$" && return 0
   done
   fail "the window '$1' stays open"
   return 1
@@ -199,6 +213,23 @@ say_no() {
     wait_for 10 asked_no_more && return 0
   done
   fail "the question whether to quit stays open"
+}
+# ask <key> <caption>: the key, again while the question with that caption
+# does not come (a key sent while the frame is busy is lost). A key that
+# comes while the kernel still ends a marker line may ask whether to quit
+# instead: No, and the key again.
+ask() {
+  local end
+  end=$(deadline)
+  while before "$end"; do
+    xdotool key "$1"
+    wait_for 30 has_window "^($2|Quitter|Exit)\$" || continue
+    has_window "^$2\$" && return 0
+    say_no
+    sleep 2
+    xdotool windowactivate --sync "$win"
+  done
+  return 1
 }
 # the end of the checks: the logs of a failed run, and the status
 finish() {
