@@ -472,9 +472,11 @@ TEST(TermSlab, NodesFreedByAnotherThreadAreTakenAgain) {
   EXPECT_EQ(clash.load(), 0);
   // Each maker faults its first block a window (up to 16 KB) ahead of its
   // cut, and cuts up to 64 fresh nodes between looks at the pool: how far
-  // ahead it is when the others free depends on how the threads were run.
+  // ahead it is when the others free depends on how the threads were run
+  // (under load a maker was seen two windows past this). Nodes never taken
+  // again would fault every round's: 150 rounds of 576 KB.
   constexpr int64_t kAhead = kMakers * ((16 << 10) + 64 * 48);
-  EXPECT_LE(s.faultedbytes(), (int64_t)(2 * kRound * 48) + kAhead);
+  EXPECT_LE(s.faultedbytes(), (int64_t)(3 * kRound * 48) + kAhead);
   EXPECT_LE(most, kMakers + 1);
   s.release_thread();
   EXPECT_EQ(s.blocks(), s.spareblocks());
