@@ -90,13 +90,9 @@ struct t_zlk_flatcut {
   int ng;                           // groups, at most kMaxGroups
   static constexpr int kMaxGroups = 8;
   int64_t budget[kMaxGroups];       // a term is kept when its degrees in a group add up to at most this
-  // set by the kernel when an operand has a negative degree in a group: a sum
-  // within the budgets may then still be a term the cut drops (it keeps a
-  // term only while every partial sum of its degrees, outer first, is within)
-  bool negative = false;
 };
 bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
-                          t_zlk_flatcut* cut = nullptr);
+                          const t_zlk_flatcut* cut = nullptr);
 // Whether products may take it (tests switch it off to reach the list kernels).
 extern bool g_zlk_polymul_flat;
 // Untruncated product of a and b (same main variable, sparse or dense) whose

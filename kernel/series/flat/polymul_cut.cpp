@@ -287,7 +287,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   // out, every kept sum made as the whole product makes it, then cut
   if (firstleaf(a).flag == BH_DBL) {
     coef r;
-    const bool sparse = a.flag == BH_POLY;
     if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
     dropcoefs(&a, keep_a, &b, keep_b);
     *out = coef_zero();
@@ -296,9 +295,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
       return true;
     }
     ++g_zlk_polymul_paths.cut;
-    // the kernel made no sum past a budget: without negative degrees the
-    // sparse form has nothing more to cut
-    if (!sparse || C.negative) cut(r, G, G.budget);
+    cut(r, G, G.budget);
     *out = r;
     return true;
   }

@@ -77,14 +77,9 @@ struct t_flatmul : t_flatcutplan {
   const t_flatpoly<double> *P, *Q;
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  // CUT: under a truncation; apart, so that the whole products run the loop
-  // they always did
-  template <bool CUT>
   void rununit(size_t u);
-  void rununit(size_t u) { cut ? rununit<true>(u) : rununit<false>(u); }
 };
 
-template <bool CUT>
 void t_flatmul::rununit(size_t u) {
   // per thread: the sums, zero between chunks
   static thread_local std::vector<double> tl_acc;
@@ -117,7 +112,6 @@ void t_flatmul::rununit(size_t u) {
         for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
       }
     }
-    if constexpr (CUT) G.droppast(s, a, lo, hi, *this);
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
       G.terms<8>(
@@ -138,7 +132,7 @@ void t_flatmul::rununit(size_t u) {
 
 }  // namespace
 
-bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, t_zlk_flatcut* cut) {
+bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut) {
   t_flatvars vars;
   int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
   uint64_t na = 0, nb = 0;
@@ -171,10 +165,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
   M.dense = a.flag == BH_POLP;
-  if (cut) {
-    cut->negative = cut->negative || DP.negative || DQ.negative;
-    M.setcut(cut, P, Q, DP, DQ, true);
-  }
+  if (cut) M.setcut(cut, P, Q, DP, DQ, true);
   return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);
 }
 

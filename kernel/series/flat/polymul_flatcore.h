@@ -601,7 +601,6 @@ struct t_cutdegs {
   int ng = 0;
   int group[kMaxVars];  // by place; -1: none
   std::vector<int32_t> deg;
-  bool negative = false;  // a negative degree of a variable in a group met
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
@@ -611,7 +610,7 @@ struct t_cutdegs {
   void push(const t_layout& L, const int* e) {
     int64_t d[t_zlk_flatcut::kMaxGroups] = {0};
     for (int l = 0; l < L.nv; ++l)
-      if (group[l] >= 0) d[group[l]] += e[l], negative = negative || e[l] < 0;
+      if (group[l] >= 0) d[group[l]] += e[l];
     for (int g = 0; g < ng; ++g) deg.push_back((int32_t)std::clamp<int64_t>(d[g], INT32_MIN, INT32_MAX));
   }
 };
@@ -692,19 +691,6 @@ struct t_flatcutplan : t_flatplan {
   const int32_t *pg = nullptr, *qg = nullptr;
   int64_t bsel = 0;
   std::vector<int32_t> pgs, qgs;
-  // the places of the variables in a group and their groups; off: the least
-  // main degrees, which the exponents of a sum's main variable leave out
-  int np = 0, place[kMaxVars], pgroup[kMaxVars];
-  int64_t off = 0;
-
-  // Whether the sum of exponents ex passes a budget: its term is not made.
-  bool past(const int32_t* ex) const {
-    int64_t d[t_zlk_flatcut::kMaxGroups] = {0};
-    for (int k = 0; k < np; ++k) d[pgroup[k]] += ex[place[k]] + (place[k] ? 0 : off);
-    for (int g = 0; g < cut->ng; ++g)
-      if (d[g] > cut->budget[g]) return true;
-    return false;
-  }
 
   bool keep(const t_blockpair& p) const {
     const size_t ng = (size_t)cut->ng;
@@ -722,15 +708,12 @@ struct t_flatcutplan : t_flatplan {
     cut = c;
     pmin = flat_blockmins(P, DP), qmin = flat_blockmins(Q, DQ);
     pruned = true;
-    for (int l = 0; l < kMaxVars; ++l)
-      if (DP.group[l] >= 0) place[np] = l, pgroup[np++] = DP.group[l];
-    off = (int64_t)P.off + Q.off;
     if (!entries) return;
     // the entries are pruned in the group that leaves the fewest pairs, where
     // that spares more than the sorting and the searches cost: at least half
-    // of the pairs (the sums past a budget are not made either way; sparing
-    // a seventh of the pairs of (1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6
-    // and its successor under ({(x, y), 6}) cost a twentieth more)
+    // of the pairs (sparing a seventh of the pairs of (1 + x/3 + y/5 +
+    // (X + 1/X)/2 + (Y + 1/Y)/7)^6 and its successor under ({(x, y), 6})
+    // cost a twentieth more)
     const uint64_t na = P.idx.size(), nb = Q.idx.size();
     int sel = -1;
     uint64_t least = na * nb / 2;
@@ -824,29 +807,6 @@ class t_flatgroup {
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
     }
     for (; b <= hi; ++b) visit(b);
-  }
-  // Under a truncation, the sums of chunk a in [lo, hi] past a budget
-  // cleared before terms() reads them: the cut would drop their terms. Out of
-  // line, so that the products without one run the loops they always did.
-  template <class S>
-  __attribute__((noinline)) void droppast(S* s, uint32_t a, uint32_t lo, uint32_t hi, const t_flatcutplan& cp) {
-    int32_t ex[kMaxVars] = {0};
-    uint64_t key = m.pairs[a].key;
-    for (int l = 0; l < L.c; ++l) {
-      ex[l] = (int32_t)(key / L.cstride[l]) + (l ? m.P->low[l] + m.Q->low[l] : 0);
-      key %= L.cstride[l];
-    }
-    static const S zero{};
-    for (uint32_t b = lo; b <= hi; ++b) {
-      if (!memcmp(&s[b], &zero, sizeof(S))) continue;
-      uint32_t rest = b;
-      for (int l = L.c; l < L.nv; ++l) {
-        const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
-        ex[l] = (int32_t)q + m.P->low[l] + m.Q->low[l];
-        rest -= q * L.bstride[l];
-      }
-      if (cp.past(ex)) s[b] = S{};
-    }
   }
   // The unit's terms in recursive form: the coefficient of its degree, or
   // its part of them.

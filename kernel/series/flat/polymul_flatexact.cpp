@@ -844,7 +844,7 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
 
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, bool* jobs,
                             const t_flatleaves* leaves, const t_flatreader* reader, int64_t maxdeg,
-                            uint64_t whole, t_zlk_flatcut* cut) {
+                            uint64_t whole, const t_zlk_flatcut* cut) {
   if (jobs) *jobs = false;
   if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
   if (!leaves && kronecker(out, a, b)) {
@@ -923,7 +923,6 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // cost the small products more than they spared
   t_flatcutplan C;
   if (cut) {
-    cut->negative = cut->negative || DP.negative || DQ.negative;
     C.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, false);
     if (C.pruned) M.cutplan = &C, M.pruned = true;
   }

@@ -52,12 +52,11 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // this one is a part of (a band of a truncated one), which decide with its own
 // whether it runs as jobs. cut: a truncation the caller cuts the product to
 // afterwards, whose pairs of blocks past a budget are left out (the sums kept
-// are exact, so the product then cut is the whole one cut; the kernel sets
-// cut->negative as the double kernel does).
+// are exact, so the product then cut is the whole one cut).
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
                             bool* jobs = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr,
                             const zlk_flat::t_flatreader* reader = nullptr, int64_t maxdeg = INT64_MAX,
-                            uint64_t whole = 0, t_zlk_flatcut* cut = nullptr);
+                            uint64_t whole = 0, const t_zlk_flatcut* cut = nullptr);
 
 // Untruncated product of sparse a and b (same main variable) whose numbers are
 // GMP integers and fractions, some fractions: each operand brought to integers
