@@ -66,6 +66,14 @@ struct t_weights {
     big.assign((size_t)K + 1, 0);
     return big.data();
   }
+  // the running weights of K cells, cell k weighing w(k) + 1
+  template <class F>
+  uint64_t* sums(int K, F w) {
+    uint64_t* cum = get(K);
+    cum[0] = 0;
+    for (int k = 0; k < K; ++k) cum[(size_t)k + 1] = cum[(size_t)k] + (uint64_t)w(k) + 1;
+    return cum;
+  }
 };
 
 // The level of a job or of the sequential loop over a truncated variable:
@@ -236,13 +244,11 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   t_weights weights;
   uint64_t* cum = nullptr;
   if (parallel) {
-    cum = weights.get(K);
-    cum[0] = 0;
-    for (int k = 0; k < K; ++k) {
+    cum = weights.sums(K, [&](int k) {
       const int d = lo + k;
       const int i0 = std::max(A.degreemin, d - B.degreemax), i1 = std::min(A.degreemax, d - B.degreemin);
-      cum[(size_t)k + 1] = cum[(size_t)k] + (uint64_t)std::max(0, i1 - i0 + 1) + 1;
-    }
+      return std::max(0, i1 - i0 + 1);
+    });
     ++g_zlk_polpmul_paths.par;
   } else {
     ++g_zlk_polpmul_paths.seq;
@@ -276,11 +282,7 @@ void fmacc_cons(t_cctx* ctx, coef* dest, coef& Pc, int kp, coef& c, int kc, cons
         const int K = hi - lo + 1;
         t_weights weights;
         uint64_t* cum = nullptr;
-        if (parallel) {
-          cum = weights.get(K);
-          cum[0] = 0;
-          for (int k = 0; k < K; ++k) cum[(size_t)k + 1] = cum[(size_t)k] + polplein_leafcount(*P.getcoef(lo + k)) + 1;
-        }
+        if (parallel) cum = weights.sums(K, [&](int k) { return polplein_leafcount(*P.getcoef(lo + k)); });
         t_polpcons_body<TR> body{&coef2polp(*T), &P, &c, W, lo, parallel ? 1 : 0};
         run_body(ctx, body, K, cum, parallel);
         finish(dest, T);
