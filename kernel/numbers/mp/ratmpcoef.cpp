@@ -607,13 +607,6 @@ t_ratmpcells::~t_ratmpcells() {
   for (int i = m_nextrec; i < m_countrec; ++i) zlk_mpqcell_free(m_rec[i]);
   for (int i = m_nextlimb; i < m_countlimb; ++i) zlk_smallblock_free(m_limb[i], 2 * sizeof(mp_limb_t));
 }
-void* t_ratmpcells::record() {
-  if (m_nextrec == m_countrec) {
-    zlk_smallblock_alloc_many(sizeof(__mpq_struct), m_rec, kBatch);
-    m_nextrec = 0, m_countrec = kBatch;
-  }
-  return m_rec[m_nextrec++];
-}
 void* t_ratmpcells::limbs() {
   if (m_nextlimb == m_countlimb) {
     zlk_smallblock_alloc_many(2 * sizeof(mp_limb_t), m_limb, 2 * kBatch);
@@ -629,17 +622,12 @@ void t_ratmpcells::reservelimbs() {
   memcpy(m_limb, fresh, sizeof fresh);
   m_nextlimb = 0, m_countlimb = 2 * kBatch;
 }
-// z, a raw record, made -m or m (m > 0) in the block d of two limbs, both
-// its own: GMP frees it as two limbs, never taken for the own limb of an
-// integer cell (which a block of one limb must be checked for).
-static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
-  const int n = (m >> 64) ? 2 : m ? 1 : 0;
-  mp_limb_t* l = static_cast<mp_limb_t*>(d);
-  l[0] = (mp_limb_t)m;
-  l[1] = (mp_limb_t)(m >> 64);
-  z->_mp_alloc = 2;
-  z->_mp_size = neg ? -n : n;
-  z->_mp_d = l;
+void t_ratmpcells::refill() {
+  if (m_nextrec == m_countrec) {
+    zlk_smallblock_alloc_many(sizeof(__mpq_struct), m_rec, kBatch);
+    m_nextrec = 0, m_countrec = kBatch;
+  }
+  reservelimbs();
 }
 void t_ratmpcells::set(__mpz_struct* z, unsigned __int128 m, bool neg) { setwords(z, limbs(), m, neg); }
 void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg) {
@@ -648,31 +636,18 @@ void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d
   setwords(mpq_numref(q), limbs(), m, neg);
   setwords(mpq_denref(q), limbs(), d, false);
 }
-void t_ratmpcells::set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg) {
-  if (d == 1 && m <= (uint64_t)INT64_MAX) {
+void t_ratmpcells::setinteger(coef& c, unsigned __int128 m, bool neg) {
+  if (m <= (uint64_t)INT64_MAX) {
     m_ints.setll(c, neg ? -(long long)m : (long long)m);
     return;
   }
-  if (d == 1) {
-    // two limbs: GMP's, beyond the cell's own
-    t_intmpcell p;
-    allocate(p);
-    mp_limb_t* l = mpz_limbs_write(*p, 2);
-    l[0] = (mp_limb_t)m, l[1] = (mp_limb_t)(m >> 64);
-    mpz_limbs_finish(*p, neg ? -2 : 2);
-    c = move2coef(p);
-    return;
-  }
-  auto* q = static_cast<__mpq_struct*>(record());
-  try {
-    set(q, m, d, neg);
-  } catch (...) {
-    --m_nextrec;  // the record goes back to the batch
-    throw;
-  }
-  c = coef_zero();
-  coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(q);
-  c.flag = BH_RATMP;
+  // two limbs: GMP's, beyond the cell's own
+  t_intmpcell p;
+  allocate(p);
+  mp_limb_t* l = mpz_limbs_write(*p, 2);
+  l[0] = (mp_limb_t)m, l[1] = (mp_limb_t)(m >> 64);
+  mpz_limbs_finish(*p, neg ? -2 : 2);
+  c = move2coef(p);
 }
 
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_ratmpcell& x, int) {

@@ -30,7 +30,19 @@ class t_ratmpcells {
   // coprime m, d > 0 below 2^128, made in its cells from the words (no
   // arithmetic of GMP's, no temporary) where c lies: the GMP integer m when d
   // is 1.
-  void set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg);
+  void set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg) {
+    if (d == 1) return setinteger(c, m, neg);
+    // (inline: a product's terms make one each, and the calls took half of
+    // the making) both batches hold a fraction's blocks, or error 436 leaves
+    // them untouched
+    if (m_nextrec == m_countrec || m_countlimb - m_nextlimb < 2) refill();
+    auto* q = static_cast<__mpq_struct*>(m_rec[m_nextrec++]);
+    setwords(mpq_numref(q), m_limb[m_nextlimb++], m, neg);
+    setwords(mpq_denref(q), m_limb[m_nextlimb++], d, false);
+    c = coef_zero();
+    coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(q);
+    c.flag = BH_RATMP;
+  }
   // The same into raw records (nothing is freed), the limbs from the
   // batches: the integer -m or m (m below 2^128), the fraction -m/d or m/d
   // (d > 0, coprime to m, both below 2^128; d = 1 kept as the denominator).
@@ -39,11 +51,26 @@ class t_ratmpcells {
 
  private:
   static constexpr int kBatch = 32;
-  void* record();
   // a block for the limbs of one part, two at most
   void* limbs();
   // room for a fraction's two blocks in the batch
   void reservelimbs();
+  // a record and two blocks of limbs in the batches
+  void refill();
+  // the integer -m or m
+  void setinteger(coef& c, unsigned __int128 m, bool neg);
+  // z, a raw record, made -m or m (m > 0) in the block d of two limbs, both
+  // its own: GMP frees it as two limbs, never taken for the own limb of an
+  // integer cell (which a block of one limb must be checked for).
+  static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
+    const int n = (m >> 64) ? 2 : m ? 1 : 0;
+    mp_limb_t* l = static_cast<mp_limb_t*>(d);
+    l[0] = (mp_limb_t)m;
+    l[1] = (mp_limb_t)(m >> 64);
+    z->_mp_alloc = 2;
+    z->_mp_size = neg ? -n : n;
+    z->_mp_d = l;
+  }
   void* m_rec[kBatch];
   void* m_limb[2 * kBatch];
   int m_nextrec = 0, m_countrec = 0, m_nextlimb = 0, m_countlimb = 0;

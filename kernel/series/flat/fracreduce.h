@@ -161,7 +161,8 @@ class t_fracreduce {
   // A copy of its own (take() works in its members): one per thread.
   t_fracreduce(const t_fracreduce& o)
       : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
-        m_whole(o.m_whole), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_nsteps(o.m_nsteps) {
+        m_whole(o.m_whole), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_ncoarse(o.m_ncoarse),
+        m_nfine(o.m_nfine) {
     // the powers copied as numbers of their own, none shared when one is refused
     for (t_prime& q : m_primes)
       for (auto& x : q.pow) x = __mpz_struct{};
@@ -208,23 +209,36 @@ class t_fracreduce {
       m_two = mpz_scan1(m_den, 0);
       mpz_tdiv_q_2exp(m_work, m_den, m_two);
       m_odd = (unsigned __int128)mpz_getlimbn(m_work, 1) << 64 | mpz_getlimbn(m_work, 0);
+      // the exponents tested at a stride g about the root of e, then the
+      // g - 1 after the one reached: two rounds of tests side by side
+      unsigned long most = 1;
+      for (const t_wordprime& w : m_words)
+        if (w.p != 2) {
+          unsigned long g = 1;
+          while (g * g < w.pw.size()) ++g;
+          most = std::max(most, g);
+        }
       for (const t_wordprime& w : m_words) {
         if (w.p == 2) continue;
         t_step st;
         st.e = w.pw.size() - 1;  // the whole exponent, d^e being below 2^128
-        // steps of half what is left, rounded up: any exponent up to e is
-        // a sum of the steps taken greedily, and their total is e
-        int j = 0;
-        for (unsigned long r = st.e; r; ++j) {
-          const unsigned long h = (r + 1) / 2;
-          st.s[j] = h, st.inv[j] = w.inv[h], st.most[j] = w.most[h];
-          r -= h;
+        st.g = 1;
+        while (st.g * st.g < st.e + 1) ++st.g;
+        const int nl = (int)(st.e / st.g);
+        for (int t = 0; t < kCoarse; ++t) {
+          const bool in = t < nl;
+          st.cinv[t] = in ? w.inv[(t + 1) * st.g] : 1;
+          st.cmost[t] = in ? w.most[(t + 1) * st.g] : 0;  // dividing nothing
         }
-        m_nsteps = std::max(m_nsteps, j);
-        for (; j < kSteps; ++j) st.s[j] = 0, st.inv[j] = 1, st.most[j] = 0;  // dividing nothing
+        m_ncoarse = std::max(m_ncoarse, nl);
+        for (unsigned long k = 0; k < st.e + most; ++k) {
+          st.finv.push_back(k <= st.e ? w.inv[k] : 1);
+          st.fmost.push_back(k <= st.e ? w.most[k] : 0);
+        }
         st.pinv = w.inv;
         m_steps.push_back(st);
       }
+      m_nfine = (int)most - 1;
     }
   }
   // (a power never set is zero: its clearing frees nothing)
@@ -295,25 +309,24 @@ class t_fracreduce {
   }
 
   // take() when d^e is below 2^128, for its N odd primes. Each prime's
-  // exponent in m by steps on its quotient (m / p^6 if p^6 divides it, then
-  // by p^3 ... for e = 12: half of what is left each time, no branch), the
-  // primes side by side in registers; m and the denominator are then both
-  // multiplied by the inverse of the powers divided out (exact: they divide
-  // both) and shifted by the power of 2. (A search of each exponent from
-  // the address of its power, a load at each step, took a third longer.)
+  // exponent k in m in two rounds of tests, each test m times the inverse of
+  // a power of p, which p^j divides when the product stays below 2^128 / p^j:
+  // the multiples of a stride g first, all at once (g^2 about e), then the
+  // g - 1 exponents after the one reached; the primes side by side, and no
+  // branch. (Steps on the quotient, halving what is left, chained each test
+  // to the one before: a third of the time went in waiting on them.) m and
+  // the denominator are then both multiplied by the inverse of the powers
+  // divided out (exact: they divide both) and shifted by the power of 2.
   template <int N>
   bool take_whole(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
-    unsigned __int128 x[N > 0 ? N : 1];
-    unsigned long k[N > 0 ? N : 1];
+    unsigned long k[N > 0 ? N : 1], k0[N > 0 ? N : 1];
     const t_step* st = m_steps.data();
-    for (int i = 0; i < N; ++i) x[i] = m, k[i] = 0;
-    for (int j = 0; j < m_nsteps; ++j)
-      for (int i = 0; i < N; ++i) {
-        const unsigned __int128 y = x[i] * st[i].inv[j];
-        const bool in = y <= st[i].most[j];
-        x[i] = in ? y : x[i];
-        k[i] += in ? st[i].s[j] : 0;
-      }
+    for (int i = 0; i < N; ++i) k[i] = 0;
+    for (int t = 0; t < m_ncoarse; ++t)
+      for (int i = 0; i < N; ++i) k[i] += m * st[i].cinv[t] <= st[i].cmost[t];
+    for (int i = 0; i < N; ++i) k0[i] = k[i] * st[i].g, k[i] = k0[i];
+    for (int u = 1; u <= m_nfine; ++u)
+      for (int i = 0; i < N; ++i) k[i] += m * st[i].finv[k0[i] + u] <= st[i].fmost[k0[i] + u];
     unsigned __int128 inv = 1;  // of the odd primes' powers in m
     for (int i = 0; i < N; ++i) inv *= st[i].pinv[k[i]];
     const uint64_t lo = (uint64_t)m;
@@ -388,20 +401,21 @@ class t_fracreduce {
   bool m_small;
   std::vector<t_wordprime> m_words;  // the same primes
   // d^e below 2^128 (then m_odd << m_two) and, per odd prime p of d, its
-  // exponent e, the steps of take_whole (their sizes, the inverses of p to
-  // each with the quotients' bounds), and the inverses of p^0 .. p^e
-  static constexpr int kSteps = 8;  // enough for e up to 255; p^e < 2^128 keeps e below 81
+  // exponent e, the tests of take_whole (the stride g; the inverses of p^g,
+  // p^2g ... with the quotients' bounds, then those of p^0 .. p^e and past
+  // e none that divides), and the inverses of p^0 .. p^e
+  static constexpr int kCoarse = 10;  // p^e < 2^128 keeps e below 81: strides of 9 at most
   struct t_step {
-    unsigned long e;
-    unsigned long s[kSteps];
-    unsigned __int128 inv[kSteps], most[kSteps];
+    unsigned long e, g;
+    unsigned __int128 cinv[kCoarse], cmost[kCoarse];
+    std::vector<unsigned __int128> finv, fmost;
     std::vector<unsigned __int128> pinv;
   };
   bool m_whole = false;
   unsigned m_two = 0;
   unsigned __int128 m_odd = 0;
   std::vector<t_step> m_steps;
-  int m_nsteps = 0;
+  int m_ncoarse = 0, m_nfine = 0;
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
   t_ratmpcells m_cells;  // of the numbers take(n) makes in words

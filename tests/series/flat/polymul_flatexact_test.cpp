@@ -831,6 +831,8 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
       {105, 6, "3 5 7", 1},            // odd
       {1155, 3, "3 5 7 11", 1},        // four odd primes
       {2, 100, "2", 1},                // a power of 2 alone
+      {59049 * 25 * 7, 1, "3 5 7", 1},  // primes to unequal powers: 3^10 5^2 7
+      {3, 80, "3", 1},                 // the highest power of 3 below 2^128
       {2 * 3 * 65521, 3, "2 3 65521", 1},  // a prime near 2^16
       {3 * 4294967291ul, 4, "3 4294967291", 0},  // the greatest prime near 2^32
       {1024, 20, "2", 0},              // 2^200
