@@ -82,14 +82,22 @@ fftw_plan make(const t_fftshape& s) {
   fftw_complex* c = fftw_alloc_complex(real ? half : total);
   fftw_complex* c2 = !real && !s.inplace ? fftw_alloc_complex(total) : nullptr;
   fftw_plan p = nullptr;
+  // FFTW's estimate of a one-dimensional complex plan in place on several
+  // threads also weighs buffered plans, which double the planning of a first
+  // transform and are not the ones it picks (checked from 2^16 to 2^22
+  // values, both directions, after several kinds of earlier plans): without
+  // them it makes the same plan in the time of a plan of one thread. In
+  // several dimensions it would pick others.
+  const unsigned flags =
+      FFTW_ESTIMATE | (!real && s.inplace && s.rank == 1 && s.threads > 1 ? FFTW_NO_BUFFERING : 0u);
   if (c && (re || !real || s.inplace) && (c2 || real || s.inplace)) {
     double* r = s.inplace ? reinterpret_cast<double*>(c) : re;
     fftw_complex* o = s.inplace ? c : c2;
     switch (s.kind) {
-      case t_fftkind::r2c: p = fftw_plan_dft_r2c(s.rank, s.dims, r, c, FFTW_ESTIMATE); break;
-      case t_fftkind::c2r: p = fftw_plan_dft_c2r(s.rank, s.dims, c, r, FFTW_ESTIMATE); break;
-      case t_fftkind::c2c_forward: p = fftw_plan_dft(s.rank, s.dims, c, o, FFTW_FORWARD, FFTW_ESTIMATE); break;
-      case t_fftkind::c2c_backward: p = fftw_plan_dft(s.rank, s.dims, c, o, FFTW_BACKWARD, FFTW_ESTIMATE); break;
+      case t_fftkind::r2c: p = fftw_plan_dft_r2c(s.rank, s.dims, r, c, flags); break;
+      case t_fftkind::c2r: p = fftw_plan_dft_c2r(s.rank, s.dims, c, r, flags); break;
+      case t_fftkind::c2c_forward: p = fftw_plan_dft(s.rank, s.dims, c, o, FFTW_FORWARD, flags); break;
+      case t_fftkind::c2c_backward: p = fftw_plan_dft(s.rank, s.dims, c, o, FFTW_BACKWARD, flags); break;
     }
   }
   if (re) fftw_free(re);

@@ -357,28 +357,61 @@ void zlk_populate(void* p, size_t n) {
   madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
+namespace {
+// The records of one view: the file holds as many copies of the record, so a
+// view maps that many records in one call. Each call costs some microseconds
+// whatever its size, and start-up maps some two hundred records (measured,
+// 128 records of 80 KiB and 64 of 16 KiB: 1.1 ms one a view, 0.63 ms four a
+// view, slower again from eight, where the copies cost more than the calls).
+constexpr int RECORDS_A_VIEW = 4;
+
+// The image's bytes at offset `at` of the file, whole: the copies are written
+// through the file, which maps no page of the process.
+bool write_copy(int fd, const void* image, size_t size, off_t at) {
+  const auto* p = static_cast<const char*>(image);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = pwrite(fd, p + done, size - done, at + off_t(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += size_t(n);
+  }
+  return true;
+}
+}  // namespace
+
 bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, void*), void* arg) {
   const long page = sysconf(_SC_PAGESIZE);
   if (page <= 0 || count <= 0 || size == 0 || size % size_t(page) != 0 ||
       reinterpret_cast<uintptr_t>(table) % size_t(page) != 0)
     return false;
+  const int copies = count < RECORDS_A_VIEW ? count : RECORDS_A_VIEW;
   const int fd = memfd_create("zelk-records", MFD_CLOEXEC);
   if (fd < 0) return false;
-  void* image = ftruncate(fd, off_t(size)) == 0 ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
-                                                : MAP_FAILED;
+  void* image = ftruncate(fd, off_t(size) * copies) == 0
+                    ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0)
+                    : MAP_FAILED;
   if (image == MAP_FAILED) {
     close(fd);
     return false;
   }
   zlk_populate(image, size);
   fill(image, arg);
+  bool copied = true;
+  for (int k = 1; k < copies && copied; ++k) copied = write_copy(fd, image, size, off_t(size) * k);
   munmap(image, size);
-  // Each view replaces its record's range in place: the range is never left
+  if (!copied) {
+    close(fd);
+    return false;
+  }
+  // Each view replaces its records' range in place: the range is never left
   // unmapped, where another thread's mapping could land.
   auto* at = static_cast<char*>(table);
-  for (int i = 0; i < count; ++i)
-    if (mmap(at + size * size_t(i), size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
-      zlk_nomemory(size, "zlk_maprecords");
+  for (int i = 0; i < count; i += copies) {
+    const size_t bytes = size * size_t(count - i < copies ? count - i : copies);
+    if (mmap(at + size * size_t(i), bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, fd, 0) == MAP_FAILED)
+      zlk_nomemory(bytes, "zlk_maprecords");
+  }
   close(fd);
   return true;
 }

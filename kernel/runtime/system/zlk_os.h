@@ -37,8 +37,9 @@ void zlk_heap_keepfreed();
 void zlk_populate(void* p, size_t n);
 
 // The count records of size bytes each from table on (page-aligned, each a
-// whole number of pages) become private, copy-on-write views of one record,
-// which fill(record, arg) writes first: the records then cost the pages that
+// whole number of pages) become private, copy-on-write views of one record
+// (a few copies of it, a few records a view), which fill(record, arg) writes
+// first: the records then cost the pages that
 // later writes touch, not the whole table. False when that cannot be set up,
 // the table untouched.
 bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void* record, void* arg), void* arg);

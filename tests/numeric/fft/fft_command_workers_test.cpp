@@ -1,4 +1,4 @@
-// The spectra of fft and the signals of ifft are the same bits on 1, 2 and 4
+// The spectra of fft and the signals of ifft are the same bits on 1 to 8
 // workers: random signals from below the size where the transform goes over
 // the workers to past the size where the passes around it do, flat and
 // weighted, from the origin 0 and from another.
@@ -60,7 +60,7 @@ TEST_F(FftCommandWorkers, SameBitsOnEveryCount) {
     t_vecnumdbl* re = vec(x);
     t_vecnumdbl* im = vec(y);
     std::vector<t_run> runs;
-    for (int workers : {1, 2, 4}) {
+    for (int workers : {1, 2, 3, 4, 6, 8}) {
       t_test_gcpu count(workers);
       t_vecnum *s = nullptr, *f = nullptr, *a = nullptr, *b = nullptr;
       ASSERT_TRUE(zlk_fft(&ctx, re, im, s, f, dblc(c.step), dblc(c.origin), dblc(c.turn), c.window));

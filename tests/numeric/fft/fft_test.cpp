@@ -357,16 +357,19 @@ TEST_F(FftKernels, EntriesAgreeWithTheRadix2Kernel) {
 // The entries on one worker and on several, below and from the size where
 // they go over the workers (on FFTW) when the calling context may run in
 // parallel: the results are the bits of the same transforms on one worker
-// whatever the count of workers, agree with the radix-2 kernel, and the
-// workers were used from that size.
+// whatever the count of workers (counts that are no power of two among them,
+// and the plan of one worker made before or after those of several), agree
+// with the radix-2 kernel, and the workers were used from that size.
 TEST_F(FftKernels, SequentialAgainstParallel) {
   zlk_test_scheduler();
   t_test_cctx tc;
   std::mt19937_64 g(31);
   const std::vector<std::vector<int> > shapes = {{1 << 14}, {1 << 15}, {1 << 16}, {1 << 17}, {1 << 18},
-                                                 {128, 128}, {256, 128}, {256, 256}, {256, 512}, {512, 512},
-                                                 {64, 32, 64}};
-  for (const auto& shape : shapes) {
+                                                 {1 << 19}, {128, 128}, {256, 128}, {256, 256}, {256, 512},
+                                                 {512, 512}, {2, 1 << 15}, {64, 32, 64}};
+  const std::vector<int> upward = {1, 2, 3, 4, 6, 8, 12}, downward = {12, 8, 6, 4, 3, 2, 1};
+  for (size_t s = 0; s < shapes.size(); ++s) {
+    const auto& shape = shapes[s];
     size_t total = 1;
     for (int d : shape) total *= (size_t)d;
     const rvec x = random_signal(total, g);
@@ -379,31 +382,27 @@ TEST_F(FftKernels, SequentialAgainstParallel) {
         else
           (sign < 0 ? fftn_dbl : ifftn_dbl)((int)shape.size(), shape.data(), y.data());
       };
-      rvec seq = x, ref = x;
-      {
-        t_test_gcpu one(1);
-        const uint64_t before = fft_parallel_runs();
-        run(seq);
-        EXPECT_EQ(fft_parallel_runs(), before);
-      }
-      for (int workers : {2, 4}) {
+      rvec first, ref = x;
+      for (int workers : (s + (sign > 0)) % 2 ? downward : upward) {
         SCOPED_TRACE(testing::Message() << workers << " workers");
-        t_test_gcpu several(workers);
-        ASSERT_TRUE(tc.ctx.couldbeparallel());
-        const uint64_t before = fft_parallel_runs();
-        rvec par = x;
-        run(par);
-        if (fft_on_fftw() && total >= fft_parallel_from()) {
-          EXPECT_GT(fft_parallel_runs(), before);
+        t_test_gcpu count(workers);
+        if (workers > 1) {
+          ASSERT_TRUE(tc.ctx.couldbeparallel());
         }
-        if (total < fft_parallel_from()) {
+        const uint64_t before = fft_parallel_runs();
+        rvec y = x;
+        run(y);
+        if (workers > 1 && fft_on_fftw() && total >= fft_parallel_from()) {
+          EXPECT_GT(fft_parallel_runs(), before);
+        } else {
           EXPECT_EQ(fft_parallel_runs(), before);
         }
-        EXPECT_EQ(par, seq);
+        if (first.empty()) first = y;
+        else EXPECT_TRUE(y == first);
       }
       fftn_radix2(ref.data(), shape.data(), (int)shape.size(), sign, DBL_TWOPI);
       double worstref = 0;
-      for (size_t k = 0; k < seq.size(); ++k) worstref = std::max(worstref, std::fabs(seq[k] - ref[k]));
+      for (size_t k = 0; k < first.size(); ++k) worstref = std::max(worstref, std::fabs(first[k] - ref[k]));
       EXPECT_LE(worstref, bound);
     }
   }

@@ -449,4 +449,19 @@ TEST(MapRecords, ViewsOfOneImage) {
   // the range past the records is left as it was
   EXPECT_EQ(table[size * count], 0x5a);
   munmap(table, size * count + page);
+  // tables of one view, of whole views and of a part view at the end
+  for (int n : {1, 3, 4, 5, 9, 13}) {
+    SCOPED_TRACE(testing::Message() << n << " records");
+    auto* t = static_cast<unsigned char*>(
+        mmap(nullptr, size * n + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(t, MAP_FAILED);
+    memset(t, 0x5a, size * n + page);
+    ASSERT_TRUE(zlk_maprecords(t, size, n, fill, nullptr));
+    for (int k = 0; k < n; ++k) EXPECT_TRUE(holds_image(t + k * size)) << k;
+    t[(n - 1) * size] = 0;
+    for (int k = 0; k + 1 < n; ++k) EXPECT_TRUE(holds_image(t + k * size)) << k;
+    EXPECT_EQ(t[(n - 1) * size], 0);
+    EXPECT_EQ(t[size * n], 0x5a);
+    munmap(t, size * n + page);
+  }
 }
