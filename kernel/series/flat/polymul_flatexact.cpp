@@ -116,15 +116,19 @@ struct t_acc3 {
   unsigned __int128 lo;
   uint64_t hi;
   void add(int64_t x, int64_t y) { add((__int128)x * y); }
-  // a sum of products that fits 128 bits
+  // a sum of products that fits 128 bits; the carry from the overflow test,
+  // which the compilers turn into one chain of additions whatever the code
+  // around (from the comparison they did in some builds and not in others)
   void add(__int128 p) {
-    const unsigned __int128 s = lo + (unsigned __int128)p;
-    hi += (uint64_t)(int64_t)(p >> 127) + (uint64_t)(s < lo);
+    unsigned __int128 s;
+    const bool carry = __builtin_add_overflow(lo, (unsigned __int128)p, &s);
+    hi += (uint64_t)(int64_t)(p >> 127) + carry;
     lo = s;
   }
   void add(const t_acc3& o) {
-    const unsigned __int128 s = lo + o.lo;
-    hi += o.hi + (uint64_t)(s < lo);
+    unsigned __int128 s;
+    const bool carry = __builtin_add_overflow(lo, o.lo, &s);
+    hi += o.hi + carry;
     lo = s;
   }
   bool zero() const { return lo == 0 && hi == 0; }
