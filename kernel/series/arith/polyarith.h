@@ -81,10 +81,11 @@ void zlk_polymul_freetarget(t_cctx* ctx);
 // true; false, with nothing done, for other operands. par runs the degrees of
 // the main variable as jobs.
 //
-// cut: a truncation the caller cuts the product to afterwards. The pairs of
-// terms that pass a group's budget make only terms the cut drops, and are left
-// out; every other sum is made of the same products in the same order as in
-// the whole product, so the product then cut is the whole one cut, bit for bit.
+// cut: a truncation the product is made under. The pairs of terms that pass a
+// group's budget make only terms the truncation drops, and are left out; the
+// terms it drops are never made; every other sum is made of the same products
+// in the same order as in the whole product, so the product is the whole one
+// cut, bit for bit.
 struct t_zlk_flatcut {
   const t_basicvector<int>* flags;  // group of each variable, by context index; -1: none
   int ng;                           // groups, at most kMaxGroups
@@ -111,6 +112,9 @@ extern uint64_t g_zlk_polymul_flatpiece;
 // Most bytes of the plan of a flattened product (its pairs of blocks); a larger
 // plan leaves the product to the list kernels. Tests lower it.
 extern uint64_t g_zlk_polymul_flatplan;
+// Sums a box keeps at least when the variables of a truncation leave it for
+// the chunk key (256; tests lower it to reach that on small operands).
+extern uint64_t g_zlk_polymul_cutbox;
 
 // Freeing a series of at least this many nodes goes to the workers when more
 // than one takes jobs; the count of such frees. The nodes are judged from the

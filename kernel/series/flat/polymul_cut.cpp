@@ -4,12 +4,15 @@
 // The truncated kernel keeps a pair only when its degrees stay within every
 // budget, so its result is the whole product cut: with exact numbers the same
 // bits whichever way the sums are formed. The whole product in the flat
-// kernels costs far less a pair than the recursive truncated kernel, but makes
-// every pair: here the terms of an operand that meet no term of the other
-// within the budgets go first, then one operand is split into bands of degree
-// in one group of the truncation, each band multiplied by the terms of the
-// other that its least degree leaves room for. The bands are chosen by the
-// pairs they make against a fixed cost a band.
+// kernels costs far less a pair than the recursive truncated kernel, and
+// under a truncation leaves out the pairs of blocks past a budget, the pairs
+// of entries past the budget of one group where that spares half of them,
+// and never makes a term the truncation drops. For large products the terms
+// of an operand that meet no term of the other within the budgets go first,
+// then one operand may be split into bands of degree in one group of the
+// truncation, each band multiplied by the terms of the other that its least
+// degree leaves room for. The bands are chosen by the pairs they make against
+// a fixed cost a band.
 //
 // Rounded numbers would give each band's sums their own rounding: doubles take
 // the whole product's flat kernel on the whole operands instead, which leaves
@@ -35,6 +38,7 @@
 bool g_zlk_polymul_cut = true;
 uint64_t g_zlk_polymul_cutpairs = 4096;
 uint64_t g_zlk_polymul_cutband = UINT64_MAX;
+uint64_t g_zlk_polymul_cutplan = uint64_t(1) << 20;
 
 namespace {
 
@@ -82,6 +86,17 @@ bool walk(const coef& c, const t_groups& G, int64_t* s, t_leaves& L) {
     if (g >= 0) s[g] -= d;
     return ok;
   });
+}
+
+// The numbers of c.
+uint64_t leafcount(const coef& c) {
+  if (!flat_isnode(c)) return 1;
+  uint64_t n = 0;
+  flat_terms(c, [&](int, const coef& x) {
+    n += leafcount(x);
+    return true;
+  });
+  return n;
 }
 
 // The first number of c.
@@ -200,10 +215,24 @@ void sortdegrees(std::vector<int64_t>& d) {
     for (uint32_t c = n[v]; c; --c) d[k++] = base + (int64_t)v;
 }
 
+// The pairs of useful leaves of X (ux) and Y (uy) whose degrees in group g
+// add up to at most B.
+uint64_t keptpairs(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, const std::vector<char>& uy,
+                   int g, int64_t B) {
+  std::vector<int64_t> yd;
+  for (size_t j = 0; j < Y.n; ++j)
+    if (uy[j]) yd.push_back(Y.at(j)[g]);
+  sortdegrees(yd);
+  uint64_t k = 0;
+  for (size_t i = 0; i < X.n; ++i)
+    if (ux[i]) k += (uint64_t)(std::upper_bound(yd.begin(), yd.end(), B - X.at(i)[g]) - yd.begin());
+  return k;
+}
+
 // The bands of X (useful leaves ux) against Y (uy) in group g minimising the
-// pairs plus the cost a band, and the pairs the truncation keeps at most.
+// pairs plus the cost a band, when they cost less than best.
 void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, const std::vector<char>& uy, int g,
-          int64_t B, uint64_t band, t_plan& best, uint64_t& kept) {
+          int64_t B, uint64_t band, t_plan& best) {
   std::vector<int64_t> xd, yd;
   for (size_t i = 0; i < X.n; ++i)
     if (ux[i]) xd.push_back(X.at(i)[g]);
@@ -231,7 +260,8 @@ void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, con
     }
     i = j;
   }
-  kept = std::min(kept, k);
+  // two bands or more make at least the pairs within g's budget
+  if (k + 2 * band >= best.cost) return;
   const int n = (int)deg.size();
   std::vector<uint64_t> cost(n + 1, UINT64_MAX);
   std::vector<int> from(n + 1, 0);
@@ -284,7 +314,8 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   t_zlk_flatcut C{G.flags, G.ng, {}};
   std::copy(G.budget, G.budget + G.ng, C.budget);
   // doubles: the whole product's kernel with the pairs past the budgets left
-  // out, every kept sum made as the whole product makes it, then cut
+  // out, every kept sum made as the whole product makes it, the terms past
+  // them never made
   if (firstleaf(a).flag == BH_DBL) {
     coef r;
     if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
@@ -295,7 +326,27 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
       return true;
     }
     ++g_zlk_polymul_paths.cut;
-    cut(r, G, G.budget);
+    *out = r;
+    return true;
+  }
+  const uint64_t pairs = leafcount(a) * leafcount(b);
+  if (pairs < g_zlk_polymul_cutpairs) return false;
+  // a main variable alone in its group: the flat kernel leaves out the
+  // degrees past its budget
+  const t_variable* mainvar = flat_var(a);
+  const int gm = G.of(mainvar);
+  const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
+  // a small product in one band, unplanned
+  if (pairs < g_zlk_polymul_cutplan) {
+    coef r;
+    if (!zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, nullptr, nullptr, nullptr, maxdeg, 0, &C)) return false;
+    dropcoefs(&a, keep_a, &b, keep_b);
+    *out = coef_zero();
+    if (zlk_errorflag()) {
+      t_held::drop(r);
+      return true;
+    }
+    ++g_zlk_polymul_paths.cut;
     *out = r;
     return true;
   }
@@ -303,7 +354,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   A.ng = B.ng = G.ng;
   int64_t s[kMaxGroups] = {0};
   if (!walk(a, G, s, A) || !walk(b, G, s, B)) return false;
-  if ((uint64_t)A.n * B.n < g_zlk_polymul_cutpairs) return false;
   // the least degree of every group in each operand, and the leaves that meet
   // a leaf of the other within every budget
   int64_t mina[kMaxGroups], minb[kMaxGroups];
@@ -334,18 +384,21 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   const uint64_t band = g_zlk_polymul_cutband != UINT64_MAX
                             ? g_zlk_polymul_cutband
                             : std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 4);
-  t_plan P;
-  P.cost = na * nb + band;
-  P.lo.assign(1, INT64_MIN), P.hi.assign(1, INT64_MAX);
+  // the pairs the truncation keeps at most; one band of the flat kernel
+  // makes no more of them where that spares half of its pairs
   uint64_t kept = na * nb;
+  for (int g = 0; g < G.ng; ++g) kept = std::min(kept, keptpairs(A, ua, B, ub, g, G.budget[g]));
+  t_plan P;
+  P.cost = (2 * kept <= na * nb ? kept : na * nb) + band;
+  P.lo.assign(1, INT64_MIN), P.hi.assign(1, INT64_MAX);
   for (int g = 0; g < G.ng; ++g) {
     t_plan Q;
     Q.cost = P.cost;
-    plan(A, ua, B, ub, g, G.budget[g], band, Q, kept);
+    plan(A, ua, B, ub, g, G.budget[g], band, Q);
     if (Q.g >= 0) P = Q;
     t_plan R;
     R.cost = P.cost;
-    plan(B, ub, A, ua, g, G.budget[g], band, R, kept);
+    plan(B, ub, A, ua, g, G.budget[g], band, R);
     if (R.g >= 0) P = R, P.swap = true;
   }
   // (one band's result is the whole product's, made either way)
@@ -373,12 +426,9 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     for (size_t j = 0; j < LY.n; ++j) cy[k] += iny(j, k);
   }
   std::sort(order.begin(), order.end(), [&](size_t p, size_t q) { return cx[p] * cy[p] > cx[q] * cy[q]; });
-  // a main variable alone in its group: the flat kernel leaves out the
-  // degrees past its budget
-  const t_variable* mainvar = flat_var(a);
-  const int gm = G.of(mainvar);
-  const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
   bool first = true;
+  // whether every band was made cut by the flat kernel
+  bool madecut = true;
   t_held h;
   for (size_t k : order) {
     if (zlk_errorflag()) break;
@@ -401,6 +451,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     if (!flat && same && first) return false;
     first = first && !same;
     if (!flat) {
+      madecut = false;
       if (!fullx) normal(x);
       if (!fully) normal(y);
       r = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, fullx ? 1 : 0, &y, fully ? 1 : 0, par);
@@ -416,7 +467,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   if (zlk_errorflag()) return true;
   ++g_zlk_polymul_paths.cut;
   move(*out, h.sum);
-  // the exact kernels make the sums past a budget
-  cut(*out, G, G.budget);
+  // the products by a coefficient make the terms past a budget
+  if (!madecut) cut(*out, G, G.budget);
   return true;
 }

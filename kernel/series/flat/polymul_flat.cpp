@@ -11,6 +11,7 @@
 // job, so the parallel result equals the sequential one bit for bit.
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 #include "coef/coefutil.h"
 #include "numbers/machine/machine.h"
@@ -27,6 +28,7 @@ ZLK_HOOKSLOT("g_zlk_blockleaves_mul", g_zlk_blockleaves_mul);
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
 uint64_t g_zlk_polymul_flatplan = UINT64_MAX;
+uint64_t g_zlk_polymul_cutbox = 256;
 
 void zlk_polymul_freetarget(t_cctx* ctx) {
   // the one who set it checked that it is a series no operand is
@@ -77,10 +79,14 @@ struct t_flatmul : t_flatcutplan {
   const t_flatpoly<double> *P, *Q;
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  void rununit(size_t u);
+  void rununit(size_t u) { keeper ? run<true>(u) : run<false>(u); }
+  // CUT: the terms past the truncation are not made
+  template <bool CUT>
+  void run(size_t u);
 };
 
-void t_flatmul::rununit(size_t u) {
+template <bool CUT>
+void t_flatmul::run(size_t u) {
   // per thread: the sums, zero between chunks
   static thread_local std::vector<double> tl_acc;
   std::vector<double>& acc = tl_acc;  // looked up once rather than at every entry
@@ -114,7 +120,7 @@ void t_flatmul::rununit(size_t u) {
     }
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
-      G.terms<8>(
+      G.terms<8, CUT>(
           s, a, lo, hi, [](double v) { return v == 0.0; },
           [](double& v) {
             const double x = v;
@@ -165,7 +171,11 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
   M.dense = a.flag == BH_POLP;
-  if (cut) M.setcut(cut, P, Q, DP, DQ, true);
+  std::optional<t_flatkeep> K;
+  if (cut && cut->ng) {
+    M.setcut(cut, P, Q, DP, DQ, true);
+    M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
+  }
   return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);
 }
 

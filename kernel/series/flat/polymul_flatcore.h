@@ -155,8 +155,13 @@ struct t_layout {
 // least degrees mina, minb per variable (least main degrees da, db), with a
 // box of at most boxlimit sums. False when the variables are not in context
 // order below the main one or the exponents do not fit the indices.
+// cut: a truncation the product is made under. The leading box variables of
+// a group that it cuts go to the chunk key while the box keeps
+// g_zlk_polymul_cutbox sums: the pairs of blocks past a budget are then left out whole, and the
+// workers' parts are cut at their degrees.
 inline bool flat_layout(t_cctx* ctx, const t_flatvars& vars, const int* maxa, const int* maxb, const int* mina,
-                        const int* minb, int da, int db, uint64_t boxlimit, t_layout& L) {
+                        const int* minb, int da, int db, uint64_t boxlimit, t_layout& L,
+                        const t_zlk_flatcut* cut = nullptr) {
   L.nv = vars.n;
   int byorder[kMaxVars];
   for (int i = 0; i < vars.n; ++i) byorder[i] = i;
@@ -177,6 +182,18 @@ inline bool flat_layout(t_cctx* ctx, const t_flatvars& vars, const int* maxa, co
   L.c = L.nv;
   while (L.c > 1 && L.box * L.radix[L.c - 1] <= boxlimit) L.box *= L.radix[--L.c];
   if (L.c == L.nv) return false;
+  if (cut && cut->ng) {
+    // the groups the truncation cuts: their budgets below the product's
+    // greatest degrees
+    int64_t most[t_zlk_flatcut::kMaxGroups] = {0};
+    auto group = [&](int l) { return (*cut->flags)[vars.v[byorder[l]]->getcctxindex()]; };
+    for (int l = 0; l < L.nv; ++l)
+      if (const int g = group(l); g >= 0) most[g] += (int64_t)maxa[byorder[l]] + maxb[byorder[l]];
+    for (int g = group(L.c); L.c < L.nv - 1 && g >= 0 && cut->budget[g] < most[g] &&
+                             L.box / L.radix[L.c] >= g_zlk_polymul_cutbox;
+         g = group(L.c))
+      L.box /= L.radix[L.c++];
+  }
   uint64_t stride = 1;
   for (int l = L.nv - 1; l >= L.c; --l) L.bstride[l] = (uint32_t)stride, stride *= L.radix[l];
   stride = 1;
@@ -574,6 +591,8 @@ struct t_flatunit {
   bool part;  // one of several units of its group
 };
 
+struct t_flatkeep;
+
 // What a product M shares with flat_run: the pairs of blocks by output chunk,
 // the groups and units, and per group its coefficient (res) or, for a group
 // in parts, per unit its terms in the variable after the main one (parts).
@@ -593,6 +612,8 @@ struct t_flatplan {
   // truncated product cuts
   bool pruned = false;
   bool keep(const t_blockpair&) const { return true; }
+  // under a truncation: the terms it keeps, the others never made
+  const t_flatkeep* keeper = nullptr;
 };
 
 // The groups of a truncation by place in the context order, and each entry's
@@ -612,6 +633,60 @@ struct t_cutdegs {
     for (int l = 0; l < L.nv; ++l)
       if (group[l] >= 0) d[group[l]] += e[l];
     for (int g = 0; g < ng; ++g) deg.push_back((int32_t)std::clamp<int64_t>(d[g], INT32_MIN, INT32_MAX));
+  }
+};
+
+// The terms a truncation keeps, told by their exponents while the result is
+// built, so that those past it are never made: as the cut of the whole
+// product walks its recursive form (the context order), a term goes when the
+// degrees of a group's variables down to any one of them add up to more than
+// the group's budget (an inner variable's negative degree cannot bring back a
+// term already past), or, in a dense result, when a degree lies below its
+// variable's least truncated degree. Chunks share their leading exponents,
+// rows of the box all but the last: those are told once a chunk (chunk()) and
+// once a row (row()), which leaves a range of the last exponent to a term.
+struct t_flatkeep {
+  static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
+  int nv = 0, c = 0, ng = 0;
+  int group[kMaxVars];      // by place; -1: none
+  int32_t least[kMaxVars];  // by place
+  int64_t budget[kMaxGroups];
+  int32_t off0 = 0;  // the main degree of the chunk key's 0
+  t_flatkeep(const t_cutdegs& D, const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut, bool dense,
+             int32_t offset)
+      : nv(L.nv), c(L.c), ng(cut.ng), off0(offset) {
+    std::copy(D.group, D.group + kMaxVars, group);
+    std::copy(cut.budget, cut.budget + ng, budget);
+    std::fill(least, least + kMaxVars, INT32_MIN);
+    if (dense)
+      for (int i = 0; i < vars.n; ++i)
+        if (group[L.rank[i]] >= 0) least[L.rank[i]] = vars.v[i]->gettrdegmin();
+  }
+  // The sums of the leading exponents e (e[0] from the key's 0) into s, ng of
+  // them; false when the truncation keeps no term of the chunk.
+  bool chunk(const int32_t* e, int64_t* s) const {
+    std::fill(s, s + ng, 0);
+    for (int l = 0; l < c; ++l)
+      if (!take(l, l ? e[l] : e[l] + off0, s)) return false;
+    return true;
+  }
+  // The last exponents [lo, hi] kept in the row of box exponents e, in a chunk
+  // whose sums are s (lo > hi: none).
+  void row(const int32_t* e, const int64_t* s, int64_t& lo, int64_t& hi) const {
+    int64_t t[kMaxGroups];
+    std::copy(s, s + ng, t);
+    lo = 1, hi = 0;
+    for (int l = c; l < nv - 1; ++l)
+      if (!take(l, e[l], t)) return;
+    const int g = group[nv - 1];
+    lo = g < 0 ? INT64_MIN : least[nv - 1];
+    hi = g < 0 ? INT64_MAX : budget[g] - t[g];
+  }
+
+ private:
+  bool take(int l, int32_t d, int64_t* s) const {
+    const int g = group[l];
+    return g < 0 || (d >= least[l] && (s[g] += d) <= budget[g]);
   }
 };
 
@@ -656,13 +731,17 @@ inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, 
 }
 
 // Q's entries of every block in increasing order of their degree in group g
-// (stable), and that degree per entry in qg.
+// (stable), and that degree per entry in qg; wide, when given, holds stride
+// words an entry, reordered with them.
 template <class V>
-void flat_sortblocks(t_flatpoly<V>& Q, const t_cutdegs& D, int g, std::vector<int32_t>& qg) {
+void flat_sortblocks(t_flatpoly<V>& Q, const t_cutdegs& D, int g, std::vector<int32_t>& qg,
+                     std::vector<uint64_t>* wide = nullptr, size_t stride = 0) {
   const size_t ng = (size_t)D.ng;
+  const bool words = wide && !wide->empty();
   std::vector<uint32_t> perm;
   std::vector<uint32_t> idx(Q.idx.size());
   std::vector<V> val(Q.val.size());
+  std::vector<uint64_t> w(words ? wide->size() : 0);
   qg.resize(Q.idx.size());
   for (size_t b = 0; b + 1 < Q.start.size(); ++b) {
     const uint32_t s = Q.start[b], e = Q.start[b + 1];
@@ -674,10 +753,12 @@ void flat_sortblocks(t_flatpoly<V>& Q, const t_cutdegs& D, int g, std::vector<in
       idx[s + k] = Q.idx[perm[k]];
       val[s + k] = Q.val[perm[k]];
       qg[s + k] = D.deg[perm[k] * ng + g];
+      if (words) std::copy_n(wide->data() + perm[k] * stride, stride, w.data() + (s + k) * stride);
     }
   }
   Q.idx.swap(idx);
   Q.val.swap(val);
+  if (words) wide->swap(w);
 }
 
 // A plan under a truncation: the pairs of blocks whose least degrees pass a
@@ -703,7 +784,7 @@ struct t_flatcutplan : t_flatplan {
   // are then reordered).
   template <class V>
   void setcut(const t_zlk_flatcut* c, const t_flatpoly<V>& P, t_flatpoly<V>& Q, const t_cutdegs& DP,
-              const t_cutdegs& DQ, bool entries) {
+              const t_cutdegs& DQ, bool entries, std::vector<uint64_t>* qwide = nullptr, size_t stride = 0) {
     if (!c->ng) return;
     cut = c;
     pmin = flat_blockmins(P, DP), qmin = flat_blockmins(Q, DQ);
@@ -722,7 +803,7 @@ struct t_flatcutplan : t_flatplan {
       if (k < least) least = k, sel = g;
     }
     if (sel < 0) return;
-    flat_sortblocks(Q, DQ, sel, qgs);
+    flat_sortblocks(Q, DQ, sel, qgs, qwide, stride);
     pgs.resize(na);
     for (size_t i = 0; i < na; ++i) pgs[i] = DP.deg[i * c->ng + sel];
     pg = pgs.data(), qg = qgs.data(), bsel = c->budget[sel];
@@ -762,7 +843,10 @@ class t_flatgroup {
   // whose number take(sum) gives (or take(sum, number) writes), clearing the
   // sum. Most sums of a sparse
   // product are zero, all their bytes zero: they are tested SKIP at a time.
-  template <int SKIP, class S, class ZERO, class TAKE>
+  // CUT: a product under a truncation (m.keeper), whose sums past it are
+  // cleared, no term made (a kernel of its own, so that the whole product's
+  // loops stay as they are).
+  template <int SKIP, bool CUT = false, class S, class ZERO, class TAKE>
   void terms(S* s, uint32_t a, uint32_t lo, uint32_t hi, ZERO&& zero, TAKE&& take) {
     static_assert(SKIP * sizeof(S) % 8 == 0, "the sums are tested by words");
     int32_t ex[kMaxVars] = {0};
@@ -771,6 +855,14 @@ class t_flatgroup {
       ex[l] = (int32_t)(key / L.cstride[l]) + (l ? m.P->low[l] + m.Q->low[l] : 0);
       key %= L.cstride[l];
     }
+    // under a truncation: the chunk's sums, and the last exponents its row keeps
+    [[maybe_unused]] int64_t kept[t_flatkeep::kMaxGroups];
+    [[maybe_unused]] int64_t keptlo = 0, kepthi = 0;
+    if constexpr (CUT)
+      if (!m.keeper->chunk(ex, kept)) {
+        std::fill(s + lo, s + hi + 1, S{});
+        return;
+      }
     // the sums [row, row + radix of the last variable) share the exponents
     // of the other box variables: a sum there finds its exponents by one
     // subtraction, the others by one multiplication per box variable
@@ -791,7 +883,13 @@ class t_flatgroup {
         }
         row = b - (uint32_t)(ex[last] - lastlow);
         rowend = row + radix;
+        if constexpr (CUT) m.keeper->row(ex, kept, keptlo, kepthi);
       }
+      if constexpr (CUT)
+        if (ex[last] < keptlo || ex[last] > kepthi) {
+          s[b] = S{};
+          return;
+        }
       if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
         take(s[b], out.slot(ex));
       else
@@ -1053,8 +1151,14 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
       return true;
     }
   }
-  // every pair of blocks is in the plan: its products are those of the operands' entries
-  const uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
+  // every pair of blocks is in the plan: its products are those of the
+  // operands' entries, or of the pairs kept
+  uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
+  if (mul.maxdeg != INT64_MAX || mul.pruned) {
+    products = 0;
+    for (const t_blockpair& p : mul.pairs)
+      products += (uint64_t)(P.start[p.bp + 1] - P.start[p.bp]) * (Q.start[p.bq + 1] - Q.start[p.bq]);
+  }
   // par: ranges of consecutive units of about equal work as jobs, each sum
   // made by one unit alone, so that any cut gives the same result. A degree
   // heavier than a range is cut in parts where the variable after the main

@@ -45,6 +45,7 @@ int g_zlk_polymul_flatexact_words = 0;
 bool g_zlk_polymul_flatexact_wide = false;
 bool g_zlk_polymul_flatexact_float = false;
 bool g_zlk_polymul_flatexact_runs = false;
+bool g_zlk_polymul_flatexact_pruned = false;
 bool g_zlk_polymul_flatexact_vector = false;
 bool g_zlk_polymul_flatvector = true;
 
@@ -82,6 +83,20 @@ using namespace zlk_flat;
 
 // ---- accumulators ----
 
+// x += y + c, the carry out.
+inline unsigned char addcarry(unsigned char c, uint64_t& x, uint64_t y) {
+#if defined(__x86_64__)
+  unsigned long long r;
+  c = _addcarry_u64(c, x, y, &r);
+  x = r;
+  return c;
+#else
+  const unsigned __int128 s = (unsigned __int128)x + y + c;
+  x = (uint64_t)s;
+  return (unsigned char)(s >> 64);
+#endif
+}
+
 // One machine word; two words; three words as a 128-bit low part and a high word.
 struct t_acc1 {
   typedef int64_t num;
@@ -116,15 +131,19 @@ struct t_acc3 {
   unsigned __int128 lo;
   uint64_t hi;
   void add(int64_t x, int64_t y) { add((__int128)x * y); }
-  // a sum of products that fits 128 bits
+  // a sum of products that fits 128 bits; the carry from the overflow test,
+  // which the compilers turn into one chain of additions whatever the code
+  // around (from the comparison they did in some builds and not in others)
   void add(__int128 p) {
-    const unsigned __int128 s = lo + (unsigned __int128)p;
-    hi += (uint64_t)(int64_t)(p >> 127) + (uint64_t)(s < lo);
+    unsigned __int128 s;
+    const bool carry = __builtin_add_overflow(lo, (unsigned __int128)p, &s);
+    hi += (uint64_t)(int64_t)(p >> 127) + carry;
     lo = s;
   }
   void add(const t_acc3& o) {
-    const unsigned __int128 s = lo + o.lo;
-    hi += o.hi + (uint64_t)(s < lo);
+    unsigned __int128 s;
+    const bool carry = __builtin_add_overflow(lo, o.lo, &s);
+    hi += o.hi + carry;
     lo = s;
   }
   bool zero() const { return lo == 0 && hi == 0; }
@@ -199,20 +218,6 @@ void t_acc3::take(coef& c) {
   uint64_t w[3] = {(uint64_t)lo, (uint64_t)(lo >> 64), hi};
   lo = 0, hi = 0;
   c = wordscoef(w, 3);
-}
-
-// x += y + c, the carry out.
-inline unsigned char addcarry(unsigned char c, uint64_t& x, uint64_t y) {
-#if defined(__x86_64__)
-  unsigned long long r;
-  c = _addcarry_u64(c, x, y, &r);
-  x = r;
-  return c;
-#else
-  const unsigned __int128 s = (unsigned __int128)x + y + c;
-  x = (uint64_t)s;
-  return (unsigned char)(s >> 64);
-#endif
 }
 
 // Numbers beyond a word: the magnitude in N words, lowest first, and the sign
@@ -618,22 +623,27 @@ struct t_flatmul : t_flatplan {
   int words;
   int burst = 1;  // products of one-word numbers summed in 128 bits before a sum of three words takes them
   const t_fracreduce* reduce = nullptr;  // of every sum: the product of the operands' denominators
-  // under a truncation: the pairs of blocks past a budget are left out, the
-  // sums past it made (clearing them in the chunk loop cost the whole
-  // products, fateman30 2 %, in the code the loops came out as)
+  // under a truncation: the pairs of blocks past a budget are left out, and
+  // the sums past it cleared without a term, in kernels of their own (a test
+  // in the chunk loop shared with the whole products cost fateman30 2 %)
   const t_flatcutplan* cutplan = nullptr;
 
   bool keep(const t_blockpair& p) const { return cutplan->keep(p); }
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  template <class ACC>
+  // CUT: the terms past the truncation are not made
+  template <class ACC, bool CUT>
   void rununit(size_t u);
+  template <class ACC>
+  void run(size_t u) {
+    keeper ? rununit<ACC, true>(u) : rununit<ACC, false>(u);
+  }
   template <int NA, int NB>
   void runwide(size_t u) {
     switch (words - (NA + NB)) {
-      case -1: return rununit<t_accm<NA, NB, NA + NB - 1>>(u);
-      case 0: return rununit<t_accm<NA, NB, NA + NB>>(u);
-      default: return rununit<t_accm<NA, NB, NA + NB + 1>>(u);
+      case -1: return run<t_accm<NA, NB, NA + NB - 1>>(u);
+      case 0: return run<t_accm<NA, NB, NA + NB>>(u);
+      default: return run<t_accm<NA, NB, NA + NB + 1>>(u);
     }
   }
   void rununit(size_t u) {
@@ -653,14 +663,14 @@ struct t_flatmul : t_flatplan {
       }
     }
     switch (words) {
-      case 1: return rununit<t_acc1>(u);
-      case 2: return PW ? rununit<t_accwd>(u) : rununit<t_acc2>(u);
-      default: return rununit<t_acc3>(u);
+      case 1: return run<t_acc1>(u);
+      case 2: return PW ? run<t_accwd>(u) : run<t_acc2>(u);
+      default: return run<t_acc3>(u);
     }
   }
 };
 
-template <class ACC>
+template <class ACC, bool CUT>
 void t_flatmul::rununit(size_t u) {
   // per thread: the sums, zero between chunks
   static thread_local std::vector<ACC> tl_acc;
@@ -682,11 +692,28 @@ void t_flatmul::rununit(size_t u) {
   t_flatgroup<coef, t_flatmul> G(*this, u);
   t_intmpcells cells;  // of the sums that fit a word
   t_ratmpcells fractions;  // of the sums reduced in words
+  // pairs of entries past a budget left out (no runs then): each term of P
+  // meets the entries of Q up to a bound, in increasing degree
+  const bool entries = CUT && cutplan->pg;
   // chunks end with their sums cleared: an error stops the product between two
   for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
     ACC* s = acc.data();
+    if constexpr (CUT)
+      for (uint32_t k = a; k < z && entries; ++k) {
+        const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+        const uint32_t* qi = Q->idx.data() + Q->start[bq];
+        const QNUM* qv = qval + Q->start[bq];
+        const int32_t* qd = cutplan->qg + Q->start[bq];
+        const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
+        for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
+          const int e = (int)(std::upper_bound(qd, qd + m, cutplan->bsel - cutplan->pg[i]) - qd);
+          const PNUM& x = pval[i];
+          ACC* row = s + P->idx[i];
+          for (int j = 0; j < e; ++j) row[qi[j]].add(x, qv[j]);
+        }
+      }
     for (uint32_t k = a; k < z && RP; ++k) {
       const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
       for (uint32_t rp = RP->first[bp]; rp < RP->first[bp + 1]; ++rp) {
@@ -708,7 +735,7 @@ void t_flatmul::rununit(size_t u) {
                     RQ->first[bq], RQ->first[bq + 1]);
       }
 #endif
-    for (uint32_t k = a; k < z && !RP && !byvectors; ++k) {
+    for (uint32_t k = a; k < z && !RP && !byvectors && !entries; ++k) {
       const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
       const uint32_t* qi = Q->idx.data() + Q->start[bq];
       const QNUM* qv = qval + Q->start[bq];
@@ -757,7 +784,7 @@ void t_flatmul::rununit(size_t u) {
     }
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
-      G.terms<4>(
+      G.terms<4, CUT>(
           s, a, lo, hi,
           [](ACC& v) {
             if (!v.zero()) return false;
@@ -819,8 +846,9 @@ std::vector<const __mpz_struct*> spread(const t_uniterms& u) {
 }
 
 // The product of two dense univariate operands whose numbers are GMP integers
-// of any size: one GMP product of their Kronecker packings.
-bool kronecker(coef* out, const coef& a, const coef& b) {
+// of any size: one GMP product of their Kronecker packings; of its terms those
+// of degrees [lo, hi] (a truncation keeps no other).
+bool kronecker(coef* out, const coef& a, const coef& b, int64_t lo, int64_t hi) {
   t_uniterms A, B;
   if (!A.read(a) || !B.read(b)) return false;
   const uint64_t na = A.t.size(), nb = B.t.size();
@@ -831,7 +859,7 @@ bool kronecker(coef* out, const coef& a, const coef& b) {
   std::vector<std::pair<int, coef>> terms;
   for (int64_t d = 0; d < k.size(); ++d) {
     const __mpz_struct* v = k.next();
-    if (mpz_sgn(v)) terms.push_back({base + (int)d, copy2coef(v)});
+    if (mpz_sgn(v) && base + d >= lo && base + d <= hi) terms.push_back({base + (int)d, copy2coef(v)});
   }
   if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
     *out = terms.empty() ? coef_zero() : terms[0].second;
@@ -847,7 +875,13 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
                             uint64_t whole, const t_zlk_flatcut* cut) {
   if (jobs) *jobs = false;
   if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
-  if (!leaves && kronecker(out, a, b)) {
+  // under a truncation the main variable's degrees past it are not made
+  int64_t lo = INT64_MIN, hi = maxdeg;
+  if (const int g = cut && cut->ng ? (*cut->flags)[flat_var(a)->getcctxindex()] : -1; g >= 0) {
+    hi = std::min(hi, cut->budget[g]);
+    if (a.flag == BH_POLP) lo = flat_var(a)->gettrdegmin();
+  }
+  if (!leaves && kronecker(out, a, b, lo, hi)) {
     g_zlk_polymul_flatexact_words = 0;
     return true;
   }
@@ -895,7 +929,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   const uint64_t limit = std::max<uint64_t>(
       1, std::min(g_zlk_polymul_flatbox / (uint64_t)words, (uint64_t(1) << 18) / cellbytes));
   t_layout L;
-  if (!flat_layout(ctx, vars, maxa, maxb, mina, minb, da, db, limit, L)) return false;
+  if (!flat_layout(ctx, vars, maxa, maxb, mina, minb, da, db, limit, L, cut)) return false;
 
   t_flatpoly<int64_t> P, Q;
   std::vector<uint64_t> PX, QX;
@@ -919,12 +953,15 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // the wider numbers on the left: the kernels are built for those pairs
   const bool swap = wide && la < lb;
   M.vars = &vars, M.L = &L, M.P = swap ? &Q : &P, M.Q = swap ? &P : &Q, M.words = words;
-  // pairs of entries past a budget are made: searching for them per entry
-  // cost the small products more than they spared
+  // under a truncation the pairs of entries past a budget are left out where
+  // that spares half of them (the right operand's entries reordered)
   t_flatcutplan C;
-  if (cut) {
-    C.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, false);
-    if (C.pruned) M.cutplan = &C, M.pruned = true;
+  std::optional<t_flatkeep> K;
+  if (cut && cut->ng) {
+    C.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, true, swap ? &PX : &QX,
+             (size_t)(swap ? la : lb) + 1);
+    M.cutplan = &C, M.pruned = true;
+    M.keeper = &K.emplace(DP, vars, L, *cut, a.flag == BH_POLP, P.off + Q.off);
   }
   if (!wide && abits + bbits <= 126) M.burst = 1 << std::min(126u - abits - bbits, 30u);
   if (wide) {
@@ -950,12 +987,12 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   std::optional<t_runs> RP, RQ;
 #ifdef ZLK_FLATEXACT_VECTOR
   // runs of two terms and more, on average, fill half a vector
-  if (g_zlk_polymul_flatvector && M.PW && vector_cpu()) {
+  if (g_zlk_polymul_flatvector && M.PW && !C.pg && vector_cpu()) {
     RQ.emplace(*M.Q);
     if (M.Q->idx.size() >= 2 * (RQ->at.size() - 1)) M.RQ = &*RQ, M.byvectors = true;
   }
 #endif
-  if (!M.PW) {
+  if (!M.PW && !C.pg) {
     RP.emplace(*M.P), RQ.emplace(*M.Q);
     const double runs = (double)na / (RP->at.size() - 1) * ((double)nb / (RQ->at.size() - 1));
     if (runs >= (words == 3 && !wide ? 4.0 : 64.0)) M.RP = &*RP, M.RQ = &*RQ;
@@ -979,6 +1016,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   g_zlk_polymul_flatexact_wide = wide;
   g_zlk_polymul_flatexact_float = M.PW != nullptr;
   g_zlk_polymul_flatexact_runs = M.RP != nullptr;
+  g_zlk_polymul_flatexact_pruned = C.pg != nullptr;
   g_zlk_polymul_flatexact_vector = M.byvectors;
   return true;
 }

@@ -50,9 +50,9 @@ bool zlk_flatexact_float(unsigned abits, unsigned bbits, uint64_t pairs);
 // maxdeg: the greatest degree of the main variable made, the terms past it
 // left out (a truncated product cuts them). whole: the pairs of the product
 // this one is a part of (a band of a truncated one), which decide with its own
-// whether it runs as jobs. cut: a truncation the caller cuts the product to
-// afterwards, whose pairs of blocks past a budget are left out (the sums kept
-// are exact, so the product then cut is the whole one cut).
+// whether it runs as jobs. cut: a truncation the product is made under: its
+// pairs of blocks past a budget are left out and the terms past it never made
+// (the sums kept are exact, so the product is the whole one cut).
 bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
                             bool* jobs = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr,
                             const zlk_flat::t_flatreader* reader = nullptr, int64_t maxdeg = INT64_MAX,
@@ -74,6 +74,8 @@ extern bool g_zlk_polymul_flatexact_wide;
 // consecutive exponents were summed in registers.
 extern bool g_zlk_polymul_flatexact_float;
 extern bool g_zlk_polymul_flatexact_runs;
+// Whether it left out pairs of entries past a truncation's budget.
+extern bool g_zlk_polymul_flatexact_pruned;
 // Whether its runs of terms were added by vectors, and whether they may be
 // (tests compare both ways).
 extern bool g_zlk_polymul_flatexact_vector;

@@ -75,6 +75,16 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("u - v;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
 
+  // and of fractions under a total degree: the kernels that make no term
+  // past it, pairs of entries left out, as jobs, the same as on one processor
+  g_zlk_polymul_paths.reset();
+  interp_tsan_run("_modenum = NUMRATMP$ g = (1+x/3+y/5+z/2+t/7)^10$ h = g + 1$ T9 = ({(x, y, z, t), 9})$ "
+                  "usetronc(T9)$ u = g*h$");
+  EXPECT_GT(g_zlk_polymul_paths.cut.load(), 0);
+  interp_tsan_run(("_cpu = 1$ v = g*h$ usetronc$ _cpu = " + cpus + "$").c_str());
+  EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("u - v;")), "0");
+  EXPECT_EQ(zlk_errorflag(), 0);
+
   // dense homogeneous blocks of long integers and of fractions: their
   // transforms and each result degree as jobs, against the recursive product
   const long ntt = g_zlk_hmul_ntt_count.load();

@@ -5,10 +5,13 @@
 // variable, of a total degree, of the angle, and mixed; sparse and dense forms,
 // one and four workers; integers, fractions, doubles, complex doubles,
 // intervals of doubles and MPFR numbers; and in the dense form a least degree
-// of the angle. Exact numbers must give the whole product cut and the
-// truncated kernel's value, bit for bit; doubles that take the whole product's
-// kernel the whole product cut, bit for bit; the other rounded products (the
-// truncated kernel's) the whole product cut to rounding.
+// of the angle; and univariate ones, whose dense integer products go through
+// one big-integer product. Products planned in bands or not, with the
+// truncated variables in the chunk keys of the flat kernels or not. Exact
+// numbers must give the whole product cut and the truncated kernel's value,
+// bit for bit; doubles that take the whole product's kernel the whole product
+// cut, bit for bit; the other rounded products (the truncated kernel's) the
+// whole product cut to rounding.
 #include <gtest/gtest.h>
 #include <gmp.h>
 #include <array>
@@ -24,6 +27,7 @@
 #include "series/arith/polyarith.h"
 #include "series/flat/polymul_cut.h"
 #include "series/flat/polymul_flatcore.h"
+#include "series/flat/polymul_flatexact.h"
 #include "series/recpoly/polynome.h"
 #include "startup/child_start.h"
 #include "startup/child_values.h"
@@ -102,11 +106,12 @@ const char* const kVars[] = {"x", "y", "z", "w"};
 struct t_case {
   const char* tronc;
   bool angle;  // the truncation bounds X
+  bool univariate = false;  // operands in x alone (and X)
 };
 const t_case kCases[] = {
     {"({x, 3}, {y, 4})", false},     {"({(x, y, z, w), 5})", false}, {"({(x, y), 4})", false},
     {"({z, 2})", false},             {"({X, 2})", true},             {"({X, 1}, {(x, y), 3})", true},
-    {"({(x, y), 3}, {z, 1})", false}, {"({X, 0}, {w, 2})", true},
+    {"({(x, y), 3}, {z, 1})", false}, {"({X, 0}, {w, 2})", true},    {"({x, 11})", false, true},
 };
 
 void compare(const char* home, unsigned seed) {
@@ -119,8 +124,10 @@ void compare(const char* home, unsigned seed) {
   std::mt19937 g(seed);
   int code = 10;
   long cut = 0, cutdbl = 0;  // products that took the whole kernels; of doubles the flat one
+  long pruned = 0;  // exact ones whose flat kernel left out pairs of entries
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
+  const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox;
   // the kinds: modes, whether exact, with fractions, with complex numbers
   struct t_kind {
     const char* name;
@@ -139,11 +146,12 @@ void compare(const char* home, unsigned seed) {
         const bool dbl = !kind.exact;
         const bool doubles = !strcmp(kind.modenum, "NUMDBL") && !kind.cplx;
         const bool withx = angle || t.angle;
-        const int nv = 2 + (int)(g() % 3);
+        const int nv = t.univariate ? 1 : 2 + (int)(g() % 3);
         const std::string a = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx, kind.cplx);
         const std::string b = random_sum(g, kVars, nv, 4 + (int)(g() % 3), fractions, withx, kind.cplx);
         // the list kernels of MPFR numbers and intervals are slow: smaller powers
-        const int k = (kind.exact || !strcmp(kind.modenum, "NUMDBL") ? 4 : 3) + (int)(g() % 2);
+        const int k = (t.univariate && !withx ? 12 : kind.exact || !strcmp(kind.modenum, "NUMDBL") ? 4 : 3) +
+                      (int)(g() % 2);
         for (const char* mode : {"POLY", "POLP"})
           for (int workers : {1, 4}) {
             const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
@@ -155,22 +163,28 @@ void compare(const char* home, unsigned seed) {
             const bool least = withx && strcmp(mode, "POLP") == 0 && workers == 1;
             x->settrdegmin(least ? -3 : kNoLeast);
             child_run(setup.c_str(), code);
-            // every distinct degree a band in half the rounds
+            // every distinct degree a band in half the rounds, and bands
+            // planned or not, the truncated variables in the chunk keys or not
             g_zlk_polymul_cutband = (workers == 1) == angle ? 0 : UINT64_MAX;
+            const unsigned road = g() % 4;
+            g_zlk_polymul_cutplan = road & 1 ? 0 : plan;
+            g_zlk_polymul_cutbox = road & 2 ? 1 : box;
             g_zlk_polymul_cut = true;
             const long before = g_zlk_polymul_paths.cut;
+            g_zlk_polymul_flatexact_pruned = false;
             coef r = child_value("a*b");
             cut += g_zlk_polymul_paths.cut > before;
+            pruned += kind.exact && g_zlk_polymul_flatexact_pruned;
             // whether the whole product of doubles takes the flat kernel
-            bool road = false;
+            bool flat = false;
             if (doubles) {
               coef A = child_value("a"), B = child_value("b"), t = coef_zero();
-              road = zlk_flat::flat_isnode(A) && zlk_flat::flat_isnode(B) && A.flag == B.flag &&
+              flat = zlk_flat::flat_isnode(A) && zlk_flat::flat_isnode(B) && A.flag == B.flag &&
                      zlk_flat::flat_var(A) == zlk_flat::flat_var(B) &&
                      zlk_polymul_flat_dbl(t_cctx::getLocalCctx(), &t, A, B, workers > 1);
               for (coef* c : {&A, &B, &t})
                 if (!zlk_iszero(*c)) annulcoef(c);
-              cutdbl += road;
+              cutdbl += flat;
             }
             g_zlk_polymul_cut = false;
             coef r0 = child_value("a*b");
@@ -181,10 +195,11 @@ void compare(const char* home, unsigned seed) {
             coef e = child_value("E");
             std::string why;
             const std::string what = std::string(kind.name) + " " + mode + " _cpu " + std::to_string(workers) + " " +
-                                     t.tronc + " seed " + std::to_string(seed) + "\na = (" + a + ")^" +
+                                     t.tronc + " road " + std::to_string(road) + " seed " + std::to_string(seed) +
+                                     "\na = (" + a + ")^" +
                                      std::to_string(k) + "\nb = (" + b + ")^" + std::to_string(k) + " + 1\n";
             if (!dbl && !same(r, r0, why)) child_fail(code + 1000, what + "against the truncated kernel: " + why);
-            if ((!dbl || road) && !least && !same(r, e, why))
+            if ((!dbl || flat) && !least && !same(r, e, why))
               child_fail(code + 2000, what + "against the whole product cut: " + why);
             if (!near) child_fail(code + 3000, what + "the truncated kernel against the whole product cut");
             annulcoef(&r), annulcoef(&r0), annulcoef(&e);
@@ -192,8 +207,9 @@ void compare(const char* home, unsigned seed) {
         x->settrdegmin(kNoLeast);
         ++code;
       }
-  fprintf(stderr, "seed %u: %ld truncated products made whole and cut, %ld of doubles\n", seed, cut, cutdbl);
-  child_check(cut > 0 && cutdbl > 0, 9);
+  fprintf(stderr, "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact pruned\n", seed,
+          cut, cutdbl, pruned);
+  child_check(cut > 0 && cutdbl > 0 && pruned > 0, 9);
   exit(0);
 }
 
