@@ -387,6 +387,15 @@ coef coef_dbl2coef(double x) {
 }
 
 int strentier2entier(const char* text, long long* out) {
+  // A literal's plain digits, fewer than 19, cannot overflow: read here, with
+  // the library's value, as a loop body reads its literals at every turn.
+  uint64_t d = 0;
+  int k = 0;
+  for (; k < 19 && text[k] >= '0' && text[k] <= '9'; ++k) d = d * 10 + uint64_t(text[k] - '0');
+  if (k > 0 && k < 19 && text[k] == '\0') {
+    *out = (long long)d;
+    return 1;
+  }
   errno = 0;
   intmax_t v = strtoimax(text, nullptr, 10);
   *out = (long long)v;

@@ -2,6 +2,9 @@
 // them without the multiprecision kinds.
 #include "coef/coefcree.h"
 #include <algorithm>
+#include <cerrno>
+#include <cinttypes>
+#include <random>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -209,6 +212,34 @@ TEST(Literals, IntegerTextRange) {
     long long v = 0;
     EXPECT_EQ(strentier2entier(c.text, &v), c.fits) << c.text;
     EXPECT_EQ(v, c.v) << c.text;
+  }
+}
+
+// The reader's value and verdict are the C library's for every text: plain
+// digits of every length around the 19 that can overflow, leading zeros, and
+// texts with signs, spaces or other characters.
+TEST(Literals, IntegerTextsReadAsTheLibrary) {
+  auto library = [](const std::string& text, long long& v) {
+    errno = 0;
+    const intmax_t r = strtoimax(text.c_str(), nullptr, 10);
+    v = (long long)r;
+    return int(!(errno != 0 && (r == INTMAX_MAX || r == INTMAX_MIN)));
+  };
+  const char extra[] = "0123456789 -+x.";
+  for (const unsigned seed : {20270102u, (unsigned)std::random_device{}()}) {
+    std::mt19937 g(seed);
+    for (int t = 0; t < 20000; ++t) {
+      const int len = int(g() % 23);
+      std::string text;
+      const bool plain = g() % 4 != 0;
+      for (int k = 0; k < len; ++k)
+        text += plain ? char('0' + g() % 10) : extra[g() % (sizeof extra - 1)];
+      if (plain && len && g() % 3 == 0) text[0] = '9';
+      long long v = 0, w = 0;
+      const int fits = strentier2entier(text.c_str(), &v);
+      ASSERT_EQ(fits, library(text, w)) << "seed " << seed << " text \"" << text << "\"";
+      ASSERT_EQ(v, w) << "seed " << seed << " text \"" << text << "\"";
+    }
   }
 }
 
