@@ -295,12 +295,9 @@ t_variable* varang_getc(t_variable* base, const coef& a) {
   return find_unlocked(base, &a);
 }
 
-t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor, bool* first,
-                            bool refuse) {
-  std::lock_guard<std::mutex> hold(s_varang_lock);
-  power = 1;
-  factor = copycoef(*ctx->get1());
-  if (first) *first = false;
+namespace {
+t_variable* harmonic_unlocked(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor, bool* first,
+                              bool refuse) {
   if (base->gettype() == t_variable::ekind_angular) return nullptr;
   if (t_variable* v = find_unlocked(base, &a)) return known_in(ctx, v);
   const bool real = realnumber(a) && !zlk_iszero(a);
@@ -348,6 +345,22 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
   if (v && integer) power = (int)x;
   if (first) *first = v && none;
   return v;
+}
+}  // namespace
+
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor, bool* first,
+                            bool refuse) {
+  std::lock_guard<std::mutex> hold(s_varang_lock);
+  power = 1;
+  factor = coef_zero();
+  if (first) *first = false;
+  try {
+    factor = copycoef(*ctx->get1());
+    return harmonic_unlocked(ctx, base, a, power, factor, first, refuse);
+  } catch (...) {
+    annulcoef(&factor);  // memory refused (error 436): the caller gets no factor
+    throw;
+  }
 }
 
 namespace {
