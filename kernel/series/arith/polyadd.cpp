@@ -204,12 +204,23 @@ coef Jmulpoly_cst_an_nopar(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s)
     }
   } else {
     q = p;
-    for (terme* t = p.getrootterm(); t; t = t->next) {
-      const int kcc = (!t->next && !kc) ? 0 : 1;
-      t->deg += s;
-      t->c = coef_rec(t->c).mulnotr[coef_col(*c)](ctx, &t->c, 0, c, kcc, 0);
-    }
     P->flag = BH_ZERO;
+    bool handed = false;
+    try {
+      for (terme* t = p.getrootterm(); t; t = t->next) {
+        const int kcc = (!t->next && !kc) ? 0 : 1;
+        handed = kcc == 0;
+        t->deg += s;
+        // handed on: a refused product leaves the term zero, not a number it freed
+        coef x = handcoef(&t->c, 1);
+        t->c = coef_rec(x).mulnotr[coef_col(*c)](ctx, &x, 0, c, kcc, 0);
+      }
+    } catch (...) {
+      // memory refused (error 436): P, taken, goes, and c if it was not handed on
+      annulcoef(&r);
+      if (!kc && !handed) annulcoef(c);
+      throw;
+    }
   }
   if (!kc) c->flag = BH_ZERO;
   return normalised(r);
