@@ -43,9 +43,10 @@ coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v) {
     } else if (coef_idflag(*dest) != IDF_CONSTANTE && dest->flag != BH_DIVISOR && dest->flag != BH_FOURIER) {
       return nullptr;
     }
-    coef old = *dest;
+    // the node first: refused (error 436), it leaves dest as it was
+    terme* t = terme_allocate(*dest, 0);
     polynome_set(*dest, v);
-    coef2poly(*dest).setrootterm(terme_allocate(old, 0));
+    coef2poly(*dest).setrootterm(t);
     return dest;
   }
 }
@@ -65,8 +66,7 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
 // temporary and the add row.
 template <int TR>
 static void fallback(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W) {
-  coef t = coef_zero();
-  fmacc_seq<TR>(ctx, &t, P, Q, W);
+  coef t = fmacc_fresh([&](coef* r) { fmacc_seq<TR>(ctx, r, P, Q, W); });
   if (!zlk_iszero(t)) zlk_inccoef_seq(ctx, dest, &t);
   polynome_supzero(*dest, 1);
 }
