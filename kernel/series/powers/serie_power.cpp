@@ -558,10 +558,16 @@ coef puissance_alpha(coef s, coef alpha) {
 
 coef puissance(coef s, int n) {
   if (n >= 0) return power_ui(s, (unsigned int)n);
-  coef e = number(t_cctx::getLocalCctx(), n);
-  coef r = puissance_alpha(s, e);
-  annulcoef(&e);
-  return r;
+  // s is the power's, the exponent this one's, also when memory is refused
+  coef e;
+  try {
+    e = number(t_cctx::getLocalCctx(), n);
+  } catch (...) {
+    annulcoef(&s);
+    throw;
+  }
+  t_coef_owned exponent(e);
+  return puissance_alpha(s, exponent.get());
 }
 
 coef exponentiation(coef base, coef expo) {
