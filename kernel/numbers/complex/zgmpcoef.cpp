@@ -1,5 +1,6 @@
 #include "numbers/complex/zgmpcoef.h"
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -341,12 +342,8 @@ coef power(const coef& base, const __mpz_struct* e) {
   if (unit) {
     n = mpz_fdiv_ui(e, 4);  // the powers of a unit repeat with period 4
   } else {
-    mpz_t ae;
-    mpz_init(ae);
-    mpz_abs(ae, e);
-    const bool fits = mpz_fits_ulong_p(ae);
-    n = fits ? mpz_get_ui(ae) : 0;
-    mpz_clear(ae);
+    const bool fits = mpz_cmpabs_ui(e, ULONG_MAX) <= 0;
+    n = fits ? mpz_get_ui(e) : 0;
     if (!fits) {
       zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
       return coef_zero();
@@ -367,7 +364,15 @@ coef (*g_exponentiation_next)(coef*, coef*) = nullptr;
 // Exponent of the integer kind with an exact complex base.
 coef exponentiation(coef* a, coef* b) {
   if (b->flag == BH_INTMP && (a->flag == BH_ZINTMP || a->flag == BH_ZRATMP)) {
-    coef r = power(*a, intmpof(*b));
+    coef r;
+    try {
+      r = power(*a, intmpof(*b));
+    } catch (...) {
+      // the operands handed over go with a power refused its memory (error 436)
+      annulcoef(a);
+      annulcoef(b);
+      throw;
+    }
     annulcoef(a);
     annulcoef(b);
     return r;

@@ -306,9 +306,10 @@ coef dense_power(t_cctx* ctx, const coef& base, const coef& alpha, double a) {
     t_tronccell cell(ctx, x, v);
     coef c = puissance_polynome(cell.get(), aC, alpha);
     if (v == 0 || zlk_iszero(c)) return c;
+    t_coef_owned held(c);  // until its cell is had (error 436)
     coef r = coef_zero();
     polplein_set(&r, v, v, x, polplein_newcells(v, v));
-    coef2polp(r).cells[0] = c;
+    coef2polp(r).cells[0] = held.take();
     return r;
   }
   const bool nonneg = natural_exponent(alpha, a);
@@ -469,8 +470,10 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
     default:
       if (coef_rec(base).idflag == IDF_CONSTANTE) {
         // the exponent's own entry: the GMP kinds take exact roots there
-        coef b = copycoef(base), e = copycoef(alpha);
-        return coef_rec(e).exponentiation(&b, &e);
+        t_coef_owned b(copycoef(base));
+        coef e = copycoef(alpha);
+        coef x = b.take();
+        return coef_rec(e).exponentiation(&x, &e);
       }
       {
         coef b = copycoef(base);
