@@ -514,10 +514,15 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
   if (s_blocks && zlk_coef_treeholds(s, BH_HOMOG, BH_HDAL)) return s_blocks(s, f, arg);
   t_cctx* caller = t_cctx::getLocalCctx();
   t_cctx priv;
-  priv.pushLocalCctx(caller);
-  priv.setMode(ZLK_MODE_POLP);
-  // without blocks a homogeneous variable may lead like any other
-  zlk_reorder_truncated_first(&priv);
+  try {
+    priv.pushLocalCctx(caller);
+    priv.setMode(ZLK_MODE_POLP);
+    // without blocks a homogeneous variable may lead like any other
+    zlk_reorder_truncated_first(&priv);
+  } catch (...) {
+    annulcoef(&s);  // memory refused (error 436) before s was handed on
+    throw;
+  }
   // in the modes of numeric polynomial leaves they become series polynomials:
   // one road in every mode (a leaf kept from such a mode stays as it is)
   // the operand as the function reads it goes, also when memory is refused
