@@ -339,13 +339,7 @@ coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_tro
 }
 
 coef Jmultrpoly_cst(t_cctx* ctx, coef* P, int ka, coef* c, int kc, const t_troncworkstack* W, int) {
-  coef p;
-  try {
-    p = takecoef(P, ka);
-  } catch (...) {
-    dropcoef(c, kc);  // no room for the copy of P (error 436): c, handed here, goes
-    throw;
-  }
+  coef p = takecoef_or_drop(P, ka, c, kc);
   return Jmultrpolymono(ctx, coef2poly(p), c, 0, kc, W);
 }
 coef Jmultrcst_poly(t_cctx* ctx, coef* c, int kc, coef* P, int ka, const t_troncworkstack* W, int par) {

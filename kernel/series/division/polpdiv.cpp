@@ -264,13 +264,7 @@ coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
 }
 
 coef polynome_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
-  coef R;
-  try {
-    R = takecoef(P, kp);
-  } catch (...) {
-    dropcoef(c, kc);  // no room for the copy of P (error 436): c, handed here, goes
-    throw;
-  }
+  coef R = takecoef_or_drop(P, kp, c, kc);
   polynome& p = coef2poly(R);
   // as the dense form divides: each number once, no term past the truncation
   try {
