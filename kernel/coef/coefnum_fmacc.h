@@ -42,9 +42,9 @@ inline bool product(T3& v, coef& a, int ka, coef& b, int kb) {
 }
 
 // The product v as a coefficient of kind k: v goes when its cell is refused
-// (error 436).
+// (error 436). Out of line, so that the handler stays off the kernels' loops.
 template <class T3>
-inline coef wrapped(T3& v, int k) {
+[[gnu::noinline]] coef wrapped(T3& v, int k) {
   try {
     return coefnum_askind(move2coef(v), k);
   } catch (...) {
