@@ -41,6 +41,18 @@ inline bool product(T3& v, coef& a, int ka, coef& b, int kb) {
   return true;
 }
 
+// The product v as a coefficient of kind k: v goes when its cell is refused
+// (error 436). Out of line, so that the handler stays off the kernels' loops.
+template <class T3>
+[[gnu::noinline]] coef wrapped(T3& v, int k) {
+  try {
+    return coefnum_askind(move2coef(v), k);
+  } catch (...) {
+    clear(v);
+    throw;
+  }
+}
+
 }  // namespace coefnum_detail
 
 template <class T1, class T2, class T3>
@@ -54,7 +66,7 @@ template <class T1, class T2, class T3>
 void fmaccnotr_coefnum0(t_cctx*, coef* dest, coef& a, int ka, coef& b, int kb, int) {
   const int k = (unsigned char)a.flag;  // the product takes its factors' pair
   T3 v;
-  if (coefnum_detail::product<T1, T2, T3>(v, a, ka, b, kb)) *dest = coefnum_askind(move2coef(v), k);
+  if (coefnum_detail::product<T1, T2, T3>(v, a, ka, b, kb)) *dest = coefnum_detail::wrapped(v, k);
 }
 
 template <class T1, class T2, class T3>
@@ -62,7 +74,7 @@ void fmaccnotr_coefnum2coef(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, i
   const int k = (unsigned char)a.flag;
   T3 v;
   if (coefnum_detail::product<T1, T2, T3>(v, a, ka, b, kb)) {
-    coef p = coefnum_askind(move2coef(v), k);
+    coef p = coefnum_detail::wrapped(v, k);
     zlk_inccoef_seq(ctx, dest, &p);
   }
 }

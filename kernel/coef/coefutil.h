@@ -56,6 +56,16 @@ inline void dropcoefs(coef* a, int keep_a, coef* b, int keep_b) {
   dropcoef(a, keep_a);
   if (!keep_b && b != a) annulcoef(b);
 }
+// takecoef of an operation's first operand, its second one handed over too: a
+// copy refused its memory (error 436) releases the second as the operation would.
+inline coef takecoef_or_drop(coef* c, int keep, coef* other, int keep_other) {
+  try {
+    return takecoef(c, keep);
+  } catch (...) {
+    dropcoef(other, keep_other);
+    throw;
+  }
+}
 coef doublcoef(double x);
 coef complcoef(complexe z);
 coef doublcomplcoef(double re, double im);

@@ -242,17 +242,25 @@ coef move2coef(t_zintmp& x) {
 // a Gaussian integer.
 coef move2coef(t_zratmp* z) {
   coef c;
-  if (mpq_sgn(z->im) == 0) {
-    c = move2coef(z->re);
-  } else if (mpz_cmp_ui(mpq_denref(z->re), 1) == 0 && mpz_cmp_ui(mpq_denref(z->im), 1) == 0) {
-    t_zintmp* g = newcell<t_zintmp>();
-    mpz_init(g->re);
-    mpz_init(g->im);
-    mpz_swap(g->re, mpq_numref(z->re));
-    mpz_swap(g->im, mpq_numref(z->im));
-    c = withcell(g, BH_ZINTMP);
-  } else {
-    return withcell(z, BH_ZRATMP);
+  try {
+    if (mpq_sgn(z->im) == 0) {
+      c = move2coef(z->re);
+    } else if (mpz_cmp_ui(mpq_denref(z->re), 1) == 0 && mpz_cmp_ui(mpq_denref(z->im), 1) == 0) {
+      t_zintmp* g = newcell<t_zintmp>();
+      mpz_init(g->re);
+      mpz_init(g->im);
+      mpz_swap(g->re, mpq_numref(z->re));
+      mpz_swap(g->im, mpq_numref(z->im));
+      c = withcell(g, BH_ZINTMP);
+    } else {
+      return withcell(z, BH_ZRATMP);
+    }
+  } catch (...) {
+    // the cell is taken also when its new form is refused memory (error 436)
+    mpq_clear(z->re);
+    mpq_clear(z->im);
+    free(z);
+    throw;
   }
   mpq_clear(z->re);
   mpq_clear(z->im);

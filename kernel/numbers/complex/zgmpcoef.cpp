@@ -1,5 +1,6 @@
 #include "numbers/complex/zgmpcoef.h"
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "numbers/common/gmpcoef_shared.h"
 #include "numbers/complex/intcomplcoef.h"
 #include "numbers/mp/intmpcoef.h"
+#include "numbers/mp/mp_tmp.h"
 #include "numbers/common/numlife.h"
 #include "numbers/mp/ratmpcoef.h"
 #include "numbers/complex/zratcoef.h"
@@ -67,46 +69,39 @@ coef takeq(__mpq_struct* q) {
 
 bool integral(const coef& c) { return c.flag == BH_ZERO || c.flag == BH_INTMP || c.flag == BH_ZINTMP; }
 
-// r = x*y for complex rationals; r may be x or y.
+// r = x*y for complex rationals; r may be x or y. The temporaries go also
+// when memory is refused (error 436).
 void zmul(t_zratmp& r, const t_zratmp& x, const t_zratmp& y) {
-  mpq_t a, b;
-  mpq_init(a), mpq_init(b);
-  mpq_mul(a, x.re, y.re);
-  mpq_mul(b, x.im, y.im);
-  mpq_sub(a, a, b);
-  mpq_mul(b, x.re, y.im);
-  mpq_t c;
-  mpq_init(c);
-  mpq_mul(c, x.im, y.re);
-  mpq_add(b, b, c);
-  mpq_swap(r.re, a);
-  mpq_swap(r.im, b);
-  mpq_clear(a), mpq_clear(b), mpq_clear(c);
+  t_qtmp a, b, c;
+  mpq_mul(a.q, x.re, y.re);
+  mpq_mul(b.q, x.im, y.im);
+  mpq_sub(a.q, a.q, b.q);
+  mpq_mul(b.q, x.re, y.im);
+  mpq_mul(c.q, x.im, y.re);
+  mpq_add(b.q, b.q, c.q);
+  mpq_swap(r.re, a.q);
+  mpq_swap(r.im, b.q);
 }
 // r = x/y, y non-zero: x·conj(y)/|y|².
 void zdiv(t_zratmp& r, const t_zratmp& x, const t_zratmp& y) {
-  mpq_t n, t;
-  mpq_init(n), mpq_init(t);
-  mpq_mul(n, y.re, y.re);
-  mpq_mul(t, y.im, y.im);
-  mpq_add(n, n, t);
+  t_qtmp n, t;
+  mpq_mul(n.q, y.re, y.re);
+  mpq_mul(t.q, y.im, y.im);
+  mpq_add(n.q, n.q, t.q);
   t_zq c;
-  mpq_div(c.v.re, y.re, n);
-  mpq_div(c.v.im, y.im, n);
+  mpq_div(c.v.re, y.re, n.q);
+  mpq_div(c.v.im, y.im, n.q);
   mpq_neg(c.v.im, c.v.im);
   zmul(r, x, c.v);
-  mpq_clear(n), mpq_clear(t);
 }
 void zmul(t_zintmp& r, const t_zintmp& x, const t_zintmp& y) {
-  mpz_t a, b;
-  mpz_init(a), mpz_init(b);
-  mpz_mul(a, x.re, y.re);
-  mpz_submul(a, x.im, y.im);
-  mpz_mul(b, x.re, y.im);
-  mpz_addmul(b, x.im, y.re);
-  mpz_swap(r.re, a);
-  mpz_swap(r.im, b);
-  mpz_clear(a), mpz_clear(b);
+  t_zz t;
+  mpz_mul(t.v.re, x.re, y.re);
+  mpz_submul(t.v.re, x.im, y.im);
+  mpz_mul(t.v.im, x.re, y.im);
+  mpz_addmul(t.v.im, x.im, y.re);
+  mpz_swap(r.re, t.v.re);
+  mpz_swap(r.im, t.v.im);
 }
 
 enum { OP_ADD, OP_MUL, OP_DIV };
@@ -114,7 +109,7 @@ enum { OP_ADD, OP_MUL, OP_DIV };
 // Exact arithmetic of any two exact kinds, one of them complex: in Gaussian
 // integers while both are integral, else in complex rationals.
 template <int OP>
-coef exact(t_cctx*, coef* a, int ka, coef* b, int kb) {
+coef exact_kept(const coef* a, const coef* b) {
   coef r;
   if (OP != OP_DIV && integral(*a) && integral(*b)) {
     t_zz x(*a), y(*b);
@@ -136,6 +131,19 @@ coef exact(t_cctx*, coef* a, int ka, coef* b, int kb) {
       zdiv(x.v, x.v, y.v);
     }
     r = take(x);
+  }
+  return r;
+}
+template <int OP>
+coef exact(t_cctx*, coef* a, int ka, coef* b, int kb) {
+  coef r;
+  try {
+    r = exact_kept<OP>(a, b);
+  } catch (...) {
+    // memory refused (error 436): the operands handed over go with it
+    release(a, ka);
+    release(b, kb);
+    throw;
   }
   release(a, ka);
   release(b, kb);
@@ -334,12 +342,8 @@ coef power(const coef& base, const __mpz_struct* e) {
   if (unit) {
     n = mpz_fdiv_ui(e, 4);  // the powers of a unit repeat with period 4
   } else {
-    mpz_t ae;
-    mpz_init(ae);
-    mpz_abs(ae, e);
-    const bool fits = mpz_fits_ulong_p(ae);
-    n = fits ? mpz_get_ui(ae) : 0;
-    mpz_clear(ae);
+    const bool fits = mpz_cmpabs_ui(e, ULONG_MAX) <= 0;
+    n = fits ? mpz_get_ui(e) : 0;
     if (!fits) {
       zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
       return coef_zero();
@@ -360,7 +364,15 @@ coef (*g_exponentiation_next)(coef*, coef*) = nullptr;
 // Exponent of the integer kind with an exact complex base.
 coef exponentiation(coef* a, coef* b) {
   if (b->flag == BH_INTMP && (a->flag == BH_ZINTMP || a->flag == BH_ZRATMP)) {
-    coef r = power(*a, intmpof(*b));
+    coef r;
+    try {
+      r = power(*a, intmpof(*b));
+    } catch (...) {
+      // the operands handed over go with a power refused its memory (error 436)
+      annulcoef(a);
+      annulcoef(b);
+      throw;
+    }
     annulcoef(a);
     annulcoef(b);
     return r;

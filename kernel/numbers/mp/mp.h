@@ -11,4 +11,5 @@
 #include "numbers/mp/mp_fmacc.h"
 #include "numbers/mp/mp_funcs.h"
 #include "numbers/mp/mp_pow.h"
+#include "numbers/mp/mp_tmp.h"
 #include "numbers/mp/ratmpcoef.h"

@@ -1,5 +1,5 @@
-// Rational and complex rational temporaries for the multiprecision members,
-// released on scope exit.
+// Integer, rational and complex rational temporaries for the multiprecision
+// members, released on scope exit.
 #pragma once
 #include <gmp.h>
 #include "numbers/mp/mp_convert.h"
@@ -18,6 +18,14 @@ struct t_qtmp {
   ~t_qtmp() { mpq_clear(q); }
   t_qtmp(const t_qtmp&) = delete;
   t_qtmp& operator=(const t_qtmp&) = delete;
+};
+
+struct t_ztmp {
+  mpz_t z;
+  explicit t_ztmp(unsigned long v = 0) { mpz_init_set_ui(z, v); }
+  ~t_ztmp() { mpz_clear(z); }
+  t_ztmp(const t_ztmp&) = delete;
+  t_ztmp& operator=(const t_ztmp&) = delete;
 };
 
 struct t_zqtmp {

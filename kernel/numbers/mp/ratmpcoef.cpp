@@ -592,14 +592,11 @@ coef ratmp_numdenll2coef(long long n, long long d) {
     zlk_runerror(302);
     return coef_zero();
   }
-  mpq_t q;
-  mpq_init(q);
-  assign(mpq_numref(q), n);
-  assign(mpq_denref(q), d);
-  mpq_canonicalize(q);
-  coef r = move2coef(q);
-  mpq_clear(q);
-  return r;
+  t_qtmp q;  // released also when memory is refused (error 436)
+  assign(mpq_numref(q.q), n);
+  assign(mpq_denref(q.q), d);
+  mpq_canonicalize(q.q);
+  return move2coef(q.q);
 }
 coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
 

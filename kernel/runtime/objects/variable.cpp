@@ -109,8 +109,19 @@ void t_variable::setlink(t_serie* s) {
 }
 
 void t_variable::setdepang(t_variable* angle, coef arg, coef phase) {
+  t_vardepang* d = nullptr;
+  try {
+    d = static_cast<t_vardepang*>(zlk_malloc(sizeof(t_vardepang), "SYSCHECKMALLOC"));
+  } catch (...) {
+    zlk_coef_free(&arg);
+    zlk_coef_free(&phase);
+    throw;
+  }
+  setdepang(d, angle, arg, phase);
+}
+
+void t_variable::setdepang(t_vardepang* d, t_variable* angle, coef arg, coef phase) {
   freedep();
-  auto* d = static_cast<t_vardepang*>(zlk_malloc(sizeof(t_vardepang), "SYSCHECKMALLOC"));
   d->angle = angle;
   d->argument = arg;
   d->phase = phase;

@@ -52,8 +52,12 @@ class t_variable : public t_idcommon {
   // Kind 1 only.
   t_variable* getpolvar() const { return angular()->angle; }
   const t_vardepang* getdepang() const { return m_kind == ekind_angular ? angular() : nullptr; }
-  // Makes the variable the exponential of an angle (kind 1); takes arg and phase.
+  // Makes the variable the exponential of an angle (kind 1); takes arg and
+  // phase, also when memory is refused, which leaves the variable as it was.
   void setdepang(t_variable* angle, coef arg, coef phase);
+  // The same in a record had before with zlk_malloc, which it takes: nothing
+  // can be refused.
+  void setdepang(t_vardepang* record, t_variable* angle, coef arg, coef phase);
   // Kinds 2 and 3: variables declared as exponentials of this one.
   list_variable* getdeplist() const { return m_kind == ekind_angular ? nullptr : static_cast<list_variable*>(m_dep); }
   void setdeplist(list_variable* l) { m_dep = l; }

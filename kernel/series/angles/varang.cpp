@@ -31,11 +31,25 @@ std::mutex s_varang_lock;
 
 const char* nameof(const t_variable* v) { return v->getDisplayName(); }
 
-void push_dependant(t_variable* base, t_variable* v) {
-  auto* cell = static_cast<list_variable*>(zlk_malloc(sizeof(list_variable), "SYSCHECKMALLOC"));
-  cell->variable = v;
-  cell->next = base->getdeplist();
-  base->setdeplist(cell);
+// The two records a dependency takes, had before anything changes: when
+// memory is refused, no variable is touched and the argument and phase go.
+struct t_deprecords {
+  t_vardepang* dep = nullptr;
+  list_variable* cell = nullptr;
+};
+
+t_deprecords new_records(coef& argument, coef& phase) {
+  t_deprecords r;
+  try {
+    r.cell = static_cast<list_variable*>(zlk_malloc(sizeof(list_variable), "SYSCHECKMALLOC"));
+    r.dep = static_cast<t_vardepang*>(zlk_malloc(sizeof(t_vardepang), "SYSCHECKMALLOC"));
+  } catch (...) {
+    free(r.cell);
+    annulcoef(&argument);
+    annulcoef(&phase);
+    throw;
+  }
+  return r;
 }
 
 // A variable the base's list does not hold leaves the list as it is: the
@@ -52,6 +66,21 @@ void unlink_dependant(t_variable* base, t_variable* v) {
   base->setdeplist(head);
 }
 
+// v, plain or angular, becomes exp(i*(argument*base + phase)) in the records r,
+// which it takes.
+void attach(t_variable* v, t_variable* base, coef argument, coef phase, t_deprecords r) {
+  t_variable* old = v->gettype() == t_variable::ekind_angular ? v->getpolvar() : nullptr;
+  v->setdepang(r.dep, base, argument, phase);
+  if (old == base) {
+    free(r.cell);
+    return;
+  }
+  if (old) unlink_dependant(old, v);
+  r.cell->variable = v;
+  r.cell->next = base->getdeplist();
+  base->setdeplist(r.cell);
+}
+
 void double_dep_unlocked(t_variable* v, t_variable* base, coef argument, coef phase) {
   auto refuse = [&](int n, const char* a, const char* b = nullptr) {
     if (b) zlk_runerror(n, a, b);
@@ -64,20 +93,12 @@ void double_dep_unlocked(t_variable* v, t_variable* base, coef argument, coef ph
   switch (v->gettype()) {
     case t_variable::ekind_plain:
       if (v->getdeplist()) return refuse(278, nameof(v));
-      v->setdepang(base, argument, phase);
-      push_dependant(base, v);
-      return;
-    case t_variable::ekind_angular: {
-      t_variable* old = v->getpolvar();
-      v->setdepang(base, argument, phase);
-      if (old == base) return;
-      unlink_dependant(old, v);
-      push_dependant(base, v);
-      return;
-    }
+      break;
+    case t_variable::ekind_angular: break;
     case t_variable::ekind_linked: return refuse(169, nameof(v));
     default: annulcoef(&argument); annulcoef(&phase); return;
   }
+  attach(v, base, argument, phase, new_records(argument, phase));
 }
 
 // The newest dependant of base with phase zero and argument a (null a: 1).
@@ -92,18 +113,37 @@ t_variable* find_unlocked(t_variable* base, const coef* a) {
   return nullptr;
 }
 
+// The records first and the name last: a refused allocation leaves no
+// variable behind, so the next exponential of base takes the same name.
 t_variable* create_in(t_cctx* ctx, t_variable* base, coef argument, coef phase) {
-  const t_zlk_idtables& tables = zlk_idtables();
-  const std::string stem = std::string("_EX") + nameof(base);
-  for (int n = 1; n < 2147483647; ++n) {
-    const std::string name = stem + std::to_string(n);
-    if (tables.lookup(ctx, name.c_str()).getNode()) continue;
-    auto* node = tables.insertsymbol(ctx, name.c_str(), 2, nullptr);
-    if (!node) break;
-    auto* v = static_cast<t_variable*>(node->getData());
-    double_dep_unlocked(v, base, argument, phase);
-    return zlk_errorflag() ? nullptr : v;
+  if (base->gettype() == t_variable::ekind_angular) {
+    zlk_runerror(ctx, 279, nameof(base));
+    annulcoef(&argument);
+    annulcoef(&phase);
+    return nullptr;
   }
+  const t_deprecords r = new_records(argument, phase);
+  try {
+    const t_zlk_idtables& tables = zlk_idtables();
+    const std::string stem = std::string("_EX") + nameof(base);
+    for (int n = 1; n < 2147483647; ++n) {
+      const std::string name = stem + std::to_string(n);
+      if (tables.lookup(ctx, name.c_str()).getNode()) continue;
+      auto* node = tables.insertsymbol(ctx, name.c_str(), 2, nullptr);
+      if (!node) break;
+      auto* v = static_cast<t_variable*>(node->getData());
+      attach(v, base, argument, phase, r);
+      return v;
+    }
+  } catch (...) {
+    free(r.dep);
+    free(r.cell);
+    annulcoef(&argument);
+    annulcoef(&phase);
+    throw;
+  }
+  free(r.dep);
+  free(r.cell);
   if (!zlk_errorflag()) zlk_runerror(ctx, 115, nameof(base));
   annulcoef(&argument);
   annulcoef(&phase);
@@ -255,12 +295,9 @@ t_variable* varang_getc(t_variable* base, const coef& a) {
   return find_unlocked(base, &a);
 }
 
-t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor, bool* first,
-                            bool refuse) {
-  std::lock_guard<std::mutex> hold(s_varang_lock);
-  power = 1;
-  factor = copycoef(*ctx->get1());
-  if (first) *first = false;
+namespace {
+t_variable* harmonic_unlocked(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor, bool* first,
+                              bool refuse) {
   if (base->gettype() == t_variable::ekind_angular) return nullptr;
   if (t_variable* v = find_unlocked(base, &a)) return known_in(ctx, v);
   const bool real = realnumber(a) && !zlk_iszero(a);
@@ -308,6 +345,22 @@ t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& p
   if (v && integer) power = (int)x;
   if (first) *first = v && none;
   return v;
+}
+}  // namespace
+
+t_variable* varang_harmonic(t_cctx* ctx, t_variable* base, const coef& a, int& power, coef& factor, bool* first,
+                            bool refuse) {
+  std::lock_guard<std::mutex> hold(s_varang_lock);
+  power = 1;
+  factor = coef_zero();
+  if (first) *first = false;
+  try {
+    factor = copycoef(*ctx->get1());
+    return harmonic_unlocked(ctx, base, a, power, factor, first, refuse);
+  } catch (...) {
+    annulcoef(&factor);  // memory refused (error 436): the caller gets no factor
+    throw;
+  }
 }
 
 namespace {

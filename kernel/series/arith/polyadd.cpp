@@ -204,12 +204,23 @@ coef Jmulpoly_cst_an_nopar(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s)
     }
   } else {
     q = p;
-    for (terme* t = p.getrootterm(); t; t = t->next) {
-      const int kcc = (!t->next && !kc) ? 0 : 1;
-      t->deg += s;
-      t->c = coef_rec(t->c).mulnotr[coef_col(*c)](ctx, &t->c, 0, c, kcc, 0);
-    }
     P->flag = BH_ZERO;
+    bool handed = false;
+    try {
+      for (terme* t = p.getrootterm(); t; t = t->next) {
+        const int kcc = (!t->next && !kc) ? 0 : 1;
+        handed = kcc == 0;
+        t->deg += s;
+        // handed on: a refused product leaves the term zero, not a number it freed
+        coef x = handcoef(&t->c, 1);
+        t->c = coef_rec(x).mulnotr[coef_col(*c)](ctx, &x, 0, c, kcc, 0);
+      }
+    } catch (...) {
+      // memory refused (error 436): P, taken, goes, and c if it was not handed on
+      annulcoef(&r);
+      if (!kc && !handed) annulcoef(c);
+      throw;
+    }
   }
   if (!kc) c->flag = BH_ZERO;
   return normalised(r);
@@ -283,21 +294,30 @@ coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_tro
   if (trunc) child.prepare_updatetr(P.getvar(), B);
   bool cgiven = false;
   terme** link = P.getprootterm();
-  while (terme* t = *link) {
-    const int e = t->deg + s;
-    if (iszero_or_dblzero(t->c) || (trunc && e > B)) break;
-    const int kcc = (!t->next && !kc) ? 0 : 1;
-    if (!kcc) cgiven = true;
-    if (trunc) child.updatetr(-(int64_t)e);
-    t->c = coef_rec(t->c).multr[coef_col(*c)](ctx, &t->c, 0, c, kcc, trunc ? &child : W, 0);
-    if (trunc) child.updatetr(e);
-    if (iszero_or_dblzero(t->c)) {
-      *link = t->next;
-      polrs_term_free(t);
-    } else {
-      t->deg = e;
-      link = &t->next;
+  try {
+    while (terme* t = *link) {
+      const int e = t->deg + s;
+      if (iszero_or_dblzero(t->c) || (trunc && e > B)) break;
+      const int kcc = (!t->next && !kc) ? 0 : 1;
+      if (!kcc) cgiven = true;
+      if (trunc) child.updatetr(-(int64_t)e);
+      // handed on: a refused product leaves the term zero, not a number it freed
+      coef x = handcoef(&t->c, 1);
+      t->c = coef_rec(x).multr[coef_col(*c)](ctx, &x, 0, c, kcc, trunc ? &child : W, 0);
+      if (trunc) child.updatetr(e);
+      if (iszero_or_dblzero(t->c)) {
+        *link = t->next;
+        polrs_term_free(t);
+      } else {
+        t->deg = e;
+        link = &t->next;
+      }
     }
+  } catch (...) {
+    // memory refused (error 436): P, taken, goes, and c if it was not handed on
+    polrs_lterm_free(P.getrootterm());
+    if (!kc && !cgiven) annulcoef(c);
+    throw;
   }
   polrs_lterm_free(*link);
   *link = nullptr;
@@ -319,7 +339,7 @@ coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_tro
 }
 
 coef Jmultrpoly_cst(t_cctx* ctx, coef* P, int ka, coef* c, int kc, const t_troncworkstack* W, int) {
-  coef p = takecoef(P, ka);
+  coef p = takecoef_or_drop(P, ka, c, kc);
   return Jmultrpolymono(ctx, coef2poly(p), c, 0, kc, W);
 }
 coef Jmultrcst_poly(t_cctx* ctx, coef* c, int kc, coef* P, int ka, const t_troncworkstack* W, int par) {

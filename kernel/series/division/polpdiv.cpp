@@ -264,21 +264,29 @@ coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
 }
 
 coef polynome_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
-  coef R = takecoef(P, kp);
+  coef R = takecoef_or_drop(P, kp, c, kc);
   polynome& p = coef2poly(R);
   // as the dense form divides: each number once, no term past the truncation
-  for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) {
-    if (zlk_iszero(t->c)) continue;
-    if (zlk_tronc_pastbudget(ctx, p.getvar(), t->deg)) {
-      annulcoef(&t->c);
-      continue;
+  try {
+    for (terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) {
+      if (zlk_iszero(t->c)) continue;
+      if (zlk_tronc_pastbudget(ctx, p.getvar(), t->deg)) {
+        annulcoef(&t->c);
+        continue;
+      }
+      // handed on: a refused quotient leaves the term zero, not a number it freed
+      if (coef_rec(t->c).idflag == IDF_CONSTANTE) {
+        t->c = division(ctx, handcoef(&t->c, 1), 0, *c, 1);
+        continue;
+      }
+      t_tronccell cell(ctx, p.getvar(), t->deg);
+      t->c = division(cell.get(), handcoef(&t->c, 1), 0, *c, 1);
     }
-    if (coef_rec(t->c).idflag == IDF_CONSTANTE) {
-      t->c = division(ctx, t->c, 0, *c, 1);
-      continue;
-    }
-    t_tronccell cell(ctx, p.getvar(), t->deg);
-    t->c = division(cell.get(), t->c, 0, *c, 1);
+  } catch (...) {
+    // memory refused (error 436): the quotient begun goes, and c if handed here
+    annulcoef(&R);
+    dropcoef(c, kc);
+    throw;
   }
   dropcoef(c, kc);
   if (zlk_errorflag()) {

@@ -1047,51 +1047,51 @@ bool fraction_scan(const coef& c, __mpz_struct* den, bool& fractions) {
   return each_leaf(const_cast<coef&>(c), f);
 }
 
-// A copy of c with every number times den, as integers.
+// A copy of c with every number times den, as integers. What it holds goes
+// when memory is refused (error 436).
 coef scaled_copy(const coef& c, const __mpz_struct* den) {
-  coef r = copycoef(c);
-  mpz_t v;
-  mpz_init(v);
+  t_coef_owned r(copycoef(c));
+  t_ztmp v;
   auto f = [&](coef& x) {
     if (x.flag == BH_INTMP) {
-      mpz_mul(v, intmpof(x), den);
+      mpz_mul(v.z, intmpof(x), den);
     } else {
       const __mpq_struct* q = ratmpof(x);
-      mpz_divexact(v, den, mpq_denref(q));
-      mpz_mul(v, v, mpq_numref(q));
+      mpz_divexact(v.z, den, mpq_denref(q));
+      mpz_mul(v.z, v.z, mpq_numref(q));
     }
     annulcoef(&x);
-    x = copy2coef(static_cast<const __mpz_struct*>(v));
+    x = copy2coef(static_cast<const __mpz_struct*>(v.z));
     return true;
   };
-  each_leaf(r, f);
-  mpz_clear(v);
-  return r;
+  each_leaf(r.get(), f);
+  return r.take();
 }
 
 }  // namespace
 
 bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   if (a.flag != BH_POLY || b.flag != BH_POLY) return false;
-  mpz_t da, db;
-  mpz_init_set_ui(da, 1), mpz_init_set_ui(db, 1);
+  t_ztmp da(1), db(1);
   bool fa = false, fb = false;
-  const bool ok = fraction_scan(a, da, fa) && fraction_scan(b, db, fb) && (fa || fb);
+  const bool ok = fraction_scan(a, da.z, fa) && fraction_scan(b, db.z, fb) && (fa || fb);
   if (ok) {
-    coef sa = scaled_copy(a, da), sb = scaled_copy(b, db);
-    coef r = Jmulpoly_poly(ctx, &sa, 0, &sb, 0, par);
+    t_coef_owned sa(scaled_copy(a, da.z));
+    t_coef_owned sb(scaled_copy(b, db.z));
+    // both handed on: the product's, also when it unwinds
+    coef x = sa.take(), y = sb.take();
+    t_coef_owned r(Jmulpoly_poly(ctx, &x, 0, &y, 0, par));
     // each sum over the product of the denominators, reduced once
-    mpz_mul(da, da, db);
-    t_fracreduce reduce(da, 1);
+    mpz_mul(da.z, da.z, db.z);
+    t_fracreduce reduce(da.z, 1);
     auto f = [&](coef& x) {
       coef y = reduce.take(intmpof(x));
       annulcoef(&x);
       x = y;
       return true;
     };
-    each_leaf(r, f);
-    *out = r;
+    each_leaf(r.get(), f);
+    *out = r.take();
   }
-  mpz_clear(da), mpz_clear(db);
   return ok;
 }

@@ -306,9 +306,10 @@ coef dense_power(t_cctx* ctx, const coef& base, const coef& alpha, double a) {
     t_tronccell cell(ctx, x, v);
     coef c = puissance_polynome(cell.get(), aC, alpha);
     if (v == 0 || zlk_iszero(c)) return c;
+    t_coef_owned held(c);  // until its cell is had (error 436)
     coef r = coef_zero();
     polplein_set(&r, v, v, x, polplein_newcells(v, v));
-    coef2polp(r).cells[0] = c;
+    coef2polp(r).cells[0] = held.take();
     return r;
   }
   const bool nonneg = natural_exponent(alpha, a);
@@ -469,8 +470,10 @@ coef puissance_polynome(t_cctx* ctx, const coef& base, const coef& alpha) {
     default:
       if (coef_rec(base).idflag == IDF_CONSTANTE) {
         // the exponent's own entry: the GMP kinds take exact roots there
-        coef b = copycoef(base), e = copycoef(alpha);
-        return coef_rec(e).exponentiation(&b, &e);
+        t_coef_owned b(copycoef(base));
+        coef e = copycoef(alpha);
+        coef x = b.take();
+        return coef_rec(e).exponentiation(&x, &e);
       }
       {
         coef b = copycoef(base);
@@ -511,10 +514,15 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
   if (s_blocks && zlk_coef_treeholds(s, BH_HOMOG, BH_HDAL)) return s_blocks(s, f, arg);
   t_cctx* caller = t_cctx::getLocalCctx();
   t_cctx priv;
-  priv.pushLocalCctx(caller);
-  priv.setMode(ZLK_MODE_POLP);
-  // without blocks a homogeneous variable may lead like any other
-  zlk_reorder_truncated_first(&priv);
+  try {
+    priv.pushLocalCctx(caller);
+    priv.setMode(ZLK_MODE_POLP);
+    // without blocks a homogeneous variable may lead like any other
+    zlk_reorder_truncated_first(&priv);
+  } catch (...) {
+    annulcoef(&s);  // memory refused (error 436) before s was handed on
+    throw;
+  }
   // in the modes of numeric polynomial leaves they become series polynomials:
   // one road in every mode (a leaf kept from such a mode stays as it is)
   // the operand as the function reads it goes, also when memory is refused
@@ -558,10 +566,16 @@ coef puissance_alpha(coef s, coef alpha) {
 
 coef puissance(coef s, int n) {
   if (n >= 0) return power_ui(s, (unsigned int)n);
-  coef e = number(t_cctx::getLocalCctx(), n);
-  coef r = puissance_alpha(s, e);
-  annulcoef(&e);
-  return r;
+  // s is the power's, the exponent this one's, also when memory is refused
+  coef e;
+  try {
+    e = number(t_cctx::getLocalCctx(), n);
+  } catch (...) {
+    annulcoef(&s);
+    throw;
+  }
+  t_coef_owned exponent(e);
+  return puissance_alpha(s, exponent.get());
 }
 
 coef exponentiation(coef base, coef expo) {

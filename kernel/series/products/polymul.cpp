@@ -43,9 +43,10 @@ coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v) {
     } else if (coef_idflag(*dest) != IDF_CONSTANTE && dest->flag != BH_DIVISOR && dest->flag != BH_FOURIER) {
       return nullptr;
     }
-    coef old = *dest;
+    // the node first: refused (error 436), it leaves dest as it was
+    terme* t = terme_allocate(*dest, 0);
     polynome_set(*dest, v);
-    coef2poly(*dest).setrootterm(terme_allocate(old, 0));
+    coef2poly(*dest).setrootterm(t);
     return dest;
   }
 }
@@ -65,8 +66,7 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
 // temporary and the add row.
 template <int TR>
 static void fallback(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_troncworkstack* W) {
-  coef t = coef_zero();
-  fmacc_seq<TR>(ctx, &t, P, Q, W);
+  coef t = fmacc_fresh([&](coef* r) { fmacc_seq<TR>(ctx, r, P, Q, W); });
   if (!zlk_iszero(t)) zlk_inccoef_seq(ctx, dest, &t);
   polynome_supzero(*dest, 1);
 }
@@ -472,9 +472,11 @@ static void run_jobs(t_cctx* ctx, std::vector<J>& jobs, const std::vector<uint64
   if (K) zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, kPolyRangesPerWorker * zlk_polytask_workers()));
 }
 
-static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {
+// handed: set once c went on to the product by a constant, which takes it.
+static void fmacc_polycons_run(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par, bool& handed) {
   coef* D = kp ? fmacc_polyinsert(ctx, dest, coef2poly(P).getvar()) : nullptr;
   if (!D) {
+    handed = true;
     coef t = Jmulpoly_cst_an(ctx, &P, kp, &c, kc, 0, par);
     *dest = coef_rec(*dest).add[coef_col(t)](ctx, dest, 0, &t, 0, par);
     return;
@@ -507,7 +509,19 @@ static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c,
   }
   run_jobs(ctx, jobs, weight, true);
   finish_dest(dest, D);
+  handed = true;
   dropcoef(&c, kc);
+}
+
+// Memory refused (error 436): P, kept, is only read; c, handed here, goes.
+static void fmacc_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {
+  bool handed = false;
+  try {
+    fmacc_polycons_run(ctx, dest, P, kp, c, kc, par, handed);
+  } catch (...) {
+    if (!handed) dropcoef(&c, kc);
+    throw;
+  }
 }
 
 void fmacc_polycons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par) {
@@ -518,11 +532,12 @@ void fmacc_conspoly(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, i
 }
 
 // par selects the local or the sequential dispatcher; flag goes to the jobs.
-static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc,
-                                const t_troncworkstack* W, bool par, int flag) {
+static void fmacctr_polycons_run(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc,
+                                 const t_troncworkstack* W, bool par, int flag, bool& handed) {
   polynome& p = coef2poly(P);
   coef* D = kp ? fmacc_polyinsert(ctx, dest, p.getvar()) : nullptr;
   if (!D) {
+    handed = true;
     coef t = Jmultrpoly_cst(ctx, &P, kp, &c, kc, W, flag);
     *dest = coef_rec(*dest).add[coef_col(t)](ctx, dest, 0, &t, 0, flag);
     return;
@@ -579,7 +594,19 @@ static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& 
     else run_jobs(ctx, jobs1, weight, true);
   }
   finish_dest(dest, D);
+  handed = true;
   dropcoef(&c, kc);
+}
+
+static void fmacctr_polycons_an(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc,
+                                const t_troncworkstack* W, bool par, int flag) {
+  bool handed = false;
+  try {
+    fmacctr_polycons_run(ctx, dest, P, kp, c, kc, W, par, flag, handed);
+  } catch (...) {
+    if (!handed) dropcoef(&c, kc);  // as in the product above
+    throw;
+  }
 }
 
 void fmacctr_polycons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, const t_troncworkstack* W,

@@ -65,7 +65,11 @@ coef combine(t_cctx* ctx, coef* c, int keep, int s, coef f) {
   dropcoef(c, keep);
   if (zlk_errorflag()) return coef_zero();
   t_coef_owned F(puissance(copycoef(E.get()), -1));
-  if (s < 0) F.reset(zlk_mulcoef(ctx, F.take(), 0, *ctx->getneg1(), 1));
+  if (s < 0) {
+    // -1 first: made on first use, it may be refused while F is held
+    const coef& neg1 = *ctx->getneg1();
+    F.reset(zlk_mulcoef(ctx, F.take(), 0, neg1, 1));
+  }
   coef sum = zlk_addcoef(ctx, E.take(), 0, F.take(), 0);
   return zlk_mulcoef(ctx, sum, 0, factor.take(), 0);
 }

@@ -155,12 +155,6 @@ class Server:
         self.work.cleanup()
 
 
-# A sine refused while it makes its exponential variable leaves that variable
-# behind, plain: the statement run again makes the next one (_EXx2 where a
-# fresh session makes _EXx1). It runs again, its value is not compared.
-AGAIN_UNCOMPARED = {"ratmp-sin"}
-
-
 def script(row, workers, with_statement=True):
     name, setup, statement = row[:3]
     if "SCSCP_PORT" in setup:
@@ -169,7 +163,7 @@ def script(row, workers, with_statement=True):
     body = (statement if with_statement else "r = 0$") + "\n"
     # the statement once more, nothing refused: what a refusal left behind (a
     # library's cache, a table) gives it no other value
-    again = statement + ("\n" if name in AGAIN_UNCOMPARED else "\nr;\n")
+    again = statement + "\nr;\n"
     # then the row's own statements, which print the same whether it was
     # refused or not: the work the refusal left half done, done again
     if len(row) > 3:
@@ -181,7 +175,8 @@ def script(row, workers, with_statement=True):
 # a leak there is a failure in every mode but --no-leaks.
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
-            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse"}
+            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
+            "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul"}
 
 LEAKS = ["all"]
 
