@@ -607,6 +607,7 @@ int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
   if (n <= t_zlk_filebuf::kBlock) {
     const unsigned char* p = b.take((size_t)n);
     if (!p) return 0;
+    if (n > ZLK_SMALLBLOCK_MAX) b.heapahead(((size_t)n + sizeof(mp_limb_t) - 1) & ~(sizeof(mp_limb_t) - 1));
     set_bytes(x, p, (size_t)n, size < 0);
     return 1;
   }

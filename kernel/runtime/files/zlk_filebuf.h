@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include "runtime/system/zlk_os.h"
 
 class t_zlk_filebuf {
  public:
@@ -38,6 +39,10 @@ class t_zlk_filebuf {
   // size is noted for it (zlk_file_remaining). Null when none can be made.
   FILE* stream();
 
+  // A block of n bytes of the heap is about to be taken for what was read:
+  // the heap grows ahead of the read's numbers (t_zlk_heapahead).
+  void heapahead(size_t n) { m_ahead.need(n); }
+
   static constexpr size_t kBlock = 1 << 20;
 
  private:
@@ -52,4 +57,5 @@ class t_zlk_filebuf {
   unsigned char* m_end = nullptr;
   FILE* m_stream = nullptr;
   class t_zlk_filesizenote* m_note = nullptr;
+  t_zlk_heapahead m_ahead;
 };

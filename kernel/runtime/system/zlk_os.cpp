@@ -24,6 +24,7 @@
 #include <vector>
 #include "runtime/errors/zlk_error.h"
 #include "runtime/hooks/zlk_hook.h"
+#include "runtime/system/zlk_hugepages.h"
 
 extern char** environ;
 
@@ -348,6 +349,40 @@ static unsigned long long zlk_addressspaceused() {
 }
 
 void zlk_givebackfreed() { malloc_trim(0); }
+
+namespace {
+// The step the last read on a thread held, kept until the next read ends:
+// at the heap's end it keeps the heaps a read grew when the read's numbers
+// are all freed (the C library hands back the heaps at an arena's end once
+// nothing in them is in use), so that the next read finds its pages there.
+// Freed with the thread.
+struct t_heldstep {
+  void* p = nullptr;
+  ~t_heldstep() { free(p); }
+};
+thread_local t_heldstep t_held;
+}  // namespace
+
+t_zlk_heapahead::~t_zlk_heapahead() {
+  if (!m_held) return;
+  free(t_held.p);
+  t_held.p = m_held;
+}
+
+void t_zlk_heapahead::step() {
+  // plain allocations: a refusal is no error, the heap grows as it would
+  if (!m_held) {
+    // the first step is held before the blocks start: the one freed below
+    // the held one is where they go
+    m_held = malloc(kStep);
+    if (m_held) zlk_advise_populate(m_held, kStep);
+  }
+  void* next = m_held ? malloc(kStep) : nullptr;
+  if (next) zlk_advise_populate(next, kStep);
+  free(m_held);
+  m_held = next;
+  m_left = kStep;
+}
 
 void zlk_populate(void* p, size_t n) {
   if (n == 0) return;

@@ -31,6 +31,40 @@ struct t_aligned_staticzlkallocator {
 // the kernel allocates.
 void zlk_heap_keepfreed();
 
+// For a thread about to take many blocks of the C library's heap one after
+// another (the numbers of a file read): its heap grown a few megabytes at a
+// time ahead of them, in one call each, with its pages made present. Without
+// it, the heap of a thread other than the first grows by just what each
+// block past its end needs, a call to the system and a fault a page. The
+// read holds one step ahead, the one before it free for the blocks; the
+// step held at its end stays until the next read on the thread ends (a step
+// a thread), so that freeing what was read keeps the heap for the next read
+// as it did before. A refusal only leaves the heap growing as it would.
+class t_zlk_heapahead {
+ public:
+  t_zlk_heapahead() = default;
+  ~t_zlk_heapahead();
+  t_zlk_heapahead(const t_zlk_heapahead&) = delete;
+  t_zlk_heapahead& operator=(const t_zlk_heapahead&) = delete;
+  // A block of n bytes is about to be taken (larger than a step: nothing).
+  void need(size_t n) {
+    const size_t taken = (n + 2 * sizeof(size_t) + 15) & ~size_t(15);  // with the C library's header
+    if (taken <= m_left) {
+      m_left -= taken;
+      return;
+    }
+    if (n >= kStep / 2) return;
+    step();
+    m_left -= taken;
+  }
+  static constexpr size_t kStep = size_t(4) << 20;
+
+ private:
+  void step();
+  void* m_held = nullptr;
+  size_t m_left = 0;  // bytes of the freed step not yet counted out
+};
+
 // The pages that [p, p + n) spans, made present and written in one call
 // rather than a fault each as they are first written: for memory that is
 // about to be filled. Nothing on a system that cannot.

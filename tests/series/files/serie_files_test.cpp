@@ -474,6 +474,73 @@ TEST_F(SerieFiles, RandomSeriesAndConstantsRoundTripThroughBothFiles) {
   }
 }
 
+// A series whose numbers fill many megabytes of the heap: the reader grows
+// the heap ahead of them a step at a time, and a second read finds the first
+// one's memory freed. Fractions of large and small, negative and positive
+// numerators over denominators of small primes (proved lowest without a gcd)
+// and of a large one (reduced), integers among them; sizes below a step and
+// across several.
+void large_fraction_series(std::mt19937& g, int terms, int bits, unsigned seed, std::vector<coef>& made) {
+  gmp_randstate_t st;
+  gmp_randinit_default(st);
+  gmp_randseed_ui(st, seed);
+  t_cctx& ctx = *t_cctx::getLocalCctx();
+  t_variable* a = adrvar(&ctx, "a", 1);
+  coef sum = coef_zero();
+  mpq_t q;
+  mpq_init(q);
+  for (int k = 0; k < terms; ++k) {
+    mpz_urandomb(mpq_numref(q), st, (mp_bitcnt_t)(g() % 8 == 0 ? 1 + g() % 60 : bits / 2 + g() % bits));
+    if (g() % 3 == 0) mpz_neg(mpq_numref(q), mpq_numref(q));
+    switch (g() % 4) {
+      case 0:
+        mpz_ui_pow_ui(mpq_denref(q), 3, (unsigned long)(k % 2000));
+        break;
+      case 1:
+        mpz_ui_pow_ui(mpq_denref(q), 10, 1 + g() % 300);
+        break;
+      case 2:
+        mpz_urandomb(mpq_denref(q), st, 200);
+        mpz_nextprime(mpq_denref(q), mpq_denref(q));
+        mpz_mul(mpq_numref(q), mpq_numref(q), mpq_denref(q));  // reduced on the way in
+        mpz_mul_ui(mpq_denref(q), mpq_denref(q), 7);
+        break;
+      default:
+        mpz_set_ui(mpq_denref(q), 1);
+    }
+    mpq_canonicalize(q);
+    coef m = zlk_mulcoef(move2coef(q), 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, a, k), 0);
+    sum = zlk_addcoef(sum, 0, m, 0);  // q left 0/1 by the move
+  }
+  mpq_clear(q);
+  gmp_randclear(st);
+  made.push_back(sum);
+}
+
+TEST_F(SerieFiles, LargeFractionSeriesReadBackTwiceWhole) {
+  ctx.setModenum(NUMRATMP);
+  const unsigned seed = std::random_device{}();
+  std::mt19937 g(seed);
+  std::vector<coef> made;
+  // about 0.1, 2 and 12 MB of numbers (a step is 4 MB)
+  large_fraction_series(g, 200, 2000, 7, made);
+  large_fraction_series(g, 1500, 6000, seed, made);
+  large_fraction_series(g, 3000, 16000, seed + 1, made);
+  for (size_t i = 0; i < made.size(); ++i) {
+    t_serie s("s", copycoef(made[i]), 1, 1);
+    ASSERT_TRUE(quiet([&] { EXPECT_TRUE(s.Vsave(&ctx, path("s").c_str(), "s", "")); }));
+    for (int read = 0; read < 2; ++read) {
+      t_idcommon* r = nullptr;
+      ASSERT_TRUE(quiet([&] { r = loadidc(&ctx, path("s").c_str(), false); }));
+      ASSERT_NE(r, nullptr) << "seed " << seed << " series " << i;
+      EXPECT_TRUE(egal_t_coef(static_cast<t_serie*>(r)->getcoef(), made[i]))
+          << "seed " << seed << " series " << i << " read " << read;
+      r->Vdelete();
+    }
+  }
+  for (coef& c : made) annulcoef(&c);
+}
+
 // A formatted file of a few thousand terms loads on the caller with every
 // worker taking jobs: adding one term to the sum is no work for them.
 TEST_F(SerieFiles, FormattedFileLoadsWithoutJobs) {
