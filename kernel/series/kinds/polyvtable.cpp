@@ -41,24 +41,32 @@ t_mode* zlk_modepoly_get() {
 uint64_t g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
 std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
 
-static void delete_tree(coef* c, t_gmpmem_chains& chains);
+template <bool Count>
+static uint64_t delete_tree(coef* c, t_gmpmem_chains& chains);
 
 // Nodes are mostly cut one after the other in the order the lists link them:
 // asking for the memory some sixty nodes ahead keeps the walk from waiting on
 // every load of a next pointer (a wrong guess costs nothing).
 static constexpr int kPrefetchAhead = 3072;
 
-// The coefficients of the terms [first, end) that own storage. The cells of
-// GMP integers and fractions, most leaves of exact series, are freed here,
-// not through the table, their blocks handed back a chain at a time: their
-// nodes go next, so their kind bytes are left as they are. One object of
-// chains serves a whole tree: a list of a few terms would not pay for
-// handing back chains of its own.
-static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
-  for (terme* t = first; t != end; t = t->next) {
+// The coefficients of the terms [first, end) that own storage, until the
+// nodes walked (those below a term included), counted on from nodes, reach
+// most; where the walk stopped (end when it went through). The cells of GMP
+// integers and fractions, most leaves of exact series, are freed here, not
+// through the table, their blocks handed back a chain at a time: their nodes
+// go next, so their kind bytes are left as they are. One object of chains
+// serves a whole tree: a list of a few terms would not pay for handing back
+// chains of its own. Count false: nothing counted (one worker's free).
+template <bool Count = true>
+static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains, uint64_t& nodes,
+                           uint64_t most = UINT64_MAX) {
+  uint64_t n = nodes;
+  terme* t = first;
+  for (; t != end && (!Count || n < most); t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
+    if (Count) ++n;
     if (t->c.flag == BH_POLY) {
-      delete_tree(&t->c, chains);
+      n += delete_tree<Count>(&t->c, chains);
     } else if (t->c.flag == BH_INTMP) {
       t_intmpcell p = coef_ptr<t_intmpcell>(t->c);
       clear(p, chains);
@@ -69,14 +77,24 @@ static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains
       annulcoef(&t->c);
     }
   }
+  nodes = n;
+  return t;
+}
+static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
+  uint64_t nodes = 0;
+  delete_coefs<false>(first, end, chains, nodes);
 }
 
 // The coefficients that own storage first, then every node in one pass; the
-// lists of one series are freed one after the other, the top one last.
-static void delete_tree(coef* c, t_gmpmem_chains& chains) {
+// lists of one series are freed one after the other, the top one last. The
+// nodes walked (0 uncounted).
+template <bool Count>
+static uint64_t delete_tree(coef* c, t_gmpmem_chains& chains) {
   terme* r = coef2poly(*c).getrootterm();
-  delete_coefs(r, nullptr, chains);
+  uint64_t nodes = 0;
+  delete_coefs<Count>(r, nullptr, chains, nodes);
   zlk_termnode_free_chain(r, true);
+  return nodes;
 }
 
 namespace {
@@ -100,38 +118,45 @@ struct t_freerun {
   const terme* end;
 };
 
-// A series of many nodes is freed by the workers where more than one takes
-// jobs: one thread alone walks millions of nodes for tens of milliseconds. The
-// jobs share runs of terms of the second level (of the first, for a series of
-// one level), weighed by the nodes below them, so that no heavy coefficient of
-// the first level holds up the end; the lists of the first two levels go
-// afterwards.
-bool delete_parallel(terme* r) {
-  if (!r) return false;
-  t_cctx* ctx = t_cctx::getLocalCctx();
-  if (!ctx) return false;
-  const int workers = zlk_polytask_workers();
-  if (workers < 2) return false;
-  bool deep = false;
-  for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
-  // the nodes the jobs would share, counted only up to the threshold: the
-  // many small series a computation frees go to the caller at once, without
-  // runs cut and thrown away for each
-  uint64_t nodes = 0;
+// What is left of a series once its free has walked nodes alone: in a series
+// of one level, the terms from rest; else the terms from rest of the list
+// below the top term top, then the terms below the top terms after it.
+struct t_freerest {
+  terme* top;
+  terme* rest;
+  bool deep;
+  uint64_t nodes;  // walked so far
+};
+
+// The rest of a series of many nodes is freed by the workers: one thread alone
+// walks millions of nodes for tens of milliseconds. The jobs share runs of
+// terms of the second level (of the first, for a series of one level), weighed
+// by the nodes below them, so that no heavy coefficient of the first level
+// holds up the end; the lists of the second level go afterwards (the one of
+// the top term reached alone included), the top list at the caller's. False,
+// with nothing freed, when the rest is too small.
+bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
   const uint64_t least = g_zlk_polyfree_parnodes;
-  for (const terme* t = r; t && nodes < least; t = t->next) {
-    if (!deep) ++nodes;
-    else if (t->c.flag == BH_POLY)
-      for (const terme* u = coef2poly(t->c).getrootterm(); u && nodes < least; u = u->next) nodes += 1 + nodes_below(u);
+  // the nodes the jobs would share, counted only up to the threshold: a
+  // series just past the nodes walked alone goes to the caller, without runs
+  // cut and thrown away
+  uint64_t nodes = s.nodes;
+  auto below = [&](terme* t) { return t == s.top ? s.rest : coef2poly(t->c).getrootterm(); };
+  if (!s.deep) {
+    for (const terme* t = s.rest; t && nodes < least; t = t->next) ++nodes;
+  } else {
+    for (terme* t = s.top; t && nodes < least; t = t->next)
+      if (t->c.flag == BH_POLY)
+        for (const terme* u = below(t); u && nodes < least; u = u->next) nodes += 1 + nodes_below(u);
   }
   if (nodes < least) return false;
   std::vector<t_freerun> runs;
   std::vector<uint64_t> cum(1, 0);
-  const uint64_t runnodes = std::max<uint64_t>(1, g_zlk_polyfree_parnodes / 64);
+  const uint64_t runnodes = std::max<uint64_t>(1, least / 64);
   auto cut = [&](terme* first) {
     uint64_t w = 0;
     for (terme *a = first, *u = first; u; u = u->next) {
-      w += 1 + (deep ? nodes_below(u) : 0);
+      w += 1 + (s.deep ? nodes_below(u) : 0);
       if (w >= runnodes || !u->next) {
         runs.push_back({a, u->next});
         cum.push_back(cum.back() + w);
@@ -139,10 +164,10 @@ bool delete_parallel(terme* r) {
       }
     }
   };
-  if (!deep) cut(r);
-  for (terme* t = r; deep && t; t = t->next)
-    if (t->c.flag == BH_POLY) cut(coef2poly(t->c).getrootterm());
-  if (cum.back() < g_zlk_polyfree_parnodes || runs.size() < 2) return false;
+  if (!s.deep) cut(s.rest);
+  for (terme* t = s.top; s.deep && t; t = t->next)
+    if (t->c.flag == BH_POLY) cut(below(t));
+  if (runs.size() < 2) return false;
   struct t_body {
     const t_freerun* runs;
     void run(t_cctx*, int k0, int k1) const {
@@ -155,7 +180,7 @@ bool delete_parallel(terme* r) {
   zlk_run_ranges(ctx, body, K, cum.data(), R, R * kPolyProbeShare);
   {
     t_gmpmem_chains chains;
-    for (terme* t = r; deep && t; t = t->next) {
+    for (terme* t = s.top; s.deep && t; t = t->next) {
       if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm(), true);
       else delete_coefs(t, t->next, chains);
     }
@@ -165,14 +190,56 @@ bool delete_parallel(terme* r) {
   g_zlk_polyfree_parallel.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
+
+// The coefficients of the series of root r, on the workers where more than
+// one takes jobs and the series has many nodes. Which it has is counted as
+// the free walks: the first quarter of the threshold's nodes goes alone, so
+// that the many small series a computation frees cost no walk of their own
+// (nor a read of anything but what their free reads); past it, the rest is
+// judged.
+void delete_series(terme* r) {
+  t_gmpmem_chains chains;
+  const int workers = r ? zlk_polytask_workers() : 1;
+  t_cctx* ctx = workers > 1 ? t_cctx::getLocalCctx() : nullptr;
+  if (!ctx) {
+    delete_coefs(r, nullptr, chains);
+    return;
+  }
+  const uint64_t alone = g_zlk_polyfree_parnodes / 4;
+  bool deep = false;
+  for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
+  uint64_t nodes = 0;
+  if (!deep) {
+    terme* t = delete_coefs(r, nullptr, chains, nodes, alone);
+    if (t && !delete_parallel(ctx, workers, {nullptr, t, false, nodes})) delete_coefs(t, nullptr, chains);
+    return;
+  }
+  for (terme* t = r; t; t = t->next) {
+    ++nodes;
+    if (t->c.flag != BH_POLY) {
+      delete_coefs(t, t->next, chains);
+      continue;
+    }
+    terme* first = coef2poly(t->c).getrootterm();
+    terme* u = delete_coefs(first, nullptr, chains, nodes, alone);
+    if (nodes >= alone && (u || t->next)) {
+      if (delete_parallel(ctx, workers, {t, u, true, nodes})) return;
+      // too few: the rest alone, as it comes
+      delete_coefs(u, nullptr, chains);
+      zlk_termnode_free_chain(first, true);
+      delete_coefs(t->next, nullptr, chains);
+      return;
+    }
+    zlk_termnode_free_chain(first, true);
+  }
+}
 }  // namespace
 
 // Only a whole series is judged for the workers: its parts are freed where
 // they are reached.
 static void poly_deletecoef(coef* c) {
   terme* r = coef2poly(*c).getrootterm();
-  t_gmpmem_chains chains;
-  if (!delete_parallel(r)) delete_coefs(r, nullptr, chains);
+  delete_series(r);
   zlk_termnode_free_chain(r);
 }
 
