@@ -145,9 +145,11 @@ bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
   if (!s.deep) {
     for (const terme* t = s.rest; t && nodes < least; t = t->next) ++nodes;
   } else {
-    for (terme* t = s.top; t && nodes < least; t = t->next)
+    for (terme* t = s.top; t && nodes < least; t = t->next) {
+      nodes += t != s.top;
       if (t->c.flag == BH_POLY)
         for (const terme* u = below(t); u && nodes < least; u = u->next) nodes += 1 + nodes_below(u);
+    }
   }
   if (nodes < least) return false;
   std::vector<t_freerun> runs;

@@ -117,13 +117,16 @@ TEST_F(SerieTest, SummaryLine) {
 TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   std::mt19937 g(3);
   // The walk may go parallel below a count already made (more than 10000
-  // terms), or at its start when the first two levels hold many nodes (3000
-  // terms in two variables); it stays on the caller for a small series and
-  // for one whose first two levels are small (five variables of degree 8).
+  // terms), or once it has counted 10000 terms itself with as many terms of
+  // the first level left as it went through (30000 terms in two variables of
+  // degree 400, the rest of the first level then walked by the workers; 12000
+  // in two of degree 400, the few left after 10000 walked alone); it stays on
+  // the caller for a small series.
   const struct {
     int n, nv, dmax;
     int32_t start;
-  } cases[] = {{300, 5, 6, 10001}, {300, 5, 6, 0}, {3000, 2, 80, 0}, {4000, 5, 8, 0}, {40, 2, 9, 0}};
+  } cases[] = {{300, 5, 6, 10001}, {300, 5, 6, 0},    {3000, 2, 80, 0}, {4000, 5, 8, 0},
+               {40, 2, 9, 0},      {30000, 2, 400, 0}, {12000, 2, 400, 0}};
   const std::vector<t_variable*> all = {x, y, z, t, u};
   for (const auto& k : cases) {
     coef c = make(random_terms(g, k.n, k.nv, 0, k.dmax));
