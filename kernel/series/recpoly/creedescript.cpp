@@ -13,12 +13,28 @@
 
 namespace {
 
-// The walk goes parallel once this many terms are counted on entry, or once
-// it has counted as many itself with at least as many terms of the first level
-// left as it went through: a product made by the workers is spread over their
-// memory, and one thread walking it waits on a node at a time. A smaller
-// series is walked alone without a count of its own.
+// The walk goes parallel only once this many terms are counted on entry, or,
+// at its start, when the first two levels may hold this many nodes (the levels
+// below hold at least as many): a product made by the workers is spread over
+// their memory, and one thread walking it waits on a node at a time.
 constexpr uint32_t kParallelAfter = 10000;
+constexpr uint32_t kParallelNodes = 1024;
+
+// At most how many nodes the first two levels of p hold, counted up to most:
+// the first level's nodes and the degrees of the lists below them (a list of
+// degrees lo .. hi holds at most hi - lo + 1 terms), so that deciding for a
+// small series reads one node of each list below, not the lists.
+uint32_t two_levels(const polynome& p, uint32_t most) {
+  uint32_t n = 0;
+  for (const terme* t = p.getrootterm(); t && n < most; t = t->next) {
+    ++n;
+    if (t->c.flag != BH_POLY) continue;
+    const polynome& q = coef2poly(t->c);
+    const terme* r = q.getrootterm();
+    if (r) n += (uint32_t)std::clamp<int64_t>((int64_t)q.getdegreemax() - r->deg + 1, 1, most);
+  }
+  return n;
+}
 
 void walk_coef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count) {
   coef_rec(*c).creedescript(ctx, c, p, q, count, 0);
@@ -31,20 +47,10 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
   const int32_t start = *count;
   list_variable* node = descript_walk_insertvar(*ctx, p, poly.getvar());
   list_variable** after = &node->next;
-  terme* t = poly.getrootterm();
-  if (!parallel || (uint32_t)start <= kParallelAfter) {
-    int walked = 0;
-    for (; t && (!parallel || (uint32_t)(*count - start) <= kParallelAfter); t = t->next, ++walked)
-      walk_coef(ctx, &t->c, after, q, count);
-    int left = 0;
-    for (const terme* u = t; u && left < walked; u = u->next) ++left;
-    if (left < std::max(walked, 2))
-      for (; t; t = t->next) walk_coef(ctx, &t->c, after, q, count);
-  }
-  if (t) {
+  if (parallel && ((uint32_t)start > kParallelAfter || two_levels(poly, kParallelNodes) >= kParallelNodes)) {
     std::atomic<int32_t> shared{0};
     std::vector<terme*> terms;
-    for (; t; t = t->next) terms.push_back(t);
+    for (terme* t = poly.getrootterm(); t; t = t->next) terms.push_back(t);
     auto body = [&](int i, t_cctx* local_ctx) {
       int32_t local = 0;
       walk_coef(local_ctx, &terms[(size_t)i]->c, after, q, &local);
@@ -54,6 +60,8 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
     t_descript_walk_pause pause;
     parallel_loop_for_fast3(*ctx, 0, (int)terms.size() - 1, body);
     *count += shared.load();
+  } else {
+    for (terme* t = poly.getrootterm(); t; t = t->next) walk_coef(ctx, &t->c, after, q, count);
   }
   poly.settotalterm((uint32_t)(*count - start));
 }

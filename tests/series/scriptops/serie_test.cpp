@@ -117,11 +117,11 @@ TEST_F(SerieTest, SummaryLine) {
 TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   std::mt19937 g(3);
   // The walk may go parallel below a count already made (more than 10000
-  // terms), or once it has counted 10000 terms itself with as many terms of
-  // the first level left as it went through (30000 terms in two variables of
-  // degree 400, the rest of the first level then walked by the workers; 12000
-  // in two of degree 400, the few left after 10000 walked alone); it stays on
-  // the caller for a small series.
+  // terms), or at its start when the first two levels may hold many nodes,
+  // as the degrees of the second level's lists bound them (3000 terms in two
+  // variables; 30000 and 12000 terms of degree 400); it stays on the caller
+  // for a small series and for one whose first two levels are small (five
+  // variables of degree 8).
   const struct {
     int n, nv, dmax;
     int32_t start;
