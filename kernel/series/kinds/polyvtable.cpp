@@ -64,9 +64,10 @@ static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chai
   terme* t = first;
   for (; t != end && (!Count || n < most); t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
-    if (Count) ++n;
+    if constexpr (Count) ++n;
     if (t->c.flag == BH_POLY) {
-      n += delete_tree<Count>(&t->c, chains);
+      if constexpr (Count) n += delete_tree<Count>(&t->c, chains);
+      else delete_tree<Count>(&t->c, chains);
     } else if (t->c.flag == BH_INTMP) {
       t_intmpcell p = coef_ptr<t_intmpcell>(t->c);
       clear(p, chains);
@@ -77,7 +78,7 @@ static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chai
       annulcoef(&t->c);
     }
   }
-  nodes = n;
+  if constexpr (Count) nodes = n;
   return t;
 }
 static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
@@ -94,7 +95,7 @@ static uint64_t delete_tree(coef* c, t_gmpmem_chains& chains) {
   uint64_t nodes = 0;
   delete_coefs<Count>(r, nullptr, chains, nodes);
   zlk_termnode_free_chain(r, true);
-  return nodes;
+  return Count ? nodes : 0;
 }
 
 namespace {
