@@ -41,33 +41,46 @@ t_mode* zlk_modepoly_get() {
 uint64_t g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
 std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
 
-template <bool Count>
-static uint64_t delete_tree(coef* c, t_gmpmem_chains& chains);
+static void delete_tree(coef* c, t_gmpmem_chains& chains);
 
 // Nodes are mostly cut one after the other in the order the lists link them:
 // asking for the memory some sixty nodes ahead keeps the walk from waiting on
 // every load of a next pointer (a wrong guess costs nothing).
 static constexpr int kPrefetchAhead = 3072;
 
-// The coefficients of the terms [first, end) that own storage, until the
-// nodes walked (those below a term included), counted on from nodes, reach
-// most; where the walk stopped (end when it went through). The cells of GMP
-// integers and fractions, most leaves of exact series, are freed here, not
-// through the table, their blocks handed back a chain at a time: their nodes
-// go next, so their kind bytes are left as they are. One object of chains
-// serves a whole tree: a list of a few terms would not pay for handing back
-// chains of its own. Count false: nothing counted (one worker's free).
-template <bool Count = true>
+namespace {
+// At most how many nodes lie below a term of the second level, read from
+// the degrees of its list and of the first list below that (a list of
+// degree d holds at most d + 1 terms of degrees 0 .. d), without walking
+// them: a walk of the lower levels waits on a node at a time, as long as a
+// third of the free itself.
+inline uint64_t nodes_below(const terme* u) {
+  if (u->c.flag != BH_POLY) return 0;
+  auto terms = [](const polynome& p) { return (uint64_t)std::clamp<int64_t>((int64_t)p.getdegreemax() + 1, 1, 1024); };
+  const polynome& p = coef2poly(u->c);
+  const terme* v = p.getrootterm();
+  return terms(p) * (1 + (v && v->c.flag == BH_POLY ? terms(coef2poly(v->c)) : 0));
+}
+
+}  // namespace
+
+// The coefficients of the terms [first, end) that own storage; with Count,
+// only until the nodes walked, counted on from nodes (a term and at most what
+// lies below it, as nodes_below reads it), reach most. Where the walk stopped
+// (end when it went through). The cells of GMP integers and fractions, most
+// leaves of exact series, are freed here, not through the table, their blocks
+// handed back a chain at a time: their nodes go next, so their kind bytes are
+// left as they are. One object of chains serves a whole tree: a list of a few
+// terms would not pay for handing back chains of its own.
+template <bool Count>
 static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains, uint64_t& nodes,
-                           uint64_t most = UINT64_MAX) {
-  uint64_t n = nodes;
+                           uint64_t most) {
   terme* t = first;
-  for (; t != end && (!Count || n < most); t = t->next) {
+  for (; t != end && (!Count || nodes < most); t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
-    if constexpr (Count) ++n;
+    if constexpr (Count) nodes += 1 + nodes_below(t);
     if (t->c.flag == BH_POLY) {
-      if constexpr (Count) n += delete_tree<Count>(&t->c, chains);
-      else delete_tree<Count>(&t->c, chains);
+      delete_tree(&t->c, chains);
     } else if (t->c.flag == BH_INTMP) {
       t_intmpcell p = coef_ptr<t_intmpcell>(t->c);
       clear(p, chains);
@@ -78,40 +91,25 @@ static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chai
       annulcoef(&t->c);
     }
   }
-  if constexpr (Count) nodes = n;
   return t;
 }
 static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
   uint64_t nodes = 0;
-  delete_coefs<false>(first, end, chains, nodes);
+  delete_coefs<false>(first, end, chains, nodes, 0);
+}
+static terme* delete_coefs(terme* first, t_gmpmem_chains& chains, uint64_t& nodes, uint64_t most) {
+  return delete_coefs<true>(first, nullptr, chains, nodes, most);
 }
 
 // The coefficients that own storage first, then every node in one pass; the
-// lists of one series are freed one after the other, the top one last. The
-// nodes walked (0 uncounted).
-template <bool Count>
-static uint64_t delete_tree(coef* c, t_gmpmem_chains& chains) {
+// lists of one series are freed one after the other, the top one last.
+static void delete_tree(coef* c, t_gmpmem_chains& chains) {
   terme* r = coef2poly(*c).getrootterm();
-  uint64_t nodes = 0;
-  delete_coefs<Count>(r, nullptr, chains, nodes);
+  delete_coefs(r, nullptr, chains);
   zlk_termnode_free_chain(r, true);
-  return Count ? nodes : 0;
 }
 
 namespace {
-// At most how many nodes lie below a term of the second level, read from
-// the degrees of its list and of the first list below that (a list of
-// degree d holds at most d + 1 terms of degrees 0 .. d), without walking
-// them: a walk of the lower levels waits on a node at a time, as long as a
-// third of the free itself.
-uint64_t nodes_below(const terme* u) {
-  if (u->c.flag != BH_POLY) return 0;
-  auto terms = [](const polynome& p) { return (uint64_t)std::clamp<int64_t>((int64_t)p.getdegreemax() + 1, 1, 1024); };
-  const polynome& p = coef2poly(u->c);
-  const terme* v = p.getrootterm();
-  return terms(p) * (1 + (v && v->c.flag == BH_POLY ? terms(coef2poly(v->c)) : 0));
-}
-
 // A run of terms of one list whose coefficients a job frees, of about a
 // sixty-fourth of the nodes of the least series freed by the workers.
 struct t_freerun {
@@ -213,7 +211,7 @@ void delete_series(terme* r) {
   for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
   uint64_t nodes = 0;
   if (!deep) {
-    terme* t = delete_coefs(r, nullptr, chains, nodes, alone);
+    terme* t = delete_coefs(r, chains, nodes, alone);
     if (t && !delete_parallel(ctx, workers, {nullptr, t, false, nodes})) delete_coefs(t, nullptr, chains);
     return;
   }
@@ -224,7 +222,7 @@ void delete_series(terme* r) {
       continue;
     }
     terme* first = coef2poly(t->c).getrootterm();
-    terme* u = delete_coefs(first, nullptr, chains, nodes, alone);
+    terme* u = delete_coefs(first, chains, nodes, alone);
     if (nodes >= alone && (u || t->next)) {
       if (delete_parallel(ctx, workers, {t, u, true, nodes})) return;
       // too few: the rest alone, as it comes
