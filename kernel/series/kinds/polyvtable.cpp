@@ -20,6 +20,7 @@
 #include "numbers/common/common.h"
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -165,9 +166,15 @@ bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
       }
     }
   };
-  if (!s.deep) cut(s.rest);
-  for (terme* t = s.top; s.deep && t; t = t->next)
-    if (t->c.flag == BH_POLY) cut(below(t));
+  // (memory refused for the runs: the rest is freed alone, since the part
+  // walked alone is freed already and the free cannot be given up)
+  try {
+    if (!s.deep) cut(s.rest);
+    for (terme* t = s.top; s.deep && t; t = t->next)
+      if (t->c.flag == BH_POLY) cut(below(t));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   if (runs.size() < 2) return false;
   struct t_body {
     const t_freerun* runs;
