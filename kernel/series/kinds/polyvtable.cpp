@@ -66,9 +66,10 @@ inline uint64_t nodes_below(const terme* u) {
 }  // namespace
 
 // The coefficients of the terms [first, end) that own storage; with Count,
-// only until the nodes walked, counted on from nodes (a term and at most what
-// lies below it, as nodes_below reads it), reach most. Where the walk stopped
-// (end when it went through). The cells of GMP integers and fractions, most
+// only as long as the nodes walked, counted on from nodes (a term and at most
+// what lies below it, as nodes_below reads it), stay within most: a heavy
+// term is left to the rest. Where the walk stopped (end when it went
+// through). The cells of GMP integers and fractions, most
 // leaves of exact series, are freed here, not through the table, their blocks
 // handed back a chain at a time: their nodes go next, so their kind bytes are
 // left as they are. One object of chains serves a whole tree: a list of a few
@@ -77,9 +78,13 @@ template <bool Count>
 static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains, uint64_t& nodes,
                            uint64_t most) {
   terme* t = first;
-  for (; t != end && (!Count || nodes < most); t = t->next) {
+  for (; t != end; t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
-    if constexpr (Count) nodes += 1 + nodes_below(t);
+    if constexpr (Count) {
+      const uint64_t w = 1 + nodes_below(t);
+      if (nodes + w > most) break;
+      nodes += w;
+    }
     if (t->c.flag == BH_POLY) {
       delete_tree(&t->c, chains);
     } else if (t->c.flag == BH_INTMP) {
@@ -201,10 +206,10 @@ bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
 
 // The coefficients of the series of root r, on the workers where more than
 // one takes jobs and the series has many nodes. Which it has is counted as
-// the free walks: the first quarter of the threshold's nodes goes alone, so
+// the free walks: up to a quarter of the threshold's nodes goes alone, so
 // that the many small series a computation frees cost no walk of their own
-// (nor a read of anything but what their free reads); past it, the rest is
-// judged.
+// (nor a read of anything but what their free reads); past it, or at a term
+// that would pass it, the rest is judged.
 void delete_series(terme* r) {
   t_gmpmem_chains chains;
   const int workers = r ? zlk_polytask_workers() : 1;
@@ -230,7 +235,7 @@ void delete_series(terme* r) {
     }
     terme* first = coef2poly(t->c).getrootterm();
     terme* u = delete_coefs(first, chains, nodes, alone);
-    if (nodes >= alone && (u || t->next)) {
+    if (u || (nodes >= alone && t->next)) {
       if (delete_parallel(ctx, workers, {t, u, true, nodes})) return;
       // too few: the rest alone, as it comes
       delete_coefs(u, nullptr, chains);
