@@ -116,6 +116,10 @@ static void delete_tree(coef* c, t_gmpmem_chains& chains) {
 }
 
 namespace {
+// The levels of a series whose nodes nodes_below weighs whole from its
+// first two levels.
+constexpr int kLevelsWeighed = 4;
+
 // A run of terms of one list whose coefficients a job frees, of about a
 // sixty-fourth of the nodes of the least series freed by the workers.
 struct t_freerun {
@@ -219,8 +223,22 @@ void delete_series(terme* r) {
     return;
   }
   const uint64_t alone = g_zlk_polyfree_parnodes / 4;
-  bool deep = false;
-  for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
+  const terme* first_poly = r;
+  while (first_poly && first_poly->c.flag != BH_POLY) first_poly = first_poly->next;
+  const bool deep = first_poly != nullptr;
+  // below a term of the second level, nodes_below reads two levels: a series
+  // of more levels than that is judged whole before its free, lest its
+  // prefix freed alone hold far more nodes than it was weighed
+  int levels = 1;
+  for (const coef* c = deep ? &first_poly->c : nullptr; c && c->flag == BH_POLY && levels <= kLevelsWeighed; ++levels) {
+    const terme* v = coef2poly(*c).getrootterm();
+    c = v ? &v->c : nullptr;
+  }
+  if (levels > kLevelsWeighed) {
+    if (!delete_parallel(ctx, workers, {r, r->c.flag == BH_POLY ? coef2poly(r->c).getrootterm() : nullptr, true, 0}))
+      delete_coefs(r, nullptr, chains);
+    return;
+  }
   uint64_t nodes = 0;
   if (!deep) {
     terme* t = delete_coefs(r, chains, nodes, alone);

@@ -555,6 +555,8 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
   } cases[] = {
       {3000, 3, 30, 64, all, true},      // runs of terms of the second level
       {3000, 4, 12, 64, all, true},      // four levels, judged from the degrees
+      {3000, 5, 8, 64, all, true},       // five levels: judged whole before the free
+      {3000, 5, 8, 1u << 20, all, false},  // five levels, too few nodes: freed here
       {2000, 1, 5000, 64, all, true},    // one level: runs of the list itself
       {3000, 3, 30, 64, 1, false},       // one worker: freed here
       {40, 3, 30, 1000, all, false},     // small: freed here
