@@ -347,30 +347,20 @@ coef intmp_strentierlong2coef(const char* text) {
 
 long long intmp2ll_ovf(const __mpz_struct* x, int* ovf) {
   *ovf = !intmp_isentier(x);
-  // low 64 bits of |x| from two 32-bit halves, negated for a negative x
-  mpz_t a;
-  mpz_init(a);
-  mpz_abs(a, x);
-  unsigned long long lo = mpz_get_ui(a) & 0xffffffffULL;
-  mpz_tdiv_q_2exp(a, a, 32);
-  unsigned long long hi = mpz_get_ui(a) & 0xffffffffULL;
-  mpz_clear(a);
-  unsigned long long u = (hi << 32) | lo;
+  // low 64 bits of |x| read from its limbs (no copy, so nothing to refuse),
+  // negated for a negative x
+  unsigned long long u = 0;
+  const size_t n = mpz_size(x);
+  for (size_t i = 0, shift = 0; i < n && shift < 64; ++i, shift += GMP_NUMB_BITS)
+    u |= (unsigned long long)mpz_getlimbn(x, (mp_size_t)i) << shift;
   if (mpz_sgn(x) < 0) u = 0ULL - u;
   return (long long)u;
 }
 
 bool intmp_isentier(const __mpz_struct* x) {
-  if (mpz_sgn(x) >= 0 && mpz_cmp_ui(x, 0xffffffffUL) <= 0) return true;
-  mpz_t lo, hi;
-  mpz_init(lo);
-  mpz_init(hi);
-  assign(lo, LLONG_MIN);
-  assign(hi, LLONG_MAX);
-  const bool in = mpz_cmp(x, lo) >= 0 && mpz_cmp(x, hi) <= 0;
-  mpz_clear(lo);
-  mpz_clear(hi);
-  return in;
+  // below 2^63 in magnitude, or -2^63 itself
+  const size_t bits = mpz_sizeinbase(x, 2);
+  return bits < 64 || (bits == 64 && mpz_sgn(x) < 0 && mpz_scan1(x, 0) == 63);
 }
 
 // An integer that does not fit is an error, never a wrapped value.
