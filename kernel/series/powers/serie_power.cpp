@@ -576,13 +576,13 @@ coef exponentiation(coef base, coef expo) {
 coef exponentiation_c2_numreel(coef* a, coef* b) {
   t_cctx* ctx = t_cctx::getLocalCctx();
   const t_coef_vtable& rb = coef_rec(*b);
-  const bool integer = rb.iscoefentier(ctx, b) != 0;
-  const int64_t n = integer ? rb.coef2entier(b) : 0;
   coef r;
   // a power refused its memory (error 436) takes the operands handed over:
   // the base is the power's once handed on, the exponent stays this one's
   bool based = true;
   try {
+    const bool integer = rb.iscoefentier(ctx, b) != 0;
+    const int64_t n = integer ? rb.coef2entier(b) : 0;
     if (integer && n >= 0 && n <= 0x7fffffff) {
       if (power_fits(*a, (unsigned int)n)) {
         based = false;
