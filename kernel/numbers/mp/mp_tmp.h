@@ -1,9 +1,19 @@
-// Rational and complex rational temporaries for the multiprecision members,
-// released on scope exit.
+// Integer, rational and complex rational temporaries for the multiprecision
+// members, released on scope exit.
 #pragma once
 #include <gmp.h>
 #include "numbers/mp/mp_convert.h"
 #include "numbers/common/numlife.h"
+
+// Initialised, an integer holds no block: one refused (error 436) while it is
+// written leaves nothing behind.
+struct t_ztmp {
+  mpz_t z;
+  t_ztmp() { mpz_init(z); }
+  ~t_ztmp() { mpz_clear(z); }
+  t_ztmp(const t_ztmp&) = delete;
+  t_ztmp& operator=(const t_ztmp&) = delete;
+};
 
 struct t_qtmp {
   mpq_t q;

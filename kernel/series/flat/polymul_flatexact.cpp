@@ -35,6 +35,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "numbers/mp/mp.h"
+#include "numbers/mp/mp_tmp.h"
 #include "numbers/rows/rows.h"
 #include "runtime/objects/objects.h"
 #include "series/flat/fracreduce.h"
@@ -859,12 +860,8 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   if (!scan(a, true, vars, maxa, mina, A, RA) || !scan(b, true, vars, maxb, minb, B, RB)) return false;
   const uint64_t na = A.n, nb = B.n;
   if (vars.n < 2 || na * nb < 256) return false;
-  mpz_t tmp, den;
-  mpz_init(tmp), mpz_init(den);
-  struct t_clear {
-    __mpz_struct *x, *y;
-    ~t_clear() { mpz_clear(x), mpz_clear(y); }
-  } clearer{tmp, den};
+  t_ztmp tmpz, denz;
+  __mpz_struct *tmp = tmpz.z, *den = denz.z;
   unsigned abits = (unsigned)A.bits, bbits = (unsigned)B.bits;
   // with fractions, the sizes are those of the numerators over the common denominator
   if (A.fractions) {
@@ -1011,49 +1008,49 @@ bool fraction_scan(const coef& c, __mpz_struct* den, bool& fractions) {
 
 // A copy of c with every number times den, as integers.
 coef scaled_copy(const coef& c, const __mpz_struct* den) {
-  coef r = copycoef(c);
-  mpz_t v;
-  mpz_init(v);
+  t_coef_owned r(copycoef(c));
+  t_ztmp v;
   auto f = [&](coef& x) {
     if (x.flag == BH_INTMP) {
-      mpz_mul(v, intmpof(x), den);
+      mpz_mul(v.z, intmpof(x), den);
     } else {
       const __mpq_struct* q = ratmpof(x);
-      mpz_divexact(v, den, mpq_denref(q));
-      mpz_mul(v, v, mpq_numref(q));
+      mpz_divexact(v.z, den, mpq_denref(q));
+      mpz_mul(v.z, v.z, mpq_numref(q));
     }
+    // the leaf replaced once its new number is whole
+    coef y = copy2coef(static_cast<const __mpz_struct*>(v.z));
     annulcoef(&x);
-    x = copy2coef(static_cast<const __mpz_struct*>(v));
+    x = y;
     return true;
   };
-  each_leaf(r, f);
-  mpz_clear(v);
-  return r;
+  each_leaf(r.get(), f);
+  return r.take();
 }
 
 }  // namespace
 
 bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   if (a.flag != BH_POLY || b.flag != BH_POLY) return false;
-  mpz_t da, db;
-  mpz_init_set_ui(da, 1), mpz_init_set_ui(db, 1);
+  t_ztmp da, db;
+  mpz_set_ui(da.z, 1), mpz_set_ui(db.z, 1);
   bool fa = false, fb = false;
-  const bool ok = fraction_scan(a, da, fa) && fraction_scan(b, db, fb) && (fa || fb);
-  if (ok) {
-    coef sa = scaled_copy(a, da), sb = scaled_copy(b, db);
-    coef r = Jmulpoly_poly(ctx, &sa, 0, &sb, 0, par);
-    // each sum over the product of the denominators, reduced once
-    mpz_mul(da, da, db);
-    t_fracreduce reduce(da, 1);
-    auto f = [&](coef& x) {
-      coef y = reduce.take(intmpof(x));
-      annulcoef(&x);
-      x = y;
-      return true;
-    };
-    each_leaf(r, f);
-    *out = r;
-  }
-  mpz_clear(da), mpz_clear(db);
-  return ok;
+  if (!(fraction_scan(a, da.z, fa) && fraction_scan(b, db.z, fb) && (fa || fb))) return false;
+  t_coef_owned sa(scaled_copy(a, da.z));
+  coef sb = scaled_copy(b, db.z);
+  coef sa2 = sa.take();
+  // the product takes both scaled copies, also when it unwinds
+  t_coef_owned r(Jmulpoly_poly(ctx, &sa2, 0, &sb, 0, par));
+  // each sum over the product of the denominators, reduced once
+  mpz_mul(da.z, da.z, db.z);
+  t_fracreduce reduce(da.z, 1);
+  auto f = [&](coef& x) {
+    coef y = reduce.take(intmpof(x));
+    annulcoef(&x);
+    x = y;
+    return true;
+  };
+  each_leaf(r.get(), f);
+  *out = r.take();
+  return true;
 }
