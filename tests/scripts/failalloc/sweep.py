@@ -185,7 +185,8 @@ def script(row, workers, with_statement=True):
 # a leak there is a failure in every mode but --no-leaks.
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
-            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse"}
+            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse",
+            "cf-mul", "cf-pow", "fpmp", "ratmp", "fpmp-poly-pow"}
 
 LEAKS = ["all"]
 
