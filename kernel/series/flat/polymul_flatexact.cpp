@@ -35,7 +35,6 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "numbers/mp/mp.h"
-#include "numbers/mp/mp_tmp.h"
 #include "numbers/rows/rows.h"
 #include "runtime/objects/objects.h"
 #include "series/flat/fracreduce.h"
