@@ -114,9 +114,9 @@ void* fresh(size_t n) {
   note(p, n, true);
   return p;
 }
-}  // namespace
 
-void* zlk_gmpmem_alloc(size_t n) {
+// Apart from every other allocation, which reads the depth alone.
+__attribute__((noinline)) void* libcall_alloc(size_t n) {
   try {
     return fresh(n);
   } catch (const t_zlk_nomemory&) {
@@ -124,6 +124,12 @@ void* zlk_gmpmem_alloc(size_t n) {
     if (!p) throw;
     return p;
   }
+}
+}  // namespace
+
+void* zlk_gmpmem_alloc(size_t n) {
+  if (__builtin_expect(tl_libcall != 0, 0)) return libcall_alloc(n);
+  return fresh(n);
 }
 
 void zlk_gmpmem_libcall_begin() {
