@@ -6,13 +6,17 @@
 #include "numbers/common/numlife.h"
 
 // Initialised, an integer holds no block: one refused (error 436) while it is
-// written leaves nothing behind.
+// written leaves nothing behind. Moved, the source is left initialised.
 struct t_ztmp {
-  mpz_t z;
-  t_ztmp() { mpz_init(z); }
-  ~t_ztmp() { mpz_clear(z); }
+  mpz_t v;
+  t_ztmp() { mpz_init(v); }
+  ~t_ztmp() { mpz_clear(v); }
   t_ztmp(const t_ztmp&) = delete;
   t_ztmp& operator=(const t_ztmp&) = delete;
+  t_ztmp(t_ztmp&& o) noexcept {
+    *v = *o.v;
+    mpz_init(o.v);
+  }
 };
 
 struct t_qtmp {

@@ -860,7 +860,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   const uint64_t na = A.n, nb = B.n;
   if (vars.n < 2 || na * nb < 256) return false;
   t_ztmp tmpz, denz;
-  __mpz_struct *tmp = tmpz.z, *den = denz.z;
+  __mpz_struct *tmp = tmpz.v, *den = denz.v;
   unsigned abits = (unsigned)A.bits, bbits = (unsigned)B.bits;
   // with fractions, the sizes are those of the numerators over the common denominator
   if (A.fractions) {
@@ -1011,14 +1011,14 @@ coef scaled_copy(const coef& c, const __mpz_struct* den) {
   t_ztmp v;
   auto f = [&](coef& x) {
     if (x.flag == BH_INTMP) {
-      mpz_mul(v.z, intmpof(x), den);
+      mpz_mul(v.v, intmpof(x), den);
     } else {
       const __mpq_struct* q = ratmpof(x);
-      mpz_divexact(v.z, den, mpq_denref(q));
-      mpz_mul(v.z, v.z, mpq_numref(q));
+      mpz_divexact(v.v, den, mpq_denref(q));
+      mpz_mul(v.v, v.v, mpq_numref(q));
     }
     // the leaf replaced once its new number is whole
-    coef y = copy2coef(static_cast<const __mpz_struct*>(v.z));
+    coef y = copy2coef(static_cast<const __mpz_struct*>(v.v));
     annulcoef(&x);
     x = y;
     return true;
@@ -1032,17 +1032,17 @@ coef scaled_copy(const coef& c, const __mpz_struct* den) {
 bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   if (a.flag != BH_POLY || b.flag != BH_POLY) return false;
   t_ztmp da, db;
-  mpz_set_ui(da.z, 1), mpz_set_ui(db.z, 1);
+  mpz_set_ui(da.v, 1), mpz_set_ui(db.v, 1);
   bool fa = false, fb = false;
-  if (!(fraction_scan(a, da.z, fa) && fraction_scan(b, db.z, fb) && (fa || fb))) return false;
-  t_coef_owned sa(scaled_copy(a, da.z));
-  coef sb = scaled_copy(b, db.z);
+  if (!(fraction_scan(a, da.v, fa) && fraction_scan(b, db.v, fb) && (fa || fb))) return false;
+  t_coef_owned sa(scaled_copy(a, da.v));
+  coef sb = scaled_copy(b, db.v);
   coef sa2 = sa.take();
   // the product takes both scaled copies, also when it unwinds
   t_coef_owned r(Jmulpoly_poly(ctx, &sa2, 0, &sb, 0, par));
   // each sum over the product of the denominators, reduced once
-  mpz_mul(da.z, da.z, db.z);
-  t_fracreduce reduce(da.z, 1);
+  mpz_mul(da.v, da.v, db.v);
+  t_fracreduce reduce(da.v, 1);
   auto f = [&](coef& x) {
     coef y = reduce.take(intmpof(x));
     annulcoef(&x);
