@@ -115,21 +115,13 @@ void* fresh(size_t n) {
   return p;
 }
 
-// Apart from every other allocation, which reads the depth alone.
-__attribute__((noinline)) void* libcall_alloc(size_t n) {
-  try {
-    return fresh(n);
-  } catch (const t_zlk_nomemory&) {
-    void* p = spare(n);
-    if (!p) throw;
-    return p;
-  }
-}
 }  // namespace
 
-void* zlk_gmpmem_alloc(size_t n) {
-  if (__builtin_expect(tl_libcall != 0, 0)) return libcall_alloc(n);
-  return fresh(n);
+void* zlk_gmpmem_alloc(size_t n) { return fresh(n); }
+
+void* zlk_gmpmem_spare(size_t n, bool smallblock) {
+  if (!tl_libcall || smallblock != small(n)) return nullptr;
+  return spare(n);
 }
 
 void zlk_gmpmem_libcall_begin() {

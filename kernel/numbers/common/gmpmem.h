@@ -29,8 +29,14 @@ void zlk_gmpmem_releasescratch();
 // instead from blocks set aside beforehand (made whole by begin), so that the
 // call runs to its end and frees what it made; end(true) then reports the
 // refusal (error 436), end(false) is for a call that unwound all the same.
+// The allocators ask for a spare block only once they have refused, so that
+// no other allocation pays for it.
 void zlk_gmpmem_libcall_begin();
 void zlk_gmpmem_libcall_end(bool returned);
+// The hook the allocators ask once they have refused n bytes (runtime's
+// zlk_setrefusedblock): inside a library call, a spare block of the kind
+// asked (a small block's when smallblock); null elsewhere.
+void* zlk_gmpmem_spare(size_t n, bool smallblock);
 class t_gmpmem_libcall {
  public:
   t_gmpmem_libcall() { zlk_gmpmem_libcall_begin(); }
