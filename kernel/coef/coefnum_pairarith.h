@@ -48,9 +48,11 @@ inline void release(coef& c) {
 // What an unwinding may release of a number an operation was writing into.
 // GMP sets an integer's limb count for the limbs it asks for before it has
 // them: an integer whose new limbs were refused still holds its old ones,
-// and is given back their count. Other GMP numbers may be left half written
-// (a fraction's parts are written one after the other) and are left as they
-// are. Machine numbers never unwind.
+// and is given back their count. A fraction's parts are written one after
+// the other, each either grown (its old block kept until the new one is
+// had) or, as a product writes it, its old block freed before the new one
+// is asked for; see below. Other GMP numbers are left as they are. Machine
+// numbers never unwind.
 template <class T>
 struct t_unwound {
   static constexpr bool releasable = false;
@@ -70,6 +72,36 @@ struct t_unwound<__mpz_struct (*)[1]> {
   }
   void restore() {
     if (z && z->_mp_d == d) z->_mp_alloc = alloc;
+  }
+};
+
+// A part whose block moved holds its new one, and one that kept its block
+// and count is as it was: both go whole. One that kept its block under
+// another count may have lost it to GMP and gives up its hold (an empty
+// integer, which frees nothing): nothing is freed twice, at worst a block is
+// kept.
+template <>
+struct t_unwound<__mpq_struct (*)[1]> {
+  static constexpr bool releasable = true;
+  struct t_part {
+    __mpz_struct* z = nullptr;
+    int alloc = 0;
+    mp_limb_t* d = nullptr;
+  };
+  t_part num, den;
+  void note(__mpq_struct (*&v)[1]) {
+    keep(num, mpq_numref(*v));
+    keep(den, mpq_denref(*v));
+  }
+  void restore() {
+    settle(num);
+    settle(den);
+  }
+  static void keep(t_part& p, __mpz_struct* z) { p = {z, z->_mp_alloc, z->_mp_d}; }
+  static void settle(const t_part& p) {
+    if (!p.z || p.z->_mp_d != p.d || p.z->_mp_alloc == p.alloc) return;
+    p.z->_mp_alloc = 0;
+    p.z->_mp_size = 0;
   }
 };
 

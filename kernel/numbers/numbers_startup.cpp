@@ -30,6 +30,7 @@ void numbers_startup() {
   dblcoef_text_register();
   modenum_register();
   modenum_convert_register();
+  zlk_setrefusedblock(zlk_gmpmem_spare);
   zlk_setscratchrelease([] {
     zlk_gmpmem_releasescratch();
     fpmp_dropcaches();

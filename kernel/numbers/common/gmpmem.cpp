@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <atomic>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -53,11 +54,88 @@ void unnote(void* p, size_t n) {
 }
 }  // namespace
 
-void* zlk_gmpmem_alloc(size_t n) {
+namespace {
+// The blocks set aside for calls into MPFR and MPC (zlk_gmpmem_libcall),
+// one set for the process: blocks of each small size, as the slabs give
+// them, and heap blocks for any larger request up to kSpareBytes. They are
+// the allocators' own blocks, so that GMP frees and grows them as any other.
+constexpr int kSpareSmall = 16, kSpareLarge = 8;
+constexpr size_t kSpareBytes = size_t(1) << 14;
+struct t_spares {
+  std::mutex lock;
+  void* small[3][kSpareSmall] = {};
+  int nsmall[3] = {0, 0, 0};
+  void* large[kSpareLarge] = {};
+  int nlarge = 0;
+  std::atomic<bool> whole{false};
+};
+t_spares& spares() {
+  static auto* s = new t_spares();
+  return *s;
+}
+int spareclass(size_t n) { return n <= 16 ? 0 : n <= 32 ? 1 : 2; }
+
+// Plain data, reached without a call: the depth of the thread's calls into
+// the libraries, and the bytes of the first request a spare block served.
+__attribute__((tls_model("initial-exec"))) thread_local int tl_libcall = 0;
+__attribute__((tls_model("initial-exec"))) thread_local size_t tl_spared = 0;
+
+// A spare block for n bytes refused inside a library call; null when none
+// fits or none is left.
+void* spare(size_t n) {
+  if (!tl_libcall || n > kSpareBytes) return nullptr;
+  t_spares& S = spares();
+  std::lock_guard<std::mutex> hold(S.lock);
+  void* p = nullptr;
+  if (small(n)) {
+    const int c = spareclass(n);
+    if (S.nsmall[c]) p = S.small[c][--S.nsmall[c]];
+  } else if (S.nlarge) {
+    p = S.large[--S.nlarge];
+  }
+  if (!p) return nullptr;
+  S.whole.store(false, std::memory_order_relaxed);
+  if (!tl_spared) tl_spared = n;
+  return p;
+}
+
+void refill() {
+  t_spares& S = spares();
+  std::lock_guard<std::mutex> hold(S.lock);
+  for (int c = 0; c < 3; ++c)
+    for (; S.nsmall[c] < kSpareSmall; ++S.nsmall[c]) S.small[c][S.nsmall[c]] = zlk_smallblock_alloc(size_t(16) << c);
+  for (; S.nlarge < kSpareLarge; ++S.nlarge) S.large[S.nlarge] = zlk_malloc(kSpareBytes, "fballoc_alloc");
+  S.whole.store(true, std::memory_order_relaxed);
+}
+
+void* fresh(size_t n) {
   if (small(n)) return zlk_smallblock_alloc(n);
   void* p = zlk_malloc(n, "fballoc_alloc");
   note(p, n, true);
   return p;
+}
+
+}  // namespace
+
+void* zlk_gmpmem_alloc(size_t n) { return fresh(n); }
+
+void* zlk_gmpmem_spare(size_t n, bool smallblock) {
+  if (!tl_libcall || smallblock != small(n)) return nullptr;
+  return spare(n);
+}
+
+void zlk_gmpmem_libcall_begin() {
+  // made whole before the call, when a refusal has taken from them
+  if (!spares().whole.load(std::memory_order_relaxed)) refill();
+  ++tl_libcall;
+}
+
+void zlk_gmpmem_libcall_end(bool returned) {
+  --tl_libcall;
+  if (tl_libcall || !tl_spared) return;
+  const size_t n = tl_spared;
+  tl_spared = 0;
+  if (returned) zlk_nomemory(n, "fballoc_alloc");
 }
 
 void zlk_gmpmem_free(void* p, size_t n) {
@@ -107,7 +185,18 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
   // blocks of one slab hold the slab's whole size
   if (small(oldn) && small(n) && zlk_smallblock_size(oldn) == zlk_smallblock_size(n)) return p;
   if (!small(oldn) && !small(n)) {
-    void* q = zlk_realloc(p, n, "fballoc_alloc");
+    void* q;
+    try {
+      q = zlk_realloc(p, n, "fballoc_alloc");
+    } catch (const t_zlk_nomemory&) {
+      // inside a library call, a spare block in its place
+      q = spare(n);
+      if (!q) throw;
+      memcpy(q, p, oldn < n ? oldn : n);
+      unnote(p, oldn);
+      free(p);
+      return q;
+    }
     unnote(p, oldn);
     note(q, n, false);
     return q;

@@ -23,6 +23,37 @@ bool zlk_gmpmem_installed();
 // given back on that thread where the unwinding stopped (zlk_runnomemory).
 // Registered at start-up.
 void zlk_gmpmem_releasescratch();
+// A call into MPFR or MPC, whose temporaries (numbers and blocks of its own)
+// the library frees only when the call returns: a refusal unwinding through
+// it would leave them held. Inside such a call a refused block is served
+// instead from blocks set aside beforehand (made whole by begin), so that the
+// call runs to its end and frees what it made; end(true) then reports the
+// refusal (error 436), end(false) is for a call that unwound all the same.
+// The allocators ask for a spare block only once they have refused, so that
+// no other allocation pays for it.
+void zlk_gmpmem_libcall_begin();
+void zlk_gmpmem_libcall_end(bool returned);
+// The hook the allocators ask once they have refused n bytes (runtime's
+// zlk_setrefusedblock): inside a library call, a spare block of the kind
+// asked (a small block's when smallblock); null elsewhere.
+void* zlk_gmpmem_spare(size_t n, bool smallblock);
+class t_gmpmem_libcall {
+ public:
+  t_gmpmem_libcall() { zlk_gmpmem_libcall_begin(); }
+  ~t_gmpmem_libcall() {
+    if (!m_done) zlk_gmpmem_libcall_end(false);
+  }
+  t_gmpmem_libcall(const t_gmpmem_libcall&) = delete;
+  t_gmpmem_libcall& operator=(const t_gmpmem_libcall&) = delete;
+  // the call returned: error 436 when a spare block served it
+  void done() {
+    m_done = true;
+    zlk_gmpmem_libcall_end(true);
+  }
+
+ private:
+  bool m_done = false;
+};
 // The blocks of many numbers freed in a row (the leaves of a freed series):
 // each block that would go back to a slab on its own is linked into that
 // slab's chain instead, through its first word, and each chain goes back in

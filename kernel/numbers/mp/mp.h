@@ -1,6 +1,7 @@
 // The GMP integer and rational kinds and the typed arithmetic, conversions,
 // comparisons, powers and fused products of every multiprecision value type
-// (GMP, MPFR, MPC, the MPFR interval). The door of numbers/mp/: outside
+// (GMP, MPFR, MPC, the MPFR interval), and the temporaries released on scope
+// exit. The door of numbers/mp/: outside
 // numbers/ the room is included through this header alone.
 #pragma once
 #include "numbers/mp/intfpmp_ops.h"

@@ -5,6 +5,20 @@
 #include "numbers/mp/mp_convert.h"
 #include "numbers/common/numlife.h"
 
+// Initialised, an integer holds no block: one refused (error 436) while it is
+// written leaves nothing behind. Moved, the source is left initialised.
+struct t_ztmp {
+  mpz_t v;
+  t_ztmp() { mpz_init(v); }
+  ~t_ztmp() { mpz_clear(v); }
+  t_ztmp(const t_ztmp&) = delete;
+  t_ztmp& operator=(const t_ztmp&) = delete;
+  t_ztmp(t_ztmp&& o) noexcept {
+    *v = *o.v;
+    mpz_init(o.v);
+  }
+};
+
 struct t_qtmp {
   mpq_t q;
   // part by part: the numerator takes no block until it is written, so a
@@ -18,14 +32,6 @@ struct t_qtmp {
   ~t_qtmp() { mpq_clear(q); }
   t_qtmp(const t_qtmp&) = delete;
   t_qtmp& operator=(const t_qtmp&) = delete;
-};
-
-struct t_ztmp {
-  mpz_t z;
-  explicit t_ztmp(unsigned long v = 0) { mpz_init_set_ui(z, v); }
-  ~t_ztmp() { mpz_clear(z); }
-  t_ztmp(const t_ztmp&) = delete;
-  t_ztmp& operator=(const t_ztmp&) = delete;
 };
 
 struct t_zqtmp {

@@ -89,8 +89,15 @@ inline void div(t_zfpmpcell& r, const t_fpmpcell& x, const t_zfpmpcell& y) { mpc
 inline void convert(double& r, const t_fpmpcell& x) { r = mpfr_get_d(*x, MPFR_RNDN); }
 void convert(complexe& r, const t_zfpmpcell& z);
 
+// The library's functions hold numbers of their own while they work: each
+// runs as a library call (numbers/common/gmpmem.h), which a refusal inside
+// it lets end before error 436 is raised, so that they are freed.
 #define ZLK_FPMP_FUNC(NAME, F)                                                          \
-  inline void NAME(t_fpmpcell& r, const t_fpmpcell& x) { F(*r, *x, MPFR_RNDN); }
+  inline void NAME(t_fpmpcell& r, const t_fpmpcell& x) {                                \
+    t_gmpmem_libcall call;                                                              \
+    F(*r, *x, MPFR_RNDN);                                                               \
+    call.done();                                                                        \
+  }
 ZLK_FPMP_FUNC(zlk_cos, mpfr_cos)
 ZLK_FPMP_FUNC(zlk_sin, mpfr_sin)
 ZLK_FPMP_FUNC(zlk_tan, mpfr_tan)
@@ -106,23 +113,38 @@ ZLK_FPMP_FUNC(zlk_atanh, mpfr_atanh)
 ZLK_FPMP_FUNC(zlk_exp, mpfr_exp)
 ZLK_FPMP_FUNC(zlk_log, mpfr_log)
 ZLK_FPMP_FUNC(zlk_log10, mpfr_log10)
-ZLK_FPMP_FUNC(zlk_abs, mpfr_abs)
 ZLK_FPMP_FUNC(zlk_erf, mpfr_erf)
 ZLK_FPMP_FUNC(zlk_erfc, mpfr_erfc)
 #undef ZLK_FPMP_FUNC
+inline void zlk_abs(t_fpmpcell& r, const t_fpmpcell& x) { mpfr_abs(*r, *x, MPFR_RNDN); }
 // The argument of a real number: 0, or pi for a negative one.
 inline void zlk_arg(t_fpmpcell& r, const t_fpmpcell& x) {
-  if (mpfr_sgn(*x) < 0)
-    mpfr_const_pi(*r, MPFR_RNDN);
-  else
+  if (mpfr_sgn(*x) >= 0) {
     mpfr_set_ui(*r, 0, MPFR_RNDN);
+    return;
+  }
+  t_gmpmem_libcall call;
+  mpfr_const_pi(*r, MPFR_RNDN);
+  call.done();
 }
-inline void zlk_atan2(t_fpmpcell& r, const t_fpmpcell& y, const t_fpmpcell& x) { mpfr_atan2(*r, *y, *x, MPFR_RNDN); }
-inline void zlk_pow_ui(t_fpmpcell& r, const t_fpmpcell& x, unsigned n) { mpfr_pow_ui(*r, *x, n, MPFR_RNDN); }
-inline void zlk_pow_ui(t_fpmpcell& x, unsigned n) { mpfr_pow_ui(*x, *x, n, MPFR_RNDN); }
+inline void zlk_atan2(t_fpmpcell& r, const t_fpmpcell& y, const t_fpmpcell& x) {
+  t_gmpmem_libcall call;
+  mpfr_atan2(*r, *y, *x, MPFR_RNDN);
+  call.done();
+}
+inline void zlk_pow_ui(t_fpmpcell& r, const t_fpmpcell& x, unsigned n) {
+  t_gmpmem_libcall call;
+  mpfr_pow_ui(*r, *x, n, MPFR_RNDN);
+  call.done();
+}
+inline void zlk_pow_ui(t_fpmpcell& x, unsigned n) { zlk_pow_ui(x, x, n); }
 
 #define ZLK_ZFPMP_FUNC(NAME, F)                                                         \
-  inline void NAME(t_zfpmpcell& r, const t_zfpmpcell& x) { F(*r, *x, MPC_RNDNN); }
+  inline void NAME(t_zfpmpcell& r, const t_zfpmpcell& x) {                              \
+    t_gmpmem_libcall call;                                                              \
+    F(*r, *x, MPC_RNDNN);                                                               \
+    call.done();                                                                        \
+  }
 ZLK_ZFPMP_FUNC(zlk_cos, mpc_cos)
 ZLK_ZFPMP_FUNC(zlk_sin, mpc_sin)
 ZLK_ZFPMP_FUNC(zlk_tan, mpc_tan)
@@ -140,9 +162,17 @@ ZLK_ZFPMP_FUNC(zlk_log, mpc_log)
 ZLK_ZFPMP_FUNC(zlk_log10, mpc_log10)
 ZLK_ZFPMP_FUNC(zlk_sqrt, mpc_sqrt)
 #undef ZLK_ZFPMP_FUNC
-inline void zlk_pow_ui(t_zfpmpcell& r, const t_zfpmpcell& x, unsigned n) { mpc_pow_ui(*r, *x, n, MPC_RNDNN); }
-inline void zlk_pow_ui(t_zfpmpcell& x, unsigned n) { mpc_pow_ui(*x, *x, n, MPC_RNDNN); }
-inline void zlk_arg(t_fpmpcell& r, const t_zfpmpcell& z) { mpc_arg(*r, *z, MPFR_RNDN); }
+inline void zlk_pow_ui(t_zfpmpcell& r, const t_zfpmpcell& x, unsigned n) {
+  t_gmpmem_libcall call;
+  mpc_pow_ui(*r, *x, n, MPC_RNDNN);
+  call.done();
+}
+inline void zlk_pow_ui(t_zfpmpcell& x, unsigned n) { zlk_pow_ui(x, x, n); }
+inline void zlk_arg(t_fpmpcell& r, const t_zfpmpcell& z) {
+  t_gmpmem_libcall call;
+  mpc_arg(*r, *z, MPFR_RNDN);
+  call.done();
+}
 
 // Order and equality; a NaN is neither equal nor ordered.
 inline bool cmpeq(const t_fpmpcell& a, const t_fpmpcell& b) { return mpfr_equal_p(*a, *b) != 0; }

@@ -699,7 +699,11 @@ static void* aligned_block(size_t n) {
 }
 void* zlk_smallblock_alloc(size_t n) {
   // the whole size of the block's slab, which callers may use
-  return static_cast<char*>(aligned_block(zlk_smallblock_size(n) + kSmallShift)) + kSmallShift;
+  const size_t bytes = zlk_smallblock_size(n) + kSmallShift;
+  void* p = zlk_failalloc() ? nullptr : aligned_alloc(16, bytes);
+  if (p) return static_cast<char*>(p) + kSmallShift;
+  if (void* q = zlk_refusedblock(n, true)) return q;
+  zlk_nomemory(bytes, "fballoc_alloc");
 }
 // A batch is whole or nothing, as the slabs give it: the blocks taken before
 // one is refused go back.
@@ -806,7 +810,7 @@ bool zlk_cellblock_holds(const void* p) { return cellslab().holds(p); }
 
 void* zlk_smallblock_alloc(size_t n) {
   void* p = smallslab(n).alloc();
-  if (!p) zlk_nomemory(n, "fballoc_alloc");
+  if (!p && (p = zlk_refusedblock(n, true)) == nullptr) zlk_nomemory(n, "fballoc_alloc");
   return p;
 }
 void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) {

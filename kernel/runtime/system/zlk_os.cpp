@@ -183,9 +183,17 @@ void zlk_nomemory(size_t n, const char* what) {
   zlk_fatalerror(436, n, what);
 }
 
+namespace {
+void* (*s_refusedblock)(size_t, bool) = nullptr;
+ZLK_HOOKSLOT("zlk_setrefusedblock", s_refusedblock);
+}  // namespace
+
+void zlk_setrefusedblock(void* (*serve)(size_t n, bool small)) { s_refusedblock = serve; }
+void* zlk_refusedblock(size_t n, bool small) { return s_refusedblock ? s_refusedblock(n, small) : nullptr; }
+
 void* zlk_malloc(size_t n, const char* what) {
   void* r = zlk_failalloc() ? nullptr : malloc(n);
-  if (r == nullptr) zlk_nomemory(n, what);
+  if (r == nullptr && (r = zlk_refusedblock(n, false)) == nullptr) zlk_nomemory(n, what);
   return r;
 }
 

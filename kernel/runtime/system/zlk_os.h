@@ -173,6 +173,13 @@ bool zlk_recoverable();
 void zlk_runnomemory(const std::bad_alloc& e);
 // The release of that scratch, registered by the numbers' start-up.
 void zlk_setscratchrelease(void (*release)());
+// A block refused inside a call into a numbers library, which an unwinding
+// would leave holding numbers of its own (numbers/common/gmpmem.h): the hook
+// the numbers' start-up registers serves one of n bytes from blocks set aside
+// (a small block when small), or gives null. Asked only once the system or the
+// slabs have refused, so that no other allocation pays for it.
+void zlk_setrefusedblock(void* (*serve)(size_t n, bool small));
+void* zlk_refusedblock(size_t n, bool small);
 // An array of new for the kernel's own containers, whose sizes scripts
 // choose: a block the system refuses throws t_zlk_nomemory with its bytes,
 // also where the checker's allocator would return null.

@@ -893,12 +893,8 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   if (!scan(a, true, vars, maxa, mina, A, RA) || !scan(b, true, vars, maxb, minb, B, RB)) return false;
   const uint64_t na = A.n, nb = B.n;
   if (vars.n < 2 || na * nb < 256) return false;
-  mpz_t tmp, den;
-  mpz_init(tmp), mpz_init(den);
-  struct t_clear {
-    __mpz_struct *x, *y;
-    ~t_clear() { mpz_clear(x), mpz_clear(y); }
-  } clearer{tmp, den};
+  t_ztmp tmpz, denz;
+  __mpz_struct *tmp = tmpz.v, *den = denz.v;
   unsigned abits = (unsigned)A.bits, bbits = (unsigned)B.bits;
   // with fractions, the sizes are those of the numerators over the common denominator
   if (A.fractions) {
@@ -1054,14 +1050,16 @@ coef scaled_copy(const coef& c, const __mpz_struct* den) {
   t_ztmp v;
   auto f = [&](coef& x) {
     if (x.flag == BH_INTMP) {
-      mpz_mul(v.z, intmpof(x), den);
+      mpz_mul(v.v, intmpof(x), den);
     } else {
       const __mpq_struct* q = ratmpof(x);
-      mpz_divexact(v.z, den, mpq_denref(q));
-      mpz_mul(v.z, v.z, mpq_numref(q));
+      mpz_divexact(v.v, den, mpq_denref(q));
+      mpz_mul(v.v, v.v, mpq_numref(q));
     }
+    // the leaf replaced once its new number is whole
+    coef y = copy2coef(static_cast<const __mpz_struct*>(v.v));
     annulcoef(&x);
-    x = copy2coef(static_cast<const __mpz_struct*>(v.z));
+    x = y;
     return true;
   };
   each_leaf(r.get(), f);
@@ -1072,26 +1070,25 @@ coef scaled_copy(const coef& c, const __mpz_struct* den) {
 
 bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   if (a.flag != BH_POLY || b.flag != BH_POLY) return false;
-  t_ztmp da(1), db(1);
+  t_ztmp da, db;
+  mpz_set_ui(da.v, 1), mpz_set_ui(db.v, 1);
   bool fa = false, fb = false;
-  const bool ok = fraction_scan(a, da.z, fa) && fraction_scan(b, db.z, fb) && (fa || fb);
-  if (ok) {
-    t_coef_owned sa(scaled_copy(a, da.z));
-    t_coef_owned sb(scaled_copy(b, db.z));
-    // both handed on: the product's, also when it unwinds
-    coef x = sa.take(), y = sb.take();
-    t_coef_owned r(Jmulpoly_poly(ctx, &x, 0, &y, 0, par));
-    // each sum over the product of the denominators, reduced once
-    mpz_mul(da.z, da.z, db.z);
-    t_fracreduce reduce(da.z, 1);
-    auto f = [&](coef& x) {
-      coef y = reduce.take(intmpof(x));
-      annulcoef(&x);
-      x = y;
-      return true;
-    };
-    each_leaf(r.get(), f);
-    *out = r.take();
-  }
-  return ok;
+  if (!(fraction_scan(a, da.v, fa) && fraction_scan(b, db.v, fb) && (fa || fb))) return false;
+  t_coef_owned sa(scaled_copy(a, da.v));
+  coef sb = scaled_copy(b, db.v);
+  coef sa2 = sa.take();
+  // the product takes both scaled copies, also when it unwinds
+  t_coef_owned r(Jmulpoly_poly(ctx, &sa2, 0, &sb, 0, par));
+  // each sum over the product of the denominators, reduced once
+  mpz_mul(da.v, da.v, db.v);
+  t_fracreduce reduce(da.v, 1);
+  auto f = [&](coef& x) {
+    coef y = reduce.take(intmpof(x));
+    annulcoef(&x);
+    x = y;
+    return true;
+  };
+  each_leaf(r.get(), f);
+  *out = r.take();
+  return true;
 }

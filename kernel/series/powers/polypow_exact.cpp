@@ -58,17 +58,7 @@ constexpr size_t kMaxTerms = 32;
 constexpr uint64_t kReservedTerms = uint64_t(1) << 16;
 
 // GMP integers that free themselves.
-struct t_mpz {
-  mpz_t v;
-  t_mpz() { mpz_init(v); }
-  ~t_mpz() { mpz_clear(v); }
-  t_mpz(const t_mpz&) = delete;
-  t_mpz& operator=(const t_mpz&) = delete;
-  t_mpz(t_mpz&& o) noexcept {
-    *v = *o.v;
-    mpz_init(o.v);
-  }
-};
+using t_mpz = t_ztmp;
 
 // A term of the operand as read: its exponents per variable (discovery order)
 // and its number.

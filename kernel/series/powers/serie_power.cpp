@@ -57,15 +57,21 @@ coef power_by_squaring(coef x, unsigned int n) {
     if (coefkind_isnumpoly((unsigned char)x.flag)) return coef_rec(x).power_ui(ctx, &x, 0, n);
   }
   // (the squarings start from the context's 1: only an exact 1 keeps the
-  // numbers exact)
-  const int one = ctx->get1()->flag;
+  // numbers exact; made on first use, it may be refused while x is held)
+  int one;
+  try {
+    one = ctx->get1()->flag;
+  } catch (...) {
+    annulcoef(&x);
+    throw;
+  }
   if (n >= 2 && x.flag == BH_POLY && !coef_cctx_getTronc(ctx) && (one == BH_INTMP || one == BH_DBL)) {
     coef y = x;
     int keep = 1;
-    mode_convert(ctx, &y, 0, 0, &keep);
     coef r;
     bool done;
     try {
+      mode_convert(ctx, &y, 0, 0, &keep);
       done = one == BH_INTMP ? zlk_polypow_exact(ctx, &r, y, n, coef_cctx_couldbeparallel(ctx))
                              : zlk_polypow_double(ctx, &r, y, n);
     } catch (...) {
@@ -590,13 +596,13 @@ coef exponentiation(coef base, coef expo) {
 coef exponentiation_c2_numreel(coef* a, coef* b) {
   t_cctx* ctx = t_cctx::getLocalCctx();
   const t_coef_vtable& rb = coef_rec(*b);
-  const bool integer = rb.iscoefentier(ctx, b) != 0;
-  const int64_t n = integer ? rb.coef2entier(b) : 0;
   coef r;
   // a power refused its memory (error 436) takes the operands handed over:
   // the base is the power's once handed on, the exponent stays this one's
   bool based = true;
   try {
+    const bool integer = rb.iscoefentier(ctx, b) != 0;
+    const int64_t n = integer ? rb.coef2entier(b) : 0;
     if (integer && n >= 0 && n <= 0x7fffffff) {
       if (power_fits(*a, (unsigned int)n)) {
         based = false;

@@ -84,6 +84,30 @@ TEST(IntmpCoef, SixtyFourBitConversionFlagsOverflowAndKeepsLowBits) {
   }
 }
 
+// The limbs read directly against 128-bit arithmetic, around every bit length
+// and both signs: a fixed seed and a fresh one.
+TEST(IntmpCoef, SixtyFourBitConversionMatchesMachineArithmetic) {
+  tables();
+  for (const uint64_t seed : {uint64_t(166), uint64_t(std::random_device{}())}) {
+    std::mt19937_64 g(seed);
+    for (int k = 0; k < 4000; ++k) {
+      const int bits = 1 + (int)(g() % 127);
+      unsigned __int128 u = ((unsigned __int128)g() << 64 | g()) >> (128 - bits);
+      if (g() % 4 == 0) u = (unsigned __int128)1 << (bits - 1);  // powers of 2, as -2^63
+      const __int128 v = g() % 2 ? -(__int128)u : (__int128)u;
+      if (v == 0) continue;
+      const bool fits = v >= -((__int128)1 << 63) && v < ((__int128)1 << 63);
+      coef x = zc128(v);
+      int ovf = -1;
+      ASSERT_EQ(intmp2ll_ovf(intmpof(x), &ovf), (long long)(uint64_t)(unsigned __int128)v)
+          << "seed " << seed << ", " << text(x);
+      ASSERT_EQ(ovf, fits ? 0 : 1) << "seed " << seed << ", " << text(x);
+      ASSERT_EQ(intmp_isentier(intmpof(x)), fits) << "seed " << seed << ", " << text(x);
+      drop(x);
+    }
+  }
+}
+
 TEST(IntmpCoef, TableToSixtyFourBitsRefusesWhatDoesNotFit) {
   tables();
   coef x = zc("18446744073709551619");

@@ -13,6 +13,10 @@ sanitizer speaks.
   sweep.py ZELK --sample 6      six N drawn per row and worker count (CI)
   options: --rows REGEX  --workers 1,4  --seed S  --jobs J  --max N  --no-leaks
            --leaks-where-clean (leaks looked for on the rows of LEAKFREE alone)
+
+A console that does not count its allocations (a plain build, or a file
+half-written by a build) or that is rebuilt while the sweep runs cannot be
+judged: the sweep says so and ends with status 2, naming no row.
 """
 import argparse
 import concurrent.futures
@@ -176,7 +180,8 @@ def script(row, workers, with_statement=True):
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
             "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
-            "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul"}
+            "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
+            "fpmp-poly-pow"}
 
 LEAKS = ["all"]
 
@@ -196,6 +201,9 @@ def run(zelk, text, env_extra, timeout, leaks=True):
                                cwd=work, env=env, timeout=timeout)
         except subprocess.TimeoutExpired:
             return None, "timeout"
+        except OSError as e:
+            # (a console being written by a build: text file busy)
+            return -1, "the console did not start: %s" % e
         return p.returncode, p.stdout.decode(errors="replace")
 
 
@@ -220,20 +228,67 @@ def strip(out):
     return "\n".join(kept)
 
 
+def error_lines(out):
+    return [l for l in (re.sub(r"^(> ?)+", "", l) for l in out.splitlines()) if ERROR_LINE.match(l)]
+
+
+def unrefused_fault(rc, out, timeout):
+    """What is wrong with a run where nothing is refused; None when nothing."""
+    if rc is None:
+        return "no end in %d s" % timeout
+    if SANITIZER.search(out):
+        return "a sanitizer or an end"
+    if not REPORT.search(out):
+        return "no count of allocations"
+    if rc != 0:
+        return "exit status %d" % rc
+    if error_lines(out):
+        return "an error: " + error_lines(out)[0]
+    return None
+
+
+def probe_console(zelk, timeout):
+    """The console must be a checked build that counts its allocations: one
+    that does not (a plain build, a stale or half-written file) would fail
+    every row with nothing refused, which says nothing of the rows."""
+    if not os.access(zelk, os.X_OK):
+        print("cannot judge: %s is not an executable console" % zelk)
+        raise SystemExit(2)
+    rc, out = run(zelk, "r = 1$\n", {"ZELK_FAIL_ALLOC": "0", "ZELK_FAIL_ALLOC_STATEMENT": "1"}, timeout, False)
+    fault = unrefused_fault(rc, out, timeout)
+    if fault == "no count of allocations":
+        fault += " (not a checked build with the allocation-failure injection)"
+    if fault:
+        print("cannot judge: %s runs 'r = 1$' with %s:\n%s" % (zelk, fault, out))
+        raise SystemExit(2)
+
+
+def console_stamp(zelk):
+    st = os.stat(zelk)
+    return st.st_size, st.st_mtime_ns
+
+
 class Case:
     def __init__(self, zelk, row, workers, timeout):
         self.zelk, self.row, self.workers, self.timeout = zelk, row, workers, timeout
         head, self.text = script(row, workers)
         self.statement = count_statements(head) + 1
         self.leaks = looks_for_leaks(row)
-        rc, out = run(zelk, self.text, {"ZELK_FAIL_ALLOC": "0", "ZELK_FAIL_ALLOC_STATEMENT": str(self.statement)},
-                      timeout, self.leaks)
+        env = {"ZELK_FAIL_ALLOC": "0", "ZELK_FAIL_ALLOC_STATEMENT": str(self.statement)}
+        rc, out = run(zelk, self.text, env, timeout, self.leaks)
+        fault = unrefused_fault(rc, out, timeout)
+        if fault and rc is None:
+            # once more, after a pause: a machine busy or a page cache cold
+            # is no fault of the row
+            time.sleep(5)
+            rc, out = run(zelk, self.text, env, timeout, self.leaks)
+            fault = unrefused_fault(rc, out, timeout)
         self.problem = None
-        m = list(REPORT.finditer(out or ""))
-        if rc != 0 or SANITIZER.search(out) or not m or ERROR_LINE.search(out):
-            self.problem = "the row fails with nothing refused:\n" + (out or "")
+        if fault:
+            self.problem = "the row fails with nothing refused (%s):\n%s" % (fault, out or "")
             self.allocations = 0
             return
+        m = list(REPORT.finditer(out))
         self.allocations = int(m[0].group(2))
         self.ok = strip(out)
         rc, out = run(zelk, script(row, workers, False)[1], {}, timeout, self.leaks)
@@ -278,6 +333,8 @@ def main():
     ap.add_argument("--leaks-where-clean", action="store_true",
                     help="memory left unreleased is looked for on the rows of LEAKFREE alone")
     a = ap.parse_args()
+    # the runs start in folders of their own
+    a.zelk = os.path.abspath(a.zelk)
     LEAKS[0] = "none" if a.no_leaks else "clean" if a.leaks_where_clean else "all"
     seed = a.seed if a.seed is not None else int.from_bytes(os.urandom(4), "little")
     print("seed %d" % seed, flush=True)
@@ -287,12 +344,18 @@ def main():
             print(r[0])
         return 0
     started = time.time()
+    probe_console(a.zelk, a.timeout)
+    stamp = console_stamp(a.zelk)
     server = Server(a.zelk) if any("SCSCP_PORT" in r[1] for r in rows) else None
     try:
-        return sweep(a, rows, seed, started)
+        status = sweep(a, rows, seed, started)
     finally:
         if server:
             server.stop()
+    if console_stamp(a.zelk) != stamp:
+        print("cannot judge: %s was rebuilt while the sweep ran" % a.zelk)
+        return 2
+    return status
 
 
 def sweep(a, rows, seed, started):
