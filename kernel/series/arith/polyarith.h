@@ -117,15 +117,13 @@ extern uint64_t g_zlk_polymul_flatplan;
 extern uint64_t g_zlk_polymul_cutbox;
 
 // Freeing a series of at least this many nodes goes to the workers when more
-// than one takes jobs; the count of such frees. The nodes are counted as the
-// free goes alone over the first quarter of this many, then the rest judged,
-// both from the first two levels and the degrees of the lists below them, at
-// most what they hold (twice the 150,000 nodes of f*(f+1),
-// f = (1+x+y+z+t)^20). Below, one thread frees faster than waking the others.
-// A product made by the workers lies in their caches and blocks: one thread
-// freeing the 52,000 nodes of f*(f+1), f = (1+x+y+z+t)^15 (judged as
-// 93,000), made on 8 workers, waited on a node at a time for about a third of
-// the product's own time.
+// than one takes jobs; the count of such frees. The nodes are judged from the
+// first two levels and the degrees of the lists below them, at most what they
+// hold (twice the 150,000 nodes of f*(f+1), f = (1+x+y+z+t)^20). Below, one
+// thread frees faster than waking the others. A product made by the workers
+// lies in their caches and blocks: one thread freeing the 52,000 nodes of
+// f*(f+1), f = (1+x+y+z+t)^15 (judged as 93,000), made on 8 workers, waited
+// on a node at a time for about a third of the product's own time.
 inline constexpr uint64_t ZLK_POLYFREE_PARNODES = 32768;
 extern uint64_t g_zlk_polyfree_parnodes;
 extern std::atomic<uint64_t> g_zlk_polyfree_parallel;

@@ -20,7 +20,6 @@
 #include "numbers/common/common.h"
 #include <algorithm>
 #include <atomic>
-#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -49,42 +48,15 @@ static void delete_tree(coef* c, t_gmpmem_chains& chains);
 // every load of a next pointer (a wrong guess costs nothing).
 static constexpr int kPrefetchAhead = 3072;
 
-namespace {
-// At most how many nodes lie below a term of the second level, read from
-// the degrees of its list and of the first list below that (a list of
-// degree d holds at most d + 1 terms of degrees 0 .. d), without walking
-// them: a walk of the lower levels waits on a node at a time, as long as a
-// third of the free itself.
-inline uint64_t nodes_below(const terme* u) {
-  if (u->c.flag != BH_POLY) return 0;
-  auto terms = [](const polynome& p) { return (uint64_t)std::clamp<int64_t>((int64_t)p.getdegreemax() + 1, 1, 1024); };
-  const polynome& p = coef2poly(u->c);
-  const terme* v = p.getrootterm();
-  return terms(p) * (1 + (v && v->c.flag == BH_POLY ? terms(coef2poly(v->c)) : 0));
-}
-
-}  // namespace
-
-// The coefficients of the terms [first, end) that own storage; with Count,
-// only as long as the nodes walked, counted on from nodes (a term and at most
-// what lies below it, as nodes_below reads it), stay within most: a heavy
-// term is left to the rest. Where the walk stopped (end when it went
-// through). The cells of GMP integers and fractions, most
-// leaves of exact series, are freed here, not through the table, their blocks
-// handed back a chain at a time: their nodes go next, so their kind bytes are
-// left as they are. One object of chains serves a whole tree: a list of a few
-// terms would not pay for handing back chains of its own.
-template <bool Count>
-static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains, uint64_t& nodes,
-                           uint64_t most) {
-  terme* t = first;
-  for (; t != end; t = t->next) {
+// The coefficients of the terms [first, end) that own storage. The cells of
+// GMP integers and fractions, most leaves of exact series, are freed here,
+// not through the table, their blocks handed back a chain at a time: their
+// nodes go next, so their kind bytes are left as they are. One object of
+// chains serves a whole tree: a list of a few terms would not pay for
+// handing back chains of its own.
+static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
+  for (terme* t = first; t != end; t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
-    if constexpr (Count) {
-      const uint64_t w = 1 + nodes_below(t);
-      if (nodes + w > most) break;
-      nodes += w;
-    }
     if (t->c.flag == BH_POLY) {
       delete_tree(&t->c, chains);
     } else if (t->c.flag == BH_INTMP) {
@@ -97,14 +69,6 @@ static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chai
       annulcoef(&t->c);
     }
   }
-  return t;
-}
-static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
-  uint64_t nodes = 0;
-  delete_coefs<false>(first, end, chains, nodes, 0);
-}
-static terme* delete_coefs(terme* first, t_gmpmem_chains& chains, uint64_t& nodes, uint64_t most) {
-  return delete_coefs<true>(first, nullptr, chains, nodes, most);
 }
 
 // The coefficients that own storage first, then every node in one pass; the
@@ -116,9 +80,18 @@ static void delete_tree(coef* c, t_gmpmem_chains& chains) {
 }
 
 namespace {
-// The levels of a series whose nodes nodes_below weighs whole from its
-// first two levels.
-constexpr int kLevelsWeighed = 4;
+// At most how many nodes lie below a term of the second level, read from
+// the degrees of its list and of the first list below that (a list of
+// degree d holds at most d + 1 terms of degrees 0 .. d), without walking
+// them: a walk of the lower levels waits on a node at a time, as long as a
+// third of the free itself.
+uint64_t nodes_below(const terme* u) {
+  if (u->c.flag != BH_POLY) return 0;
+  auto terms = [](const polynome& p) { return (uint64_t)std::clamp<int64_t>((int64_t)p.getdegreemax() + 1, 1, 1024); };
+  const polynome& p = coef2poly(u->c);
+  const terme* v = p.getrootterm();
+  return terms(p) * (1 + (v && v->c.flag == BH_POLY ? terms(coef2poly(v->c)) : 0));
+}
 
 // A run of terms of one list whose coefficients a job frees, of about a
 // sixty-fourth of the nodes of the least series freed by the workers.
@@ -127,47 +100,38 @@ struct t_freerun {
   const terme* end;
 };
 
-// What is left of a series once its free has walked nodes alone: in a series
-// of one level, the terms from rest; else the terms from rest of the list
-// below the top term top, then the terms below the top terms after it.
-struct t_freerest {
-  terme* top;
-  terme* rest;
-  bool deep;
-  uint64_t nodes;  // walked so far
-};
-
-// The rest of a series of many nodes is freed by the workers: one thread alone
-// walks millions of nodes for tens of milliseconds. The jobs share runs of
-// terms of the second level (of the first, for a series of one level), weighed
-// by the nodes below them, so that no heavy coefficient of the first level
-// holds up the end; the lists of the second level go afterwards (the one of
-// the top term reached alone included), the top list at the caller's. False,
-// with nothing freed, when the rest is too small.
-bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
+// A series of many nodes is freed by the workers where more than one takes
+// jobs: one thread alone walks millions of nodes for tens of milliseconds. The
+// jobs share runs of terms of the second level (of the first, for a series of
+// one level), weighed by the nodes below them, so that no heavy coefficient of
+// the first level holds up the end; the lists of the first two levels go
+// afterwards.
+bool delete_parallel(terme* r) {
+  if (!r) return false;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  if (!ctx) return false;
+  const int workers = zlk_polytask_workers();
+  if (workers < 2) return false;
+  bool deep = false;
+  for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
+  // the nodes the jobs would share, counted only up to the threshold: the
+  // many small series a computation frees go to the caller at once, without
+  // runs cut and thrown away for each
+  uint64_t nodes = 0;
   const uint64_t least = g_zlk_polyfree_parnodes;
-  // the nodes the jobs would share, counted only up to the threshold: a
-  // series just past the nodes walked alone goes to the caller, without runs
-  // cut and thrown away
-  uint64_t nodes = s.nodes;
-  auto below = [&](terme* t) { return t == s.top ? s.rest : coef2poly(t->c).getrootterm(); };
-  if (!s.deep) {
-    for (const terme* t = s.rest; t && nodes < least; t = t->next) ++nodes;
-  } else {
-    for (terme* t = s.top; t && nodes < least; t = t->next) {
-      nodes += t != s.top;
-      if (t->c.flag == BH_POLY)
-        for (const terme* u = below(t); u && nodes < least; u = u->next) nodes += 1 + nodes_below(u);
-    }
+  for (const terme* t = r; t && nodes < least; t = t->next) {
+    if (!deep) ++nodes;
+    else if (t->c.flag == BH_POLY)
+      for (const terme* u = coef2poly(t->c).getrootterm(); u && nodes < least; u = u->next) nodes += 1 + nodes_below(u);
   }
   if (nodes < least) return false;
   std::vector<t_freerun> runs;
   std::vector<uint64_t> cum(1, 0);
-  const uint64_t runnodes = std::max<uint64_t>(1, least / 64);
+  const uint64_t runnodes = std::max<uint64_t>(1, g_zlk_polyfree_parnodes / 64);
   auto cut = [&](terme* first) {
     uint64_t w = 0;
     for (terme *a = first, *u = first; u; u = u->next) {
-      w += 1 + (s.deep ? nodes_below(u) : 0);
+      w += 1 + (deep ? nodes_below(u) : 0);
       if (w >= runnodes || !u->next) {
         runs.push_back({a, u->next});
         cum.push_back(cum.back() + w);
@@ -175,16 +139,10 @@ bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
       }
     }
   };
-  // (memory refused for the runs: the rest is freed alone, since the part
-  // walked alone is freed already and the free cannot be given up)
-  try {
-    if (!s.deep) cut(s.rest);
-    for (terme* t = s.top; s.deep && t; t = t->next)
-      if (t->c.flag == BH_POLY) cut(below(t));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  if (runs.size() < 2) return false;
+  if (!deep) cut(r);
+  for (terme* t = r; deep && t; t = t->next)
+    if (t->c.flag == BH_POLY) cut(coef2poly(t->c).getrootterm());
+  if (cum.back() < g_zlk_polyfree_parnodes || runs.size() < 2) return false;
   struct t_body {
     const t_freerun* runs;
     void run(t_cctx*, int k0, int k1) const {
@@ -197,7 +155,7 @@ bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
   zlk_run_ranges(ctx, body, K, cum.data(), R, R * kPolyProbeShare);
   {
     t_gmpmem_chains chains;
-    for (terme* t = s.top; s.deep && t; t = t->next) {
+    for (terme* t = r; deep && t; t = t->next) {
       if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm(), true);
       else delete_coefs(t, t->next, chains);
     }
@@ -207,70 +165,14 @@ bool delete_parallel(t_cctx* ctx, int workers, const t_freerest& s) {
   g_zlk_polyfree_parallel.fetch_add(1, std::memory_order_relaxed);
   return true;
 }
-
-// The coefficients of the series of root r, on the workers where more than
-// one takes jobs and the series has many nodes. Which it has is counted as
-// the free walks: up to a quarter of the threshold's nodes goes alone, so
-// that the many small series a computation frees cost no walk of their own
-// (nor a read of anything but what their free reads); past it, or at a term
-// that would pass it, the rest is judged.
-void delete_series(terme* r) {
-  t_gmpmem_chains chains;
-  const int workers = r ? zlk_polytask_workers() : 1;
-  t_cctx* ctx = workers > 1 ? t_cctx::getLocalCctx() : nullptr;
-  if (!ctx) {
-    delete_coefs(r, nullptr, chains);
-    return;
-  }
-  const uint64_t alone = g_zlk_polyfree_parnodes / 4;
-  const terme* first_poly = r;
-  while (first_poly && first_poly->c.flag != BH_POLY) first_poly = first_poly->next;
-  const bool deep = first_poly != nullptr;
-  // below a term of the second level, nodes_below reads two levels: a series
-  // of more levels than that is judged whole before its free, lest its
-  // prefix freed alone hold far more nodes than it was weighed
-  int levels = 1;
-  for (const coef* c = deep ? &first_poly->c : nullptr; c && c->flag == BH_POLY && levels <= kLevelsWeighed; ++levels) {
-    const terme* v = coef2poly(*c).getrootterm();
-    c = v ? &v->c : nullptr;
-  }
-  if (levels > kLevelsWeighed) {
-    if (!delete_parallel(ctx, workers, {r, r->c.flag == BH_POLY ? coef2poly(r->c).getrootterm() : nullptr, true, 0}))
-      delete_coefs(r, nullptr, chains);
-    return;
-  }
-  uint64_t nodes = 0;
-  if (!deep) {
-    terme* t = delete_coefs(r, chains, nodes, alone);
-    if (t && !delete_parallel(ctx, workers, {nullptr, t, false, nodes})) delete_coefs(t, nullptr, chains);
-    return;
-  }
-  for (terme* t = r; t; t = t->next) {
-    ++nodes;
-    if (t->c.flag != BH_POLY) {
-      delete_coefs(t, t->next, chains);
-      continue;
-    }
-    terme* first = coef2poly(t->c).getrootterm();
-    terme* u = delete_coefs(first, chains, nodes, alone);
-    if (u || (nodes >= alone && t->next)) {
-      if (delete_parallel(ctx, workers, {t, u, true, nodes})) return;
-      // too few: the rest alone, as it comes
-      delete_coefs(u, nullptr, chains);
-      zlk_termnode_free_chain(first, true);
-      delete_coefs(t->next, nullptr, chains);
-      return;
-    }
-    zlk_termnode_free_chain(first, true);
-  }
-}
 }  // namespace
 
 // Only a whole series is judged for the workers: its parts are freed where
 // they are reached.
 static void poly_deletecoef(coef* c) {
   terme* r = coef2poly(*c).getrootterm();
-  delete_series(r);
+  t_gmpmem_chains chains;
+  if (!delete_parallel(r)) delete_coefs(r, nullptr, chains);
   zlk_termnode_free_chain(r);
 }
 

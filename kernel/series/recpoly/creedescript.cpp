@@ -14,24 +14,19 @@
 namespace {
 
 // The walk goes parallel only once this many terms are counted on entry, or,
-// at its start, when the first two levels may hold this many nodes (the levels
+// at its start, when the first two levels hold this many nodes (the levels
 // below hold at least as many): a product made by the workers is spread over
 // their memory, and one thread walking it waits on a node at a time.
 constexpr uint32_t kParallelAfter = 10000;
 constexpr uint32_t kParallelNodes = 1024;
 
-// At most how many nodes the first two levels of p hold, counted up to most:
-// the first level's nodes and the degrees of the lists below them (a list of
-// degrees lo .. hi holds at most hi - lo + 1 terms), so that deciding for a
-// small series reads one node of each list below, not the lists.
+// The nodes of the first two levels of p, counted up to most.
 uint32_t two_levels(const polynome& p, uint32_t most) {
   uint32_t n = 0;
   for (const terme* t = p.getrootterm(); t && n < most; t = t->next) {
     ++n;
-    if (t->c.flag != BH_POLY) continue;
-    const polynome& q = coef2poly(t->c);
-    const terme* r = q.getrootterm();
-    if (r) n += (uint32_t)std::clamp<int64_t>((int64_t)q.getdegreemax() - r->deg + 1, 1, most);
+    if (t->c.flag == BH_POLY)
+      for (const terme* u = coef2poly(t->c).getrootterm(); u && n < most; u = u->next) ++n;
   }
   return n;
 }

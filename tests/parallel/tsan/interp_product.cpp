@@ -40,14 +40,6 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("f - s;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
 
-  // a product freed by the workers, its first nodes by the caller alone
-  g_zlk_polyfree_parnodes = 4096;
-  const uint64_t frees = g_zlk_polyfree_parallel.load();
-  interp_tsan_run("w = a*b$ w = 0$");
-  g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
-  EXPECT_EQ(g_zlk_polyfree_parallel.load() - frees, 1u);
-  EXPECT_EQ(zlk_errorflag(), 0);
-
   // the dense representation: its flat product as jobs, then its cell
   // kernel and its sums as jobs
   g_zlk_polpmul_paths.reset();

@@ -505,45 +505,10 @@ TEST_F(PolyMul, FlatKernel) {
   }
 }
 
-// The nodes of the series of c, every level.
-uint64_t tree_nodes(const coef& c) {
-  uint64_t n = 0;
-  if (c.flag == BH_POLY)
-    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next) n += 1 + tree_nodes(t->c);
-  return n;
-}
-
 // A large series is freed by the workers when more than one takes jobs, in
 // runs of terms of its second level (its first, for one level): every node
 // goes (the leak checker sees any left) and a copy made before is untouched.
-// The free goes alone over the first quarter of the threshold's nodes, and
-// judges the rest past it: in a dense series of three levels the nodes below
-// a term are what its degrees say, so the threshold is met exactly, the rest
-// left by the prefix falling in the middle of a list of the second level.
 TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
-  {
-    t_terms m;
-    for (int i = 0; i <= 12; ++i)
-      for (int j = 0; i + j <= 12; ++j)
-        for (int k = 0; i + j + k <= 12; ++k) m[{i, j, k}] = 1 + i + 2 * j + 3 * k;
-    const int all = VELTA_getmaxavailablecpu();
-    coef probe = make(m);
-    const uint64_t nodes = tree_nodes(probe);
-    annulcoef(&probe);
-    const struct {
-      uint64_t parnodes;
-      bool parallel;
-    } dense[] = {{nodes, true}, {nodes + 1, false}, {nodes / 2, true}, {4 * nodes, false}, {4, true}};
-    for (const auto& k : dense) {
-      coef a = make(m);
-      t_test_workers w(all);
-      g_zlk_polyfree_parnodes = k.parnodes;
-      const uint64_t before = g_zlk_polyfree_parallel.load();
-      annulcoef(&a);
-      g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
-      EXPECT_EQ(g_zlk_polyfree_parallel.load() - before, k.parallel && all > 1 ? 1u : 0u) << k.parnodes;
-    }
-  }
   std::mt19937 g(21);
   const int all = VELTA_getmaxavailablecpu();
   const struct {
@@ -555,8 +520,6 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
   } cases[] = {
       {3000, 3, 30, 64, all, true},      // runs of terms of the second level
       {3000, 4, 12, 64, all, true},      // four levels, judged from the degrees
-      {3000, 5, 8, 64, all, true},       // five levels: judged whole before the free
-      {3000, 5, 8, 1u << 20, all, false},  // five levels, too few nodes: freed here
       {2000, 1, 5000, 64, all, true},    // one level: runs of the list itself
       {3000, 3, 30, 64, 1, false},       // one worker: freed here
       {40, 3, 30, 1000, all, false},     // small: freed here

@@ -117,16 +117,13 @@ TEST_F(SerieTest, SummaryLine) {
 TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   std::mt19937 g(3);
   // The walk may go parallel below a count already made (more than 10000
-  // terms), or at its start when the first two levels may hold many nodes,
-  // as the degrees of the second level's lists bound them (3000 terms in two
-  // variables; 30000 and 12000 terms of degree 400); it stays on the caller
-  // for a small series and for one whose first two levels are small (five
-  // variables of degree 8).
+  // terms), or at its start when the first two levels hold many nodes (3000
+  // terms in two variables); it stays on the caller for a small series and
+  // for one whose first two levels are small (five variables of degree 8).
   const struct {
     int n, nv, dmax;
     int32_t start;
-  } cases[] = {{300, 5, 6, 10001}, {300, 5, 6, 0},    {3000, 2, 80, 0}, {4000, 5, 8, 0},
-               {40, 2, 9, 0},      {30000, 2, 400, 0}, {12000, 2, 400, 0}};
+  } cases[] = {{300, 5, 6, 10001}, {300, 5, 6, 0}, {3000, 2, 80, 0}, {4000, 5, 8, 0}, {40, 2, 9, 0}};
   const std::vector<t_variable*> all = {x, y, z, t, u};
   for (const auto& k : cases) {
     coef c = make(random_terms(g, k.n, k.nv, 0, k.dmax));
