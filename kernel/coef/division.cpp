@@ -4,6 +4,7 @@
 #include "coef/coef_reptypes.h"
 #include "coef/coefarithm.h"
 #include "coef/coefcree.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
@@ -180,6 +181,20 @@ void pseudo_div(t_cctx* ctx, const coef& a, const coef& b, const t_basicvector<t
     for (uint64_t i = 0; again && i < n; ++i) again = E2[i] == Elast[i];
     same = again ? same + 1 : 0;
     for (uint64_t i = 0; i < n; ++i) Elast[i] = E2[i];
+    if (same > kresidue_steps && ok && coefkind_isnumber(t->flag) && !coefkind_isexact(t->flag) &&
+        !coefkind_isinterval(t->flag)) {
+      // A rounded residue lies far below the quotient's precision, but many
+      // digits make it shrink too slowly to vanish: it is taken out whole.
+      coef T = (t == &term) ? term : copycoef(*t);
+      for (uint64_t i = 0; i < n; ++i) E2[i] += E[i];
+      coef M = zlk_coef_cree_rec(ctx, mvars, E2, &T);
+      coef mm = m;
+      coef_rec(M).fmaccnotr[(unsigned char)mm.flag][(unsigned char)R.flag](ctx, &R, M, 1, mm, 1, 0);
+      annulcoef(&M);
+      same = 0;
+      for (uint64_t i = 0; i < n; ++i) Elast[i] = -1;
+      continue;
+    }
     if (same > kresidue_steps) {
       if (t == &term) annulcoef(&term);
       zlk_runerror(ctx, 1611, "div");
