@@ -9,6 +9,7 @@
 #include "runtime/errors/errors.h"
 #include "series/scriptops/idcoef_multrmon.h"
 #include "series/trunc/troncmon.h"
+#include "series/values/serie.h"
 
 namespace {
 // A bracket with no pair declared, or whose operands hold no variable of one.
@@ -51,6 +52,17 @@ bool holds_truncated(const t_idcommon* a, const troncmon* T) {
   return false;
 }
 
+// Whether v holds x, itself or through the angle or frequency of one of its
+// exponential variables (K = expi(q, p, 0) holds both q and p).
+bool holds(const t_idcommon* v, const t_variable* x) {
+  if (!x) return false;
+  if (v->Vdependon(x)) return true;
+  if (v->getFlag() != IDF_SERIE) return false;
+  for (const list_variable* l = static_cast<const t_serie*>(v)->getdescripteur()->getlistvar_const(); l; l = l->next)
+    if (l->variable && l->variable->Vdependon(x)) return true;
+  return false;
+}
+
 // The contribution of the pair p to {f, g}.
 t_idcommon* contribution(t_cctx* ctx, const t_idcommon* f, const t_idcommon* g, const couple* p, bool truncated) {
   t_idcommon* a = pair_coef(p->coef1);
@@ -80,7 +92,7 @@ t_idcommon* crochet_poisson(const t_idcommon* f, const t_idcommon* g, int trunca
   bool canonical = false;
   for (const couple* p : pairs)
     for (const t_idcommon* v : {f, g})
-      canonical = canonical || (p->var1 && v->Vdependon(p->var1)) || (p->var2 && v->Vdependon(p->var2));
+      canonical = canonical || holds(v, p->var1) || holds(v, p->var2);
   if (!canonical && (f->getFlag() == IDF_SERIE || g->getFlag() == IDF_SERIE)) {
     const couple* first = pairs[0];
     zlk_runerror(ctx, ZLK_ERR_BRACKET_NOT_CANONICAL, first->var1 ? first->var1->getDisplayName() : "",

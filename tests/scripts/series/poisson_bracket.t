@@ -63,3 +63,13 @@ for k = 1 to 6 {
   _cpu = ncpu$
 }$
 bad;
+// a pair held only through an exponential's angle or frequency is held:
+// {y, K} is a zero, not a refusal, and {q*y, K} is y times dK/dp
+resetcanon$
+canonvar((q, p))$
+K = expi(q, p, 0)$
+{y, K};
+{q*y, K} - i*q*y*K;
+P = expi(p, 2, 0)$
+{y, P};
+{y, z};
