@@ -17,7 +17,7 @@ in a monomial and no two terms of one monomial. What a series cannot be (the
 integral over an angle with a symbolic frequency, values at points of such an
 exponential) must be refused by its message. Exit 77 (skipped) when SymPy is
 absent.
-Usage: angles_sympy.py <zelk>"""
+Usage: angles_sympy.py <zelk> [drawn seed]"""
 import cmath
 import os
 import random
@@ -141,10 +141,31 @@ POINTS = [{t: 0.3, s: 0.7, u: 1.1, nu: 0.6, e: -0.4, y: 1.3, q1: 0.45, p1: -0.8}
 def close(a, b):
     a, b = sympy.sympify(a), sympy.sympify(b)
     for pt in POINTS:
-        va, vb = complex(sympy.N(a.subs(pt))), complex(sympy.N(b.subs(pt)))
+        try:
+            va, vb = complex(sympy.N(a.subs(pt))), complex(sympy.N(b.subs(pt)))
+        except TypeError:  # a name the reference does not know, left unevaluated
+            return False
         if abs(va - vb) > 1e-9 * (1 + abs(vb)):
             return False
     return True
+
+
+def integral(terms, x, w, f):
+    """The primitive in the angle x, term by term: w^k = exp(i k f x) integrates
+    to w^k/(i k f), and a term free of x to x times itself. (SymPy's own
+    integrate leaves pieces it cannot evaluate at a point when the other
+    exponentials' frequencies are symbols.)"""
+    r = 0
+    for c, m in terms:
+        term = c * sympy.Mul(*[NAMES[v] ** k for v, k in m.items()])
+        k = m.get(w, 0)
+        r += term * x if k == 0 else term / (I * k * f)
+    return r
+
+
+def holds_pair(terms):
+    """Whether a series holds a variable of the pair (q1, p1), K = exp(i p1 q1) included."""
+    return any(v in ("q1", "p1", "K") for _, m in terms for v in m)
 
 
 def bracket(f, g):
@@ -153,7 +174,8 @@ def bracket(f, g):
 
 def main():
     zelk = os.path.realpath(sys.argv[1])
-    fixed, drawn = 20270101, random.SystemRandom().randrange(1 << 30)
+    fixed = 20270101
+    drawn = int(sys.argv[2]) if len(sys.argv) > 2 else random.SystemRandom().randrange(1 << 30)
     cases = []
     for c in range(1, 17):
         rng = random.Random((fixed if c <= 8 else drawn) * 100 + c)
@@ -161,7 +183,7 @@ def main():
                       rng.randint(-3, 3), rng.randint(-3, 3)))
     checks = []  # (case, key, SymPy value or None for an identity, refusal text)
     script = HEAD
-    for c, ((pt, pv, pterms), (qt, qv, _), k, w, a, b) in enumerate(cases, 1):
+    for c, ((pt, pv, pterms), (qt, qv, qterms), k, w, a, b) in enumerate(cases, 1):
         script += f"p = {pt}$ q = {qt}$\n"
         # the frequencies substituted: E and F land on G, K on Q
         pn = pv.subs({nu: w, e: 1}).subs(p1, 3)
@@ -173,9 +195,11 @@ def main():
             ("deriv(p, q1)", sympy.diff(pv, q1)),
             (f"subst(p, nu, {w})", pv.subs(nu, w)), ("subst(p, e, 1)", pv.subs(e, 1)),
             ("subst(p, p1, 3)", pv.subs(p1, 3)),
-            ("integ(p, t)", sympy.integrate(sympy.expand(pv), t)),
-            ("integ(p, s)", sympy.integrate(sympy.expand(pv), s)),
-            ("{p, q}", bracket(pv, qv)),
+            ("integ(p, t)", integral(pterms, t, "C", 1)),
+            ("integ(p, s)", integral(pterms, s, "H", sympy.Rational(1, 2))),
+            # a bracket of two series free of the pairs is refused, not zero
+            ("{p, q}", bracket(pv, qv) if holds_pair(pterms) or holds_pair(qterms)
+             else "neither f nor g holds a variable of the canonical pairs"),
             (f"cos({a}*s/2)*cos({b}*s/2) - (cos({a + b}*s/2) + cos({a - b}*s/2))/2", None),
             (f"sin({a}*s/2)^2 + cos({a}*s/2)^2 - 1", None),
             ("deriv(E, u) - i*nu*E", None),
@@ -188,9 +212,11 @@ def main():
             script += f'"case {c} e{n}";\n{z};\n'
             checks.append((c, f"e{n}", z, want))
         # refused: values at points and the integral of a symbolic frequency
-        script += f'"case {c} r0";\ninteg(p*E, u);\n"case {c} r1";\nevalnum(p*E, REAL, (t, vnumR[1]), (u, vnumR[1]));\n'
-        checks.append((c, "r0", "integ(p*E, u)", "which is not a number, and integrating would divide by it"))
-        checks.append((c, "r1", "evalnum(p*E, ...)", "which is not a number: its values at points are not computed"))
+        # (when every term of p holds E^-1, p*E holds no E and is neither)
+        if any(m.get("E", 0) != -1 for _, m in pterms):
+            script += f'"case {c} r0";\ninteg(p*E, u);\n"case {c} r1";\nevalnum(p*E, REAL, (t, vnumR[1]), (u, vnumR[1]));\n'
+            checks.append((c, "r0", "integ(p*E, u)", "which is not a number, and integrating would divide by it"))
+            checks.append((c, "r1", "evalnum(p*E, ...)", "which is not a number: its values at points are not computed"))
         # values at a point of the series whose frequencies are numbers
         zn = f"subst(subst(subst(p, nu, {w}), e, 1), p1, 3)"
         script += (f'pn = {zn}$ v = evalnum(pn, COMPLEX, (t, vnumR[0.3]), (s, vnumR[0.7]), (u, vnumR[1.1]), '
@@ -223,11 +249,17 @@ def main():
             bad.append(f"case {c} {key}: {z}: {lines[0]}")
             continue
         if key == "v0":
-            m = re.search(r"\(\s*([-0-9.e+]+)\s*([+-])i\*\s*([-0-9.e+]+)\s*\)", " ".join(lines))
-            if not m:
+            text = " ".join(lines)
+            m = re.search(r"\(\s*([-0-9.e+]+)\s*([+-])i\*\s*([-0-9.e+]+)\s*\)", text)
+            # a complex value whose imaginary part is zero prints as a real one
+            r = re.fullmatch(r"\[\s*(-?)\s*([0-9.e+-]+)\s*\]", text.strip())
+            if m:
+                zv = complex(float(m.group(1)), float(m.group(3)) * (1 if m.group(2) == "+" else -1))
+            elif r:
+                zv = complex(float(r.group(1) + r.group(2)), 0.0)
+            else:
                 bad.append(f"case {c} v0: no value in {lines!r}")
                 continue
-            zv = complex(float(m.group(1)), float(m.group(3)) * (1 if m.group(2) == "+" else -1))
             pt = {t: 0.3, s: 0.7, u: 1.1, q1: 0.45, y: 1.3}
             ref = complex(sympy.N(want.subs(pt)))
             if abs(zv - ref) > 1e-9 * (1 + abs(ref)):
