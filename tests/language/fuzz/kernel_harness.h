@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include "runtime/errors/errors.h"
+#include "runtime/records/records.h"
 #include "runtime/system/system.h"
 #include "startup/zlk_startup.h"
 
@@ -34,6 +35,10 @@ inline std::string start_kernel(const char* tool) {
   zelk_init(1, 0);
   // Sizes the kernel checks are held to the fuzzer's own memory budget.
   zlk_setmemorylimit(256ull << 20);
+  // A precision that fits the budget can still make one operation take
+  // minutes (1/3 to 400 million digits takes 40 s): past this many digits the
+  // setting is refused like any value outside its range.
+  table_varglobal_int[ZLK_RANGE_modenum_prec][1] = 20000;
   zlk_setstdout(sink);
   zlk_setstdwarn(sink);
   zlk_setstderr(sink);
