@@ -7,14 +7,22 @@
 #include <string>
 #include "parallel/velta.h"
 #include "runtime/system/system.h"
+#include "runtime/system/zlk_path.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
 namespace {
 
+// The kernel started in the child, its folder found as every program finds it
+// (the thread-checked build links no library beside its share/ folder).
+void start(const char* home) {
+  zlk_findzelkdir(nullptr);
+  child_started_cctx(home);
+}
+
 TEST(CpuSetting, AnExplicitCpuIsNotCutByTheLoad) {
   expect_child_passes([](const char* home) {
-    child_started_cctx(home);
+    start(home);
     // the start value: the processors the process may run on
     child_check(zlk_get_gcpu() == VELTA_getncpu(), 10);
     child_run("_cpu = 1$", 11);
@@ -26,7 +34,7 @@ TEST(CpuSetting, AnExplicitCpuIsNotCutByTheLoad) {
 // _cpu has one home: the count a script or the kernel sets is the scheduler's.
 TEST(CpuSetting, TheSchedulerTakesEveryCount) {
   expect_child_passes([](const char* home) {
-    child_started_cctx(home);
+    start(home);
     VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
     child_check(m && m->availablecount() == std::min(zlk_get_gcpu(), m->getmaxthread()), 10);
     child_run("_cpu = 1$", 11);
@@ -58,7 +66,7 @@ int thread_count() {
 // prints on 8 and 2 workers what it printed on 1.
 TEST(CpuSetting, WorkersStartAtTheFirstParallelWork) {
   expect_child_passes([](const char* home) {
-    child_started_cctx(home);
+    start(home);
     VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
     child_check(m != nullptr, 10);
     if (m->getmaxthread() < 2) exit(0);
