@@ -1,13 +1,12 @@
 // Workers the user asked for with _cpu are not cut to the machine's idle
 // processors: once a script sets _cpu, the load no longer bounds the helpers.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <climits>
 #include <string>
+#include "parallel/sched_fixture.h"
 #include "parallel/velta.h"
 #include "runtime/system/system.h"
-#include "runtime/system/zlk_path.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
@@ -47,16 +46,6 @@ TEST(CpuSetting, TheSchedulerTakesEveryCount) {
     }
     exit(0);
   });
-}
-
-int thread_count() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/task")) {
-    while (const dirent* e = readdir(d))
-      if (e->d_name[0] != '.') ++n;
-    closedir(d);
-  }
-  return n;
 }
 
 // Workers asked for are created by the first work shared among them: a
