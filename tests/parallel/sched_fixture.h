@@ -1,11 +1,23 @@
 // Shared by the scheduler tests: the process's scheduler, started once, and a
 // guard that restores every worker's availability.
 #pragma once
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <chrono>
 #include <thread>
 #include "parallel/velta.h"
 #include "runtime/system/system.h"
+
+// The threads of the process, from /proc/self/task.
+inline int thread_count() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/task")) {
+    while (const dirent* e = readdir(d))
+      if (e->d_name[0] != '.') ++n;
+    closedir(d);
+  }
+  return n;
+}
 
 // The scheduler, every worker asleep on the task condition before a test
 // counts or times anything (the first post does not wait for them).

@@ -293,16 +293,6 @@ int freelist_length(VELTA_workerthread_data* rec) {
   return (int)held.size();
 }
 
-int thread_count() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/task")) {
-    while (const dirent* e = readdir(d))
-      if (e->d_name[0] != '.') ++n;
-    closedir(d);
-  }
-  return n;
-}
-
 thread_local int t_marked = 0;
 struct t_mark {
   void operator()() { t_marked = 1; }

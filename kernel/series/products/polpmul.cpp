@@ -31,18 +31,28 @@ t_polpmul_paths g_zlk_polpmul_paths;
 
 namespace {
 
-// Numbers below c as its descriptor counted them (0: not counted).
-uint64_t cachedcount(const coef& c) {
-  if (c.flag == BH_POLP) return coef2polp(c).totalterm;
-  return coef_rec(c).idflag == IDF_CONSTANTE ? 1 : 0;
+// The numbers below c, counted until there are more than cap, the cached
+// count where there is one. A leaf that is no number (a block) holds more
+// than it shows: it counts as more than cap.
+uint64_t countupto(const coef& c, uint64_t cap) {
+  if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    if (p.totalterm) return p.totalterm;
+    uint64_t n = 0;
+    for (int i = 0, k = p.getlen(); i < k && n <= cap; ++i) n += countupto(p.cells[i], cap - n);
+    return n;
+  }
+  if (zlk_iszero(c)) return 0;
+  return coef_rec(c).idflag == IDF_CONSTANTE ? 1 : cap + 1;
 }
 
-// Whether a product of these operands may run as jobs: both counts known and
-// their product above the threshold, or a count unknown.
+// Whether a product of these operands may run as jobs: its pairs of numbers
+// above the threshold. An operand not counted yet is counted up to it: a small
+// power taken as unknown woke every worker for a few hundred pairs.
 bool bigproduct(const coef& a, const coef& b) {
-  const uint64_t na = cachedcount(a), nb = cachedcount(b);
-  if (!na || !nb) return true;
-  return na * nb > (uint64_t)g_zlk_polymul_parpairs;
+  const uint64_t cut = (uint64_t)g_zlk_polymul_parpairs;
+  const uint64_t nb = std::max<uint64_t>(1, countupto(b, cut));
+  return countupto(a, cut / nb) > cut / nb;
 }
 
 // body.run(ctx, k0, k1) over [0, K): on the caller, or as pieces of about equal

@@ -221,21 +221,28 @@ TEST_F(Polp, ProductsAndAccumulation) {
   for (coef* c : {&a, &b, &e, &ya, &yb, &s}) annulcoef(c);
 }
 
-// Parallel only above the threshold when both counts are known; a count 0
-// (not counted yet) leaves the decision to the caller's flag.
+// Parallel only above the threshold, whether the operands' counts are cached
+// or not (a count 0, not counted yet, is counted: a small product taken as
+// unknown went to the workers), and never against the caller's flag.
 TEST_F(Polp, ParallelDecision) {
   coef a = dense(X({{0, 1}, {1, 1}, {2, 1}})), b = dense(X({{0, 1}, {1, -1}}));
-  coef2polp(a).totalterm = 3, coef2polp(b).totalterm = 2;
+  coef2polp(b).totalterm = 2;
+  const int64_t threshold = g_zlk_polymul_parpairs;
   struct {
     int par;
     bool counted;
+    int64_t pairs;  // the threshold
     const char* path;
-  } cases[] = {{1, true, "seq"}, {0, false, "seq"}, {1, false, "par"}};
+  } cases[] = {{1, true, threshold, "seq"}, {0, false, threshold, "seq"}, {1, false, threshold, "seq"},
+               {1, true, 5, "par"},         {1, false, 5, "par"},         {0, false, 5, "seq"},
+               {1, false, 6, "seq"}};
   for (auto& k : cases) {
     coef2polp(a).totalterm = k.counted ? 3 : 0;
+    g_zlk_polymul_parpairs = k.pairs;
     g_zlk_polpmul_paths.reset();
     coef r = dmul(a, b, k.par);
-    EXPECT_EQ(g_zlk_polpmul_paths.par ? "par" : "seq", std::string(k.path)) << k.par << k.counted;
+    g_zlk_polymul_parpairs = threshold;
+    EXPECT_EQ(g_zlk_polpmul_paths.par ? "par" : "seq", std::string(k.path)) << k.par << k.counted << k.pairs;
     EXPECT_EQ(dterms(r), X({{0, 1}, {3, -1}}));
     annulcoef(&r);
   }
