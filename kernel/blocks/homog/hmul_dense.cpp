@@ -294,6 +294,9 @@ struct t_qsink final : t_mpq_kronsink {
 constexpr double kNttLeastPairs = 1 << 20, kNttLeastWordPairs = 1 << 23;
 // The most bytes of the operands' transforms.
 constexpr int64_t kNttMostBytes = int64_t(1) << 28;
+// What one number of the result weighs, in products of the transforms
+// (measured on a dense product in three variables).
+constexpr uint64_t kNttNumberWeight = 100;
 
 // The numbers an operand gives the transforms: GMP integers (numerators
 // over a common denominator for rationals) or doubles of integers.
@@ -372,6 +375,14 @@ struct t_nttproduct {
     return f + ((int64_t)S.slot[(size_t)(deg - S.lo)] * nprimes + q) * N;
   }
 
+  // log2 of the length of job k's transform: as long as the longest result
+  // degree its block meets asks
+  int lgofjob(int k) const {
+    const int na = (int)A->blocks.size(), e = k / nprimes;
+    const bool second = e >= na;
+    const int deg = (second ? B : A)->blocks[(size_t)(second ? e - na : e)];
+    return lgof(std::min(hi, deg + (second ? A : B)->hi));
+  }
   // The transform of job k: block k / P of A (then of B), prime k % P.
   void transform(int k) {
     const int na = (int)A->blocks.size();
@@ -380,8 +391,7 @@ struct t_nttproduct {
     const t_nttside& S = second ? *B : *A;
     const int deg = S.blocks[(size_t)(second ? e - na : e)];
     uint64_t* t = trans(second, second ? e - na : e, q);
-    // as long as the longest result degree it meets asks
-    const int l = lgof(std::min(hi, deg + (second ? A : B)->hi));
+    const int l = lgofjob(k);
     std::fill(t, t + (int64_t(1) << l), 0);
     const Hcoef& x = S.block(deg);
     const int64_t* key = K->of[(size_t)deg].data();
@@ -600,22 +610,34 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   if (!square) T.fb.reset(new uint64_t[(size_t)((int64_t)B.blocks.size() * P * N)]);
   const int R = std::max(1, kPolyRangesPerWorker * workers);
   const int jobs = (int)(nblocks * P);
+  // the jobs weighed by their butterflies: the transforms' lengths differ
+  // by the degrees their blocks meet, and equal weights left the longest
+  // ones, last, to a single range
+  std::vector<uint64_t> cum((size_t)jobs + 1, 0);
+  for (int k = 0; k < jobs; ++k) {
+    const int l = T.lgofjob(k);
+    cum[(size_t)k + 1] = cum[(size_t)k] + ((uint64_t)(l + 1) << (l - 1));
+  }
   // (a butterfly or a product of the transforms takes a nanosecond at the least)
-  zlk_run_ranges_by(ctx, t_nttforward{&T}, jobs, [](int k) { return (uint64_t)k; }, std::min(jobs, R), 0,
-                    (int64_t)jobs * (N / 2) * lg);
-  // the second step's jobs weighed by their pairs and inverse transforms
+  zlk_run_ranges(ctx, t_nttforward{&T}, jobs, cum.data(), std::min(jobs, R), 0, (int64_t)cum[(size_t)jobs]);
+  // the second step's jobs weighed by their pairs and inverse transforms,
+  // and by the numbers their residues give back: one costs about a hundred
+  // products of the transforms (the Chinese remainders and the sum of a
+  // rational), which weigh most where the degrees have few pairs
   const int K2 = hi - lo + 1;
-  std::vector<uint64_t> cum((size_t)K2 + 1, 0);
+  cum.assign((size_t)K2 + 1, 0);
   for (int k = 0; k < K2; ++k) {
     const int n = lo + k;
     uint64_t pairs = 0;
     for (int i = std::max(A.lo, n - BB.hi); i <= std::min(A.hi, n - BB.lo); ++i)
       pairs += A.has(i) && BB.has(n - i);
     const int lgn = T.lgof(n);
-    cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? (pairs + (uint64_t)lgn) << lgn : 0);
+    const Hcoef& dn = Hterme_at(d, n);
+    const uint64_t numbers = dn.count > 0 ? (uint64_t)dn.count * kNttNumberWeight : 0;
+    cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? ((pairs + (uint64_t)lgn) << lgn) * (uint64_t)P + numbers : 0);
   }
   if (!t_cctx::haveError())
-    zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R), 0, (int64_t)(cum[(size_t)K2] * (uint64_t)P));
+    zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R), 0, (int64_t)cum[(size_t)K2]);
   if (t_cctx::haveError()) return -1;
   if (T.failed.load()) {
     zlk_runerror(473, "Hdense_fmacc");
