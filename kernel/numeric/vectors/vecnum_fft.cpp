@@ -250,6 +250,48 @@ ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, i
   for (int l = 0; i < c; ++i, ++l) f[i] = product ? turn * (j[l] * r) : turn * (j[l] / t);
 }
 
+// From this many values a spectrum's frequencies go past the caches to
+// memory: written once and not read by the transform, they would take the
+// place of the values it works on, and each line would be read before it is
+// written.
+constexpr uint64_t FREQ_STREAM_MIN = uint64_t(1) << 17;
+
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+// fft2_freqs with the four lanes stored past the caches where the array is
+// aligned to them; the ends as fft2_freqs writes them, the same bits.
+[[gnu::target("avx2")]] void fft2_freqs_stream4(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t,
+                                                double turn) {
+  int exp = 0;
+  const double r = 1.0 / t;
+  const bool product = std::isfinite(t) && std::frexp(t, &exp) == (t < 0 ? -0.5 : 0.5) && std::isfinite(r);
+  uint64_t i = b;
+  while (i < e && (reinterpret_cast<uintptr_t>(fr + i) & 31)) ++i;
+  const uint64_t body = i + (e - i) / 4 * 4;
+  if (i > b) fft2_freqs(fr, b, i, h, t, turn);
+  const __m256d step = _mm256_set1_pd(4.0), vt = _mm256_set1_pd(t), vr = _mm256_set1_pd(r),
+                vturn = _mm256_set1_pd(turn);
+  const double j0 = (double)((int64_t)i - h);
+  __m256d j = _mm256_set_pd(j0 + 3, j0 + 2, j0 + 1, j0);
+  for (uint64_t k = i; k < body; k += 4) {
+    const __m256d q = product ? _mm256_mul_pd(j, vr) : _mm256_div_pd(j, vt);
+    _mm256_stream_pd(fr + k, _mm256_mul_pd(vturn, q));
+    j = _mm256_add_pd(j, step);
+  }
+  _mm_sfence();
+  if (body < e) fft2_freqs(fr, body, e, h, t, turn);
+}
+#endif
+
+// The frequencies of [b, e) of a spectrum of m values.
+void fft2_freqs_of(double* fr, uint64_t b, uint64_t e, int64_t h, double t, double turn, uint32_t m) {
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+  if (m >= FREQ_STREAM_MIN && __builtin_cpu_supports("avx2")) return fft2_freqs_stream4(fr, b, e, h, t, turn);
+#else
+  (void)m;
+#endif
+  fft2_freqs(fr, b, e, h, t, turn);
+}
+
 // The swap of the halves of fft2_finish from the origin 0, on the two doubles
 // of each complex value: value (re, im) of angle a = phi f is (re 1 - im a,
 // re a + im 1) / m, as the general pass computes it.
@@ -387,20 +429,21 @@ void fft2_finish(E* out, double* fr, uint32_t m, double step, double turn, doubl
   }
 }
 
-// The frequencies and the phases in one pass in blocks over the workers, on
-// the shifted and scaled transform: the last value takes the Nyquist bin
-// again, that of value 0, kept before the pass.
+// The phases in one pass in blocks over the workers, on the shifted and
+// scaled transform, whose frequencies below m were written with its samples:
+// the last value takes the Nyquist bin again, that of value 0, kept before
+// the pass. From the origin 0 there is no pass.
 template <bool zeros, class E>
 void fft2_finish_shifted(E* out, double* fr, uint32_t m, double step, double turn, double phi) {
   const double t = step * (double)m;
   const int64_t h = m / 2;
   const E nyquist = out[0];
-  auto pass = [=](uint64_t b, uint64_t e) {
-    fft2_freqs(fr, b, e, h, t, turn);
-    if constexpr (!zeros)
+  if constexpr (!zeros) {
+    auto pass = [=](uint64_t b, uint64_t e) {
       for (uint64_t k = b; k < e; ++k) out[k] = cmul(out[k], expi_or_one<false, E>(phi * fr[k]));
-  };
-  zlk_vecnum_blocks(m, pass);
+    };
+    zlk_vecnum_blocks(m, pass);
+  }
   fr[m] = turn * ((double)h / t);
   out[m] = zeros ? nyquist : cmul(nyquist, expi_or_one<false, E>(phi * fr[m]));
 }
@@ -433,13 +476,20 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
   constexpr bool dbl = std::is_same_v<Z, t_vecnumzdbl>;
   const bool shifted = dbl && m >= SHIFT_MIN;
   const double inv = 1.0 / (double)m;
-  // the samples read, the weights go
+  // the samples read, the weights go; the shifted spectra's frequencies,
+  // which the transform does not change, are written in the same blocks: one
+  // pass over the workers fewer
+  double* fr = f->getdata();
+  const double t = step * (double)m;
+  const int64_t h = m / 2;
   auto in = [=](double* to) {
     auto block = [=](uint64_t b, uint64_t e) {
-      if (shifted)
+      if (shifted) {
         fft2_samples_shifted(to, x, y, g, b, e, inv);
-      else
+        fft2_freqs_of(fr, b, e, h, t, turn, m);
+      } else {
         fft2_samples(to, x, y, g, b, e);
+      }
     };
     zlk_vecnum_blocks(m, block);
     if (weights) weights->Vdelete();
@@ -454,7 +504,6 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
   // From the origin 0 every angle phi f_k is a zero when the frequencies are
   // finite, which their ends and their middle say: the rounded quotients and
   // products grow with |j|.
-  const double t = step * (double)m;
   const double fend = turn * ((double)(m / 2) / t), fmid = turn * (0.0 / t);
   const bool zeros = phi == 0 && std::isfinite(fend) && std::isfinite(fmid);
   if (shifted && zeros)

@@ -174,7 +174,8 @@ void spectrum_by_steps(const t_signal& x, double step, double origin, double tur
 // the bits of the steps one after the other, and the inverse those of its
 // own steps: long signals (blocks on the workers) and short ones, from the
 // origin 0 and from another, with and without a window, with steps whose
-// span is a power of two (quotients taken as products) or not, and steps
+// span is a power of two (quotients taken as products) or not (also where
+// the frequencies are stored past the caches), and steps
 // whose frequencies are not finite (no zero angle from the origin 0). From
 // 2^10 values the samples are shifted and scaled before the transform: the
 // spectrum then agrees with the steps' within the transform's rounding,
@@ -195,7 +196,8 @@ TEST_F(VecnumFft, OnePassGivesTheBitsOfTheSteps) {
                {4096, -0.5, 0, 1, 0},                       {4096, 0.1, 0, 2 * PI, 2},
                {2048, 0, 0, 1, 0},                          {64, std::ldexp(1.0, -1030), 0, 1, 0},
                {1024, 1, 0, INFINITY, 0},                   {4096, 1, 0, 2 * PI, 0, true},
-               {4096, -0.5, 0, 1, 0, true},                 {16, 1, 0, -1, 0, true}};
+               {4096, -0.5, 0, 1, 0, true},                 {16, 1, 0, -1, 0, true},
+               {(size_t(1) << 17) + 1, 0.7, 0, 2 * PI, 0},  {size_t(1) << 17, -1.3, 0.6, 1, 1}};
   for (int cpus : {1, 4}) {
     t_test_gcpu workers(cpus);
     for (const auto& c : cases) {
