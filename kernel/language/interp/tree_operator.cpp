@@ -123,13 +123,36 @@ void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
   }
 }
 
+// The chain's operators, outermost first: a short chain, the common case, is
+// held in place, so that evaluating an operator allocates nothing of its own.
+class t_opchain {
+ public:
+  void push(treeabs* t, t_binop o) {
+    if (m_n < kInline) {
+      m_inline[m_n++] = {t, o};
+      return;
+    }
+    if (m_more.empty()) m_more.assign(m_inline, m_inline + kInline);
+    m_more.emplace_back(t, o);
+    ++m_n;
+  }
+  size_t size() const { return m_n; }
+  const std::pair<treeabs*, t_binop>& operator[](size_t i) const { return m_n > kInline ? m_more[i] : m_inline[i]; }
+
+ private:
+  static constexpr size_t kInline = 16;
+  std::pair<treeabs*, t_binop> m_inline[kInline];
+  std::vector<std::pair<treeabs*, t_binop>> m_more;
+  size_t m_n = 0;
+};
+
 void binary(t_cctx* cctx, int k, treeabs* node, t_binop op) {
-  std::vector<std::pair<treeabs*, t_binop>> chain;
-  chain.emplace_back(node, op);
-  for (t_binop o; (o = chained_op(chain.back().first->children->item));)
-    chain.emplace_back(chain.back().first->children->item->u.tree, o);
-  para_int(cctx, k, chain.back().first->children->item);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) apply_right(cctx, k, it->first, it->second);
+  t_opchain chain;
+  chain.push(node, op);
+  for (t_binop o; (o = chained_op(chain[chain.size() - 1].first->children->item));)
+    chain.push(chain[chain.size() - 1].first->children->item->u.tree, o);
+  para_int(cctx, k, chain[chain.size() - 1].first->children->item);
+  for (size_t i = chain.size(); i-- > 0;) apply_right(cctx, k, chain[i].first, chain[i].second);
 }
 }  // namespace
 

@@ -117,7 +117,9 @@ void zlk_run_ranges_by(t_cctx* ctx, const B& body, int K, W before, int R, int p
   const int Rleft = std::max(2, std::min(K - k0, R));
   std::vector<int> bound(1, k0);
   for (int r = 1; r <= Rleft && bound.back() < K; ++r) {
-    const uint64_t target = r == Rleft ? total : total / Rleft * r;
+    // the share of r ranges, rounded once: whole divisions first would leave
+    // up to Rleft - 1 units of the rest to the last range
+    const uint64_t target = r == Rleft ? total : (uint64_t)((unsigned __int128)total * (unsigned)r / (unsigned)Rleft);
     int k1 = bound.back() + 1;
     while (k1 < K && before(k1) - base < target) ++k1;
     if (r == Rleft) k1 = K;
