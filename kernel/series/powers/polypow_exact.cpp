@@ -723,6 +723,22 @@ void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, 
   ex[l] = 0;
 }
 
+// A new integer cell of the value fill writes in it; the cell goes when its
+// limbs are refused (error 436). Out of line, so that the handler stays off
+// the walks' loops.
+template <class F>
+[[gnu::noinline]] __mpz_struct* filled_cell(F&& fill) {
+  __mpz_struct* w = zlk_mpzcell_alloc();
+  try {
+    fill(w);
+  } catch (...) {
+    t_intmpcell p = reinterpret_cast<t_intmpcell>(w);
+    clear(p);
+    throw;
+  }
+  return w;
+}
+
 // Word products a term of the walk costs per word of its number (a cell, a
 // node, a multiplication and a division), for the parallel threshold.
 constexpr uint64_t kWalkTermProducts = 16;
@@ -939,9 +955,10 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         for (int l = 0; l < lin.nv; ++l) vb[l][i] = scaling.valuation(i, lin.b[l]);
       }
       auto next = [&](const t_num& v, int l, uint64_t k, uint64_t j) {
-        __mpz_struct* w = zlk_mpzcell_alloc();
-        mpz_mul_ui(w, v.z, k * lin.b[l]);
-        mpz_divexact_ui(w, w, j * lin.a);
+        __mpz_struct* w = filled_cell([&](__mpz_struct* w) {
+          mpz_mul_ui(w, v.z, k * lin.b[l]);
+          mpz_divexact_ui(w, w, j * lin.a);
+        });
         if (lin.flip[l]) mpz_neg(w, w);
         t_num r{};
         r.z = w;
@@ -974,16 +991,16 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         if (mine) drop(st, v);
       };
       t_num c0{};
-      __mpz_struct* z0 = zlk_mpzcell_alloc();
-      mpz_pow_ui(z0, f0, n);
-      c0.z = z0;
       for (size_t i = 0; i < np; ++i) c0.val[i] = n * scaling.valuation(i, lin.a);
+      auto power0 = [&] { return filled_cell([&](__mpz_struct* w) { mpz_pow_ui(w, f0, n); }); };
       t_onestate st{&own, t_inorder(vars, L)};
       if (nv >= 2) {
+        c0.z = power0();
         *out = walk_rows(ctx, vars.v[0], lin, n, c0, par, topwords, next, emit, drop, make);
       } else if (!fractions && lin.b[0] == lin.a) {
         // (a + b x^d)^n with |b| = |a|: the second half mirrors the first,
-        // c_(n-k) = c_k (b/a)^(n-2k), each a copy
+        // c_(n-k) = c_k (b/a)^(n-2k), each a copy; each number is made once
+        // its term's node is, so that a refusal leaves it nowhere else
         std::vector<const __mpz_struct*> half(n / 2 + 1);
         const bool odd = lin.flip[0] && n % 2;
         int32_t ex[kMaxVars] = {0};
@@ -992,11 +1009,10 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
           coef& s = st.out.slot(ex);
           __mpz_struct* z;
           if (k <= n / 2) {
-            z = k ? const_cast<__mpz_struct*>(next(c0, 0, n - k + 1, k).z) : z0;
+            z = k ? const_cast<__mpz_struct*>(next(c0, 0, n - k + 1, k).z) : power0();
             half[k] = c0.z = z;
           } else {
-            z = zlk_mpzcell_alloc();
-            mpz_set(z, half[n - k]);
+            z = filled_cell([&](__mpz_struct* w) { mpz_set(w, half[n - k]); });
             if (odd) mpz_neg(z, z);
           }
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
@@ -1004,6 +1020,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         }
         *out = st.out.finish();
       } else {
+        c0.z = power0();
         int32_t ex[kMaxVars] = {0};
         walk(lin, n, 0, 0, c0, ex, next, emit, drop, st);
         drop(st, c0);
