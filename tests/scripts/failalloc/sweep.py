@@ -181,7 +181,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
             "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
-            "fpmp-poly-pow"}
+            "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log"}
 
 LEAKS = ["all"]
 
