@@ -263,7 +263,12 @@ inline void addconverted(U& c, const V& k) {
   } else {
     U t;
     polr_copyelem(t, k);
-    add(c, c, t);
+    try {
+      add(c, c, t);
+    } catch (...) {
+      clear(t);  // memory refused (error 436): the converted constant goes
+      throw;
+    }
     clear(t);
   }
 }

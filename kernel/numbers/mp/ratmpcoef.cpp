@@ -61,6 +61,12 @@ void div(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y) {
   t_qtmp q(*x);
   mpq_div(*r, q.q, *y);
 }
+// (the product in a temporary that a refusal, error 436, releases)
+void fminc(t_ratmpcell& r, const t_ratmpcell& x, const t_ratmpcell& y) {
+  t_qtmp p;
+  mpq_mul(p.q, *x, *y);
+  mpq_add(*r, *r, p.q);
+}
 void fminc(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y) {
   t_qtmp p(*y);
   mpq_mul(p.q, p.q, *x);

@@ -109,13 +109,7 @@ inline bool imagiszero(const t_ratmpcell&) { return true; }
 inline void add(t_ratmpcell& r, const t_ratmpcell& x, const t_ratmpcell& y) { mpq_add(*r, *x, *y); }
 inline void mul(t_ratmpcell& r, const t_ratmpcell& x, const t_ratmpcell& y) { mpq_mul(*r, *x, *y); }
 inline void div(t_ratmpcell& r, const t_ratmpcell& x, const t_ratmpcell& y) { mpq_div(*r, *x, *y); }
-inline void fminc(t_ratmpcell& r, const t_ratmpcell& x, const t_ratmpcell& y) {
-  mpq_t p;
-  mpq_init(p);
-  mpq_mul(p, *x, *y);
-  mpq_add(*r, *r, p);
-  mpq_clear(p);
-}
+void fminc(t_ratmpcell& r, const t_ratmpcell& x, const t_ratmpcell& y);
 // Mixed with an integer: the integer as a fraction over 1.
 void add(t_ratmpcell& r, const t_ratmpcell& x, const t_intmpcell& y);
 void add(t_ratmpcell& r, const t_intmpcell& x, const t_ratmpcell& y);

@@ -57,24 +57,32 @@ coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par) {
   if (zlk_iszero(c)) return P;
   polplein& p = coef2polp(P);
   const int dmin = p.degreemin, dmax = p.degreemax;
-  if (dmin <= 0 && dmax >= 0) {
-    addinto(ctx, p.getcoef(0), &c, 0, par);
-    // an end cell that cancels leaves a zero end
-    return (dmin == 0 || dmax == 0) ? supzero(P) : P;
-  }
-  // widen to degree 0; the new cells between are zero
-  if (!polplein_spanfits(std::min(dmin, 0), std::max(dmax, 0))) {
+  // both are the sum's: memory refused (error 436) releases them (a cell's
+  // sum refused has released the cell and c, and left both zero)
+  try {
+    if (dmin <= 0 && dmax >= 0) {
+      addinto(ctx, p.getcoef(0), &c, 0, par);
+      // an end cell that cancels leaves a zero end
+      return (dmin == 0 || dmax == 0) ? supzero(P) : P;
+    }
+    // widen to degree 0; the new cells between are zero
+    if (!polplein_spanfits(std::min(dmin, 0), std::max(dmax, 0))) {
+      annulcoef(&c);
+      return P;
+    }
+    polplein_resize(p, 0, 0);
+  } catch (...) {
     annulcoef(&c);
-    return P;
+    annulcoef(&P);
+    throw;
   }
-  polplein_resize(p, 0, 0);
   *p.getcoef(0) = c;
   return P;
 }
 
 coef Paddpolpcons(t_cctx* ctx, coef* P, int kp, coef* c, int kc, int par) {
-  coef p = takecoef(P, kp);
-  coef k = takecoef(c, kc);
+  coef p = takecoef_or_drop(P, kp, c, kc);
+  coef k = takecoef_or_drop(c, kc, &p, 0);
   return Paddpolpcoef(ctx, p, k, par);
 }
 
@@ -117,7 +125,7 @@ static coef polp_add_polp_same(t_cctx* ctx, coef* a, int ka, coef* b, int kb, in
 coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
   const int o = polplein_cmpvar(ctx, coef2polp(*a).var, coef2polp(*b).var);
   if (o == 0) return polp_add_polp_same(ctx, a, ka, b, kb, par);
-  coef x = takecoef(a, ka), y = takecoef(b, kb);
+  coef x = takecoef_or_drop(a, ka, b, kb), y = takecoef_or_drop(b, kb, &x, 0);
   return o < 0 ? Paddpolpcoef(ctx, x, y, par) : Paddpolpcoef(ctx, y, x, par);
 }
 

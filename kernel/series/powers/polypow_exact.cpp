@@ -30,6 +30,7 @@
 #include <optional>
 #include <utility>
 #include <vector>
+#include "coef/coefnum_pairarith.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "numbers/machine/machine.h"
@@ -699,13 +700,61 @@ bool linear(const std::vector<t_leaf>& leaves, const std::vector<t_mpz>& ints, c
   return constant;
 }
 
+// A number of the walk in GMP integers: its cell and, for a scaled power, its
+// exponents of the scaling's primes.
+struct t_walknum {
+  const __mpz_struct* z;
+  uint32_t val[t_scaling::kMaxPrimes];
+};
+
+// The numbers a walking thread made and has not yet handed to the result or
+// dropped (two a level at most): they go when memory is refused (error 436)
+// and the walk unwinds past the state that holds them. Machine words need
+// none.
+class t_inflight {
+ public:
+  t_inflight() = default;
+  t_inflight(t_inflight&& o) noexcept : m_n(o.m_n) {
+    std::copy(o.m_z, o.m_z + o.m_n, m_z);
+    o.m_n = 0;
+  }
+  t_inflight(const t_inflight&) = delete;
+  t_inflight& operator=(const t_inflight&) = delete;
+  ~t_inflight() {
+    for (int i = 0; i < m_n; ++i) release(m_z[i]);
+  }
+  void hold(int64_t) {}
+  void hold(const t_walknum& v) { m_z[m_n++] = v.z; }
+  void let(int64_t) {}
+  void let(const t_walknum& v) {
+    for (int i = m_n; i-- > 0;)
+      if (m_z[i] == v.z) {
+        m_z[i] = m_z[--m_n];
+        return;
+      }
+  }
+  // a number held by no thread
+  static void release(int64_t) {}
+  static void release(const t_walknum& v) { release(v.z); }
+  static void release(const __mpz_struct* z) {
+    if (!z) return;
+    t_intmpcell p = reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(z));
+    clear(p);
+  }
+
+ private:
+  const __mpz_struct* m_z[2 * kMaxVars + 2];
+  int m_n = 0;
+};
+
 // The walk over the counts of level l and below, from v at the counts so far
 // (sum s, the later ones zero), in the result's order: emit(st, ex, v, mine)
 // for each term (exponents by level; mine: v was made for this term alone,
 // and emit may take it); next(v, l, k, j) the number v k b_l / (j c_0), k the
 // power less the counts so far and j the new count of level l; drop(st, v)
 // for the other numbers made here once the walk is past them. st is what the
-// walking thread works in.
+// walking thread works in; st.held holds each number it makes until emit or
+// drop takes it.
 template <class N, class NEXT, class EMIT, class DROP, class ST>
 void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, NEXT& next, EMIT& emit, DROP& drop,
           ST& st) {
@@ -715,12 +764,46 @@ void walk(const t_linear& lin, unsigned n, int l, uint64_t s, N v, int32_t* ex, 
     const bool last = s + t == n;
     if (!inner) walk(lin, n, l + 1, s + t, v, ex, next, emit, drop, st);
     N w = last ? v : next(v, l, n - s - t, t + 1);
+    if (!last) st.held.hold(w);
     if (inner) emit(st, ex, v, t > 0);
     else if (t) drop(st, v);
     if (last) break;
     v = w;
   }
   ex[l] = 0;
+}
+
+// A new integer cell of the value fill writes in it; the cell goes when its
+// limbs are refused (error 436). Out of line, so that the handler stays off
+// the walks' loops.
+template <class F>
+[[gnu::noinline]] __mpz_struct* filled_cell(F&& fill) {
+  __mpz_struct* w = zlk_mpzcell_alloc();
+  try {
+    fill(w);
+  } catch (...) {
+    t_intmpcell p = reinterpret_cast<t_intmpcell>(w);
+    clear(p);
+    throw;
+  }
+  return w;
+}
+
+// The coefficient reduce() makes of the cell z, which it reads or takes; the
+// cell goes when memory is refused (error 436) meanwhile, given back the limb
+// count of the limbs it holds. Out of line, as filled_cell.
+template <class F>
+[[gnu::noinline]] coef reduced_cell(__mpz_struct* z, F&& reduce) {
+  coefnum_detail::t_unwound<__mpz_struct (*)[1]> held;
+  __mpz_struct(*a)[1] = reinterpret_cast<__mpz_struct(*)[1]>(z);
+  held.note(a);
+  try {
+    return reduce();
+  } catch (...) {
+    held.restore();
+    t_inflight::release(z);
+    throw;
+  }
 }
 
 // Word products a term of the walk costs per word of its number (a cell, a
@@ -739,7 +822,21 @@ constexpr uint64_t kWalkTermProducts = 16;
 template <class N, class NEXT, class EMIT, class DROP, class MAKE>
 coef walk_rows(t_cctx* ctx, t_variable* main, const t_linear& lin, unsigned n, N c0, bool par, uint64_t words,
                NEXT& next, EMIT& emit, DROP& drop, MAKE& make) {
-  std::vector<N> first(n + 1);
+  std::vector<N> first;
+  try {
+    first.assign(n + 1, N{});
+  } catch (...) {
+    t_inflight::release(c0);  // (memory refused, error 436)
+    throw;
+  }
+  // the rows' first numbers that no row took go with the walk, also when
+  // memory is refused
+  struct t_untaken {
+    std::vector<N>& v;
+    ~t_untaken() {
+      for (const N& x : v) t_inflight::release(x);
+    }
+  } untaken{first};
   first[0] = c0;
   for (unsigned t = 0; t < n; ++t) first[t + 1] = next(first[t], 0, n - t, t + 1);
   std::vector<coef> row(n + 1, coef_zero());
@@ -749,8 +846,11 @@ coef walk_rows(t_cctx* ctx, t_variable* main, const t_linear& lin, unsigned n, N
     int32_t ex[kMaxVars] = {0};
     for (int t = t0; t < t1; ++t) {
       ex[0] = (int32_t)((uint64_t)t * (uint64_t)lin.deg[0]);
-      walk(lin, n, 1, (uint64_t)t, first[t], ex, next, emit, drop, st);
-      drop(st, first[t]);
+      const N v = first[t];
+      first[t] = N{};
+      st.held.hold(v);
+      walk(lin, n, 1, (uint64_t)t, v, ex, next, emit, drop, st);
+      drop(st, v);
       row[t] = st.out.finish();
     }
   };
@@ -881,15 +981,17 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
       std::unique_ptr<t_termwork> mine;  // a worker's, beside the caller's
       t_termwork* w;
       t_termbuilder<coef> out;
+      t_inflight held;
     };
     auto make = [&](bool alone) {
       std::unique_ptr<t_termwork> mine(alone ? nullptr : new t_termwork(own));
       t_termwork* w = alone ? &own : mine.get();
-      return t_rowstate{std::move(mine), w, t_termbuilder<coef>(ordered, levels, nv, false)};
+      return t_rowstate{std::move(mine), w, t_termbuilder<coef>(ordered, levels, nv, false), t_inflight()};
     };
     struct t_onestate {
       t_termwork* w;
       t_inorder out;
+      t_inflight held;
     };
     if (scaled) {
       int64_t most[kMaxVars];
@@ -928,10 +1030,7 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
       // one term (not those in their own limb, which the cell keeps); a
       // scaled power's numbers carry their exponents of the scaling's primes,
       // known from the words that made them
-      struct t_num {
-        const __mpz_struct* z;
-        uint32_t val[t_scaling::kMaxPrimes];
-      };
+      typedef t_walknum t_num;
       const size_t np = scaled ? scaling.primes() : 0;
       uint32_t va[t_scaling::kMaxPrimes] = {}, vb[kMaxVars][t_scaling::kMaxPrimes] = {};
       for (size_t i = 0; i < np; ++i) {
@@ -939,9 +1038,10 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         for (int l = 0; l < lin.nv; ++l) vb[l][i] = scaling.valuation(i, lin.b[l]);
       }
       auto next = [&](const t_num& v, int l, uint64_t k, uint64_t j) {
-        __mpz_struct* w = zlk_mpzcell_alloc();
-        mpz_mul_ui(w, v.z, k * lin.b[l]);
-        mpz_divexact_ui(w, w, j * lin.a);
+        __mpz_struct* w = filled_cell([&](__mpz_struct* w) {
+          mpz_mul_ui(w, v.z, k * lin.b[l]);
+          mpz_divexact_ui(w, w, j * lin.a);
+        });
         if (lin.flip[l]) mpz_neg(w, w);
         t_num r{};
         r.z = w;
@@ -949,8 +1049,9 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
           r.val[i] = v.val[i] + scaling.valuation(i, k) + vb[l][i] - scaling.valuation(i, j) - va[i];
         return r;
       };
-      auto drop = [&](auto&, const t_num& v) {
+      auto drop = [&](auto& st, const t_num& v) {
         if (!fractions) return;
+        st.held.let(v);
         t_intmpcell p = reinterpret_cast<t_intmpcell>(const_cast<__mpz_struct*>(v.z));
         clear(p);
       };
@@ -963,27 +1064,30 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         if (!fractions) {
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
           s = move2coef(p);
+          st.held.let(v);
           return;
         }
         if (!mine || zlk_mpz_ownlimb(z)) {
           mpz_set(st.w->tmp.v, z);
           s = reduce(*st.w, st.w->tmp.v, e, v);
         } else {
-          s = reduce(*st.w, z, e, v);
+          // reduced in place: a refusal meanwhile frees it there
+          st.held.let(v);
+          s = reduced_cell(z, [&] { return reduce(*st.w, z, e, v); });
         }
         if (mine) drop(st, v);
       };
       t_num c0{};
-      __mpz_struct* z0 = zlk_mpzcell_alloc();
-      mpz_pow_ui(z0, f0, n);
-      c0.z = z0;
       for (size_t i = 0; i < np; ++i) c0.val[i] = n * scaling.valuation(i, lin.a);
+      auto power0 = [&] { return filled_cell([&](__mpz_struct* w) { mpz_pow_ui(w, f0, n); }); };
       t_onestate st{&own, t_inorder(vars, L)};
       if (nv >= 2) {
+        c0.z = power0();
         *out = walk_rows(ctx, vars.v[0], lin, n, c0, par, topwords, next, emit, drop, make);
       } else if (!fractions && lin.b[0] == lin.a) {
         // (a + b x^d)^n with |b| = |a|: the second half mirrors the first,
-        // c_(n-k) = c_k (b/a)^(n-2k), each a copy
+        // c_(n-k) = c_k (b/a)^(n-2k), each a copy; each number is made once
+        // its term's node is, so that a refusal leaves it nowhere else
         std::vector<const __mpz_struct*> half(n / 2 + 1);
         const bool odd = lin.flip[0] && n % 2;
         int32_t ex[kMaxVars] = {0};
@@ -992,11 +1096,10 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
           coef& s = st.out.slot(ex);
           __mpz_struct* z;
           if (k <= n / 2) {
-            z = k ? const_cast<__mpz_struct*>(next(c0, 0, n - k + 1, k).z) : z0;
+            z = k ? const_cast<__mpz_struct*>(next(c0, 0, n - k + 1, k).z) : power0();
             half[k] = c0.z = z;
           } else {
-            z = zlk_mpzcell_alloc();
-            mpz_set(z, half[n - k]);
+            z = filled_cell([&](__mpz_struct* w) { mpz_set(w, half[n - k]); });
             if (odd) mpz_neg(z, z);
           }
           t_intmpcell p = reinterpret_cast<t_intmpcell>(z);
@@ -1004,6 +1107,8 @@ bool zlk_polypow_exact(t_cctx* ctx, coef* out, const coef& x, unsigned n, bool p
         }
         *out = st.out.finish();
       } else {
+        c0.z = power0();
+        st.held.hold(c0);
         int32_t ex[kMaxVars] = {0};
         walk(lin, n, 0, 0, c0, ex, next, emit, drop, st);
         drop(st, c0);

@@ -50,9 +50,11 @@ void polplein_allocate(coef* c, int dmin, int dmax, t_variable* v) {
 }
 
 coef polplein_monomial(t_variable* v, int d) {
+  // the 1 first: a refused copy (error 436) leaves no cells behind
+  t_coef_owned one(copycoef(coef_cctx_get1(t_cctx::getLocalCctx())));
   coef r;
   polplein_allocate(&r, d, d, v);
-  *coef2polp(r).getcoef(d) = copycoef(coef_cctx_get1(t_cctx::getLocalCctx()));
+  *coef2polp(r).getcoef(d) = one.take();
   return r;
 }
 

@@ -66,6 +66,11 @@ ROWS = [
     ("dbl-trunc-sqrt", "_modenum = NUMDBL$\nT = ({x, 12})$\nusetronc(T)$", "r = sqrt(4 + x)$"),
     ("ratmp-sin", "_modenum = NUMRATMP$", "r = sin(x + 2*y)^3$"),
     ("polyv-pow", "_modenum = NUMRATMP$\n_mode = POLYV$", "r = (1 + x)^40$"),
+    # the power's walks of one term a variable: in one variable, by rows, and
+    # over a denominator's primes
+    ("polyv-pow-walk", "_modenum = NUMRATMP$\n_mode = POLYV$", "r = (1 + 2*x)^40$"),
+    ("poly-pow-walk", "_modenum = NUMRATMP$", "r = (1 + 3*x + 2*y)^30$"),
+    ("polyv-pow-scaled", "_modenum = NUMRATMP$\n_mode = POLYV$", "r = (1 + x/3)^40$"),
     ("polyv-mul", "_modenum = NUMDBL$\n_mode = POLYV$\na = (1 + x + y)^5$", "r = a*a$"),
     ("polpv-pow", "_modenum = NUMRATMP$\n_mode = POLPV$", "r = (2 + x)^30*(1 + y)$"),
     ("polpv-mul", "_modenum = NUMDBL$\n_mode = POLPV$\na = (1 + x + y)^5$", "r = a*a$"),
@@ -181,7 +186,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
             "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
-            "fpmp-poly-pow"}
+            "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
+            "polyv-pow-walk", "poly-pow-walk"}
 
 LEAKS = ["all"]
 
