@@ -329,29 +329,31 @@ bool spreaddbl(LD& dest, const X* const* po, const int* dd, int m, const Y* cons
   }
 }
 
-// The values and degrees of two lists of doubles, each read in one walk that
-// also gives the counts and last degrees the entries check: the product of
-// long lists takes them from the arrays. The arrays are the thread's, kept
+// The values (doubles) or the addresses of the numbers (GMP integers and
+// fractions, E a pointer) and the degrees of two lists, each read in one walk
+// that also gives the counts and last degrees the entries check: the product
+// of long lists takes them from the arrays. The arrays are the thread's, kept
 // between products up to a bounded length, or the object's own when the
 // thread's are in use.
-struct t_dblread {
+template <class E>
+struct t_listread {
   struct t_side {
-    std::vector<double> v;
+    std::vector<E> v;
     std::vector<int> d;
     int n = 0;
     int last() const { return d[(size_t)n - 1]; }
   };
-  t_dblread() : mine_(!busy()) {
+  t_listread() : mine_(!busy()) {
     if (mine_) busy() = true;
   }
-  ~t_dblread() {
+  ~t_listread() {
     if (!mine_) return;
     for (int i = 0; i < 2; ++i)
       if (kept()[i].v.capacity() > (size_t(1) << 18)) kept()[i] = t_side();
     busy() = false;
   }
-  t_dblread(const t_dblread&) = delete;
-  t_dblread& operator=(const t_dblread&) = delete;
+  t_listread(const t_listread&) = delete;
+  t_listread& operator=(const t_listread&) = delete;
   t_side& x() { return mine_ ? kept()[0] : own_[0]; }
   t_side& y() { return mine_ ? kept()[1] : own_[1]; }
   // both lists; false when either has no term
@@ -369,7 +371,8 @@ struct t_dblread {
     t.n = 0;
     for (auto n = p.getrootterm(); n; n = n->next, ++t.n) {
       if ((size_t)t.n == t.v.size()) grow(t, n);
-      t.v[(size_t)t.n] = n->c;
+      if constexpr (std::is_pointer_v<E>) t.v[(size_t)t.n] = &n->c;
+      else t.v[(size_t)t.n] = n->c;
       t.d[(size_t)t.n] = n->deg;
     }
     return t.n > 0;
@@ -379,10 +382,10 @@ struct t_dblread {
     size_t want = (size_t)t.n;
     for (const N* n = from; n; n = n->next) ++want;
     want = std::max<size_t>(64, want);
-    std::vector<double> v;
+    std::vector<E> v;
     std::vector<int> d;
     v.reserve(want), d.reserve(want);
-    zlk_advise_populate(v.data(), want * sizeof(double));
+    zlk_advise_populate(v.data(), want * sizeof(E));
     zlk_advise_populate(d.data(), want * sizeof(int));
     v.assign(t.v.begin(), t.v.begin() + t.n), d.assign(t.d.begin(), t.d.begin() + t.n);
     v.resize(want), d.resize(want);
@@ -399,17 +402,19 @@ struct t_dblread {
   const bool mine_;
   t_side own_[2];
 };
+using t_dblread = t_listread<double>;
 
 // The list walk: x's terms outer, y's inner. TR cuts at order. nx and ny,
-// when known, are the operands' term counts; lists of doubles already read
-// come in read.
-template <bool TR, class LD, class LX, class LY>
-void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0, t_dblread* read = nullptr) {
+// when known, are the operands' term counts; lists already read (doubles,
+// or GMP numbers of one kind) come in read.
+template <bool TR, class LD, class LX, class LY, class RD = t_dblread>
+void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0, RD* read = nullptr) {
   using ND = typename LD::node_t;
   using CD = typename LD::elem_t;
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;
   if constexpr (alldbl<CD, CX, CY>) {
+    static_assert(std::is_same_v<RD, t_dblread>);
     std::optional<t_dblread> own;
     const bool fresh = !read;
     if (fresh) read = &own.emplace();
@@ -419,16 +424,18 @@ void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0
       return;
   }
   if constexpr (packs<CD, CX, CY>) {
-    std::vector<const typename LX::elem_t*> px;
-    std::vector<const typename LY::elem_t*> py;
-    std::vector<int> dx, dy;
-    px.reserve((size_t)nx), dx.reserve((size_t)nx), py.reserve((size_t)ny), dy.reserve((size_t)ny);
-    for (auto it = x.getiter(); it.end(); it.next()) px.push_back(it.getcoef()), dx.push_back(it.getdegree());
-    for (auto it = y.getiter(); it.end(); it.next()) py.push_back(it.getcoef()), dy.push_back(it.getdegree());
-    if (!px.empty() && !py.empty()) {
+    using RX = t_listread<const CX*>;
+    std::optional<RX> own;
+    RX* r = nullptr;
+    if constexpr (std::is_same_v<RD, RX>) r = read;
+    if (!r) {
+      r = &own.emplace();
+      r->read(x, y);
+    }
+    if (r->x().n && r->y().n) {
       const bool same = static_cast<const void*>(&x) == static_cast<const void*>(&y);
-      if (packed<TR>(dest, px.data(), dx.data(), (int)px.size(), same ? px.data() : py.data(), dy.data(),
-                     (int)py.size(), order))
+      if (packed<TR>(dest, r->x().v.data(), r->x().d.data(), r->x().n, same ? r->x().v.data() : r->y().v.data(),
+                     r->y().d.data(), r->y().n, order))
         return;
     }
   }
@@ -555,9 +562,8 @@ inline void record(ePolrsFmaccPath p, const void* first) {
 }
 
 // The dispatch behind both forms, after the degree check.
-template <bool TR, class LD, class LX, class LY>
-void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel,
-              t_dblread* read = nullptr) {
+template <bool TR, class LD, class LX, class LY, class RD = t_dblread>
+void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel, RD* read = nullptr) {
   (void)parallel;
   if (nx + ny > 2000) {
     record(ePolrsFmaccPath::naive, nullptr);
@@ -657,6 +663,14 @@ bool polr_fmaccnotr_polr_polr_same(t_polrs_base<PD, CD, ND, AD>& dest, const t_p
                                    const t_polrs_base<PY, CY, NY, AY>& y, int parallel) {
   if constexpr (polrs_fmacc_detail::alldbl<CD, CX, CY>) {
     polrs_fmacc_detail::t_dblread read;
+    if (!read.read(x, y)) return true;
+    if (!polr_degreesfit((int64_t)read.x().d[0] + read.y().d[0], (int64_t)read.x().last() + read.y().last()))
+      return false;
+    polrs_fmacc_detail::dispatch<false>(dest, x, read.x().n, y, read.y().n, 0, parallel, &read);
+    return true;
+  } else if constexpr (polrs_fmacc_detail::packs<CD, CX, CY>) {
+    // the walk that counts the long lists also gives the packed product its arrays
+    polrs_fmacc_detail::t_listread<const CX*> read;
     if (!read.read(x, y)) return true;
     if (!polr_degreesfit((int64_t)read.x().d[0] + read.y().d[0], (int64_t)read.x().last() + read.y().last()))
       return false;

@@ -173,6 +173,52 @@ TEST_F(PolrsNodes, FreeingAMovedOutNodeReleasesOnlyTheBlock) {
   polrs_lterm_free<znode>(nullptr);
 }
 
+// Whole lists freed: at lengths around the runs the release walks (256
+// nodes), of numbers of every storage (moved out, none taken, a few limbs,
+// limbs past the small blocks), the numbers moved out of nodes stay whole
+// and nothing else is left (under ASan, a leak or a second release shows).
+template <class T>
+void free_lists() {
+  typedef polrs_node_t<T> node;
+  for (int n : {1, 255, 256, 257, 600}) {
+    std::vector<int> degs;
+    for (int i = 0; i < n; ++i) degs.push_back(i);
+    node* head = chain<node>(degs);
+    std::vector<std::pair<int, long>> kept;
+    std::vector<node*> at;
+    for (node* t = head; t; t = t->next) at.push_back(t);
+    T out[4];
+    int nout = 0;
+    for (size_t i = 0; i < at.size(); ++i) {
+      T& c = at[i]->c;
+      if (i % 97 == 3 && nout < 4) {
+        move(out[nout++], c);
+        kept.push_back({(int)i, 10L * (long)i});
+      } else if (i % 5 == 1) {
+        clear(c);
+        polr_zero(c);
+      } else if (i % 7 == 2) {
+        if constexpr (std::is_same_v<T, __mpz_struct[1]>) mpz_mul_2exp(c, c, 1000);
+        else mpz_mul_2exp(mpq_numref(c), mpq_numref(c), 1000);
+      }
+    }
+    polrs_lterm_free<node>(head);
+    for (int k = 0; k < nout; ++k) {
+      T& c = out[k];
+      if constexpr (std::is_same_v<T, __mpq_struct[1]>) mpz_tdiv_q_2exp(mpq_numref(c), mpq_numref(c), 130);
+      else mpz_tdiv_q_2exp(c, c, 130);
+      if constexpr (std::is_same_v<T, __mpq_struct[1]>) EXPECT_EQ(mpz_get_si(mpq_numref(c)), kept[k].second) << n;
+      else EXPECT_EQ(mpz_get_si(c), kept[k].second) << n;
+      clear(c);
+    }
+    EXPECT_EQ(nout, std::min(4, (n + 93) / 97)) << n;
+  }
+}
+TEST_F(PolrsNodes, WholeListsOfNumbersOfEveryStorageFreed) {
+  free_lists<__mpz_struct[1]>();
+  free_lists<__mpq_struct[1]>();
+}
+
 // A node type too large for any heap, so that the C library refuses it.
 struct t_hugecoef {
   char b[size_t(1) << 60];

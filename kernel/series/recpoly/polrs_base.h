@@ -145,10 +145,49 @@ constexpr bool polrs_chainfree() {
   }
   return false;
 }
+// Nodes of the slabs whose numbers own storage: the numbers released a run
+// of nodes at a time, each run then going back as one chain while its nodes
+// are still in cache, the limbs of GMP numbers into chains of their own (a
+// long product's result, freed node by node, spent a fifth of its time in
+// the slabs' per-block frees).
+template <class T>
+constexpr bool polrs_runfree() {
+  if constexpr (std::is_same_v<typename T::allocator_t, polrs_fballoc_t<T>>) {
+    if constexpr (polrs_fballoc_t<T>::small && std::is_standard_layout_v<T>) return offsetof(T, next) == 0;
+  }
+  return false;
+}
 template <class T>
 inline void polrs_lterm_free(T* t) {
   if constexpr (polrs_chainfree<T>()) {
     zlk_smallblock_free_chain(t, sizeof(T));
+    return;
+  } else if constexpr (polrs_runfree<T>()) {
+    constexpr int kRun = 256;
+    t_gmpmem_chains chains;
+    auto release = [&](T* n) {
+      using C = std::remove_reference_t<decltype(n->c)>;
+      if constexpr (std::is_same_v<C, __mpz_struct[1]>) {
+        clear_limbs(n->c, chains);
+      } else if constexpr (std::is_same_v<C, __mpq_struct[1]>) {
+        clear_limbs(mpq_numref(n->c), chains);
+        clear_limbs(mpq_denref(n->c), chains);
+      } else {
+        polrs_coefclear(n->c);
+      }
+    };
+    while (t) {
+      T* last = t;
+      release(last);
+      for (int i = 1; i < kRun && last->next; ++i) {
+        last = last->next;
+        release(last);
+      }
+      T* rest = last->next;
+      last->next = nullptr;
+      zlk_smallblock_free_chain(t, sizeof(T));
+      t = rest;
+    }
     return;
   }
   while (t) {
