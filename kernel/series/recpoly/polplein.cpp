@@ -52,7 +52,12 @@ void polplein_allocate(coef* c, int dmin, int dmax, t_variable* v) {
 coef polplein_monomial(t_variable* v, int d) {
   coef r;
   polplein_allocate(&r, d, d, v);
-  *coef2polp(r).getcoef(d) = copycoef(coef_cctx_get1(t_cctx::getLocalCctx()));
+  try {
+    *coef2polp(r).getcoef(d) = copycoef(coef_cctx_get1(t_cctx::getLocalCctx()));
+  } catch (...) {
+    annulcoef(&r);  // memory refused (error 436)
+    throw;
+  }
   return r;
 }
 
