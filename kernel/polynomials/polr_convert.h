@@ -171,7 +171,14 @@ inline void polrsimm_pleintocreu(S& dest, const D& src) {
     if (zlk_iszero(*it.getcoef())) continue;
     bool found;
     typename S::node_t* before = last;
-    last = polrs_term_resize(dest.getprootterm(), it.getdegree(), last, found);
+    try {
+      last = polrs_term_resize(dest.getprootterm(), it.getdegree(), last, found);
+    } catch (...) {
+      // memory ran out for the node: the terms made before it go
+      dest.settotalterm(n);
+      clear(dest);
+      throw;
+    }
     try {
       polr_copyelem(last->c, *it.getcoef());
     } catch (...) {
