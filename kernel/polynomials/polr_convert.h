@@ -202,7 +202,12 @@ inline coef polr_slotresult(T& t) {
   const int mode = t_cctx::getLocalCctx()->getMode();
   if (mode == 5 || mode == 6) return move2coef(t);
   coef r = coef_zero();
-  polr_convert_to_coef(r, t);
+  try {
+    polr_convert_to_coef(r, t);
+  } catch (...) {
+    clear(t);  // taken over: it goes with the refusal (error 436)
+    throw;
+  }
   clear(t);
   return r;
 }
