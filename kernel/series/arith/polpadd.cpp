@@ -61,17 +61,30 @@ coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par) {
   if (zlk_iszero(c)) return P;
   polplein& p = coef2polp(P);
   const int dmin = p.degreemin, dmax = p.degreemax;
-  if (dmin <= 0 && dmax >= 0) {
-    addinto(ctx, p.getcoef(0), &c, 0, par);
-    // an end cell that cancels leaves a zero end
-    return (dmin == 0 || dmax == 0) ? supzero(P) : P;
+  // memory refused (error 436): P goes whole (a cell handed to a sum is left
+  // zero), c with it unless the sum took it
+  try {
+    if (dmin <= 0 && dmax >= 0) {
+      addinto(ctx, p.getcoef(0), &c, 0, par);
+      // an end cell that cancels leaves a zero end
+      return (dmin == 0 || dmax == 0) ? supzero(P) : P;
+    }
+  } catch (...) {
+    annulcoef(&P);
+    throw;
   }
   // widen to degree 0; the new cells between are zero
   if (!polplein_spanfits(std::min(dmin, 0), std::max(dmax, 0))) {
     annulcoef(&c);
     return P;
   }
-  polplein_resize(p, 0, 0);
+  try {
+    polplein_resize(p, 0, 0);
+  } catch (...) {
+    annulcoef(&P);
+    annulcoef(&c);
+    throw;
+  }
   *p.getcoef(0) = c;
   return P;
 }
