@@ -189,9 +189,10 @@ coef reduced(const coef& c, const t_mod& mod) {
 // r -= q * b (q and b read).
 void subproduct(t_cctx* ctx, coef* r, const coef& q, const coef& b) {
   coef x = q, y = b;
+  // -1 first: the context makes it at its first use, when nothing is held yet
+  coef m = coef_cctx_getneg1(ctx);
   coef p = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, 1, &y, 1, 0);
   if (zlk_iszero(p)) return;
-  coef m = coef_cctx_getneg1(ctx);
   p = coef_rec(p).mulnotr[coef_col(m)](ctx, &p, 0, &m, 1, 0);
   // handed on: a refused sum (error 436) leaves r zero, not a value it freed
   coef old = handcoef(r, 1);
