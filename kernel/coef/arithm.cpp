@@ -134,7 +134,13 @@ void zlk_fscalbacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, t_variabl
     return;
   }
   const int k = mode_getcoefflag(ctx);
-  coef m = g_zlk_coef_vtable[k].crecoef((char)k, const_cast<t_variable*>(x), n);
+  coef m;
+  try {
+    m = g_zlk_coef_vtable[k].crecoef((char)k, const_cast<t_variable*>(x), n);
+  } catch (...) {
+    dropcoef(&a, keep_a);  // memory refused (error 436): a, handed, goes
+    throw;
+  }
   if (ctx->isHomogeneousVariable(x)) {
     int keep = 0;
     mode_convert(ctx, &m, 0, 0, &keep);

@@ -127,21 +127,23 @@ bool saveser(t_cctx* ctx, t_serie* s, const char* path, const char* name, const 
   // version 7 only when exponentials are to be kept: other files stay readable
   // by the readers of version 6
   const bool angles = !angle_records(*s->getdescripteur()).empty();
-  FILE* f = saveopen(path, 1, name, comment, angles ? ":007" : ":006");
+  t_newfile file(saveopen(path, 1, name, comment, angles ? ":007" : ":006"));
+  FILE* f = file.get();
   if (!f) return false;
   int32_t nvar = 0, degmax = 0;
   if (zlk_serie_gethomogsetting().get) zlk_serie_gethomogsetting().get(&nvar, &degmax);
   bool ok = descript_save(*s->getdescripteur(), f, nvar, degmax, angles) && savecell(s->getcoef(), f) &&
             savecoef(s->getcoef(), f);
-  ok = zlk_newfile_commit(f, ok);
+  ok = file.commit(ok);
   if (!ok) zlk_runerror(338, path);
   return ok;
 }
 
 bool saveconst(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopen(path, 3, name, comment);
+  t_newfile file(saveopen(path, 3, name, comment));
+  FILE* f = file.get();
   if (!f) return false;
-  const bool ok = zlk_newfile_commit(f, savecell(c->getcoef(), f) && savecoef(c->getcoef(), f));
+  const bool ok = file.commit(savecell(c->getcoef(), f) && savecoef(c->getcoef(), f));
   if (!ok) zlk_runerror(340, c->getName() ? c->getName() : "");
   return ok;
 }

@@ -15,24 +15,26 @@
 namespace {
 
 bool savestring(t_cctx* ctx, const t_chaine* s, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopen(path, (signed char)t_chaine::getregisteredflag(), name, comment);
+  t_newfile file(saveopen(path, (signed char)t_chaine::getregisteredflag(), name, comment));
+  FILE* f = file.get();
   if (!f) return false;
   const char* text = s->getBuffer();
   const unsigned char has = text ? 1 : 0;
   bool ok = fwrite(&has, 1, 1, f) == 1 && (!text || strsave(text, f));
-  ok = zlk_newfile_commit(f, ok);
+  ok = file.commit(ok);
   if (!ok) zlk_runerror(ctx, 338, path);
   return ok;
 }
 
 bool savestringF(t_cctx* ctx, const t_chaine* s, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopenF(path, s->Vgettypename(), name, comment);
+  t_newfile file(saveopenF(path, s->Vgettypename(), name, comment));
+  FILE* f = file.get();
   if (!f) return false;
   const char* text = s->getBuffer();
   const size_t n = text ? strlen(text) : 0;
   bool ok = text ? fprintf(f, "%zu\n", n) > 0 && fwrite(text, 1, n, f) == n && fputc('\n', f) != EOF
                  : fputs("-1\n", f) >= 0;
-  ok = zlk_newfile_commit(f, ok);
+  ok = file.commit(ok);
   if (!ok) zlk_runerror(ctx, 338, path);
   return ok;
 }

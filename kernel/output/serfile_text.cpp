@@ -179,18 +179,20 @@ bool saveconstF_body(const t_constante* c, FILE* f) {
 bool saveserF(t_cctx* ctx, t_serie* s, const char* path, const char* name, const char* comment) {
   if (!s->isordonner(ctx)) s->ordonner(ctx);
   // version 4 only when exponentials are to be kept (their lines)
-  FILE* f = saveopenF(path, s->Vgettypename(), name, comment,
-                      angle_records(*s->getdescripteur()).empty() ? ":003" : ":004");
+  t_newfile file(saveopenF(path, s->Vgettypename(), name, comment,
+                           angle_records(*s->getdescripteur()).empty() ? ":003" : ":004"));
+  FILE* f = file.get();
   if (!f) return false;
-  const bool ok = zlk_newfile_commit(f, saveserF_body(ctx, s, f));
+  const bool ok = file.commit(saveserF_body(ctx, s, f));
   if (!ok) zlk_runerror(338, path);
   return ok;
 }
 
 bool saveconstF(t_cctx*, const t_constante* c, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopenF(path, c->Vgettypename(), name, comment);
+  t_newfile file(saveopenF(path, c->Vgettypename(), name, comment));
+  FILE* f = file.get();
   if (!f) return false;
-  const bool ok = zlk_newfile_commit(f, saveconstF_body(c, f));
+  const bool ok = file.commit(saveconstF_body(c, f));
   if (!ok) zlk_runerror(338, path);
   return ok;
 }

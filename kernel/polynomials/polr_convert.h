@@ -171,7 +171,14 @@ inline void polrsimm_pleintocreu(S& dest, const D& src) {
     if (zlk_iszero(*it.getcoef())) continue;
     bool found;
     typename S::node_t* before = last;
-    last = polrs_term_resize(dest.getprootterm(), it.getdegree(), last, found);
+    try {
+      last = polrs_term_resize(dest.getprootterm(), it.getdegree(), last, found);
+    } catch (...) {
+      // memory ran out for the node: the terms made before it go
+      dest.settotalterm(n);
+      clear(dest);
+      throw;
+    }
     try {
       polr_copyelem(last->c, *it.getcoef());
     } catch (...) {
@@ -195,7 +202,12 @@ inline coef polr_slotresult(T& t) {
   const int mode = t_cctx::getLocalCctx()->getMode();
   if (mode == 5 || mode == 6) return move2coef(t);
   coef r = coef_zero();
-  polr_convert_to_coef(r, t);
+  try {
+    polr_convert_to_coef(r, t);
+  } catch (...) {
+    clear(t);  // taken over: it goes with the refusal (error 436)
+    throw;
+  }
   clear(t);
   return r;
 }

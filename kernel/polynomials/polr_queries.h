@@ -63,7 +63,12 @@ inline coef polr_ord_coef(coef* c) {
   }
   coef r = move2coef(p);
   int keep = 0;
-  coef_rec(r).modeconvert(&r, keep, t_cctx::getLocalCctx()->getMode());
+  try {
+    coef_rec(r).modeconvert(&r, keep, t_cctx::getLocalCctx()->getMode());
+  } catch (...) {
+    annulcoef(&r);  // the other form refused its memory (error 436): r is whole
+    throw;
+  }
   return r;
 }
 template <class P>

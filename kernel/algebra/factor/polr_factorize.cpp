@@ -69,21 +69,29 @@ void polrdimm_factorize(t_cctx* ctx, const coef* c, t_idcommon*& factors, t_idco
   {
     t_switchcctx2POLPV s(ctx);
     t_cctx* local = s.getcctx();
-    coef x = copycoef(*c);
+    // the forms of c, released however the factorization ends, memory
+    // refused too (error 436)
+    t_coef_owned x(copycoef(*c));
     // a sparse series polynomial becomes a dense one
     int keep = 0;
-    mode_convert(local, &x, 0, 0, &keep);
-    coef y = coef_zero();
-    if (x.flag == BH_POLP) polr_convert_from_coef(local, y, coef2type<polplein>(x));
-    else y = copycoef(x);
-    coef_rec(y).factorize(local, &y, factors, multiplicities);
-    annulcoef(&x);
-    annulcoef(&y);
+    mode_convert(local, &x.get(), 0, 0, &keep);
+    t_coef_owned y(coef_zero());
+    if (x.get().flag == BH_POLP) polr_convert_from_coef(local, y.get(), coef2type<polplein>(x.get()));
+    else y.reset(copycoef(x.get()));
+    coef_rec(y.get()).factorize(local, &y.get(), factors, multiplicities);
   }
-  if (factors) factors = factors->Vupdatevalue(ctx, true);
-  // multiplicities are counts: modulo p they stay integers (a residue would
-  // read the multiplicity p as 0)
-  if (multiplicities && ctx->getModenum() != NUMINTMOD) multiplicities = multiplicities->Vupdatevalue(ctx, true);
+  try {
+    if (factors) factors = factors->Vupdatevalue(ctx, true);
+    // multiplicities are counts: modulo p they stay integers (a residue would
+    // read the multiplicity p as 0)
+    if (multiplicities && ctx->getModenum() != NUMINTMOD) multiplicities = multiplicities->Vupdatevalue(ctx, true);
+  } catch (...) {
+    // memory refused (error 436): no factorization is handed out
+    if (factors) factors->Vdelete();
+    if (multiplicities) multiplicities->Vdelete();
+    factors = multiplicities = nullptr;
+    throw;
+  }
 }
 
 void polr_factorize_register() {

@@ -17,6 +17,7 @@
 #include <iterator>
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefvalue.h"
+#include "numbers/mp/mp.h"
 #include "numeric/arrays/arrays.h"
 #include "polynomials/polr_bridge.h"
 #include "parallel/zlk_parallel.h"
@@ -910,31 +911,37 @@ void t_upoldintmp::factorize(t_idcommon*& factors, t_idcommon*& multiplicities, 
   if (out.size() > 1)
     std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return factor_before(a.first, b.first); });
   // the content over den, in lowest terms
-  mpq_t q;
-  mpq_init(q);
-  mpz_set(mpq_numref(q), c.get_value());
-  if (den) mpz_set(mpq_denref(q), den);
-  mpq_canonicalize(q);
+  t_qtmp q;
+  mpz_set(mpq_numref(q.q), c.get_value());
+  if (den) mpz_set(mpq_denref(q.q), den);
+  mpq_canonicalize(q.q);
   // a constant is its own content
-  const bool content = mpq_cmp_ui(q, 1, 1) != 0 || out.empty();
+  const bool content = mpq_cmp_ui(q.q, 1, 1) != 0 || out.empty();
   const int32_t m = (int32_t)out.size() + (content ? 1 : 0);
-  t_tableau* fa = creeinit_tab(m);
-  t_tableau* mu = fa ? creeinit_tab(m) : nullptr;
-  if (!fa || !mu) {
-    if (fa) delete_tab(fa);
-    mpq_clear(q);
-    return;
-  }
+  // the two arrays, released when memory is refused while they fill (error 436)
+  struct t_arrays {
+    t_tableau* fa = nullptr;
+    t_tableau* mu = nullptr;
+    ~t_arrays() {
+      if (fa) delete_tab(fa);
+      if (mu) delete_tab(mu);
+    }
+  } arrays;
+  t_tableau*& fa = arrays.fa;
+  t_tableau*& mu = arrays.mu;
+  fa = creeinit_tab(m);
+  mu = fa ? creeinit_tab(m) : nullptr;
+  if (!fa || !mu) return;
   for (size_t k = 0; k < out.size(); ++k) {
     init_elt_tab_idc(fa, factor_value(out[k].first, v), (int32_t)k);
     init_elt_tab_idc(mu, new t_constante(nullptr, out[k].second), (int32_t)k);
   }
   if (content) {
-    const coef cc = mpz_cmp_ui(mpq_denref(q), 1) == 0 ? copy2coef(mpq_numref(q)) : copy2coef(q);
+    const coef cc = mpz_cmp_ui(mpq_denref(q.q), 1) == 0 ? copy2coef(mpq_numref(q.q)) : copy2coef(q.q);
     init_elt_tab_idc(fa, new t_constante(nullptr, cc), m - 1);
     init_elt_tab_idc(mu, new t_constante(nullptr, 1), m - 1);
   }
-  mpq_clear(q);
   factors = fa;
   multiplicities = mu;
+  fa = mu = nullptr;
 }

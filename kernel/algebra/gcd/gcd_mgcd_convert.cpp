@@ -91,10 +91,15 @@ coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tab
   t_variable* v = static_cast<t_variable*>(const_cast<t_idcommon*>(variable_at(vars, k)));
   polplein_allocate(&c, x.degmin, x.degmax, v);
   polplein& p = coef2polp(c);
-  for (int d = x.degmin; d <= x.degmax; ++d) {
-    const uint64_t o = x.get_offset_degree(d);
-    *p.getcoef(d) = k + 1 == P.nvar ? t_mfdresidue::copy2coef(P.get_coeff(o))
-                                    : mfdpolymodp_convert_to_polrcoef(P, vars, k + 1, o);
+  try {
+    for (int d = x.degmin; d <= x.degmax; ++d) {
+      const uint64_t o = x.get_offset_degree(d);
+      *p.getcoef(d) = k + 1 == P.nvar ? t_mfdresidue::copy2coef(P.get_coeff(o))
+                                      : mfdpolymodp_convert_to_polrcoef(P, vars, k + 1, o);
+    }
+  } catch (...) {
+    annulcoef(&c);  // memory refused (error 436): the cells made so far go
+    throw;
   }
   // The cells are in normal form already; zero cells at the ends (left by an
   // operation that does not trim) go, as the dense kind never holds them.
@@ -108,8 +113,13 @@ coef mfdpolymodp_convert_to_polrcoef(const simodp::t_mfdpolymodp& P, const t_tab
 
 t_tabvar* gcd_mgcd_tabvar(const std::vector<t_variable*>& V) {
   auto* t = static_cast<t_tabvar*>(t_tabvar::Create(nullptr));
-  t->setdims(1, cree_dim_tab(1, (int32_t)V.size(), 1, nullptr));
-  t->init();
+  try {
+    t->setdims(1, cree_dim_tab(1, (int32_t)V.size(), 1, nullptr));
+    t->init();
+  } catch (...) {
+    t->Vdelete();  // memory refused (error 436): an array with no elements
+    throw;
+  }
   list_elt_tab* e = t->getelts();
   for (t_variable* v : V) {
     e->data = v;

@@ -27,6 +27,7 @@
 #include "coef/coefvtable.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
+#include "coef/coefutil.h"
 #include "coef/intmodcoef.h"
 #include "numbers/mp/mp.h"
 #include "numbers/libs/libs.h"
@@ -73,7 +74,12 @@ coef map_numbers(const coef& c, F&& f) {
     const polplein& P = coef2polp(c);
     coef r;
     polplein_allocate(&r, P.degreemin, P.degreemax, P.var);
-    for (int d : zlk_degrees(P.degreemin, P.degreemax)) *coef2polp(r).getcoef(d) = map_numbers(*P.getcoef(d), f);
+    try {
+      for (int d : zlk_degrees(P.degreemin, P.degreemax)) *coef2polp(r).getcoef(d) = map_numbers(*P.getcoef(d), f);
+    } catch (...) {
+      annulcoef(&r);  // memory refused (error 436): the cells made so far go
+      throw;
+    }
     return supzero(r);
   }
   return f(c);
@@ -155,25 +161,19 @@ t_intmp2 squares_of(const coef& c) {
 
 // c / k for a k dividing every number, times the sign.
 coef divided(const coef& c, const t_intmp2& k, int sign) {
-  mpz_t q;
-  mpz_init(q);
-  coef r = map_numbers(c, [&](const coef& x) {
-    mpz_divexact(q, intmpof(x), k.get_value());
-    if (sign < 0) mpz_neg(q, q);
-    return copy2coef(q);
+  t_ztmp q;
+  return map_numbers(c, [&](const coef& x) {
+    mpz_divexact(q.v, intmpof(x), k.get_value());
+    if (sign < 0) mpz_neg(q.v, q.v);
+    return copy2coef(q.v);
   });
-  mpz_clear(q);
-  return r;
 }
 coef scaled(const coef& c, const t_intmp2& k) {
-  mpz_t q;
-  mpz_init(q);
-  coef r = map_numbers(c, [&](const coef& x) {
-    mpz_mul(q, intmpof(x), k.get_value());
-    return copy2coef(q);
+  t_ztmp q;
+  return map_numbers(c, [&](const coef& x) {
+    mpz_mul(q.v, intmpof(x), k.get_value());
+    return copy2coef(q.v);
   });
-  mpz_clear(q);
-  return r;
 }
 
 // c modulo p with residues in Montgomery form, the kind of the modular gcd.
@@ -189,11 +189,14 @@ coef reduced(const coef& c, const t_mod& mod) {
 // r -= q * b (q and b read).
 void subproduct(t_cctx* ctx, coef* r, const coef& q, const coef& b) {
   coef x = q, y = b;
+  // -1 first: the context makes it at its first use, when nothing is held yet
+  coef m = coef_cctx_getneg1(ctx);
   coef p = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, 1, &y, 1, 0);
   if (zlk_iszero(p)) return;
-  coef m = coef_cctx_getneg1(ctx);
   p = coef_rec(p).mulnotr[coef_col(m)](ctx, &p, 0, &m, 1, 0);
-  *r = coef_rec(*r).add[coef_col(p)](ctx, r, 0, &p, 0, 0);
+  // handed on: a refused sum (error 436) leaves r zero, not a value it freed
+  coef old = handcoef(r, 1);
+  *r = coef_rec(old).add[coef_col(p)](ctx, &old, 0, &p, 0, 0);
 }
 
 // q := a / b when b divides a exactly in Z[vars]; false as soon as a
@@ -204,17 +207,15 @@ bool divides_over_Z(t_cctx* ctx, const coef& a, const coef& b, coef& q) {
   if (zlk_iszero(a)) return true;
   if (b.flag == BH_INTMP) {
     bool ok = true;
-    mpz_t t;
-    mpz_init(t);
+    t_ztmp t;
     q = map_numbers(a, [&](const coef& x) {
       if (!ok || !mpz_divisible_p(intmpof(x), intmpof(b))) {
         ok = false;
         return coef_zero();
       }
-      mpz_divexact(t, intmpof(x), intmpof(b));
-      return copy2coef(t);
+      mpz_divexact(t.v, intmpof(x), intmpof(b));
+      return copy2coef(t.v);
     });
-    mpz_clear(t);
     if (!ok) annulcoef(&q), q = coef_zero();
     return ok;
   }
@@ -225,17 +226,14 @@ bool divides_over_Z(t_cctx* ctx, const coef& a, const coef& b, coef& q) {
   if (o > 0) return false;  // a free of b's variable, which b holds
   if (o < 0) {
     // every cell of a by b
-    coef r;
-    polplein_allocate(&r, A.degreemin, A.degreemax, A.var);
+    t_coef_owned r(coef_zero());
+    polplein_allocate(&r.get(), A.degreemin, A.degreemax, A.var);
     for (int d : zlk_degrees(A.degreemin, A.degreemax)) {
       coef qd;
-      if (!divides_over_Z(ctx, *A.getcoef(d), b, qd)) {
-        annulcoef(&r);
-        return false;
-      }
-      *coef2polp(r).getcoef(d) = qd;
+      if (!divides_over_Z(ctx, *A.getcoef(d), b, qd)) return false;
+      *coef2polp(r.get()).getcoef(d) = qd;
     }
-    q = supzero(r);
+    q = supzero(r.take());
     return true;
   }
   // long division in the common variable through b's leading cell; the
@@ -243,30 +241,35 @@ bool divides_over_Z(t_cctx* ctx, const coef& a, const coef& b, coef& q) {
   const int amin = A.degreemin, amax = A.degreemax, bmin = B.degreemin, bmax = B.degreemax;
   if (amax < bmax || amin < bmin) return false;
   const int lo = std::min(amin, bmin);
-  std::vector<coef> R((size_t)(amax - lo + 1), coef_zero());
+  // the remainder's cells, the quotient and its cell being made: the
+  // division's own, also when memory is refused on the way (error 436)
+  struct t_division {
+    std::vector<coef> R;
+    coef Q = coef_zero(), qk = coef_zero();
+    ~t_division() {
+      for (coef& c : R) annulcoef(&c);
+      annulcoef(&Q);
+      annulcoef(&qk);
+    }
+  } w;
+  std::vector<coef>& R = w.R;
+  R.assign((size_t)(amax - lo + 1), coef_zero());
   for (int d = amin; d <= amax; ++d) R[(size_t)(d - lo)] = copycoef(*A.getcoef(d));
-  coef Q;
-  polplein_allocate(&Q, 0, amax - bmax, A.var);
+  polplein_allocate(&w.Q, 0, amax - bmax, A.var);
   bool ok = true;
   for (int d = amax; d >= bmax && ok; --d) {
     coef& top = R[(size_t)(d - lo)];
     if (zlk_iszero(top)) continue;
-    coef qk;
-    ok = divides_over_Z(ctx, top, *B.getcoef(bmax), qk);
+    ok = divides_over_Z(ctx, top, *B.getcoef(bmax), w.qk);
     if (!ok) break;
     annulcoef(&top);
-    top = coef_zero();
     for (int e = bmin; e < bmax; ++e)
-      if (!zlk_iszero(*B.getcoef(e))) subproduct(ctx, &R[(size_t)(d - bmax + e - lo)], qk, *B.getcoef(e));
-    *coef2polp(Q).getcoef(d - bmax) = qk;
+      if (!zlk_iszero(*B.getcoef(e))) subproduct(ctx, &R[(size_t)(d - bmax + e - lo)], w.qk, *B.getcoef(e));
+    *coef2polp(w.Q).getcoef(d - bmax) = handcoef(&w.qk, 1);
   }
   for (int d = lo; d < bmax && ok; ++d) ok = zlk_iszero(R[(size_t)(d - lo)]);
-  for (coef& c : R) annulcoef(&c);
-  if (!ok) {
-    annulcoef(&Q);
-    return false;
-  }
-  q = supzero(Q);
+  if (!ok) return false;
+  q = supzero(handcoef(&w.Q, 1));
   return true;
 }
 
@@ -294,12 +297,13 @@ struct t_imagework {
     mod.setN(im.prime);
     const unsigned ga = mod.from_ext((unsigned)mpz_fdiv_ui(gamma.get_value(), im.prime));
     im.made = false;
-    coef ap = reduced(A, mod), bp = reduced(B, mod);
+    // released when the work ends, memory refused on the way too (error 436)
+    t_coef_owned ap(reduced(A, mod)), bp(reduced(B, mod));
     if (!checked) {
-      const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(ap, tv, mod);
-      const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(bp, tv, mod);
-      annulcoef(&ap);
-      annulcoef(&bp);
+      const simodp::t_mfdpolymodp a = polrcoef_convert_to_mfdpolymodp(ap.get(), tv, mod);
+      const simodp::t_mfdpolymodp b = polrcoef_convert_to_mfdpolymodp(bp.get(), tv, mod);
+      ap.reset(coef_zero());
+      bp.reset(coef_zero());
       uint32_t next = 0;
       int needed = 0;
       simodp::t_mfdpolymodp G;
@@ -310,13 +314,18 @@ struct t_imagework {
       // the values' form, which checks every level by exact division mod p
       t_idpolintmod_switchcctx<t_mod> scope(mod, c);
       scope.setMode((int32_t)ZLK_MODE_POLP);
-      const t_idpolintmod32 Ap(zlk_idcoef_createid(ap), mod), Bp(zlk_idcoef_createid(bp), mod);
+      const t_idpolintmod32 Ap(zlk_idcoef_createid(ap.take()), mod), Bp(zlk_idcoef_createid(bp.take()), mod);
       t_idpolintmod32 G = gcd_mgcd2_pgcd(scope.getcctx(), Ap, Bp, vars);
       if (G.isempty() || G.zero_p()) return true;
       G.div_by_leading_coefnum();
       G *= t_idpolintmod32(zlk_idcoef_createid(t_residue::copy2coef(ga)), mod);
       t_idcoef* id = G.moveid();
-      im.g = copycoef(id->getcoef());
+      try {
+        im.g = copycoef(id->getcoef());
+      } catch (...) {
+        id->Vdelete();
+        throw;
+      }
       id->Vdelete();
     }
     im.lead.assign(vars.size(), 0);
@@ -370,11 +379,30 @@ bool gcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& r
     zlk_runerror(ctx, ZLK_ERR_MGCD_NEGPOWER);
     return false;
   }
+  // What the gcd holds between its calls: released at its ends, and when
+  // memory is refused on the way (error 436). Each is zero once released.
+  struct t_held {
+    coef pA = coef_zero(), pB = coef_zero(), H = coef_zero(), P = coef_zero();
+    t_tabvar* tv = nullptr;
+    std::vector<t_image> accepted, batch;
+    ~t_held() {
+      annulcoef(&pA);
+      annulcoef(&pB);
+      annulcoef(&H);
+      annulcoef(&P);
+      if (tv) tv->Vdelete();
+      clear_images(accepted);
+      clear_images(batch);
+    }
+  } held;
   // contents, primitive parts and their gcd
   const t_intmp2 cA = content_of(A), cB = content_of(B);
   t_intmp2 gc;
   mpz_gcd(gc.get_ref(), cA.get_value(), cB.get_value());
-  const coef pA = divided(A, cA, 1), pB = divided(B, cB, 1);
+  held.pA = divided(A, cA, 1);
+  held.pB = divided(B, cB, 1);
+  const coef& pA = held.pA;
+  const coef& pB = held.pB;
   t_intmp2 gamma;
   mpz_gcd(gamma.get_ref(), intmpof(leading_number(pA, vars, nullptr)), intmpof(leading_number(pB, vars, nullptr)));
   // 2 gamma 2^(d_1 + ... + d_k) min(||pA||_2, ||pB||_2) + 1: its primes for
@@ -412,10 +440,12 @@ bool gcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& r
   int cursor = 0;
   std::vector<unsigned> fresh;
   if (ok) ok = draw_primes(cursor, need, fresh, valid);
-  std::vector<t_image> accepted, batch;
+  std::vector<t_image>& accepted = held.accepted;
+  std::vector<t_image>& batch = held.batch;
   std::vector<int> dmin;
   bool checked = false, done = false;
-  t_tabvar* tv = gcd_mgcd_tabvar(vars);
+  held.tv = gcd_mgcd_tabvar(vars);
+  t_tabvar* tv = held.tv;
   while (ok && !done) {
     // the images of the primes drawn, in parallel
     batch.assign(fresh.size(), t_image());
@@ -468,12 +498,13 @@ bool gcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& r
     std::vector<unsigned> primes;
     std::vector<coef> gs;
     for (const t_image& im : accepted) primes.push_back(im.prime), gs.push_back(im.g);
-    coef H = coef_zero();
+    coef& H = held.H;
     rebuild_multipoly_using_cra(ctx, (int)primes.size(), primes.data(), gs.data(), vars, H);
-    H = ordoncoef(ctx, H);
+    H = ordoncoef(ctx, handcoef(&H, 1));
     const t_intmp2 cH = content_of(H);
     const int sign = mpz_sgn(intmpof(leading_number(H, vars, nullptr)));
-    coef P = divided(H, cH, sign);
+    coef& P = held.P;
+    P = divided(H, cH, sign);
     annulcoef(&H);
     const coef* inputs[2] = {&pA, &pB};
     std::atomic<bool> divides(true);
@@ -510,10 +541,10 @@ bool gcd2(t_cctx* ctx, const coef& A, const coef& B, const t_vars& vars, coef& r
     ok = draw_primes(cursor, need, fresh, valid);
   }
   tv->Vdelete();
+  held.tv = nullptr;
   clear_images(accepted);
-  coef a = pA, b = pB;
-  annulcoef(&a);
-  annulcoef(&b);
+  annulcoef(&held.pA);
+  annulcoef(&held.pB);
   if (!ok) {
     zlk_runerror(ctx, ZLK_ERR_MGCD_NOPRIMES);
     annulcoef(&result);

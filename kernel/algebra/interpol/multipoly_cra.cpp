@@ -7,6 +7,7 @@
 #include "algebra/simodp/modscalar1.h"
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefarithm.h"
+#include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
 #include "numbers/mp/mp.h"
@@ -90,17 +91,18 @@ coef rebuild_terms(t_cctx* ctx, const std::vector<t_variable*>& vars, size_t lev
     simodp::simodp_primes_cra_signed<unsigned int>(x, c, primes, b->second.data());
     return copy2coef(x);
   }
-  coef res = coef_zero();
+  // the sum so far: memory refused on the way (error 436) releases it
+  t_coef_owned res(coef_zero());
   while (b != e) {
     t_term g = b;
     const int d = b->first[level];
     while (g != e && g->first[level] == d) ++g;
     coef sub = rebuild_terms(ctx, vars, level + 1, b, g, primes, c, x);
-    if (!zlk_iszero(sub)) zlk_fscalbacoef_par(ctx, &res, sub, 0, vars[level], d, 0);
+    if (!zlk_iszero(sub)) zlk_fscalbacoef_par(ctx, &res.get(), sub, 0, vars[level], d, 0);
     else annulcoef(&sub);
     b = g;
   }
-  return res;
+  return res.take();
 }
 
 }  // namespace multipoly_cra
@@ -115,9 +117,7 @@ bool rebuild_multipoly_using_cra(t_cctx* ctx, int c, const unsigned* primes, con
     w.mod.setN(primes[i]);
     if (!w.walk(images[i])) return false;
   }
-  mpz_t x;
-  mpz_init(x);
-  result = multipoly_cra::rebuild_terms(ctx, vars, 0, table.begin(), table.end(), primes, c, x);
-  mpz_clear(x);
+  t_ztmp x;
+  result = multipoly_cra::rebuild_terms(ctx, vars, 0, table.begin(), table.end(), primes, c, x.v);
   return true;
 }

@@ -31,13 +31,14 @@ bool t_idpolintmod<M>::VsaveF(t_cctx* ctx, const char* filename, const char* nam
   t_exactscope exact(ctx);
   t_idcommon* z = convert_to_Z(&exact);
   if (!z) return false;
-  FILE* f = saveopenF(filename, Vgettypename(), name, comment);
+  t_newfile file(saveopenF(filename, Vgettypename(), name, comment));
+  FILE* f = file.get();
   bool ok = f != nullptr;
   if (ok) {
     ok = fprintf(f, "%llu\n%s\n", (unsigned long long)m_modp.getNscalar(), z->Vgettypename()) > 0;
     if (ok) ok = z->getFlag() == IDF_SERIE ? saveserF_body(&exact, static_cast<t_serie*>(z), f)
                                           : saveconstF_body(static_cast<t_constante*>(z), f);
-    ok = zlk_newfile_commit(f, ok);
+    ok = file.commit(ok);
     if (!ok) zlk_runerror(ctx, 338, filename);
   }
   z->Vdelete();

@@ -59,13 +59,20 @@ int* ints(long long n) {
 __mpz_struct* integers(const t_tableau* a, int t) {
   __mpz_struct* c = static_cast<__mpz_struct*>(zlk_trycalloc((size_t)(t > 0 ? t : 1), sizeof(__mpz_struct)));
   if (!c) zlk_nomemory((size_t)(t > 0 ? t : 1) * sizeof(__mpz_struct), "SYSCHECKMALLOCSIZE");
-  for (int i = 0; i < t; ++i) {
-    mpz_init(c + i);
-    const t_idcommon* e = a->getid(i);
-    if (!e) continue;
-    const coef& v = static_cast<const t_idcoef*>(e)->getcoef();
-    if (v.flag == BH_INTMP) mpz_set(c + i, intmpof(v));
-    else if (v.flag != BH_ZERO) coef2data(*reinterpret_cast<__mpz_struct(*)[1]>(c + i), v);
+  // every integer initialised before any is written: memory refused on the
+  // way (error 436) frees them all
+  for (int i = 0; i < t; ++i) mpz_init(c + i);
+  try {
+    for (int i = 0; i < t; ++i) {
+      const t_idcommon* e = a->getid(i);
+      if (!e) continue;
+      const coef& v = static_cast<const t_idcoef*>(e)->getcoef();
+      if (v.flag == BH_INTMP) mpz_set(c + i, intmpof(v));
+      else if (v.flag != BH_ZERO) coef2data(*reinterpret_cast<__mpz_struct(*)[1]>(c + i), v);
+    }
+  } catch (...) {
+    resultant_mpz_free(c, t);
+    throw;
   }
   return c;
 }
@@ -95,7 +102,12 @@ int maxof(const int* e, int n) {
 // The chain of the variables for Vcoef_tabexp, in order.
 couple* chainof(const std::vector<t_variable*>& vars) {
   couple* chain = nullptr;
-  for (size_t j = vars.size(); j-- > 0;) chain = cree_couple_adr(vars[j], nullptr, nullptr, nullptr, chain);
+  try {
+    for (size_t j = vars.size(); j-- > 0;) chain = cree_couple_adr(vars[j], nullptr, nullptr, nullptr, chain);
+  } catch (...) {
+    efface_liste_t_couple(chain);  // memory refused (error 436)
+    throw;
+  }
   return chain;
 }
 
@@ -597,18 +609,38 @@ bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x,
   if (zlk_errorflag()) return false;
   t_variable* y = A->getvar(1) == x ? A->getvar(2) : A->getvar(1);
   const std::vector<t_variable*> vars{x, y};
-  couple* chain = chainof(vars);
-  t_idcommon *ca = nullptr, *ea = nullptr, *cb = nullptr, *eb = nullptr;
-  const bool walked = tabexp(ctx, A, chain, ca, ea) && tabexp(ctx, B, chain, cb, eb);
-  efface_liste_t_couple(chain);
+  // what the method holds between its calls: released at its end, and when
+  // memory is refused on the way (error 436)
+  struct t_held {
+    couple* chain = nullptr;
+    t_idcommon *ca = nullptr, *ea = nullptr, *cb = nullptr, *eb = nullptr;
+    __mpz_struct *a = nullptr, *b = nullptr, *r = nullptr;
+    int *xa = nullptr, *ya = nullptr, *xb = nullptr, *yb = nullptr, na = 0, nb = 0, d = -1;
+    ~t_held() {
+      efface_liste_t_couple(chain);
+      deletearrays(ca, ea);
+      deletearrays(cb, eb);
+      resultant_mpz_free(a, na);
+      resultant_mpz_free(b, nb);
+      resultant_mpz_free(r, d + 1);
+      delete[] xa;
+      delete[] ya;
+      delete[] xb;
+      delete[] yb;
+    }
+  } h;
+  h.chain = chainof(vars);
+  const bool walked = tabexp(ctx, A, h.chain, h.ca, h.ea) && tabexp(ctx, B, h.chain, h.cb, h.eb);
+  efface_liste_t_couple(h.chain);
+  h.chain = nullptr;
   bool done = false;
   if (walked) {
-    __mpz_struct *a = nullptr, *b = nullptr;
-    int *xa = nullptr, *ya = nullptr, *xb = nullptr, *yb = nullptr, na = 0, nb = 0;
-    convert_bivariate_to_bipolympz(ca, ea, a, xa, ya, na);
-    convert_bivariate_to_bipolympz(cb, eb, b, xb, yb, nb);
-    __mpz_struct* r = nullptr;
-    int d = -1;
+    convert_bivariate_to_bipolympz(h.ca, h.ea, h.a, h.xa, h.ya, h.na);
+    convert_bivariate_to_bipolympz(h.cb, h.eb, h.b, h.xb, h.yb, h.nb);
+    __mpz_struct *a = h.a, *b = h.b;
+    const int *xa = h.xa, *ya = h.ya, *xb = h.xb, *yb = h.yb, na = h.na, nb = h.nb;
+    __mpz_struct*& r = h.r;
+    int& d = h.d;
     // the primes on the workers when the context may
     const simodp::t_bipolympz_loop loop = [&ctx](int count, const std::function<void(int)>& body) {
       parallel_loop_for_fast3(ctx, 0, count - 1, [&body](int k, t_cctx*) {
@@ -623,20 +655,13 @@ bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x,
       std::memcpy(static_cast<void*>(q.getarray()), static_cast<const void*>(r),
                   sizeof(__mpz_struct) * ((size_t)d + 1));
       free(r);
+      r = nullptr;
       q.remove0();
       result = move2coef(q);
       reorder = true;
       done = true;
     }
-    resultant_mpz_free(a, na);
-    resultant_mpz_free(b, nb);
-    delete[] xa;
-    delete[] ya;
-    delete[] xb;
-    delete[] yb;
   }
-  deletearrays(ca, ea);
-  deletearrays(cb, eb);
   endstats();
   return done;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 #include "algebra/simodp/primeprod.h"
+#include "numbers/mp/mp.h"
 
 namespace simodp {
 
@@ -97,8 +98,13 @@ void* bipolymodp_resultant_allocate(int n, int da, int db, int m) {
     delete w;
     return nullptr;
   }
-  w->a.init(da);
-  w->b.init(db);
+  try {
+    w->a.init(da);
+    w->b.init(db);
+  } catch (...) {
+    delete w;  // memory refused (error 436)
+    throw;
+  }
   return w;
 }
 
@@ -214,34 +220,53 @@ int bipolympz_resultant_cpu(__mpz_struct*& out, int& deg, const __mpz_struct* ca
   const long long dl = (long long)dxa * dyb + (long long)dya * dxb;
   if (dl >= (1LL << 30)) return 0;
   const int d = (int)dl, n = d + 1, m = std::max(dya, dyb);
-  mpz_t na_, nb_;
-  mpz_inits(na_, nb_, nullptr);
-  resultant_xnorm(na_, ca, xa, na);
-  resultant_xnorm(nb_, cb, xb, nb);
-  mpz_t bound;
-  mpz_init(bound);
-  unsigned int* primes = nullptr;
+  // the primes and the table of residues, released at every end, memory
+  // refused on the way too (error 436)
+  struct t_held {
+    unsigned int* primes = nullptr;
+    unsigned int* table = nullptr;
+    ~t_held() {
+      free(table);
+      delete[] primes;
+    }
+  } held;
+  unsigned int*& primes = held.primes;
   int np = -1;
-  if (resultant_bound(bound, dxa, dxb, na_, nb_)) np = simodp_getprimes_prod(primes, bound);
-  mpz_clears(na_, nb_, bound, nullptr);
+  {
+    t_ztmp na_, nb_, bound;
+    resultant_xnorm(na_.v, ca, xa, na);
+    resultant_xnorm(nb_.v, cb, xb, nb);
+    if (resultant_bound(bound.v, dxa, dxb, na_.v, nb_.v)) np = simodp_getprimes_prod(primes, bound.v);
+  }
   if (np < 0) return 0;
   if (np == 0) {
     // a bound of 1 or less: the resultant is 0
-    delete[] primes;
     out = new_integers(1);
     if (!out) return 0;
     deg = 0;
     return 1;
   }
   // residues: row j holds coefficient j modulo every prime
-  unsigned int* table = residues((size_t)n * (size_t)np);
+  held.table = residues((size_t)n * (size_t)np);
+  unsigned int* table = held.table;
   std::atomic<bool> failed(!table);
   // an unlucky prime takes the next one of the table not yet taken
   std::atomic<int> next(np);
   const auto prime = [&](int k) {
     if (failed.load()) return;
-    unsigned int* res = residues((size_t)n + 1);
-    void* work = bipolymodp_resultant_allocate(n, dxa, dxb, m);
+    // the prime's own blocks, released however it ends
+    struct t_work {
+      unsigned int* res = nullptr;
+      void* work = nullptr;
+      ~t_work() {
+        bipolymodp_resultant_free(work);
+        free(res);
+      }
+    } w;
+    w.res = residues((size_t)n + 1);
+    w.work = bipolymodp_resultant_allocate(n, dxa, dxb, m);
+    unsigned int* res = w.res;
+    void* work = w.work;
     t_poly pa(na - 1), pb(nb - 1);
     bool ok = res && work;
     while (ok) {
@@ -258,8 +283,6 @@ int bipolympz_resultant_cpu(__mpz_struct*& out, int& deg, const __mpz_struct* ca
     } else {
       failed.store(true);
     }
-    bipolymodp_resultant_free(work);
-    free(res);
   };
   if (!failed.load()) {
     if (loop) loop(np, prime);
@@ -267,14 +290,16 @@ int bipolympz_resultant_cpu(__mpz_struct*& out, int& deg, const __mpz_struct* ca
       for (int k = 0; k < np && !failed.load(); ++k) prime(k);
   }
   if (!failed.load()) out = new_integers(n);
-  if (!out) {
-    free(table);
-    delete[] primes;
-    return 0;
+  if (!out) return 0;
+  try {
+    for (int j = 0; j < n; ++j) simodp_primes_cra_signed(out + j, np, primes, table + (size_t)j * np);
+  } catch (...) {
+    // memory refused (error 436): no resultant
+    for (int j = 0; j < n; ++j) mpz_clear(out + j);
+    free(out);
+    out = nullptr;
+    throw;
   }
-  for (int j = 0; j < n; ++j) simodp_primes_cra_signed(out + j, np, primes, table + (size_t)j * np);
-  free(table);
-  delete[] primes;
   int top = n - 1;
   while (top > 0 && mpz_sgn(out + top) == 0) --top;
   for (int j = top + 1; j < n; ++j) mpz_clear(out + j);

@@ -11,6 +11,7 @@
 #include <vector>
 #include "algebra/simodp/bipolympz_resultant.h"
 #include "algebra/simodp/primeprod.h"
+#include "numbers/mp/mp.h"
 
 namespace simodp {
 
@@ -26,15 +27,13 @@ bool resultant_bound(__mpz_struct* bound, int da, int db, const __mpz_struct* no
   if (n > 8 && n * (std::log2(n) - 1.4427) > table_bits) return false;
   const double ba = (double)mpz_sizeinbase(norma, 2), bb = (double)mpz_sizeinbase(normb, 2);
   if ((ba - 1) * db + (bb - 1) * da > table_bits) return false;
-  mpz_t t;
-  mpz_init(t);
+  t_ztmp t;  // refused (error 436), it leaves nothing behind
   mpz_fac_ui(bound, (unsigned long)(da + db));
-  mpz_pow_ui(t, norma, (unsigned long)db);
-  mpz_mul(bound, bound, t);
-  mpz_pow_ui(t, normb, (unsigned long)da);
-  mpz_mul(bound, bound, t);
+  mpz_pow_ui(t.v, norma, (unsigned long)db);
+  mpz_mul(bound, bound, t.v);
+  mpz_pow_ui(t.v, normb, (unsigned long)da);
+  mpz_mul(bound, bound, t.v);
   mpz_mul_2exp(bound, bound, 1);
-  mpz_clear(t);
   return true;
 }
 
@@ -42,18 +41,16 @@ void resultant_xnorm(__mpz_struct* norm, const __mpz_struct* c, const int* x, in
   std::vector<int> order((size_t)(n > 0 ? n : 0));
   std::iota(order.begin(), order.end(), 0);
   std::sort(order.begin(), order.end(), [x](int i, int j) { return x[i] < x[j]; });
-  mpz_t sum;
-  mpz_init(sum);
+  t_ztmp sum;
   mpz_set_ui(norm, 0);
   for (size_t k = 0; k < order.size(); ++k) {
-    if (k > 0 && x[order[k]] != x[order[k - 1]]) mpz_set_ui(sum, 0);
+    if (k > 0 && x[order[k]] != x[order[k - 1]]) mpz_set_ui(sum.v, 0);
     if (mpz_sgn(c + order[k]) < 0)
-      mpz_sub(sum, sum, c + order[k]);
+      mpz_sub(sum.v, sum.v, c + order[k]);
     else
-      mpz_add(sum, sum, c + order[k]);
-    if (mpz_cmp(sum, norm) > 0) mpz_set(norm, sum);
+      mpz_add(sum.v, sum.v, c + order[k]);
+    if (mpz_cmp(sum.v, norm) > 0) mpz_set(norm, sum.v);
   }
-  mpz_clear(sum);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+#include "numbers/mp/mp.h"
 
 namespace simodp {
 
@@ -160,28 +161,25 @@ template unsigned int simodp_mpz_modulo_prime(const __mpz_struct*, unsigned int)
 
 template <class T>
 void simodp_primes_cra_signed(__mpz_struct* result, int n, const T* primes, const T* residues) {
-  mpz_t M, Mj, g, s, half;
-  mpz_inits(M, Mj, g, s, half, nullptr);
-  mpz_set_ui(M, 1);
-  for (int j = 0; j < n; ++j) mpz_mul_ui(M, M, primes[j]);
+  // integers of the scope: one refused (error 436) leaves nothing behind
+  t_ztmp M, Mj, g, s, half, pj;
+  mpz_set_ui(M.v, 1);
+  for (int j = 0; j < n; ++j) mpz_mul_ui(M.v, M.v, primes[j]);
   mpz_set_ui(result, 0);
-  mpz_t pj;
-  mpz_init(pj);
   for (int j = 0; j < n; ++j) {
     if (residues[j] == 0) continue;
-    mpz_divexact_ui(Mj, M, primes[j]);
-    mpz_set_ui(pj, primes[j]);
-    mpz_gcdext(g, s, nullptr, Mj, pj);
-    mpz_mul_ui(s, s, residues[j]);
-    const unsigned long f = mpz_fdiv_ui(s, primes[j]);
-    mpz_addmul_ui(result, Mj, f);
+    mpz_divexact_ui(Mj.v, M.v, primes[j]);
+    mpz_set_ui(pj.v, primes[j]);
+    mpz_gcdext(g.v, s.v, nullptr, Mj.v, pj.v);
+    mpz_mul_ui(s.v, s.v, residues[j]);
+    const unsigned long f = mpz_fdiv_ui(s.v, primes[j]);
+    mpz_addmul_ui(result, Mj.v, f);
   }
   if (mpz_sgn(result) != 0) {
-    mpz_mod(result, result, M);
-    mpz_fdiv_q_2exp(half, M, 1);
-    if (mpz_cmp(result, half) > 0) mpz_sub(result, result, M);
+    mpz_mod(result, result, M.v);
+    mpz_fdiv_q_2exp(half.v, M.v, 1);
+    if (mpz_cmp(result, half.v) > 0) mpz_sub(result, result, M.v);
   }
-  mpz_clears(M, Mj, g, s, half, pj, nullptr);
 }
 template void simodp_primes_cra_signed(__mpz_struct*, int, const unsigned char*, const unsigned char*);
 template void simodp_primes_cra_signed(__mpz_struct*, int, const unsigned short*, const unsigned short*);

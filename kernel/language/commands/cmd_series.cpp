@@ -212,9 +212,14 @@ void tree_stat_int(t_cctx* cctx, int index, treeabs* node) {
 // the operation (a temporary one is released here); nothing after an error.
 struct t_tree_gcd {
   void interp(t_cctx* cctx, t_idcommon*& r, t_idcommon* a, bool at, t_idcommon* b, bool bt) {
-    if (zlk_id_vtable_hasrows(a, b)) r = zlk_id_gcd(cctx, a, 0, b, 0);
-    if (at && a) a->Vdelete();
-    if (bt && b) b->Vdelete();
+    try {
+      if (zlk_id_vtable_hasrows(a, b)) r = zlk_id_gcd(cctx, a, 0, b, 0);
+    } catch (...) {
+      // memory refused (error 436): the temporaries go as on return
+      zlk_id_drop(a, at, b, bt);
+      throw;
+    }
+    zlk_id_drop(a, at, b, bt);
   }
 };
 void tree_gcd_int(t_cctx* cctx, int index, treeabs* node) {

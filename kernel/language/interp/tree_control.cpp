@@ -149,7 +149,9 @@ struct t_loop {
   void increment() {
     const t_eModeNum now = cctx->getModenum();
     if (now != mode) cctx->setModenum(mode);
-    coef next = addcoef(counter->movecoef(1), copycoef(step));
+    // the step copied first: refused (error 436), the counter keeps its value
+    coef by = copycoef(step);
+    coef next = addcoef(counter->movecoef(1), by);
     counter->set(next);
     if (now != mode) cctx->setModenum(now);
     supprime_list_celpar(cctx, frame->privatenames, &frame->locals);

@@ -221,7 +221,14 @@ void tree_symboleval_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
       [[fallthrough]];
     case kr_id_elt_tab:
     case kr_id_elt_tab_val_nd: {
-      t_idcommon* copy = value->elt->getandcopyvalue(cctx);
+      t_idcommon* copy;
+      try {
+        copy = value->elt->getandcopyvalue(cctx);
+      } catch (...) {
+        // memory refused (error 436): the reference goes, its slot left empty
+        clean1(tag, value);
+        throw;
+      }
       clean1(tag, value);
       if (copy) {
         value->obj = copy;

@@ -163,11 +163,8 @@ t_idcommon* extract_from_object(t_cctx* cctx, t_idcommon* obj, absrun_enum* tag,
   }
 }
 
-void visit_extract_symbole(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
-  t_cctx* cctx = v.cctx();
-  auto* e = static_cast<t_extract_symbole*>(s);
-  const int n = e->getcountfields();
-  if (!v.eval_children(s->gettree())) return;
+// The fields of name[...] read from the evaluated slots 1 (the value) to n + 1.
+void extract_fields(t_cctx* cctx, const t_extract_symbole* e, t_tree_visitor_interpretor& v, int n) {
   absrun_enum* tag;
   absrun_data* value;
   v.get(1, tag, value);
@@ -233,6 +230,17 @@ void visit_extract_symbole(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
     v.get(2, tag, value);
     tree_run_ncleanres(tag, value, n);
   }
+}
+
+void visit_extract_symbole(t_tree_stmt* s, t_tree_visitor_interpretor& v) {
+  auto* e = static_cast<t_extract_symbole*>(s);
+  const int n = e->getcountfields();
+  if (!v.eval_children(s->gettree())) return;
+  absrun_enum* tag;
+  absrun_data* value;
+  v.get(1, tag, value);
+  // memory refused (error 436) on the way: what the slots hold goes
+  tree_cmd_guarded(tag, value, n + 1, [&] { extract_fields(v.cctx(), e, v, n); });
 }
 
 }  // namespace

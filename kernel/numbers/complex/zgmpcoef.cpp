@@ -18,6 +18,7 @@
 #include "numbers/mp/gmpcoef_affnum.h"
 #include "numbers/mp/gmpcoef_mixed.h"
 #include "numbers/common/gmpcoef_shared.h"
+#include "numbers/common/gmpmem.h"
 #include "numbers/complex/intcomplcoef.h"
 #include "numbers/mp/intmpcoef.h"
 #include "numbers/mp/mp_tmp.h"
@@ -552,8 +553,11 @@ bool readparts(FILE* f, const char* fmt, __mpz_struct* a, __mpz_struct* b, __mpz
   errno = 0;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
+  // the reader's own buffer is freed only when it returns
+  t_gmpmem_libcall call;
   const int got = n == 2 ? gmp_fscanf(f, fmt, a, c) : gmp_fscanf(f, fmt, a, b, c, d);
 #pragma GCC diagnostic pop
+  call.done();
   return got == n && errno == 0;
 }
 

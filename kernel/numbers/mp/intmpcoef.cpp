@@ -662,7 +662,10 @@ coef intmp_loadF(FILE* f, int n, int* exps, int* status) {
   t_intmpcell p = newint();
   errno = 0;
   try {
+    // the reader's own buffer is freed only when it returns
+    t_gmpmem_libcall call;
     *status = gmp_fscanf(f, "%Zd", *p) == 1 && errno == 0;
+    call.done();
   } catch (...) {
     // memory refused (error 436): the cell goes
     clear(p);

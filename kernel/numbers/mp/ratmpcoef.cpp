@@ -22,6 +22,7 @@
 #include "numbers/text/dblcoef_text.h"
 #include "numbers/mp/gmpcoef_mixed.h"
 #include "numbers/common/gmpcoef_shared.h"
+#include "numbers/common/gmpmem.h"
 #include "numbers/intervals/intdblcoef.h"
 #include "numbers/modes/modenum_convert.h"
 #include "numbers/mp/mp_pow.h"
@@ -446,38 +447,37 @@ class t_lowestterms {
   // up and x fits a word: one greatest common divisor with their product
   // finds them
   bool small_support(const __mpz_struct* den, uint64_t& x) {
+    // integers of the scope: one refused (error 436) leaves nothing behind
     if (m_primes.empty()) {
-      mpz_t p;
-      mpz_init_set_ui(p, 1);
+      t_ztmp p;
+      mpz_set_ui(p.v, 1);
       for (unsigned k = 2; k < kSmallPrimes; ++k)
-        if (prime(k)) mpz_mul_ui(p, p, k);
-      m_primes.assign(mpz_limbs_read(p), mpz_limbs_read(p) + mpz_size(p));
-      mpz_clear(p);
+        if (prime(k)) mpz_mul_ui(p.v, p.v, k);
+      m_primes.assign(mpz_limbs_read(p.v), mpz_limbs_read(p.v) + mpz_size(p.v));
     }
-    mpz_t g, rest, all;
-    mpz_init(g);
-    mpz_gcd(g, den, mpz_roinit_n(all, m_primes.data(), (mp_size_t)m_primes.size()));
-    const bool word = mpz_sizeinbase(g, 2) <= 63;
-    x = word ? mpz_get_ui(g) : 0;
-    mpz_clear(g);
+    {
+      t_ztmp g;
+      mpz_t all;
+      mpz_gcd(g.v, den, mpz_roinit_n(all, m_primes.data(), (mp_size_t)m_primes.size()));
+      const bool word = mpz_sizeinbase(g.v, 2) <= 63;
+      x = word ? mpz_get_ui(g.v) : 0;
+    }
     if (x <= 1) return false;
-    mpz_init_set(rest, den);
+    t_ztmp rest;
+    mpz_set(rest.v, den);
     uint64_t left = x;
     for (unsigned k = 2; left > 1 && k < kSmallPrimes; ++k) {
       if (left % k) continue;
       while (left % k == 0) left /= k;
       if (k == 2) {
-        mpz_fdiv_q_2exp(rest, rest, mpz_scan1(rest, 0));
+        mpz_fdiv_q_2exp(rest.v, rest.v, mpz_scan1(rest.v, 0));
       } else {
-        mpz_t pz;
-        mpz_init_set_ui(pz, k);
-        mpz_remove(rest, rest, pz);
-        mpz_clear(pz);
+        t_ztmp pz;
+        mpz_set_ui(pz.v, k);
+        mpz_remove(rest.v, rest.v, pz.v);
       }
     }
-    const bool whole = mpz_cmp_ui(rest, 1) == 0;
-    mpz_clear(rest);
-    return whole;
+    return mpz_cmp_ui(rest.v, 1) == 0;
   }
   static bool prime(unsigned k) {
     for (unsigned d = 2; d * d <= k; ++d)
@@ -544,17 +544,20 @@ int ratmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
 coef ratmp_loadF(FILE* f, int n, int* exps, int* status) {
   *status = loadFcoef_exp(f, n, exps);
   if (!*status) return coef_zero();
-  mpq_t q;
-  mpq_init(q);
+  t_qtmp q;
   errno = 0;
-  *status = gmp_fscanf(f, "       %Zd        %Zd\n", mpq_numref(q), mpq_denref(q)) == 2 && errno == 0 &&
-            mpz_sgn(mpq_denref(q)) != 0;
+  {
+    // the reader's own buffer is freed only when it returns
+    t_gmpmem_libcall call;
+    *status = gmp_fscanf(f, "       %Zd        %Zd\n", mpq_numref(q.q), mpq_denref(q.q)) == 2 && errno == 0 &&
+              mpz_sgn(mpq_denref(q.q)) != 0;
+    call.done();
+  }
   coef r = coef_zero();
   if (*status) {
-    mpq_canonicalize(q);
-    r = move2coef(q);
+    mpq_canonicalize(q.q);
+    r = move2coef(q.q);
   }
-  mpq_clear(q);
   return r;
 }
 

@@ -118,9 +118,16 @@ bool affect_tabelts_bison(t_cctx* cctx, t_tableau* array, list_tabnum_borne* ran
     list_elt_tab* last = nullptr;
     tableau_getfirstlast(array, ranges, first, last);
     list_elt_tab* src = arr ? static_cast<t_tableau*>(value)->getelts() : nullptr;
-    for (list_elt_tab* e = first; e && !zlk_errorflag(); e = e->next) {
-      if (elt_isintabelts(e, ranges)) store_elt(cctx, array, e, value, arr, consume, src);
-      if (e == last) break;
+    try {
+      for (list_elt_tab* e = first; e && !zlk_errorflag(); e = e->next) {
+        if (elt_isintabelts(e, ranges)) store_elt(cctx, array, e, value, arr, consume, src);
+        if (e == last) break;
+      }
+    } catch (...) {
+      // a copy refused (error 436): a consumed value goes as on return, the
+      // elements it already gave up moved out of it
+      if (consume) value->Vdelete();
+      throw;
     }
   }
   if (consume) value->Vdelete();

@@ -66,10 +66,22 @@ int coeffs_tabexp_coef(t_cctx* ctx, coef* c, const couple* vars, t_idcommon*& co
   std::vector<const couple*> listed;
   for (const couple* l = vars; l; l = l->next)
     if (zlk_serie_coefdependon(*c, l->var1)) listed.push_back(l);
-  std::vector<t_coefsplit> rows;
-  if (listed.empty())
-    rows.push_back({copycoef(*c), coef_zero()});
-  else {
+  // the rows and the arrays made of them: the walk's own until they are
+  // handed out, also when memory is refused on the way (error 436)
+  struct t_held {
+    std::vector<t_coefsplit> rows;
+    t_tableau *a = nullptr, *b = nullptr;
+    ~t_held() {
+      coeffs_tab2_free(rows);
+      if (a) a->Vdelete();
+      if (b) b->Vdelete();
+    }
+  } held;
+  std::vector<t_coefsplit>& rows = held.rows;
+  if (listed.empty()) {
+    rows.push_back({coef_zero(), coef_zero()});
+    rows[0].coefficient = copycoef(*c);
+  } else {
     // the walk's rows from its first monomial on
     if (!coeffs_tab2_list(ctx, c, vars, rows)) return 0;
     std::reverse(rows.begin(), rows.end());
@@ -77,7 +89,6 @@ int coeffs_tabexp_coef(t_cctx* ctx, coef* c, const couple* vars, t_idcommon*& co
   const auto n = (int64_t)rows.size();
   if (n > INT32_MAX) {
     zlk_runerror(375, (long long)n);
-    coeffs_tab2_free(rows);
     return 0;
   }
   std::vector<std::vector<double>> powers(nv, std::vector<double>(n, 0.0));
@@ -87,24 +98,25 @@ int coeffs_tabexp_coef(t_cctx* ctx, coef* c, const couple* vars, t_idcommon*& co
       int e = 0;
       if (!exponent(rows[r].monomial, l->var1, e)) {
         zlk_runerror(516, "coef_tabexp", coef_kindword(rows[r].monomial.flag));
-        coeffs_tab2_free(rows);
         return 0;
       }
       powers[j][r] = e;
     }
-  t_tableau* a = creeinit_tab((int32_t)n);
-  t_tableau* b = creeinit_tab(nv);
+  held.a = creeinit_tab((int32_t)n);
+  held.b = creeinit_tab(nv);
   for (int32_t r = 0; r < (int32_t)n; ++r) {
-    init_elt_tab_coef(a, rows[r].coefficient, a->getelt(r));
+    // handed to the element, which releases it if memory is refused
+    init_elt_tab_coef(held.a, handcoef(&rows[r].coefficient, 1), held.a->getelt(r));
     annulcoef(&rows[r].monomial);
   }
   for (j = 0; j < nv; ++j) {
     t_vecnumdbl* v = zeros((uint32_t)n);
     for (int64_t r = 0; r < n; ++r) v->get((uint32_t)r) = powers[j][r];
-    init_elt_tab_idc(b, v, j);
+    init_elt_tab_idc(held.b, v, j);
   }
-  coefs = a;
-  exps = b;
+  coefs = held.a;
+  exps = held.b;
+  held.a = held.b = nullptr;
   return 1;
 }
 

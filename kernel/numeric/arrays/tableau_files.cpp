@@ -149,7 +149,8 @@ bool saveelttab(t_cctx* cctx, list_elt_tab* e, const char* path, const char* nam
 }
 
 bool savetab(t_cctx* cctx, t_tableau* t, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopen(path, IDF_TABLEAU, name, comment);
+  t_newfile file(saveopen(path, IDF_TABLEAU, name, comment));
+  FILE* f = file.get();
   if (!f) return false;
   bool ok = write32(f, t->getnbdim());
   for (const list_dim_tab* d = t->getdims(); d && ok; d = d->next)
@@ -159,7 +160,7 @@ bool savetab(t_cctx* cctx, t_tableau* t, const char* path, const char* name, con
     const bool empty = !e->data || e->data->getFlag() == IDF_EMPTY;
     return write32(f, empty ? 0 : saveelttab(cctx, e, epath, ename, comment) ? 1 : 0);
   });
-  ok = zlk_newfile_commit(f, ok);
+  ok = file.commit(ok);
   if (!ok) zlk_runerror(cctx, 340, name ? name : "");
   return ok;
 }
@@ -192,7 +193,8 @@ bool saveelttabF(t_cctx* cctx, list_elt_tab* e, const char* path, const char* na
 }
 
 bool savetabF(t_cctx* cctx, t_tableau* t, const char* path, const char* name, const char* comment) {
-  FILE* f = saveopenF(path, t->Vgettypename(), name, comment);
+  t_newfile file(saveopenF(path, t->Vgettypename(), name, comment));
+  FILE* f = file.get();
   if (!f) return false;
   bool ok = fprintf(f, "%d\n", t->getnbdim()) > 0;
   for (const list_dim_tab* d = t->getdims(); d && ok; d = d->next)
@@ -203,7 +205,7 @@ bool savetabF(t_cctx* cctx, t_tableau* t, const char* path, const char* name, co
     const char* status = empty ? "EMPTY" : saveelttabF(cctx, e, epath, ename, comment) ? "SAVE" : "CANTSAVE";
     return fprintf(f, "%s %s\n", ename, status) > 0;
   });
-  ok = zlk_newfile_commit(f, ok);
+  ok = file.commit(ok);
   if (!ok) zlk_runerror(cctx, 338, path ? path : "");
   return ok;
 }

@@ -14,6 +14,28 @@ FILE* zlk_newfile_open(const char* path, const char* mode);
 // file replaces its target, otherwise it is removed and the target is as it
 // was. True when the file is in place.
 bool zlk_newfile_commit(FILE* f, bool ok);
+// A new file held until it is committed: memory refused (error 436) while it
+// is written removes it, its target left as it was (at exit it would be taken
+// for whole).
+class t_newfile {
+ public:
+  explicit t_newfile(FILE* f) : m_f(f) {}
+  ~t_newfile() {
+    if (m_f) zlk_newfile_commit(m_f, false);
+  }
+  t_newfile(const t_newfile&) = delete;
+  t_newfile& operator=(const t_newfile&) = delete;
+  FILE* get() const { return m_f; }
+  // zlk_newfile_commit, the file no longer held
+  bool commit(bool ok) {
+    FILE* f = m_f;
+    m_f = nullptr;
+    return zlk_newfile_commit(f, ok);
+  }
+
+ private:
+  FILE* m_f;
+};
 // At exit: every file still open is committed as its close would have done
 // (in place when whole, removed otherwise), so that no temporary stays behind.
 void zlk_newfile_commitall();

@@ -11,8 +11,11 @@
 #include "series/recpoly/exponents.h"
 
 
+// handed on: a sum refused its memory (error 436) leaves d zero, not a value
+// it released
 static inline void addinto(t_cctx* ctx, coef* d, coef* c, int kc, int par) {
-  *d = coef_rec(*d).add[coef_col(*c)](ctx, d, 0, c, kc, par);
+  coef a = handcoef(d, 1);
+  *d = coef_rec(a).add[coef_col(*c)](ctx, &a, 0, c, kc, par);
 }
 
 namespace {
@@ -30,7 +33,8 @@ struct t_polpadd_body {
       coef* y = Q->getcoef(d);
       if (zlk_iszero(*y)) continue;
       coef* dst = R->getcoef(d);
-      if (zlk_iszero(*dst)) *dst = kq ? copycoef(*y) : *y;
+      // a cell moved leaves Q zero: Q and R never hold one cell both
+      if (zlk_iszero(*dst)) *dst = kq ? copycoef(*y) : handcoef(y, 1);
       else addinto(c, dst, y, kq, par);
     }
   }
@@ -57,23 +61,28 @@ coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par) {
   if (zlk_iszero(c)) return P;
   polplein& p = coef2polp(P);
   const int dmin = p.degreemin, dmax = p.degreemax;
-  // both are the sum's: memory refused (error 436) releases them (a cell's
-  // sum refused has released the cell and c, and left both zero)
+  // memory refused (error 436): P goes whole (a cell handed to a sum is left
+  // zero), c with it unless the sum took it
   try {
     if (dmin <= 0 && dmax >= 0) {
       addinto(ctx, p.getcoef(0), &c, 0, par);
       // an end cell that cancels leaves a zero end
       return (dmin == 0 || dmax == 0) ? supzero(P) : P;
     }
-    // widen to degree 0; the new cells between are zero
-    if (!polplein_spanfits(std::min(dmin, 0), std::max(dmax, 0))) {
-      annulcoef(&c);
-      return P;
-    }
+  } catch (...) {
+    annulcoef(&P);
+    throw;
+  }
+  // widen to degree 0; the new cells between are zero
+  if (!polplein_spanfits(std::min(dmin, 0), std::max(dmax, 0))) {
+    annulcoef(&c);
+    return P;
+  }
+  try {
     polplein_resize(p, 0, 0);
   } catch (...) {
-    annulcoef(&c);
     annulcoef(&P);
+    annulcoef(&c);
     throw;
   }
   *p.getcoef(0) = c;
@@ -102,14 +111,30 @@ static coef polp_add_polp_same(t_cctx* ctx, coef* a, int ka, coef* b, int kb, in
     dropcoef(b, kb);
     return takecoef(a, ka);
   }
-  coef R;
-  polplein_allocate(&R, lo, hi, P.var);
-  polplein& r = coef2polp(R);
-  for (int d : zlk_degrees(P.degreemin, P.degreemax)) {
-    coef* x = P.getcoef(d);
-    if (!zlk_iszero(*x)) *r.getcoef(d) = ka ? copycoef(*x) : *x;
+  coef R = coef_zero();
+  bool filled = false;
+  try {
+    polplein_allocate(&R, lo, hi, P.var);
+    polplein& r = coef2polp(R);
+    for (int d : zlk_degrees(P.degreemin, P.degreemax)) {
+      coef* x = P.getcoef(d);
+      if (!zlk_iszero(*x)) *r.getcoef(d) = ka ? copycoef(*x) : *x;
+    }
+    filled = true;
+    add_cells(ctx, r, Q, kb, Q.degreemin, Q.degreemax, par);
+  } catch (...) {
+    // memory refused (error 436): once filled, R holds every cell of P (a
+    // moved one cannot be refused) and those of Q it took, Q the others
+    annulcoef(&R);
+    if (!filled) {
+      dropcoef(a, ka);
+    } else if (!ka) {
+      free(P.cells);
+      coef_setzero(*a);
+    }
+    dropcoef(b, kb);
+    throw;
   }
-  add_cells(ctx, r, Q, kb, Q.degreemin, Q.degreemax, par);
   // the cells were handed over or copied: only the arrays remain
   if (!ka) {
     free(P.cells);
@@ -119,7 +144,12 @@ static coef polp_add_polp_same(t_cctx* ctx, coef* a, int ka, coef* b, int kb, in
     free(Q.cells);
     coef_setzero(*b);
   }
-  return supzero(R);
+  try {
+    return supzero(R);
+  } catch (...) {
+    annulcoef(&R);  // a trimmed array refused: R is still whole
+    throw;
+  }
 }
 
 coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {

@@ -184,7 +184,13 @@ t_idcommon* t_serie::Vderiv(t_cctx* cctx, t_variable* x, int t) {
 
 t_idcommon* t_serie::Vinteg(t_cctx* cctx, t_variable* x, int t) {
   t_serie* s = create_or_use(t != 0);
-  intser(cctx, s, x);
+  try {
+    intser(cctx, s, x);
+  } catch (...) {
+    // memory refused (error 436): the series worked on is the operation's
+    s->Vdelete();
+    throw;
+  }
   if (zlk_errorflag()) {
     s->Vdelete();
     return nullptr;

@@ -112,10 +112,14 @@ coef times_power(t_cctx* ctx, coef c, t_variable* x, int k) {
   return zlk_mulcoef(ctx, c, 0, power_of(ctx, x, k), 0, kWhole);
 }
 coef times_number(t_cctx* ctx, coef c, coef n) { return zlk_mulcoef(ctx, c, 0, n, 0, kWhole); }
-// c/e, divided as the blocks divide their elements: one rounding, not two.
-coef over_exponent(t_cctx* ctx, coef c, int e) {
-  if (zlk_iszero(c)) return c;
-  return divcoef(ctx, c, 0, coef_creenum_init(e), 0);
+// c/e in place, divided as the blocks divide their elements: one rounding,
+// not two. The divisor is made first and c handed on, so that a refusal
+// (error 436) leaves c whole or zero, never a number the quotient freed.
+void over_exponent(t_cctx* ctx, coef& c, int e) {
+  if (zlk_iszero(c)) return;
+  coef n = coef_creenum_init(e);
+  coef a = handcoef(&c, 1);
+  c = divcoef(ctx, a, 0, n, 0);
 }
 
 // The coefficient of x^k of c, taken out (c keeps the rest).
@@ -260,9 +264,14 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
     case BH_POLY: {
       polynome& p = coef2poly(c);
       if (p.getvar() == x) {
-        for (terme* t = p.getrootterm(); t; t = t->next) {
-          t->c = over_exponent(ctx, t->c, t->deg + 1);
-          ++t->deg;
+        try {
+          for (terme* t = p.getrootterm(); t; t = t->next) {
+            over_exponent(ctx, t->c, t->deg + 1);
+            ++t->deg;
+          }
+        } catch (...) {
+          annulcoef(&c);  // memory refused (error 436): c, consumed, goes
+          throw;
         }
         p.setdegreemax(p.getdegreemax() + 1);
         p.resettotalterm();
@@ -279,8 +288,12 @@ coef integcoef_explivar(t_cctx* ctx, coef c, t_variable* x, int homog) {
     case BH_POLP: {
       polplein& p = coef2polp(c);
       if (p.getvar() == x) {
-        for (int d : zlk_degrees(p.degreemin, p.degreemax))
-          *p.getcoef(d) = over_exponent(ctx, *p.getcoef(d), d + 1);
+        try {
+          for (int d : zlk_degrees(p.degreemin, p.degreemax)) over_exponent(ctx, *p.getcoef(d), d + 1);
+        } catch (...) {
+          annulcoef(&c);  // memory refused (error 436): c, consumed, goes
+          throw;
+        }
         ++p.degreemin;
         ++p.degreemax;
         p.totalterm = 0;
@@ -395,7 +408,10 @@ void intser(t_cctx* ctx, t_serie* s, t_variable* x) {
     }
   }
   if (dep.angular_homog) firstang = nullptr;
-  coef c = ordoncoef(&local, s->movecoef(1));
+  // the series' value is held here between the calls it is handed to: memory
+  // refused (error 436) releases it, and a call it was handed to releases it
+  t_coef_owned held(ordoncoef(&local, s->movecoef(1)));
+  coef& c = held.get();
   // every power of x goes one higher (the numeric polynomials check their own)
   if (dep.explicit_ && !coefkind_isnumpoly(c.flag) && any_degree_of(c, x, [](int d) { return d == INT32_MAX; })) {
     zlk_runerror(ctx, 705);
@@ -403,27 +419,33 @@ void intser(t_cctx* ctx, t_serie* s, t_variable* x) {
     if (any_degree_of(c, x, [](int d) { return d == -1; })) {
       zlk_runerror(ctx, 715, x->getName());
     } else {
-      c = integcoef_explivar(&local, c, x, dep.explicit_homog);
+      c = integcoef_explivar(&local, handcoef(&c, 1), x, dep.explicit_homog);
     }
   } else if (!byparts) {
+    // worked on in place: not held while it is
+    coef w = held.take();
     coef acc = coef_zero();
-    integcoef_varang(&local, &c, &acc, 1, x, firstang);
+    integcoef_varang(&local, &w, &acc, 1, x, firstang);
     annulcoef(&acc);
+    held.reset(w);
   } else if (any_degree_of(c, x, [](int d) { return d < 0; })) {
     zlk_runerror(ctx, 716, x->getName());
   } else {
-    coef p = splitser(&c, x, firstang ? firstang : fallback);
-    if (!zlk_errorflag() && !byparts_kind(c)) zlk_runerror(ctx, 718, x->getName());
+    // split in place: not held while it is
+    coef w = held.take();
+    coef p = splitser(&w, x, firstang ? firstang : fallback);
+    if (!zlk_errorflag() && !byparts_kind(w)) zlk_runerror(ctx, 718, x->getName());
     if (zlk_errorflag()) {
       // the series is given back whole
-      c = zlk_addcoef(&local, p, 0, c, 0);
+      w = zlk_addcoef(&local, p, 0, w, 0);
     } else {
       p = integcoef_explivar(&local, p, x, 0);
-      c = zlk_addcoef(&local, p, 0, integcoef_expliimpli(&local, c, x, firstang), 0);
+      w = zlk_addcoef(&local, p, 0, integcoef_expliimpli(&local, w, x, firstang), 0);
     }
+    held.reset(w);
   }
   local.popLocalCctx();
-  s->set(ctx, ordoncoef(ctx, c));
+  s->set(ctx, ordoncoef(ctx, held.take()));
 }
 
 namespace {

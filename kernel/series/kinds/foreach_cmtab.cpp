@@ -41,11 +41,10 @@ coef power_of(t_cctx* ctx, const coef& c, int d) {
 int walk_listed(t_cctx* ctx, coef* c, couple const* cell, t_foreach_callback cb, void* user, coef const* F,
                 coef const* M, t_variable const* blockvar) {
   return each_term(c, [&](int d, coef* a) {
-    coef m = power_of(ctx, *c, d);
-    if (M) m = zlk_mulcoef(ctx, *M, 1, m, 0, {.truncate = false});
-    const int r = foreach_cmtaban(ctx, a, cell->next, cb, user, F ? F : ctx->get1(), &m, blockvar);
-    annulcoef(&m);
-    return r;
+    // released however the walk below ends, memory refused too (error 436)
+    t_coef_owned m(power_of(ctx, *c, d));
+    if (M) m.reset(zlk_mulcoef(ctx, *M, 1, m.take(), 0, {.truncate = false}));
+    return foreach_cmtaban(ctx, a, cell->next, cb, user, F ? F : ctx->get1(), &m.get(), blockvar);
   });
 }
 
@@ -54,11 +53,9 @@ int walk_listed(t_cctx* ctx, coef* c, couple const* cell, t_foreach_callback cb,
 int walk_grouped(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user, coef const* F,
                  coef const* M, t_variable const* blockvar) {
   return each_term(c, [&](int d, coef* a) {
-    coef f = power_of(ctx, *c, d);
-    if (F) f = zlk_mulcoef(ctx, *F, 1, f, 0, {.truncate = false});
-    const int r = foreach_cmtaban(ctx, a, list, cb, user, &f, M ? M : ctx->get1(), blockvar);
-    annulcoef(&f);
-    return r;
+    t_coef_owned f(power_of(ctx, *c, d));
+    if (F) f.reset(zlk_mulcoef(ctx, *F, 1, f.take(), 0, {.truncate = false}));
+    return foreach_cmtaban(ctx, a, list, cb, user, &f.get(), M ? M : ctx->get1(), blockvar);
   });
 }
 }  // namespace
@@ -102,11 +99,9 @@ int cdiv_foreach_cmtaban(t_cctx* ctx, coef* c, couple const* rest, t_foreach_cal
   coef& num = cdiv_num(d);
   t_variable* v = coef_getvarmostfact(&num);
   if (!v || !var_in_liste(v, list)) return F ? foreach_cmtab_pure(ctx, c, cb, user, F, M) : foreach_cmtab_pure_root(ctx, c, cb, user);
-  coef f = cdiv_coef(cdiv_creefromden(cdiv_den(d), 1));
-  if (F) f = zlk_mulcoef(ctx, *F, 1, f, 0, {.truncate = false});
-  const int r = foreach_cmtaban(ctx, &num, list, cb, user, &f, M ? M : ctx->get1(), blockvar);
-  annulcoef(&f);
-  return r;
+  t_coef_owned f(cdiv_coef(cdiv_creefromden(cdiv_den(d), 1)));
+  if (F) f.reset(zlk_mulcoef(ctx, *F, 1, f.take(), 0, {.truncate = false}));
+  return foreach_cmtaban(ctx, &num, list, cb, user, &f.get(), M ? M : ctx->get1(), blockvar);
 }
 
 int cdiv_foreach_cmtaban_root(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback cb, void* user,
@@ -121,10 +116,25 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
   // A listed Fourier variable keeps its rank (a block is a leaf): the listed
   // ones follow the others in the list, and the levels above their blocks
   // group their monomials.
-  coef w;
-  couple* walked = nullptr;
+  // the walk's copy of c and its lists, released however it ends, memory
+  // refused on the way too (error 436); the whole list of the walk outside
+  // it is the one before
+  struct t_walk {
+    coef w = coef_zero();
+    couple* walked = nullptr;
+    couple* leaves = nullptr;
+    couple const* outer = s_walklist;
+    ~t_walk() {
+      s_walklist = outer;
+      annulcoef(&w);
+      efface_liste_t_couple(walked);
+      efface_liste_t_couple(leaves);
+    }
+  } walk;
+  coef& w = walk.w;
+  couple*& walked = walk.walked;
   couple** tail = &walked;
-  couple* leaves = nullptr;
+  couple*& leaves = walk.leaves;
   t_variable const* blockvar = nullptr;
   {
     t_cctx local;
@@ -149,30 +159,39 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
       tail = &(*tail)->next;
     }
     *tail = leaves;
+    leaves = nullptr;
     w = ordonneran(&local, copycoef(*c));
     local.popLocalCctx();
   }
   // Every product the walk forms mixes only listed variables with each other,
   // or unlisted ones with each other, whose relative ranks the private ordering
   // keeps: the pairs come out in the caller's ordering.
-  couple const* outer = s_walklist;
   s_walklist = walked;
-  int r = foreach_cmtaban_root(ctx, &w, walked, cb, user, blockvar);
-  s_walklist = outer;
-  annulcoef(&w);
-  efface_liste_t_couple(walked);
-  return r;
+  return foreach_cmtaban_root(ctx, &w, walked, cb, user, blockvar);
 }
 
 namespace {
 void coeffs_tab2_an(t_cctx*, coef a, int owna, coef b, int ownb, void* user) {
-  static_cast<std::vector<t_coefsplit>*>(user)->push_back({owna ? a : copycoef(a), ownb ? b : copycoef(b)});
+  // both go into the row, or with a refusal (error 436) on the way
+  t_coef_owned x(owna ? a : coef_zero()), y(ownb ? b : coef_zero());
+  if (!owna) x.reset(copycoef(a));
+  if (!ownb) y.reset(copycoef(b));
+  static_cast<std::vector<t_coefsplit>*>(user)->push_back({x.get(), y.get()});
+  x.take();
+  y.take();
 }
 }  // namespace
 
 int coeffs_tab2_list(t_cctx* ctx, coef* c, couple const* list, std::vector<t_coefsplit>& rows) {
   rows.clear();
-  if (!foreach_cmtab(ctx, c, list, coeffs_tab2_an, &rows)) {
+  bool walked;
+  try {
+    walked = foreach_cmtab(ctx, c, list, coeffs_tab2_an, &rows);
+  } catch (...) {
+    coeffs_tab2_free(rows);  // memory refused (error 436): the rows so far go
+    throw;
+  }
+  if (!walked) {
     coeffs_tab2_free(rows);
     return 0;
   }

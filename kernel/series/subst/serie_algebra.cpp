@@ -402,7 +402,13 @@ t_idcommon* serie_gcd_serie(t_cctx* cctx, t_idcommon* a, int ta, t_idcommon* b, 
   // released above, or the result
   sa = sb = nullptr;
   local.popLocalCctx();
-  return r ? r->Vupdatevalue(cctx, true) : nullptr;
+  if (!r) return nullptr;
+  try {
+    return r->Vupdatevalue(cctx, true);
+  } catch (...) {
+    r->Vdelete();  // memory refused (error 436): the gcd is nobody's value
+    throw;
+  }
 }
 
 namespace {

@@ -187,7 +187,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
-            "polyv-pow-walk", "poly-pow-walk"}
+            "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
+            "file-read"}
 
 LEAKS = ["all"]
 
