@@ -66,9 +66,10 @@ bool poly_parwork(const coef& a, const coef& b, bool sum);
 // parts counts the flattened products that cut a degree in parts for the jobs,
 // spared those that freed the statement's target first.
 struct t_polymul_paths {
-  // cut: truncated products made as whole ones cut (series/flat/polymul_cut.h)
-  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0}, parts{0}, spared{0}, cut{0};
-  void reset() { seq = par = fallback = flat = parts = spared = cut = 0; }
+  // cut: truncated products made as whole ones cut (series/flat/polymul_cut.h);
+  // uncut: of those, the flat kernels' ones whose truncation drops nothing
+  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0}, parts{0}, spared{0}, cut{0}, uncut{0};
+  void reset() { seq = par = fallback = flat = parts = spared = cut = uncut = 0; }
 };
 extern t_polymul_paths g_zlk_polymul_paths;
 

@@ -146,6 +146,14 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   // univariate operands and tiny products are the list kernels' business
   if (vars.n < 2 || na * nb < 256) return false;
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
+  // jobs where the whole product would run them: waking the workers costs
+  // more than a small product
+  if (cut) par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
+  // a truncation that drops nothing: the whole product, its plan and loops
+  if (cut && !flat_cutdrops(*cut, vars, maxa, maxb, mina, minb, da, db, a.flag == BH_POLP)) {
+    cut = nullptr;
+    ++g_zlk_polymul_paths.uncut;
+  }
   t_layout L;
   if (!flat_layout(ctx, vars, maxa, maxb, mina, minb, da, db, g_zlk_polymul_flatbox, L)) return false;
 
@@ -156,9 +164,6 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   // the layout, the operands' entries and so the plan are the whole product's
   t_cutdegs DP, DQ;
   if (cut) {
-    // jobs where the whole product would run them: waking the workers costs
-    // more than a small product
-    par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
     DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
     DP.deg.reserve(na * cut->ng), DQ.deg.reserve(nb * cut->ng);
   }

@@ -636,6 +636,29 @@ struct t_cutdegs {
   }
 };
 
+// Whether the truncation cut can drop a term of the product of operands whose
+// greatest degrees are maxa, maxb and least ones mina, minb (by slot, as
+// flat_scan gives them: the greatest at least 0, the inner least at most 0;
+// the main variable's least da, db), dense or not. A group's degrees down to
+// any of its variables add up to at most the sum of the greatest ones, which
+// are at least 0; the dense form also drops the degrees below a variable's
+// least truncated one. false: the whole product is the truncated one, and
+// takes the whole product's road.
+inline bool flat_cutdrops(const t_zlk_flatcut& cut, const t_flatvars& vars, const int* maxa, const int* maxb,
+                          const int* mina, const int* minb, int da, int db, bool dense) {
+  int64_t most[t_zlk_flatcut::kMaxGroups] = {0};
+  for (int i = 0; i < vars.n; ++i) {
+    const int g = (*cut.flags)[vars.v[i]->getcctxindex()];
+    if (g < 0) continue;
+    most[g] += (int64_t)maxa[i] + maxb[i];
+    const int64_t least = i ? (int64_t)mina[i] + minb[i] : (int64_t)da + db;
+    if (dense && least < vars.v[i]->gettrdegmin()) return true;
+  }
+  for (int g = 0; g < cut.ng; ++g)
+    if (most[g] > cut.budget[g]) return true;
+  return false;
+}
+
 // The terms a truncation keeps, told by their exponents while the result is
 // built, so that those past it are never made: as the cut of the whole
 // product walks its recursive form (the context order), a term goes when the

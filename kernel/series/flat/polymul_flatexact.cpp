@@ -628,7 +628,7 @@ struct t_flatmul : t_flatplan {
   // in the chunk loop shared with the whole products cost fateman30 2 %)
   const t_flatcutplan* cutplan = nullptr;
 
-  bool keep(const t_blockpair& p) const { return cutplan->keep(p); }
+  bool keep(const t_blockpair& p) const { return !cutplan || cutplan->keep(p); }
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   // CUT: the terms past the truncation are not made
@@ -918,6 +918,13 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   if (!words) return false;
   mpz_mul(den, A.den, B.den);
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
+  // a truncation that drops nothing: the whole product, its layout, plan and
+  // loops
+  if (cut && !flat_cutdrops(*cut, vars, maxa, maxb, mina, minb, da, db, a.flag == BH_POLP)) {
+    cut = nullptr;
+    if (maxdeg >= (int64_t)maxa[0] + maxb[0]) maxdeg = INT64_MAX;
+    ++g_zlk_polymul_paths.uncut;
+  }
   // the box holds at most as many bytes of sums as the double path's, and at
   // most half of a core's second-level cache (256 KB): every term pair reads
   // and writes its sum there

@@ -6,7 +6,8 @@
 // one and four workers; integers, fractions, doubles, complex doubles,
 // intervals of doubles and MPFR numbers; and in the dense form a least degree
 // of the angle; and univariate ones, whose dense integer products go through
-// one big-integer product. Products planned in bands or not, with the
+// one big-integer product; and truncations that drop nothing (or only the
+// degrees below the angle's least one), which the flat kernels make whole. Products planned in bands or not, with the
 // truncated variables in the chunk keys of the flat kernels or not. Exact
 // numbers must give the whole product cut and the truncated kernel's value,
 // bit for bit; doubles that take the whole product's kernel the whole product
@@ -112,6 +113,8 @@ const t_case kCases[] = {
     {"({x, 3}, {y, 4})", false},     {"({(x, y, z, w), 5})", false}, {"({(x, y), 4})", false},
     {"({z, 2})", false},             {"({X, 2})", true},             {"({X, 1}, {(x, y), 3})", true},
     {"({(x, y), 3}, {z, 1})", false}, {"({X, 0}, {w, 2})", true},    {"({x, 11})", false, true},
+    // budgets past every degree: nothing dropped, but below X's least degree
+    {"({x, 90}, {(y, z, w), 90})", false}, {"({X, 40}, {(x, y), 90})", true},
 };
 
 void compare(const char* home, unsigned seed) {
@@ -125,6 +128,7 @@ void compare(const char* home, unsigned seed) {
   int code = 10;
   long cut = 0, cutdbl = 0;  // products that took the whole kernels; of doubles the flat one
   long pruned = 0;  // exact ones whose flat kernel left out pairs of entries
+  long uncut = 0;   // flat ones whose truncation dropped nothing, made whole
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
   const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox;
@@ -170,10 +174,11 @@ void compare(const char* home, unsigned seed) {
             g_zlk_polymul_cutplan = road & 1 ? 0 : plan;
             g_zlk_polymul_cutbox = road & 2 ? 1 : box;
             g_zlk_polymul_cut = true;
-            const long before = g_zlk_polymul_paths.cut;
+            const long before = g_zlk_polymul_paths.cut, whole = g_zlk_polymul_paths.uncut;
             g_zlk_polymul_flatexact_pruned = false;
             coef r = child_value("a*b");
             cut += g_zlk_polymul_paths.cut > before;
+            uncut += g_zlk_polymul_paths.uncut > whole;
             pruned += kind.exact && g_zlk_polymul_flatexact_pruned;
             // whether the whole product of doubles takes the flat kernel
             bool flat = false;
@@ -207,9 +212,11 @@ void compare(const char* home, unsigned seed) {
         x->settrdegmin(kNoLeast);
         ++code;
       }
-  fprintf(stderr, "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact pruned\n", seed,
-          cut, cutdbl, pruned);
-  child_check(cut > 0 && cutdbl > 0 && pruned > 0, 9);
+  fprintf(stderr,
+          "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact pruned, %ld dropping "
+          "nothing\n",
+          seed, cut, cutdbl, pruned, uncut);
+  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && uncut > 0, 9);
   exit(0);
 }
 
