@@ -46,7 +46,8 @@ void trace(const std::string& line) {
 class t_mpi_link : public t_zelkmpi_transport {
  public:
   bool send(int rank, int tag, const std::vector<char>& bytes) override {
-    if (m_stopped.load()) return false;
+    t_calling calling(*this);
+    if (!calling.admitted) return false;
     if (tag == ZELKMPI_HEARTBEAT) {
       // never waited for: the receiving thread sends them, and must go on
       // receiving whatever became of the peer
@@ -77,12 +78,32 @@ class t_mpi_link : public t_zelkmpi_transport {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
-  void stop() { m_stopped.store(true); }
+  // Once it returns no thread is inside an MPI call of the link, nor enters
+  // one: the end of MPI may follow. A send under way sees the stop at its next
+  // test and gives up.
+  void stop() {
+    m_stopped.store(true);
+    while (m_calling.load() != 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
   bool stopped() const { return m_stopped.load(); }
   t_zelkmpi_comm* m_comm = nullptr;
 
  private:
+  // A sender counts itself in before it tests the stop, the stop is set before
+  // the count is read: either the sender sees the stop or the stop waits.
+  struct t_calling {
+    explicit t_calling(t_mpi_link& link) : m_link(link) {
+      m_link.m_calling.fetch_add(1);
+      admitted = !m_link.m_stopped.load();
+    }
+    ~t_calling() { m_link.m_calling.fetch_sub(1); }
+    t_calling(const t_calling&) = delete;
+    t_calling& operator=(const t_calling&) = delete;
+    bool admitted = false;
+    t_mpi_link& m_link;
+  };
   std::atomic<bool> m_stopped{false};
+  std::atomic<int> m_calling{0};
 };
 
 // Receives every message, keeps the heartbeat, until the link stops.
@@ -257,7 +278,11 @@ int run_rank(const char* script) {
     _exit(status);
   }).detach();
   MPI_Finalize();
-  return status;
+  // The kernel's threads (its workers, the distributed manager, the signal
+  // waiter) run to the end of the process: it ends here, its output written,
+  // and no static destructor runs under them.
+  fflush(nullptr);
+  _exit(status);
 }
 
 // ---------------------------------------------------------------- the launcher
