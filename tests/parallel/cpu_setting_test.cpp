@@ -48,12 +48,12 @@ TEST(CpuSetting, TheSchedulerTakesEveryCount) {
   });
 }
 
-// Workers asked for are created by the first work shared among them: a
-// process whose work never goes parallel has no thread beside it (a small
-// power of a dense series included, which once went to the workers as a
-// product of operands not counted yet), and the product that does go parallel
-// prints on 8 and 2 workers what it printed on 1.
-TEST(CpuSetting, WorkersStartAtTheFirstParallelWork) {
+// Workers asked for are started by the setting, in the background, so that
+// the first work shared among them finds them waiting; work too small to
+// share posts no task (a small power of a dense series included, which once
+// went to the workers as a product of operands not counted yet), and the
+// product that does go parallel prints on 8 and 2 workers what it printed on 1.
+TEST(CpuSetting, WorkersStartWithTheSettingSmallWorkPostsNothing) {
   expect_child_passes([](const char* home) {
     start(home);
     VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
@@ -70,9 +70,8 @@ TEST(CpuSetting, WorkersStartAtTheFirstParallelWork) {
     child_run("_mode = POLP$ _modenum = NUMDBL$ p = (1 + x + y + cos(t) + sin(u) + x*cos(t+u))^6$ q = p*p$", 15);
     child_run("_mode = POLY$", 16);
     child_check(VELTA_postedtasks() == 0, 17);
-    child_check(!m->workersstarted() && thread_count() == before, 18);
     child_check(child_printed(big) == one, 19);
-    child_check(VELTA_postedtasks() > 0 && m->workersstarted(), 20);
+    child_check(VELTA_postedtasks() > 0, 20);
     const struct timespec bound = {30, 0};
     child_check(m->waitstarted(m->getmaxthread() - 1, &bound), 21);
     child_check(thread_count() >= before + m->getmaxthread() - 1, 22);

@@ -94,9 +94,10 @@ void setcpu(t_cctx* c, int i, treeabs* n) {
   zlk_set_gcpu(v);
   // workers the user asked for are not cut to the machine's idle processors
   VELTA_setloadaware(false);
-  // They are created by the first work shared among them, not here: a process
-  // whose work never goes parallel runs as on one worker, without seven
-  // sleeping threads beside it.
+  // and are started now, in the background: the first work shared among them
+  // finds them waiting, not being created beside it
+  if (v > 1)
+    if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->ensurestarted();
 }
 
 void setaffdist(t_cctx* c, int i, treeabs* n) {
