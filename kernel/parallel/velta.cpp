@@ -663,8 +663,6 @@ void VELTA_LocalThreadManager::setavailablethread(int highest) {
   for (int i = 0; i < m_nthread; i++) getworkerthreaddata(i)->setavailable(a[i]);
   if (a != available) delete[] a;
   recountavailable();
-  m_parkseq.fetch_add(1, std::memory_order_seq_cst);
-  zlk_futex_wakeall(&m_parkseq);
 }
 
 void VELTA_LocalThreadManager::setsteal_withnumaaffinity(const char*, const char*) {}
@@ -829,6 +827,9 @@ void VELTA_LocalThreadManager::recountavailable() {
   int n = 0;
   for (int i = 0; i < m_nthread; i++) n += getworkerthreaddata(i)->isavailable();
   m_navailable.store(n ? n : 1, std::memory_order_relaxed);
+  // parked workers made available look for work now, not at their next second
+  m_parkseq.fetch_add(1, std::memory_order_seq_cst);
+  zlk_futex_wakeall(&m_parkseq);
 }
 
 int VELTA_availableworkers(VELTA_LocalThreadManager* manager) { return manager ? manager->availablecount() : 1; }

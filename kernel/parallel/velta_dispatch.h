@@ -499,14 +499,15 @@ class VELTA_executeonallnodes_functor : public VELTA_task<VELTA_executeonallnode
                                   std::thread::id poster, int& inline_runs)
       : m_functor(&functor), m_barrier(&barrier), m_posting(&posting), m_poster(poster), m_inline(&inline_runs) {}
   void run() {
-    (*m_functor)();
-    // A job the poster ran at once, its slots all taken, is not one of the
-    // jobs the barrier counts: waiting there, the poster would hold back the
-    // jobs it has yet to post.
+    // A job the poster would run at once, its slots or its queue all taken,
+    // is neither run nor counted by the barrier: waiting there, the poster
+    // would hold back the jobs it has yet to post, and running the functor
+    // would call it on the poster more than twice. It is posted again.
     if (m_posting->load(std::memory_order_relaxed) && std::this_thread::get_id() == m_poster) {
       ++*m_inline;
       return;
     }
+    (*m_functor)();
     m_barrier->wait();
   }
 
@@ -554,11 +555,15 @@ void VELTA_executeonallnodes(F& functor) {
   std::atomic<bool> posting{true};
   int inline_runs = 0;
   VELTA_executeonallnodes_functor<F> job(functor, barrier, posting, std::this_thread::get_id(), inline_runs);
-  // n jobs queued, whatever the poster had to run at once meanwhile.
+  // n jobs queued; a post refused is tried again once the workers have had
+  // the processor to take what fills the queue.
   for (int queued = 0; queued < n;) {
     const int before = inline_runs;
     group.add(job);
-    if (inline_runs == before) ++queued;
+    if (inline_runs == before)
+      ++queued;
+    else
+      std::this_thread::yield();
   }
   posting.store(false, std::memory_order_relaxed);
   group.finish();

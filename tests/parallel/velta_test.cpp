@@ -729,6 +729,37 @@ TEST(VeltaAllNodes, FunctorOnceOnEachWorkerTwiceOnTheCaller) {
   for (int i = 0; i < n; i++) EXPECT_EQ(m->getworkerthreaddata(i)->isavailable(), i == 0) << i;
 }
 
+// The caller's slots all held by queued jobs and the workers parked: the
+// posts of the functor's jobs are refused until the workers, made available,
+// take the queue. The functor is still called once on each worker and twice
+// on the caller, however many posts were refused.
+TEST(VeltaAllNodes, RefusedPostsDoNotCallTheFunctorAgain) {
+  int n = zlk_test_scheduler();
+  std::mutex mu;
+  std::map<std::thread::id, std::vector<int> > calls;
+  auto record = [&] {
+    std::lock_guard<std::mutex> lock(mu);
+    calls[std::this_thread::get_id()].push_back(VELTA_getindexcpu());
+  };
+  std::vector<t_result> res(VELTA_NSLOTS);
+  {
+    t_test_availablecpu one(1);
+    t_sizedjob<24> job(nullptr, 0);
+    VELTA_independant_task<VELTADispatcherLocal> group;
+    for (int i = 0; i < VELTA_NSLOTS; i++) {
+      job.set(&res[i], i);
+      group.add(job);
+    }
+    VELTA_executeonallnodes(record);
+    group.finish();
+  }
+  for (int i = 0; i < VELTA_NSLOTS; i++) EXPECT_EQ(res[i].value, i) << i;
+  ASSERT_EQ((int)calls.size(), n);
+  EXPECT_EQ(calls[std::this_thread::get_id()], std::vector<int>({0, 0}));
+  for (auto& [id, idx] : calls)
+    if (id != std::this_thread::get_id()) EXPECT_EQ(idx.size(), 1u);
+}
+
 TEST(VeltaAllNodes, BarrierReleasesAllAtTheLastArrival) {
   const int kThreads = 6;
   VELTA_barrier barrier(kThreads);
