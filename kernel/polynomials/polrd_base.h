@@ -144,18 +144,36 @@ class t_polrd_base : public t_polr<P> {
   // Widens the range to cover [a, b], the old cells at their degrees and zero
   // cells everywhere else. The current bounds take part as they are, also the
   // -1 and -2 of the empty state.
+  // Running out of memory at any step leaves the polynomial as it was.
   void insertfor0(int a, int b) {
     if (m_degmin <= a && b <= m_degmax) return;
     const int lo = std::min(a, m_degmin), hi = std::max(b, m_degmax);
-    const int64_t oldn = len();
-    T* c = A::resize(m_coefs, span(lo, hi));
-    if (a < m_degmin) {
-      const int64_t shift = (int64_t)m_degmin - lo;
-      std::memmove(static_cast<void*>(c + shift), static_cast<const void*>(c), (size_t)oldn * sizeof(T));
-      for (int64_t i = 0; i < shift; ++i) polr_zero(c[i]);
-    }
-    for (int64_t d = (int64_t)m_degmax + 1; d <= hi; ++d) polr_zero(c[d - lo]);
+    const int64_t oldn = len(), shift = (int64_t)m_degmin - lo, n = span(lo, hi);
+    T* c = A::resize(m_coefs, n);
+    // the grown array is the polynomial's at once, the old cells at its head
+    // under the old bounds
     m_coefs = c;
+    if constexpr (!polr_ownsmem<T>) {
+      if (shift > 0) {
+        std::memmove(static_cast<void*>(c + shift), static_cast<const void*>(c), (size_t)oldn * sizeof(T));
+        for (int64_t i = 0; i < shift; ++i) polr_zero(c[i]);
+      }
+      for (int64_t d = (int64_t)m_degmax + 1; d <= hi; ++d) polr_zero(c[d - lo]);
+    } else {
+      // Making a zero can be refused: the new cells are made after the old
+      // ones, and the lower ones moved to the front once all are made.
+      int64_t i = oldn;
+      try {
+        for (; i < n; ++i) polr_zero(c[i]);
+      } catch (...) {
+        while (i > oldn) ::clear(c[--i]);
+        throw;
+      }
+      if (shift > 0) {
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(c);
+        std::rotate(bytes, bytes + (size_t)oldn * sizeof(T), bytes + (size_t)(oldn + shift) * sizeof(T));
+      }
+    }
     m_degmin = lo;
     m_degmax = hi;
   }
