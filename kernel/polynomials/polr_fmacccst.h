@@ -110,7 +110,8 @@ void cstpolr(t_cctx* ctx, coef* dest, coef& a, int keepa, coef& b, int keepb, co
     *dest = coef_rec(*dest).add[(unsigned char)t.flag](ctx, dest, 0, &t, 0, par);
     return;
   }
-  P d = coef2type<P>(*dest);  // takes the destination's storage over
+  // in place: memory refused midway leaves the destination owning its storage
+  P& d = coef2type<P>(*dest);
   N& k = coef2type<N>(a);
   if (tws) polr_fmacctr_cst_polr_same(ctx, d, polr_add_detail::cstval(k), pb, tws, par);
   else polr_fmaccnotr_cst_polr_same(d, polr_add_detail::cstval(k), pb, par);
@@ -144,7 +145,7 @@ void polr_fmacctr_polr_cst_same_coef(t_cctx* ctx, coef* dest, coef& a, int keepa
 // cell passed as both factors is released once.
 template <class N, class P>
 void polr_fmaccnotr_cst_cst_same_coef(t_cctx*, coef* dest, coef& a, int keepa, coef& b, int keepb, int par) {
-  P d = coef2type<P>(*dest);
+  P& d = coef2type<P>(*dest);
   N& ka = coef2type<N>(a);
   N& kb = coef2type<N>(b);
   polr_fmaccnotr_cst_cst_same(d, polr_add_detail::cstval(ka), polr_add_detail::cstval(kb), par);

@@ -262,7 +262,8 @@ void fmacccoef(t_cctx* ctx, coef* dest, coef& x, int keepx, coef& y, int keepy, 
     *dest = coef_rec(*dest).add[(unsigned char)p.flag](ctx, dest, 0, &p, 0, par);
     return;
   }
-  P d = coef2type<P>(*dest);  // takes the destination's storage over
+  // in place: memory refused midway leaves the destination owning its storage
+  P& d = coef2type<P>(*dest);
   if constexpr (polr_isdense<P>) {
     if (tws) polrd_fmacctr_polrd_polrd_same(ctx, d, px, py, tws, par);
     else polr_fmaccnotr_polr_polr_same(d, px, py, par);
