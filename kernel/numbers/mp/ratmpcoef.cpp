@@ -454,55 +454,13 @@ class t_lowestterms {
     }
     a = p1, b = q1;
     if (a == 0 || b == 0) return false;
-    if (a == b) return n == m && mpn_cmp(mpz_limbs_read(den), r.limbs.data(), n) == 0;
-    // checked exactly: den·b against ref·a
-    const mp_limb_t* d = mpz_limbs_read(den);
-    if (b == 1) return same_product<false>(d, n, 1, r.limbs.data(), m, a);
-    if (a == 1) return same_product<false>(r.limbs.data(), m, 1, d, n, b);
-    return same_product<true>(d, n, b, r.limbs.data(), m, a);
-  }
-  // u·ku = v·kv, u and v of nu and nv limbs (the highest not zero), kv below
-  // 2^31, ku too when scaled (1 otherwise): one pass, from the lowest limbs,
-  // where a wrong ratio shows first, with nothing written
-  template <bool scaled>
-  static bool same_product(const mp_limb_t* u, mp_size_t nu, uint64_t ku, const mp_limb_t* v, mp_size_t nv,
-                           uint64_t kv) {
-    if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
-      // the products have nu or nu + 1 limbs, and nv or nv + 1
-      if (nu > nv + 1 || nv > nu + 1) return false;
-      const mp_size_t n = std::min(nu, nv);
-      uint64_t cu = 0, cv = 0;
-      // a limb of x·k plus the carry c, c set to the next carry
-      const auto step = [](uint64_t x, uint64_t k, uint64_t& c) {
-        const unsigned __int128 p = (unsigned __int128)x * k;
-        const uint64_t low = (uint64_t)p + c;
-        c = (uint64_t)(p >> 64) + (low < c);
-        return low;
-      };
-      // four limbs between tests: the carries are the loop's only chain
-      mp_size_t i = 0;
-      for (; i + 4 <= n; i += 4) {
-        uint64_t differ = 0;
-        for (int j = 0; j < 4; ++j) differ |= (scaled ? step(u[i + j], ku, cu) : u[i + j]) ^ step(v[i + j], kv, cv);
-        if (differ) return false;
-      }
-      for (; i < n; ++i)
-        if ((scaled ? step(u[i], ku, cu) : u[i]) != step(v[i], kv, cv)) return false;
-      // the longer one's last limb against the other's carry, then its own
-      // carry against nothing
-      if (nu == nv) return cu == cv;
-      if (nu > nv) {
-        const unsigned __int128 pu = (unsigned __int128)u[n] * (scaled ? ku : 1) + cu;
-        return (uint64_t)pu == cv && (uint64_t)(pu >> 64) == 0;
-      }
-      const unsigned __int128 pv = (unsigned __int128)v[n] * kv + cv;
-      return (uint64_t)pv == cu && (uint64_t)(pv >> 64) == 0;
-    } else {
-      std::vector<mp_limb_t> su, sv;
-      const mp_limb_t* x = times(u, nu, ku, su);
-      const mp_limb_t* y = times(v, nv, kv, sv);
-      return nu == nv && mpn_cmp(x, y, nu) == 0;
-    }
+    // checked exactly: den·b against ref·a, a factor of 1 not multiplied;
+    // equal limbs are what is asked, in any order (memcmp), not which is
+    // larger from the top (mpn_cmp, a limb a step)
+    mp_size_t nu = n, nv = m;
+    const mp_limb_t* u = times(mpz_limbs_read(den), nu, b, m_u);
+    const mp_limb_t* v = times(r.limbs.data(), nv, a, m_v);
+    return nu == nv && memcmp(u, v, (size_t)nu * sizeof(mp_limb_t)) == 0;
   }
   // x (n limbs) times k, n updated; x itself when k is 1
   static const mp_limb_t* times(const mp_limb_t* x, mp_size_t& n, uint64_t k, std::vector<mp_limb_t>& out) {
@@ -569,7 +527,7 @@ class t_lowestterms {
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
   int m_misses = 0, m_skip = 0;
-  std::vector<mp_limb_t> m_primes;
+  std::vector<mp_limb_t> m_u, m_v, m_primes;
 };
 thread_local t_lowestterms t_lowest;
 
