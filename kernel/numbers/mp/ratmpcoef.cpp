@@ -357,7 +357,7 @@ class t_lowestterms {
     uint64_t a = 0, b = 0, x = 0;
     if (m_recent.x && related(den, m_recent, a, b) && widen(m_recent.x, a, x)) {
       if (a != b) remember(m_recent, den, x);
-      return mpz_gcd_ui(nullptr, num, x) == 1;
+      return coprime(num, x);
     }
     for (int k = 0; k < kAnchors; ++k) {
       const t_ref& r = m_anchors[(m_last + kAnchors - k) % kAnchors];
@@ -391,6 +391,39 @@ class t_lowestterms {
     m_last = (m_last + 1) % kAnchors;
     remember(m_anchors[m_last], den, x);
     remember(m_recent, den, x);
+    return coprime(num, x);
+  }
+
+  // gcd(num, x) = 1. Two is the lowest bit; primes that divide 2^64 - 1 (3,
+  // 5, 17, 257, 641, 65537, 6700417) are read from the limbs' sum modulo
+  // 2^64 - 1, a pass the compiler vectorises, in place of a division by x
+  static uint64_t addmod(uint64_t a, uint64_t b) {
+    const uint64_t s = a + b;
+    return s + (s < a);
+  }
+  static bool coprime(const __mpz_struct* num, uint64_t x) {
+    if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
+      const mp_limb_t* d = mpz_limbs_read(num);
+      const size_t n = mpz_size(num);
+      if (n == 0) return x == 1;
+      if (x % 2 == 0) {
+        if (d[0] % 2 == 0) return false;
+        x >>= __builtin_ctzll(x);
+      }
+      if (x == 1) return true;
+      if (UINT64_MAX % x == 0) {
+        // the halves summed apart: no carry between them for 2^32 limbs
+        uint64_t low = 0, high = 0;
+        for (size_t i = 0; i < n; ++i) {
+          low += (uint32_t)d[i];
+          high += d[i] >> 32;
+        }
+        // low + high·2^32 modulo 2^64 - 1, where 2^64 is 1
+        const unsigned __int128 t = (unsigned __int128)high << 32;
+        const uint64_t r = addmod(addmod((uint64_t)t, (uint64_t)(t >> 64)), low);
+        return std::gcd(r % x, x) == 1;
+      }
+    }
     return mpz_gcd_ui(nullptr, num, x) == 1;
   }
 
@@ -421,12 +454,13 @@ class t_lowestterms {
     }
     a = p1, b = q1;
     if (a == 0 || b == 0) return false;
-    if (a == b) return n == m && mpn_cmp(mpz_limbs_read(den), r.limbs.data(), n) == 0;
-    // checked exactly: den·b against ref·a, a factor of 1 not multiplied
+    // checked exactly: den·b against ref·a, a factor of 1 not multiplied;
+    // equal limbs are what is asked, in any order (memcmp), not which is
+    // larger from the top (mpn_cmp, a limb a step)
     mp_size_t nu = n, nv = m;
     const mp_limb_t* u = times(mpz_limbs_read(den), nu, b, m_u);
     const mp_limb_t* v = times(r.limbs.data(), nv, a, m_v);
-    return nu == nv && mpn_cmp(u, v, nu) == 0;
+    return nu == nv && memcmp(u, v, (size_t)nu * sizeof(mp_limb_t)) == 0;
   }
   // x (n limbs) times k, n updated; x itself when k is 1
   static const mp_limb_t* times(const mp_limb_t* x, mp_size_t& n, uint64_t k, std::vector<mp_limb_t>& out) {

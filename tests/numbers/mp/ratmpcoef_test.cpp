@@ -249,16 +249,16 @@ TEST(RatmpCoef, BinaryLoadRefusesZeroDenominatorAndNormalises) {
 
 // Fractions as GMP writes them (mpz_out_raw), in the runs a series file holds:
 // each denominator the last one times or over a small prime, now and then one
-// with a large prime or a jump, a numerator now and then sharing a prime with
-// its denominator or with one before it, signs on either side, zeros and
-// ones. The reader must give each in lowest terms with a positive
+// with a large prime or a jump or one more than a small ratio of the last, a
+// numerator now and then sharing a prime with its denominator or with one
+// before it, signs on either side, zeros and ones. The reader must give each in lowest terms with a positive
 // denominator, the same numbers mpq_canonicalize gives.
 struct t_fracrecords {
   std::vector<std::pair<std::string, std::string>> written;  // as decimal texts
   std::string bytes;
 };
 t_fracrecords fraction_records(std::mt19937& g, int count) {
-  static const unsigned pool[] = {2, 3, 5, 7, 11, 13, 47};
+  static const unsigned pool[] = {2, 3, 5, 7, 11, 13, 47, 17, 257, 641};
   t_fracrecords r;
   mpz_t num, den, run, big, t;
   mpz_inits(num, den, run, big, t, nullptr);
@@ -320,6 +320,21 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       mpz_get_str(d.data(), 10, x);
       return std::string(d.c_str());
     };
+    // now and then the run's denominator, then one that is one more than a
+    // small ratio of it (the doubles of the two cannot tell it from the
+    // ratio) over a numerator that holds it whole
+    static const unsigned long ratios[][2] = {{3, 1}, {1, 3}, {2, 3}, {5, 2}, {1, 7}};
+    const unsigned long* ratio = ratios[g() % 5];
+    if (g() % 6 == 0 && mpz_sizeinbase(run, 2) > 80 && mpz_divisible_ui_p(run, ratio[1])) {
+      r.written.push_back({"1", text(run)});
+      mpz_set_ui(num, 1);
+      mpz_out_raw(f, num);
+      mpz_out_raw(f, run);
+      mpz_mul_ui(den, run, ratio[0]);
+      mpz_divexact_ui(den, den, ratio[1]);
+      mpz_add_ui(den, den, 1);
+      mpz_mul_ui(num, den, 1 + 2 * (g() % 50));
+    }
     r.written.push_back({text(num), text(den)});
     mpz_out_raw(f, num);
     mpz_out_raw(f, den);

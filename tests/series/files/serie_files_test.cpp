@@ -831,6 +831,192 @@ TEST_F(SerieFiles, BufferedReadAgreesWithTheStreamRead) {
   rank(false);
 }
 
+// Random exact series in four variables through every file form: the binary
+// file read whole and record by record from a stream, and the formatted file,
+// each of a sparse and a dense series. Integers and fractions of up to some
+// hundreds of bits and either sign; denominators of two alone, of primes that
+// divide 2^64 - 1, of other small primes, of a large prime, and powers of
+// linear forms, whose terms hold runs of related denominators as a series'
+// do. Now and then the file is given fractions not in lowest terms (a common
+// factor, a negative denominator), which a file may hold: each read must give
+// the series written, every fraction in lowest terms.
+// Whether every fraction of c is in lowest terms with a denominator above 1.
+bool lowest_leaves(const coef& c) {
+  if (c.flag == BH_POLY) {
+    for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+      if (!lowest_leaves(t->c)) return false;
+    return true;
+  }
+  if (c.flag == BH_POLP) {
+    const polplein& p = coef2polp(c);
+    for (int i = 0; i < p.getlen(); ++i)
+      if (!lowest_leaves(p.cells[i])) return false;
+    return true;
+  }
+  if (c.flag != BH_RATMP) return true;
+  const __mpq_struct* q = ratmpof(c);
+  mpz_t g;
+  mpz_init(g);
+  mpz_gcd(g, mpq_numref(q), mpq_denref(q));
+  const bool lowest = mpz_cmp_ui(g, 1) == 0 && mpz_cmp_ui(mpq_denref(q), 1) > 0;
+  mpz_clear(g);
+  return lowest;
+}
+
+// The fractions of c multiplied above and below by a factor, or both negated,
+// one time in `every`.
+void unreduce_leaves(coef& c, std::mt19937& g, unsigned every) {
+  if (c.flag == BH_POLY) {
+    for (terme* t = coef2poly(c).getrootterm(); t; t = t->next) unreduce_leaves(t->c, g, every);
+    return;
+  }
+  if (c.flag == BH_POLP) {
+    polplein& p = coef2polp(c);
+    for (int i = 0; i < p.getlen(); ++i) unreduce_leaves(p.cells[i], g, every);
+    return;
+  }
+  if (c.flag != BH_RATMP || g() % every) return;
+  __mpq_struct* q = ratmpof(c);
+  static const unsigned long factors[] = {2, 3, 5, 17, 7, 13, 641, 1000003};
+  if (g() % 5 == 0) {
+    mpz_neg(mpq_numref(q), mpq_numref(q));
+    mpz_neg(mpq_denref(q), mpq_denref(q));
+  } else {
+    const unsigned long k = factors[g() % (sizeof factors / sizeof *factors)];
+    mpz_mul_ui(mpq_numref(q), mpq_numref(q), k);
+    mpz_mul_ui(mpq_denref(q), mpq_denref(q), k);
+  }
+}
+
+coef random_exact_series(std::mt19937& g, t_variable* const (&v)[4]) {
+  gmp_randstate_t st;
+  gmp_randinit_default(st);
+  gmp_randseed_ui(st, g());
+  mpq_t q;
+  mpq_init(q);
+  auto monomial = [&](coef k) {
+    for (t_variable* w : v)
+      if (const int d = (int)(g() % 8) - 2; d > 0) k = zlk_mulcoef(k, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, w, d), 0);
+    return k;
+  };
+  // a denominator of one of the shapes, before the fraction is reduced
+  auto denominator = [&](mpz_ptr d) {
+    static const unsigned long small[] = {2, 3, 5, 17, 257, 641, 7, 13, 47};
+    switch (g() % 5) {
+      case 0:
+        mpz_set_ui(d, 1);
+        break;
+      case 1:
+        mpz_ui_pow_ui(d, small[g() % 9], 1 + g() % 150);
+        break;
+      case 2: {
+        mpz_t t;
+        mpz_init(t);
+        mpz_ui_pow_ui(d, small[g() % 9], 1 + g() % 60);
+        mpz_ui_pow_ui(t, small[g() % 9], g() % 60);
+        mpz_mul(d, d, t);
+        mpz_clear(t);
+        break;
+      }
+      case 3:
+        mpz_urandomb(d, st, 20 + g() % 120);
+        mpz_nextprime(d, d);
+        break;
+      default:
+        mpz_urandomb(d, st, 1 + g() % 300);
+        mpz_add_ui(d, d, 1);
+    }
+  };
+  coef sum = coef_zero();
+  for (int k = (int)(g() % 25); k > 0; --k) {
+    mpz_urandomb(mpq_numref(q), st, (mp_bitcnt_t)(1 + g() % (g() % 4 ? 100 : 700)));
+    if (mpz_sgn(mpq_numref(q)) == 0) mpz_set_ui(mpq_numref(q), 1);
+    if (g() % 2) mpz_neg(mpq_numref(q), mpq_numref(q));
+    denominator(mpq_denref(q));
+    mpq_canonicalize(q);
+    sum = zlk_addcoef(sum, 0, monomial(move2coef(q)), 0);  // q left 0/1 by the move
+  }
+  // (k0 + k1·x + k2·y)^n with fractions k of small denominators: runs of
+  // denominators each a small ratio of the one before
+  if (g() % 3) {
+    static const long long dens[] = {2, 3, 5, 7, 10, 17, 257, 3 * 17, 1000003};
+    coef base = coef_zero();
+    for (int i = 0; i < 3; ++i) {
+      const long long n = g() % 8 == 0 ? (1ll << 61) - 1 : (long long)(g() % 19) - 9;
+      coef k = ratmp_numdenll2coef(n ? n : 1, dens[g() % 9]);
+      if (i) k = zlk_mulcoef(k, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v[g() % 4], 1 + (int)(g() % 2)), 0);
+      base = zlk_addcoef(base, 0, k, 0);
+    }
+    modenum_convert(&base);
+    coef p = copycoef(base);
+    for (int n = 2 + (int)(g() % 24); n > 1; --n) p = zlk_mulcoef(p, 0, base, 1);
+    annulcoef(&base);
+    sum = zlk_addcoef(sum, 0, p, 0);
+  }
+  mpq_clear(q);
+  gmp_randclear(st);
+  return sum;
+}
+
+void exact_round_trips(t_cctx& ctx, const std::string& p, unsigned seed) {
+  std::mt19937 g(seed);
+  t_variable* const v[4] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1), adrvar(&ctx, "d", 1)};
+  ctx.setModenum(NUMRATMP);
+  for (int round = 0; round < 30; ++round) {
+    for (bool dense : {false, true}) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round) + (dense ? " dense" : " sparse"));
+      ctx.setMode(2);
+      coef value = random_exact_series(g, v);
+      if (dense) {
+        ctx.setMode(3);
+        creutoplein(&value, 0);
+      }
+      // what the binary file gets, written as it is held (the formatted
+      // writer and the kernel's operations would not take it)
+      coef written = copycoef(value);
+      if (g() % 3 == 0) unreduce_leaves(written, g, 1 + g() % 4);
+      t_serie w("w", written, 1, 1), wf("w", copycoef(value), 1, 1);
+      for (bool text : {false, true}) {
+        SCOPED_TRACE(text ? "formatted" : "binary");
+        ASSERT_TRUE(quiet([&] { EXPECT_TRUE(text ? wf.VsaveF(&ctx, p.c_str(), "w", "") : w.Vsave(&ctx, p.c_str(), "w", "")); }));
+        t_idcommon* back = nullptr;
+        ASSERT_TRUE(quiet([&] { back = text ? loadidcF(&ctx, p.c_str(), false) : loadidc(&ctx, p.c_str(), false); }));
+        ASSERT_NE(back, nullptr);
+        const coef& got = static_cast<t_idcoef*>(back)->getcoef();
+        EXPECT_TRUE(lowest_leaves(got));
+        EXPECT_TRUE(idcoef_equal(got, value));
+        back->Vdelete();
+        if (text) continue;
+        t_tworeads r;
+        ASSERT_TRUE(quiet([&] { r = read_both_ways(&ctx, p); }));
+        ASSERT_TRUE(r.ok[0] && r.ok[1]);
+        for (const coef& c : r.c) {
+          EXPECT_TRUE(lowest_leaves(c));
+          EXPECT_TRUE(idcoef_equal(c, value));
+        }
+        annulcoef(&r.c[0]);
+        annulcoef(&r.c[1]);
+      }
+      annulcoef(&value);
+    }
+  }
+  ctx.setMode(2);
+  ctx.setModenum(NUMDBL);
+}
+
+TEST_F(SerieFiles, RandomExactSeriesRoundTripThroughEveryFormFixedSeed) {
+  number_test_tables();
+  polp_test_tables();
+  exact_round_trips(ctx, path("w"), 16908);
+}
+TEST_F(SerieFiles, RandomExactSeriesRoundTripThroughEveryFormFreshSeed) {
+  number_test_tables();
+  polp_test_tables();
+  const unsigned seed = std::random_device{}();
+  fprintf(stderr, "seed %u\n", seed);
+  exact_round_trips(ctx, path("w"), seed);
+}
+
 TEST_F(SerieFiles, FileLayouts) {
   t_variable* a = adrvar(&ctx, "a", 1);
   t_variable* b = adrvar(&ctx, "b", 1);
