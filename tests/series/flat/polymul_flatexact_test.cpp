@@ -708,9 +708,12 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
 // one word, of a word and a double, of two words and of several, inner
 // degrees shifted below zero; integers alone, fractions in one operand only,
 // denominators of large primes, and operands whose product cancels every sum
-// of odd degree in y.
+// of odd degree in y. One fixed seed and one fresh.
 TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
-  std::mt19937_64 g(77);
+  const uint64_t fresh = std::random_device{}();
+  for (const uint64_t seed : {uint64_t(77), fresh}) {
+  std::mt19937_64 g(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
   struct {
     int n, nv, bits, shift;
     const char* dens;  // "" none
@@ -810,6 +813,7 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
         EXPECT_EQ(got, want) << k.bits << " workers " << workers << " round " << round;
       }
     annulcoef(&a), annulcoef(&b);
+  }
   }
 }
 
