@@ -13,6 +13,14 @@
 #include "numbers/mp/mp.h"
 #include "runtime/records/records.h"
 
+// The inverse of an odd x modulo 2^64, by Newton's steps: 3 bits, then twice
+// as many each.
+inline uint64_t zlk_oddinverse64(uint64_t x) {
+  uint64_t y = x;
+  for (int i = 0; i < 5; ++i) y *= 2 - x * y;
+  return y;
+}
+
 // Divides numbers by a few primes (below 2^32) as often as each divides, up
 // to a bound per number. The primes go in groups whose product of powers
 // fits a word, each power as high as the others leave room for: the
@@ -24,8 +32,7 @@ class t_primestrip {
   void add(unsigned long p) {
     t_prime q;
     q.p = p;
-    q.inv = p;  // p odd: its inverse modulo 2^64, by Newton's steps
-    for (int i = 0; i < 5; ++i) q.inv *= 2 - p * q.inv;
+    q.inv = zlk_oddinverse64(p);  // (p odd)
     q.most = ~0UL / p;
     m_primes.push_back(q);
     // regroup: a new group when the prime does not fit the last one once
@@ -161,7 +168,7 @@ class t_fracreduce {
   // A copy of its own (take() works in its members): one per thread.
   t_fracreduce(const t_fracreduce& o)
       : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
-        m_whole(o.m_whole), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_ncoarse(o.m_ncoarse),
+        m_whole(o.m_whole), m_fold(o.m_fold), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_ncoarse(o.m_ncoarse),
         m_nfine(o.m_nfine) {
     // the powers copied as numbers of their own, none shared when one is refused
     for (t_prime& q : m_primes)
@@ -180,6 +187,8 @@ class t_fracreduce {
     }
   }
   t_fracreduce& operator=(const t_fracreduce&) = delete;
+  // Whether the sums in words are folded into one word for their tests.
+  bool folded() const { return m_fold; }
 
  private:
   void build(const __mpz_struct* d, unsigned long e) {
@@ -218,6 +227,7 @@ class t_fracreduce {
           while (g * g < w.pw.size()) ++g;
           most = std::max(most, g);
         }
+      m_fold = true;  // until a prime's whole power is too large
       for (const t_wordprime& w : m_words) {
         if (w.p == 2) continue;
         t_step st;
@@ -236,6 +246,7 @@ class t_fracreduce {
           st.fmost.push_back(k <= st.e ? w.most[k] : 0);
         }
         st.pinv = w.inv;
+        fold_tables(st, w);
         m_steps.push_back(st);
       }
       m_nfine = (int)most - 1;
@@ -322,11 +333,30 @@ class t_fracreduce {
     unsigned long k[N > 0 ? N : 1], k0[N > 0 ? N : 1];
     const t_step* st = m_steps.data();
     for (int i = 0; i < N; ++i) k[i] = 0;
-    for (int t = 0; t < m_ncoarse; ++t)
-      for (int i = 0; i < N; ++i) k[i] += m * st[i].cinv[t] <= st[i].cmost[t];
-    for (int i = 0; i < N; ++i) k0[i] = k[i] * st[i].g, k[i] = k0[i];
-    for (int u = 1; u <= m_nfine; ++u)
-      for (int i = 0; i < N; ++i) k[i] += m * st[i].finv[k0[i] + u] <= st[i].fmost[k0[i] + u];
+    if (m_fold) {
+      // (never 0 for m not 0: no piece's factor is 0 modulo p^e; so the
+      // tests past e, which divide nothing, stay false)
+      static_assert(kFoldBits == 26 && kFoldLimbs == 5, "the pieces below");
+      const uint64_t lo = (uint64_t)m, hi = (uint64_t)(m >> 64), mask = (uint64_t(1) << kFoldBits) - 1;
+      const uint64_t a[kFoldLimbs] = {lo & mask, (lo >> 26) & mask, ((lo >> 52) | (hi << 12)) & mask,
+                                      (hi >> 14) & mask, hi >> 40};
+      uint64_t f[N > 0 ? N : 1];
+      for (int i = 0; i < N; ++i) {
+        f[i] = a[0];
+        for (int j = 1; j < kFoldLimbs; ++j) f[i] += a[j] * st[i].fold[j];
+      }
+      for (int t = 0; t < m_ncoarse; ++t)
+        for (int i = 0; i < N; ++i) k[i] += f[i] * st[i].cinv64[t] <= st[i].cmost64[t];
+      for (int i = 0; i < N; ++i) k0[i] = k[i] * st[i].g, k[i] = k0[i];
+      for (int u = 1; u <= m_nfine; ++u)
+        for (int i = 0; i < N; ++i) k[i] += f[i] * st[i].finv64[k0[i] + u] <= st[i].fmost64[k0[i] + u];
+    } else {
+      for (int t = 0; t < m_ncoarse; ++t)
+        for (int i = 0; i < N; ++i) k[i] += m * st[i].cinv[t] <= st[i].cmost[t];
+      for (int i = 0; i < N; ++i) k0[i] = k[i] * st[i].g, k[i] = k0[i];
+      for (int u = 1; u <= m_nfine; ++u)
+        for (int i = 0; i < N; ++i) k[i] += m * st[i].finv[k0[i] + u] <= st[i].fmost[k0[i] + u];
+    }
     unsigned __int128 inv = 1;  // of the odd primes' powers in m
     for (int i = 0; i < N; ++i) inv *= st[i].pinv[k[i]];
     const uint64_t lo = (uint64_t)m;
@@ -404,14 +434,51 @@ class t_fracreduce {
   // exponent e, the tests of take_whole (the stride g; the inverses of p^g,
   // p^2g ... with the quotients' bounds, then those of p^0 .. p^e and past
   // e none that divides), and the inverses of p^0 .. p^e
-  static constexpr int kCoarse = 10;  // p^e < 2^128 keeps e below 81: strides of 9 at most
+  static constexpr int kCoarse = 10;
+  // m folded in one word that keeps its residue modulo each odd prime's p^e:
+  // its five pieces of 26 bits times 2^(26 j) modulo p^e, summed below 2^64
+  // when p^e is below 2^36; then each test is one product of words, not of
+  // two-word numbers
+  static constexpr int kFoldLimbs = 5, kFoldBits = 26;
+  static constexpr uint64_t kFoldMost = uint64_t(1) << 36;  // p^e < 2^128 keeps e below 81: strides of 9 at most
   struct t_step {
     unsigned long e, g;
     unsigned __int128 cinv[kCoarse], cmost[kCoarse];
     std::vector<unsigned __int128> finv, fmost;
     std::vector<unsigned __int128> pinv;
+    // folded: 2^(26 j) modulo p^e, and the tests' inverses and bounds in one word
+    uint64_t fold[kFoldLimbs] = {0};
+    uint64_t cinv64[kCoarse] = {0}, cmost64[kCoarse] = {0};
+    std::vector<uint64_t> finv64, fmost64;
   };
   bool m_whole = false;
+  bool m_fold = false;
+  // The folded tests of step st, of prime w; m_fold cleared when its p^e is too large.
+  void fold_tables(t_step& st, const t_wordprime& w) {
+    const unsigned __int128 P = w.pw[st.e];
+    if (P >= kFoldMost) {
+      m_fold = false;
+      return;
+    }
+    const uint64_t pe = (uint64_t)P;
+    // 2^(26 j) modulo p^e
+    uint64_t r = 1;
+    for (int j = 0; j < kFoldLimbs; ++j) {
+      st.fold[j] = r;
+      r = (uint64_t)(((unsigned __int128)r << kFoldBits) % pe);
+    }
+    for (int t = 0; t < kCoarse; ++t) {
+      const unsigned long k = (t + 1) * st.g;
+      const bool in = k <= st.e && t < (int)(st.e / st.g);
+      st.cinv64[t] = in ? zlk_oddinverse64((uint64_t)w.pw[k]) : 1;
+      st.cmost64[t] = in ? ~0ULL / (uint64_t)w.pw[k] : 0;  // dividing nothing (the folded m is never 0)
+    }
+    st.finv64.clear(), st.fmost64.clear();
+    for (size_t k = 0; k < st.finv.size(); ++k) {
+      st.finv64.push_back(k <= st.e ? zlk_oddinverse64((uint64_t)w.pw[k]) : 1);
+      st.fmost64.push_back(k <= st.e ? ~0ULL / (uint64_t)w.pw[k] : 0);
+    }
+  }
   unsigned m_two = 0;
   unsigned __int128 m_odd = 0;
   std::vector<t_step> m_steps;

@@ -281,6 +281,10 @@ struct t_numbers {
   bool normwords = true;
   mpz_t den;        // least common multiple of the denominators
   bool fractions = false;
+  // the numbers over den in the order of the tree's walk, while each fits a
+  // signed word and no leaf is read: the flattening takes them as they are
+  std::vector<int64_t> scaled;
+  bool scaledwords = true;
   t_numbers() { mpz_init_set_ui(den, 1); }
   ~t_numbers() { mpz_clear(den); }
   t_numbers(const t_numbers&) = delete;
@@ -298,10 +302,16 @@ struct t_numbers {
   }
 };
 
+// mpz_sizeinbase(v, 2) without its call for any base.
+inline unsigned bitsof(const __mpz_struct* v) {
+  const size_t n = mpz_size(v);
+  return n ? (unsigned)(64 * n - __builtin_clzll(mpz_getlimbn(v, n - 1))) : 1u;
+}
+
 // A number of an operand, its numerator and its denominator (null for an
 // integer).
 void scan_number(const __mpz_struct* num, const __mpz_struct* den, t_numbers& nums) {
-  nums.bits = std::max(nums.bits, mpz_sizeinbase(num, 2));
+  nums.bits = std::max(nums.bits, (size_t)bitsof(num));
   if (den) {
     // most denominators of an operand divide the multiple already had
     if (!(mpz_size(den) == 1 && mpz_size(nums.den) == 1 && mpz_getlimbn(nums.den, 0) % mpz_getlimbn(den, 0) == 0))
@@ -407,12 +417,18 @@ const __mpz_struct* scaled(const coef& c, const __mpz_struct* den, mpz_t tmp) {
 // leaves read.
 void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp, const t_readleaves& R) {
   auto add = [&](const __mpz_struct* v) {
-    bits = std::max(bits, (unsigned)mpz_sizeinbase(v, 2));
+    bits = std::max(bits, bitsof(v));
     nums.addnorm(v);
+    return mpz_size(v) <= 1 && mpz_getlimbn(v, 0) <= (mp_limb_t)INT64_MAX;
   };
+  nums.scaled.clear();
+  nums.scaledwords = !R.reader;
   auto tree = [&](auto& self, const coef& x) -> void {
     if (!flat_isnode(x)) {
-      if (!R.reads(x)) add(scaled(x, nums.den, tmp));
+      if (R.reads(x)) return;
+      const __mpz_struct* v = scaled(x, nums.den, tmp);
+      if (add(v) && nums.scaledwords) nums.scaled.push_back(mpz_get_si(v));
+      else nums.scaledwords = false;
       return;
     }
     flat_terms(x, [&](int, const coef& y) {
@@ -445,10 +461,17 @@ bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const 
 // The flattened operand: its entries in F, the numbers in F.val as signed
 // words when limbs is 0 (they all fit), else in wide as limbs words and a
 // sign mask each.
+// pre: the numbers over den as scaledbits kept them, taken in turn (null:
+// each scaled here).
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
              const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide, t_readleaves& R,
-             t_cutdegs* D) {
+             t_cutdegs* D, const int64_t** pre = nullptr) {
   if (!flat_isnode(c)) {
+    if (pre && !limbs) {
+      if (D) D->push(L, e);
+      F.push(L, e, *(*pre)++);
+      return true;
+    }
     if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide, D);
     // the leaf's terms in the order read, its variables below the tree's
     const int nv = R.reader->nvar();
@@ -473,7 +496,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   if (r <= parent) return false;
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R, D);
+    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R, D, pre);
   });
   e[r] = 0;
   return ok;
@@ -946,8 +969,11 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
     DP.deg.reserve(na * cut->ng), DQ.deg.reserve(nb * cut->ng);
   }
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, cut ? &DP : nullptr) ||
-      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, cut ? &DQ : nullptr))
+  const int64_t* apre = A.scaled.data();
+  const int64_t* bpre = B.scaled.data();
+  const bool ap = A.fractions && A.scaledwords && !wide, bp = B.fractions && B.scaledwords && !wide;
+  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, cut ? &DP : nullptr, ap ? &apre : nullptr) ||
+      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, cut ? &DQ : nullptr, bp ? &bpre : nullptr))
     return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());

@@ -708,9 +708,12 @@ TEST_F(FlatExact, FractionsAgreeWithListKernels) {
 // one word, of a word and a double, of two words and of several, inner
 // degrees shifted below zero; integers alone, fractions in one operand only,
 // denominators of large primes, and operands whose product cancels every sum
-// of odd degree in y.
+// of odd degree in y. One fixed seed and one fresh.
 TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
-  std::mt19937_64 g(77);
+  const uint64_t fresh = std::random_device{}();
+  for (const uint64_t seed : {uint64_t(77), fresh}) {
+  std::mt19937_64 g(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
   struct {
     int n, nv, bits, shift;
     const char* dens;  // "" none
@@ -811,6 +814,7 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
       }
     annulcoef(&a), annulcoef(&b);
   }
+  }
 }
 
 // A sum over the denominator d^e reduced in machine words gives GMP's
@@ -819,21 +823,32 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
 // denominators whose primes are few and small (the word path), whose
 // denominator left passes 2^128 (GMP's then), and of five primes or a large
 // one (never in words).
+// Numerators are folded into one word before the tests when every odd
+// prime's power is below 2^36, on both sides of that bound. One fixed seed
+// and one fresh.
 TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
-  std::mt19937_64 g(31);
+  const uint64_t fresh = std::random_device{}();
+  for (const uint64_t seed : {uint64_t(31), fresh}) {
+  std::mt19937_64 g(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
   struct {
     unsigned long d, e;
     const char* primes;
     int words;  // 1: every numerator in words; 0: some; -1: none
+    bool folded = false;
   } cases[] = {
-      {210, 6, "2 3 5 7", 1},          // 210^6 < 2^47
-      {210, 12, "2 3 5 7", 1},         // the product of two such operands' denominators
-      {105, 6, "3 5 7", 1},            // odd
-      {1155, 3, "3 5 7 11", 1},        // four odd primes
-      {2, 100, "2", 1},                // a power of 2 alone
-      {59049 * 25 * 7, 1, "3 5 7", 1},  // primes to unequal powers: 3^10 5^2 7
-      {3, 80, "3", 1},                 // the highest power of 3 below 2^128
-      {2 * 3 * 65521, 3, "2 3 65521", 1},  // a prime near 2^16
+      {210, 6, "2 3 5 7", 1, true},          // 210^6 < 2^47
+      {210, 12, "2 3 5 7", 1, true},         // the product of two such operands' denominators
+      {105, 6, "3 5 7", 1, true},            // odd
+      {1155, 3, "3 5 7 11", 1, true},        // four odd primes
+      {1155, 10, "3 5 7 11", 1, true},       // 11^10 just below 2^35
+      {2, 100, "2", 1, true},                // a power of 2 alone
+      {59049 * 25 * 7, 1, "3 5 7", 1, true},  // primes to unequal powers: 3^10 5^2 7
+      {3, 22, "3", 1, true},                 // 3^22 below 2^36
+      {3, 23, "3", 1},                       // 3^23 above it
+      {15, 16, "3 5", 1},                    // 5^16 above it, 3^16 below
+      {3, 80, "3", 1},                       // the highest power of 3 below 2^128
+      {2 * 3 * 65521, 3, "2 3 65521", 1},    // a prime near 2^16
       {3 * 4294967291ul, 4, "3 4294967291", 0},  // the greatest prime near 2^32
       {1024, 20, "2", 0},              // 2^200
       {210, 20, "2 3 5 7", 0},         // beyond 2^128 unless the numerator takes enough out
@@ -845,6 +860,7 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   for (auto& k : cases) {
     mpz_set_ui(d, k.d);
     t_fracreduce reduce(d, k.e);
+    EXPECT_EQ(reduce.folded(), k.folded) << k.d << "^" << k.e;
     t_ratmpcells cells;
     std::vector<unsigned long> primes;
     for (const char* p = k.primes; *p;) {
@@ -902,6 +918,7 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
     if (k.words < 0) EXPECT_EQ(inwords, 0) << k.d << "^" << k.e;
   }
   mpz_clear(d), mpz_clear(n), mpz_clear(f), mpq_clear(want);
+  }
 }
 
 // Pairs of numbers of several words cost about a product per pair of words:
