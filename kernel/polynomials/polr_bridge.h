@@ -196,6 +196,20 @@ ZLK_POLR_BRIDGE(t_polrszquad)
 ZLK_POLR_BRIDGE(t_polrsintdbl)
 #undef ZLK_POLR_BRIDGE
 
+// work(d) on the destination's polynomial, taken over: dest gets it back (a
+// widening may have moved it) whether work returns or unwinds (error 436).
+template <class P, class W>
+void polr_ontodest(coef* dest, W&& work) {
+  P d = coef2type<P>(*dest);
+  try {
+    work(d);
+  } catch (...) {
+    *dest = move2coef(d);
+    throw;
+  }
+  *dest = move2coef(d);
+}
+
 // ---- table slots of the polynomial kinds ----
 // A deep copy of the cell's polynomial, normalised (it may change kind).
 template <class P>

@@ -110,17 +110,24 @@ void cstpolr(t_cctx* ctx, coef* dest, coef& a, int keepa, coef& b, int keepb, co
     *dest = coef_rec(*dest).add[(unsigned char)t.flag](ctx, dest, 0, &t, 0, par);
     return;
   }
-  // in place: memory refused midway leaves the destination owning its storage
-  P& d = coef2type<P>(*dest);
   N& k = coef2type<N>(a);
-  if (tws) polr_fmacctr_cst_polr_same(ctx, d, polr_add_detail::cstval(k), pb, tws, par);
-  else polr_fmaccnotr_cst_polr_same(d, polr_add_detail::cstval(k), pb, par);
-  if (!keepa) dropnumber(a, k);
-  if (!keepb) {
-    clear(pb);
-    coef_setzero(b);
+  auto drop = [&] {
+    if (!keepa) dropnumber(a, k);
+    if (!keepb) {
+      clear(pb);
+      coef_setzero(b);
+    }
+  };
+  try {
+    polr_ontodest<P>(dest, [&](P& d) {
+      if (tws) polr_fmacctr_cst_polr_same(ctx, d, polr_add_detail::cstval(k), pb, tws, par);
+      else polr_fmaccnotr_cst_polr_same(d, polr_add_detail::cstval(k), pb, par);
+    });
+  } catch (...) {
+    drop();  // memory refused (error 436): the operands handed over go
+    throw;
   }
-  *dest = move2coef(d);
+  drop();
 }
 }  // namespace polr_fmacccst_detail
 template <class N, class P>
@@ -145,13 +152,20 @@ void polr_fmacctr_polr_cst_same_coef(t_cctx* ctx, coef* dest, coef& a, int keepa
 // cell passed as both factors is released once.
 template <class N, class P>
 void polr_fmaccnotr_cst_cst_same_coef(t_cctx*, coef* dest, coef& a, int keepa, coef& b, int keepb, int par) {
-  P& d = coef2type<P>(*dest);
   N& ka = coef2type<N>(a);
   N& kb = coef2type<N>(b);
-  polr_fmaccnotr_cst_cst_same(d, polr_add_detail::cstval(ka), polr_add_detail::cstval(kb), par);
-  *dest = move2coef(d);
-  if (!keepa) polr_fmacccst_detail::dropnumber(a, ka);
-  if (!keepb && (&a != &b || keepa)) polr_fmacccst_detail::dropnumber(b, kb);
+  auto drop = [&] {
+    if (!keepa) polr_fmacccst_detail::dropnumber(a, ka);
+    if (!keepb && (&a != &b || keepa)) polr_fmacccst_detail::dropnumber(b, kb);
+  };
+  try {
+    polr_ontodest<P>(
+        dest, [&](P& d) { polr_fmaccnotr_cst_cst_same(d, polr_add_detail::cstval(ka), polr_add_detail::cstval(kb), par); });
+  } catch (...) {
+    drop();
+    throw;
+  }
+  drop();
 }
 template <class N, class P>
 void polr_fmacctr_cst_cst_same_coef(t_cctx* ctx, coef* dest, coef& a, int keepa, coef& b, int keepb,

@@ -262,20 +262,27 @@ void fmacccoef(t_cctx* ctx, coef* dest, coef& x, int keepx, coef& y, int keepy, 
     *dest = coef_rec(*dest).add[(unsigned char)p.flag](ctx, dest, 0, &p, 0, par);
     return;
   }
-  // in place: memory refused midway leaves the destination owning its storage
-  P& d = coef2type<P>(*dest);
-  if constexpr (polr_isdense<P>) {
-    if (tws) polrd_fmacctr_polrd_polrd_same(ctx, d, px, py, tws, par);
-    else polr_fmaccnotr_polr_polr_same(d, px, py, par);
-  } else {
-    if (tws) polrs_fmacctr_polrs_polrs_same(ctx, d, px, py, tws, par);
-    else polr_fmaccnotr_polr_polr_same(d, px, py, par);
+  auto drop = [&] {
+    release(px, keepx);
+    release(py, keepy);
+    if (!keepx) coef_setzero(x);
+    if (!keepy) coef_setzero(y);
+  };
+  try {
+    polr_ontodest<P>(dest, [&](P& d) {
+      if constexpr (polr_isdense<P>) {
+        if (tws) polrd_fmacctr_polrd_polrd_same(ctx, d, px, py, tws, par);
+        else polr_fmaccnotr_polr_polr_same(d, px, py, par);
+      } else {
+        if (tws) polrs_fmacctr_polrs_polrs_same(ctx, d, px, py, tws, par);
+        else polr_fmaccnotr_polr_polr_same(d, px, py, par);
+      }
+    });
+  } catch (...) {
+    drop();  // memory refused (error 436): the factors handed over go
+    throw;
   }
-  release(px, keepx);
-  release(py, keepy);
-  if (!keepx) coef_setzero(x);
-  if (!keepy) coef_setzero(y);
-  *dest = move2coef(d);
+  drop();
 }
 }  // namespace polr_mul_detail
 template <class P>

@@ -38,6 +38,33 @@ void delete_list_declare_tabnum(list_declare_tabnum* l) {
 
 namespace {
 
+// A list of declarations released however the statement ends, memory
+// refused too (error 436), unless handed on.
+class t_declarelist {
+ public:
+  explicit t_declarelist(list_declare_tabnum* l) : m_list(l) {}
+  ~t_declarelist() { delete_list_declare_tabnum(m_list); }
+  t_declarelist(const t_declarelist&) = delete;
+  t_declarelist& operator=(const t_declarelist&) = delete;
+  list_declare_tabnum* get() const { return m_list; }
+  list_declare_tabnum* take() {
+    list_declare_tabnum* l = m_list;
+    m_list = nullptr;
+    return l;
+  }
+
+ private:
+  list_declare_tabnum* m_list;
+};
+
+// The record's array dimensions, handed to the array made of them, which
+// releases them whether it is made or not.
+list_dim_tab* takedims(list_declare_tabnum* d) {
+  list_dim_tab* dims = d->dims;
+  d->dims = nullptr;
+  return dims;
+}
+
 // One vector of the record's vector dimension, through the kind's creation by
 // dimension for the current numeric mode; a kind without one is error 516.
 t_idcommon* declare_vector(t_cctx* cctx, const list_declare_tabnum* d, short flag) {
@@ -53,24 +80,26 @@ t_idcommon* declare_vector(t_cctx* cctx, const list_declare_tabnum* d, short fla
 // an array of vectors of the kind, or one vector.
 t_idcommon* declare_object(t_cctx* cctx, list_declare_tabnum* d, short flag) {
   if (flag == IDF_TABLEAU || flag == IDF_TABVAR) {
-    t_tableau* t = creeinit_tab(flag, nullptr, d->ndim, d->dims, flag == IDF_TABVAR ? tabvar_eltbytes() : 0);
-    d->dims = nullptr;
-    return t;
+    return creeinit_tab(flag, nullptr, d->ndim, takedims(d), flag == IDF_TABVAR ? tabvar_eltbytes() : 0);
   }
   if (d->ndim == 0) return declare_vector(cctx, d, flag);
   // the array and all its vectors are checked as one request
   uint64_t perelt = 0;
   if (d->nvdim == 1 && d->vdims->last > 0 && zlk_id_vtable_cancreatedim(flag, cctx->getModenum()))
     perelt = zlk_vecnum_requestbytes(flag, (uint64_t)d->vdims->last);
-  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, d->dims, perelt);
-  d->dims = nullptr;
-  for (list_elt_tab* e = t ? t->getelts() : nullptr; e; e = e->next) {
-    t_idcommon* v = declare_vector(cctx, d, flag);
-    if (!v) {
-      t->Vdelete();
-      return nullptr;
+  t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, takedims(d), perelt);
+  try {
+    for (list_elt_tab* e = t ? t->getelts() : nullptr; e; e = e->next) {
+      t_idcommon* v = declare_vector(cctx, d, flag);
+      if (!v) {
+        t->Vdelete();
+        return nullptr;
+      }
+      init_elt_tab_idc(t, v, e);
     }
-    init_elt_tab_idc(t, v, e);
+  } catch (...) {
+    t->Vdelete();
+    throw;
   }
   return t;
 }
@@ -78,6 +107,7 @@ t_idcommon* declare_object(t_cctx* cctx, list_declare_tabnum* d, short flag) {
 }  // namespace
 
 bool run_list_declare_tabnum(t_cctx* cctx, list_declare_tabnum* list, short flag) {
+  t_declarelist held(list);
   bool ok = true;
   for (list_declare_tabnum* d = list; d && ok; d = d->next) {
     // A name given again later is reported, this item is still declared and
@@ -107,7 +137,6 @@ bool run_list_declare_tabnum(t_cctx* cctx, list_declare_tabnum* list, short flag
       if (named && named->getFlag() == IDF_TABVAR) tabvar(cctx, static_cast<t_tableau*>(named));
     }
   }
-  delete_list_declare_tabnum(list);
   return ok;
 }
 
@@ -154,7 +183,9 @@ void tree_list_declare_tab_elt_int(t_cctx* cctx, int index, treeabs* node) {
     absrun_setend(tag[0], value[0]);
     return zlk_runlocerror(cctx, node->loc, 610);
   }
-  auto* d = static_cast<list_declare_tabnum*>(zlk_calloc(1, sizeof(list_declare_tabnum)));
+  list_declare_tabnum* d = nullptr;
+  tree_cmd_guarded(tag + 1, value + 1, n,
+                   [&] { d = static_cast<list_declare_tabnum*>(zlk_calloc(1, sizeof(list_declare_tabnum))); });
   d->ref = value[1].elt;
   if (n >= 2 && tag[2] == kr_list_dim_tab) d->dims = static_cast<list_dim_tab*>(value[2].p);
   if (n == 3) d->vdims = static_cast<list_dim_tab*>(value[3].p);
@@ -187,24 +218,18 @@ void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
     tree_run_ncleanres(tag + 1, value + 1, 1);
     return zlk_runerror(cctx, 556, type ? type : "");
   }
-  auto* list = static_cast<list_declare_tabnum*>(value[1].p);
+  t_declarelist list(static_cast<list_declare_tabnum*>(value[1].p));
   absrun_setend(tag[1], value[1]);
-  if (!type || !zlk_declaretype_find(cctx, type)) {
-    delete_list_declare_tabnum(list);
-    return zlk_runerror(cctx, 556, type ? type : "");
-  }
+  if (!type || !zlk_declaretype_find(cctx, type)) return zlk_runerror(cctx, 556, type ? type : "");
   const short flag = short(zlk_declaretype_getflag(cctx, type));
-  for (const list_declare_tabnum* d = list; d; d = d->next)
-    if (!zlk_declaretype_allows(cctx, type, d->ndim > 0, d->nvdim > 0)) {
-      delete_list_declare_tabnum(list);
-      return zlk_runerror(cctx, 555, type);
-    }
+  for (const list_declare_tabnum* d = list.get(); d; d = d->next)
+    if (!zlk_declaretype_allows(cctx, type, d->ndim > 0, d->nvdim > 0)) return zlk_runerror(cctx, 555, type);
   // a type that takes a vector size is a kind of vectors
   if (zlk_declaretype_allows(cctx, type, false, true)) {
-    run_list_declare_tabnum(cctx, list, flag);
+    run_list_declare_tabnum(cctx, list.take(), flag);
     return;
   }
-  for (list_declare_tabnum* d = list; d && !zlk_errorflag(); d = d->next) {
+  for (list_declare_tabnum* d = list.get(); d && !zlk_errorflag(); d = d->next) {
     bool twice = false;
     for (const list_declare_tabnum* o = d->next; o && !twice; o = o->next) twice = zlk_ids_cmpeq(*d->ref, *o->ref);
     if (twice) {
@@ -220,16 +245,20 @@ void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
       obj = g_zlk_id_vtable[flag].create(const_cast<char*>(d->ref->getSyntax().getName()), flag);
       if (obj) obj->setName(nullptr);
     } else {
-      t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, d->dims, 0);
-      d->dims = nullptr;
-      for (list_elt_tab* e = t ? t->getelts() : nullptr; e; e = e->next) {
-        t_idcommon* v = g_zlk_id_vtable[flag].create(nullptr, flag);
-        if (!v) {
-          t->Vdelete();
-          t = nullptr;
-          break;
+      t_tableau* t = creeinit_tab(IDF_TABLEAU, nullptr, d->ndim, takedims(d), 0);
+      try {
+        for (list_elt_tab* e = t ? t->getelts() : nullptr; e; e = e->next) {
+          t_idcommon* v = g_zlk_id_vtable[flag].create(nullptr, flag);
+          if (!v) {
+            t->Vdelete();
+            t = nullptr;
+            break;
+          }
+          init_elt_tab_idc(t, v, e);
         }
-        init_elt_tab_idc(t, v, e);
+      } catch (...) {
+        t->Vdelete();
+        throw;
       }
       obj = t;
     }
@@ -237,7 +266,6 @@ void tree_declaretype_int(t_cctx* cctx, int index, treeabs* node) {
     if (!affect_elt_idcommon_dispose(cctx, d->ref, obj) && !zlk_errorflag())
       zlk_runerror(cctx, 37, d->ref->getSyntax().getName());
   }
-  delete_list_declare_tabnum(list);
 }
 
 template <short FLAG>

@@ -402,12 +402,19 @@ void tree_liste_borne_int(t_cctx* cctx, int i, treeabs* node) {
     return;
   }
   list_tabnum_borne* l = nullptr;
-  for (int k = n; k >= 1; --k) {
-    if (tag[k] != kr_tabnum_borne) {
-      zlk_runerror(cctx, 596);
-      break;
+  try {
+    for (int k = n; k >= 1; --k) {
+      if (tag[k] != kr_tabnum_borne) {
+        zlk_runerror(cctx, 596);
+        break;
+      }
+      l = list_tabnum_borne_cree(value[k].borne, l);
     }
-    l = list_tabnum_borne_cree(value[k].borne, l);
+  } catch (...) {
+    // memory refused (error 436): the list built so far goes with the items
+    list_tabnum_borne_delete(l);
+    tree_cmd_dropargs(cctx, i + 1, n);
+    throw;
   }
   // A refused item fails the statement: the items and the list built so far go.
   if (stopped(cctx)) {

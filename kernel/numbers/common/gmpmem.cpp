@@ -2,6 +2,7 @@
 #include <gmp.h>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 #include <atomic>
 #include <mutex>
@@ -81,13 +82,14 @@ __attribute__((tls_model("initial-exec"))) thread_local int tl_libcall = 0;
 __attribute__((tls_model("initial-exec"))) thread_local size_t tl_spared = 0;
 
 // A spare block for n bytes refused inside a library call; null when none
-// fits or none is left.
-void* spare(size_t n) {
+// fits or none is left. A heap block whatever n when heap (FLINT's, which
+// FLINT frees and grows with the C library's functions).
+void* spare(size_t n, bool heap = false) {
   if (!tl_libcall || n > kSpareBytes) return nullptr;
   t_spares& S = spares();
   std::lock_guard<std::mutex> hold(S.lock);
   void* p = nullptr;
-  if (small(n)) {
+  if (small(n) && !heap) {
     const int c = spareclass(n);
     if (S.nsmall[c]) p = S.small[c][--S.nsmall[c]];
   } else if (S.nlarge) {
@@ -240,12 +242,42 @@ __attribute__((constructor(101))) static void gmpmem_install() {
 }
 
 namespace {
-// FLINT asks for 0 bytes at times and then frees the answer
-void* flintalloc(size_t n) { return zlk_malloc(n ? n : 1, "flint_malloc"); }
-void* flintcalloc(size_t count, size_t size) {
-  return zlk_calloc(count ? count : 1, size ? size : 1, "flint_calloc");
+// FLINT asks for 0 bytes at times and then frees the answer. Inside a library
+// call (zlk_gmpmem_libcall) a refused block is a spare heap block, so that
+// FLINT's call runs to its end and frees its own temporaries.
+void* flintalloc(size_t n) {
+  try {
+    return zlk_malloc(n ? n : 1, "flint_malloc");
+  } catch (const t_zlk_nomemory&) {
+    if (void* q = spare(n, true)) return q;
+    throw;
+  }
 }
-void* flintrealloc(void* p, size_t n) { return zlk_realloc(p, n ? n : 1, "flint_realloc"); }
+void* flintcalloc(size_t count, size_t size) {
+  try {
+    return zlk_calloc(count ? count : 1, size ? size : 1, "flint_calloc");
+  } catch (const t_zlk_nomemory&) {
+    const size_t n = count > kSpareBytes || size > kSpareBytes ? SIZE_MAX : count * size;
+    void* q = spare(n, true);
+    if (!q) throw;
+    return memset(q, 0, n);
+  }
+}
+void* flintrealloc(void* p, size_t n) {
+  try {
+    return zlk_realloc(p, n ? n : 1, "flint_realloc");
+  } catch (const t_zlk_nomemory&) {
+    void* q = spare(n, true);
+    if (!q) throw;
+    // a refused realloc leaves the block as it was
+    if (p) {
+      const size_t had = malloc_usable_size(p);
+      memcpy(q, p, had < n ? had : n);
+      free(p);
+    }
+    return q;
+  }
+}
 void flintfree(void* p) { free(p); }
 }  // namespace
 

@@ -87,6 +87,13 @@ bool zlk_flintlib_load(const char* file, t_flintlib& lib);
 const t_flintlib* zlk_flintlib_ifloaded();
 #endif
 
+#include "numbers/common/gmpmem.h"
+// A call into FLINT that makes temporaries of its own, which FLINT frees only
+// when the call returns: as for MPFR, a block refused inside it is served from
+// the blocks set aside, so that the call ends and frees them; done() then
+// reports the refusal (error 436).
+using t_flintcall = t_gmpmem_libcall;
+
 // Whether FLINT's routes can run: loads the library the build found on the
 // first call, and marks the calling thread for FLINT's caches. False when the
 // build has no FLINT, or when the library cannot be loaded (warning 51, once):

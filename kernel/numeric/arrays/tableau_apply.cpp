@@ -142,7 +142,16 @@ t_idcommon* t_tableau::Vinteg(t_cctx* cctx, t_variable* x, int temporary) {
 
 // Always in place: callers keep the returned pointer instead of the old one.
 t_idcommon* t_tableau::Vupdatevalue(t_cctx* cctx, bool force) {
-  auto f = [force](t_cctx* c, t_idcommon* v, int) { return v->Vupdatevalue(c, force); };
+  auto f = [force](t_cctx* c, t_idcommon* v, int taken) {
+    try {
+      return v->Vupdatevalue(c, force);
+    } catch (...) {
+      // memory refused (error 436): the element, taken out of its record and
+      // left whole by the refusal, goes with the statement
+      if (taken && v->getFlag() != IDF_VARIABLE) v->Vdelete();
+      throw;
+    }
+  };
   return tableau_applyall_elt_id(cctx, this, f, 1);
 }
 

@@ -76,30 +76,36 @@ list_indice* tableau_check_borne_ndim_nelt(const t_tableau* a, list_tabnum_borne
   int d = 1;
   const list_dim_tab* dim = a->getdims();
   list_tabnum_borne* b = l;
-  for (; b && dim && !zlk_errorflag(); b = b->next, dim = dim->next, ++d) {
-    tabnum_borne& r = b->borne;
-    if (r.first == OMITTED) r.first = dim->first;
-    if (r.last == OMITTED) r.last = dim->last;
-    if (r.flag && !range) {
-      free_lind(head);
-      head = nullptr;
-      range = true;
-    }
-    if (r.last < r.first) {
-      zlk_runerror(58, r.last, r.first, d);
-      break;
-    }
-    if (!range) {
-      if (r.first > dim->last || r.first < dim->first) {
-        zlk_runerror(57, r.first, dim->first, dim->last, d);
+  try {
+    for (; b && dim && !zlk_errorflag(); b = b->next, dim = dim->next, ++d) {
+      tabnum_borne& r = b->borne;
+      if (r.first == OMITTED) r.first = dim->first;
+      if (r.last == OMITTED) r.last = dim->last;
+      if (r.flag && !range) {
+        free_lind(head);
+        head = nullptr;
+        range = true;
+      }
+      if (r.last < r.first) {
+        zlk_runerror(58, r.last, r.first, d);
         break;
       }
-      if (!dim_tab_check(r.first, dim)) break;
-      append_index(link, r.first);
-    } else if (r.last > dim->last || r.first < dim->first) {
-      zlk_runerror(59, r.first, r.last, dim->first, dim->last, d);
-      break;
+      if (!range) {
+        if (r.first > dim->last || r.first < dim->first) {
+          zlk_runerror(57, r.first, dim->first, dim->last, d);
+          break;
+        }
+        if (!dim_tab_check(r.first, dim)) break;
+        append_index(link, r.first);
+      } else if (r.last > dim->last || r.first < dim->first) {
+        zlk_runerror(59, r.first, r.last, dim->first, dim->last, d);
+        break;
+      }
     }
+  } catch (...) {
+    // memory refused (error 436): the indices listed so far go
+    free_lind(head);
+    throw;
   }
   const bool ok = !zlk_errorflag() && !b && !dim;
   *bad = ok ? 0 : 1;
@@ -476,7 +482,14 @@ bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value,
     case t_accessor::k_listborne: {
       list_tabnum_borne* l = acc->getListBorne();
       int bad = 0;
-      list_indice* one = tableau_check_borne_ndim_nelt(this, l, &bad);
+      list_indice* one;
+      try {
+        one = tableau_check_borne_ndim_nelt(this, l, &bad);
+      } catch (...) {
+        // memory refused (error 436) before the value was handed on
+        if (temporary) value->Vdelete();
+        throw;
+      }
       if (bad) break;
       if (one) {
         const int64_t k = tableau_indexposition(this, one);

@@ -199,6 +199,25 @@ bool zlk_ids_cmpeq(const t_id_elt& a, const t_id_elt& b) {
   return a.intersect(b);
 }
 
+namespace {
+// v1 into r1, then v2 into r2; both are taken, also when the first is refused
+// or memory runs out while it is stored (error 436).
+bool assign_both(t_cctx* cctx, t_id_elt* r1, t_idcommon* v1, t_id_elt* r2, t_idcommon* v2) {
+  bool first;
+  try {
+    first = affect_elt_idcommon_dispose(cctx, r1, v1);
+  } catch (...) {
+    if (v2) v2->Vdelete();
+    throw;
+  }
+  if (!first) {
+    if (v2) v2->Vdelete();
+    return false;
+  }
+  return affect_elt_idcommon_dispose(cctx, r2, v2);
+}
+}  // namespace
+
 bool zlk_elt_assign(t_cctx* cctx, t_id_elt* r1, t_idcommon* v1, t_id_elt* r2, t_idcommon* v2, int err,
                     const char* name) {
   if (zlk_ids_cmpeq(*r1, *r2)) {
@@ -207,20 +226,12 @@ bool zlk_elt_assign(t_cctx* cctx, t_id_elt* r1, t_idcommon* v1, t_id_elt* r2, t_
     if (v2) v2->Vdelete();
     return false;
   }
-  if (!affect_elt_idcommon_dispose(cctx, r1, v1)) {
-    if (v2) v2->Vdelete();
-    return false;
-  }
-  return affect_elt_idcommon_dispose(cctx, r2, v2);
+  return assign_both(cctx, r1, v1, r2, v2);
 }
 
 bool zlk_ids_div_euclid(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_id_elt* q, t_id_elt* r) {
   t_idcommon* vq = nullptr;
   t_idcommon* vr = nullptr;
   if (!zlk_id_div_euclid(cctx, a, b, nullptr, vq, vr)) return false;
-  if (!affect_elt_idcommon_dispose(cctx, q, vq)) {
-    if (vr) vr->Vdelete();
-    return false;
-  }
-  return affect_elt_idcommon_dispose(cctx, r, vr);
+  return assign_both(cctx, q, vq, r, vr);
 }

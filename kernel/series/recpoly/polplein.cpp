@@ -130,7 +130,13 @@ coef polplein_todense(const coef& c) {
       coef r;
       polplein_allocate(&r, first->deg, last->deg, s.getvar());
       polplein& p = coef2polp(r);
-      for (const terme* t = first; t; t = t->next) *p.getcoef(t->deg) = polplein_todense(t->c);
+      try {
+        for (const terme* t = first; t; t = t->next) *p.getcoef(t->deg) = polplein_todense(t->c);
+      } catch (...) {
+        // memory refused (error 436): the cells made so far go
+        effpolp(p);
+        throw;
+      }
       return supzero(r);
     }
     case BH_POLP: {
@@ -138,7 +144,12 @@ coef polplein_todense(const coef& c) {
       coef r;
       polplein_allocate(&r, s.degreemin, s.degreemax, s.var);
       polplein& p = coef2polp(r);
-      for (int i = 0, n = s.getlen(); i < n; ++i) p.cells[i] = polplein_todense(s.cells[i]);
+      try {
+        for (int i = 0, n = s.getlen(); i < n; ++i) p.cells[i] = polplein_todense(s.cells[i]);
+      } catch (...) {
+        effpolp(p);
+        throw;
+      }
       p.totalterm = s.totalterm;
       return supzero(r);
     }

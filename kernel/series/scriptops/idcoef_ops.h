@@ -239,8 +239,10 @@ ZLK_IDCOEF_2OP_ROAD(idcoefsub, false, {
   return addcoef(cctx, a2.take(), n);
 })
 ZLK_IDCOEF_2OP(idcoefpow, {
-  coef a2 = takecoef(&a, !ta);
+  // the base held while the exponent's copy may be refused
+  t_coef_owned a1(takecoef(&a, !ta));
   coef b2 = takecoef(&b, !tb);
+  coef a2 = a1.take();
   return coef_rec(b2).exponentiation(&a2, &b2);
 })
 // The remainder of every number of a series by a real number m, the zero

@@ -88,6 +88,9 @@ ROWS = [
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
+    # declarations of arrays, of two dimensions and of vectors, in one statement
+    ("declare", "_modenum = NUMRATMP$",
+     "for j = 1 to 1 { dim t[1:3], s[0:1, 1:2]$ vnumR u[1:2]([1:3])$ t[2] = 5$ s[1, 2] = t[2]/3$ r = s[1, 2] + u[2][3]$ };"),
     ("vector", "", "for j = 1 to 1 { v = vnumR[1:1000]$ w = sqrt(v)*v + 1$ r = sum(w)$ };"),
     ("vector-c", "", "for j = 1 to 1 { v = vnumC[1:200]$ w = v*v + exp(v/100)$ r = sum(w)$ };"),
     # series files
@@ -188,7 +191,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read"}
+            "file-read", "factor", "array", "declare"}
 
 LEAKS = ["all"]
 
