@@ -1,5 +1,7 @@
 #include "numbers/common/gmpmem.h"
 #include <gmp.h>
+#include <mpfr.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -115,22 +117,98 @@ void* fresh(size_t n) {
   return p;
 }
 
+void release(void* p, size_t n) {
+  if (ownlimb(p, n)) return;  // part of its integer cell
+  if (small(n)) {
+    zlk_smallblock_free(p, n);
+    return;
+  }
+  unnote(p, n);
+  free(p);
+}
+
+// What a recording library call made (n > 0) and freed (n == 0), in order:
+// plain data of the thread, grown by the C heap alone, so that the refusals
+// the injection counts are the numbers' own, and freed when the call ends (a
+// call that makes nothing, as MPFR's at a low precision, takes none). A
+// record that cannot grow is lost, and its call gives back nothing.
+struct t_made {
+  void* p;
+  size_t n;
+  size_t order;
+};
+__attribute__((tls_model("initial-exec"))) thread_local int tl_recording = 0;
+__attribute__((tls_model("initial-exec"))) thread_local t_made* tl_made = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local size_t tl_nmade = 0;
+__attribute__((tls_model("initial-exec"))) thread_local size_t tl_capmade = 0;
+__attribute__((tls_model("initial-exec"))) thread_local bool tl_madelost = false;
+__attribute__((tls_model("initial-exec"))) thread_local mpfr_exp_t tl_emin = 0, tl_emax = 0;
+
+void made(void* p, size_t n) {
+  if (tl_madelost) return;
+  if (tl_nmade == tl_capmade) {
+    const size_t cap = tl_capmade ? 2 * tl_capmade : 64;
+    auto* grown = static_cast<t_made*>(realloc(tl_made, cap * sizeof(t_made)));
+    if (!grown) {
+      tl_madelost = true;
+      return;
+    }
+    tl_made = grown;
+    tl_capmade = cap;
+  }
+  tl_made[tl_nmade] = {p, n, tl_nmade};
+  ++tl_nmade;
+}
+
+// The call unwound: MPFR's caches and pools go first (their blocks, some
+// made by the call, are freed as the record notes), then every block the call
+// made and did not free. The record is sorted in place: nothing is allocated.
+void giveback() {
+  mpfr_set_emin(tl_emin);
+  mpfr_set_emax(tl_emax);
+  mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+  tl_recording = 0;
+  if (tl_madelost) return;
+  t_made* m = tl_made;
+  std::sort(m, m + tl_nmade,
+            [](const t_made& a, const t_made& b) { return a.p != b.p ? a.p < b.p : a.order < b.order; });
+  for (size_t i = 0; i < tl_nmade; ++i)
+    if ((i + 1 == tl_nmade || m[i + 1].p != m[i].p) && m[i].n) release(m[i].p, m[i].n);
+}
+
 }  // namespace
 
-void* zlk_gmpmem_alloc(size_t n) { return fresh(n); }
+void* zlk_gmpmem_alloc(size_t n) {
+  void* p = fresh(n);
+  if (tl_recording) made(p, n);
+  return p;
+}
 
 void* zlk_gmpmem_spare(size_t n, bool smallblock) {
   if (!tl_libcall || smallblock != small(n)) return nullptr;
   return spare(n);
 }
 
-void zlk_gmpmem_libcall_begin() {
+void zlk_gmpmem_libcall_begin(bool record) {
   // made whole before the call, when a refusal has taken from them
   if (!spares().whole.load(std::memory_order_relaxed)) refill();
-  ++tl_libcall;
+  if (!tl_libcall++ && record) {
+    tl_emin = mpfr_get_emin();
+    tl_emax = mpfr_get_emax();
+    tl_nmade = 0;
+    tl_madelost = false;
+    tl_recording = 1;
+  }
 }
 
 void zlk_gmpmem_libcall_end(bool returned) {
+  if (tl_libcall == 1 && tl_recording) {
+    if (!returned) giveback();
+    tl_recording = 0;
+    free(tl_made);
+    tl_made = nullptr;
+    tl_capmade = 0;
+  }
   --tl_libcall;
   if (tl_libcall || !tl_spared) return;
   const size_t n = tl_spared;
@@ -139,13 +217,8 @@ void zlk_gmpmem_libcall_end(bool returned) {
 }
 
 void zlk_gmpmem_free(void* p, size_t n) {
-  if (ownlimb(p, n)) return;  // part of its integer cell
-  if (small(n)) {
-    zlk_smallblock_free(p, n);
-    return;
-  }
-  unnote(p, n);
-  free(p);
+  if (tl_recording) made(p, 0);
+  release(p, n);
 }
 
 void zlk_gmpmem_releasescratch() {
@@ -174,11 +247,12 @@ void zlk_gmpmem_releasescratch() {
   for (void* p : scratch) free(p);
 }
 
-void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
+namespace {
+void* grow(void* p, size_t oldn, size_t n) {
   if (ownlimb(p, oldn)) {
     // a number outgrowing its cell's own limb: the limb stays with the cell
     if (n <= sizeof(mp_limb_t)) return p;
-    void* q = zlk_gmpmem_alloc(n);
+    void* q = fresh(n);
     memcpy(q, p, oldn < n ? oldn : n);
     return q;
   }
@@ -201,9 +275,19 @@ void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
     note(q, n, false);
     return q;
   }
-  void* q = zlk_gmpmem_alloc(n);
+  void* q = fresh(n);
   memcpy(q, p, oldn < n ? oldn : n);
-  zlk_gmpmem_free(p, oldn);
+  release(p, oldn);
+  return q;
+}
+}  // namespace
+
+void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
+  void* q = grow(p, oldn, n);
+  if (tl_recording) {
+    made(p, 0);
+    made(q, n);
+  }
   return q;
 }
 

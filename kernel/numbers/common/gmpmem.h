@@ -31,7 +31,12 @@ void zlk_gmpmem_releasescratch();
 // refusal (error 436), end(false) is for a call that unwound all the same.
 // The allocators ask for a spare block only once they have refused, so that
 // no other allocation pays for it.
-void zlk_gmpmem_libcall_begin();
+// A call that records (MPFR's and MPC's functions, whose outputs have all
+// their storage before they start) notes every block it makes and frees, and
+// when a refusal no spare block could serve unwinds it, gives back what it
+// made and did not free, MPFR's caches and pools dropped first, and sets
+// MPFR's exponent range back; the allocators pay a test of the thread's flag.
+void zlk_gmpmem_libcall_begin(bool record = false);
 void zlk_gmpmem_libcall_end(bool returned);
 // The hook the allocators ask once they have refused n bytes (runtime's
 // zlk_setrefusedblock): inside a library call, a spare block of the kind
@@ -39,7 +44,8 @@ void zlk_gmpmem_libcall_end(bool returned);
 void* zlk_gmpmem_spare(size_t n, bool smallblock);
 class t_gmpmem_libcall {
  public:
-  t_gmpmem_libcall() { zlk_gmpmem_libcall_begin(); }
+  enum t_outputs { grown, fixed };
+  explicit t_gmpmem_libcall(t_outputs outputs = grown) { zlk_gmpmem_libcall_begin(outputs == fixed); }
   ~t_gmpmem_libcall() {
     if (!m_done) zlk_gmpmem_libcall_end(false);
   }
