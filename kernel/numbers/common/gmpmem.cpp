@@ -117,16 +117,6 @@ void* fresh(size_t n) {
   return p;
 }
 
-void release(void* p, size_t n) {
-  if (ownlimb(p, n)) return;  // part of its integer cell
-  if (small(n)) {
-    zlk_smallblock_free(p, n);
-    return;
-  }
-  unnote(p, n);
-  free(p);
-}
-
 // What a recording library call made (n > 0) and freed (n == 0), in order:
 // plain data of the thread, grown by the C heap alone, so that the refusals
 // the injection counts are the numbers' own, and freed when the call ends (a
@@ -173,16 +163,42 @@ void giveback() {
   std::sort(m, m + tl_nmade,
             [](const t_made& a, const t_made& b) { return a.p != b.p ? a.p < b.p : a.order < b.order; });
   for (size_t i = 0; i < tl_nmade; ++i)
-    if ((i + 1 == tl_nmade || m[i + 1].p != m[i].p) && m[i].n) release(m[i].p, m[i].n);
+    if ((i + 1 == tl_nmade || m[i + 1].p != m[i].p) && m[i].n) zlk_gmpmem_free(m[i].p, m[i].n);
+}
+
+// GMP's functions while a call records on any thread: the plain ones, and
+// what the recording thread makes and frees noted. The plain ones come back
+// when no call records, so that no other allocation pays for the test.
+void* recalloc(size_t n) {
+  void* p = zlk_gmpmem_alloc(n);
+  if (tl_recording) made(p, n);
+  return p;
+}
+void* recrealloc(void* p, size_t oldn, size_t n) {
+  void* q = zlk_gmpmem_realloc(p, oldn, n);
+  if (tl_recording) {
+    made(p, 0);
+    made(q, n);
+  }
+  return q;
+}
+void recfree(void* p, size_t n) {
+  if (tl_recording) made(p, 0);
+  zlk_gmpmem_free(p, n);
+}
+std::mutex g_recordlock;
+int g_recorders = 0;
+void recorders(int step) {
+  std::lock_guard<std::mutex> hold(g_recordlock);
+  const int was = g_recorders;
+  g_recorders += step;
+  if (!was) mp_set_memory_functions(recalloc, recrealloc, recfree);
+  else if (!g_recorders) mp_set_memory_functions(zlk_gmpmem_alloc, zlk_gmpmem_realloc, zlk_gmpmem_free);
 }
 
 }  // namespace
 
-void* zlk_gmpmem_alloc(size_t n) {
-  void* p = fresh(n);
-  if (tl_recording) made(p, n);
-  return p;
-}
+void* zlk_gmpmem_alloc(size_t n) { return fresh(n); }
 
 void* zlk_gmpmem_spare(size_t n, bool smallblock) {
   if (!tl_libcall || smallblock != small(n)) return nullptr;
@@ -193,6 +209,7 @@ void zlk_gmpmem_libcall_begin(bool record) {
   // made whole before the call, when a refusal has taken from them
   if (!spares().whole.load(std::memory_order_relaxed)) refill();
   if (!tl_libcall++ && record) {
+    recorders(1);
     tl_emin = mpfr_get_emin();
     tl_emax = mpfr_get_emax();
     tl_nmade = 0;
@@ -208,6 +225,7 @@ void zlk_gmpmem_libcall_end(bool returned) {
     free(tl_made);
     tl_made = nullptr;
     tl_capmade = 0;
+    recorders(-1);
   }
   --tl_libcall;
   if (tl_libcall || !tl_spared) return;
@@ -217,8 +235,13 @@ void zlk_gmpmem_libcall_end(bool returned) {
 }
 
 void zlk_gmpmem_free(void* p, size_t n) {
-  if (tl_recording) made(p, 0);
-  release(p, n);
+  if (ownlimb(p, n)) return;  // part of its integer cell
+  if (small(n)) {
+    zlk_smallblock_free(p, n);
+    return;
+  }
+  unnote(p, n);
+  free(p);
 }
 
 void zlk_gmpmem_releasescratch() {
@@ -247,12 +270,11 @@ void zlk_gmpmem_releasescratch() {
   for (void* p : scratch) free(p);
 }
 
-namespace {
-void* grow(void* p, size_t oldn, size_t n) {
+void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
   if (ownlimb(p, oldn)) {
     // a number outgrowing its cell's own limb: the limb stays with the cell
     if (n <= sizeof(mp_limb_t)) return p;
-    void* q = fresh(n);
+    void* q = zlk_gmpmem_alloc(n);
     memcpy(q, p, oldn < n ? oldn : n);
     return q;
   }
@@ -275,19 +297,9 @@ void* grow(void* p, size_t oldn, size_t n) {
     note(q, n, false);
     return q;
   }
-  void* q = fresh(n);
+  void* q = zlk_gmpmem_alloc(n);
   memcpy(q, p, oldn < n ? oldn : n);
-  release(p, oldn);
-  return q;
-}
-}  // namespace
-
-void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
-  void* q = grow(p, oldn, n);
-  if (tl_recording) {
-    made(p, 0);
-    made(q, n);
-  }
+  zlk_gmpmem_free(p, oldn);
   return q;
 }
 
