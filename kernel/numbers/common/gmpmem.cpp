@@ -118,10 +118,8 @@ void* fresh(size_t n) {
 }
 
 // What a recording library call made (n > 0) and freed (n == 0), in order:
-// plain data of the thread, grown by the C heap alone, so that the refusals
-// the injection counts are the numbers' own, and freed when the call ends (a
-// call that makes nothing, as MPFR's at a low precision, takes none). A
-// record that cannot grow is lost, and its call gives back nothing.
+// plain data of the thread, freed when the call ends. A record refused its
+// growth is lost (the call goes on, and if it unwinds gives back nothing).
 struct t_made {
   void* p;
   size_t n;
@@ -138,11 +136,13 @@ void made(void* p, size_t n) {
   if (tl_madelost) return;
   if (tl_nmade == tl_capmade) {
     const size_t cap = tl_capmade ? 2 * tl_capmade : 64;
-    auto* grown = static_cast<t_made*>(realloc(tl_made, cap * sizeof(t_made)));
+    auto* grown = static_cast<t_made*>(zlk_trycalloc(cap, sizeof(t_made)));
     if (!grown) {
       tl_madelost = true;
       return;
     }
+    if (tl_nmade) memcpy(grown, tl_made, tl_nmade * sizeof(t_made));
+    free(tl_made);
     tl_made = grown;
     tl_capmade = cap;
   }
