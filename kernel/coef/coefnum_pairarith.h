@@ -75,6 +75,21 @@ struct t_unwound<__mpz_struct (*)[1]> {
   }
 };
 
+// MPFR and MPC numbers keep the limbs of their precision whatever is written
+// into them: one written when memory ran out is whole, whatever its value.
+template <>
+struct t_unwound<__mpfr_struct (*)[1]> {
+  static constexpr bool releasable = true;
+  void note(__mpfr_struct (*&)[1]) {}
+  void restore() {}
+};
+template <>
+struct t_unwound<__mpc_struct (*)[1]> {
+  static constexpr bool releasable = true;
+  void note(__mpc_struct (*&)[1]) {}
+  void restore() {}
+};
+
 // A part whose block moved holds its new one, and one that kept its block
 // and count is as it was: both go whole. One that kept its block under
 // another count may have lost it to GMP and gives up its hold (an empty

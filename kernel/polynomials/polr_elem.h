@@ -85,10 +85,7 @@ inline void polr_copyelem(t_zintmp& d, const __mpz_struct* s) {
   mpz_init_set(d.re, s);
   mpz_init(d.im);
 }
-inline void polr_copyelem(__mpq_struct* d, const __mpz_struct* s) {
-  mpq_init(d);
-  mpq_set_z(d, s);
-}
+inline void polr_copyelem(__mpq_struct* d, const __mpz_struct* s) { zlk_mpq_initset(d, s); }
 inline void polr_copyelem(t_zratmp& d, const __mpz_struct* s) {
   allocate(d);
   assign(d, s);

@@ -1,5 +1,7 @@
 #include "numbers/common/gmpmem.h"
 #include <gmp.h>
+#include <mpfr.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
@@ -117,6 +119,85 @@ void* fresh(size_t n) {
   return p;
 }
 
+// What a recording library call made (n > 0) and freed (n == 0), in order:
+// plain data of the thread, freed when the call ends. A record refused its
+// growth is lost (the call goes on, and if it unwinds gives back nothing).
+struct t_made {
+  void* p;
+  size_t n;
+  size_t order;
+};
+__attribute__((tls_model("initial-exec"))) thread_local int tl_recording = 0;
+__attribute__((tls_model("initial-exec"))) thread_local t_made* tl_made = nullptr;
+__attribute__((tls_model("initial-exec"))) thread_local size_t tl_nmade = 0;
+__attribute__((tls_model("initial-exec"))) thread_local size_t tl_capmade = 0;
+__attribute__((tls_model("initial-exec"))) thread_local bool tl_madelost = false;
+__attribute__((tls_model("initial-exec"))) thread_local mpfr_exp_t tl_emin = 0, tl_emax = 0;
+
+void made(void* p, size_t n) {
+  if (tl_madelost) return;
+  if (tl_nmade == tl_capmade) {
+    const size_t cap = tl_capmade ? 2 * tl_capmade : 64;
+    auto* grown = static_cast<t_made*>(zlk_trycalloc(cap, sizeof(t_made)));
+    if (!grown) {
+      tl_madelost = true;
+      return;
+    }
+    if (tl_nmade) memcpy(grown, tl_made, tl_nmade * sizeof(t_made));
+    free(tl_made);
+    tl_made = grown;
+    tl_capmade = cap;
+  }
+  tl_made[tl_nmade] = {p, n, tl_nmade};
+  ++tl_nmade;
+}
+
+// The call unwound: MPFR's caches and pools go first (their blocks, some
+// made by the call, are freed as the record notes), then every block the call
+// made and did not free. The record is sorted in place: nothing is allocated.
+void giveback() {
+  mpfr_set_emin(tl_emin);
+  mpfr_set_emax(tl_emax);
+  mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
+  tl_recording = 0;
+  if (tl_madelost) return;
+  t_made* m = tl_made;
+  std::sort(m, m + tl_nmade,
+            [](const t_made& a, const t_made& b) { return a.p != b.p ? a.p < b.p : a.order < b.order; });
+  for (size_t i = 0; i < tl_nmade; ++i)
+    if ((i + 1 == tl_nmade || m[i + 1].p != m[i].p) && m[i].n) zlk_gmpmem_free(m[i].p, m[i].n);
+}
+
+// GMP's functions while a call records on any thread: the plain ones, and
+// what the recording thread makes and frees noted. The plain ones come back
+// when no call records, so that no other allocation pays for the test.
+void* recalloc(size_t n) {
+  void* p = zlk_gmpmem_alloc(n);
+  if (tl_recording) made(p, n);
+  return p;
+}
+void* recrealloc(void* p, size_t oldn, size_t n) {
+  void* q = zlk_gmpmem_realloc(p, oldn, n);
+  if (tl_recording) {
+    made(p, 0);
+    made(q, n);
+  }
+  return q;
+}
+void recfree(void* p, size_t n) {
+  if (tl_recording) made(p, 0);
+  zlk_gmpmem_free(p, n);
+}
+std::mutex g_recordlock;
+int g_recorders = 0;
+void recorders(int step) {
+  std::lock_guard<std::mutex> hold(g_recordlock);
+  const int was = g_recorders;
+  g_recorders += step;
+  if (!was) mp_set_memory_functions(recalloc, recrealloc, recfree);
+  else if (!g_recorders) mp_set_memory_functions(zlk_gmpmem_alloc, zlk_gmpmem_realloc, zlk_gmpmem_free);
+}
+
 }  // namespace
 
 void* zlk_gmpmem_alloc(size_t n) { return fresh(n); }
@@ -126,13 +207,28 @@ void* zlk_gmpmem_spare(size_t n, bool smallblock) {
   return spare(n);
 }
 
-void zlk_gmpmem_libcall_begin() {
+void zlk_gmpmem_libcall_begin(bool record) {
   // made whole before the call, when a refusal has taken from them
   if (!spares().whole.load(std::memory_order_relaxed)) refill();
-  ++tl_libcall;
+  if (!tl_libcall++ && record) {
+    recorders(1);
+    tl_emin = mpfr_get_emin();
+    tl_emax = mpfr_get_emax();
+    tl_nmade = 0;
+    tl_madelost = false;
+    tl_recording = 1;
+  }
 }
 
 void zlk_gmpmem_libcall_end(bool returned) {
+  if (tl_libcall == 1 && tl_recording) {
+    if (!returned) giveback();
+    tl_recording = 0;
+    free(tl_made);
+    tl_made = nullptr;
+    tl_capmade = 0;
+    recorders(-1);
+  }
   --tl_libcall;
   if (tl_libcall || !tl_spared) return;
   const size_t n = tl_spared;

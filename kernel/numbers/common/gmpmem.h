@@ -31,7 +31,14 @@ void zlk_gmpmem_releasescratch();
 // refusal (error 436), end(false) is for a call that unwound all the same.
 // The allocators ask for a spare block only once they have refused, so that
 // no other allocation pays for it.
-void zlk_gmpmem_libcall_begin();
+// A call that records (one into MPFR or MPC whose outputs have all their
+// storage before it starts, at a precision where its temporaries may outgrow
+// the spare blocks) notes every block it makes and frees, and when a refusal
+// no spare block could serve unwinds it, gives back what it made and did not
+// free, MPFR's caches and pools dropped first, and sets MPFR's exponent range
+// back. While any call records, GMP's functions are ones that note; the plain
+// ones come back after, so that other work pays nothing.
+void zlk_gmpmem_libcall_begin(bool record = false);
 void zlk_gmpmem_libcall_end(bool returned);
 // The hook the allocators ask once they have refused n bytes (runtime's
 // zlk_setrefusedblock): inside a library call, a spare block of the kind
@@ -39,7 +46,7 @@ void zlk_gmpmem_libcall_end(bool returned);
 void* zlk_gmpmem_spare(size_t n, bool smallblock);
 class t_gmpmem_libcall {
  public:
-  t_gmpmem_libcall() { zlk_gmpmem_libcall_begin(); }
+  explicit t_gmpmem_libcall(bool record = false) { zlk_gmpmem_libcall_begin(record); }
   ~t_gmpmem_libcall() {
     if (!m_done) zlk_gmpmem_libcall_end(false);
   }

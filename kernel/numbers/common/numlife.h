@@ -115,10 +115,12 @@ inline void allocate(t_zratmp*& p) {
 }
 
 inline void copy(__mpz_struct* d, const __mpz_struct* s) { mpz_init_set(d, s); }
-inline void copy(__mpq_struct* d, const __mpq_struct* s) {
-  mpq_init(d);
-  mpq_set(d, s);
-}
+// A fraction made from s, or nothing held when memory is refused (error 436):
+// the set would leave the block mpq_init took. Out of line, so that the loops
+// copying numbers hold no handler of their own.
+void zlk_mpq_initset(__mpq_struct* d, const __mpq_struct* s);
+void zlk_mpq_initset(__mpq_struct* d, const __mpz_struct* s);
+inline void copy(__mpq_struct* d, const __mpq_struct* s) { zlk_mpq_initset(d, s); }
 inline void copy(__mpfr_struct* d, const __mpfr_struct* s) {
   mpfr_init2(d, mpfr_get_prec(s));
   mpfr_set(d, s, MPFR_RNDN);

@@ -70,14 +70,49 @@ coef copy2coef(const t_zfpmpcell& p);
 inline bool imagiszero(const t_fpmpcell&) { return true; }
 inline bool imagiszero(const t_zfpmpcell& z) { return mpfr_zero_p(mpc_imagref(*z)) != 0; }
 
-inline void add(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) { mpfr_add(*r, *x, *y, MPFR_RNDN); }
-inline void mul(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) { mpfr_mul(*r, *x, *y, MPFR_RNDN); }
-inline void div(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) { mpfr_div(*r, *x, *y, MPFR_RNDN); }
-inline void fminc(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) { mpfr_fma(*r, *x, *y, *r, MPFR_RNDN); }
-inline void add(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) { mpc_add(*r, *x, *y, MPC_RNDNN); }
-inline void mul(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) { mpc_mul(*r, *x, *y, MPC_RNDNN); }
-inline void div(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) { mpc_div(*r, *x, *y, MPC_RNDNN); }
-inline void fminc(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) { mpc_fma(*r, *x, *y, *r, MPC_RNDNN); }
+// Past this precision MPFR's temporaries may be of 16 KiB and more, which it
+// takes from the heap and frees only when it returns: its calls record what
+// they make (numbers/common/gmpmem.h), and the arithmetic, which needs none
+// below it, runs as such a call, out of line.
+constexpr mpfr_prec_t kFpmpHeapPrec = 32768;
+inline bool fpmp_long(const __mpfr_struct* x) { return mpfr_get_prec(x) > kFpmpHeapPrec; }
+inline bool fpmp_long(const __mpc_struct* z) { return fpmp_long(mpc_realref(z)); }
+template <class F>
+[[gnu::noinline]] void fpmp_longcall(F f) {
+  t_gmpmem_libcall call(true);
+  f();
+  call.done();
+}
+#define ZLK_FPMP_ARITH(R, CALL)                                            \
+  do {                                                                     \
+    if (__builtin_expect(fpmp_long(*R), 0)) fpmp_longcall([&] { CALL; }); \
+    else CALL;                                                             \
+  } while (0)
+inline void add(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpfr_add(*r, *x, *y, MPFR_RNDN));
+}
+inline void mul(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpfr_mul(*r, *x, *y, MPFR_RNDN));
+}
+inline void div(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpfr_div(*r, *x, *y, MPFR_RNDN));
+}
+inline void fminc(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpfr_fma(*r, *x, *y, *r, MPFR_RNDN));
+}
+inline void add(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpc_add(*r, *x, *y, MPC_RNDNN));
+}
+inline void mul(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpc_mul(*r, *x, *y, MPC_RNDNN));
+}
+inline void div(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpc_div(*r, *x, *y, MPC_RNDNN));
+}
+inline void fminc(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
+  ZLK_FPMP_ARITH(r, mpc_fma(*r, *x, *y, *r, MPC_RNDNN));
+}
+#undef ZLK_FPMP_ARITH
 // Mixed with the real kind: the real operand as the MPC (x, 0).
 inline void add(t_zfpmpcell& r, const t_zfpmpcell& x, const t_fpmpcell& y) { mpc_add_fr(*r, *x, *y, MPC_RNDNN); }
 inline void add(t_zfpmpcell& r, const t_fpmpcell& x, const t_zfpmpcell& y) { mpc_add_fr(*r, *y, *x, MPC_RNDNN); }
@@ -94,7 +129,7 @@ void convert(complexe& r, const t_zfpmpcell& z);
 // it lets end before error 436 is raised, so that they are freed.
 #define ZLK_FPMP_FUNC(NAME, F)                                                          \
   inline void NAME(t_fpmpcell& r, const t_fpmpcell& x) {                                \
-    t_gmpmem_libcall call;                                                              \
+    t_gmpmem_libcall call(fpmp_long(*r));                                                \
     F(*r, *x, MPFR_RNDN);                                                               \
     call.done();                                                                        \
   }
@@ -123,17 +158,17 @@ inline void zlk_arg(t_fpmpcell& r, const t_fpmpcell& x) {
     mpfr_set_ui(*r, 0, MPFR_RNDN);
     return;
   }
-  t_gmpmem_libcall call;
+  t_gmpmem_libcall call(fpmp_long(*r));
   mpfr_const_pi(*r, MPFR_RNDN);
   call.done();
 }
 inline void zlk_atan2(t_fpmpcell& r, const t_fpmpcell& y, const t_fpmpcell& x) {
-  t_gmpmem_libcall call;
+  t_gmpmem_libcall call(fpmp_long(*r));
   mpfr_atan2(*r, *y, *x, MPFR_RNDN);
   call.done();
 }
 inline void zlk_pow_ui(t_fpmpcell& r, const t_fpmpcell& x, unsigned n) {
-  t_gmpmem_libcall call;
+  t_gmpmem_libcall call(fpmp_long(*r));
   mpfr_pow_ui(*r, *x, n, MPFR_RNDN);
   call.done();
 }
@@ -141,7 +176,7 @@ inline void zlk_pow_ui(t_fpmpcell& x, unsigned n) { zlk_pow_ui(x, x, n); }
 
 #define ZLK_ZFPMP_FUNC(NAME, F)                                                         \
   inline void NAME(t_zfpmpcell& r, const t_zfpmpcell& x) {                              \
-    t_gmpmem_libcall call;                                                              \
+    t_gmpmem_libcall call(fpmp_long(*r));                                                \
     F(*r, *x, MPC_RNDNN);                                                               \
     call.done();                                                                        \
   }
@@ -163,13 +198,13 @@ ZLK_ZFPMP_FUNC(zlk_log10, mpc_log10)
 ZLK_ZFPMP_FUNC(zlk_sqrt, mpc_sqrt)
 #undef ZLK_ZFPMP_FUNC
 inline void zlk_pow_ui(t_zfpmpcell& r, const t_zfpmpcell& x, unsigned n) {
-  t_gmpmem_libcall call;
+  t_gmpmem_libcall call(fpmp_long(*r));
   mpc_pow_ui(*r, *x, n, MPC_RNDNN);
   call.done();
 }
 inline void zlk_pow_ui(t_zfpmpcell& x, unsigned n) { zlk_pow_ui(x, x, n); }
 inline void zlk_arg(t_fpmpcell& r, const t_zfpmpcell& z) {
-  t_gmpmem_libcall call;
+  t_gmpmem_libcall call(fpmp_long(*r));
   mpc_arg(*r, *z, MPFR_RNDN);
   call.done();
 }

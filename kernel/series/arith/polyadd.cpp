@@ -63,7 +63,12 @@ struct t_Jaccumpoly_task2 : public t_polytask<t_Jaccumpoly_task2> {
   int keep;
   t_Jaccumpoly_task2(t_cctx* parent, coef* d, const coef& q, int k)
       : t_polytask(parent), dest(d), added(q), keep(k) {}
-  void runcctx(t_cctx* ctx) { *dest = coef_rec(*dest).add[coef_col(added)](ctx, dest, 0, &added, keep, 0); }
+  void runcctx(t_cctx* ctx) {
+    // handed on: a refused sum leaves the term zero, which the poster removes
+    coef d = handcoef(dest, 1);
+    coef a = handcoef(&added, !keep);
+    *dest = coef_rec(d).add[coef_col(a)](ctx, &d, 0, &a, keep, 0);
+  }
 };
 
 // R = P + Q with P given away and its nodes reused; Q's nodes are copied
@@ -74,39 +79,57 @@ static void merge_same(t_cctx* ctx, polynome& R, polynome& P, polynome& Q, int b
   terme* p = P.getrootterm();
   terme* q = Q.getrootterm();
   terme** tail = R.getprootterm();
-  while (p && q) {
-    if (p->deg < q->deg) {
-      *tail = p;
-      tail = &p->next;
-      p = p->next;
-    } else if (q->deg < p->deg) {
-      terme* qn = q->next;
-      terme* n = b ? polrs_term_copy(q) : q;
-      *tail = n;
-      tail = &n->next;
-      q = qn;
-    } else {
-      terme* qn = q->next;
-      terme* pn = p->next;
-      if (group) {
-        t_Jaccumpoly_task2 job(ctx, &p->c, q->c, b);
-        if (!b) polynome_allocator_t::free(q);  // its coefficient travels in the job
-        group->add(job);
+  try {
+    while (p && q) {
+      if (p->deg < q->deg) {
         *tail = p;
         tail = &p->next;
+        p = p->next;
+      } else if (q->deg < p->deg) {
+        terme* qn = q->next;
+        terme* n = b ? polrs_term_copy(q) : q;
+        *tail = n;
+        tail = &n->next;
+        q = qn;
       } else {
-        p->c = coef_rec(p->c).add[coef_col(q->c)](ctx, &p->c, 0, &q->c, b, 0);
-        if (!b) polynome_allocator_t::free(q);
-        if (zlk_iszero(p->c)) {
-          polynome_allocator_t::free(p);
-        } else {
+        terme* qn = q->next;
+        terme* pn = p->next;
+        if (group) {
+          t_Jaccumpoly_task2 job(ctx, &p->c, q->c, b);
+          if (!b) polynome_allocator_t::free(q);  // its coefficient travels in the job
+          group->add(job);
           *tail = p;
           tail = &p->next;
+        } else {
+          // handed on: a refused sum leaves both terms zero, not numbers it freed
+          coef pc = handcoef(&p->c, 1);
+          coef qc = handcoef(&q->c, !b);
+          p->c = coef_rec(pc).add[coef_col(qc)](ctx, &pc, 0, &qc, b, 0);
+          if (!b) polynome_allocator_t::free(q);
+          if (zlk_iszero(p->c)) {
+            polynome_allocator_t::free(p);
+          } else {
+            *tail = p;
+            tail = &p->next;
+          }
         }
+        p = pn;
+        q = qn;
       }
-      p = pn;
-      q = qn;
     }
+  } catch (...) {
+    // memory refused (error 436): what was merged goes with P's terms left,
+    // and Q's when handed; the jobs posted end first, as they write in R
+    if (group) group->finish();
+    *tail = nullptr;
+    R.clear();
+    polrs_lterm_free(p);
+    P.setrootterm(nullptr);
+    if (!b) {
+      polrs_lterm_free(q);
+      Q.setrootterm(nullptr);
+    }
+    throw;
   }
   *tail = nullptr;
   if (p) *tail = p;

@@ -409,6 +409,55 @@ int recoverablechild() {
   return 0;
 }
 
+// A recording library call that a refusal unwinds gives back what it made and
+// kept, of every size and however it was grown, and nothing else: a block
+// made before it and freed in it is not freed again, one made by a call that
+// returned and still held (as MPFR's caches hold theirs) stays whole. MPFR's
+// exponent range, which its functions widen while they work, is set back.
+// The checker reports a block freed twice, read after it was freed, or kept.
+// The blocks are asked for as the libraries ask, through GMP's functions,
+// which are the kernel's own again once no call records.
+TEST(GmpMem, AnUnwoundLibraryCallGivesBackWhatItMadeAndKept) {
+  void* (*alloc)(size_t);
+  void* (*grow)(void*, size_t, size_t);
+  void (*release)(void*, size_t);
+  auto* before = static_cast<unsigned char*>(zlk_gmpmem_alloc(40));
+  unsigned char* held = nullptr;
+  {
+    t_gmpmem_libcall call(true);
+    mp_get_memory_functions(&alloc, nullptr, nullptr);
+    held = static_cast<unsigned char*>(alloc(3000));
+    memset(held, 5, 3000);
+    call.done();
+  }
+  const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+  try {
+    t_gmpmem_libcall call(true);
+    mp_get_memory_functions(&alloc, &grow, &release);
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    release(before, 40);
+    std::vector<void*> made;
+    for (size_t n : {8, 24, 64, 200, 20000, 100000}) made.push_back(alloc(n));
+    release(made[1], 24);
+    made[0] = grow(made[0], 8, 48);      // within the classes
+    made[3] = grow(made[3], 200, 30000);  // on the heap
+    made[2] = grow(made[2], 64, 16);      // from the classes down
+    // a block made, freed, and its address made again
+    void* again = alloc(16);
+    release(again, 16);
+    made.push_back(alloc(16));
+    throw t_zlk_nomemory(1 << 20, "test");
+  } catch (const t_zlk_nomemory&) {
+  }
+  EXPECT_EQ(mpfr_get_emin(), emin);
+  EXPECT_EQ(mpfr_get_emax(), emax);
+  mp_get_memory_functions(&alloc, &grow, &release);
+  EXPECT_TRUE(alloc == zlk_gmpmem_alloc && grow == zlk_gmpmem_realloc && release == zlk_gmpmem_free);
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(held[i], 5) << i;
+  zlk_gmpmem_free(held, 3000);
+}
+
 // Inside a recoverable scope a refused block throws its size and allocator
 // instead of ending the process, through GMP's and FLINT's code as well, and
 // what could not grow is left whole; scopes nest. Outside any, the same refusal is still

@@ -36,6 +36,9 @@ ROWS = [
     ("dblint", "_modenum = NUMDBLINT$", "r = 2^40/3 + 7$"),
     ("quad", "_modenum = NUMQUAD$", "r = 1/3 + 2/7*sqrt(2)$"),
     ("fpmp", "_modenum = NUMFPMP$\n_modenum_prec = 60$", "r = (1/3 + exp(1/7))^5$"),
+    # at 20,000 digits MPFR's own temporaries are larger than the blocks set
+    # aside for its calls
+    ("fpmp-long", "_modenum = NUMFPMP$\n_modenum_prec = 20000$", "r = exp(1/7)$"),
     ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
@@ -191,7 +194,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare"}
+            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long"}
 
 LEAKS = ["all"]
 
