@@ -17,8 +17,8 @@ struct FileName : InterpWorld {
   void SetUp() override {
     InterpWorld::SetUp();
     // Registered apart from strings, as at start-up (127: not registered yet).
-    if (t_chaine::getregisteredflag() == 127) chaine_vtable_init();
-    if (t_filename::getregisteredflag() == 127) filename_vtable_init();
+    zlk_test_ensurekind<t_chaine>(chaine_vtable_init, 148);
+    zlk_test_ensurekind<t_filename>(filename_vtable_init, 152);
     ctx.setPath("/dir/");
   }
   const t_filename* slot_file(int i) {
@@ -186,7 +186,7 @@ TEST_F(FileName, BehavesAsItsPath) {
 
 // Copies share one stream: closing through one closes it for all.
 TEST_F(FileName, OpenFilesShareTheirStream) {
-  if (t_fileio::getregisteredflag() == 127) fileio_vtable_init();
+  zlk_test_ensurekind<t_fileio>(fileio_vtable_init, 151);
   char path[] = "/tmp/zelk_fileio_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);

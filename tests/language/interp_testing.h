@@ -20,6 +20,16 @@
 #include "runtime/capture.h"
 
 
+// Registers a kind of value in the live table of kinds unless that table
+// holds it already: an earlier test may have registered the kind in a table
+// of its own, freed since, which leaves the kind's flag set over a table
+// without its cells.
+template <class T>
+inline void zlk_test_ensurekind(void (*init)(), int heading) {
+  const short f = T::getregisteredflag();
+  if (f == 127 || f >= zlk_id_vtable_count() || g_zlk_id_vtable[f].stat_heading != heading) init();
+}
+
 class InterpWorld : public ::testing::Test {
  protected:
   t_cctx ctx;

@@ -39,7 +39,7 @@ class StringValue : public InterpWorld {
  protected:
   void SetUp() override {
     InterpWorld::SetUp();
-    if (t_chaine::getregisteredflag() == 127) chaine_vtable_init();
+    zlk_test_ensurekind<t_chaine>(chaine_vtable_init, 148);
   }
   static t_constante* num(double x) { return new t_constante(nullptr, coef_dbl2coef(x)); }
   static t_chaine* str(const char* s) { return new t_chaine(nullptr, 0, s ? strdup(s) : nullptr); }
@@ -273,7 +273,7 @@ TEST_F(StringValue, FormattedMessages) {
 
 // Into a file: the message lands on the stream while it is open for writing.
 TEST_F(StringValue, FormattedMessagesIntoFiles) {
-  if (t_fileio::getregisteredflag() == 127) fileio_vtable_init();
+  zlk_test_ensurekind<t_fileio>(fileio_vtable_init, 151);
   char path[] = "/tmp/zelk_msgfmt_XXXXXX";
   const int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
