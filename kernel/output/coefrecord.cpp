@@ -2,6 +2,7 @@
 // The reader trusts nothing it reads: every kind byte, variable index, link
 // word and degree is checked before it is used, and a failed read frees what
 // was built and leaves the zero kind behind.
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include "coef/coefutil.h"
@@ -81,7 +82,10 @@ bool readable_kind(const coef& c) {
 struct t_streamsrc {
   FILE* f;
   t_loadcoef_walk* walk = nullptr;
+  unsigned char rec[sizeof(terme)];
   bool read(void* p, size_t n) { return zlk_fread(p, n, f) == n; }
+  // n bytes (at most a record's) in a row, valid until the next call
+  const unsigned char* take(size_t n) { return n <= sizeof rec && read(rec, n) ? rec : nullptr; }
   long long remaining() { return zlk_file_remaining(f); }
   bool number(coef& c) { return coef_kindrec(c.flag).load(&c, f) != 0; }
   FILE* stream() { return f; }
@@ -92,6 +96,7 @@ struct t_bufsrc {
   // by kind: the walk's mode leaves its numbers as they are (asked once a read)
   const bool* keeps = nullptr;
   bool read(void* p, size_t n) { return b.read(p, n); }
+  const unsigned char* take(size_t n) { return b.take(n); }
   long long remaining() { return b.remaining(); }
   bool number(coef& c) { return coef_kindrec(c.flag).loadbuf(&c, b) != 0; }
   FILE* stream() { return b.stream(); }
@@ -158,25 +163,37 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
   bool more = true, ok = true, first = true;
   int lastdeg = 0, keptdeg = 0;
   long long below = 0;
-  // memory refused (error 436): the terms read and the one in hand go, and c
-  // is left zero
-  coef hand = coef_zero();
+  // Each term is read into its node, taken before its payload: the payload's
+  // reader writes the value where it stays, and nothing is copied after it. A
+  // zero term leaves its node for the next one.
+  terme* n = nullptr;
+  // memory refused (error 436): the terms read and the node in hand go (a
+  // payload that throws leaves its cell zero), and c is left zero
   try {
     while (more) {
-      terme t;
-      if (!src.read(&t, sizeof t)) {
+      // the fields taken from the record where it lies: a copy of the whole
+      // record read back in other pieces would wait on its own stores
+      const unsigned char* rec = src.take(sizeof(terme));
+      if (!rec) {
         ok = false;
         break;
       }
-      more = t.next != nullptr;
-      coef cell = t.c;
+      if (!n) n = polynome_allocator_t::malloc();
+      coef& cell = n->c;
+      terme* next;
+      int32_t deg;
+      memcpy(&next, rec + offsetof(terme, next), sizeof next);
+      memcpy(&cell, rec + offsetof(terme, c), sizeof cell);
+      memcpy(&deg, rec + offsetof(terme, deg), sizeof deg);
+      more = next != nullptr;
       int inner = -1;
-      if (!check_cell(cell, vars, varindex + 1, inner) || (!first && t.deg <= lastdeg)) {
+      if (!check_cell(cell, vars, varindex + 1, inner) || (!first && deg <= lastdeg)) {
+        cell = coef_zero();  // the file's bytes: nothing of it is owned
         ok = false;
         break;
       }
       first = false;
-      lastdeg = t.deg;
+      lastdeg = deg;
       // A cell that failed its payload is left as zero: nothing to free.
       if (!read_payload(cell, src, vars, depth + 1, inner)) {
         ok = false;
@@ -192,20 +209,20 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
           if (!ordered_leaf(cell)) walk->ordered = false;
         }
       }
-      hand = cell;
-      terme* n = terme_allocate(cell, t.deg);
-      hand = coef_zero();
+      n->deg = deg;
       *tail = n;
       tail = &n->next;
-      keptdeg = t.deg;
+      n = nullptr;
+      keptdeg = deg;
     }
   } catch (...) {
-    annulcoef(&hand);
+    if (n) polynome_allocator_t::free(n);
     *tail = nullptr;
     polrs_lterm_free(head);
     c = coef_zero();
     throw;
   }
+  if (n) polynome_allocator_t::free(n);
   *tail = nullptr;
   p.setrootterm(head);
   if (!ok) {

@@ -2,6 +2,7 @@
 // files whose counts, sizes or names cannot be trusted.
 #include <cstring>
 #include <string>
+#include <vector>
 #include "language/interp/arbreid.h"
 #include "runtime/objects/objects.h"
 #include "series/values/idobject.h"
@@ -1177,6 +1178,30 @@ TEST_F(SerieFiles, HostileBinaryBodies) {
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(static_cast<t_serie*>(s)->getcountvar(), 2);
   s->Vdelete();
+  // zero terms (fractions 0.0 / 2.0) are dropped where they come: first,
+  // between others, last and as a polynomial of zero terms alone; one refused
+  // after them leaves nothing
+  const std::string fraction = cell(0, 0, 0, (signed char)BH_DIVISOR), zero_parts = one + two;
+  auto zero = [&](int64_t link, int32_t deg) { return term(link, fraction, deg) + zero_parts; };
+  const std::string zeros_in_y = term(1, cell(1, 1, 1, 1), 2) + zero(1, 0) + zero(0, 2);
+  const std::string x_terms = zero(1, 0) + term(1, two, 1) + zeros_in_y + zero(1, 3) + term(1, two, 4);
+  spill(path("h.zlk"), head + section + cell(0, 1, 1, 1) + x_terms + zero(0, 5));
+  s = nullptr;
+  EXPECT_TRUE(quiet([&] { s = loadidc(&ctx, path("h").c_str(), false); }));
+  ASSERT_NE(s, nullptr);
+  std::vector<int> degrees;
+  const coef& got = static_cast<t_idcoef*>(s)->getcoef();
+  ASSERT_EQ(got.flag, BH_POLY);
+  for (const terme* t = coef2poly(got).getrootterm(); t; t = t->next) {
+    degrees.push_back(t->deg);
+    EXPECT_EQ(t->c.flag, BH_DBL);
+  }
+  EXPECT_EQ(degrees, (std::vector<int>{1, 4}));
+  s->Vdelete();
+  spill(path("h.zlk"), head + section + cell(0, 1, 1, 1) + x_terms + term(0, cell(0, 0, 0, 6), 5));
+  s = reinterpret_cast<t_idcommon*>(1);
+  EXPECT_TRUE(raises(330, [&] { s = loadidc(&ctx, path("h").c_str(), false); }));
+  EXPECT_EQ(s, nullptr);
 }
 
 TEST_F(SerieFiles, Headers) {
