@@ -702,6 +702,49 @@ bool same_tree(const coef& a, const coef& b, bool counts) {
   return idcoef_equal(a, b);
 }
 
+// A series nested in four variables whose file spans several of the buffered
+// reader's blocks, so that term records and numbers lie across their ends:
+// both readers give back the series written, which is also read back whole.
+TEST_F(SerieFiles, NestedSeriesAcrossBlocksReadBackWhole) {
+  number_test_tables();
+  ctx.setModenum(NUMRATMP);
+  t_variable* const v[4] = {adrvar(&ctx, "a", 1), adrvar(&ctx, "b", 1), adrvar(&ctx, "c", 1), adrvar(&ctx, "d", 1)};
+  for (const unsigned seed : {1690u, (unsigned)std::random_device{}()}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 g(seed);
+    // (k0 + k1 a + k2 b + k3 c + k4 d)^n, integers k of up to 8 bits: about
+    // 40,000 terms of one to four limbs
+    coef base = coef_zero();
+    for (int i = 0; i < 5; ++i) {
+      const long long k = (long long)(g() % 256) - 128;
+      coef t = ratmp_numdenll2coef(k ? k : 1, 1);
+      if (i) t = zlk_mulcoef(t, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v[i - 1], 1), 0);
+      base = zlk_addcoef(base, 0, t, 0);
+    }
+    modenum_convert(&base);
+    coef value = copycoef(base);
+    for (int n = 28 + (int)(g() % 4); n > 1; --n) value = zlk_mulcoef(value, 0, base, 1);
+    annulcoef(&base);
+    t_serie w("w", copycoef(value), 1, 1);
+    ASSERT_TRUE(quiet([&] { EXPECT_TRUE(w.Vsave(&ctx, path("w").c_str(), "w", "")); }));
+    ASSERT_GT(std::filesystem::file_size(path("w") + ".zlk"), 2 * t_zlk_filebuf::kBlock);
+    t_tworeads r;
+    ASSERT_TRUE(quiet([&] { r = read_both_ways(&ctx, path("w")); }));
+    ASSERT_TRUE(r.ok[0] && r.ok[1]);
+    for (coef& c : r.c) {
+      EXPECT_TRUE(idcoef_equal(c, value));
+      annulcoef(&c);
+    }
+    t_idcommon* back = nullptr;
+    ASSERT_TRUE(quiet([&] { back = loadidc(&ctx, path("w").c_str(), false); }));
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(back)->getcoef(), value));
+    back->Vdelete();
+    annulcoef(&value);
+  }
+  ctx.setModenum(NUMDBL);
+}
+
 TEST_F(SerieFiles, BufferedReadAgreesWithTheStreamRead) {
   number_test_tables();
   polp_test_tables();
