@@ -14,10 +14,11 @@ process in the first table (6).
 
 The files are made once. The first table times the read itself, in process:
 each side reads its file READS times in one process, the value released
-between reads and untimed (zelk's `_time` and gp's getwalltime, both wall
-clock to the millisecond); "cold" is the first read of a process, "warm" the
-median of the others, and the ratios zelk / gp are taken per pair of
-processes. In the second table each read is a whole process of each side (its
+between reads and untimed; "cold" is the first read of a process, "warm" the
+median of the others for zelk (its wall clock to the microsecond, time_s and
+time_t) and their mean for gp (whose getwalltime counts milliseconds, as long
+as a warm read of a small file takes: the reads after the first are timed
+together), and the ratios zelk / gp are taken per pair of processes. In the second table each read is a whole process of each side (its
 start-up, 0.01-0.03 s, included), the two sides in turn, pair by pair: the
 load statement as a user runs it. A row gives the median time of each side,
 the median ratio zelk / gp of the pairs with the smallest and largest, the
@@ -28,6 +29,7 @@ every variable and print it, which must agree. zelk reads on one worker
 share the cores.
 """
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -63,23 +65,30 @@ def substituted(name, variables):
     for v in variables:
         e = f"subst({e}, {v}, 1)"
     return e
-# statement by statement times: that of "_time on" itself, then of each read
-# and of the release that follows it
+
+
+# each read timed by the console's microsecond clock (time_s, time_t), the
+# release that follows it untimed
 def timed_zelk(load, reads):
-    return "_modenum = NUMRATMP$ _cpu = 1$\n_time on$\n" + f's = {load}("s")$\ns = 0$\n' * reads + "_time off$\n"
+    return "_modenum = NUMRATMP$ _cpu = 1$ _info off$\n" + (
+        f'time_s$ s = {load}("s")$ time_t(u_, w_)$ "@T"; w_; s = 0$\n' * reads)
 
 
+# gp's clock counts milliseconds, as long as a warm read of a small file: the
+# first read is timed alone, the others together, each given their mean
 def timed_gp(gpfile, reads):
-    return (f'for(k = 1, {reads}, t0 = getwalltime(); p = read("{gpfile}"); t1 = getwalltime(); p = 0; '
-            'print("T ", t1 - t0));\n')
+    return (f't0 = getwalltime(); p = read("{gpfile}"); t1 = getwalltime(); p = 0; print("T ", t1 - t0);\n'
+            f'if({reads} > 1, t0 = getwalltime(); for(k = 2, {reads}, p = read("{gpfile}"); p = 0); '
+            f'print("W ", (getwalltime() - t0) / ({reads} - 1.)));\n')
 
 
 def read_times(side, out, reads):
     """The read times in ms of one process's output."""
     if side == "gp":
-        return [float(l.split()[1]) for l in out.splitlines() if l.startswith("T ")]
-    real = [float(l.split("real time:")[1].split("s")[0]) * 1e3 for l in out.splitlines() if "real time:" in l]
-    return real[1::2][:reads]
+        cold = [float(l.split()[1]) for l in out.splitlines() if l.startswith("T ")]
+        warm = [float(l.split()[1]) for l in out.splitlines() if l.startswith("W ")]
+        return cold + warm * (reads - 1)
+    return [float(t) * 1e3 for t in re.findall(r'"@T"\s*\n\s*w_ = *([0-9.eE+-]+)', out)]
 
 
 def ratio_text(a, b):
@@ -106,9 +115,9 @@ def inprocess(zelk, gp, d, rows, pairs, reads):
                     sys.exit(f"{side} gave {len(t)} read times instead of {reads}")
                 cold[side].append(t[0])
                 warm[side].append(statistics.median(t[1:]) if reads > 1 else t[0])
-        print(f"{kind:>9} {statistics.median(cold['zelk']):9.1f} {statistics.median(cold['gp']):7.1f} "
-              f"{ratio_text(cold['zelk'], cold['gp']):>20} {statistics.median(warm['zelk']):9.1f} "
-              f"{statistics.median(warm['gp']):7.1f} {ratio_text(warm['zelk'], warm['gp']):>20}", flush=True)
+        print(f"{kind:>9} {statistics.median(cold['zelk']):9.2f} {statistics.median(cold['gp']):7.1f} "
+              f"{ratio_text(cold['zelk'], cold['gp']):>20} {statistics.median(warm['zelk']):9.2f} "
+              f"{statistics.median(warm['gp']):7.2f} {ratio_text(warm['zelk'], warm['gp']):>20}", flush=True)
 
 
 def run(cmd, cwd):
