@@ -6,8 +6,9 @@
 //   total12  the same under ({(x, y, z, w), 12}): drops most of the product
 //   ang6     p*(p+1), p = (1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6 (532
 //            terms), under ({X, 6}, {Y, 6})
-//   ang10    the same with p^10 (2,926 terms)
-//   tot6     ang6 under ({(x, y), 6}): drops most of it
+//   ang10    the same with p^10 (2,926 terms): keeps 77 % of the pairs of terms
+//   tot6     ang6 under ({(x, y), 6}): keeps 85 % of the pairs, 76 % of the
+//            terms (ang6 97 % and 93 %), so it cannot take half the time
 // Every run of a row is a fresh child process per side, the whole product,
 // the truncated one and the truncated kernel alone (the road the truncated
 // products took before they were made whole and cut), in turn so that all see
