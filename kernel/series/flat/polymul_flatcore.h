@@ -28,9 +28,9 @@
 #include "series/recpoly/exponents.h"
 
 // Under a truncation a term meets the entries of a block of the other operand
-// up to a bound, read from the block's counts by degree: the counts take at
-// most this many words an entry (2), a search of the degrees beyond (tests set
-// 0 to search).
+// up to a bound, read from the block's counts by degree: at most this many
+// counts an entry of that operand (2), a search of the degrees beyond (tests
+// set 0 to search).
 extern uint64_t g_zlk_polymul_cuttable;
 // Whether the last truncated flat product of doubles that cut anything left
 // out pairs of entries past a budget (diagnostics for tests).
