@@ -6,8 +6,9 @@
 //   total12  the same under ({(x, y, z, w), 12}): drops most of the product
 //   ang6     p*(p+1), p = (1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6 (532
 //            terms), under ({X, 6}, {Y, 6})
-//   ang10    the same with p^10 (2,926 terms)
-//   tot6     ang6 under ({(x, y), 6}): drops most of it
+//   ang10    the same with p^10 (2,926 terms): keeps 77 % of the pairs of terms
+//   tot6     ang6 under ({(x, y), 6}): keeps 85 % of the pairs, 76 % of the
+//            terms (ang6 97 % and 93 %), so it cannot take half the time
 // Every run of a row is a fresh child process per side, the whole product,
 // the truncated one and the truncated kernel alone (the road the truncated
 // products took before they were made whole and cut), in turn so that all see
@@ -21,7 +22,10 @@
 // Kinds: ratmp (exact fractions), dbl, cdbl (complex doubles: a times 1 + I/3),
 // dblint (intervals of doubles), fpmp (the default MPFR precision).
 //
-// Usage: truncmul_bench [case ...] [-w 1,8] [-k ratmp,dbl] [-m poly,polp] [-r repeats] [-n runs]
+// -t leaves the truncated kernel out (its columns then read 0 and "check" is
+// the truncated product's alone): it takes 20-90 times as long as the others.
+//
+// Usage: truncmul_bench [case ...] [-w 1,8] [-k ratmp,dbl] [-m poly,polp] [-r repeats] [-n runs] [-t]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && !strcmp(argv[1], "--child")) return child(argv);
   std::vector<std::string> cases, workers = {"1", "8"}, kinds = {"ratmp", "dbl"}, modes = {"poly", "polp"};
   int repeats = 10, runs = 5;
+  bool kernel = true;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "-w" && i + 1 < argc) workers = split(argv[++i]);
@@ -171,6 +176,7 @@ int main(int argc, char** argv) {
     else if (a == "-m" && i + 1 < argc) modes = split(argv[++i]);
     else if (a == "-r" && i + 1 < argc) repeats = atoi(argv[++i]);
     else if (a == "-n" && i + 1 < argc) runs = atoi(argv[++i]);
+    else if (a == "-t") kernel = false;
     else cases.push_back(a);
   }
   printf("# load %.2f; %d runs a row, %d warm repeats; ms; ratios truncated/whole per run: median [least greatest]\n",
@@ -197,7 +203,8 @@ int main(int argc, char** argv) {
           for (int r = 0; r < runs && ok; ++r)
             for (int how : {kWhole, kTrunc, kKernel}) {
               t_row x;
-              ok = ok && in_child(k, how, mode.c_str(), *K, atoi(w.c_str()), repeats, x);
+              if (how == kKernel && !kernel) x.ok = x.checked = true;
+              else ok = ok && in_child(k, how, mode.c_str(), *K, atoi(w.c_str()), repeats, x);
               rows[how].push_back(x);
             }
           if (!ok) {

@@ -29,6 +29,8 @@ uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
 uint64_t g_zlk_polymul_flatplan = UINT64_MAX;
 uint64_t g_zlk_polymul_cutbox = 256;
+uint64_t g_zlk_polymul_cuttable = 2;
+bool g_zlk_polymul_flatdbl_pruned = false;
 
 void zlk_polymul_freetarget(t_cctx* ctx) {
   // the one who set it checked that it is a series no operand is
@@ -56,22 +58,32 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint6
 
 // Second walk: the entries in lexicographic order of the context order, which
 // the recursive forms give when every inner variable comes later.
+// CUT: D takes each entry's degrees in the truncation's groups (a walk of its
+// own: the whole product's pays nothing for it).
+template <bool CUT>
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F,
              t_cutdegs* D) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
-    if (D) D->push(L, e);
+    if constexpr (CUT) D->push();
     return true;
   }
   const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;  // out of order: not in normal form
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
+    if constexpr (CUT) D->move(r, e[r], deg);
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, D);
+    return flatten<CUT>(x, vars, L, r, e, F, D);
   });
+  if constexpr (CUT) D->move(r, e[r], 0);
   e[r] = 0;
   return ok;
 }
+
+// Under a truncation the pairs of entries past a budget are left out where
+// that spares a thirty-second of the pairs: a term of P then reads its bound from
+// a table, and its loop over Q's entries is the whole product's.
+constexpr uint64_t kDblSpare = 32;
 
 struct t_flatmul : t_flatcutplan {
   const t_flatvars* vars;
@@ -112,7 +124,7 @@ void t_flatmul::run(size_t u) {
       }
       const int32_t* qd = qg + Q->start[bq];
       for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-        const int e = (int)(std::upper_bound(qd, qd + m, bsel - pg[i]) - qd);
+        const int e = bound(bq, i, qd, m);
         const double x = P->val[i];
         double* row = s + P->idx[i];
         for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
@@ -165,10 +177,11 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   t_cutdegs DP, DQ;
   if (cut) {
     DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    DP.deg.reserve(na * cut->ng), DQ.deg.reserve(nb * cut->ng);
+    DP.reserve(na), DQ.reserve(nb);
   }
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, cut ? &DP : nullptr) || !flatten(b, vars, L, -1, e, Q, cut ? &DQ : nullptr))
+  if (cut ? !flatten<true>(a, vars, L, -1, e, P, &DP) || !flatten<true>(b, vars, L, -1, e, Q, &DQ)
+          : !flatten<false>(a, vars, L, -1, e, P, nullptr) || !flatten<false>(b, vars, L, -1, e, Q, nullptr))
     return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
@@ -178,8 +191,9 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   M.dense = a.flag == BH_POLP;
   std::optional<t_flatkeep> K;
   if (cut && cut->ng) {
-    M.setcut(cut, P, Q, DP, DQ, true);
+    M.setcut(cut, P, Q, DP, DQ, kDblSpare);
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
+    g_zlk_polymul_flatdbl_pruned = M.pg != nullptr;
   }
   return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);
 }

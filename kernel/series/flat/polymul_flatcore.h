@@ -27,6 +27,15 @@
 #include "series/recpoly/polytask.h"
 #include "series/recpoly/exponents.h"
 
+// Under a truncation a term meets the entries of a block of the other operand
+// up to a bound, read from the block's counts by degree: at most this many
+// counts an entry of that operand (2), a search of the degrees beyond (tests
+// set 0 to search).
+extern uint64_t g_zlk_polymul_cuttable;
+// Whether the last truncated flat product of doubles that cut anything left
+// out pairs of entries past a budget (diagnostics for tests).
+extern bool g_zlk_polymul_flatdbl_pruned;
+
 namespace zlk_flat {
 
 constexpr int kMaxVars = 16;
@@ -621,19 +630,43 @@ struct t_flatplan {
 struct t_cutdegs {
   int ng = 0;
   int group[kMaxVars];  // by place; -1: none
+  // whether a group holds a box variable: its degree varies within a block
+  bool inbox[t_zlk_flatcut::kMaxGroups] = {false};
   std::vector<int32_t> deg;
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
     ng = cut.ng;
+    nplaces = 0;
     for (int i = 0; i < vars.n; ++i) group[L.rank[i]] = (*cut.flags)[vars.v[i]->getcctxindex()];
-  }
-  void push(const t_layout& L, const int* e) {
-    int64_t d[t_zlk_flatcut::kMaxGroups] = {0};
     for (int l = 0; l < L.nv; ++l)
-      if (group[l] >= 0) d[group[l]] += e[l];
+      if (group[l] >= 0) {
+        place[nplaces] = l, pgroup[nplaces++] = group[l];
+        if (l >= L.c) inbox[group[l]] = true;
+      }
+  }
+  // Room for n entries.
+  void reserve(size_t n) { deg.reserve(n * (size_t)ng); }
+  void push(const t_layout&, const int* e) {
+    int64_t d[t_zlk_flatcut::kMaxGroups];
+    for (int g = 0; g < ng; ++g) d[g] = 0;
+    for (int k = 0; k < nplaces; ++k) d[pgroup[k]] += e[place[k]];
+    write(d);
+  }
+  // The walk's exponent at place l goes from one degree to another: the
+  // degrees of the entries below it (push()) are the sums kept on the way.
+  void move(int l, int from, int to) {
+    if (group[l] >= 0) cur[group[l]] += (int64_t)to - from;
+  }
+  void push() { write(cur); }
+
+ private:
+  int64_t cur[t_zlk_flatcut::kMaxGroups] = {0};
+  void write(const int64_t* d) {
     for (int g = 0; g < ng; ++g) deg.push_back((int32_t)std::clamp<int64_t>(d[g], INT32_MIN, INT32_MAX));
   }
+  int nplaces = 0;
+  int place[kMaxVars], pgroup[kMaxVars];  // the places in a group, and theirs
 };
 
 // Whether the truncation cut can drop a term of the product of operands whose
@@ -718,10 +751,15 @@ struct t_flatkeep {
 template <class V>
 std::vector<int32_t> flat_blockmins(const t_flatpoly<V>& F, const t_cutdegs& D) {
   const size_t nb = F.key.size(), ng = (size_t)D.ng;
-  std::vector<int32_t> m(nb * ng, INT32_MAX);
-  for (size_t b = 0; b < nb; ++b)
+  std::vector<int32_t> m(nb * ng);
+  const int32_t* d = D.deg.data();
+  for (size_t b = 0; b < nb; ++b) {
+    int32_t least[t_zlk_flatcut::kMaxGroups];
+    std::fill(least, least + ng, INT32_MAX);
     for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i)
-      for (size_t g = 0; g < ng; ++g) m[b * ng + g] = std::min(m[b * ng + g], D.deg[i * ng + g]);
+      for (size_t g = 0; g < ng; ++g) least[g] = std::min(least[g], d[i * ng + g]);
+    std::copy(least, least + ng, m.data() + b * ng);
+  }
   return m;
 }
 
@@ -802,26 +840,34 @@ struct t_flatcutplan : t_flatplan {
       if ((int64_t)pmin[p.bp * ng + g] + qmin[p.bq * ng + g] > cut->budget[g]) return false;
     return true;
   }
-  // The cut of the product of P and Q, whose entries' degrees are DP and DQ;
-  // entries is whether the kernel prunes pairs of entries too (Q's entries
-  // are then reordered).
+  // The entries of Q's block bq (m of them) that P's entry i meets within the
+  // budget: read from the block's counts by degree where they were made, a
+  // search of the block's degrees otherwise.
+  int bound(uint32_t bq, uint32_t i, const int32_t* qd, int m) const {
+    const int64_t t = bsel - pg[i];
+    if (tab.empty()) return (int)(std::upper_bound(qd, qd + m, t) - qd);
+    const int64_t k = t - qlo[bq];
+    return k < 0 ? 0 : k >= (int64_t)(toff[bq + 1] - toff[bq]) ? m : (int)tab[toff[bq] + (size_t)k];
+  }
+  // The cut of the product of P and Q, whose entries' degrees are DP and DQ.
+  // The kernel prunes pairs of entries too (Q's entries are then reordered)
+  // where that spares at least a share 1/spare of the pairs (0: never).
   template <class V>
   void setcut(const t_zlk_flatcut* c, const t_flatpoly<V>& P, t_flatpoly<V>& Q, const t_cutdegs& DP,
-              const t_cutdegs& DQ, bool entries, std::vector<uint64_t>* qwide = nullptr, size_t stride = 0) {
+              const t_cutdegs& DQ, uint64_t spare, std::vector<uint64_t>* qwide = nullptr, size_t stride = 0) {
     if (!c->ng) return;
     cut = c;
     pmin = flat_blockmins(P, DP), qmin = flat_blockmins(Q, DQ);
     pruned = true;
-    if (!entries) return;
-    // the entries are pruned in the group that leaves the fewest pairs, where
-    // that spares more than the sorting and the searches cost: at least half
-    // of the pairs (sparing a seventh of the pairs of (1 + x/3 + y/5 +
-    // (X + 1/X)/2 + (Y + 1/Y)/7)^6 and its successor under ({(x, y), 6})
-    // cost a twentieth more)
+    if (!spare) return;
+    // the entries are pruned in the group that leaves the fewest pairs; a
+    // group without a box variable has one degree a block, which the pairs
+    // of blocks already leave out
     const uint64_t na = P.idx.size(), nb = Q.idx.size();
     int sel = -1;
-    uint64_t least = na * nb / 2;
+    uint64_t least = na * nb - na * nb / spare + 1;
     for (int g = 0; g < c->ng; ++g) {
+      if (!DP.inbox[g]) continue;
       const uint64_t k = flat_keptpairs(DP, DQ, g, c->budget[g]);
       if (k < least) least = k, sel = g;
     }
@@ -830,6 +876,38 @@ struct t_flatcutplan : t_flatplan {
     pgs.resize(na);
     for (size_t i = 0; i < na; ++i) pgs[i] = DP.deg[i * c->ng + sel];
     pg = pgs.data(), qg = qgs.data(), bsel = c->budget[sel];
+    counts(Q);
+  }
+
+ private:
+  // per block of Q its least degree in the group pruned, and from toff[b] the
+  // entries of degree at most qlo[b] + k, k below the block's span
+  std::vector<int32_t> qlo;
+  std::vector<size_t> toff;
+  std::vector<uint32_t> tab;
+  template <class V>
+  void counts(const t_flatpoly<V>& Q) {
+    const size_t nb = Q.key.size();
+    size_t total = 0;
+    for (size_t b = 0; b < nb; ++b)
+      if (Q.start[b + 1] > Q.start[b]) total += (size_t)((int64_t)qg[Q.start[b + 1] - 1] - qg[Q.start[b]]) + 1;
+    // spans far wider than the blocks: searched
+    if (total > g_zlk_polymul_cuttable * Q.idx.size()) return;
+    qlo.resize(nb), toff.resize(nb + 1), tab.resize(total);
+    size_t at = 0;
+    for (size_t b = 0; b < nb; ++b) {
+      const uint32_t s = Q.start[b], e = Q.start[b + 1];
+      toff[b] = at;
+      if (s == e) continue;
+      qlo[b] = qg[s];
+      const int64_t span = (int64_t)qg[e - 1] - qg[s] + 1;
+      uint32_t j = s;
+      for (int64_t k = 0; k < span; ++k) {
+        while (j < e && qg[j] <= qg[s] + k) ++j;
+        tab[at++] = j - s;
+      }
+    }
+    toff[nb] = at;
   }
 };
 

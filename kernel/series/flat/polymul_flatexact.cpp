@@ -463,12 +463,15 @@ bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const 
 // sign mask each.
 // pre: the numbers over den as scaledbits kept them, taken in turn (null:
 // each scaled here).
+// CUT: D takes each entry's degrees in the truncation's groups (a walk of its
+// own: the whole product's pays nothing for it).
+template <bool CUT>
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
              const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide, t_readleaves& R,
              t_cutdegs* D, const int64_t** pre = nullptr) {
   if (!flat_isnode(c)) {
     if (pre && !limbs) {
-      if (D) D->push(L, e);
+      if constexpr (CUT) D->push();
       F.push(L, e, *(*pre)++);
       return true;
     }
@@ -495,9 +498,11 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
+    if constexpr (CUT) D->move(r, e[r], deg);
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R, D, pre);
+    return flatten<CUT>(x, vars, L, r, e, F, den, tmp, limbs, wide, R, D, pre);
   });
+  if constexpr (CUT) D->move(r, e[r], 0);
   e[r] = 0;
   return ok;
 }
@@ -731,7 +736,7 @@ void t_flatmul::rununit(size_t u) {
         const int32_t* qd = cutplan->qg + Q->start[bq];
         const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
         for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-          const int e = (int)(std::upper_bound(qd, qd + m, cutplan->bsel - cutplan->pg[i]) - qd);
+          const int e = cutplan->bound(bq, i, qd, m);
           const PNUM& x = pval[i];
           ACC* row = s + P->idx[i];
           for (int j = 0; j < e; ++j) row[qi[j]].add(x, qv[j]);
@@ -966,15 +971,20 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   t_cutdegs DP, DQ;
   if (cut) {
     DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    DP.deg.reserve(na * cut->ng), DQ.deg.reserve(nb * cut->ng);
+    DP.reserve(na), DQ.reserve(nb);
   }
   int e[kMaxVars] = {0};
   const int64_t* apre = A.scaled.data();
   const int64_t* bpre = B.scaled.data();
   const bool ap = A.fractions && A.scaledwords && !wide, bp = B.fractions && B.scaledwords && !wide;
-  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, cut ? &DP : nullptr, ap ? &apre : nullptr) ||
-      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, cut ? &DQ : nullptr, bp ? &bpre : nullptr))
-    return false;
+  auto walk = [&](auto cutting) {
+    constexpr bool CUT = decltype(cutting)::value;
+    return flatten<CUT>(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, CUT ? &DP : nullptr,
+                        ap ? &apre : nullptr) &&
+           flatten<CUT>(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, CUT ? &DQ : nullptr,
+                        bp ? &bpre : nullptr);
+  };
+  if (!(cut ? walk(std::true_type{}) : walk(std::false_type{}))) return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
 
@@ -987,7 +997,7 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   t_flatcutplan C;
   std::optional<t_flatkeep> K;
   if (cut && cut->ng) {
-    C.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, true, swap ? &PX : &QX,
+    C.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, 2, swap ? &PX : &QX,
              (size_t)(swap ? la : lb) + 1);
     M.cutplan = &C, M.pruned = true;
     M.keeper = &K.emplace(DP, vars, L, *cut, a.flag == BH_POLP, P.off + Q.off);

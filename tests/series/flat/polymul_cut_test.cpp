@@ -3,12 +3,13 @@
 // some hundred terms in up to four truncated variables (with the exponential X
 // of an angle and negative degrees in half the rounds) under truncations per
 // variable, of a total degree, of the angle, and mixed; sparse and dense forms,
-// one and four workers; integers, fractions, doubles, complex doubles,
+// one, four and eight workers; integers, fractions, doubles, complex doubles,
 // intervals of doubles and MPFR numbers; and in the dense form a least degree
 // of the angle; and univariate ones, whose dense integer products go through
 // one big-integer product; and truncations that drop nothing (or only the
 // degrees below the angle's least one), which the flat kernels make whole. Products planned in bands or not, with the
-// truncated variables in the chunk keys of the flat kernels or not. Exact
+// truncated variables in the chunk keys of the flat kernels or not, the
+// bounds of the pairs of entries read from tables of counts or searched. Exact
 // numbers must give the whole product cut and the truncated kernel's value,
 // bit for bit; doubles that take the whole product's kernel the whole product
 // cut, bit for bit; the other rounded products (the truncated kernel's) the
@@ -128,10 +129,11 @@ void compare(const char* home, unsigned seed) {
   int code = 10;
   long cut = 0, cutdbl = 0;  // products that took the whole kernels; of doubles the flat one
   long pruned = 0;  // exact ones whose flat kernel left out pairs of entries
+  long pruneddbl = 0;  // the same of doubles
   long uncut = 0;   // flat ones whose truncation dropped nothing, made whole
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
-  const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox;
+  const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox, table = g_zlk_polymul_cuttable;
   // the kinds: modes, whether exact, with fractions, with complex numbers
   struct t_kind {
     const char* name;
@@ -157,7 +159,7 @@ void compare(const char* home, unsigned seed) {
         const int k = (t.univariate && !withx ? 12 : kind.exact || !strcmp(kind.modenum, "NUMDBL") ? 4 : 3) +
                       (int)(g() % 2);
         for (const char* mode : {"POLY", "POLP"})
-          for (int workers : {1, 4}) {
+          for (int workers : {1, 4, 8}) {
             const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
                                       "$ _cpu = " + std::to_string(workers) +
                                       "$ a = (" + a + ")^" + std::to_string(k) + "$ b = (" + b + ")^" +
@@ -168,15 +170,19 @@ void compare(const char* home, unsigned seed) {
             x->settrdegmin(least ? -3 : kNoLeast);
             child_run(setup.c_str(), code);
             // every distinct degree a band in half the rounds, and bands
-            // planned or not, the truncated variables in the chunk keys or not
+            // planned or not, the truncated variables in the chunk keys or
+            // not, the bounds of entries from tables or searched
             g_zlk_polymul_cutband = (workers == 1) == angle ? 0 : UINT64_MAX;
-            const unsigned road = g() % 4;
+            const unsigned road = g() % 8;
             g_zlk_polymul_cutplan = road & 1 ? 0 : plan;
             g_zlk_polymul_cutbox = road & 2 ? 1 : box;
+            g_zlk_polymul_cuttable = road & 4 ? 0 : table;
             g_zlk_polymul_cut = true;
             const long before = g_zlk_polymul_paths.cut, whole = g_zlk_polymul_paths.uncut;
             g_zlk_polymul_flatexact_pruned = false;
+            g_zlk_polymul_flatdbl_pruned = false;
             coef r = child_value("a*b");
+            pruneddbl += doubles && g_zlk_polymul_flatdbl_pruned;
             cut += g_zlk_polymul_paths.cut > before;
             uncut += g_zlk_polymul_paths.uncut > whole;
             pruned += kind.exact && g_zlk_polymul_flatexact_pruned;
@@ -213,10 +219,10 @@ void compare(const char* home, unsigned seed) {
         ++code;
       }
   fprintf(stderr,
-          "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact pruned, %ld dropping "
-          "nothing\n",
-          seed, cut, cutdbl, pruned, uncut);
-  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && uncut > 0, 9);
+          "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact and %ld of doubles "
+          "pruned, %ld dropping nothing\n",
+          seed, cut, cutdbl, pruned, pruneddbl, uncut);
+  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0, 9);
   exit(0);
 }
 
