@@ -159,8 +159,12 @@ enum class t_after { next_message, connection_ends, server_stops };
 // The memory of the calls evaluated at once, in bytes: one call past it, or
 // the largest one when together they pass it, is stopped.
 constexpr int64_t kCallMemory = int64_t(1) << 30;
-// How often the memory of a call evaluated apart is looked at.
+// How often the memory of a call evaluated apart is looked at. A look walks the
+// process's page tables, so its cost grows with the call's memory: the next
+// look waits at least kWatchShare times what the last one took, which keeps
+// the watch to a twentieth of a processor whatever the call holds.
 constexpr int kWatchMs = 20;
+constexpr int kWatchShare = 20;
 
 // A call evaluated in a process of its own, forked from the server's kernel:
 // the kernel is not reentrant, so calls run side by side only as processes.
@@ -755,9 +759,11 @@ class t_server {
     // is the server's.
     std::string held;
     bool open = true;
+    auto look = began;  // when the call's memory is looked at next
     while (open) {
       pollfd p[2] = {{a.answer, POLLIN, 0}, {clientfd, POLLRDHUP, 0}};
-      const int r = poll(p, 2, kWatchMs);
+      const auto until = std::chrono::duration_cast<std::chrono::milliseconds>(look - std::chrono::steady_clock::now());
+      const int r = poll(p, 2, int(std::clamp<int64_t>(until.count() + 1, 1, kWatchMs)));
       if (r < 0 && errno != EINTR) break;
       if (r > 0 && p[0].revents) {
         char buf[1 << 15];
@@ -775,7 +781,14 @@ class t_server {
       }
       if (r > 0 && (p[1].revents & (POLLRDHUP | POLLHUP | POLLERR))) gone = true;
       if (open && !gone && m_jobs.stopping()) stopped = true;
-      if (open && !gone && !stopped && m_memory.over(a.pid, zlk_private_memory(a.pid) - a.base)) memory = true;
+      if (open && !gone && !stopped && std::chrono::steady_clock::now() >= look) {
+        const auto asked = std::chrono::steady_clock::now();
+        const int64_t bytes = zlk_private_memory(a.pid) - a.base;
+        const auto now = std::chrono::steady_clock::now();
+        look = now + std::max<std::chrono::steady_clock::duration>(std::chrono::milliseconds(kWatchMs),
+                                                                   (now - asked) * kWatchShare);
+        if (m_memory.over(a.pid, bytes)) memory = true;
+      }
       if (open && (gone || stopped || memory)) break;
     }
     // a process whose answer was not read to its end is not waited for

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include "loopback.h"
 #include "scscp/gap_peer.h"
@@ -497,6 +498,9 @@ TEST(ScscpServerMode, EveryReturnOptionIsEvaluatedApart) {
       for (pid_t p : server.children()) all += status_bytes(p, "VmRSS");
       peak = std::max(peak, all);
       answer += w.arrived();
+      // each call is a process forked from the server: paced, they leave the
+      // big call the processors, as on a server its other clients would
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     printf("%s: longest 1+2 wait %.3f s, peak of the server and its calls %lld MB\n", c.what, longest,
            (long long)(peak >> 20));
