@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 #include "blocks/core/hadd.h"
+#include "blocks/core/hcoef_elemkernels.h"
 #include "blocks/cells/hcoef_modenum.h"
 #include "blocks/core/hcoef_storage.h"
 #include "blocks/cells/hcoef_walk.h"
@@ -114,6 +115,13 @@ struct t_homogsave {
       rank = t->Vlocate(exps.data(), pos, nvar);
     }
     if (rank < 0) zlk_iceerror(1011, "saveHcoef_cmn", (int)d);
+    // doubles, the most common: the kernel Haddbloccst would look up, called
+    // where it is the kind's
+    constexpr auto dbl = zlk_Hcoef_add_cst_indice_Hcoef<t_hcoef_elem<BH_DBL>, t_hcoef_cst<BH_DBL>>;
+    if (c.flag == BH_DBL && b.kind == BH_DBL && coef_kindrec(BH_DBL).Hcoef_add_cst_indice[BH_DBL] == dbl) {
+      dbl(&b, rank, &c);
+      return;
+    }
     if (take && place(b, rank, c)) return;
     // the elements are zeros: adding the number stores it, the block taking
     // the kind that holds both when they differ
@@ -340,9 +348,9 @@ void Hcoef_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variab
   for (int i = 0; i < h.serie->getlen(); ++i) {
     const Hcoef& b = h.serie->tab[i];
     if (b.kind == 0) continue;
-    auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
-    for (int j = 0; j < b.count; ++j)
-      if (!zero || zero == coefvtable_default_Hcoef_cmp_egal0_indice || !zero(&b, j)) ++*count;
+    // a kind without a zero test counts every element stored
+    const int64_t n = Hcoef_count_nonzero(b);
+    *count += (int32_t)(n < 0 ? b.count : n);
   }
 }
 
