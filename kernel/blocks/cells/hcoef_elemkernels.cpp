@@ -32,6 +32,22 @@ void intmp_div_int_indice_intmpHcoef(Hcoef* r, int ir, Hcoef const* s, int is, i
   cell(r, ir, s, is, divisor, n);
 }
 
+int64_t Hcoef_count_nonzero(const Hcoef& b) {
+  auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
+  if (!zero || zero == coefvtable_default_Hcoef_cmp_egal0_indice) return -1;
+  int64_t n = -1;
+  if (b.count > 0 && b.data)
+    hcoef_forkind(b.kind, [&]<class P>() {
+      if (zero != zlk_Hcoef_cmp_egal0_indice_Hcoef<P>) return;
+      n = 0;
+      for (int i = 0; i < b.count; ++i) n += !zlk_iszero(hcoef_elem<P>(b.data, i));
+    });
+  if (n >= 0 || b.count <= 0) return n < 0 ? 0 : n;
+  n = 0;
+  for (int i = 0; i < b.count; ++i) n += !zero(&b, i);
+  return n;
+}
+
 namespace {
 
 // The cells of record B against second kind K.

@@ -140,6 +140,11 @@ template <class E>
 int zlk_Hcoef_cmp_egal0_indice_Hcoef(Hcoef const* b, int i) {
   return zlk_iszero(hcoef_elem<E>(b->data, i)) ? 1 : 0;
 }
+// The stored elements of b that the zero test of its kind's record does not
+// find zero; -1 when the kind has no test. One typed pass where that test is
+// the kernel above (every number kind), else the test element by element:
+// the blocks of sparse series are mostly zeros.
+int64_t Hcoef_count_nonzero(const Hcoef& b);
 
 // The least common multiple of the denominators of a block's elements folded
 // into lcm, a GMP integer: GMP integers and Gaussian integers have none to

@@ -166,6 +166,17 @@ void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
   size_t bytes;
   if (__builtin_mul_overflow(count, sizeof(E), &bytes)) zlk_nomemory(SIZE_MAX, "HDALcallocC");
   void* data = zlk_malloc(bytes ? bytes : 1, "HDALcallocC");
+  if constexpr (std::is_same_v<E, mpz_t>) {
+    // GMP's zero takes no limb (GMP 6.2 on): every element a copy of one,
+    // as mpz_init would make each
+    mpz_t zero;
+    mpz_init(zero);
+    if (zero->_mp_alloc == 0) {
+      for (unsigned long long i = 0; i < count; ++i) hcoef_elem<P>(data, (int64_t)i)[0] = zero[0];
+      return data;
+    }
+    mpz_clear(zero);
+  }
   unsigned long long i = 0;
   try {
     for (; i < count; ++i) hcoef_elem_make(hcoef_elem<P>(data, (int64_t)i));
@@ -179,7 +190,14 @@ void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
 }
 template <class P>
 void zlk_Hcoef_memfree_Hcoef(void* data, unsigned long long count, int) {
-  for (unsigned long long i = 0; i < count; ++i) hcoef_elem_clear(hcoef_elem<P>(data, (int64_t)i));
+  typedef std::remove_pointer_t<P> E;
+  for (unsigned long long i = 0; i < count; ++i) {
+    E& x = hcoef_elem<P>(data, (int64_t)i);
+    // the zeros of a sparse block hold no limb: nothing for GMP to free
+    if constexpr (std::is_same_v<E, mpz_t>)
+      if (x->_mp_alloc == 0) continue;
+    hcoef_elem_clear(x);
+  }
   free(data);
 }
 // Element-wise deep copy of n elements, from src[ps] on to dst[pd] on.

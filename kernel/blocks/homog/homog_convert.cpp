@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 #include "blocks/core/hadd.h"
+#include "blocks/core/hcoef_elemkernels.h"
 #include "blocks/cells/hcoef_modenum.h"
 #include "blocks/core/hcoef_storage.h"
 #include "blocks/cells/hcoef_walk.h"
@@ -81,7 +82,11 @@ struct t_homogsave {
     return -1;
   }
 
-  void number(coef& c, int s) {
+  // The walk calls it out of line (a call is little beside its visits of
+  // zeros), the product's leaves in line (a call per number costs them more
+  // than the code it repeats).
+  [[gnu::noinline]] void number(coef& c, int s) { number_inline(c, s); }
+  [[gnu::always_inline]] void number_inline(coef& c, int s) {
     for (int k = s; k < nvar; ++k) exps[k] = 0;
     int64_t d = 0;
     for (int k = 0; k < nvar; ++k) d += exps[k];
@@ -114,10 +119,20 @@ struct t_homogsave {
       rank = t->Vlocate(exps.data(), pos, nvar);
     }
     if (rank < 0) zlk_iceerror(1011, "saveHcoef_cmn", (int)d);
+    if (c.flag == BH_DBL && b.kind == BH_DBL && add_double(b, rank, c)) return;
     if (take && place(b, rank, c)) return;
     // the elements are zeros: adding the number stores it, the block taking
     // the kind that holds both when they differ
     if (!Haddbloccst(&b, rank, &c)) failed = true;
+  }
+
+  // The double c added to element rank of the double block b by the kernel
+  // Haddbloccst would look up, where it is the kind's; false otherwise.
+  static bool add_double(Hcoef& b, int rank, const coef& c) {
+    constexpr auto dbl = zlk_Hcoef_add_cst_indice_Hcoef<t_hcoef_elem<BH_DBL>, t_hcoef_cst<BH_DBL>>;
+    if (coef_kindrec(BH_DBL).Hcoef_add_cst_indice[BH_DBL] != dbl) return false;
+    dbl(&b, rank, &c);
+    return true;
   }
 
   // The GMP number c moved into the zero element rank of b, where b's kind
@@ -289,13 +304,13 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
     place_held();
     for (int k = 0; k < m_w.nvar; ++k) m_w.exps[k] = 0;
     for (int j = 0; j < m_ni; ++j) m_w.exps[m_coord[j]] = (uint32_t)m_e[j];
-    if (!m_w.failed) m_w.number(m_num, m_w.nvar);
+    if (!m_w.failed) m_w.number_inline(m_num, m_w.nvar);
     annulcoef(&m_num);
   }
   void place_held() {
     if (zlk_iszero(m_held)) return;
     for (int k = 0; k < m_w.nvar; ++k) m_w.exps[k] = 0;
-    if (!m_w.failed) m_w.number(m_held, m_w.nvar);
+    if (!m_w.failed) m_w.number_inline(m_held, m_w.nvar);
     annulcoef(&m_held);
   }
   t_homogsave m_w;
@@ -340,9 +355,9 @@ void Hcoef_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variab
   for (int i = 0; i < h.serie->getlen(); ++i) {
     const Hcoef& b = h.serie->tab[i];
     if (b.kind == 0) continue;
-    auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
-    for (int j = 0; j < b.count; ++j)
-      if (!zero || zero == coefvtable_default_Hcoef_cmp_egal0_indice || !zero(&b, j)) ++*count;
+    // a kind without a zero test counts every element stored
+    const int64_t n = Hcoef_count_nonzero(b);
+    *count += (int32_t)(n < 0 ? b.count : n);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "series/flat/flat.h"
 #include "numbers/modes/modes.h"
 #include "blocks/core/hcoef_extract.h"
+#include "blocks/core/hcoef_elemkernels.h"
 
 bool g_zlk_homog_expand_direct = true;
 
@@ -154,8 +155,26 @@ bool expand_direct(const Hterme* s, int nvar, t_variable** var, char target, coe
     if (!g_homoginfo.Hrequest_tab_exp(d)) return drop();
     const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
     if (!t) return drop();
+    auto put = [&](coef term, int i) {
+      const size_t at = exps.size();
+      exps.resize(at + w, 0);
+      if (t->get_size_storage() == 1) exponents_of<uint8_t>(t, rank_of(b, i), place, nvar, &exps[at]);
+      else exponents_of<uint16_t>(t, rank_of(b, i), place, nvar, &exps[at]);
+      nums.push_back(term);
+    };
+    const t_coef_vtable& rec = coef_kindrec(b.kind);
+    if (b.kind == BH_DBL && rec.Hcoef_extractcopy == zlk_Hcoef_extractcopy_reel<double*> &&
+        rec.Hcoef_cmp_egal0_indice == zlk_Hcoef_cmp_egal0_indice_Hcoef<double*> &&
+        modenum_keeps(BH_DBL, ctx->getModenum())) {
+      // doubles the mode keeps, through the kind's own kernels read in
+      // place: each element's copy is itself, converted to nothing
+      const double* v = static_cast<const double*>(b.data);
+      for (int i = 0; i < b.count; ++i)
+        if (v[i] != 0.0) put(doublcoef(v[i]), i);
+      continue;
+    }
     // zeros, many in the blocks of sparse series, are passed over unread
-    auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
+    auto zero = rec.Hcoef_cmp_egal0_indice;
     if (zero == coefvtable_default_Hcoef_cmp_egal0_indice) zero = nullptr;
     for (int i = 0; i < b.count; ++i) {
       if (zero && zero(&b, i)) continue;
@@ -164,12 +183,7 @@ bool expand_direct(const Hterme* s, int nvar, t_variable** var, char target, coe
       const bool converts = modenum_converts(term.flag, ctx->getModenum());
       modenum_convert(ctx, &term);  // reports the element the mode cannot take
       if (!converts || zlk_errorflag()) return annulcoef(&term), drop();
-      if (zlk_iszero(term)) continue;
-      const size_t at = exps.size();
-      exps.resize(at + w, 0);
-      if (t->get_size_storage() == 1) exponents_of<uint8_t>(t, rank_of(b, i), place, nvar, &exps[at]);
-      else exponents_of<uint16_t>(t, rank_of(b, i), place, nvar, &exps[at]);
-      nums.push_back(term);
+      if (!zlk_iszero(term)) put(term, i);
     }
   }
   // the builder takes the monomials in ascending lexicographic order

@@ -9,6 +9,7 @@
 #include "blocks/fourier/cfmul.h"
 #include "blocks/core/hadd.h"
 #include "blocks/cells/hcoef_cplxkernels.h"
+#include "blocks/core/hcoef_elemkernels.h"
 #include "blocks/core/hcoef_storage.h"
 #include "blocks/core/hmul.h"
 #include "blocks/core/homoginfo.h"
@@ -719,9 +720,9 @@ struct t_leafcount {
       // a compacted block is as sparse as the monomials of its degree say
       stored += b.compact == eBHTypeCompact_NO ? b.count : g_homoginfo.Hcompute_size(h.serie->degmin + k);
       exact = exact && (b.kind == BH_INTMP || b.kind == BH_RATMP);
-      auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
-      if (!zero) return false;
-      for (int j = 0; j < b.count; ++j) nonzero += !zero(&b, j);
+      const int64_t n = Hcoef_count_nonzero(b);
+      if (n < 0) return false;
+      nonzero += n;
     }
     return true;
   }

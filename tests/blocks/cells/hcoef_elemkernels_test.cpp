@@ -374,3 +374,33 @@ TEST(HcoefElemKernels, WideningConvertsTheWholeBlock) {
   hcoef_test_drop(half);
   Hcoef_free(&i);
 }
+
+// The count of non-zero elements in one pass is the kind's zero test element
+// by element, for every kind, compacted or not, and for doubles -0.0 (zero)
+// and a NaN (not).
+TEST(HcoefElemKernels, NonZeroCountIsTheZeroTestOfEachElement) {
+  hcoef_test_tables();
+  std::mt19937 g(5821);
+  std::uniform_int_distribution<int> d(-1, 1);
+  for (int kind : hcoef_test_kinds())
+    for (int compact : {0, 1, 2})
+      for (int n : {0, 1, 7, 40}) {
+        SCOPED_TRACE(std::to_string(kind) + " compaction " + std::to_string(compact) + " count " + std::to_string(n));
+        std::vector<t_hcoef_testval> v;
+        std::vector<int> pos;
+        for (int i = 0; i < n; ++i) {
+          v.push_back({d(g), hcoef_test_iscplx(kind) ? d(g) : 0});
+          pos.push_back(2 * i);
+        }
+        Hcoef b = hcoef_test_block(kind, v, compact, pos, 2 * n + 1);
+        int64_t want = 0;
+        for (int i = 0; i < n; ++i) want += !coef_kindrec(kind).Hcoef_cmp_egal0_indice(&b, i);
+        EXPECT_EQ(Hcoef_count_nonzero(b), want);
+        Hcoef_free(&b);
+      }
+  Hcoef b = hcoef_test_block(BH_DBL, {{1, 0}, {1, 0}, {0, 0}});
+  static_cast<double*>(b.data)[0] = -0.0;
+  static_cast<double*>(b.data)[1] = std::nan("");
+  EXPECT_EQ(Hcoef_count_nonzero(b), 1);
+  Hcoef_free(&b);
+}

@@ -162,4 +162,69 @@ TEST(BlockLeavesRecursiveDeathTest, SmallLeavesThroughTheRecursiveProductGiveThe
   expect_child_passes(products);
 }
 
+// Random series of small or sparse homogeneous leaves in every kind the
+// product through the recursive form takes back (integers, fractions,
+// doubles, complex doubles, the leaves dense or compacted): the block product
+// brought back equals the recursive product of the same series, shows the
+// same on 1 and 8 workers, and counts as many terms as the recursive form.
+// Coefficients stay small integers over small denominators, so that doubles
+// sum exactly whatever the order.
+void random_products(const char* home, unsigned seed) {
+  child_start_kernel(home, true);
+  child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ inithomogene(2, 80)$ varhomogene(a, b)$",
+            2);
+  const std::vector<const char*> one = {"1"}, small = {"1", "2", "4"};
+  struct t_kind {
+    const char* what;
+    const char* modenum;
+    const std::vector<const char*>* dens;
+    bool complex;
+  };
+  const t_kind kinds[] = {{"integers", "NUMRATMP", &one, false},
+                          {"fractions", "NUMRATMP", &small, false},
+                          {"doubles", "NUMDBL", &small, false},
+                          {"complex doubles", "NUMDBL", &one, true}};
+  std::mt19937 g(seed);
+  int code = 10;
+  for (const t_kind& k : kinds)
+    for (int round = 0; round < 3; ++round) {
+      // a small dense leaf, then sparse leaves of high degree, compacted or not
+      const int dmax = round == 0 ? 4 : 30;
+      const int terms = 60 + (int)(g() % 200);
+      const bool compact = round == 2;
+      const std::vector<std::string> names = {"a", "b", "X", "Y"};
+      const std::string what = std::string(k.what) + ", seed " + std::to_string(seed) + ", round " +
+                               std::to_string(round);
+      const std::string s = series(g, dmax, terms, names, "1", *k.dens, k.complex);
+      const std::string t = series(g, dmax - 1, terms * 2 / 3, names, "1", *k.dens, k.complex);
+      child_run((std::string("_homog_compact = ") + (compact ? "1" : "0") + "$ _modenum = " + k.modenum +
+                 "$ _cpu = 1$ s = " + s + "$ t = " + t + "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q = s*t$")
+                    .c_str(),
+                code);
+      std::string shown[2];
+      for (int workers : {1, 8}) {
+        child_run(("_cpu = " + std::to_string(workers) + "$ r = hs*ht$").c_str(), code + 1);
+        shown[workers == 1 ? 0 : 1] = child_printed("r;");
+        // the terms the blocks count (their non-zero elements) are the
+        // recursive form's
+        const std::string n = child_printed("size(r);"), m = child_printed("size(q);");
+        if (n != m) child_fail(code + 2, what + ": " + n + " terms, the recursive form " + m);
+        child_run("rb = r$ invhomogene(rb)$", code + 3);
+        const std::string d = child_printed("rb - q;");
+        if (d != "0") child_fail(code + 4, what + " on " + std::to_string(workers) + ": - recursive = " + d);
+      }
+      if (shown[0] != shown[1]) child_fail(code + 5, what + ": 1 and 8 workers differ");
+      code += 10;
+    }
+  exit(0);
+}
+// (the failures say the seed)
+TEST(BlockLeavesRecursiveDeathTest, RandomProductsEveryKindFixedSeed) {
+  expect_child_passes([](const char* home) { random_products(home, 20270102u); });
+}
+TEST(BlockLeavesRecursiveDeathTest, RandomProductsEveryKindFreshSeed) {
+  const unsigned seed = std::random_device{}();
+  expect_child_passes([seed](const char* home) { random_products(home, seed); });
+}
+
 }  // namespace
