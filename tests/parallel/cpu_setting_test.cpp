@@ -48,7 +48,8 @@ TEST(CpuSetting, TheSchedulerTakesEveryCount) {
   });
 }
 
-// Workers asked for are started by the setting, in the background, so that
+// Workers asked for are started by the setting, which returns once every one
+// waits for work, so that no statement after it runs beside their start and
 // the first work shared among them finds them waiting; work too small to
 // share posts no task (a small power of a dense series included, which once
 // went to the workers as a product of operands not counted yet), and the
@@ -66,6 +67,8 @@ TEST(CpuSetting, WorkersStartWithTheSettingSmallWorkPostsNothing) {
     child_check(one != "error" && !m->workersstarted(), 12);
     VELTA_resetpostedtasks();
     child_run("_cpu = 8$", 13);  // as many as there are, at most 8
+    const struct timespec now = {0, 0};
+    child_check(m->waitstarted(m->getmaxthread() - 1, &now), 18);
     child_run("_modenum = NUMRATMP$ a = (1 + x + y + z + t)^5$ b = a*(a + 1)$", 14);
     child_run("_mode = POLP$ _modenum = NUMDBL$ p = (1 + x + y + cos(t) + sin(u) + x*cos(t+u))^6$ q = p*p$", 15);
     child_run("_mode = POLY$", 16);

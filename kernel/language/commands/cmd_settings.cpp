@@ -94,10 +94,15 @@ void setcpu(t_cctx* c, int i, treeabs* n) {
   zlk_set_gcpu(v);
   // workers the user asked for are not cut to the machine's idle processors
   VELTA_setloadaware(false);
-  // and are started now, in the background: the first work shared among them
-  // finds them waiting, not being created beside it
+  // and are started now: the setting returns once each waits for work (or
+  // could not be created), so that no statement after it runs beside their
+  // start (their stacks and memory arenas mapped while it faults its own
+  // pages in), and the first work shared among them finds them waiting
   if (v > 1)
-    if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->ensurestarted();
+    if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) {
+      m->ensurestarted();
+      m->liveworkers();
+    }
 }
 
 void setaffdist(t_cctx* c, int i, treeabs* n) {

@@ -105,13 +105,21 @@ struct t_freerun {
 // jobs share runs of terms of the second level (of the first, for a series of
 // one level), weighed by the nodes below them, so that no heavy coefficient of
 // the first level holds up the end; the lists of the first two levels go
-// afterwards.
-bool delete_parallel(terme* r) {
+// afterwards. A series whose descriptor counted its numbers (known, else 0)
+// is judged by them: each node has a number below it, so a series of few
+// numbers on few levels is freed at once, without walking it to count.
+bool delete_parallel(terme* r, uint64_t known) {
   if (!r) return false;
-  t_cctx* ctx = t_cctx::getLocalCctx();
-  if (!ctx) return false;
   const int workers = zlk_polytask_workers();
   if (workers < 2) return false;
+  if (known) {
+    uint64_t levels = 1;
+    for (const terme* t = r; t->c.flag == BH_POLY && coef2poly(t->c).getrootterm(); t = coef2poly(t->c).getrootterm())
+      ++levels;
+    if (known * levels < g_zlk_polyfree_parnodes) return false;
+  }
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  if (!ctx) return false;
   bool deep = false;
   for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
   // the nodes the jobs would share, counted only up to the threshold: the
@@ -172,7 +180,7 @@ bool delete_parallel(terme* r) {
 static void poly_deletecoef(coef* c) {
   terme* r = coef2poly(*c).getrootterm();
   t_gmpmem_chains chains;
-  if (!delete_parallel(r)) delete_coefs(r, nullptr, chains);
+  if (!delete_parallel(r, coef2poly(*c).gettotalterm())) delete_coefs(r, nullptr, chains);
   zlk_termnode_free_chain(r);
 }
 

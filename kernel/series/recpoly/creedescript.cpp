@@ -13,10 +13,13 @@
 
 namespace {
 
-// The walk goes parallel only once this many terms are counted on entry, or,
-// at its start, when the first two levels hold this many nodes (the levels
-// below hold at least as many): a product made by the workers is spread over
-// their memory, and one thread walking it waits on a node at a time.
+// The walk goes parallel when this many terms are counted on entry, or when
+// the first two levels hold this many nodes (the levels below hold at least
+// as many): a product made by the workers is spread over their memory, and
+// one thread walking it waits on a node at a time. Two levels are counted
+// only where more lie below them; a series of two levels is walked here
+// until it has met that many nodes, so that the many small series of a
+// computation are walked once, not counted before.
 constexpr uint32_t kParallelAfter = 10000;
 constexpr uint32_t kParallelNodes = 1024;
 
@@ -31,6 +34,14 @@ uint32_t two_levels(const polynome& p, uint32_t most) {
   return n;
 }
 
+// Whether the first term's coefficient holds lists below its own.
+bool deep(const polynome& p) {
+  const terme* t = p.getrootterm();
+  if (!t || t->c.flag != BH_POLY) return false;
+  const terme* u = coef2poly(t->c).getrootterm();
+  return u && u->c.flag == BH_POLY;
+}
+
 void walk_coef(t_cctx* ctx, coef* c, list_variable** p, list_variable** q, int32_t* count) {
   coef_rec(*c).creedescript(ctx, c, p, q, count, 0);
 }
@@ -42,10 +53,26 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
   const int32_t start = *count;
   list_variable* node = descript_walk_insertvar(*ctx, p, poly.getvar());
   list_variable** after = &node->next;
-  if (parallel && ((uint32_t)start > kParallelAfter || two_levels(poly, kParallelNodes) >= kParallelNodes)) {
+  terme* first = poly.getrootterm();
+  bool spread = false;
+  if (parallel && (uint32_t)start > kParallelAfter) {
+    spread = true;
+  } else if (parallel && deep(poly)) {
+    spread = two_levels(poly, kParallelNodes) >= kParallelNodes;
+  } else if (parallel) {
+    // the nodes of the first level and the numbers below them
+    for (uint32_t met = 0; first && met < kParallelNodes; first = first->next) {
+      const int32_t before = *count;
+      const bool list = first->c.flag == BH_POLY;
+      walk_coef(ctx, &first->c, after, q, count);
+      met += 1 + (list ? (uint32_t)(*count - before) : 0);
+    }
+    spread = true;
+  }
+  if (spread && first && first->next) {
     std::atomic<int32_t> shared{0};
     std::vector<terme*> terms;
-    for (terme* t = poly.getrootterm(); t; t = t->next) terms.push_back(t);
+    for (terme* t = first; t; t = t->next) terms.push_back(t);
     auto body = [&](int i, t_cctx* local_ctx) {
       int32_t local = 0;
       walk_coef(local_ctx, &terms[(size_t)i]->c, after, q, &local);
@@ -56,7 +83,7 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
     parallel_loop_for_fast3(*ctx, 0, (int)terms.size() - 1, body);
     *count += shared.load();
   } else {
-    for (terme* t = poly.getrootterm(); t; t = t->next) walk_coef(ctx, &t->c, after, q, count);
+    for (terme* t = first; t; t = t->next) walk_coef(ctx, &t->c, after, q, count);
   }
   poly.settotalterm((uint32_t)(*count - start));
 }

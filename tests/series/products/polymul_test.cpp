@@ -508,6 +508,9 @@ TEST_F(PolyMul, FlatKernel) {
 // A large series is freed by the workers when more than one takes jobs, in
 // runs of terms of its second level (its first, for one level): every node
 // goes (the leak checker sees any left) and a copy made before is untouched.
+// A series whose descriptor counted its numbers is judged by them, times its
+// levels, before anything is walked: four levels of 3000 terms are fewer
+// nodes than their degrees allow.
 TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
   std::mt19937 g(21);
   const int all = VELTA_getmaxavailablecpu();
@@ -516,7 +519,8 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
     uint64_t parnodes;
     int workers;
     bool parallel;
-    bool past = false;  // parnodes: beyond the nodes of a series of one level
+    bool past = false;   // parnodes: beyond the nodes of a series of one level
+    bool known = false;  // the series holds its descriptor's count of numbers
   } cases[] = {
       {3000, 3, 30, 64, all, true},      // runs of terms of the second level
       {3000, 4, 12, 64, all, true},      // four levels, judged from the degrees
@@ -525,11 +529,16 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
       {40, 3, 30, 1000, all, false},     // small: freed here
       {2000, 1, 5000, 0, all, true, true},   // just as many nodes as the threshold
       {2000, 1, 5000, 1, all, false, true},  // one short
+      {3000, 4, 12, 16000, all, true},                // judged from the degrees
+      {3000, 4, 12, 16000, all, false, false, true},  // 3000 numbers on 4 levels
+      {3000, 3, 30, 64, all, true, false, true},      // counted, and still many
+      {2000, 1, 5000, 0, all, true, true, true},      // counted: as many as the threshold
   };
   for (const auto& k : cases) {
     coef a = make(random_terms(g, k.n, k.nv, 0, k.dmax));
     coef copy = copycoef(a);
     const t_terms want = terms(a);
+    if (k.known) coef2poly(a).settotalterm((uint32_t)want.size());
     t_test_workers w(k.workers);
     g_zlk_polyfree_parnodes = k.past ? want.size() + k.parnodes : k.parnodes;
     const uint64_t before = g_zlk_polyfree_parallel.load();

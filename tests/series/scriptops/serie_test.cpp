@@ -21,6 +21,7 @@
 #include "series/recpoly/polynome.h"
 #include "runtime/capture.h"
 #include "runtime/errors/errors.h"
+#include "parallel/velta.h"
 
 namespace {
 
@@ -117,21 +118,28 @@ TEST_F(SerieTest, SummaryLine) {
 TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   std::mt19937 g(3);
   // The walk may go parallel below a count already made (more than 10000
-  // terms), or at its start when the first two levels hold many nodes (3000
-  // terms in two variables); it stays on the caller for a small series and
-  // for one whose first two levels are small (five variables of degree 8).
+  // terms), or when the first two levels hold many nodes (3000 terms in two
+  // variables, or in one: then once it has walked as many); it stays on the
+  // caller, and posts nothing, for a small series and for one whose first two
+  // levels are small (five variables of degree 8 or 12).
   const struct {
     int n, nv, dmax;
     int32_t start;
-  } cases[] = {{300, 5, 6, 10001}, {300, 5, 6, 0}, {3000, 2, 80, 0}, {4000, 5, 8, 0}, {40, 2, 9, 0}};
+    bool shared;
+  } cases[] = {{300, 5, 6, 10001, true}, {300, 5, 6, 0, false},   {3000, 2, 80, 0, true},
+               {3000, 1, 4000, 0, true}, {4000, 5, 8, 0, false},  {20000, 5, 12, 0, false},
+               {40, 2, 9, 0, false},     {800, 1, 4000, 0, false}};
   const std::vector<t_variable*> all = {x, y, z, t, u};
+  const bool workers = ctx.couldbeparallel() && VELTA_getmaxavailablecpu() > 1;
   for (const auto& k : cases) {
     coef c = make(random_terms(g, k.n, k.nv, 0, k.dmax));
     for (int parallel : {0, 1}) {
       list_variable* l = nullptr;
       list_variable* h = nullptr;
       int32_t count = k.start;
+      const long posted = VELTA_postedtasks();
       polynome_creedescript(&ctx, &c, &l, &h, &count, parallel);
+      EXPECT_EQ(VELTA_postedtasks() > posted, parallel && k.shared && workers) << k.n << " " << k.nv;
       EXPECT_EQ(count - k.start, (int32_t)terms(c).size()) << k.n << " " << parallel;
       EXPECT_EQ(vars_of(l), std::vector<t_variable*>(all.begin(), all.begin() + k.nv)) << k.n << " " << parallel;
       EXPECT_EQ(coef2poly(c).gettotalterm(), terms(c).size()) << k.n << " " << parallel;
