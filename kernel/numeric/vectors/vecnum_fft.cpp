@@ -257,27 +257,34 @@ ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, i
 constexpr uint64_t FREQ_STREAM_MIN = uint64_t(1) << 17;
 
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-// fft2_freqs with the four lanes stored past the caches where the array is
-// aligned to them; the ends as fft2_freqs writes them, the same bits.
-[[gnu::target("avx2")]] void fft2_freqs_stream4(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t,
-                                                double turn) {
+// fft2_freqs in four chains of four lanes, so that no step waits on the one
+// before, stored past the caches (stream) where the array is aligned to them;
+// the ends as fft2_freqs writes them, the same bits.
+template <bool stream>
+[[gnu::target("avx2")]] void fft2_freqs_avx2(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t,
+                                             double turn) {
+  constexpr int L = 16;
   int exp = 0;
   const double r = 1.0 / t;
   const bool product = std::isfinite(t) && std::frexp(t, &exp) == (t < 0 ? -0.5 : 0.5) && std::isfinite(r);
   uint64_t i = b;
-  while (i < e && (reinterpret_cast<uintptr_t>(fr + i) & 31)) ++i;
-  const uint64_t body = i + (e - i) / 4 * 4;
+  if constexpr (stream)
+    while (i < e && (reinterpret_cast<uintptr_t>(fr + i) & 31)) ++i;
+  const uint64_t body = i + (e - i) / L * L;
   if (i > b) fft2_freqs(fr, b, i, h, t, turn);
-  const __m256d step = _mm256_set1_pd(4.0), vt = _mm256_set1_pd(t), vr = _mm256_set1_pd(r),
+  const __m256d step = _mm256_set1_pd((double)L), vt = _mm256_set1_pd(t), vr = _mm256_set1_pd(r),
                 vturn = _mm256_set1_pd(turn);
   const double j0 = (double)((int64_t)i - h);
-  __m256d j = _mm256_set_pd(j0 + 3, j0 + 2, j0 + 1, j0);
-  for (uint64_t k = i; k < body; k += 4) {
-    const __m256d q = product ? _mm256_mul_pd(j, vr) : _mm256_div_pd(j, vt);
-    _mm256_stream_pd(fr + k, _mm256_mul_pd(vturn, q));
-    j = _mm256_add_pd(j, step);
-  }
-  _mm_sfence();
+  __m256d j[4];
+  for (int l = 0; l < 4; ++l) j[l] = _mm256_set_pd(j0 + 4 * l + 3, j0 + 4 * l + 2, j0 + 4 * l + 1, j0 + 4 * l);
+  for (uint64_t k = i; k < body; k += L)
+    for (int l = 0; l < 4; ++l) {
+      const __m256d v = _mm256_mul_pd(vturn, product ? _mm256_mul_pd(j[l], vr) : _mm256_div_pd(j[l], vt));
+      if constexpr (stream) _mm256_stream_pd(fr + k + 4 * l, v);
+      else _mm256_storeu_pd(fr + k + 4 * l, v);
+      j[l] = _mm256_add_pd(j[l], step);
+    }
+  if constexpr (stream) _mm_sfence();
   if (body < e) fft2_freqs(fr, body, e, h, t, turn);
 }
 #endif
@@ -285,7 +292,9 @@ constexpr uint64_t FREQ_STREAM_MIN = uint64_t(1) << 17;
 // The frequencies of [b, e) of a spectrum of m values.
 void fft2_freqs_of(double* fr, uint64_t b, uint64_t e, int64_t h, double t, double turn, uint32_t m) {
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-  if (m >= FREQ_STREAM_MIN && __builtin_cpu_supports("avx2")) return fft2_freqs_stream4(fr, b, e, h, t, turn);
+  if (__builtin_cpu_supports("avx2"))
+    return m >= FREQ_STREAM_MIN ? fft2_freqs_avx2<true>(fr, b, e, h, t, turn)
+                                : fft2_freqs_avx2<false>(fr, b, e, h, t, turn);
 #else
   (void)m;
 #endif
