@@ -85,12 +85,20 @@ constexpr int WINDOW_PRODUCT = 1000;
 // The checks before anything is made: lengths, the transformed count M and the
 // window. A window below -1 has no weights: it is refused rather than giving a
 // spectrum of zeros as if it had succeeded.
-bool fft2_check(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window, uint32_t& n, uint32_t& m) {
+// The error those checks give, 0 when there is none.
+int fft2_shape(const t_vecnum* re, const t_vecnum* im, int window, uint32_t& n, uint32_t& m) {
   n = re->getSize();
-  if (im->getSize() != n) return zlk_runerror(ctx, 143), false;
-  if (n == 0) return zlk_runerror(ctx, 182), false;
-  if (window < -1) return zlk_runerror(ctx, 770, window), false;
+  if (im->getSize() != n) return 143;
+  if (n == 0) return 182;
+  if (window < -1) return 770;
   m = fft2_puiss2(n);
+  return 0;
+}
+
+bool fft2_check(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window, uint32_t& n, uint32_t& m) {
+  const int err = fft2_shape(re, im, window, n, m);
+  if (err == 770) return zlk_runerror(ctx, err, window), false;
+  if (err) return zlk_runerror(ctx, err), false;
   if (m != n) zlk_runwarning(ctx, 20, (int)m);
   return true;
 }
@@ -110,7 +118,10 @@ struct t_fft2vectors {
   // The machine results are written whole before they are read: made
   // without zeros, and no weights for the plain window, whose weight 1
   // changes no bit.
-  bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window) {
+  // A machine result is written into the vector given for it (the target's
+  // previous value) when it already has the result's count and alignment.
+  bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window, Z* into_s = nullptr,
+            R* into_f = nullptr) {
     if (!fft2_check(ctx, re, im, window, n, m)) return false;
     if (!machine || window != 0) {
       weights = new R(nullptr, (uint64_t)n + 1);
@@ -121,8 +132,9 @@ struct t_fft2vectors {
       }
     }
     if constexpr (machine) {
-      s = transformed((uint64_t)m + 1);
-      f = unset<R>((uint64_t)m + 1);
+      const uint64_t count = (uint64_t)m + 1;
+      s = fits(into_s, count, transformed_align(count)) ? into_s : transformed(count);
+      f = fits(into_f, count, 0) ? into_f : unset<R>(count);
     } else {
       work = new Z(nullptr, (uint64_t)m + 1);
       s = new Z(nullptr, (uint64_t)m + 1);
@@ -140,9 +152,14 @@ struct t_fft2vectors {
   // which FFTW's transforms run up to a tenth faster (the same bits), but
   // for blocks of 4 MiB and more, which are taken again from those just
   // freed, as only plain blocks are.
-  static Z* transformed(uint64_t count) {
+  static int transformed_align(uint64_t count) {
     constexpr uint64_t ALIGN_MAX = uint64_t(1) << 18;
-    return unset<Z>(count, machine && count < ALIGN_MAX ? int(64 / sizeof(typename Z::datatype)) : 0);
+    return machine && count < ALIGN_MAX ? int(64 / sizeof(typename Z::datatype)) : 0;
+  }
+  static Z* transformed(uint64_t count) { return unset<Z>(count, transformed_align(count)); }
+  template <class V>
+  static bool fits(const V* v, uint64_t count, int align) {
+    return v && v->getSize() == count && v->cgetmemalign() == align;
   }
 };
 
@@ -462,14 +479,17 @@ void fft2_finish_shifted(E* out, double* fr, uint32_t m, double step, double tur
 // show; from it the samples are shifted and scaled as they are read.
 constexpr uint32_t SHIFT_MIN = 1024;
 
+// spectrum and freqs on entry: vectors the results may be written into.
 template <class Z, class R>
 bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double step, double origin, double turn,
           int window) {
   typedef typename Z::datatype E;
+  Z* into_s = spectrum;
+  R* into_f = freqs;
   spectrum = nullptr;
   freqs = nullptr;
   t_fft2vectors<Z, R> v;
-  if (!v.make(ctx, re, im, window)) return false;
+  if (!v.make(ctx, re, im, window, into_s, into_f)) return false;
   const uint32_t n = v.n, m = v.m;
   R* weights = v.weights;
   Z* s = v.s;
@@ -765,14 +785,17 @@ bool ifft2_mp(t_cctx* ctx, const t_vecnumzfpmp* spectrum, t_vecnumfpmp*& re, t_v
 template <class Z, class R>
 bool vecnum_vtable_fft2(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, t_vecnum*& spectrum, t_vecnum*& freqs,
                         const coef& step, const coef& origin, const coef& turn, int window) {
+  // the vectors given are of these kinds (zlk_fft)
+  Z* s = static_cast<Z*>(spectrum);
+  R* f = static_cast<R*>(freqs);
   spectrum = freqs = nullptr;
-  Z* s = nullptr;
-  R* f = nullptr;
   bool ok = false;
   if constexpr (std::is_same_v<R, t_vecnumfpmp>) {
     t_mpr h, t0, r;
     if (!zlk_vecnum_coef2elt(step, h.v) || !zlk_vecnum_coef2elt(origin, t0.v) || !zlk_vecnum_coef2elt(turn, r.v))
       return false;
+    s = nullptr;
+    f = nullptr;
     ok = fft2_mp(ctx, static_cast<const R*>(re), static_cast<const R*>(im), s, f, &h.v, &t0.v, &r.v, window);
   } else {
     double h = 0, t0 = 0, r = 0;
@@ -836,15 +859,24 @@ void vecnum_fft_register_fpmp() { register_pair<t_vecnumzfpmp, t_vecnumfpmp>(); 
 
 bool zlk_fft(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, t_vecnum*& spectrum, t_vecnum*& freqs,
              const coef& step, const coef& origin, const coef& turn, int window) {
-  spectrum = freqs = nullptr;
   const short z = modenum_gettabnumcompl(ctx), r = modenum_gettabnumreel(ctx);
+  t_vecnum* into_s = spectrum && spectrum->getFlag() == z ? spectrum : nullptr;
+  t_vecnum* into_f = freqs && freqs->getFlag() == r ? freqs : nullptr;
+  spectrum = into_s;
+  freqs = into_f;
   t_vecnum *cre = nullptr, *cim = nullptr;
   const t_vecnum* a = of_kind(re, r, cre);
   const t_vecnum* b = a ? of_kind(im, r, cim) : nullptr;
   const bool ok = a && b && g_zlk_vecnum_vtable[z].fft2(ctx, a, b, spectrum, freqs, step, origin, turn, window);
+  if (!ok) spectrum = freqs = nullptr;
   if (cre) cre->Vdelete();
   if (cim) cim->Vdelete();
   return ok;
+}
+
+uint64_t zlk_fft_count(const t_vecnum* re, const t_vecnum* im, int window) {
+  uint32_t n = 0, m = 0;
+  return fft2_shape(re, im, window, n, m) ? 0 : (uint64_t)m + 1;
 }
 
 bool zlk_ifft(t_cctx* ctx, const t_vecnum* spectrum, t_vecnum*& re, t_vecnum*& im, const coef& step,
