@@ -25,16 +25,27 @@ const t_sizerow s_rows[] = {
 #include "words_sizes.inc"
 };
 
-// The rows in the order of their kinds, for a search per call. Never freed: a
-// stop signal ends the process through exit from another thread while a
-// statement may still be reading them.
-const std::vector<t_sizerow>& rows() {
-  static const std::vector<t_sizerow>* sorted = [] {
-    auto* r = new std::vector<t_sizerow>(std::begin(s_rows), std::end(s_rows));
-    std::stable_sort(r->begin(), r->end(), [](const t_sizerow& a, const t_sizerow& b) { return a.kind < b.kind; });
+// The rows in the order of their kinds, and for each kind the place of its
+// first row (-1: none), so that a call finds its rows, most often none, in
+// one read. Never freed: a stop signal ends the process through exit from
+// another thread while a statement may still be reading them.
+struct t_sizerows {
+  std::vector<t_sizerow> sorted;
+  std::vector<int32_t> first;
+};
+constexpr int32_t FIRST_KIND = et_lpara_int;
+constexpr int32_t LAST_KIND = et_last_kind;
+
+const t_sizerows& rows() {
+  static const t_sizerows* made = [] {
+    auto* r = new t_sizerows{std::vector<t_sizerow>(std::begin(s_rows), std::end(s_rows)),
+                             std::vector<int32_t>(size_t(LAST_KIND - FIRST_KIND) + 1, -1)};
+    std::stable_sort(r->sorted.begin(), r->sorted.end(),
+                     [](const t_sizerow& a, const t_sizerow& b) { return a.kind < b.kind; });
+    for (size_t i = r->sorted.size(); i-- > 0;) r->first[r->sorted[i].kind - FIRST_KIND] = (int32_t)i;
     return r;
   }();
-  return *sorted;
+  return *made;
 }
 
 // The real value of a number slot; false for a slot that holds no real number.
@@ -65,10 +76,10 @@ bool realof(absrun_enum tag, const absrun_data& v, double& x) {
 }  // namespace
 
 bool tree_cmd_sizesok(t_cctx* cctx, const treeabs* node, const absrun_enum* tag, const absrun_data* value, int n) {
-  const std::vector<t_sizerow>& r = rows();
-  auto at = std::lower_bound(r.begin(), r.end(), node->kind,
-                             [](const t_sizerow& row, etreeabs kind) { return row.kind < kind; });
-  for (; at != r.end() && at->kind == node->kind; ++at)
+  const t_sizerows& t = rows();
+  if (node->kind < FIRST_KIND || node->kind > LAST_KIND || t.first[node->kind - FIRST_KIND] < 0) return true;
+  const std::vector<t_sizerow>& r = t.sorted;
+  for (auto at = r.begin() + t.first[node->kind - FIRST_KIND]; at != r.end() && at->kind == node->kind; ++at)
     for (int k = at->place < 0 ? 0 : at->place; k < n && (at->place < 0 || k == at->place); ++k) {
       double x;
       if (realof(tag[k], value[k], x) && std::fabs(x) > (double)at->bound) {

@@ -85,12 +85,20 @@ constexpr int WINDOW_PRODUCT = 1000;
 // The checks before anything is made: lengths, the transformed count M and the
 // window. A window below -1 has no weights: it is refused rather than giving a
 // spectrum of zeros as if it had succeeded.
-bool fft2_check(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window, uint32_t& n, uint32_t& m) {
+// The error those checks give, 0 when there is none.
+int fft2_shape(const t_vecnum* re, const t_vecnum* im, int window, uint32_t& n, uint32_t& m) {
   n = re->getSize();
-  if (im->getSize() != n) return zlk_runerror(ctx, 143), false;
-  if (n == 0) return zlk_runerror(ctx, 182), false;
-  if (window < -1) return zlk_runerror(ctx, 770, window), false;
+  if (im->getSize() != n) return 143;
+  if (n == 0) return 182;
+  if (window < -1) return 770;
   m = fft2_puiss2(n);
+  return 0;
+}
+
+bool fft2_check(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window, uint32_t& n, uint32_t& m) {
+  const int err = fft2_shape(re, im, window, n, m);
+  if (err == 770) return zlk_runerror(ctx, err, window), false;
+  if (err) return zlk_runerror(ctx, err), false;
   if (m != n) zlk_runwarning(ctx, 20, (int)m);
   return true;
 }
@@ -110,7 +118,10 @@ struct t_fft2vectors {
   // The machine results are written whole before they are read: made
   // without zeros, and no weights for the plain window, whose weight 1
   // changes no bit.
-  bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window) {
+  // A machine result is written into the vector given for it (the target's
+  // previous value) when it already has the result's count and alignment.
+  bool make(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, int window, Z* into_s = nullptr,
+            R* into_f = nullptr) {
     if (!fft2_check(ctx, re, im, window, n, m)) return false;
     if (!machine || window != 0) {
       weights = new R(nullptr, (uint64_t)n + 1);
@@ -121,8 +132,9 @@ struct t_fft2vectors {
       }
     }
     if constexpr (machine) {
-      s = transformed((uint64_t)m + 1);
-      f = unset<R>((uint64_t)m + 1);
+      const uint64_t count = (uint64_t)m + 1;
+      s = fits(into_s, count, transformed_align(count)) ? into_s : transformed(count);
+      f = fits(into_f, count, 0) ? into_f : unset<R>(count);
     } else {
       work = new Z(nullptr, (uint64_t)m + 1);
       s = new Z(nullptr, (uint64_t)m + 1);
@@ -140,9 +152,14 @@ struct t_fft2vectors {
   // which FFTW's transforms run up to a tenth faster (the same bits), but
   // for blocks of 4 MiB and more, which are taken again from those just
   // freed, as only plain blocks are.
-  static Z* transformed(uint64_t count) {
+  static int transformed_align(uint64_t count) {
     constexpr uint64_t ALIGN_MAX = uint64_t(1) << 18;
-    return unset<Z>(count, machine && count < ALIGN_MAX ? int(64 / sizeof(typename Z::datatype)) : 0);
+    return machine && count < ALIGN_MAX ? int(64 / sizeof(typename Z::datatype)) : 0;
+  }
+  static Z* transformed(uint64_t count) { return unset<Z>(count, transformed_align(count)); }
+  template <class V>
+  static bool fits(const V* v, uint64_t count, int align) {
+    return v && v->getSize() == count && v->cgetmemalign() == align;
   }
 };
 
@@ -257,27 +274,34 @@ ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, i
 constexpr uint64_t FREQ_STREAM_MIN = uint64_t(1) << 17;
 
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-// fft2_freqs with the four lanes stored past the caches where the array is
-// aligned to them; the ends as fft2_freqs writes them, the same bits.
-[[gnu::target("avx2")]] void fft2_freqs_stream4(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t,
-                                                double turn) {
+// fft2_freqs in four chains of four lanes, so that no step waits on the one
+// before, stored past the caches (stream) where the array is aligned to them;
+// the ends as fft2_freqs writes them, the same bits.
+template <bool stream>
+[[gnu::target("avx2")]] void fft2_freqs_avx2(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t,
+                                             double turn) {
+  constexpr int L = 16;
   int exp = 0;
   const double r = 1.0 / t;
   const bool product = std::isfinite(t) && std::frexp(t, &exp) == (t < 0 ? -0.5 : 0.5) && std::isfinite(r);
   uint64_t i = b;
-  while (i < e && (reinterpret_cast<uintptr_t>(fr + i) & 31)) ++i;
-  const uint64_t body = i + (e - i) / 4 * 4;
+  if constexpr (stream)
+    while (i < e && (reinterpret_cast<uintptr_t>(fr + i) & 31)) ++i;
+  const uint64_t body = i + (e - i) / L * L;
   if (i > b) fft2_freqs(fr, b, i, h, t, turn);
-  const __m256d step = _mm256_set1_pd(4.0), vt = _mm256_set1_pd(t), vr = _mm256_set1_pd(r),
+  const __m256d step = _mm256_set1_pd((double)L), vt = _mm256_set1_pd(t), vr = _mm256_set1_pd(r),
                 vturn = _mm256_set1_pd(turn);
   const double j0 = (double)((int64_t)i - h);
-  __m256d j = _mm256_set_pd(j0 + 3, j0 + 2, j0 + 1, j0);
-  for (uint64_t k = i; k < body; k += 4) {
-    const __m256d q = product ? _mm256_mul_pd(j, vr) : _mm256_div_pd(j, vt);
-    _mm256_stream_pd(fr + k, _mm256_mul_pd(vturn, q));
-    j = _mm256_add_pd(j, step);
-  }
-  _mm_sfence();
+  __m256d j[4];
+  for (int l = 0; l < 4; ++l) j[l] = _mm256_set_pd(j0 + 4 * l + 3, j0 + 4 * l + 2, j0 + 4 * l + 1, j0 + 4 * l);
+  for (uint64_t k = i; k < body; k += L)
+    for (int l = 0; l < 4; ++l) {
+      const __m256d v = _mm256_mul_pd(vturn, product ? _mm256_mul_pd(j[l], vr) : _mm256_div_pd(j[l], vt));
+      if constexpr (stream) _mm256_stream_pd(fr + k + 4 * l, v);
+      else _mm256_storeu_pd(fr + k + 4 * l, v);
+      j[l] = _mm256_add_pd(j[l], step);
+    }
+  if constexpr (stream) _mm_sfence();
   if (body < e) fft2_freqs(fr, body, e, h, t, turn);
 }
 #endif
@@ -285,7 +309,9 @@ constexpr uint64_t FREQ_STREAM_MIN = uint64_t(1) << 17;
 // The frequencies of [b, e) of a spectrum of m values.
 void fft2_freqs_of(double* fr, uint64_t b, uint64_t e, int64_t h, double t, double turn, uint32_t m) {
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-  if (m >= FREQ_STREAM_MIN && __builtin_cpu_supports("avx2")) return fft2_freqs_stream4(fr, b, e, h, t, turn);
+  if (__builtin_cpu_supports("avx2"))
+    return m >= FREQ_STREAM_MIN ? fft2_freqs_avx2<true>(fr, b, e, h, t, turn)
+                                : fft2_freqs_avx2<false>(fr, b, e, h, t, turn);
 #else
   (void)m;
 #endif
@@ -453,14 +479,17 @@ void fft2_finish_shifted(E* out, double* fr, uint32_t m, double step, double tur
 // show; from it the samples are shifted and scaled as they are read.
 constexpr uint32_t SHIFT_MIN = 1024;
 
+// spectrum and freqs on entry: vectors the results may be written into.
 template <class Z, class R>
 bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double step, double origin, double turn,
           int window) {
   typedef typename Z::datatype E;
+  Z* into_s = spectrum;
+  R* into_f = freqs;
   spectrum = nullptr;
   freqs = nullptr;
   t_fft2vectors<Z, R> v;
-  if (!v.make(ctx, re, im, window)) return false;
+  if (!v.make(ctx, re, im, window, into_s, into_f)) return false;
   const uint32_t n = v.n, m = v.m;
   R* weights = v.weights;
   Z* s = v.s;
@@ -756,14 +785,17 @@ bool ifft2_mp(t_cctx* ctx, const t_vecnumzfpmp* spectrum, t_vecnumfpmp*& re, t_v
 template <class Z, class R>
 bool vecnum_vtable_fft2(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, t_vecnum*& spectrum, t_vecnum*& freqs,
                         const coef& step, const coef& origin, const coef& turn, int window) {
+  // the vectors given are of these kinds (zlk_fft)
+  Z* s = static_cast<Z*>(spectrum);
+  R* f = static_cast<R*>(freqs);
   spectrum = freqs = nullptr;
-  Z* s = nullptr;
-  R* f = nullptr;
   bool ok = false;
   if constexpr (std::is_same_v<R, t_vecnumfpmp>) {
     t_mpr h, t0, r;
     if (!zlk_vecnum_coef2elt(step, h.v) || !zlk_vecnum_coef2elt(origin, t0.v) || !zlk_vecnum_coef2elt(turn, r.v))
       return false;
+    s = nullptr;
+    f = nullptr;
     ok = fft2_mp(ctx, static_cast<const R*>(re), static_cast<const R*>(im), s, f, &h.v, &t0.v, &r.v, window);
   } else {
     double h = 0, t0 = 0, r = 0;
@@ -827,15 +859,24 @@ void vecnum_fft_register_fpmp() { register_pair<t_vecnumzfpmp, t_vecnumfpmp>(); 
 
 bool zlk_fft(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, t_vecnum*& spectrum, t_vecnum*& freqs,
              const coef& step, const coef& origin, const coef& turn, int window) {
-  spectrum = freqs = nullptr;
   const short z = modenum_gettabnumcompl(ctx), r = modenum_gettabnumreel(ctx);
+  t_vecnum* into_s = spectrum && spectrum->getFlag() == z ? spectrum : nullptr;
+  t_vecnum* into_f = freqs && freqs->getFlag() == r ? freqs : nullptr;
+  spectrum = into_s;
+  freqs = into_f;
   t_vecnum *cre = nullptr, *cim = nullptr;
   const t_vecnum* a = of_kind(re, r, cre);
   const t_vecnum* b = a ? of_kind(im, r, cim) : nullptr;
   const bool ok = a && b && g_zlk_vecnum_vtable[z].fft2(ctx, a, b, spectrum, freqs, step, origin, turn, window);
+  if (!ok) spectrum = freqs = nullptr;
   if (cre) cre->Vdelete();
   if (cim) cim->Vdelete();
   return ok;
+}
+
+uint64_t zlk_fft_count(const t_vecnum* re, const t_vecnum* im, int window) {
+  uint32_t n = 0, m = 0;
+  return fft2_shape(re, im, window, n, m) ? 0 : (uint64_t)m + 1;
 }
 
 bool zlk_ifft(t_cctx* ctx, const t_vecnum* spectrum, t_vecnum*& re, t_vecnum*& im, const coef& step,

@@ -20,8 +20,15 @@ class t_vecnum;
 // transformed. Window 0 is flat, p > 0 the Hanning window to the power p, -1
 // the bump exp(-1/(1-t^2)), all of mean 1. A zero or infinite step or a zero
 // turn is accepted: the values are then infinite or NaN.
+// Given on entry, spectrum and freqs are vectors the caller lets the results
+// overwrite (neither re nor im): one of the mode's kind, count and alignment
+// is written in place and handed back, else a new one is made. Null on entry:
+// both are new.
 bool zlk_fft(t_cctx* ctx, const t_vecnum* re, const t_vecnum* im, t_vecnum*& spectrum, t_vecnum*& freqs,
              const coef& step, const coef& origin, const coef& turn, int window);
+// The count of fft's results from these samples and window, 0 when fft
+// refuses them.
+uint64_t zlk_fft_count(const t_vecnum* re, const t_vecnum* im, int window);
 // ifft(S, re, im, step, origin): the signal of a spectrum of M + 1 values, M a
 // power of two, as two new real vectors of M values; false after run-time
 // error 462 (fewer than 3 values) or 461 (M no power of two).

@@ -1,8 +1,6 @@
 #include "runtime/objects/accessor.h"
 #include "runtime/objects/idcommon.h"
 
-t_accessor::~t_accessor() { release(); }
-
 void t_accessor::release() {
   switch (m_kind) {
     case k_listborne:

@@ -12,7 +12,11 @@ class t_accessor {
                    k_fieldname = 6, k_none = 7 };
 
   t_accessor() : m_kind(k_none), m_idc(nullptr) { m_op.list = nullptr; }
-  ~t_accessor();
+  // Only lists and index vectors own their operand: the unused steps of every
+  // reference (most of them) make no call.
+  ~t_accessor() {
+    if (m_kind != k_none) release();
+  }
   t_accessor(const t_accessor&) = delete;
   t_accessor& operator=(const t_accessor&) = delete;
   t_accessor(t_accessor&& o) : t_accessor() { movefrom(o); }

@@ -138,9 +138,12 @@ namespace {
 thread_local const char* s_stackbase = nullptr;
 thread_local size_t s_stacksize = 0;
 thread_local bool s_stackknown = false;
-}  // namespace
+// The lowest frame address of the last part asked for, so that the check of
+// every interpreted node is one comparison (no division).
+thread_local int s_lowpart = 0;
+thread_local const char* s_lowlimit = nullptr;
 
-bool zlk_threadstacklow(int part) {
+const char* stack_limit(int part) {
   if (!s_stackknown) {
     s_stackknown = true;
     pthread_attr_t attr;
@@ -153,8 +156,17 @@ bool zlk_threadstacklow(int part) {
     s_stackbase = static_cast<const char*>(base);
     s_stacksize = size;
   }
-  if (!s_stackbase) return false;
+  if (!s_stackbase) return nullptr;
   const size_t reserve = s_stacksize / part < (128u << 10) ? (128u << 10) : s_stacksize / part;
-  if (s_stacksize <= reserve) return false;
-  return static_cast<const char*>(__builtin_frame_address(0)) < s_stackbase + reserve;
+  if (s_stacksize <= reserve) return nullptr;
+  return s_stackbase + reserve;
+}
+}  // namespace
+
+bool zlk_threadstacklow(int part) {
+  if (part != s_lowpart) {
+    s_lowlimit = stack_limit(part);
+    s_lowpart = part;
+  }
+  return s_lowlimit && static_cast<const char*>(__builtin_frame_address(0)) < s_lowlimit;
 }
