@@ -63,10 +63,11 @@ class t_termslab {
   // itself.
   void settle();
 
-  // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
+  // Per-thread state of one slab (at most kMaxSlabs slabs in a process: the
+  // kernel's six, and the few a test makes of its own).
   struct t_local;
   struct t_blockhead;
-  static constexpr int kMaxSlabs = 8;
+  static constexpr int kMaxSlabs = 10;
   // Empty blocks kept, faulted in, for the next products (32 MB).
   static constexpr int64_t kMaxSpare = 16;
   // Empty blocks set aside before they go back to the system together.
