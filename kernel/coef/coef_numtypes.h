@@ -95,13 +95,26 @@ inline __mpz_struct* zlk_mpzcell_alloc() {
   return &c->z;
 }
 inline void zlk_mpzcell_free(void* p) { zlk_cellblock_free(p); }
-// The cell of a GMP rational coefficient, a small block of its own size, made
-// and freed only through these two; its record is left to the caller.
-static_assert(sizeof(__mpq_struct) <= ZLK_SMALLBLOCK_MAX, "rational cell in a small block");
-inline __mpq_struct* zlk_mpqcell_alloc() {
-  return static_cast<__mpq_struct*>(zlk_smallblock_alloc(sizeof(__mpq_struct)));
+// The cell of a GMP rational coefficient: its record and an own limb for each
+// part, which a part of one word may hold its value in (a fraction of the
+// product's words needs no other block), known from its address as an
+// integer cell's own limb is (zlk_cellblock_holds: 16 bytes apart). Made and
+// freed only through these two; its record is left to the caller.
+struct t_mpqcell {
+  __mpq_struct q;
+  mp_limb_t num, spare, den;
+};
+static_assert(sizeof(t_mpqcell) == ZLK_RATCELLBLOCK_SIZE && offsetof(t_mpqcell, num) == 32 &&
+                  offsetof(t_mpqcell, den) == 48,
+              "own limbs of a rational cell");
+inline __mpq_struct* zlk_mpqcell_alloc() { return static_cast<__mpq_struct*>(zlk_ratcellblock_alloc()); }
+inline void zlk_mpqcell_free(void* p) { zlk_ratcellblock_free(p); }
+// Whether z, a part of the record of a rational cell, holds its value in one
+// of the cell's own limbs.
+inline bool zlk_mpqcell_inown(const __mpq_struct* cell, const __mpz_struct* z) {
+  const t_mpqcell* c = reinterpret_cast<const t_mpqcell*>(cell);
+  return z->_mp_d == &c->num || z->_mp_d == &c->den;
 }
-inline void zlk_mpqcell_free(void* p) { zlk_smallblock_free(p, sizeof(__mpq_struct)); }
 // Block p of the cells' slab (zlk_cellblock_alloc, or a batch of
 // zlk_cellblock_alloc_many) made a cell holding v (a non-zero machine word),
 // without GMP.

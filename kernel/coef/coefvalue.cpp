@@ -146,6 +146,13 @@ coef move2coef(__mpz_struct (&x)[1]) {
 coef move2coef(__mpq_struct (&x)[1]) {
   if (mpq_sgn(x) == 0) return coef_zero();
   if (mpz_cmp_ui(mpq_denref(x), 1) == 0) return move2coef(*reinterpret_cast<__mpz_struct(*)[1]>(mpq_numref(x)));
+  if (zlk_mpz_ownlimb(mpq_numref(x)) || zlk_mpz_ownlimb(mpq_denref(x))) {
+    // the record of a rational cell holding a part in its own limbs: those
+    // stay with the cell, the value is copied
+    coef c = copy2coef(x);
+    mpq_set_ui(x, 0, 1);
+    return c;
+  }
   auto* q = reinterpret_cast<__mpq_struct(*)[1]>(zlk_mpqcell_alloc());
   // 0/1 in the cell, part by part: the cell goes back when a part is refused
   // (error 436), and x is still the caller's

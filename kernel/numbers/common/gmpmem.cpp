@@ -18,7 +18,7 @@
 
 namespace {
 bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
-// A block of one limb is a small block or the own limb of an integer cell.
+// A block of one limb is a small block or the own limb of a number's cell.
 bool ownlimb(const void* p, size_t n) { return n == sizeof(mp_limb_t) && zlk_cellblock_holds(p); }
 bool g_installed = false;
 
@@ -312,6 +312,7 @@ t_gmpmem_chains::~t_gmpmem_chains() {
   zlk_smallblock_free_chain(m_small[1], 32);
   zlk_smallblock_free_chain(m_small[2], 64);
   zlk_cellblock_free_chain(m_cells);
+  zlk_ratcellblock_free_chain(m_ratcells);
 }
 void t_gmpmem_chains::freesmall(void* p, size_t n) {
   const size_t s = zlk_smallblock_size(n);

@@ -77,6 +77,8 @@ class t_gmpmem_chains {
   // As zlk_smallblock_free(p, n), as zlk_cellblock_free(p).
   void freesmall(void* p, size_t n);
   void freecell(void* p) { link(m_cells, p); }
+  // As zlk_ratcellblock_free(p).
+  void freeratcell(void* p) { link(m_ratcells, p); }
 
  private:
   static void link(void*& chain, void* p) {
@@ -85,6 +87,7 @@ class t_gmpmem_chains {
   }
   void* m_small[3] = {nullptr, nullptr, nullptr};  // of 16, 32 and 64 bytes
   void* m_cells = nullptr;
+  void* m_ratcells = nullptr;
 };
 // FLINT's blocks come from the kernel's checked allocators, so that running
 // out inside FLINT is error 436 like anywhere else in the kernel (recoverable

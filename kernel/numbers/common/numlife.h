@@ -225,9 +225,9 @@ inline void clear(t_intmpcell& p, t_gmpmem_chains& chains) {
   chains.freecell(p);
 }
 inline void clear(t_ratmpcell& p, t_gmpmem_chains& chains) {
-  clear_limbs(mpq_numref(*p), chains);
-  clear_limbs(mpq_denref(*p), chains);
-  chains.freesmall(p, sizeof(__mpq_struct));
+  if (!zlk_mpqcell_inown(*p, mpq_numref(*p))) clear_limbs(mpq_numref(*p), chains);
+  if (!zlk_mpqcell_inown(*p, mpq_denref(*p))) clear_limbs(mpq_denref(*p), chains);
+  chains.freeratcell(p);
 }
 inline void clear(t_fpmpcell& p) {
   mpfr_clear(*p);
@@ -258,8 +258,20 @@ inline void move(__mpz_struct* d, __mpz_struct* s) {
     mpz_swap(d, s);
   intmp_invalid(s);
 }
+// The own limbs of a rational cell stay with it too: a part held in one is
+// copied, the other handed over; s is left whole when a copy is refused.
 inline void move(__mpq_struct* d, __mpq_struct* s) {
-  mpq_swap(d, s);
+  __mpz_struct *sn = mpq_numref(s), *sd = mpq_denref(s), *dn = mpq_numref(d), *dd = mpq_denref(d);
+  const bool ownn = zlk_mpz_ownlimb(sn);
+  if (ownn) mpz_init_set(dn, sn);
+  else *dn = *sn;
+  try {
+    if (zlk_mpz_ownlimb(sd)) mpz_init_set(dd, sd);
+    else *dd = *sd;
+  } catch (...) {
+    if (ownn) mpz_clear(dn);
+    throw;
+  }
   ratmp_invalid(s);
 }
 inline void move(__mpfr_struct* d, __mpfr_struct* s) {

@@ -662,12 +662,12 @@ void t_ratmpcells::reservelimbs() {
   memcpy(m_limb, fresh, sizeof fresh);
   m_nextlimb = 0, m_countlimb = 2 * kBatch;
 }
-void t_ratmpcells::refill() {
+void t_ratmpcells::refill(bool wide) {
   if (m_nextrec == m_countrec) {
-    zlk_smallblock_alloc_many(sizeof(__mpq_struct), m_rec, kBatch);
+    zlk_ratcellblock_alloc_many(m_rec, kBatch);
     m_nextrec = 0, m_countrec = kBatch;
   }
-  reservelimbs();
+  if (wide) reservelimbs();
 }
 void t_ratmpcells::set(__mpz_struct* z, unsigned __int128 m, bool neg) { setwords(z, limbs(), m, neg); }
 void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg) {

@@ -17,9 +17,10 @@ inline __mpq_struct* ratmpof(const coef& c) { return *coef_ptr<t_ratmpcell>(c); 
 coef ratmp_numden2coef(int n, int d);
 coef ratmp_numdenll2coef(long long n, long long d);
 // Cells for many fractions made in a row from machine words (the terms of a
-// product): each fraction's record and the limbs of its two parts are taken
-// from the small blocks a batch at a time, integers from t_intmpcells; the
-// unused blocks go back when it ends.
+// product): each fraction's cell taken from a batch, a part of one word held
+// in the cell's own limb, a larger one in a block of two limbs from the
+// small blocks, a batch at a time; integers from t_intmpcells; the unused
+// blocks go back when it ends.
 class t_ratmpcells {
  public:
   t_ratmpcells() = default;
@@ -33,14 +34,15 @@ class t_ratmpcells {
   void set(coef& c, unsigned __int128 m, unsigned __int128 d, bool neg) {
     if (d == 1) return setinteger(c, m, neg);
     // (inline: a product's terms make one each, and the calls took half of
-    // the making) both batches hold a fraction's blocks, or error 436 leaves
+    // the making) the batches hold a fraction's blocks, or error 436 leaves
     // them untouched
-    if (m_nextrec == m_countrec || m_countlimb - m_nextlimb < 2) refill();
-    auto* q = static_cast<__mpq_struct*>(m_rec[m_nextrec++]);
-    setwords(mpq_numref(q), m_limb[m_nextlimb++], m, neg);
-    setwords(mpq_denref(q), m_limb[m_nextlimb++], d, false);
+    const bool wide = ((m | d) >> 64) != 0;
+    if (m_nextrec == m_countrec || (wide && m_countlimb - m_nextlimb < 2)) refill(wide);
+    auto* cell = static_cast<t_mpqcell*>(m_rec[m_nextrec++]);
+    setpart(mpq_numref(&cell->q), &cell->num, m, neg);
+    setpart(mpq_denref(&cell->q), &cell->den, d, false);
     c = coef_zero();
-    coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(q);
+    coef_ptr<t_ratmpcell>(c) = reinterpret_cast<t_ratmpcell>(&cell->q);
     c.flag = BH_RATMP;
   }
   // The same into raw records (nothing is freed), the limbs from the
@@ -55,13 +57,22 @@ class t_ratmpcells {
   void* limbs();
   // room for a fraction's two blocks in the batch
   void reservelimbs();
-  // a record and two blocks of limbs in the batches
-  void refill();
+  // a cell in the batch, and (wide) room for two blocks of limbs
+  void refill(bool wide);
   // the integer -m or m
   void setinteger(coef& c, unsigned __int128 m, bool neg);
+  // z, a part of a cell's record, made -m or m: in the cell's own limb when m
+  // fits a word, else in a block of two limbs of the batch
+  void setpart(__mpz_struct* z, mp_limb_t* own, unsigned __int128 m, bool neg) {
+    if (m >> 64) return setwords(z, m_limb[m_nextlimb++], m, neg);
+    *own = (mp_limb_t)m;
+    z->_mp_alloc = 1;
+    z->_mp_size = neg ? -(int)(m != 0) : (int)(m != 0);
+    z->_mp_d = own;
+  }
   // z, a raw record, made -m or m (m > 0) in the block d of two limbs, both
-  // its own: GMP frees it as two limbs, never taken for the own limb of an
-  // integer cell (which a block of one limb must be checked for).
+  // its own: GMP frees it as two limbs, never taken for the own limb of a
+  // cell (which a block of one limb must be checked for).
   static void setwords(__mpz_struct* z, void* d, unsigned __int128 m, bool neg) {
     const int n = (m >> 64) ? 2 : m ? 1 : 0;
     mp_limb_t* l = static_cast<mp_limb_t*>(d);

@@ -688,9 +688,10 @@ void t_termslab::return_blocks(int64_t now) {
 }
 
 #ifdef ZLK_TERMS_FROM_HEAP
-// Small blocks start on 16 bytes, cells 8 bytes past: the word at offset 16
-// of a cell is known from its address, as it is known from its block in the
-// slabs.
+// Small blocks start on 16 bytes, cells and rational cells 8 bytes past: the
+// word at offset 16 of a cell, and those at offsets 32 and 48 of a rational
+// cell, are known from their address, as they are known from their block in
+// the slabs.
 static constexpr size_t kSmallShift = 16, kCellShift = 8;
 static void* aligned_block(size_t n) {
   void* p = zlk_failalloc() ? nullptr : aligned_alloc(16, n);
@@ -743,6 +744,14 @@ void zlk_cellblock_free_chain(void* p) {
   }
 }
 bool zlk_cellblock_holds(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == kCellShift; }
+void* zlk_ratcellblock_alloc() {
+  return static_cast<char*>(aligned_block(ZLK_RATCELLBLOCK_SIZE + kCellShift)) + kCellShift;
+}
+void zlk_ratcellblock_free(void* p) { zlk_cellblock_free(p); }
+void zlk_ratcellblock_alloc_many(void** out, size_t n) {
+  alloc_batch(out, n, zlk_ratcellblock_alloc, zlk_ratcellblock_free);
+}
+void zlk_ratcellblock_free_chain(void* p) { zlk_cellblock_free_chain(p); }
 void* zlk_termnode_alloc() {
   void* p = zlk_malloc(ZLK_TERMNODE_SIZE, "fballoc_alloc");
   return p;
@@ -764,10 +773,12 @@ std::atomic<t_termslab*> g_small16{nullptr};
 t_termslab* g_small32 = nullptr;
 t_termslab* g_cells = nullptr;
 t_termslab* g_small64 = nullptr;
+t_termslab* g_ratcells = nullptr;
 std::once_flag g_smallmade;
 
 inline void make_smallslabs() {
   std::call_once(g_smallmade, [] {
+    g_ratcells = new t_termslab(ZLK_RATCELLBLOCK_SIZE);
     g_small64 = new t_termslab(64);
     g_small32 = new t_termslab(32);
     g_cells = new t_termslab(ZLK_CELLBLOCK_SIZE);
@@ -786,40 +797,53 @@ inline t_termslab& cellslab() {
   if (__builtin_expect(!g_small16.load(std::memory_order_acquire), 0)) make_smallslabs();
   return *g_cells;
 }
-}  // namespace
-
-void* zlk_cellblock_alloc() {
-  void* p = cellslab().alloc();
-  if (!p) zlk_nomemory(ZLK_CELLBLOCK_SIZE, "fballoc_alloc");
+inline t_termslab& ratcellslab() {
+  if (__builtin_expect(!g_small16.load(std::memory_order_acquire), 0)) make_smallslabs();
+  return *g_ratcells;
+}
+// A block of the slab, or error 436 (bytes asked for).
+void* alloc_one(t_termslab& slab, size_t bytes) {
+  void* p = slab.alloc();
+  if (!p) zlk_nomemory(bytes, "fballoc_alloc");
   return p;
 }
-void zlk_cellblock_alloc_many(void** out, size_t n) {
-  t_termslab& slab = cellslab();
+// n blocks of the slab, whole or nothing: those taken before it ran out go
+// back, and error 436 (bytes asked for).
+void alloc_whole(t_termslab& slab, void** out, size_t n, size_t bytes) {
   const size_t k = slab.alloc_many(out, n);
   if (k == n) return;
   for (size_t i = 0; i < k; ++i) slab.free(out[i]);
-  zlk_nomemory(ZLK_CELLBLOCK_SIZE * n, "fballoc_alloc");
+  zlk_nomemory(bytes, "fballoc_alloc");
 }
+}  // namespace
+
+void* zlk_cellblock_alloc() { return alloc_one(cellslab(), ZLK_CELLBLOCK_SIZE); }
+void zlk_cellblock_alloc_many(void** out, size_t n) { alloc_whole(cellslab(), out, n, ZLK_CELLBLOCK_SIZE * n); }
 void zlk_cellblock_free(void* p) {
   if (p) cellslab().free(p);
 }
 void zlk_cellblock_free_chain(void* p) {
   if (p) cellslab().free_chain(p);
 }
-bool zlk_cellblock_holds(const void* p) { return cellslab().holds(p); }
+bool zlk_cellblock_holds(const void* p) { return cellslab().holds(p) || g_ratcells->holds(p); }
+
+void* zlk_ratcellblock_alloc() { return alloc_one(ratcellslab(), ZLK_RATCELLBLOCK_SIZE); }
+void zlk_ratcellblock_alloc_many(void** out, size_t n) {
+  alloc_whole(ratcellslab(), out, n, ZLK_RATCELLBLOCK_SIZE * n);
+}
+void zlk_ratcellblock_free(void* p) {
+  if (p) ratcellslab().free(p);
+}
+void zlk_ratcellblock_free_chain(void* p) {
+  if (p) ratcellslab().free_chain(p);
+}
 
 void* zlk_smallblock_alloc(size_t n) {
   void* p = smallslab(n).alloc();
   if (!p && (p = zlk_refusedblock(n, true)) == nullptr) zlk_nomemory(n, "fballoc_alloc");
   return p;
 }
-void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) {
-  t_termslab& slab = smallslab(n);
-  const size_t k = slab.alloc_many(out, count);
-  if (k == count) return;
-  for (size_t i = 0; i < k; ++i) slab.free(out[i]);
-  zlk_nomemory(n * count, "fballoc_alloc");
-}
+void zlk_smallblock_alloc_many(size_t n, void** out, size_t count) { alloc_whole(smallslab(n), out, count, n * count); }
 void zlk_smallblock_free(void* p, size_t n) {
   if (p) smallslab(n).free(p);
 }
@@ -832,17 +856,8 @@ static t_termslab& termslab() {
   static t_termslab* slab = new t_termslab(ZLK_TERMNODE_SIZE);
   return *slab;
 }
-void* zlk_termnode_alloc() {
-  void* p = termslab().alloc();
-  if (!p) zlk_nomemory(ZLK_TERMNODE_SIZE, "fballoc_alloc");
-  return p;
-}
-void zlk_termnode_alloc_many(void** out, size_t n) {
-  const size_t k = termslab().alloc_many(out, n);
-  if (k == n) return;
-  for (size_t i = 0; i < k; ++i) termslab().free(out[i]);
-  zlk_nomemory(ZLK_TERMNODE_SIZE * n, "fballoc_alloc");
-}
+void* zlk_termnode_alloc() { return alloc_one(termslab(), ZLK_TERMNODE_SIZE); }
+void zlk_termnode_alloc_many(void** out, size_t n) { alloc_whole(termslab(), out, n, ZLK_TERMNODE_SIZE * n); }
 void zlk_termnode_free(void* p) { termslab().free(p); }
 void zlk_termnode_free_chain(void* p, bool more) { termslab().free_chain(p, more); }
 #endif

@@ -63,10 +63,11 @@ class t_termslab {
   // itself.
   void settle();
 
-  // Per-thread state of one slab (at most kMaxSlabs slabs in a process).
+  // Per-thread state of one slab (at most kMaxSlabs slabs in a process: the
+  // kernel's six, and the few a test makes of its own).
   struct t_local;
   struct t_blockhead;
-  static constexpr int kMaxSlabs = 8;
+  static constexpr int kMaxSlabs = 10;
   // Empty blocks kept, faulted in, for the next products (32 MB).
   static constexpr int64_t kMaxSpare = 16;
   // Empty blocks set aside before they go back to the system together.
@@ -182,6 +183,18 @@ void zlk_cellblock_alloc_many(void** out, size_t n);
 void zlk_cellblock_free(void* p);
 // Frees a chain of blocks linked through their first word.
 void zlk_cellblock_free_chain(void* first);
-// Whether p, a small block of at most 16 bytes or the word at offset 16 of a
-// cell block, is the latter.
+// Whether p, a small block of at most 16 bytes or a word inside a cell block
+// or a rational cell block (the own limbs of numbers' cells), is one of the
+// latter.
 bool zlk_cellblock_holds(const void* p);
+
+// Blocks of 56 bytes for the cells of GMP rationals (a record and two own
+// limbs, at offsets 32 and 48), from a slab of their own.
+constexpr size_t ZLK_RATCELLBLOCK_SIZE = 56;
+// A block, or error 436 as above.
+void* zlk_ratcellblock_alloc();
+// n blocks into out (for many fractions made at once), or error 436 as above.
+void zlk_ratcellblock_alloc_many(void** out, size_t n);
+void zlk_ratcellblock_free(void* p);
+// Frees a chain of blocks linked through their first word.
+void zlk_ratcellblock_free_chain(void* first);

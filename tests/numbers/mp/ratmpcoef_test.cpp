@@ -2,6 +2,7 @@
 // random values, the fused tables, normal form, text and file forms.
 #include "numbers/mp/ratmpcoef.h"
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <random>
@@ -164,6 +165,118 @@ TEST(RatmpCoef, FractionsMadeFromWordsInCellsAreGmpsAndLiveAsAnyOther) {
     drop(c);
   }
   mpq_clear(want), mpq_clear(big);
+}
+
+// A part of one word lies in its cell's own limb; every way a record leaves
+// its cell (moved into a coefficient or a raw record, copied, grown and
+// shrunk in place, made an integer, freed with others in chains) keeps the
+// value once the cell is gone and its block made again (the checked builds
+// report a limb still read in a freed cell). One fixed seed and one fresh.
+TEST(RatmpCoef, OwnLimbsOfFractionCellsStayWithTheirCells) {
+  tables();
+  const uint64_t fresh = std::random_device{}();
+  for (const uint64_t seed : {uint64_t(23), fresh}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937_64 g(seed);
+    auto word = [&](bool wide) {
+      unsigned __int128 v = g() | 1;
+      if (wide) v |= (unsigned __int128)(g() | 1) << 64;
+      else v >>= g() % 63;
+      return v ? v : 1;
+    };
+    // read here, not by GMP, so that the checked builds see every limb read
+    auto same = [](const __mpz_struct* a, const __mpz_struct* b) {
+      if (a->_mp_size != b->_mp_size) return false;
+      for (int i = 0; i < std::abs(a->_mp_size); ++i)
+        if (a->_mp_d[i] != b->_mp_d[i]) return false;
+      return true;
+    };
+    auto sameq = [&](const __mpq_struct* a, const __mpq_struct* b) {
+      return same(mpq_numref(a), mpq_numref(b)) && same(mpq_denref(a), mpq_denref(b));
+    };
+    enum Way { kMove2coef, kMoveRaw, kCopy, kGrowShrink, kInteger, kChains, kWays };
+    mpq_t want, got, big;
+    mpq_init(want), mpq_init(got), mpq_init(big);
+    mpq_set_ui(big, 7, 3);
+    mpz_mul_2exp(mpq_numref(big), mpq_numref(big), 200);
+    for (int round = 0; round < 300; ++round) {
+      const bool wn = g() % 4 == 0, wd = g() % 4 == 0, neg = g() & 1;
+      unsigned __int128 m = word(wn), d = word(wd), a = m, b = d;
+      while (b) {
+        const unsigned __int128 t = a % b;
+        a = b, b = t;
+      }
+      m /= a, d /= a;  // coprime, as the cells take them
+      if (d == 1) d = 3, m = m % 3 ? m : m + 1;
+      const int way = (int)(g() % kWays);
+      SCOPED_TRACE("way " + std::to_string(way) + " round " + std::to_string(round));
+      coef c = {};
+      {
+        t_ratmpcells cells;
+        cells.set(c, m, d, neg);
+      }
+      ASSERT_EQ(c.flag, BH_RATMP);
+      t_ratmpcell p = coef_ptr<t_ratmpcell>(c);
+      EXPECT_EQ(zlk_mpz_ownlimb(mpq_numref(*p)), !(m >> 64));
+      EXPECT_EQ(zlk_mpz_ownlimb(mpq_denref(*p)), !(d >> 64));
+      mpq_set(want, *p);
+      coef out = coef_zero();
+      bool raw = false;
+      switch (way) {
+        case kMove2coef: out = move2coef(p); break;
+        case kMoveRaw:
+          mpq_clear(got);
+          move_or_copy(got, p, false);
+          raw = true;
+          break;
+        case kCopy:
+          out = copy2coef(p);
+          clear(p);
+          break;
+        case kGrowShrink:
+          mpq_mul(*p, *p, big);
+          mpq_div(*p, *p, big);
+          out = c;
+          break;
+        case kInteger: {
+          // times its denominator: an integer, moved out of its cell
+          mpq_t t;
+          mpq_init(t);
+          mpz_set(mpq_numref(t), mpq_denref(*p));
+          mpq_mul(*p, *p, t);
+          mpq_clear(t);
+          mpz_set(mpq_numref(want), mpq_numref(*p));
+          mpz_set_ui(mpq_denref(want), 1);
+          out = move2coef(p);
+          break;
+        }
+        case kChains: {
+          out = copy2coef(p);
+          t_gmpmem_chains chains;
+          clear(p, chains);
+          break;
+        }
+      }
+      // the blocks just freed made again, holding other values
+      std::vector<coef> churn(8);
+      {
+        t_ratmpcells cells;
+        for (coef& k : churn) cells.set(k, 5, 7, false);
+      }
+      if (raw) {
+        EXPECT_TRUE(sameq(got, want));
+      } else if (mpz_cmp_ui(mpq_denref(want), 1) == 0) {
+        ASSERT_EQ(out.flag, BH_INTMP);
+        EXPECT_TRUE(same(intmpof(out), mpq_numref(want)));
+      } else {
+        ASSERT_EQ(out.flag, BH_RATMP);
+        EXPECT_TRUE(sameq(ratmpof(out), want));
+      }
+      drop(out);
+      for (coef& k : churn) drop(k);
+    }
+    mpq_clear(want), mpq_clear(got), mpq_clear(big);
+  }
 }
 
 TEST(RatmpCoef, FusedTablesKeepTheDestinationCell) {
