@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 #ifdef ZELK_HAVE_FFTW
@@ -328,6 +329,46 @@ void fft_spectrum_dbl(int n, double* x, int sign) {
   radix2_four1(x, n, sign, NAF_TWOPI);
 }
 
+#ifdef ZELK_HAVE_FFTW
+namespace {
+// The array the values are written into before a transform out of place,
+// kept by each thread for its next spectrum: taking and freeing one of up to
+// 1 MiB cost a spectrum of 2^10 values a twentieth of its time. A call that
+// finds it taken (a spectrum within a spectrum) makes one of its own.
+struct t_spectrumwork {
+  double* data = nullptr;
+  size_t values = 0;
+  ~t_spectrumwork() { std::free(data); }
+};
+thread_local t_spectrumwork g_spectrumwork;
+
+// At least the given complex values at 64 bytes (every alignment of FFTW's
+// plans), the kept array when it is large enough; null when none can be had.
+double* take_spectrumwork(size_t values) {
+  t_spectrumwork& w = g_spectrumwork;
+  if (w.data && w.values >= values) {
+    double* d = w.data;
+    w.data = nullptr;
+    w.values = 0;
+    return d;
+  }
+  return static_cast<double*>(std::aligned_alloc(64, values * 2 * sizeof(double)));
+}
+
+// The array back to the thread, which keeps the larger of it and its own.
+void give_spectrumwork(double* d, size_t values) {
+  t_spectrumwork& w = g_spectrumwork;
+  if (w.data && w.values >= values) {
+    std::free(d);
+    return;
+  }
+  std::free(w.data);
+  w.data = d;
+  w.values = values;
+}
+}  // namespace
+#endif
+
 void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double*, void*), void* data) {
 #ifdef ZELK_HAVE_FFTW
   const size_t total = (size_t)n;
@@ -335,11 +376,11 @@ void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double*,
   if (total >= SPECTRUM_FFTW_MIN && total < FFTW_MIN && fftw_alignment_of(out) == 0) {
     const t_fftkind kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
     fftw_plan p = zlk_fft_plan(kind, n);
-    fftw_complex* in = p ? fftw_alloc_complex(total) : nullptr;
+    double* in = p ? take_spectrumwork(total) : nullptr;
     if (in) {
-      fill(reinterpret_cast<double*>(in), data);
-      fftw_execute_dft(p, in, reinterpret_cast<fftw_complex*>(out));
-      fftw_free(in);
+      fill(in, data);
+      fftw_execute_dft(p, reinterpret_cast<fftw_complex*>(in), reinterpret_cast<fftw_complex*>(out));
+      give_spectrumwork(in, total);
       return;
     }
   }

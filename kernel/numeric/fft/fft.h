@@ -71,7 +71,8 @@ bool fft_on_fftw();
 uint64_t fft_parallel_runs();
 uint64_t fft_parallel_from();
 
-// The reset of the FFT layer: it keeps nothing between calls, so nothing to do.
+// The reset of the FFT layer: nothing to do, it keeps no state between calls
+// but each thread's work array of a spectrum, whose values are written anew.
 void fft_reset();
 
 // Hands the transforms to the blocks' substitutions, called by numeric_startup.
