@@ -55,7 +55,11 @@ void tree_fft_int(t_cctx* cctx, int index, treeabs* node) {
       if (!out) f = replaced_vector(cctx, rf, re, im, count, out);
     }
   }
-  if (!out && zlk_fft(cctx, re, im, s, f, value[4].c, value[5].c, value[6].c, value[7].i))
+  const t_vecnum *held_s = s, *held_f = f;
+  // Both results written into the vectors their names hold, whose veto was
+  // asked above: the names hold them already, nothing is left to assign.
+  if (!out && zlk_fft(cctx, re, im, s, f, value[4].c, value[5].c, value[6].c, value[7].i) &&
+      !(held_s && held_f && s == held_s && f == held_f))
     zlk_elt_assign(cctx, rs, s, rf, f, 265, "fft");
   tree_cmd_setresult(tag, value, 8, nullptr);
 }
