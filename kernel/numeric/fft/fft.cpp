@@ -332,9 +332,10 @@ void fft_spectrum_dbl(int n, double* x, int sign) {
 #ifdef ZELK_HAVE_FFTW
 namespace {
 // The array the values are written into before a transform out of place,
-// kept by each thread for its next spectrum: taking and freeing one of up to
-// 1 MiB cost a spectrum of 2^10 values a twentieth of its time. A call that
-// finds it taken (a spectrum within a spectrum) makes one of its own.
+// kept by each thread for its next spectrum (below 2^16 values, 1 MiB):
+// taking and freeing one cost the fft statement at 2^10 values about 2 % of
+// its time. A call that finds it taken (a spectrum within a spectrum) makes
+// one of its own.
 struct t_spectrumwork {
   double* data = nullptr;
   size_t values = 0;
