@@ -495,10 +495,19 @@ void coef_vtable_init() {
   // Every kind of the table of kinds writes the whole head of its record (the
   // single entries and the cells by second operand before gcd) at start-up:
   // its copied pages in one call rather than a fault each.
+  // A number kind writes on, through its cells by second operand and the
+  // block cells of each number kind of the table (Hcoef_HmultrmonterC's rows
+  // up to the last of them): some nine pages more, in the same call.
   if (mapped) {
     constexpr size_t head = offsetof(t_coef_vtable, gcd) / 4096 * 4096;
+    int lastnumber = 0;
     for (const t_coefkind_row& r : zlk_coefkind_rows)
-      if (r.family != t_coefkind_family::unused) zlk_populate(&t[r.kind], head);
+      if (r.family == t_coefkind_family::number && r.kind > lastnumber) lastnumber = r.kind;
+    const size_t numberhead =
+        offsetof(t_coef_vtable, Hcoef_HmultrmonterC) + sizeof t->Hcoef_HmultrmonterC[0] * size_t(lastnumber + 1);
+    for (const t_coefkind_row& r : zlk_coefkind_rows)
+      if (r.family != t_coefkind_family::unused)
+        zlk_populate(&t[r.kind], r.family == t_coefkind_family::number ? numberhead : head);
   }
   for (int k = 1; k < ZLK_COEF_NKIND; ++k) coef_vtable_init_owncells(k);
   // Kind by kind, each registered kind's row cell then its column cell: where

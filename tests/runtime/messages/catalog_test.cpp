@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,40 @@ TEST(Catalog, RejectedLines) {
     t_catfile f(c.text);
     EXPECT_FALSE(f.ok()) << c.text;
     EXPECT_NE(f.complaint.find(f.path + c.line), std::string::npos) << c.text << " -> " << f.complaint;
+  }
+}
+
+// A message line's number and text are what the C library's strtol reads and
+// what is left around it, on random lines: signs, blanks, leading zeros,
+// letters after the number, numbers at and past the largest accepted one and
+// past what a long holds. (Numbers just below the largest are left out: a set
+// holds a slot for every number up to its largest.)
+TEST(Catalog, MessageNumbersReadAsTheLibraryReadsThem) {
+  const char* const pieces[] = {"", " ", "\t", "  ", "+", "-", "0", "00", "x", "7", "\v", "\r"};
+  const char* const numbers[] = {"", "0", "00", "2147483647", "2147483648", "9999999999", "99999999999999999999999"};
+  for (const unsigned seed : {20270102u, unsigned(std::random_device{}())}) {
+    std::mt19937 g(seed);
+    for (int k = 0; k < 1000; ++k) {
+      std::string line;
+      for (int i = int(g() % 3); i > 0; --i) line += pieces[g() % std::size(pieces)];
+      line += g() % 3 ? std::to_string(g() % 1000) : numbers[g() % std::size(numbers)];
+      for (int i = int(g() % 3); i > 0; --i) line += pieces[g() % std::size(pieces)];
+      if (g() % 2) line += " texte " + std::to_string(k);
+      for (int i = int(g() % 2); i > 0; --i) line += pieces[g() % std::size(pieces)];
+      // what the library reads
+      char* end;
+      errno = 0;
+      const long v = strtol(line.c_str(), &end, 10);
+      const bool ok = (*end == '\0' || isspace(static_cast<unsigned char>(*end))) && errno != ERANGE && v >= 0 &&
+                      v < INT32_MAX;
+      const char* t = end;
+      while (*t && isspace(static_cast<unsigned char>(*t))) ++t;
+      std::string text = t;
+      while (!text.empty() && isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+      t_catfile f("$set 1\n" + line + "\n");
+      ASSERT_EQ(f.ok(), ok) << "seed " << seed << " line \"" << line << "\" " << f.complaint;
+      if (ok) ASSERT_EQ(f.get(1, int(v)), text) << "seed " << seed << " line \"" << line << "\"";
+    }
   }
 }
 
