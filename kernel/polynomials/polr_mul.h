@@ -42,7 +42,6 @@ inline void release(P& p, bool keep) {
 template <class PR, class TR, class AR, class P1, class T1, class A1, class P2, class T2, class A2>
 void polr_mul_polr_same(t_polrd_base<PR, TR, AR>& res, t_polrd_base<P1, T1, A1>& a, int keepa,
                         t_polrd_base<P2, T2, A2>& b, int keepb, int par) {
-  (void)par;
   res.setempty();
   if (a.getlen() && b.getlen()) {
     const int64_t lo = (int64_t)a.getdegreemin() + b.getdegreemin();
@@ -50,7 +49,7 @@ void polr_mul_polr_same(t_polrd_base<PR, TR, AR>& res, t_polrd_base<P1, T1, A1>&
     if (polr_degreesfit(lo, hi)) {
       res.init_set0(a.getvar(), (int)lo, (int)hi);
       if constexpr (std::is_same_v<T1, TR> && std::is_same_v<T2, TR>)
-        polrd_fmacc_detail::rows(res.getarray(), a.getarray(), a.getlen(), b.getarray(), b.getlen());
+        polrd_fmacc_detail::rows(res.getarray(), a.getarray(), a.getlen(), b.getarray(), b.getlen(), par);
       else
         vfmaccband(res.getarray(), 0, hi - lo, a.getarray(), a.getlen(), b.getarray(), b.getlen());
     }
@@ -64,13 +63,12 @@ template <class PR, class CR, class NR, class AR, class P1, class C1, class N1, 
           class N2, class A2>
 void polr_mul_polr_same(t_polrs_base<PR, CR, NR, AR>& res, t_polrs_base<P1, C1, N1, A1>& a, int keepa,
                         t_polrs_base<P2, C2, N2, A2>& b, int keepb, int par) {
-  (void)par;
   res.setempty();
   if (a.getrootterm() && b.getrootterm()) {
     const int64_t hi = (int64_t)a.getdegreemax() + b.getdegreemax();
     if (polr_degreesfit((int64_t)a.getdegreemin() + b.getdegreemin(), hi)) {
       res.init_set(a.getvar(), (int)hi, 0);
-      polr_fmaccnotr_polr_polr_same(res, a, b, 0);
+      polr_fmaccnotr_polr_polr_same(res, a, b, par);
     }
   }
   polr_mul_detail::release(a, keepa);
@@ -102,12 +100,11 @@ template <class PR, class CR, class NR, class AR, class P1, class C1, class N1, 
 void polr_multr_polr_same(t_cctx* cctx, t_polrs_base<PR, CR, NR, AR>& res, t_polrs_base<P1, C1, N1, A1>& x,
                           int keepx, t_polrs_base<P2, C2, N2, A2>& y, int keepy, const t_troncworkstack* tws,
                           int par) {
-  (void)par;
   res.setempty();
   const int64_t d = (int64_t)x.getdegreemax() + y.getdegreemax();
   // the kernel sets the highest degree of the nodes it links
   res.init_set(x.getvar(), (int)std::clamp<int64_t>(d, INT32_MIN, INT32_MAX), 0);
-  if (!polrs_fmacctr_polrs_polrs_same(cctx, res, x, y, tws, 0)) res.clear();
+  if (!polrs_fmacctr_polrs_polrs_same(cctx, res, x, y, tws, par)) res.clear();
   polr_mul_detail::release(x, keepx);
   polr_mul_detail::release(y, keepy);
 }
