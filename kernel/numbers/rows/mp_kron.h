@@ -117,7 +117,7 @@ bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64
 // 2 to 64. Tests lower both to take the workers' road on small products.
 extern int64_t g_zlk_kron_partsleast, g_zlk_kron_partsrange;
 int zlk_kron_parts(int64_t sums);
-// Products whose sums were shared over the workers (for the tests).
+// Products whose sums went out in ranges for the workers (for the tests).
 extern std::atomic<uint64_t> g_zlk_kron_split_count;
 
 // r[k - a] += sum over i + j = k of x[i] * y[j], for a <= k <= b (0 <= a);
