@@ -20,7 +20,7 @@
 #include "numbers/mpfr/mpfr.h"
 #include "numbers/intervals/intervals.h"
 #include "numbers/mp/mp.h"
-#include "numbers/rows/mp_kron.h"
+#include "numbers/rows/rows.h"
 #include "numbers/complex/complex.h"
 #include "parallel/velta_grain.h"
 #include "polynomials/polr_fmacc_testing.h"

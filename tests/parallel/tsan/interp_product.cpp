@@ -8,7 +8,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
 #include "blocks/homog/homog.h"
-#include "numbers/rows/mp_kron.h"
+#include "numbers/rows/rows.h"
 #include "series/arith/arith.h"
 
 TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
