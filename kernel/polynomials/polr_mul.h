@@ -42,6 +42,7 @@ inline void release(P& p, bool keep) {
 template <class PR, class TR, class AR, class P1, class T1, class A1, class P2, class T2, class A2>
 void polr_mul_polr_same(t_polrd_base<PR, TR, AR>& res, t_polrd_base<P1, T1, A1>& a, int keepa,
                         t_polrd_base<P2, T2, A2>& b, int keepb, int par) {
+  (void)par;
   res.setempty();
   if (a.getlen() && b.getlen()) {
     const int64_t lo = (int64_t)a.getdegreemin() + b.getdegreemin();
@@ -49,7 +50,7 @@ void polr_mul_polr_same(t_polrd_base<PR, TR, AR>& res, t_polrd_base<P1, T1, A1>&
     if (polr_degreesfit(lo, hi)) {
       res.init_set0(a.getvar(), (int)lo, (int)hi);
       if constexpr (std::is_same_v<T1, TR> && std::is_same_v<T2, TR>)
-        polrd_fmacc_detail::rows(res.getarray(), a.getarray(), a.getlen(), b.getarray(), b.getlen(), par);
+        polrd_fmacc_detail::rows(res.getarray(), a.getarray(), a.getlen(), b.getarray(), b.getlen());
       else
         vfmaccband(res.getarray(), 0, hi - lo, a.getarray(), a.getlen(), b.getarray(), b.getlen());
     }

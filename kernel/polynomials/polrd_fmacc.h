@@ -26,14 +26,9 @@ inline bool polr_degreesfit(int64_t lo, int64_t hi) {
 }
 
 namespace polrd_fmacc_detail {
-// The same-kind untruncated rows: the number kind's own kernel; long
-// rational rows over the workers when par is set.
+// The same-kind untruncated rows: the number kind's own kernel.
 template <class T>
-void rows(T* r, const T* x, int nx, const T* y, int ny, int par = 0) {
-  if constexpr (std::is_same_v<T, __mpq_struct[1]>) {
-    const int parts = par ? zlk_kron_parts((int64_t)nx + ny - 1) : 1;
-    if (parts > 1 && mp_vfmacc_detail::kronv(r, 0, (int64_t)nx + ny - 2, x, nx, y, ny, parts)) return;
-  }
+void rows(T* r, const T* x, int nx, const T* y, int ny) {
   if constexpr (std::is_same_v<T, double> || std::is_same_v<T, complexe> || std::is_same_v<T, zquad> ||
                 std::is_same_v<T, t_dbiasinterval> || mp_vfmacc_detail::mpval<T>)
     vfmaccnotr(r, x, nx, y, ny);

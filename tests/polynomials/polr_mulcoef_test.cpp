@@ -608,8 +608,8 @@ TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_chi
 // ones of the same numbers (POLPV's), integers, fractions and doubles, at
 // lengths on both sides of the packed product's, the transforms' and the
 // sparse dispatch's limits, as runs and with small and large gaps, on 1, 4
-// and 8 workers; the fractions' sums are cut into ranges for the workers
-// from a few hundred sums on (lowered from the kernel's least), so that
+// and 8 workers; the sparse fractions' sums are cut into ranges for the
+// workers from a few hundred sums on (lowered from the kernel's least), so that
 // several ranges, some empty, build the result, with sums of one word and
 // of two. Exact cells equal the schoolbook sums (made over each operand's
 // common denominator); doubles of small whole numbers do too, since the
@@ -802,9 +802,9 @@ void check_long_leaves(const char* home) {
       {L_RAT, 5, 7, 0, 10, 0},      {L_RAT, 12, 40, 0, 10, 0},   {L_RAT, 300, 290, 0, 10, 0},
       {L_RAT, 40, 30, 0, 10, 40},   {L_RAT, 700, 1400, 0, 10, 0}, {L_RAT, 700, 1400, 2, 20, 0},
       {L_RAT, 600, 500, 40, 10, 0},
-      // sums past a word once reduced, numerators past 31 bits, a square
-      // number of ranges' worth of gaps
-      {L_RAT, 700, 1400, 0, 40, 0}, {L_RAT, 900, 800, 3, 28, 0}, {L_RAT, 1200, 1300, 0, 10, 0},
+      // through the ranges: sums past a word once reduced, with gaps too,
+      // and many ranges
+      {L_RAT, 700, 1400, 0, 40, 0}, {L_RAT, 1100, 1000, 2, 28, 0}, {L_RAT, 1200, 1300, 0, 10, 0},
       // doubles of whole numbers: of 10 bits the transforms' sums are exact,
       // of 20 they lie within the rows' bound
       {L_DBL, 5, 7, 0, 10, 0},      {L_DBL, 300, 290, 0, 10, 0}, {L_DBL, 700, 1400, 0, 10, 0},
@@ -844,14 +844,11 @@ void check_long_leaves(const char* home) {
         if (!why && workers == 1) first = sparse;
         if (!why && (sparse.deg != first.deg || sparse.val != first.val || sparse.bits != first.bits))
           why = "more workers against 1";
-        // long fractions of word parts take the ranges on workers, and only
-        // there: dense leaves always, sparse ones past the dispatch's arrays
-        // when their spans are packed
-        auto cut = [&](bool sparse) {
-          return c.kind == L_RAT && workers > 1 && !c.dbits && c.na >= 256 && c.nb >= 256 &&
-                 (!sparse || (c.na + c.nb > 2000 && c.gap <= 2));
-        };
-        if (!why && g_zlk_kron_split_count.load() - splits != (uint64_t)cut(false) + cut(true))
+        // long sparse fractions of word parts take the ranges on workers, and
+        // only there: past the dispatch's arrays, their spans packed
+        const bool cut = c.kind == L_RAT && workers > 1 && !c.dbits && c.na >= 256 && c.nb >= 256 &&
+                         c.na + c.nb > 2000 && c.gap <= 2;
+        if (!why && g_zlk_kron_split_count.load() - splits != (uint64_t)cut)
           why = "the ranges on workers taken where they should not be, or not taken";
         if (why) {
           fprintf(stderr, "seed %llu, case %d (kind %d, %d x %d terms, gap %d, %d bits), %d workers: %s\n",

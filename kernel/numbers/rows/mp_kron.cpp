@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <optional>
 #include <numeric>
@@ -812,24 +811,12 @@ bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __m
 }
 
 bool zlk_mpq_kron_addmul(__mpq_struct* r, int64_t a, int64_t b, const __mpq_struct* x, int64_t nx,
-                         const __mpq_struct* y, int64_t ny, int parts) {
+                         const __mpq_struct* y, int64_t ny) {
   using namespace mp_kron_detail;
   nx = std::min(nx, b + 1);
   ny = std::min(ny, b + 1);
   if (nx <= 0 || ny <= 0 || b < a) return true;
   auto at = [r](int64_t k) { return r + k; };
-  const bool square = x == y && nx == ny;
-  const t_cells<__mpq_struct> cx{x}, cy{y};
-  if (parts > 1) {
-    // the cells are apart: each range adds into its own
-    std::vector<std::unique_ptr<t_mpqadd<decltype(at)>>> adds;
-    std::vector<t_mpq_kronsink*> sinks;
-    for (int i = 0; i < parts; ++i) {
-      adds.push_back(std::make_unique<t_mpqadd<decltype(at)>>(at));
-      sinks.push_back(adds.back().get());
-    }
-    if (qsplit(a, b, cx, nx, cy, ny, square, sinks.data(), parts)) return true;
-  }
   t_mpqadd<decltype(at)> add(at);
-  return qeach(a, b, cx, nx, cy, ny, square, add);
+  return qeach(a, b, t_cells<__mpq_struct>{x}, nx, t_cells<__mpq_struct>{y}, ny, x == y && nx == ny, add);
 }

@@ -132,7 +132,5 @@ bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __m
 // Both over the cells of arrays read in place: r[k - a], x[i], y[j].
 void zlk_mpz_kron_addmul(__mpz_struct* r, int64_t a, int64_t b, const __mpz_struct* x, int64_t nx,
                          const __mpz_struct* y, int64_t ny);
-// parts > 1 (from zlk_kron_parts): the rational cells' sums shared over the
-// workers as zlk_mpq_kron_each shares them.
 bool zlk_mpq_kron_addmul(__mpq_struct* r, int64_t a, int64_t b, const __mpq_struct* x, int64_t nx,
-                         const __mpq_struct* y, int64_t ny, int parts = 1);
+                         const __mpq_struct* y, int64_t ny);

@@ -66,10 +66,9 @@ bool kron(T* const* r, int64_t lo, int64_t hi, const T* const* a, int64_t na, co
     return zlk_mpq_kron_addmul(rr, lo, hi, aa, na, bb, nb);
   }
 }
-// The same over contiguous arrays, read in place; rationals in `parts`
-// ranges over the workers (zlk_kron_parts).
+// The same over contiguous arrays, read in place.
 template <class T>
-bool kronv(T* r, int64_t lo, int64_t hi, const T* a, int64_t na, const T* b, int64_t nb, int parts = 1) {
+bool kronv(T* r, int64_t lo, int64_t hi, const T* a, int64_t na, const T* b, int64_t nb) {
   na = std::min(na, hi + 1);
   nb = std::min(nb, hi + 1);
   if (na <= 0 || nb <= 0 || hi < lo || !zlk_kron_pays(na, nb)) return false;
@@ -83,7 +82,7 @@ bool kronv(T* r, int64_t lo, int64_t hi, const T* a, int64_t na, const T* b, int
     zlk_mpz_kron_addmul(rr, lo, lo + cells - 1, aa, na, bb, nb);
     return true;
   } else {
-    return zlk_mpq_kron_addmul(rr, lo, lo + cells - 1, aa, na, bb, nb, parts);
+    return zlk_mpq_kron_addmul(rr, lo, lo + cells - 1, aa, na, bb, nb);
   }
 }
 }  // namespace mp_vfmacc_detail

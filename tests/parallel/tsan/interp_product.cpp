@@ -87,8 +87,8 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_EQ(zlk_errorflag(), 0);
 
   // long fraction leaves of both forms (the kernel's least lowered to their
-  // length): the sums reduced range by range on the workers, the same
-  // numbers as on one processor
+  // length): the sparse form's sums reduced range by range on the workers,
+  // the same numbers as on one processor
   const int64_t least = g_zlk_kron_partsleast;
   g_zlk_kron_partsleast = 256;
   const uint64_t splits = g_zlk_kron_split_count.load();
@@ -101,7 +101,7 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
     interp_tsan_run("_mode = POLY$");
   }
   g_zlk_kron_partsleast = least;
-  EXPECT_EQ(g_zlk_kron_split_count.load(), splits + 2);
+  EXPECT_EQ(g_zlk_kron_split_count.load(), splits + 1);
   EXPECT_EQ(zlk_errorflag(), 0);
 
   // dense homogeneous blocks of long integers and of fractions: their
