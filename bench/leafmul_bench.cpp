@@ -1,6 +1,6 @@
 // Products of two numeric-polynomial leaves of N terms (the leaves of the
 // modes POLPV, dense, and POLYV, sparse), of integers, fractions and doubles,
-// through the operation table as a series product reaches them, beside
+// through the operation table as a statement's product reaches them, beside
 // FLINT's fmpz_poly_mul (integers), fmpq_poly_mul (fractions) and a real-FFT
 // product by FFTW of the same length (doubles: two forward real transforms,
 // the pointwise product, one backward, on a plan made by the product).
@@ -182,7 +182,9 @@ t_row run_zelk(t_kind kind, bool dense, long n, int repeats, int workers) {
     return move2coef(s);
   };
   coef a = make(0), b = make(1);
-  auto product = [&]() { return coef_rec(a).mulnotr[(unsigned char)b.flag](&z.ctx, &a, 1, &b, 1, 0); };
+  // the workers allowed as a statement's product allows them
+  const int par = z.ctx.couldbeparallel() ? 1 : 0;
+  auto product = [&]() { return coef_rec(a).mulnotr[(unsigned char)b.flag](&z.ctx, &a, 1, &b, 1, par); };
   time_it(row, repeats, [&] {
     coef r = product();
     annulcoef(&r);

@@ -64,13 +64,12 @@ template <class PR, class CR, class NR, class AR, class P1, class C1, class N1, 
           class N2, class A2>
 void polr_mul_polr_same(t_polrs_base<PR, CR, NR, AR>& res, t_polrs_base<P1, C1, N1, A1>& a, int keepa,
                         t_polrs_base<P2, C2, N2, A2>& b, int keepb, int par) {
-  (void)par;
   res.setempty();
   if (a.getrootterm() && b.getrootterm()) {
     const int64_t hi = (int64_t)a.getdegreemax() + b.getdegreemax();
     if (polr_degreesfit((int64_t)a.getdegreemin() + b.getdegreemin(), hi)) {
       res.init_set(a.getvar(), (int)hi, 0);
-      polr_fmaccnotr_polr_polr_same(res, a, b, 0);
+      polr_fmaccnotr_polr_polr_same(res, a, b, par);
     }
   }
   polr_mul_detail::release(a, keepa);
@@ -102,12 +101,11 @@ template <class PR, class CR, class NR, class AR, class P1, class C1, class N1, 
 void polr_multr_polr_same(t_cctx* cctx, t_polrs_base<PR, CR, NR, AR>& res, t_polrs_base<P1, C1, N1, A1>& x,
                           int keepx, t_polrs_base<P2, C2, N2, A2>& y, int keepy, const t_troncworkstack* tws,
                           int par) {
-  (void)par;
   res.setempty();
   const int64_t d = (int64_t)x.getdegreemax() + y.getdegreemax();
   // the kernel sets the highest degree of the nodes it links
   res.init_set(x.getvar(), (int)std::clamp<int64_t>(d, INT32_MIN, INT32_MAX), 0);
-  if (!polrs_fmacctr_polrs_polrs_same(cctx, res, x, y, tws, 0)) res.clear();
+  if (!polrs_fmacctr_polrs_polrs_same(cctx, res, x, y, tws, par)) res.clear();
   polr_mul_detail::release(x, keepx);
   polr_mul_detail::release(y, keepy);
 }

@@ -136,6 +136,8 @@ struct t_packedat {
   t_ratmpcells words;
   t_packedat(LD& dest, int64_t lo, int64_t span)
       : root(dest.getprootterm()), lo(lo), span(span), dmax(dest.getdegreemax()) {}
+  // into a list of its own, empty, that the caller links
+  t_packedat(ND** root, int64_t lo, int64_t span) : root(root), lo(lo), span(span), dmax(INT32_MIN) {}
   // the node of degree lo + k; a new one linked, its number raw
   ND* at(int64_t k, bool& found) {
     ND* node = polrs_term_resize(root, (int)(lo + k), hint, found, [&](int d) { return nodes.get(d, span - 1 - k); });
@@ -194,9 +196,47 @@ struct t_packedq final : t_mpq_kronsink, t_packedat<LD> {
     this->cancel |= !mpq_sgn(c);
   }
 };
+// Rationals into an empty dest over the workers: each of n ranges of degrees
+// builds a list of its own, the lists linked in order afterwards (also when
+// memory is refused, so that dest owns every node made). The nodes and
+// numbers are those of one list built in one pass.
+template <class LD>
+bool packedq_parts(LD& dest, int64_t lo, int64_t hi, const __mpq_struct* const* ex, int64_t sx,
+                   const __mpq_struct* const* ey, int64_t sy, int n) {
+  using ND = typename LD::node_t;
+  std::vector<ND*> heads((size_t)n, nullptr);
+  std::vector<std::unique_ptr<t_packedq<LD>>> parts;
+  std::vector<t_mpq_kronsink*> sinks;
+  auto link = [&] {
+    ND** at = dest.getprootterm();
+    ND* last = nullptr;
+    for (size_t i = 0; i < parts.size(); ++i) {
+      if (!heads[i]) continue;
+      *at = heads[i];
+      last = parts[i]->hint;
+      at = &last->next;
+    }
+    if (last) dest.setdegreemax(last->deg);
+  };
+  bool done;
+  try {
+    parts.reserve((size_t)n), sinks.reserve((size_t)n);
+    for (int i = 0; i < n; ++i) {
+      parts.push_back(std::make_unique<t_packedq<LD>>(&heads[(size_t)i], lo, hi - lo + 1));
+      sinks.push_back(parts.back().get());
+    }
+    done = zlk_mpq_kron_each(0, hi - lo, ex, sx, ey, sy, sinks.data(), n);
+  } catch (...) {
+    link();
+    throw;
+  }
+  link();
+  return done;
+}
+
 template <bool TR, class LD, class X, class Y>
 bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const* py, const int* dy, int ny,
-            int order) {
+            int order, int parallel = 0) {
   using CD = typename LD::elem_t;
   if constexpr (!packs<CD, X, Y>) {
     return false;
@@ -227,6 +267,8 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
       zlk_mpz_kron_each(0, hi - lo, ex, sx, ey, sy, put);
       put.finish(dest);
     } else {
+      const int parts = parallel && !*dest.getprootterm() ? zlk_kron_parts(hi - lo + 1) : 1;
+      if (parts > 1) return packedq_parts(dest, lo, hi, ex, sx, ey, sy, parts);
       t_packedq<LD> put(dest, lo, hi - lo + 1);
       if (!zlk_mpq_kron_each(0, hi - lo, ex, sx, ey, sy, put)) return false;
       put.finish(dest);
@@ -408,7 +450,8 @@ using t_dblread = t_listread<double>;
 // when known, are the operands' term counts; lists already read (doubles,
 // or GMP numbers of one kind) come in read.
 template <bool TR, class LD, class LX, class LY, class RD = t_dblread>
-void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0, RD* read = nullptr) {
+void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0, RD* read = nullptr,
+           int parallel = 0) {
   using ND = typename LD::node_t;
   using CD = typename LD::elem_t;
   using CX = typename LX::elem_t;
@@ -435,7 +478,7 @@ void naive(LD& dest, const LX& x, const LY& y, int order, int nx = 0, int ny = 0
     if (r->x().n && r->y().n) {
       const bool same = static_cast<const void*>(&x) == static_cast<const void*>(&y);
       if (packed<TR>(dest, r->x().v.data(), r->x().d.data(), r->x().n, same ? r->x().v.data() : r->y().v.data(),
-                     r->y().d.data(), r->y().n, order))
+                     r->y().d.data(), r->y().n, order, parallel))
         return;
     }
   }
@@ -564,10 +607,9 @@ inline void record(ePolrsFmaccPath p, const void* first) {
 // The dispatch behind both forms, after the degree check.
 template <bool TR, class LD, class LX, class LY, class RD = t_dblread>
 void dispatch(LD& dest, const LX& x, int nx, const LY& y, int ny, int order, int parallel, RD* read = nullptr) {
-  (void)parallel;
   if (nx + ny > 2000) {
     record(ePolrsFmaccPath::naive, nullptr);
-    return naive<TR>(dest, x, y, order, nx, ny, read);
+    return naive<TR>(dest, x, y, order, nx, ny, read, parallel);
   }
   using CX = typename LX::elem_t;
   using CY = typename LY::elem_t;

@@ -20,7 +20,9 @@
 #include "numbers/mpfr/mpfr.h"
 #include "numbers/intervals/intervals.h"
 #include "numbers/mp/mp.h"
+#include "numbers/rows/rows.h"
 #include "numbers/complex/complex.h"
+#include "parallel/velta_grain.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_register.h"
 #include "polynomials/polr_testing.h"
@@ -38,8 +40,8 @@ t_cctx* started(const char* home) {
   if (!zelk_init(1, 0)) exit(2);
   return t_cctx::getLocalCctx();
 }
-coef mul(t_cctx* ctx, coef& a, int ka, coef& b, int kb) {
-  return coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, 0);
+coef mul(t_cctx* ctx, coef& a, int ka, coef& b, int kb, int par = 0) {
+  return coef_rec(a).mulnotr[(unsigned char)b.flag](ctx, &a, ka, &b, kb, par);
 }
 void drop(coef& c) { annulcoef(&c); }
 
@@ -605,13 +607,16 @@ TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_chi
 // The product entry of two sparse leaves (the mode POLYV's) and of two dense
 // ones of the same numbers (POLPV's), integers, fractions and doubles, at
 // lengths on both sides of the packed product's, the transforms' and the
-// sparse dispatch's limits, as runs and with small and large gaps, on 1 and
-// 4 workers. Exact cells equal the schoolbook sums (made over each operand's
+// sparse dispatch's limits, as runs and with small and large gaps, on 1, 4
+// and 8 workers; the sparse fractions' sums are cut into ranges for the
+// workers from a few hundred sums on (lowered from the kernel's least), so that
+// several ranges, some empty, build the result, with sums of one word and
+// of two. Exact cells equal the schoolbook sums (made over each operand's
 // common denominator); doubles of small whole numbers do too, since the
 // transforms give them exactly; other doubles agree bit for bit between the
 // modes on runs, where both take one road, and between the worker counts
-// everywhere. One
-// fixed seed and one fresh one, printed with the failing case.
+// everywhere. One fixed seed and one fresh one, printed with the failing
+// case.
 enum t_leafkind { L_INT, L_RAT, L_DBL };
 struct t_leafcase {
   t_leafkind kind;
@@ -777,7 +782,9 @@ template <class D, class S>
 bool leafproducts(t_cctx* ctx, t_variable* x, const t_randleaf& a, const t_randleaf& b, t_cells& dense,
                   t_cells& sparse) {
   coef ad = leafof<D>(x, a), bd = leafof<D>(x, b), as = leafof<S>(x, a), bs = leafof<S>(x, b);
-  coef rd = mul(ctx, ad, 0, bd, 0), rs = mul(ctx, as, 0, bs, 0);
+  // the workers allowed as a statement's product allows them
+  const int par = ctx->couldbeparallel() ? 1 : 0;
+  coef rd = mul(ctx, ad, 0, bd, 0, par), rs = mul(ctx, as, 0, bs, 0, par);
   const bool ok = cells(rd, dense) && cells(rs, sparse) &&
                   (rs.flag == BH_POLRSINTMP || rs.flag == BH_POLRSRATMP || rs.flag == BH_POLRSDBL);
   drop(rd), drop(rs);
@@ -795,6 +802,9 @@ void check_long_leaves(const char* home) {
       {L_RAT, 5, 7, 0, 10, 0},      {L_RAT, 12, 40, 0, 10, 0},   {L_RAT, 300, 290, 0, 10, 0},
       {L_RAT, 40, 30, 0, 10, 40},   {L_RAT, 700, 1400, 0, 10, 0}, {L_RAT, 700, 1400, 2, 20, 0},
       {L_RAT, 600, 500, 40, 10, 0},
+      // through the ranges: sums past a word once reduced, with gaps too,
+      // and many ranges
+      {L_RAT, 700, 1400, 0, 40, 0}, {L_RAT, 1100, 1000, 2, 28, 0}, {L_RAT, 1200, 1300, 0, 10, 0},
       // doubles of whole numbers: of 10 bits the transforms' sums are exact,
       // of 20 they lie within the rows' bound
       {L_DBL, 5, 7, 0, 10, 0},      {L_DBL, 300, 290, 0, 10, 0}, {L_DBL, 700, 1400, 0, 10, 0},
@@ -805,6 +815,9 @@ void check_long_leaves(const char* home) {
   };
   const uint64_t seeds[] = {169, std::random_device{}()};
   const int saved = zlk_get_gcpu();
+  const int64_t least = g_zlk_kron_partsleast, range = g_zlk_kron_partsrange, grain = VELTA_getgrain();
+  g_zlk_kron_partsleast = 200, g_zlk_kron_partsrange = 150;
+  VELTA_setgrain(0);  // helpers for every range, however small
   for (uint64_t seed : seeds) {
     std::mt19937_64 g(seed);
     int at = 0;
@@ -816,9 +829,10 @@ void check_long_leaves(const char* home) {
       const bool exact = c.kind != L_DBL || (c.bits && c.bits <= 10);
       const t_cells want = exact ? schoolbook(a, b) : t_cells();
       t_cells first;
-      for (int workers : {1, 4}) {
+      for (int workers : {1, 4, 8}) {
         zlk_set_gcpu(workers);
         t_cells dense, sparse;
+        const uint64_t splits = g_zlk_kron_split_count.load();
         bool ok = c.kind == L_INT   ? leafproducts<t_polrdintmp, t_polrsintmp>(ctx, &x, a, b, dense, sparse)
                   : c.kind == L_RAT ? leafproducts<t_polrdratmp, t_polrsratmp>(ctx, &x, a, b, dense, sparse)
                                     : leafproducts<t_polrddbl, t_polrsdbl>(ctx, &x, a, b, dense, sparse);
@@ -829,7 +843,13 @@ void check_long_leaves(const char* home) {
           why = "sparse against dense, bits";
         if (!why && workers == 1) first = sparse;
         if (!why && (sparse.deg != first.deg || sparse.val != first.val || sparse.bits != first.bits))
-          why = "4 workers against 1";
+          why = "more workers against 1";
+        // long sparse fractions of word parts take the ranges on workers, and
+        // only there: past the dispatch's arrays, their spans packed
+        const bool cut = c.kind == L_RAT && workers > 1 && !c.dbits && c.na >= 256 && c.nb >= 256 &&
+                         c.na + c.nb > 2000 && c.gap <= 2;
+        if (!why && g_zlk_kron_split_count.load() - splits != (uint64_t)cut)
+          why = "the ranges on workers taken where they should not be, or not taken";
         if (why) {
           fprintf(stderr, "seed %llu, case %d (kind %d, %d x %d terms, gap %d, %d bits), %d workers: %s\n",
                   (unsigned long long)seed, at, (int)c.kind, c.na, c.nb, c.gap, c.bits, workers, why);
@@ -839,6 +859,8 @@ void check_long_leaves(const char* home) {
     }
   }
   zlk_set_gcpu(saved);
+  g_zlk_kron_partsleast = least, g_zlk_kron_partsrange = range;
+  VELTA_setgrain(grain);
   exit(0);
 }
 TEST(PolrMulcoefStartupDeathTest, LongLeavesOfBothModesGiveTheSchoolbookSums) {

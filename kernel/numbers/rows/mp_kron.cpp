@@ -1,6 +1,8 @@
 #include "numbers/rows/mp_kron.h"
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <numeric>
 #include <type_traits>
@@ -8,6 +10,7 @@
 #include "numbers/rows/dbl_fftmul.h"
 #include "numbers/libs/flintcache.h"
 #include "numbers/libs/flintlib.h"
+#include "parallel/zlk_parallel.h"
 #include "runtime/system/system.h"
 #ifdef ZELK_HAVE_FLINT
 #include <flint/fmpz.h>
@@ -627,6 +630,18 @@ bool qnumbers(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, co
   return true;
 }
 
+// The sum v of degree k, over the denominator reduce knows, handed to out in
+// lowest terms (t a temporary of the caller's).
+inline void handq(t_mpq_kronsink& out, const t_reduce& reduce, __mpq_struct* t, int64_t k, __int128 v) {
+  int64_t q;
+  uint64_t e;
+  __int128 wide;
+  if (reduce(v, q, e, wide)) return out.word(k, q, e);
+  set128(mpq_numref(t), wide);
+  mpz_set_ui(mpq_denref(t), e);
+  out.big(k, t);
+}
+
 template <class AT>
 bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpq_kronsink& out) {
   mpq_t t;
@@ -646,18 +661,13 @@ bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square
       const t_reduce reduce(D, std::min(b + 1, nx + ny - 1) - a);
       products(a, b, nullptr, nx, nullptr, ny, X.num.data(), YY.num.data(), [&](int64_t k, auto v) {
         if constexpr (std::is_same_v<decltype(v), __int128>) {
-          int64_t q;
-          uint64_t e;
-          __int128 wide;
-          if (reduce(v, q, e, wide)) return out.word(k, q, e);
-          set128(mpq_numref(t), wide);
-          mpz_set_ui(mpq_denref(t), e);
+          handq(out, reduce, t, k, v);
         } else {
           mpz_set(mpq_numref(t), v);
           mpz_set_ui(mpq_denref(t), D);
           mpq_canonicalize(t);
+          out.big(k, t);
         }
-        out.big(k, t);
       });
       return true;
     }
@@ -670,6 +680,70 @@ bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square
     for (int64_t i = 0; i < (int64_t)py.size(); ++i) py[(size_t)i] = y[i];
     return qnumbers(a, b, px.data(), nx, square ? px.data() : py.data(), ny, square, out, t);
   }
+}
+
+thread_local std::vector<__int128> tl_sums;
+thread_local bool tl_sumsbusy = false;
+
+// The sums of degree a to len - 1 of numerators over one denominator,
+// reduced and handed range by range: range i of n to parts[i].
+struct t_qranges {
+  const __int128* sums;
+  const t_reduce& reduce;
+  t_mpq_kronsink* const* parts;
+  int64_t a, len;
+  int n;
+  std::atomic<bool> failed{false};
+  void hand(int i) const {
+    const int64_t cnt = len - a, from = a + cnt * i / n, to = a + cnt * (i + 1) / n;
+    struct t_q {
+      mpq_t t;
+      t_q() { mpq_init(t); }
+      ~t_q() { mpq_clear(t); }
+    } q;
+    for (int64_t k = from; k < to; ++k)
+      if (sums[k]) handq(*parts[i], reduce, q.t, k - a, sums[k]);
+  }
+};
+struct t_qranges_par : t_parallelloop<t_qranges_par, int> {
+  t_qranges* r;
+  t_qranges_par(t_cctx& c, t_qranges* r) : t_parallelloop<t_qranges_par, int>(c), r(r) {}
+  void runcctx(int i, t_cctx&) {
+    if (r->failed.load(std::memory_order_relaxed)) return;
+    // a refusal must not leave a worker: it is thrown again after the join
+    try {
+      r->hand(i);
+    } catch (const std::bad_alloc&) {
+      r->failed.store(true);
+    }
+  }
+};
+
+// The sums by the transform into an array, then handed out in ranges over
+// the workers; false, with nothing handed, when the operands or the
+// transform do not allow it or no workers may help.
+template <class AT>
+bool qsplit(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpq_kronsink* const* parts,
+            int n) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const int64_t len = std::min(b + 1, nx + ny - 1);
+  if (n < 2 || !ctx || !ctx->couldbeparallel() || len <= a || std::min(nx, ny) < kDblFftIntMinLen ||
+      !zlk_dbl_fft_available())
+    return false;
+  t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
+  t_wscaled X(sx.get()), Y(sy.get());
+  if (!X.make(x, nx) || (!square && !Y.make(y, ny))) return false;
+  const t_wscaled& YY = square ? X : Y;
+  t_scratch<__int128> ss(tl_sums, tl_sumsbusy);
+  std::vector<__int128>& sums = ss.get();
+  fresh(sums, len);
+  if (!zlk_dbl_fft_intmul(sums.data(), len, X.num.data(), nx, YY.num.data(), ny)) return false;
+  const t_reduce reduce(X.den * YY.den, len - a);
+  t_qranges r{sums.data(), reduce, parts, a, len, n};
+  parallel_loop_for1_largegrain(*ctx, 0, n - 1, t_qranges_par(*ctx, &r));
+  if (r.failed.load()) throw std::bad_alloc();
+  g_zlk_kron_split_count.fetch_add(1, std::memory_order_relaxed);
+  return true;
 }
 
 // r[k - a] += v, r[k - a] the cell at(k).
@@ -706,6 +780,27 @@ bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64
   ny = std::min(ny, b + 1);
   if (nx <= 0 || ny <= 0 || b < a) return true;
   return qeach(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, x == y && nx == ny, out);
+}
+
+bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
+                       int64_t ny, t_mpq_kronsink* const* parts, int n) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx <= 0 || ny <= 0 || b < a) return true;
+  const bool square = x == y && nx == ny;
+  if (qsplit(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, square, parts, n)) return true;
+  return qeach(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, square, *parts[0]);
+}
+
+// ranges of a few thousand sums: each a grain of work, enough of them for
+// the workers to share evenly
+int64_t g_zlk_kron_partsleast = 1 << 14, g_zlk_kron_partsrange = 1 << 12;
+std::atomic<uint64_t> g_zlk_kron_split_count{0};
+
+int zlk_kron_parts(int64_t sums) {
+  if (sums < g_zlk_kron_partsleast || zlk_get_gcpu() < 2) return 1;
+  return (int)std::clamp<int64_t>(sums / std::max<int64_t>(1, g_zlk_kron_partsrange), 2, 64);
 }
 
 bool zlk_mpq_kron_addmul(__mpq_struct* const* r, int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx,

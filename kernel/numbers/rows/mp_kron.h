@@ -19,6 +19,7 @@
 // so that dense cells and the nodes of sparse runs (or sparse lists with small
 // gaps) are read in place.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <gmp.h>
@@ -99,6 +100,25 @@ void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64
 // numbers many times longer than they are (rows are then faster).
 bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
                        int64_t ny, t_mpq_kronsink& out);
+
+// The same over the workers: the degrees a..b (those the product has) cut
+// into n ranges of consecutive degrees, the sums of range i handed to
+// parts[i] (k counted from a), each part on one thread at a time. The
+// ranges are shared out when the operands are numerators and denominators
+// of machine words that the transform takes, and the context may run in
+// parallel; otherwise every sum goes to parts[0] on the calling thread. The
+// sums are those zlk_mpq_kron_each hands. Memory refused in any range
+// throws std::bad_alloc on the calling thread once the workers are done.
+bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64_t nx, const __mpq_struct* const* y,
+                       int64_t ny, t_mpq_kronsink* const* parts, int n);
+// How many parts a product handing `sums` sums is worth cutting into for
+// the workers the kernel may use: 1 when they would not pay (fewer sums than
+// g_zlk_kron_partsleast, one worker), else one a g_zlk_kron_partsrange sums,
+// 2 to 64. Tests lower both to take the workers' road on small products.
+extern int64_t g_zlk_kron_partsleast, g_zlk_kron_partsrange;
+int zlk_kron_parts(int64_t sums);
+// Products whose sums went out in ranges for the workers (for the tests).
+extern std::atomic<uint64_t> g_zlk_kron_split_count;
 
 // r[k - a] += sum over i + j = k of x[i] * y[j], for a <= k <= b (0 <= a);
 // r holds b - a + 1 live numbers (at most nx + ny - 1 - a are touched).

@@ -8,6 +8,7 @@
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
 #include "blocks/homog/homog.h"
+#include "numbers/rows/rows.h"
 #include "series/arith/arith.h"
 
 TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
@@ -83,6 +84,24 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_GT(g_zlk_polymul_paths.cut.load(), 0);
   interp_tsan_run(("_cpu = 1$ v = g*h$ usetronc$ _cpu = " + cpus + "$").c_str());
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("u - v;")), "0");
+  EXPECT_EQ(zlk_errorflag(), 0);
+
+  // long fraction leaves of both forms (the kernel's least lowered to their
+  // length): the sparse form's sums reduced range by range on the workers,
+  // the same numbers as on one processor
+  const int64_t least = g_zlk_kron_partsleast;
+  g_zlk_kron_partsleast = 256;
+  const uint64_t splits = g_zlk_kron_split_count.load();
+  interp_tsan_run("_modenum = NUMRATMP$ gh = (1+x)*(1+x^2)*(1+x^4)*(1+x^8)*(1+x^16)*(1+x^32)*(1+x^64)*(1+x^128)"
+                  "*(1+x^256)*(1+x^512)$");
+  for (const char* mode : {"POLYV", "POLPV"}) {
+    interp_tsan_run((std::string("_mode = ") + mode + "$ la = gh/3 + x^3*gh/5$ lb = gh/7 - x*gh/2$ lp = la*lb$ _cpu = 1$ "
+                     "ls = la*lb$ _cpu = " + cpus + "$").c_str());
+    EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("lp - ls;")), "0") << mode;
+    interp_tsan_run("_mode = POLY$");
+  }
+  g_zlk_kron_partsleast = least;
+  EXPECT_EQ(g_zlk_kron_split_count.load(), splits + 1);
   EXPECT_EQ(zlk_errorflag(), 0);
 
   // dense homogeneous blocks of long integers and of fractions: their
