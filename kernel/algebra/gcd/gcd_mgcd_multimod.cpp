@@ -28,6 +28,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
+#include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
 #include "numbers/mp/mp.h"
 #include "numbers/libs/libs.h"
@@ -610,7 +611,19 @@ bool push_terms(const coef& c, const t_vars& vars, std::vector<ulong>& e, fmpz_m
     e[v] = 0;
     return true;
   }
-  if (c.flag != BH_INTMP) return false;
+  if (c.flag != BH_INTMP) {
+    // an integer of another kind (a machine one, a fraction over 1)
+    if (!zlk_coef_isringZ(&c)) return false;
+    mpz_t z;
+    mpz_init(z);
+    coef2data(z, c);
+    fmpz_t x;
+    fmpz_init_set_readonly(x, z);
+    if (mpz_sgn(z) != 0) fmpz_mpoly_push_term_fmpz_ui(P, x, e.data(), fc);
+    fmpz_clear_readonly(x);
+    mpz_clear(z);
+    return true;
+  }
   if (mpz_sgn(intmpof(c)) == 0) return true;
   fmpz_t x;
   fmpz_init_set_readonly(x, intmpof(c));
