@@ -662,9 +662,9 @@ bool gcd_flint(const coef& A, const coef& B, const t_vars& vars, bool hensel, co
   fmpz_mpoly_init(a, fc);
   fmpz_mpoly_init(b, fc);
   fmpz_mpoly_init(g, fc);
-  int ok = flint_mpoly_of(A, vars, a, fc) && flint_mpoly_of(B, vars, b, fc);
-  if (ok) ok = hensel ? fmpz_mpoly_gcd_hensel(g, a, b, fc) : 0;
-  if (!ok) ok = fmpz_mpoly_gcd(g, a, b, fc);
+  const bool converted = flint_mpoly_of(A, vars, a, fc) && flint_mpoly_of(B, vars, b, fc);
+  int ok = converted && hensel ? fmpz_mpoly_gcd_hensel(g, a, b, fc) : 0;
+  if (converted && !ok) ok = fmpz_mpoly_gcd(g, a, b, fc);
   if (ok && fmpz_mpoly_length(g, fc) > 0) result = coef_of_flint_mpoly(g, vars, fc);
   else ok = 0;
   fmpz_mpoly_clear(g, fc);
