@@ -8,7 +8,7 @@
 // algebra's start-up registers.
 #pragma once
 #include <vector>
-#include "numbers/libs/flintlib.h"
+#include "numbers/libs/libs.h"
 #include "runtime/records/records.h"
 
 class t_cctx;
