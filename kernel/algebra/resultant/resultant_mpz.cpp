@@ -3,8 +3,11 @@
 // more, for one given prime) each prime evaluates the variables above the
 // second at points, takes bivariate resultants modulo the prime at the bottom
 // and interpolates each level back by Newton's divided differences; the
-// images are joined by Chinese remaindering. Rational operands are scaled to
-// integers and the scale factors' resultants divided out.
+// images are joined by Chinese remaindering. Both operands are read over the
+// variables of either. When one degree in the eliminated variable is small
+// beside the other, FLINT's subresultants over the integers replace the
+// primes' grid of points. Rational operands are scaled to integers and the
+// scale factors' resultants divided out.
 #include <algorithm>
 #include <cstring>
 #include "algebra/gcd/gcd_mgcd_convert.h"
