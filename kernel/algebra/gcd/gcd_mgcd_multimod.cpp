@@ -28,6 +28,7 @@
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
+#include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
 #include "numbers/mp/mp.h"
 #include "numbers/libs/libs.h"
@@ -591,26 +592,44 @@ bool fills_total_degree(const coef& c, const t_vars& vars, int& held) {
 
 // Every term of c onto P from the highest down: the variables nest in the
 // order of vars, the first outermost, which is FLINT's lexicographic order
-// with variable 0 first, so that P needs no sort.
-void push_terms(const coef& c, const t_vars& vars, std::vector<ulong>& e, fmpz_mpoly_struct* P,
+// with variable 0 first, so that P needs no sort. False at a leaf that is no
+// integer.
+bool push_terms(const coef& c, const t_vars& vars, std::vector<ulong>& e, fmpz_mpoly_struct* P,
                 const fmpz_mpoly_ctx_struct* fc) {
-  if (c.flag == BH_ZERO) return;
+  if (c.flag == BH_ZERO) return true;
   if (c.flag == BH_POLP) {
     const polplein& p = coef2polp(c);
-    const size_t v = (size_t)var_index(vars, p.var);
+    const int at = var_index(vars, p.var);
+    if (at < 0) return false;
+    const size_t v = (size_t)at;
     if (p.cells)
       for (int64_t d = p.degreemax; d >= p.degreemin; --d) {
+        if (d < 0) return false;
         e[v] = (ulong)d;
-        push_terms(*p.getcoef((int)d), vars, e, P, fc);
+        if (!push_terms(*p.getcoef((int)d), vars, e, P, fc)) return false;
       }
     e[v] = 0;
-    return;
+    return true;
   }
-  if (mpz_sgn(intmpof(c)) == 0) return;
+  if (c.flag != BH_INTMP) {
+    // an integer of another kind (a machine one, a fraction over 1)
+    if (!zlk_coef_isringZ(&c)) return false;
+    mpz_t z;
+    mpz_init(z);
+    coef2data(z, c);
+    fmpz_t x;
+    fmpz_init_set_readonly(x, z);
+    if (mpz_sgn(z) != 0) fmpz_mpoly_push_term_fmpz_ui(P, x, e.data(), fc);
+    fmpz_clear_readonly(x);
+    mpz_clear(z);
+    return true;
+  }
+  if (mpz_sgn(intmpof(c)) == 0) return true;
   fmpz_t x;
   fmpz_init_set_readonly(x, intmpof(c));
   fmpz_mpoly_push_term_fmpz_ui(P, x, e.data(), fc);
   fmpz_clear_readonly(x);
+  return true;
 }
 
 // The terms from..to - 1 of G (exponents e, m a term), which share their
@@ -643,22 +662,11 @@ bool gcd_flint(const coef& A, const coef& B, const t_vars& vars, bool hensel, co
   fmpz_mpoly_init(a, fc);
   fmpz_mpoly_init(b, fc);
   fmpz_mpoly_init(g, fc);
-  std::vector<ulong> e(m, 0);
-  push_terms(A, vars, e, a, fc);
-  push_terms(B, vars, e, b, fc);
-  int ok = hensel ? fmpz_mpoly_gcd_hensel(g, a, b, fc) : 0;
-  if (!ok) ok = fmpz_mpoly_gcd(g, a, b, fc);
-  if (ok && fmpz_mpoly_length(g, fc) > 0) {
-    const slong n = fmpz_mpoly_length(g, fc);
-    e.assign((size_t)n * m, 0);
-    for (slong i = 0; i < n; ++i) fmpz_mpoly_get_term_exp_ui(e.data() + (size_t)i * m, g, i, fc);
-    mpz_t scratch;
-    mpz_init(scratch);
-    result = dense_of(g, e, m, 0, n, 0, vars, scratch);
-    mpz_clear(scratch);
-  } else {
-    ok = 0;
-  }
+  const bool converted = flint_mpoly_of(A, vars, a, fc) && flint_mpoly_of(B, vars, b, fc);
+  int ok = converted && hensel ? fmpz_mpoly_gcd_hensel(g, a, b, fc) : 0;
+  if (converted && !ok) ok = fmpz_mpoly_gcd(g, a, b, fc);
+  if (ok && fmpz_mpoly_length(g, fc) > 0) result = coef_of_flint_mpoly(g, vars, fc);
+  else ok = 0;
   fmpz_mpoly_clear(g, fc);
   fmpz_mpoly_clear(b, fc);
   fmpz_mpoly_clear(a, fc);
@@ -734,6 +742,34 @@ t_idcommon* series_gcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
 }
 
 }  // namespace mgcd_multimod
+
+#ifdef ZELK_HAVE_FLINT
+bool flint_mpoly_of(const coef& c, const std::vector<t_variable*>& vars, fmpz_mpoly_struct* P,
+                    const fmpz_mpoly_ctx_struct* fc) {
+  std::vector<ulong> e(vars.size(), 0);
+  return mgcd_multimod::push_terms(c, vars, e, P, fc);
+}
+
+coef coef_of_flint_mpoly(const fmpz_mpoly_struct* G, const std::vector<t_variable*>& vars,
+                         const fmpz_mpoly_ctx_struct* fc) {
+  const size_t m = vars.size();
+  const slong n = fmpz_mpoly_length(G, fc);
+  if (n == 0) return coef_zero();
+  std::vector<ulong> e((size_t)n * m, 0);
+  for (slong i = 0; i < n; ++i) fmpz_mpoly_get_term_exp_ui(e.data() + (size_t)i * m, G, i, fc);
+  mpz_t scratch;
+  mpz_init(scratch);
+  coef r = coef_zero();
+  try {
+    r = mgcd_multimod::dense_of(G, e, m, 0, n, 0, vars, scratch);
+  } catch (...) {
+    mpz_clear(scratch);  // memory refused (error 436)
+    throw;
+  }
+  mpz_clear(scratch);
+  return r;
+}
+#endif
 
 bool gcd_mgcd2(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t_variable*>& vars, coef& result,
                t_mgcd_stats* stats) {

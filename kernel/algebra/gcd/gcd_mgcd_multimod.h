@@ -8,6 +8,7 @@
 // algebra's start-up registers.
 #pragma once
 #include <vector>
+#include "numbers/libs/libs.h"
 #include "runtime/records/records.h"
 
 class t_cctx;
@@ -66,3 +67,15 @@ bool gcd_mgcd2_by(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t
 // null after a run-time error; the operands are read only. The route is
 // gcd_mgcd_route's, the primes when FLINT cannot run.
 t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b);
+
+#ifdef ZELK_HAVE_FLINT
+// FLINT's polynomial of c (dense recursive over vars, nested in their order,
+// the first outermost, GMP integers at the leaves) in its lexicographic order
+// with vars[0] first, the terms pushed onto P (in fc, over vars.size()
+// variables); false at a leaf that is no integer or a variable not in vars.
+bool flint_mpoly_of(const coef& c, const std::vector<t_variable*>& vars, fmpz_mpoly_struct* P,
+                    const fmpz_mpoly_ctx_struct* fc);
+// And back: the dense recursive coefficient of G over the same variables.
+coef coef_of_flint_mpoly(const fmpz_mpoly_struct* G, const std::vector<t_variable*>& vars,
+                         const fmpz_mpoly_ctx_struct* fc);
+#endif

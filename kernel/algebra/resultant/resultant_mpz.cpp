@@ -3,10 +3,15 @@
 // more, for one given prime) each prime evaluates the variables above the
 // second at points, takes bivariate resultants modulo the prime at the bottom
 // and interpolates each level back by Newton's divided differences; the
-// images are joined by Chinese remaindering. Rational operands are scaled to
-// integers and the scale factors' resultants divided out.
+// images are joined by Chinese remaindering. Both operands are read over the
+// variables of either. When one degree in the eliminated variable is small
+// beside the other, FLINT's subresultants over the integers replace the
+// primes' grid of points. Rational operands are scaled to integers and the
+// scale factors' resultants divided out.
 #include <algorithm>
 #include <cstring>
+#include "algebra/gcd/gcd_mgcd_convert.h"
+#include "algebra/gcd/gcd_mgcd_multimod.h"
 #include "algebra/intmod/intmodinfo.h"
 #include "algebra/interpol/multipoly_cra.h"
 #include "algebra/resultant/resultant_methods.h"
@@ -17,6 +22,7 @@
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
+#include "numbers/libs/libs.h"
 #include "numbers/mp/mp.h"
 #include "numbers/modes/modes.h"
 #include "numeric/arrays/arrays.h"
@@ -111,12 +117,81 @@ couple* chainof(const std::vector<t_variable*>& vars) {
   return chain;
 }
 
-// x, then the other variables of a in its order
-std::vector<t_variable*> variablesof(const t_serie* a, t_variable* x) {
+// x, then every other variable of a and of b once, in the context's order:
+// an operand lacking some of the other's variables holds them to the power 0
+std::vector<t_variable*> variablesof(t_cctx& ctx, const t_serie* a, const t_serie* b, t_variable* x) {
   std::vector<t_variable*> v{x};
-  for (int i = 1; i <= a->getcountvar(); ++i)
-    if (a->getvar(i) != x) v.push_back(a->getvar(i));
+  for (t_variable* u : gcd_mgcd_mergedvars(&ctx, a, b))
+    if (u != x) v.push_back(u);
   return v;
+}
+
+// One degree in x small beside the other: the grid of points of the primes
+// has the size of the result's degrees (for degrees 2 and 48 in three
+// variables some 10^4 points a prime, for 3 and 100 some 10^5), where the
+// subresultants over the integers take a few steps (0.2 ms, 14 ms). With
+// degrees closer the grid is the faster (degrees 5 and 30: 4 times).
+bool lopsided(int higha, int highb) {
+  const int lo = std::min(higha, highb), hi = std::max(higha, highb);
+  return lo <= 3 && hi >= 8 * lo;
+}
+
+// Res_x(A, B) by FLINT's subresultants over the integers, A and B dense
+// recursive over vars (x first); false when FLINT cannot run or a leaf is no
+// integer, and after a run-time error (memory refused inside FLINT: 436).
+bool resultant_flint(t_cctx& ctx, t_serie* A, t_serie* B, const std::vector<t_variable*>& vars, coef& result) {
+#ifdef ZELK_HAVE_FLINT
+  if (!zlk_flint_ready()) return false;
+  const coef& ca = A->getcoef();
+  const coef& cb = B->getcoef();
+  coef da = ca.flag == BH_POLP ? coef_zero() : polplein_todense(ca);
+  coef db = cb.flag == BH_POLP ? coef_zero() : polplein_todense(cb);
+  const size_t m = vars.size();
+  fmpz_mpoly_ctx_t fc;
+  fmpz_mpoly_ctx_init(fc, (slong)m, ORD_LEX);
+  fmpz_mpoly_t a, b, r;
+  fmpz_mpoly_init(a, fc);
+  fmpz_mpoly_init(b, fc);
+  fmpz_mpoly_init(r, fc);
+  bool ok = flint_mpoly_of(ca.flag == BH_POLP ? ca : da, vars, a, fc) &&
+            flint_mpoly_of(cb.flag == BH_POLP ? cb : db, vars, b, fc);
+  annulcoef(&da);
+  annulcoef(&db);
+  if (ok) {
+    startstats(5);
+    // the nesting of the series gives FLINT's order; sorted all the same
+    fmpz_mpoly_sort_terms(a, fc);
+    fmpz_mpoly_combine_like_terms(a, fc);
+    fmpz_mpoly_sort_terms(b, fc);
+    fmpz_mpoly_combine_like_terms(b, fc);
+    {
+      // FLINT frees its temporaries only when the call returns: a refusal
+      // inside it is served from the blocks set aside, and reported after
+      t_flintcall call;
+      ok = fmpz_mpoly_resultant(r, a, b, 0, fc) != 0;
+      call.done();
+    }
+    ok = ok && !zlk_errorflag();
+    if (ok) {
+      result = coef_of_flint_mpoly(r, vars, fc);
+      int keep = 0;
+      mode_convert(&ctx, &result, 0, 0, &keep);
+    }
+    endstats();
+  }
+  fmpz_mpoly_clear(r, fc);
+  fmpz_mpoly_clear(b, fc);
+  fmpz_mpoly_clear(a, fc);
+  fmpz_mpoly_ctx_clear(fc);
+  return ok;
+#else
+  (void)ctx;
+  (void)A;
+  (void)B;
+  (void)vars;
+  (void)result;
+  return false;
+#endif
 }
 
 bool tabexp(t_cctx& ctx, t_serie* s, const couple* chain, t_idcommon*& c, t_idcommon*& e) {
@@ -343,45 +418,65 @@ coef resultant_evalDbm1_coef(t_cctx&, const unsigned* pointsM, int k, t_resmod m
   return t_res32::copy2coef(mod.from_ext(modinv(mod.to_ext(w), mod)));
 }
 
-coef t_resultant_multivariate_evalprime_par::eval(unsigned& point, unsigned& pointM, int a, t_cctx& ctx,
-                                                  std::atomic<int>* counter, std::atomic<bool>* cancel) {
+bool t_resultant_multivariate_evalprime_par::setpoint(unsigned& point, unsigned& pointM, int a,
+                                                      std::atomic<int>* counter, std::atomic<bool>* cancel,
+                                                      int& dya, int& dyb) {
   const t_resmod mod = m_a.buf[a].getmodp();
   const unsigned long long p = mod.getN();
   const int n = m_top + 1;
-  int dxa = 0, dya = 0, dxb = 0, dyb = 0;
+  int dxa = 0, dxb = 0;
   for (;;) {
     m_table->getpow(m_power.data(), point, m_levelmax[a], mod);
     m_a.buf[a - 1].mul_varexp(m_a.buf[a], m_a.par[a], m_power.data(), m_a.exp[a]);
     m_b.buf[a - 1].mul_varexp(m_b.buf[a], m_b.par[a], m_power.data(), m_b.exp[a]);
     m_a.buf[a - 1].getdegreemax(m_a.exp[n + a - 1], m_a.exp[a - 1], dxa, dya);
     m_b.buf[a - 1].getdegreemax(m_b.exp[n + a - 1], m_b.exp[a - 1], dxb, dyb);
-    if (dxa == m_a.high && dxb == m_b.high) break;
+    if (dxa == m_a.high && dxb == m_b.high) return true;
     // a leading coefficient in x1 vanishes here: the next point not yet used
     const int h = counter->fetch_add(1);
     if (h < 0 || (unsigned long long)h >= p || h >= 2147483645) {
       cancel->store(true);
-      return coef_zero();
+      return false;
     }
     point = (unsigned)h;
     pointM = mod.from_ext((unsigned)h);
   }
-  if (a > 2) return eval_loop(a - 1, ctx, cancel);
-  const long long g = degree_bound(dxa, dya, dxb, dyb, total_degree(m_a.buf[1], (*m_a.td)[1]),
+}
+
+std::vector<unsigned> t_resultant_multivariate_evalprime_par::eval_dense(unsigned& point, unsigned& pointM,
+                                                                         std::atomic<int>* counter,
+                                                                         std::atomic<bool>* cancel) {
+  int dya = 0, dyb = 0;
+  if (!setpoint(point, pointM, 2, counter, cancel, dya, dyb)) return {};
+  const unsigned long long p = m_a.buf[2].getmodp().getN();
+  const long long g = degree_bound(m_a.high, dya, m_b.high, dyb, total_degree(m_a.buf[1], (*m_a.td)[1]),
                                    total_degree(m_b.buf[1], (*m_b.td)[1])) +
                       1;
   if ((unsigned long long)g >= p) {
     cancel->store(true);
-    return coef_zero();
+    return {};
   }
   std::vector<unsigned> r((size_t)g + 1, 0u);
   if (!simodp::bipolymodp_resultant(r.data(), (int)g, m_a.buf[1], m_a.exp[0], m_a.exp[1], m_b.buf[1], m_b.exp[0],
                                     m_b.exp[1], std::max(dya, dyb), m_work, *m_table)) {
     cancel->store(true);
-    return coef_zero();
+    return {};
   }
+  r.resize((size_t)g);  // g points: a degree below g
+  return r;
+}
+
+coef t_resultant_multivariate_evalprime_par::eval(unsigned& point, unsigned& pointM, int a, t_cctx& ctx,
+                                                  std::atomic<int>* counter, std::atomic<bool>* cancel) {
+  if (a > 2) {
+    int dya = 0, dyb = 0;
+    if (!setpoint(point, pointM, a, counter, cancel, dya, dyb)) return coef_zero();
+    return eval_loop(a - 1, ctx, cancel);
+  }
+  const std::vector<unsigned> r = eval_dense(point, pointM, counter, cancel);
   coef result = coef_zero();
   t_variable* y = (*m_vars)[1];
-  for (int i = (int)g - 1; i >= 0; --i) {
+  for (int i = (int)r.size() - 1; i >= 0; --i) {
     if (r[(size_t)i] == 0) continue;
     coef c = t_res32::copy2coef(r[(size_t)i]);
     zlk_fscalbacoef_par(&ctx, &result, c, 0, y, i, 0);
@@ -397,6 +492,75 @@ coef t_resultant_multivariate_evalprime_par::copy_eval(t_resultant_multivariate_
   copy.m_a.buf[a].copyfrom(m_a.buf[a]);
   copy.m_b.buf[a].copyfrom(m_b.buf[a]);
   return copy.eval(point, pointM, a, ctx, counter, cancel);
+}
+
+std::vector<unsigned> t_resultant_multivariate_evalprime_par::copy_eval_dense(
+    t_resultant_multivariate_evalprime_par& copy, unsigned& point, unsigned& pointM, std::atomic<int>* counter,
+    std::atomic<bool>* cancel) {
+  copy.m_a.buf[2].copyfrom(m_a.buf[2]);
+  copy.m_b.buf[2].copyfrom(m_b.buf[2]);
+  return copy.eval_dense(point, pointM, counter, cancel);
+}
+
+coef t_resultant_multivariate_evalprime_par::interpolate_dense(std::vector<std::vector<unsigned>>& values,
+                                                               const std::vector<unsigned>& pointsM, t_variable* v,
+                                                               t_cctx& ctx) {
+  const t_resmod mod = m_a.buf[2].getmodp();
+  const int N = (int)values.size();
+  size_t G = 0;
+  for (const std::vector<unsigned>& r : values) G = std::max(G, r.size());
+  for (std::vector<unsigned>& r : values) r.resize(G, 0u);
+  // Newton's divided differences, one point at a time, on every coefficient
+  // in x2 at once: values[pos] becomes the Newton coefficient of the point
+  for (int pos = 1; pos < N; ++pos) {
+    std::vector<unsigned>& vp = values[(size_t)pos];
+    unsigned w = mod.one();
+    for (int k = 0; k < pos; ++k) {
+      const std::vector<unsigned>& ck = values[(size_t)k];
+      const unsigned mw = modnegate(w, mod);
+      for (size_t i = 0; i < G; ++i)
+        if (ck[i] != 0) vp[i] = modadd(vp[i], modmul(mw, ck[i], mod), mod);
+      w = modmul(w, modsub(pointsM[(size_t)pos], pointsM[(size_t)k], mod), mod);
+    }
+    const unsigned inv = mod.from_ext(modinv(mod.to_ext(w), mod));
+    for (size_t i = 0; i < G; ++i) vp[i] = modmul(vp[i], inv, mod);
+  }
+  // to powers of x3 by Horner's rule on the Newton form: row j of q holds
+  // the coefficient of x3^j
+  std::vector<unsigned> q((size_t)N * G, 0u);
+  auto row = [&](int j) { return q.data() + (size_t)j * G; };
+  std::copy(values[(size_t)N - 1].begin(), values[(size_t)N - 1].end(), row(0));
+  for (int k = N - 2, d = 0; k >= 0; --k, ++d) {
+    // q := q (x3 - x_k) + c_k, q of degree d before
+    const unsigned nx = modnegate(pointsM[(size_t)k], mod);
+    for (int j = d + 1; j >= 0; --j) {
+      unsigned* t = row(j);
+      const unsigned* below = j > 0 ? row(j - 1) : nullptr;
+      for (size_t i = 0; i < G; ++i) {
+        unsigned z = j <= d ? modmul(t[i], nx, mod) : 0u;
+        if (below) z = modadd(z, below[i], mod);
+        t[i] = z;
+      }
+    }
+    const std::vector<unsigned>& ck = values[(size_t)k];
+    unsigned* t0 = row(0);
+    for (size_t i = 0; i < G; ++i) t0[i] = modadd(t0[i], ck[i], mod);
+  }
+  coef result = coef_zero();
+  t_variable* y = (*m_vars)[1];
+  for (int j = N - 1; j >= 0; --j) {
+    coef c = coef_zero();
+    const unsigned* t = row(j);
+    for (size_t i = G; i-- > 0;) {
+      if (t[i] == 0) continue;
+      coef r = t_res32::copy2coef(t[i]);
+      zlk_fscalbacoef_par(&ctx, &c, r, 0, y, (int)i, 0);
+    }
+    if (!zlk_iszero(c)) zlk_fscalbacoef_par(&ctx, &result, c, 0, v, j, 0);
+  }
+  int keep = 0;
+  mode_convert(&ctx, &result, 0, 0, &keep);
+  return result;
 }
 
 void t_resultant_multivariate_overeval_par::runcctx(int index, t_cctx& ctx) {
@@ -419,11 +583,15 @@ void t_resultant_multivariate_overeval_par::runcctx(int index, t_cctx& ctx) {
     use->claim();
   }
   if (use == m_master) {
-    m_values[index] = m_master->eval(m_points[index], m_pointsM[index], m_level, ctx, m_counter, m_cancel);
+    if (m_dense) m_dense[index] = m_master->eval_dense(m_points[index], m_pointsM[index], m_counter, m_cancel);
+    else m_values[index] = m_master->eval(m_points[index], m_pointsM[index], m_level, ctx, m_counter, m_cancel);
   } else {
     s_copies.fetch_add(1);
-    m_values[index] =
-        m_master->copy_eval(*use, m_points[index], m_pointsM[index], m_level, ctx, m_counter, m_cancel);
+    if (m_dense)
+      m_dense[index] = m_master->copy_eval_dense(*use, m_points[index], m_pointsM[index], m_counter, m_cancel);
+    else
+      m_values[index] =
+          m_master->copy_eval(*use, m_points[index], m_pointsM[index], m_level, ctx, m_counter, m_cancel);
   }
   use->release();
   delete own;
@@ -451,8 +619,23 @@ coef t_resultant_multivariate_evalprime_par::eval_loop(int level, t_cctx& ctx, s
     pointsM[(size_t)j] = mod.from_ext((unsigned)j);
   }
   std::atomic<int> counter(N);
-  std::vector<coef> values;
   const bool par = m_workers > 1 && level == m_top && ctx.couldbeparallel() && N > 1;
+  if (level == 2) {
+    // the level of x3: its values are dense in x2, and interpolated as residues
+    std::vector<std::vector<unsigned>> dense((size_t)N);
+    if (par) {
+      s_parallel.fetch_add(1);
+      t_resultant_multivariate_overeval_par body(ctx, this, VELTA_getindexcpu(), points.data(), pointsM.data(),
+                                                 level, &counter, nullptr, cancel, dense.data());
+      parallel_loop_for1_largegrain(ctx, 0, N - 1, body);
+    } else {
+      for (int pos = 0; pos < N && !cancel->load(); ++pos)
+        dense[(size_t)pos] = eval_dense(points[(size_t)pos], pointsM[(size_t)pos], &counter, cancel);
+    }
+    if (cancel->load()) return coef_zero();
+    return interpolate_dense(dense, pointsM, v, ctx);
+  }
+  std::vector<coef> values;
   if (par) {
     values.assign((size_t)N, coef_zero());
     s_parallel.fetch_add(1);
@@ -594,10 +777,11 @@ void t_resultant_multivariate_overprime_par::runcctx(int index, t_cctx& ctx) {
 // ---- the methods ----
 
 bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x, bool& reorder, coef& result) {
-  if (A->getcountvar() != 2 || B->getdescripteur()->cmpvar(ctx, *A->getdescripteur()) != 0 ||
-      !zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) || blocks(A, B) ||
+  if (!zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) || blocks(A, B) ||
       ctx.getModenum() == NUMRAT)
     return false;
+  const std::vector<t_variable*> vars = variablesof(ctx, A, B, x);
+  if (vars.size() != 2) return false;
   startstats(1);
   if (ctx.getMode() != ZLK_MODE_POLP) {
     reorder = true;
@@ -607,8 +791,7 @@ bool resultant_bivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x,
   }
   // a dense form refused (an exponent of huge span) leaves no operands
   if (zlk_errorflag()) return false;
-  t_variable* y = A->getvar(1) == x ? A->getvar(2) : A->getvar(1);
-  const std::vector<t_variable*> vars{x, y};
+  t_variable* y = vars[1];
   // what the method holds between its calls: released at its end, and when
   // memory is refused on the way (error 436)
   struct t_held {
@@ -686,13 +869,16 @@ bool images_by_primes(t_cctx& L, const t_multipolympz& ta, const t_multipolympz&
 }  // namespace
 
 bool resultant_multivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable* x, bool& reorder, coef& result) {
-  if (A->getcountvar() != 3 || B->getdescripteur()->cmpvar(ctx, *A->getdescripteur()) != 0 ||
-      !zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) || blocks(A, B) ||
+  if (!zlk_coef_isringZ(A->getpcoef()) || !zlk_coef_isringZ(B->getpcoef()) || !A->dependon(x) || blocks(A, B) ||
       ctx.getModenum() == NUMRAT)
     return false;
-  const int higha = A->puismax(&ctx, x), highb = B->puismax(&ctx, x);
+  const std::vector<t_variable*> vars = variablesof(ctx, A, B, x);
+  if (vars.size() < 3) return false;
+  const int higha = A->puismax(&ctx, x), highb = B->dependon(x) ? B->puismax(&ctx, x) : 0;
   if (higha + highb <= 5) return false;
-  startstats(2);
+  // in more than three variables the primes' grid is left to the general path
+  const bool subresultants = lopsided(higha, highb);
+  if (vars.size() != 3 && !subresultants) return false;
   const int32_t mode = ctx.getMode();
   if (mode != ZLK_MODE_POLY && mode != ZLK_MODE_POLP && mode != ZLK_MODE_POLH) {
     ctx.setMode((int32_t)ZLK_MODE_POLP);
@@ -701,10 +887,15 @@ bool resultant_multivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable*
     reorder = true;
   }
   if (zlk_errorflag()) return false;
+  if (subresultants && resultant_flint(ctx, A, B, vars, result)) {
+    reorder = true;
+    return true;
+  }
+  if (zlk_errorflag() || vars.size() != 3) return false;
+  startstats(2);
   t_cctx L;
   L.pushandcopyLocalCctx(&ctx);
   bool done = false;
-  const std::vector<t_variable*> vars = variablesof(A, x);
   {
     t_multipolympz ta, tb;
     if (totrees(L, A, B, vars, ta, tb)) {
@@ -734,13 +925,12 @@ bool resultant_multivariate_mpz(t_cctx& ctx, t_serie* A, t_serie* B, t_variable*
 
 coef resultant_serie_modp_euclid(t_cctx* ctx, t_serie* A, t_serie* B, t_variable* x, long long p, bool& done) {
   coef result = coef_zero();
-  if (A->getcountvar() <= 2 || B->getdescripteur()->cmpvar(*ctx, *A->getdescripteur()) != 0 || !A->dependon(x) ||
-      blocks(A, B) || p < 3 || p > 0xffffffffLL)
-    return result;
+  if (!A->dependon(x) || blocks(A, B) || p < 3 || p > 0xffffffffLL) return result;
+  const std::vector<t_variable*> vars = variablesof(*ctx, A, B, x);
+  if (vars.size() <= 2) return result;
   startstats(4);
   t_cctx L;
   L.pushandcopyLocalCctx(ctx);
-  const std::vector<t_variable*> vars = variablesof(A, x);
   {
     t_multipolympz ta, tb;
     if (totrees(L, A, B, vars, ta, tb)) {

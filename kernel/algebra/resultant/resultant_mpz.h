@@ -97,6 +97,10 @@ class t_resultant_multivariate_evalprime_par {
   // unlucky) and every variable above already set.
   coef eval(unsigned& point, unsigned& pointM, int level, t_cctx& ctx, std::atomic<int>* counter,
             std::atomic<bool>* cancel);
+  // The same at the level of x3, as the residues of its coefficients in x2
+  // (element i that of x2^i); empty with the flag set when cancelled.
+  std::vector<unsigned> eval_dense(unsigned& point, unsigned& pointM, std::atomic<int>* counter,
+                                   std::atomic<bool>* cancel);
   // eval on a copy, after the master's buffers of this level are copied in
   coef copy_eval(t_resultant_multivariate_evalprime_par& copy, unsigned& point, unsigned& pointM, int level,
                  t_cctx& ctx, std::atomic<int>* counter, std::atomic<bool>* cancel);
@@ -104,6 +108,8 @@ class t_resultant_multivariate_evalprime_par {
   // the values set above; zero with the flag set when cancelled.
   coef eval_loop(int level, t_cctx& ctx, std::atomic<bool>* cancel);
 
+  std::vector<unsigned> copy_eval_dense(t_resultant_multivariate_evalprime_par& copy, unsigned& point,
+                                        unsigned& pointM, std::atomic<int>* counter, std::atomic<bool>* cancel);
   // Claims the instance for one point task (false when another holds it).
   bool claim() { return !m_busy.exchange(true, std::memory_order_acquire); }
   void release() { m_busy.store(false, std::memory_order_release); }
@@ -112,6 +118,15 @@ class t_resultant_multivariate_evalprime_par {
   int getlargestmax() const { return m_largest; }
 
  private:
+  // x(a+1) at the point (replaced when unlucky), the level below evaluated;
+  // the degrees in x2 of both operands there, or false when cancelled.
+  bool setpoint(unsigned& point, unsigned& pointM, int a, std::atomic<int>* counter, std::atomic<bool>* cancel,
+                int& dya, int& dyb);
+  // The values at the points of the level of x3 interpolated into a
+  // polynomial in x3 and x2.
+  coef interpolate_dense(std::vector<std::vector<unsigned>>& values, const std::vector<unsigned>& pointsM,
+                         t_variable* v, t_cctx& ctx);
+
   t_side m_a, m_b;
   int m_top;
   void* m_work;
@@ -127,13 +142,14 @@ class t_resultant_multivariate_evalprime_par {
 };
 
 // The point task of the top level: values[index] := the evaluation at point
-// index, on the master or on a free copy.
+// index, on the master or on a free copy; at the level of x3, dense[index].
 class t_resultant_multivariate_overeval_par
     : public t_parallelloop<t_resultant_multivariate_overeval_par, int> {
  public:
   t_resultant_multivariate_overeval_par(t_cctx& ctx, t_resultant_multivariate_evalprime_par* master, int owner,
                                         unsigned* points, unsigned* pointsM, int level, std::atomic<int>* counter,
-                                        coef* values, std::atomic<bool>* cancel)
+                                        coef* values, std::atomic<bool>* cancel,
+                                        std::vector<unsigned>* dense = nullptr)
       : t_parallelloop<t_resultant_multivariate_overeval_par, int>(ctx),
         m_master(master),
         m_owner(owner),
@@ -142,7 +158,8 @@ class t_resultant_multivariate_overeval_par
         m_level(level),
         m_counter(counter),
         m_values(values),
-        m_cancel(cancel) {}
+        m_cancel(cancel),
+        m_dense(dense) {}
   void runcctx(int index, t_cctx& ctx);
 
  private:
@@ -154,6 +171,7 @@ class t_resultant_multivariate_overeval_par
   std::atomic<int>* m_counter;
   coef* m_values;
   std::atomic<bool>* m_cancel;
+  std::vector<unsigned>* m_dense;
 };
 
 // The task of one prime: Res_x1(A, B) modulo primes[index] as a polynomial in
@@ -198,7 +216,7 @@ coef resultant_evalDbm1_coef(t_cctx& ctx, const unsigned* pointsM, int k, t_resm
 
 // What the last method run on this thread did.
 struct t_resultant_mpz_stats {
-  int method = 0;                // 1 bivariate, 2 multivariate, 3 rational, 4 one prime
+  int method = 0;                // 1 bivariate, 2 multivariate, 3 rational, 4 one prime, 5 subresultants
   std::vector<unsigned> primes;  // the primes the images were taken with
   int chosen = 0;                // the primes the bound asked for
   int copies = 0;                // point evaluations that ran on a worker's copy

@@ -47,6 +47,11 @@
     (g, a, b, c))                                                                                              \
   X(int, fmpz_mpoly_gcd_hensel,                                                                                \
     (fmpz_mpoly_t g, const fmpz_mpoly_t a, const fmpz_mpoly_t b, const fmpz_mpoly_ctx_t c), (g, a, b, c))      \
+  X(int, fmpz_mpoly_resultant,                                                                                 \
+    (fmpz_mpoly_t r, const fmpz_mpoly_t a, const fmpz_mpoly_t b, slong v, const fmpz_mpoly_ctx_t c),           \
+    (r, a, b, v, c))                                                                                           \
+  X(void, fmpz_mpoly_sort_terms, (fmpz_mpoly_t p, const fmpz_mpoly_ctx_t c), (p, c))                          \
+  X(void, fmpz_mpoly_combine_like_terms, (fmpz_mpoly_t p, const fmpz_mpoly_ctx_t c), (p, c))                  \
   X(void, _fmpz_poly_normalise, (fmpz_poly_t p), (p))                                                          \
   X(void, fmpz_poly_init, (fmpz_poly_t p), (p))                                                                \
   X(void, fmpz_poly_init2, (fmpz_poly_t p, slong alloc), (p, alloc))                                           \

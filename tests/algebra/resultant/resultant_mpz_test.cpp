@@ -4,6 +4,7 @@
 // proven bound, the sequential and the parallel evaluation, and the values
 // against the general path of Bezout matrices on random operands.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -312,5 +313,80 @@ void against_general(const char* home) {
   exit(0);
 }
 TEST(ResultantMpzDeathTest, SameAsTheGeneralPathOnRandomOperands) { expect_child_passes(against_general); }
+
+// A random polynomial of degree d > 0 in x over x and the variables of vars,
+// each of which it holds.
+std::string random_over(std::mt19937& g, int d, const std::string& vars) {
+  std::uniform_int_distribution<int> c(-9, 9), e(0, 2);
+  std::string s = "(" + std::to_string(1 + e(g)) + ")*x^" + std::to_string(d);
+  for (char v : vars) s += std::string("+") + v;
+  for (int t = 0; t < 4; ++t) {
+    s += "+(" + std::to_string(c(g)) + ")*x^" + std::to_string(std::uniform_int_distribution<int>(0, d - 1)(g));
+    for (char v : vars) s += std::string("*") + v + "^" + std::to_string(e(g));
+  }
+  return s;
+}
+
+// Operands over different variables (one set inside the other, sets apart,
+// sets that overlap), degrees in x close and far apart, in both exact
+// numeric modes, by the primes and with one prime given: the methods take
+// them over the union of the variables, and give the general path's value.
+void other_variables(const char* home, unsigned seed) {
+  child_start_kernel(home, true);
+  install();
+  std::mt19937 g(seed);
+  const std::string at = " (seed " + std::to_string(seed) + ")";
+  struct Case {
+    const char *a, *b;  // the variables of each besides x
+    int da, db;
+  };
+  // degrees 1 and 8 or more, 2 and 16: far apart (the general path's
+  // determinants grow fast with them)
+  const Case cases[] = {
+      {"yz", "yz", 3, 4}, {"yz", "y", 3, 4}, {"y", "yz", 4, 3}, {"yz", "", 3, 4}, {"y", "z", 3, 4},
+      {"yz", "zw", 2, 4}, {"yz", "y", 1, 8}, {"y", "yz", 8, 1}, {"z", "y", 1, 9}, {"yz", "", 2, 16},
+      {"y", "zw", 1, 8},  {"", "y", 3, 5},
+  };
+  for (const char* mode : {"NUMRATMP", "NUMRAT"}) {
+    child_run((std::string("_modenum = ") + mode + "$").c_str(), 3);
+    for (const Case& k : cases) {
+      const std::string a = random_over(g, k.da, k.a), b = random_over(g, k.db, k.b);
+      std::string u = std::string(k.a) + k.b;
+      std::sort(u.begin(), u.end());
+      const size_t vars = 1 + (size_t)(std::unique(u.begin(), u.end()) - u.begin());
+      const bool lopsided = std::min(k.da, k.db) <= 3 && std::max(k.da, k.db) >= 8 * std::min(k.da, k.db);
+      // the rational method scales the operands and runs the others inside
+      for (const char* scale : {"", "/2"}) {
+        const std::string res = "resultant(" + a + ", (" + b + ")" + scale + ", x)";
+        s_ran.clear();
+        child_run(("r = " + res + "$").c_str(), 4);
+        const char want = vars == 2 ? 'B' : vars == 3 || lopsided ? 'M' : 0;
+        if (want)
+          CHILD_EXPECT(s_ran.find(want) != std::string::npos, (std::string(mode) + " " + res + " ran " + s_ran + at).c_str());
+        s_decline = true;
+        const std::string got = child_printed("r - " + res + ";");
+        s_decline = false;
+        CHILD_EXPECT(got == "0", (std::string(mode) + " " + res + " differs: " + got + at).c_str());
+      }
+      if (std::string(mode) != "NUMRATMP" || vars < 3 || k.da + k.db <= 8) continue;
+      const std::string m = "resultant(" + a + ", " + b + ", x, 1000003)";
+      s_ran.clear();
+      child_run(("m = " + m + "$").c_str(), 5);
+      CHILD_EXPECT(s_ran == "E", (m + " ran " + s_ran + at).c_str());
+      s_decline = true;
+      const std::string got = child_printed("m - " + m + ";");
+      s_decline = false;
+      CHILD_EXPECT(got == "0", (m + " differs: " + got + at).c_str());
+    }
+  }
+  exit(0);
+}
+TEST(ResultantMpzDeathTest, OperandsOverOtherVariablesFixedSeed) {
+  expect_child_passes([](const char* home) { other_variables(home, 24017); });
+}
+TEST(ResultantMpzDeathTest, OperandsOverOtherVariablesFreshSeed) {
+  const unsigned seed = std::random_device{}();
+  expect_child_passes([seed](const char* home) { other_variables(home, seed); });
+}
 
 }  // namespace
