@@ -30,7 +30,11 @@ if(CCACHE_PROGRAM)
   # header, whose file's time it would otherwise hash. A precompiled header
   # names the build's folder: the cache hashes a digest of what went into it
   # instead (cmake/ccache_pch.sh), the same in every clone.
-  set(ZELK_CCACHE ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${ZELK_ROOT} CCACHE_NOHASHDIR=1
+  # In its depend mode the cache takes the headers a compile read from the
+  # compiler's dependency file: a miss runs the compiler alone, where it would
+  # first run the preprocessor over the whole source to hash its output (a
+  # fifth more compile time, which is all of a cold build's).
+  set(ZELK_CCACHE ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${ZELK_ROOT} CCACHE_NOHASHDIR=1 CCACHE_DEPEND=1
     CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime)
   if(ZELK_PCH)
     list(APPEND ZELK_CCACHE CCACHE_PCH_EXTSUM=1 sh ${ZELK_ROOT}/cmake/ccache_pch.sh)
