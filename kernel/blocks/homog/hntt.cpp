@@ -155,9 +155,11 @@ t_crt::t_crt(int n) : count(n) {
     uint64_t q = 1;
     for (int j = 0; j < k; ++j) {
       pm[k][j] = p[j] % p[k];
+      pmp[k][j] = quotient(pm[k][j], p[k]);
       q = mulmod(q, pm[k][j], p[k]);
     }
     inv[k] = powmod(q, p[k] - 2, p[k]);
+    invp[k] = quotient(inv[k], p[k]);
   }
 }
 
@@ -169,12 +171,17 @@ t_crt::~t_crt() {
 void t_crt::value(const uint64_t* r, mpz_t x) const {
   // x = v_0 + p_0 (v_1 + p_1 (v_2 + ...)), v_k from x mod p_k (Garner)
   uint64_t v[kPrimes];
+  // (the primes lie within 2^41 of each other above 2^61: a value below one
+  // is below twice any other)
   for (int k = 0; k < count; ++k) {
     const uint64_t q = p[k];
     uint64_t t = 0;  // v_0 + p_0 (v_1 + ... p_{k-2} v_{k-1}) mod q
-    for (int j = k - 1; j >= 0; --j) t = (uint64_t)(((unsigned __int128)t * pm[k][j] + v[j]) % q);
+    for (int j = k - 1; j >= 0; --j) {
+      t = below2p(mulshoup(t, pm[k][j], pmp[k][j], q), q);
+      t = below2p(t + below2p(v[j], q), q);
+    }
     const uint64_t d = r[k] >= t ? r[k] - t : r[k] + q - t;
-    v[k] = mulmod(d, inv[k], q);
+    v[k] = below2p(mulshoup(d, inv[k], invp[k], q), q);
   }
   mpz_set_ui(x, (unsigned long)v[count - 1]);
   for (int k = count - 2; k >= 0; --k) {
