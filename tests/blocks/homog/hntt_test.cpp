@@ -114,7 +114,31 @@ TEST(Hntt, ResiduesRebuilt) {
       if (t == 0) mpz_set(x, half);
       else if (t == 1) mpz_neg(x, half);
       else if (t == 2) mpz_set_si(x, -1);
-      else {
+      else if (t == 3 && count >= 4) {
+        // Garner's digits p_0 - 1 (above the third prime), v_1 whose partial
+        // sum modulo p_2 comes to p_2 - 1 just before p_0 - 1 is added (a sum
+        // past twice p_2 unless the digit is reduced first), and v_2 making
+        // the integer 0 modulo p_2, below that partial sum
+        const uint64_t p0 = hntt::prime(0), p1 = hntt::prime(1), p2 = hntt::prime(2);
+        mpz_t y, q, w;
+        mpz_inits(y, q, w, nullptr);
+        mpz_set_ui(q, p2);
+        mpz_set_ui(y, p0);
+        mpz_invert(y, y, q);
+        mpz_mul_ui(y, y, p2 - 1);
+        mpz_mod(y, y, q);
+        mpz_mul_ui(y, y, p0);
+        mpz_add_ui(y, y, p0 - 1);  // v_0 + p_0 v_1
+        mpz_set_ui(w, p0);
+        mpz_mul_ui(w, w, p1);  // p_0 p_1
+        mpz_invert(x, w, q);
+        mpz_mul(x, x, y);
+        mpz_neg(x, x);
+        mpz_mod(x, x, q);  // v_2
+        mpz_mul(x, x, w);
+        mpz_add(x, x, y);
+        mpz_clears(y, q, w, nullptr);
+      } else {
         mpz_set_ui(x, 0);
         for (int k = 0; k < count; ++k) mpz_mul_2exp(x, x, 64), mpz_add_ui(x, x, g());
         mpz_mod(x, x, half);
