@@ -81,6 +81,30 @@ TEST(Hntt, ProductsAgainstTheSchoolbook) {
   }
 }
 
+// Every twiddle below its prime, with its Shoup quotient floor(w 2^64 / p)
+// exactly, and the roots of the right order (the tables are made without a
+// division a twiddle).
+TEST(Hntt, TwiddlesAndTheirQuotients) {
+  for (int q : {0, 5, hntt::kPrimes - 1}) {
+    const int lg = hntt::kKeptLog + 1;
+    const auto T = hntt::tables(q, lg);
+    const uint64_t p = T->p;
+    const auto quotient = [p](uint64_t w) { return (uint64_t)(((unsigned __int128)w << 64) / p); };
+    for (size_t i = 1; i < T->w.size(); ++i) {
+      ASSERT_LT(T->w[i], p) << "prime " << q << ", twiddle " << i;
+      ASSERT_LT(T->iw[i], p) << "prime " << q << ", twiddle " << i;
+      ASSERT_EQ(T->wp[i], quotient(T->w[i])) << "prime " << q << ", twiddle " << i;
+      ASSERT_EQ(T->iwp[i], quotient(T->iw[i])) << "prime " << q << ", twiddle " << i;
+      ASSERT_EQ(mulmod(T->w[i], T->iw[i], p), 1u) << "prime " << q << ", twiddle " << i;
+    }
+    // the stage of half-length h starts at 1 and steps by a root of order 2h
+    for (size_t h = 1; 2 * h < T->w.size(); h <<= 1) {
+      ASSERT_EQ(T->w[h], 1u);
+      if (h > 2) ASSERT_EQ(mulmod(T->w[h + 1], T->w[h + 1], p), T->w[h / 2 + 1]) << "half-length " << h;
+    }
+  }
+}
+
 TEST(Hntt, MoreThanFourPairsOfLargestValues) {
   // values at p - 1 everywhere: each group of four products at its bound
   const auto T = hntt::tables(0, 3);
