@@ -1,6 +1,8 @@
 #include "blocks/core/hterme.h"
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
 #include "parallel/zlk_parallel.h"
@@ -8,6 +10,8 @@
 #include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
+#include "series/arith/arith.h"
+#include "series/recpoly/recpoly.h"
 
 // ---- series ----
 
@@ -38,9 +42,53 @@ Hterme* Hterme_increasesize(Hterme* s, int low, int high) {
 
 Hcoef& Hterme_at(Hterme* s, int degree) { return s->tab[degree - s->degmin]; }
 
+std::atomic<uint64_t> g_zlk_hfree_parallel{0};
+
+namespace {
+// A block series of many GMP numbers is freed by the workers, block by block
+// weighed by their numbers, where more than one takes jobs, as a series of
+// many nodes is: the limbs of a product made on the workers lie in their
+// blocks, and one thread alone gives them back a number at a time while the
+// others wait (a millisecond for the 67,525 numbers of p*p, p = (1+x+y+z)^36,
+// a tenth of the product's time on 8 workers). false: nothing freed.
+bool free_parallel(Hterme* s) {
+  const int len = s->getlen();
+  if (len < 2 || zlk_polytask_workers() < 2) return false;
+  uint64_t numbers = 0;
+  for (int i = 0; i < len; ++i)
+    if (s->tab[i].data && (s->tab[i].kind == BH_INTMP || s->tab[i].kind == BH_RATMP)) numbers += s->tab[i].count;
+  if (numbers < g_zlk_polyfree_parnodes) return false;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  if (!ctx) return false;
+  std::vector<uint64_t> cum;
+  try {
+    cum.resize((size_t)len + 1, 0);
+  } catch (const std::bad_alloc&) {
+    return false;  // the caller frees them alone
+  }
+  for (int i = 0; i < len; ++i) cum[(size_t)i + 1] = cum[(size_t)i] + 1 + s->tab[i].count;
+  struct t_body {
+    Hterme* s;
+    void run(t_cctx*, int k0, int k1) const {
+      for (int k = k0; k < k1; ++k) Hcoef_free(&s->tab[k]);
+    }
+  } body{s};
+  const int R = std::min(len, 8 * zlk_polytask_workers());
+  try {
+    zlk_run_ranges(ctx, body, len, cum.data(), R, R * kPolyProbeShare);
+  } catch (const std::bad_alloc&) {
+    // the pieces' table refused: the blocks left (a freed one is empty) go here
+    body.run(ctx, 0, len);
+  }
+  g_zlk_hfree_parallel.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+}  // namespace
+
 void hfree_terme(Hterme* s) {
   if (!s) return;
-  for (int i = 0; i < s->getlen(); ++i) Hcoef_free(&s->tab[i]);
+  if (!free_parallel(s))
+    for (int i = 0; i < s->getlen(); ++i) Hcoef_free(&s->tab[i]);
   free(s->tab);
   free(s);
 }

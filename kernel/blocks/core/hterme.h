@@ -7,6 +7,8 @@
 // reports run-time error 473 naming itself and leaves the block as it was: a
 // kind pair that script input can form never ends the kernel.
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include "blocks/core/blocks.h"
 #include "blocks/core/hcoef_storage.h"
 #include "blocks/core/homoginfo.h"
@@ -34,7 +36,10 @@ Hterme* Hterme_create(int degmin, int degmax);
 // Widened to [min(low, degmin), max(high, degmax)], blocks moved, new ones empty.
 Hterme* Hterme_increasesize(Hterme* s, int low, int high);
 Hcoef& Hterme_at(Hterme* s, int degree);
+// A series of many GMP numbers (as many as a series the workers free) is
+// freed by the workers where more than one takes jobs; the count of such frees.
 void hfree_terme(Hterme* s);
+extern std::atomic<uint64_t> g_zlk_hfree_parallel;
 Hterme* copyHterme(const Hterme* s);
 // 1 when some block holds a non-zero element: the blocks whose elements all
 // vanished are freed.

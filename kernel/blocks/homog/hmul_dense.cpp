@@ -358,7 +358,6 @@ struct t_nttproduct {
   const __mpz_struct* den;  // the rationals' common denominator, null for integers
   // by block and prime: N values (each written whole by its job)
   std::unique_ptr<uint64_t[]> fa, fb;
-  std::atomic<bool> failed{false};
 
   explicit t_nttproduct(int P) : crt(P) {}
   // log2 of the shortest transform that holds the longest key of degree n
@@ -400,48 +399,59 @@ struct t_nttproduct {
     hntt::forward(t, l, *primes[(size_t)q]);
   }
 
-  // Result degree n: its pairs, per prime, then the sums into d's block.
-  void degree(int n, uint64_t* acc, std::vector<uint64_t>& res, std::vector<const uint64_t*>& xs,
-              std::vector<const uint64_t*>& ys, mpz_t x, mpz_t t, mpq_t qt) {
+  // The pairs of result degree n.
+  uint64_t pairs(int n) const {
+    uint64_t c = 0;
+    for (int i = std::max(A->lo, n - B->hi); i <= std::min(A->hi, n - B->lo); ++i) c += A->has(i) && B->has(n - i);
+    return c;
+  }
+  // The jobs of the second step, one per result degree with pairs and
+  // prime: each writes the residues of its degree modulo its prime, and the
+  // last of a degree's jobs to end rebuilds the degree's sums from them, so
+  // that no step waits for every degree.
+  std::vector<int64_t> resat;  // by degree - lo: where its residues start in res
+  // by degree: the residues of its count values modulo each prime, prime by
+  // prime (each job writes a run of its own)
+  std::unique_ptr<uint64_t[]> res;
+  std::unique_ptr<std::atomic<int>[]> primesdone;  // by degree - lo
+  std::vector<int> order;  // the second step's jobs, heaviest first: n - lo times nprimes plus q
+
+  // Job k of the second step: result degree n modulo prime q, the pairs
+  // summed in the transforms, then, the degree's last prime done, its sums
+  // into d's block.
+  void degree(int k, uint64_t* acc, std::vector<const uint64_t*>& xs, std::vector<const uint64_t*>& ys, mpz_t x,
+              mpz_t t, mpq_t qt) {
+    const int n = lo + k / nprimes, q = k % nprimes;
     const int i0 = std::max(A->lo, n - B->hi), i1 = std::min(A->hi, n - B->lo);
-    bool pairs = false;
-    for (int i = i0; i <= i1 && !pairs; ++i) pairs = A->has(i) && B->has(n - i);
-    if (!pairs) return;
-    // the block the pairs reach, made by the caller of the kind they give
+    // the block the pairs reach, made and checked by the caller
     Hcoef& dn = Hterme_at(d, n);
-    if (dn.count <= 0 || dn.compact != eBHTypeCompact_NO ||
-        (dn.kind != BH_DBL && dn.kind != BH_INTMP && dn.kind != BH_RATMP) ||
-        (dn.kind == BH_DBL) != (A->block(A->blocks[0]).kind == BH_DBL)) {
-      failed.store(true);
-      return;
-    }
     const int count = dn.count;
-    res.resize((size_t)count * nprimes);
+    uint64_t* rr = res.get() + resat[(size_t)(n - lo)];
     const int64_t* key = K->of[(size_t)n].data();
     // the shortest transform that holds the degree's longest key: the
     // first values of the operands' longer ones
     const int lgn = lgof(n);
     const int64_t Nn = int64_t(1) << lgn;
-    for (int q = 0; q < nprimes; ++q) {
-      xs.clear(), ys.clear();
-      for (int i = i0; i <= i1; ++i) {
-        const int j = n - i;
-        if (!A->has(i) || !B->has(j)) continue;
-        xs.push_back(of(*A, i, q));
-        ys.push_back(of(*B, j, q));
-      }
-      std::fill(acc, acc + Nn, 0);
-      const hntt::t_prime& P = *primes[(size_t)q];
-      hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
-      hntt::inverse(acc, lgn, P);
-      for (int r = 0; r < count; ++r) res[(size_t)r * nprimes + q] = acc[key[r]];
+    xs.clear(), ys.clear();
+    for (int i = i0; i <= i1; ++i) {
+      const int j = n - i;
+      if (!A->has(i) || !B->has(j)) continue;
+      xs.push_back(of(*A, i, q));
+      ys.push_back(of(*B, j, q));
     }
+    std::fill(acc, acc + Nn, 0);
+    const hntt::t_prime& P = *primes[(size_t)q];
+    hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
+    hntt::inverse(acc, lgn, P);
+    uint64_t* mine = rr + (int64_t)q * count;
+    for (int r = 0; r < count; ++r) mine[r] = acc[key[r]];
+    if (primesdone[(size_t)(n - lo)].fetch_add(1, std::memory_order_acq_rel) + 1 != nprimes) return;
+    uint64_t v[hntt::kPrimes];
     for (int r = 0; r < count; ++r) {
-      const uint64_t* rr = res.data() + (size_t)r * nprimes;
       bool zero = true;
-      for (int q = 0; q < nprimes && zero; ++q) zero = rr[q] == 0;
+      for (int e = 0; e < nprimes; ++e) zero &= (v[e] = rr[(int64_t)e * count + r]) == 0;
       if (zero) continue;
-      crt.value(rr, x);
+      crt.value(v, x);
       if (dn.kind == BH_DBL) {
         static_cast<double*>(dn.data)[r] += mpz_get_d(x);
       } else if (dn.kind == BH_INTMP) {
@@ -462,9 +472,10 @@ struct t_nttproduct {
 // that it still waits for the helpers.
 struct t_nttforward {
   t_nttproduct* P;
+  const int* order;  // the jobs, longest first
   void run(t_cctx*, int k0, int k1) const {
     try {
-      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->transform(k);
+      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->transform(order[k]);
     } catch (const std::bad_alloc& e) {
       zlk_runnomemory(e);
     }
@@ -480,11 +491,11 @@ struct t_nttdegrees {
   };
   void run(t_cctx*, int k0, int k1) const {
     try {
-      std::vector<uint64_t> res;
       std::unique_ptr<uint64_t[]> acc(new uint64_t[(size_t)P->N]);
       std::vector<const uint64_t*> xs, ys;
       t_temps v;
-      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->degree(P->lo + k, acc.get(), res, xs, ys, v.x, v.t, v.q);
+      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k)
+        P->degree(P->order[(size_t)k], acc.get(), xs, ys, v.x, v.t, v.q);
     } catch (const std::bad_alloc& e) {
       zlk_runnomemory(e);
     }
@@ -608,41 +619,64 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   for (int q = 0; q < P; ++q) T.primes[(size_t)q] = hntt::tables(q, lg);
   T.fa.reset(new uint64_t[(size_t)((int64_t)A.blocks.size() * P * N)]);
   if (!square) T.fb.reset(new uint64_t[(size_t)((int64_t)B.blocks.size() * P * N)]);
-  const int R = std::max(1, kPolyRangesPerWorker * workers);
+  // The jobs of both steps are taken one at a time, the heaviest first, so
+  // that the last to end is a light one whichever worker is held up. The
+  // first step's jobs are weighed by their butterflies: the transforms'
+  // lengths differ by the degrees their blocks meet.
   const int jobs = (int)(nblocks * P);
-  // the jobs weighed by their butterflies: the transforms' lengths differ
-  // by the degrees their blocks meet, and equal weights left the longest
-  // ones, last, to a single range
-  std::vector<uint64_t> cum((size_t)jobs + 1, 0);
+  const auto heaviest_first = [](std::vector<uint64_t>& w, std::vector<int>& order, std::vector<uint64_t>& cum) {
+    order.resize(w.size());
+    for (size_t k = 0; k < w.size(); ++k) order[k] = (int)k;
+    std::stable_sort(order.begin(), order.end(), [&w](int x, int y) { return w[(size_t)x] > w[(size_t)y]; });
+    cum.assign(w.size() + 1, 0);
+    for (size_t k = 0; k < w.size(); ++k) cum[k + 1] = cum[k] + w[(size_t)order[k]];
+  };
+  std::vector<uint64_t> weight((size_t)jobs), cum;
+  std::vector<int> order;
   for (int k = 0; k < jobs; ++k) {
     const int l = T.lgofjob(k);
-    cum[(size_t)k + 1] = cum[(size_t)k] + ((uint64_t)(l + 1) << (l - 1));
+    weight[(size_t)k] = (uint64_t)(l + 1) << (l - 1);
   }
+  heaviest_first(weight, order, cum);
   // (a butterfly or a product of the transforms takes a nanosecond at the least)
-  zlk_run_ranges(ctx, t_nttforward{&T}, jobs, cum.data(), std::min(jobs, R), 0, (int64_t)cum[(size_t)jobs]);
-  // the second step's jobs weighed by their pairs and inverse transforms,
+  zlk_run_ranges(ctx, t_nttforward{&T, order.data()}, jobs, cum.data(), jobs, 0, (int64_t)cum[(size_t)jobs]);
+  // The second step's jobs weighed by their pairs and inverse transforms,
   // and by the numbers their residues give back: one costs about a hundred
   // products of the transforms (the Chinese remainders and the sum of a
-  // rational), which weigh most where the degrees have few pairs
+  // rational), which weigh most where the degrees have few pairs; every
+  // prime's job of a degree is given its share, not knowing which ends last.
+  // The blocks the pairs reach are checked here, before any job writes.
   const int K2 = hi - lo + 1;
-  cum.assign((size_t)K2 + 1, 0);
+  T.resat.assign((size_t)K2, 0);
+  weight.assign((size_t)K2 * P, 0);
+  int64_t values = 0;
+  const bool dbl = A.block(A.blocks[0]).kind == BH_DBL;
   for (int k = 0; k < K2; ++k) {
     const int n = lo + k;
-    uint64_t pairs = 0;
-    for (int i = std::max(A.lo, n - BB.hi); i <= std::min(A.hi, n - BB.lo); ++i)
-      pairs += A.has(i) && BB.has(n - i);
-    const int lgn = T.lgof(n);
+    const uint64_t pairs = T.pairs(n);
+    if (!pairs) continue;
     const Hcoef& dn = Hterme_at(d, n);
-    const uint64_t numbers = dn.count > 0 ? (uint64_t)dn.count * kNttNumberWeight : 0;
-    cum[(size_t)k + 1] = cum[(size_t)k] + (pairs ? ((pairs + (uint64_t)lgn) << lgn) * (uint64_t)P + numbers : 0);
+    if (dn.count <= 0 || dn.compact != eBHTypeCompact_NO ||
+        (dn.kind != BH_DBL && dn.kind != BH_INTMP && dn.kind != BH_RATMP) || (dn.kind == BH_DBL) != dbl) {
+      zlk_runerror(473, "Hdense_fmacc");
+      return -1;
+    }
+    T.resat[(size_t)k] = values;
+    values += (int64_t)dn.count * P;
+    const int lgn = T.lgof(n);
+    const uint64_t numbers = (uint64_t)dn.count * kNttNumberWeight / (uint64_t)P;
+    for (int q = 0; q < P; ++q) weight[(size_t)k * P + q] = ((pairs + (uint64_t)lgn) << lgn) + numbers;
   }
+  T.res.reset(new uint64_t[(size_t)std::max<int64_t>(values, 1)]);
+  T.primesdone.reset(new std::atomic<int>[(size_t)K2]);
+  for (int k = 0; k < K2; ++k) T.primesdone[(size_t)k].store(0, std::memory_order_relaxed);
+  heaviest_first(weight, T.order, cum);
+  // the degrees without pairs weigh nothing: the last jobs, not run
+  int J2 = (int)T.order.size();
+  while (J2 > 0 && weight[(size_t)T.order[(size_t)J2 - 1]] == 0) --J2;
   if (!t_cctx::haveError())
-    zlk_run_ranges(ctx, t_nttdegrees{&T}, K2, cum.data(), std::min(K2, R), 0, (int64_t)cum[(size_t)K2]);
+    zlk_run_ranges(ctx, t_nttdegrees{&T}, J2, cum.data(), J2, 0, (int64_t)cum[(size_t)J2]);
   if (t_cctx::haveError()) return -1;
-  if (T.failed.load()) {
-    zlk_runerror(473, "Hdense_fmacc");
-    return -1;
-  }
   ++g_zlk_hmul_ntt_count;
   return 1;
 }

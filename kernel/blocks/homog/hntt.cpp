@@ -25,6 +25,25 @@ uint64_t powmod(uint64_t a, uint64_t e, uint64_t p) {
   return r;
 }
 uint64_t quotient(uint64_t w, uint64_t p) { return (uint64_t)(((unsigned __int128)w << 64) / p); }
+// The same quotients for many w below one p, by a reciprocal of p made once
+// (Moller and Granlund's division of two words by one, p normalised): the
+// tables of a length take no 128-bit division a twiddle, which made the
+// first product of a process wait milliseconds for them.
+struct t_quotients {
+  int s;
+  uint64_t d, v;
+  explicit t_quotients(uint64_t p)
+      : s(__builtin_clzll(p)), d(p << s), v((uint64_t)(~(unsigned __int128)0 / d)) {}
+  uint64_t of(uint64_t w) const {
+    // (w 2^s) 2^64 over d: below 2^64, as w is below p
+    const uint64_t u1 = w << s;
+    const unsigned __int128 q = (unsigned __int128)v * u1 + ((unsigned __int128)(u1 + 1) << 64);
+    uint64_t q1 = (uint64_t)(q >> 64), r = 0 - q1 * d;
+    if (r > (uint64_t)q) --q1, r += d;
+    if (r >= d) ++q1;
+    return q1;
+  }
+};
 // x - m when x >= m, for x below 2m, through a mask (a branch on the
 // values would be mispredicted half the time)
 inline uint64_t below2p(uint64_t x, uint64_t m) {
@@ -58,13 +77,15 @@ void t_prime::make(int index, int lg) {
   pinv = -inv;
   const int64_t n = int64_t(1) << lg;
   w.assign((std::size_t)n, 0), wp.assign((std::size_t)n, 0), iw.assign((std::size_t)n, 0), iwp.assign((std::size_t)n, 0);
+  const t_quotients Q(p);
   for (int64_t h = 1; h < n; h <<= 1) {
     const uint64_t r = powmod(g, (p - 1) / (uint64_t)(2 * h), p), ir = powmod(r, p - 2, p);
+    const uint64_t rp = Q.of(r), irp = Q.of(ir);
     uint64_t x = 1, ix = 1;
     for (int64_t j = 0; j < h; ++j) {
-      w[(std::size_t)(h + j)] = x, wp[(std::size_t)(h + j)] = quotient(x, p);
-      iw[(std::size_t)(h + j)] = ix, iwp[(std::size_t)(h + j)] = quotient(ix, p);
-      x = mulmod(x, r, p), ix = mulmod(ix, ir, p);
+      w[(std::size_t)(h + j)] = x, wp[(std::size_t)(h + j)] = Q.of(x);
+      iw[(std::size_t)(h + j)] = ix, iwp[(std::size_t)(h + j)] = Q.of(ix);
+      x = below2p(mulshoup(x, r, rp, p), p), ix = below2p(mulshoup(ix, ir, irp, p), p);
     }
   }
   // n^-1 2^64 = 2^(64 - log2 n) mod p
@@ -155,9 +176,11 @@ t_crt::t_crt(int n) : count(n) {
     uint64_t q = 1;
     for (int j = 0; j < k; ++j) {
       pm[k][j] = p[j] % p[k];
+      pmp[k][j] = quotient(pm[k][j], p[k]);
       q = mulmod(q, pm[k][j], p[k]);
     }
     inv[k] = powmod(q, p[k] - 2, p[k]);
+    invp[k] = quotient(inv[k], p[k]);
   }
 }
 
@@ -169,12 +192,17 @@ t_crt::~t_crt() {
 void t_crt::value(const uint64_t* r, mpz_t x) const {
   // x = v_0 + p_0 (v_1 + p_1 (v_2 + ...)), v_k from x mod p_k (Garner)
   uint64_t v[kPrimes];
+  // (the primes lie within 2^41 of each other above 2^61: a value below one
+  // is below twice any other)
   for (int k = 0; k < count; ++k) {
     const uint64_t q = p[k];
     uint64_t t = 0;  // v_0 + p_0 (v_1 + ... p_{k-2} v_{k-1}) mod q
-    for (int j = k - 1; j >= 0; --j) t = (uint64_t)(((unsigned __int128)t * pm[k][j] + v[j]) % q);
+    for (int j = k - 1; j >= 0; --j) {
+      t = below2p(mulshoup(t, pm[k][j], pmp[k][j], q), q);
+      t = below2p(t + below2p(v[j], q), q);
+    }
     const uint64_t d = r[k] >= t ? r[k] - t : r[k] + q - t;
-    v[k] = mulmod(d, inv[k], q);
+    v[k] = below2p(mulshoup(d, inv[k], invp[k], q), q);
   }
   mpz_set_ui(x, (unsigned long)v[count - 1]);
   for (int k = count - 2; k >= 0; --k) {

@@ -67,9 +67,10 @@ class t_crt {
  private:
   int count = 0;
   uint64_t p[kPrimes] = {};
-  // inv[k]: (p_0 ... p_{k-1})^-1 mod p_k; pm[k][j]: p_j mod p_k
-  uint64_t inv[kPrimes] = {};
-  uint64_t pm[kPrimes][kPrimes] = {};
+  // inv[k]: (p_0 ... p_{k-1})^-1 mod p_k; pm[k][j]: p_j mod p_k; each with
+  // its Shoup quotient (the rebuilding takes no division)
+  uint64_t inv[kPrimes] = {}, invp[kPrimes] = {};
+  uint64_t pm[kPrimes][kPrimes] = {}, pmp[kPrimes][kPrimes] = {};
   mpz_t m, half;  // the product of the primes and its half
 };
 

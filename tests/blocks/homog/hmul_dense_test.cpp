@@ -9,9 +9,9 @@
 // over the whole series), whole and truncated on the total degree, on one
 // worker and on four. Then the product by transforms modulo word primes
 // over the workers against the packed product of one worker and the
-// recursive product, bit for bit, on 1, 2, 4 and 8 workers: numbers from
+// recursive product, bit for bit, on 1, 2, 3, 4 and 8 workers: numbers from
 // one prime's worth to many, blocks left empty, and sizes on both sides of
-// the rule that chooses it.
+// the rule that chooses it; the exact block series freed by the workers.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
@@ -19,9 +19,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "blocks/core/hterme.h"
 #include "blocks/homog/hmul_dense.h"
 #include "blocks/leaves/leafmul.h"
 #include "parallel/velta_grain.h"
+#include "series/arith/arith.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
@@ -199,8 +201,10 @@ int ntt_cut(const t_nttcase& k) { return k.dmax + (k.extra ? 16 : 2); }
 // declared once a process).
 void transformed(const char* home, unsigned seed, int nvar) {
   child_start_kernel(home, true);
-  // helpers for every split: the jobs of small products are shared too
+  // helpers for every split: the jobs of small products are shared too, and
+  // so are the frees of every block series of a few hundred numbers
   VELTA_setgrain(0);
+  g_zlk_polyfree_parnodes = 256;
   std::string vars = kVars[0];
   for (int v = 1; v < nvar; ++v) vars += std::string(", ") + kVars[v];
   int most = 0;
@@ -233,7 +237,8 @@ void transformed(const char* home, unsigned seed, int nvar) {
       if (child_printed(std::string("c = ") + x + "$ invhomogene(c)$ c - " + y + ";") != "0")
         child_fail(code + 2, what + ": the packed product against the recursive one, " + x);
     g_zlk_hmul_ntt = k.rule ? 0 : 1;
-    for (int cpu : k.rule ? std::vector<int>{8} : std::vector<int>{1, 2, 4, 8}) {
+    const uint64_t freed = g_zlk_hfree_parallel.load();
+    for (int cpu : k.rule ? std::vector<int>{8} : std::vector<int>{1, 2, 3, 4, 8}) {
       const long before = g_zlk_hmul_ntt_count.load();
       child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ r2 = hs*hs$ usetronc(TV)$ rw = hs*ht$ usetronc$ _cpu = 1$").c_str(),
                 code + 3);
@@ -244,6 +249,8 @@ void transformed(const char* home, unsigned seed, int nvar) {
       for (const char* x : {"r", "r2", "rw"})
         if (shown(x) != one[i++]) child_fail(code + 5, what + on + ": against the packed product, " + x);
     }
+    // the products of the earlier counts freed as each count assigned its own
+    if (!k.rule && k.exact && g_zlk_hfree_parallel.load() == freed) child_fail(code + 6, what + ": no block series freed by the workers");
     g_zlk_hmul_ntt = 0;
   }
   exit(0);

@@ -81,6 +81,30 @@ TEST(Hntt, ProductsAgainstTheSchoolbook) {
   }
 }
 
+// Every twiddle below its prime, with its Shoup quotient floor(w 2^64 / p)
+// exactly, and the roots of the right order (the tables are made without a
+// division a twiddle).
+TEST(Hntt, TwiddlesAndTheirQuotients) {
+  for (int q : {0, 5, hntt::kPrimes - 1}) {
+    const int lg = hntt::kKeptLog + 1;
+    const auto T = hntt::tables(q, lg);
+    const uint64_t p = T->p;
+    const auto quotient = [p](uint64_t w) { return (uint64_t)(((unsigned __int128)w << 64) / p); };
+    for (size_t i = 1; i < T->w.size(); ++i) {
+      ASSERT_LT(T->w[i], p) << "prime " << q << ", twiddle " << i;
+      ASSERT_LT(T->iw[i], p) << "prime " << q << ", twiddle " << i;
+      ASSERT_EQ(T->wp[i], quotient(T->w[i])) << "prime " << q << ", twiddle " << i;
+      ASSERT_EQ(T->iwp[i], quotient(T->iw[i])) << "prime " << q << ", twiddle " << i;
+      ASSERT_EQ(mulmod(T->w[i], T->iw[i], p), 1u) << "prime " << q << ", twiddle " << i;
+    }
+    // the stage of half-length h starts at 1 and steps by a root of order 2h
+    for (size_t h = 1; 2 * h < T->w.size(); h <<= 1) {
+      ASSERT_EQ(T->w[h], 1u);
+      if (h > 2) ASSERT_EQ(mulmod(T->w[h + 1], T->w[h + 1], p), T->w[h / 2 + 1]) << "half-length " << h;
+    }
+  }
+}
+
 TEST(Hntt, MoreThanFourPairsOfLargestValues) {
   // values at p - 1 everywhere: each group of four products at its bound
   const auto T = hntt::tables(0, 3);
@@ -114,7 +138,31 @@ TEST(Hntt, ResiduesRebuilt) {
       if (t == 0) mpz_set(x, half);
       else if (t == 1) mpz_neg(x, half);
       else if (t == 2) mpz_set_si(x, -1);
-      else {
+      else if (t == 3 && count >= 4) {
+        // Garner's digits p_0 - 1 (above the third prime), v_1 whose partial
+        // sum modulo p_2 comes to p_2 - 1 just before p_0 - 1 is added (a sum
+        // past twice p_2 unless the digit is reduced first), and v_2 making
+        // the integer 0 modulo p_2, below that partial sum
+        const uint64_t p0 = hntt::prime(0), p1 = hntt::prime(1), p2 = hntt::prime(2);
+        mpz_t y, q, w;
+        mpz_inits(y, q, w, nullptr);
+        mpz_set_ui(q, p2);
+        mpz_set_ui(y, p0);
+        mpz_invert(y, y, q);
+        mpz_mul_ui(y, y, p2 - 1);
+        mpz_mod(y, y, q);
+        mpz_mul_ui(y, y, p0);
+        mpz_add_ui(y, y, p0 - 1);  // v_0 + p_0 v_1
+        mpz_set_ui(w, p0);
+        mpz_mul_ui(w, w, p1);  // p_0 p_1
+        mpz_invert(x, w, q);
+        mpz_mul(x, x, y);
+        mpz_neg(x, x);
+        mpz_mod(x, x, q);  // v_2
+        mpz_mul(x, x, w);
+        mpz_add(x, x, y);
+        mpz_clears(y, q, w, nullptr);
+      } else {
         mpz_set_ui(x, 0);
         for (int k = 0; k < count; ++k) mpz_mul_2exp(x, x, 64), mpz_add_ui(x, x, g());
         mpz_mod(x, x, half);

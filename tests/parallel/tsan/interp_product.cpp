@@ -7,6 +7,7 @@
 #include "parallel/tsan/interp_tsan.h"
 #include "runtime/errors/errors.h"
 #include "runtime/system/system.h"
+#include "blocks/core/core.h"
 #include "blocks/homog/homog.h"
 #include "numbers/rows/rows.h"
 #include "series/arith/arith.h"
@@ -105,14 +106,19 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   EXPECT_EQ(zlk_errorflag(), 0);
 
   // dense homogeneous blocks of long integers and of fractions: their
-  // transforms and each result degree as jobs, against the recursive product
+  // transforms and each result degree and prime as jobs, against the
+  // recursive product; the block series freed as jobs too
   const long ntt = g_zlk_hmul_ntt_count.load();
+  const uint64_t freed = g_zlk_hfree_parallel.load();
+  g_zlk_polyfree_parnodes = 256;
   g_zlk_hmul_ntt = 1;
   interp_tsan_run("_modenum = NUMRATMP$ _mode = POLP$ inithomogene(2, 60)$ varhomogene(x, y)$"
                   "k = (8 + x - 3*y)^30$ l = (1/3 + 4*x + y)^25$ hk = k$ hl = l$ homogene(hk)$ homogene(hl)$"
                   "hp = hk*hl$ hq = hk*hk$ invhomogene(hp)$ invhomogene(hq)$ _mode = POLY$");
   g_zlk_hmul_ntt = 0;
+  g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
   EXPECT_GE(g_zlk_hmul_ntt_count.load(), ntt + 2);
+  EXPECT_GT(g_zlk_hfree_parallel.load(), freed);
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("hp - k*l;")), "0");
   EXPECT_EQ(interp_tsan_trimmed(interp_tsan_run("hq - k^2;")), "0");
   EXPECT_EQ(zlk_errorflag(), 0);
