@@ -297,6 +297,24 @@ TEST(TermSlab, BatchesGiveTheNodesOfSingleAllocations) {
     EXPECT_TRUE(got == sorted) << batch;
     nodes = got;
   }
+  // a scattered few freed, fewer than the batch: those lowest first, then
+  // fresh nodes, none of them held
+  {
+    std::vector<void*> few;
+    for (void* p : nodes)
+      if (g() % 5 == 0) few.push_back(p);
+    for (void* p : few) s.free(p);
+    std::sort(few.begin(), few.end());
+    std::vector<void*> got(few.size() + 9);
+    ASSERT_EQ(s.alloc_many(got.data(), got.size()), got.size());
+    EXPECT_TRUE(std::equal(few.begin(), few.end(), got.begin()));
+    std::set<void*> all(nodes.begin(), nodes.end());
+    for (size_t i = few.size(); i < got.size(); ++i) {
+      EXPECT_TRUE(all.insert(got[i]).second) << i;
+      memset(got[i], 0x5a, 48);
+    }
+    nodes.insert(nodes.end(), got.begin() + (ptrdiff_t)few.size(), got.end());
+  }
   // fresh nodes past the freed ones, into a second block
   std::vector<void*> more(n / 2 + 3);
   for (size_t round = 0; round < 3; ++round) {
