@@ -28,11 +28,6 @@ static constexpr int64_t kRun = 1024;
 // has a first block of each slab it uses, and holds what its last window
 // faulted in beyond its nodes.
 static constexpr size_t kFirstWindow = size_t(4) << 10, kMaxWindow = size_t(16) << 10;
-// The windows of a thread's later fresh blocks, each faulted in by one call.
-// A whole block faulted in when taken left each worker's last one of every
-// slab it cut from half empty and resident: 20 MB of a product's peak on 8
-// workers.
-static constexpr size_t kLaterWindow = size_t(256) << 10;
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23
 #endif
@@ -143,9 +138,8 @@ struct t_termslab::t_local {
   // Whether the thread looks in the pool as soon as it has no freed nodes,
   // not only every kLookPool nodes cut.
   bool look = false;
-  // A fresh block is faulted in windows ahead of the cut: the thread's first
-  // in small ones, each twice the last, its later ones kLaterWindow at a
-  // time. Populated up to here, the next window's size.
+  // The thread's first block is faulted in windows ahead of the cut, each
+  // twice the last: populated up to here, the next window's size.
   char* populated = nullptr;
   size_t window = 0;
   // The last kSkip nodes of the run being handed back.
@@ -322,29 +316,9 @@ inline void t_termslab::take_pooled(t_local& L) {
   unlock(m_poollock);
 }
 
-// Faults in the windows of the thread's block up to its cut.
+// Faults in the windows of the thread's first block up to its cut.
 void t_termslab::populate(t_local& L) {
   char* const top = reinterpret_cast<char*>(L.block) + kBlock;
-  if (L.window == kLaterWindow) {
-    // A later block: the system's populate call, in one piece where it can
-    // rather than a fault a page under the node writes.
-    while (L.populated < L.cur && L.populated < top) {
-      const size_t n = std::min(kLaterWindow, (size_t)(top - L.populated));
-      if (madvise(L.populated, n, MADV_POPULATE_WRITE) != 0)
-        for (size_t o = kPage - 1; o < n; o += kPage) static_cast<volatile char*>(L.populated)[o] = 0;
-      L.populated += n;
-      m_faulted.fetch_add((int64_t)n, std::memory_order_relaxed);
-    }
-    // Huge pages are asked for only once the block is in: asked for before,
-    // each fault waits while the system compacts memory to find 2 MB (on a
-    // machine with a full page cache a first large product took 3-4 times as
-    // long). Asked for now, the system merges the pages in the background
-    // when it can.
-#ifdef MADV_HUGEPAGE
-    if (L.populated == top && g_zlk_termslab_hugepages) madvise(L.block, kBlock, MADV_HUGEPAGE);
-#endif
-    return;
-  }
   while (L.populated < L.cur && L.populated < top) {
     const size_t n = std::min(L.window, (size_t)(top - L.populated));
     // A byte written a page, not the system's populate call: that call takes
@@ -430,14 +404,12 @@ __attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
     L.end = L.cur + m_nodes * m_size;
     L.map = L.low = reinterpret_cast<uint64_t*>(reinterpret_cast<char*>(L.block) + kHeader);
     L.cut = 0;
-    // a fresh block's pages come in a window at a time ahead of the cut; a
-    // block taken back is in already. The first block's windows start at the
-    // page of the first node: the map's pages after the header's come in only
-    // when frees mark them. A later block's start with the block, whose
-    // header the taking wrote.
-    char* const base = reinterpret_cast<char*>(L.block);
-    L.populated = !fresh ? L.end : first ? base + (m_first & ~(kPage - 1)) : base;
-    L.window = first ? kFirstWindow : kLaterWindow;
+    // the first block's pages come in a window at a time ahead of the cut;
+    // later blocks come in whole, and a block taken back is in already. The
+    // windows start at the page of the first node: the map's pages after the
+    // header's come in only when frees mark them.
+    L.populated = first && fresh ? reinterpret_cast<char*>(L.block) + (m_first & ~(kPage - 1)) : L.end;
+    L.window = kFirstWindow;
   }
   void* p = L.cur;
   L.cur += m_size;
@@ -581,11 +553,26 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
     // Where the system gives huge pages unasked, the block is kept out of
     // them; elsewhere the call would only split the mapping under the map
     // lock that starting workers wait for.
-    // Later blocks come in by windows as their nodes are cut (alloc_more).
     if (first) {
 #ifdef MADV_NOHUGEPAGE
       if (hugepages_unasked()) madvise(blk, kBlock, MADV_NOHUGEPAGE);
 #endif
+    } else {
+      // Faulted in now, in one piece where the system can, rather than one page
+      // at a time under the node writes.
+      if (madvise(blk, kBlock, MADV_POPULATE_WRITE) != 0) {
+        const long page = sysconf(_SC_PAGESIZE);
+        for (size_t o = 0; o < kBlock; o += (size_t)page) static_cast<volatile char*>(blk)[o] = 0;
+      }
+      // Huge pages are asked for only once the block is in. Asked for before,
+      // each fault waits while the system compacts memory to find 2 MB: on a
+      // machine with a full page cache a first large product took 3-4 times
+      // as long. Asked for now, the system merges the pages in the background
+      // when it can.
+#ifdef MADV_HUGEPAGE
+      if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
+#endif
+      m_faulted.fetch_add((int64_t)kBlock, std::memory_order_relaxed);
     }
     b = static_cast<t_blockhead*>(blk);
     m_blocks.fetch_add(1, std::memory_order_relaxed);

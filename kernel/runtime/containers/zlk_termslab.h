@@ -1,7 +1,6 @@
 // Storage of the term nodes of sparse polynomials: fixed-size nodes cut from
 // 2 MB blocks (transparent huge pages where the system has them, faulted in
-// a window at a time ahead of the nodes cut), each thread cutting from a
-// block of its own.
+// when the block is taken), each thread cutting from a block of its own.
 //
 // A freed node of the block the freeing thread cuts from is marked in that
 // block's map, from which the thread's next allocations take it again. Nodes
@@ -52,9 +51,8 @@ class t_termslab {
   int64_t spareblocks() const;
   // Blocks ever taken from the system (each faulted in, that is zeroed, once).
   int64_t freshblocks() const { return m_fresh.load(std::memory_order_relaxed); }
-  // Bytes of those blocks ever faulted in ahead of the nodes, window by
-  // window: small ones in a thread's first block, larger ones in its later
-  // fresh blocks.
+  // Bytes of those blocks ever faulted in ahead of the nodes: a thread's first
+  // block window by window, its later fresh ones whole.
   int64_t faultedbytes() const { return m_faulted.load(std::memory_order_relaxed); }
   // The calling thread gives back its block and its list of freed nodes, so
   // that blocks whose nodes are all gone can go (threads do it when they end).

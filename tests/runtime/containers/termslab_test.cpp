@@ -696,10 +696,8 @@ size_t resident_pages(void* p) {
 // A thread that makes a few nodes holds a few pages, whichever thread took the
 // slab's first block (the process makes its first numbers before the kernel's
 // own thread runs), and more nodes fault in windows that keep within twice
-// what they use; a thread's later blocks fault in by larger windows, so that
-// a worker's last block holds little beyond its nodes, and come in whole once
-// their nodes are cut.
-TEST(TermSlab, BlocksOfAThreadAreFaultedInByWindows) {
+// what they use; a thread's later blocks are faulted in whole when taken.
+TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
   static t_termslab* own = new t_termslab(64);
   t_termslab& s = *own;
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
@@ -715,22 +713,17 @@ TEST(TermSlab, BlocksOfAThreadAreFaultedInByWindows) {
   }
   for (void* p : more) s.free(p);
   std::vector<void*> mine;
-  size_t first = 0, second = 0, whole = 0;
+  size_t first = 0, second = 0;
   std::thread([&] {
     mine.push_back(s.alloc());
     first = resident_pages(mine[0]);
     for (size_t i = 0; i < s.nodesperblock(); ++i) mine.push_back(s.alloc());
     second = resident_pages(mine.back());
-    for (size_t i = 1; i < s.nodesperblock(); ++i) mine.push_back(s.alloc());
-    whole = resident_pages(mine.back());
     for (void* p : mine) s.free(p);
     s.release_thread();
   }).join();
-  const size_t blockpages = t_termslab::kBlock / page;
   EXPECT_LE(first, 2u) << "a thread's first block was faulted in whole";
-  EXPECT_GE(second, 1u);
-  EXPECT_LE(second, blockpages / 4) << "a later block was faulted in whole for its first node";
-  EXPECT_EQ(whole, blockpages) << "a later block cut to its end was not faulted in";
+  EXPECT_EQ(second, t_termslab::kBlock / (size_t)sysconf(_SC_PAGESIZE)) << "a later block was not faulted in";
   s.free(here);
   s.release_thread();
 }
