@@ -655,22 +655,11 @@ coef dense_of(const fmpz_mpoly_struct* G, const std::vector<ulong>& e, size_t m,
 
 // result := FLINT's gcd of A and B, or false when its methods give up.
 bool gcd_flint(const coef& A, const coef& B, const t_vars& vars, bool hensel, coef& result) {
-  const size_t m = vars.size();
-  fmpz_mpoly_ctx_t fc;
-  fmpz_mpoly_ctx_init(fc, (slong)m, ORD_LEX);
-  fmpz_mpoly_t a, b, g;
-  fmpz_mpoly_init(a, fc);
-  fmpz_mpoly_init(b, fc);
-  fmpz_mpoly_init(g, fc);
-  const bool converted = flint_mpoly_of(A, vars, a, fc) && flint_mpoly_of(B, vars, b, fc);
-  int ok = converted && hensel ? fmpz_mpoly_gcd_hensel(g, a, b, fc) : 0;
-  if (converted && !ok) ok = fmpz_mpoly_gcd(g, a, b, fc);
-  if (ok && fmpz_mpoly_length(g, fc) > 0) result = coef_of_flint_mpoly(g, vars, fc);
+  t_flint_operands f(A, B, vars);
+  int ok = f.converted && hensel ? fmpz_mpoly_gcd_hensel(f.r, f.a, f.b, f.fc) : 0;
+  if (f.converted && !ok) ok = fmpz_mpoly_gcd(f.r, f.a, f.b, f.fc);
+  if (ok && fmpz_mpoly_length(f.r, f.fc) > 0) result = coef_of_flint_mpoly(f.r, vars, f.fc);
   else ok = 0;
-  fmpz_mpoly_clear(g, fc);
-  fmpz_mpoly_clear(b, fc);
-  fmpz_mpoly_clear(a, fc);
-  fmpz_mpoly_ctx_clear(fc);
   return ok != 0;
 }
 #endif
@@ -744,10 +733,27 @@ t_idcommon* series_gcd(t_cctx* ctx, const t_serie* a, const t_serie* b) {
 }  // namespace mgcd_multimod
 
 #ifdef ZELK_HAVE_FLINT
-bool flint_mpoly_of(const coef& c, const std::vector<t_variable*>& vars, fmpz_mpoly_struct* P,
-                    const fmpz_mpoly_ctx_struct* fc) {
-  std::vector<ulong> e(vars.size(), 0);
-  return mgcd_multimod::push_terms(c, vars, e, P, fc);
+t_flint_operands::t_flint_operands(const coef& A, const coef& B, const std::vector<t_variable*>& vars) {
+  fmpz_mpoly_ctx_init(fc, (slong)vars.size(), ORD_LEX);
+  fmpz_mpoly_init(a, fc);
+  fmpz_mpoly_init(b, fc);
+  fmpz_mpoly_init(r, fc);
+  try {
+    std::vector<ulong> e(vars.size(), 0);
+    converted = mgcd_multimod::push_terms(A, vars, e, a, fc) && mgcd_multimod::push_terms(B, vars, e, b, fc);
+  } catch (...) {
+    clear();  // memory refused (error 436)
+    throw;
+  }
+}
+
+t_flint_operands::~t_flint_operands() { clear(); }
+
+void t_flint_operands::clear() {
+  fmpz_mpoly_clear(r, fc);
+  fmpz_mpoly_clear(b, fc);
+  fmpz_mpoly_clear(a, fc);
+  fmpz_mpoly_ctx_clear(fc);
 }
 
 coef coef_of_flint_mpoly(const fmpz_mpoly_struct* G, const std::vector<t_variable*>& vars,

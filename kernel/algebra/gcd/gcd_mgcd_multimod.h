@@ -69,12 +69,24 @@ bool gcd_mgcd2_by(t_cctx* ctx, const coef& A, const coef& B, const std::vector<t
 t_idcommon* gcd_mgcd(t_cctx* ctx, const t_serie* a, const t_serie* b);
 
 #ifdef ZELK_HAVE_FLINT
-// FLINT's polynomial of c (dense recursive over vars, nested in their order,
-// the first outermost, GMP integers at the leaves) in its lexicographic order
-// with vars[0] first, the terms pushed onto P (in fc, over vars.size()
-// variables); false at a leaf that is no integer or a variable not in vars.
-bool flint_mpoly_of(const coef& c, const std::vector<t_variable*>& vars, fmpz_mpoly_struct* P,
-                    const fmpz_mpoly_ctx_struct* fc);
+// The two operands of a call of FLINT and its result, in a lexicographic
+// context over vars.size() variables with vars[0] first. A and B (dense
+// recursive over vars, nested in their order, the first outermost, integers
+// at the leaves) are read in at construction; converted is false at a leaf
+// that is no integer or a variable not in vars. All is cleared however the
+// call ends, a refused number (error 436) included.
+struct t_flint_operands {
+  fmpz_mpoly_ctx_t fc;
+  fmpz_mpoly_t a, b, r;
+  bool converted = false;
+  t_flint_operands(const coef& A, const coef& B, const std::vector<t_variable*>& vars);
+  ~t_flint_operands();
+  t_flint_operands(const t_flint_operands&) = delete;
+  t_flint_operands& operator=(const t_flint_operands&) = delete;
+
+ private:
+  void clear();
+};
 // And back: the dense recursive coefficient of G over the same variables.
 coef coef_of_flint_mpoly(const fmpz_mpoly_struct* G, const std::vector<t_variable*>& vars,
                          const fmpz_mpoly_ctx_struct* fc);

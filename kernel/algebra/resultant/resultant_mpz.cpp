@@ -146,43 +146,32 @@ bool resultant_flint(t_cctx& ctx, t_serie* A, t_serie* B, const std::vector<t_va
   const coef& cb = B->getcoef();
   coef da = ca.flag == BH_POLP ? coef_zero() : polplein_todense(ca);
   coef db = cb.flag == BH_POLP ? coef_zero() : polplein_todense(cb);
-  const size_t m = vars.size();
-  fmpz_mpoly_ctx_t fc;
-  fmpz_mpoly_ctx_init(fc, (slong)m, ORD_LEX);
-  fmpz_mpoly_t a, b, r;
-  fmpz_mpoly_init(a, fc);
-  fmpz_mpoly_init(b, fc);
-  fmpz_mpoly_init(r, fc);
-  bool ok = flint_mpoly_of(ca.flag == BH_POLP ? ca : da, vars, a, fc) &&
-            flint_mpoly_of(cb.flag == BH_POLP ? cb : db, vars, b, fc);
+  t_flint_operands f(ca.flag == BH_POLP ? ca : da, cb.flag == BH_POLP ? cb : db, vars);
   annulcoef(&da);
   annulcoef(&db);
+  bool ok = f.converted;
   if (ok) {
     startstats(5);
     // the nesting of the series gives FLINT's order; sorted all the same
-    fmpz_mpoly_sort_terms(a, fc);
-    fmpz_mpoly_combine_like_terms(a, fc);
-    fmpz_mpoly_sort_terms(b, fc);
-    fmpz_mpoly_combine_like_terms(b, fc);
+    fmpz_mpoly_sort_terms(f.a, f.fc);
+    fmpz_mpoly_combine_like_terms(f.a, f.fc);
+    fmpz_mpoly_sort_terms(f.b, f.fc);
+    fmpz_mpoly_combine_like_terms(f.b, f.fc);
     {
       // FLINT frees its temporaries only when the call returns: a refusal
       // inside it is served from the blocks set aside, and reported after
       t_flintcall call;
-      ok = fmpz_mpoly_resultant(r, a, b, 0, fc) != 0;
+      ok = fmpz_mpoly_resultant(f.r, f.a, f.b, 0, f.fc) != 0;
       call.done();
     }
     ok = ok && !zlk_errorflag();
     if (ok) {
-      result = coef_of_flint_mpoly(r, vars, fc);
+      result = coef_of_flint_mpoly(f.r, vars, f.fc);
       int keep = 0;
       mode_convert(&ctx, &result, 0, 0, &keep);
     }
     endstats();
   }
-  fmpz_mpoly_clear(r, fc);
-  fmpz_mpoly_clear(b, fc);
-  fmpz_mpoly_clear(a, fc);
-  fmpz_mpoly_ctx_clear(fc);
   return ok;
 #else
   (void)ctx;
