@@ -348,7 +348,7 @@ void other_variables(const char* home, unsigned seed) {
       {"y", "zw", 1, 8},  {"", "y", 3, 5},
   };
   for (const char* mode : {"NUMRATMP", "NUMRAT"}) {
-    child_run((std::string("_modenum = ") + mode + "$").c_str(), 3);
+    child_run((std::string("_cpu = 1$ _modenum = ") + mode + "$").c_str(), 3);
     for (const Case& k : cases) {
       const std::string a = random_over(g, k.da, k.a), b = random_over(g, k.db, k.b);
       std::string u = std::string(k.a) + k.b;
@@ -363,6 +363,10 @@ void other_variables(const char* home, unsigned seed) {
         const char want = vars == 2 ? 'B' : vars == 3 || lopsided ? 'M' : 0;
         if (want)
           CHILD_EXPECT(s_ran.find(want) != std::string::npos, (std::string(mode) + " " + res + " ran " + s_ran + at).c_str());
+        // the same value on 4 workers
+        child_run(("_cpu = 4$ r4 = " + res + "$ _cpu = 1$").c_str(), 6);
+        const std::string by4 = child_printed("r4 - r;");
+        CHILD_EXPECT(by4 == "0", (std::string(mode) + " " + res + " on 4 workers differs: " + by4 + at).c_str());
         s_decline = true;
         const std::string got = child_printed("r - " + res + ";");
         s_decline = false;
