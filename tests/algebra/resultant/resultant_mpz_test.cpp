@@ -315,11 +315,12 @@ void against_general(const char* home) {
 TEST(ResultantMpzDeathTest, SameAsTheGeneralPathOnRandomOperands) { expect_child_passes(against_general); }
 
 // A random polynomial of degree d > 0 in x over x and the variables of vars,
-// each of which it holds.
+// each of which it holds: a variable's own term is of degree d in x, which no
+// other term has, so that no sum of the random terms cancels it.
 std::string random_over(std::mt19937& g, int d, const std::string& vars) {
   std::uniform_int_distribution<int> c(-9, 9), e(0, 2);
   std::string s = "(" + std::to_string(1 + e(g)) + ")*x^" + std::to_string(d);
-  for (char v : vars) s += std::string("+") + v;
+  for (char v : vars) s += std::string("+") + v + "*x^" + std::to_string(d);
   for (int t = 0; t < 4; ++t) {
     s += "+(" + std::to_string(c(g)) + ")*x^" + std::to_string(std::uniform_int_distribution<int>(0, d - 1)(g));
     for (char v : vars) s += std::string("*") + v + "^" + std::to_string(e(g));
