@@ -519,14 +519,18 @@ void large_fraction_series(std::mt19937& g, int terms, int bits, unsigned seed, 
 }
 
 TEST_F(SerieFiles, LargeFractionSeriesReadBackTwiceWhole) {
+  // the exact kinds, whatever the tests before this one built
+  number_test_tables();
   ctx.setModenum(NUMRATMP);
   const unsigned seed = std::random_device{}();
+  fprintf(stderr, "seed %u\n", seed);
   std::mt19937 g(seed);
   std::vector<coef> made;
   // about 0.1, 2 and 12 MB of numbers (a step is 4 MB)
   large_fraction_series(g, 200, 2000, 7, made);
   large_fraction_series(g, 1500, 6000, seed, made);
   large_fraction_series(g, 3000, 16000, seed + 1, made);
+  ASSERT_FALSE(zlk_errorflag()) << "seed " << seed;
   for (size_t i = 0; i < made.size(); ++i) {
     t_serie s("s", copycoef(made[i]), 1, 1);
     ASSERT_TRUE(quiet([&] { EXPECT_TRUE(s.Vsave(&ctx, path("s").c_str(), "s", "")); }));
