@@ -12,7 +12,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the determinants"
 # Per case two lines: the zelk statements, then GP's matrix.
-run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases (seeds $fixed and $drawn)"; exit 1; }
 ri(b) = random(2*b + 1) - b;
 \\\\ an entry of kind k: an integer, a polynomial in x of degree <= 2, or of
 \\\\ total degree <= 1 in x and y
@@ -37,7 +37,7 @@ zrows(M) = {
     print(M));
 }
 GP
-[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases (seeds $fixed and $drawn)"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\n%s\n", c, $0 }' cases

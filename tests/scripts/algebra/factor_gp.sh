@@ -15,7 +15,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the integer factorizations"
 # One line per case: the polynomial.
-run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases (seeds $fixed and $drawn)"; exit 1; }
 rpol(d, b) = my(l = 0); while (l == 0, l = random(2*b + 1) - b); l * x^d + sum(k = 0, d - 1, (random(2*b + 1) - b) * x^k);
 sd = [x^2 - 2, x^4 - 10*x^2 + 1, x^8 - 40*x^6 + 352*x^4 - 960*x^2 + 576];
 {
@@ -36,7 +36,7 @@ sd = [x^2 - 2, x^4 - 10*x^2 + 1, x^8 - 40*x^6 + 352*x^4 - 960*x^2 + 576];
     print(f));
 }
 GP
-[[ $(wc -l < cases) -eq 32 ]] || { echo "gp did not give 32 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 32 ]] || { echo "gp did not give 32 cases (seeds $fixed and $drawn)"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk '{ printf "\"case %d\";\ntry { coef_factor(%s, F, E)$ for j = 1 to size(F) { \"f\"; F[j] + 0; \"e\"; E[j] + 0; }; } catch { \"failed\"; };\n", NR, $0 }' cases

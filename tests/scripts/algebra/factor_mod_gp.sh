@@ -14,7 +14,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the factorizations modulo a prime"
 # One line per case: the prime, then the polynomial.
-run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases (seeds $fixed and $drawn)"; exit 1; }
 rc(b) = random(2*b + 1) - b;
 \\\\ degree d in x, the leading coefficient not 0 mod p
 rpol(d, p) = my(l = 0); while (l % p == 0, l = rc(10^6)); l * x^d + sum(k = 0, d - 1, rc(10^6) * x^k);
@@ -34,7 +34,7 @@ squarefree(f, p) = my(G = factor(f * Mod(1, p))); prod(i = 1, #G~, G[i, 2] == 1)
     print(p, "\t", f));
 }
 GP
-[[ $(wc -l < cases) -eq 24 ]] || { echo "gp did not give 24 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 24 ]] || { echo "gp did not give 24 cases (seeds $fixed and $drawn)"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk -F '\t' '{ printf "\"case %d\";\ntry { coef_factor(Mod(%s, %s), F, E)$ for j = 1 to size(F) { \"f\"; F[j] + 0; \"e\"; E[j] + 0; }; } catch { \"failed\"; };\n", NR, $2, $1 }' cases

@@ -11,7 +11,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the gcds of integer series in several variables"
 # Per case two lines: the zelk statement, then GP's test of zz, zelk's value.
-run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases (seeds $fixed and $drawn)"; exit 1; }
 vs = [x, y, z, w];
 \\\\ 1 to 4 terms, each variable to a power 0..2, coefficients up to 10^e but 0
 rpol(nv, e) = {
@@ -34,7 +34,7 @@ rpol(nv, e) = {
     print("gcdok(zz, ", a, ", ", b, ")"));
 }
 GP
-[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases (seeds $fixed and $drawn)"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\ntry { %s } catch { \"failed\"; };\n", c, $0 }' cases

@@ -13,7 +13,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the values modulo a prime"
 # Per case two lines: the zelk statement, then GP's test of z, zelk's value.
-run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases (seeds $fixed and $drawn)"; exit 1; }
 rc() = random(2*10^9 + 1) - 10^9;
 \\\\ degree d in x (a y term when withy), the leading coefficient not 0 mod p
 rpol(d, p, withy) = {
@@ -43,7 +43,7 @@ rpol(d, p, withy) = {
        print("gcdok(z, ", p, ", ", a, ", ", b, ")")));
 }
 GP
-[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases (seeds $fixed and $drawn)"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\ntry { %s } catch { \"failed\"; };\n", c, $0 }' cases

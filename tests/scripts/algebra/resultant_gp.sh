@@ -11,7 +11,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the resultants"
 # Per case two lines: the zelk statement, then GP's expected value.
-run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases (seeds $fixed and $drawn)"; exit 1; }
 ri(b) = random(2*b + 1) - b;
 \\\\ a term c*x^d with c in 1..b, so that the degree in x is d
 lead(b, d) = (1 + random(b))*x^d;
@@ -35,7 +35,7 @@ tri(d) = lead(9, d) + sum(i = 0, d - 1, sum(j = 0, d - i, sum(k = 0, d - i - j, 
         print("polresultant(", a, ", ", b, ", x)")));
 }
 GP
-[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases (seeds $fixed and $drawn)"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\n%s\n", c, $0 }' cases

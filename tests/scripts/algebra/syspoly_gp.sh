@@ -17,7 +17,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the polynomial systems"
 # Per case two lines: the zelk statements, then the kind and GP's data
 # (L, the matrix and the right-hand side; N, the two equations).
-run_gp > cases <<GP || { echo "gp failed to make the cases"; exit 1; }
+run_gp > cases <<GP || { echo "gp failed to make the cases (seeds $fixed and $drawn)"; exit 1; }
 ri(b) = random(2*b + 1) - b;
 rpoly(d) = sum(i = 0, d, sum(j = 0, d - i, ri(5) * x^i * y^j));
 sqfree(R) = poldegree(R) > 0 && poldegree(gcd(R, deriv(R))) == 0;
@@ -44,7 +44,7 @@ sqfree(R) = poldegree(R) > 0 && poldegree(gcd(R, deriv(R))) == 0;
       print("N\t", P, "\t", Q)));
 }
 GP
-[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases"; cat cases; exit 1; }
+[[ $(wc -l < cases) -eq 48 ]] || { echo "gp did not give 24 cases (seeds $fixed and $drawn)"; cat cases; exit 1; }
 {
   echo '_modenum = NUMRATMP$'
   awk 'NR % 2 == 1 { c = (NR + 1) / 2; printf "\"case %d\";\n%s\n", c, $0 }' cases

@@ -11,7 +11,7 @@
 set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the counts of roots"
-run_gp > polys <<GP || { echo "gp failed to make the polynomials"; exit 1; }
+run_gp > polys <<GP || { echo "gp failed to make the polynomials (seeds $fixed and $drawn)"; exit 1; }
 rfac() = my(d = 1 + random(3)); sum(k = 0, d - 1, (random(21) - 10) * x^k) + (1 + random(5)) * x^d;
 {
   for (c = 1, 16,
@@ -22,7 +22,7 @@ rfac() = my(d = 1 + random(3)); sum(k = 0, d - 1, (random(21) - 10) * x^k) + (1 
     print(f));
 }
 GP
-[[ $(wc -l < polys) -eq 16 ]] || { echo "gp did not give 16 polynomials"; cat polys; exit 1; }
+[[ $(wc -l < polys) -eq 16 ]] || { echo "gp did not give 16 polynomials (seeds $fixed and $drawn)"; cat polys; exit 1; }
 c=0
 while IFS= read -r f; do
   c=$((c + 1))

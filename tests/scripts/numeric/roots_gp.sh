@@ -13,7 +13,7 @@ set -u
 source "$(dirname "${BASH_SOURCE[0]}")/../gp_judge.sh"
 gp_open "$1" "the complex roots"
 # The polynomials, one a line, from gp's generator.
-run_gp > polys <<GP || { echo "gp failed to make the polynomials"; exit 1; }
+run_gp > polys <<GP || { echo "gp failed to make the polynomials (seeds $fixed and $drawn)"; exit 1; }
 rpol(d) = sum(k = 0, d - 1, (random(2001) - 1000) * x^k) + (1 + random(1000)) * (2 * random(2) - 1) * x^d;
 {
   for (c = 1, 24,
@@ -25,7 +25,7 @@ rpol(d) = sum(k = 0, d - 1, (random(2001) - 1000) * x^k) + (1 + random(1000)) * 
     print(f));
 }
 GP
-[[ $(wc -l < polys) -eq 24 ]] || { echo "gp did not give 24 polynomials"; cat polys; exit 1; }
+[[ $(wc -l < polys) -eq 24 ]] || { echo "gp did not give 24 polynomials (seeds $fixed and $drawn)"; cat polys; exit 1; }
 c=0
 while IFS= read -r f; do
   c=$((c + 1))
