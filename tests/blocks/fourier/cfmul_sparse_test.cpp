@@ -9,9 +9,11 @@
 #include <mpc.h>
 #include <mpfr.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <type_traits>
 
@@ -116,7 +118,9 @@ bool fallen(const fourcoef& f) {
 // A script sum of k terms c*EA^i*EB^j*EC^l inside the box [-2, 2]^3 whose
 // products stay inside [-4, 4]^3: numbers whose products and sums are exact
 // in every mode (small dyadic fractions, complex ones when asked), or
-// fractions of big numerators whose products leave the machine words.
+// fractions of big numerators whose products leave the machine words. The
+// terms' exponents differ, so that no two cancel into a sum of 0, which is
+// no block.
 std::string terms(std::mt19937& g, int k, bool complex, bool big) {
   std::uniform_int_distribution<int> c(-9, 9), s(0, 3), e(-2, 2);
   auto num = [&] {
@@ -127,10 +131,14 @@ std::string terms(std::mt19937& g, int k, bool complex, bool big) {
     return t;
   };
   std::string out = "0";
+  std::set<std::array<int, 3>> used;
   for (int n = 0; n < k; ++n) {
     std::string x = num();
     if (complex && g() % 2) x = "(" + x + " + i*" + num() + ")";
-    out += " + " + x + "*EA^" + std::to_string(e(g)) + "*EB^" + std::to_string(e(g)) + "*EC^" + std::to_string(e(g));
+    std::array<int, 3> at;
+    do at = {e(g), e(g), e(g)};
+    while (!used.insert(at).second);
+    out += " + " + x + "*EA^" + std::to_string(at[0]) + "*EB^" + std::to_string(at[1]) + "*EC^" + std::to_string(at[2]);
   }
   return out;
 }
