@@ -23,7 +23,7 @@ for k = 1 to 4 {
   h = s^(1/2)$ v = s^(-1)$ e = exp(s - 1)$ q = a^(-3/2)$
   usetronc$
   invhomogene(h)$ invhomogene(v)$ invhomogene(e)$ invhomogene(q)$
-  h - h0; v - v0; e - e0; q - q0;
+  h - h0; v - v0; e - e0; q - q0; if (h - h0 != 0 || v - v0 != 0 || e - e0 != 0 || q - q0 != 0) then { s0; };
 }$
 // the Taylor coefficients of (1 + x + y)^(1/2) up to the total degree 4, none past it
 s = 1 + x + y$ homogene(s)$

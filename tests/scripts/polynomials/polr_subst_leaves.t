@@ -25,7 +25,7 @@ for k = 1 to 4 {
     %build; %ops; for j = 1 to 10 { res[m, j] = r[j]$ }$
   }$
   _mode = POLY$ %build; %ops;
-  for m = 1 to 3 { for j = 1 to 10 { if (res[m, j] - r[j] != 0) then { bad = bad + 1$ where = 100*m + j$ }; }$ }$
+  for m = 1 to 3 { for j = 1 to 10 { if (res[m, j] - r[j] != 0) then { bad = bad + 1$ where = 100*m + j$ C; }; }$ }$
 }$
 bad; where;
 // a value that holds no coefficient is refused before any leaf reads it

@@ -39,10 +39,10 @@ for k = 1 to 10 {
     p = p + r*x^a*A^b*B^c*y$
     q = q + r*(a*x^(a-1) + i*(3/2*b - 3/2*c)*x^a)*A^b*B^c*y$
   }; }; }$
-  if (deriv(p, x) - q != 0) then { bad = bad + 1$ };
+  if (deriv(p, x) - q != 0) then { bad = bad + 1$ p; };
   // the same in the dense form
   _mode = POLP$
-  if (deriv(p, x) - q != 0) then { bad = bad + 1$ };
+  if (deriv(p, x) - q != 0) then { bad = bad + 1$ p; };
   _mode = POLY$
 }$
 bad;
@@ -57,8 +57,8 @@ for k = 1 to 8 {
   }; }$
   usetronc(T5)$ d1 = deriv(p^(1/2), x)$ d2 = deriv(p^(-1), x)$
   usetronc(T4)$
-  if (d1 - p^(-1/2)*deriv(p, x)/2 != 0) then { bad = bad + 1$ };
-  if (d2 + p^(-2)*deriv(p, x) != 0) then { bad = bad + 1$ };
+  if (d1 - p^(-1/2)*deriv(p, x)/2 != 0) then { bad = bad + 1$ p; };
+  if (d2 + p^(-2)*deriv(p, x) != 0) then { bad = bad + 1$ p; };
 }$
 usetronc$
 bad;

@@ -33,19 +33,19 @@ for k = 1 to 10 {
       q = q + (random(8) - 4)/(1 + random(3))*x^a*y^b$
     };
   }; }$
-  if (exp(p)*exp(q) - exp(p + q) != 0) then { bad = bad + 1$ };
-  if (exp(p)*exp(-p) - 1 != 0) then { bad = bad + 1$ };
-  if (exp(p)^2 - exp(2*p) != 0) then { bad = bad + 1$ };
+  if (exp(p)*exp(q) - exp(p + q) != 0) then { bad = bad + 1$ p; q; };
+  if (exp(p)*exp(-p) - 1 != 0) then { bad = bad + 1$ p; q; };
+  if (exp(p)^2 - exp(2*p) != 0) then { bad = bad + 1$ p; q; };
   L = 0$ for n = 1 to 9 { L = L + (-1)^(n + 1)*q^n/n$ }$
-  if (exp(L) - (1 + q) != 0) then { bad = bad + 1$ };
-  if (exp(L/2) - (1 + q)^(1/2) != 0) then { bad = bad + 1$ };
-  if (exp(-3*L) - (1 + q)^(-3) != 0) then { bad = bad + 1$ };
-  if (x*deriv(exp(p), x) - x*deriv(p, x)*exp(p) != 0) then { bad = bad + 1$ };
+  if (exp(L) - (1 + q) != 0) then { bad = bad + 1$ p; q; };
+  if (exp(L/2) - (1 + q)^(1/2) != 0) then { bad = bad + 1$ p; q; };
+  if (exp(-3*L) - (1 + q)^(-3) != 0) then { bad = bad + 1$ p; q; };
+  if (x*deriv(exp(p), x) - x*deriv(p, x)*exp(p) != 0) then { bad = bad + 1$ p; q; };
   // the same exponential in doubles, compared at a point
   e = exp(p)$
   _modenum = NUMDBL$
   d = subst(subst(exp(p) - e, x, 1/3), y, 1/5)$
-  if (abs(d) > 1e-12) then { bad = bad + 1$ };
+  if (abs(d) > 1e-12) then { bad = bad + 1$ p; };
   _modenum = NUMRATMP$
 }$
 bad;

@@ -54,12 +54,12 @@ for k = 1 to 6 {
   d = d + deriv(f, a1)*deriv(g, b1) - deriv(f, b1)*deriv(g, a1)$
   d = d + deriv(f, a2)*deriv(g, b2) - deriv(f, b2)*deriv(g, a2)$
   d = d + deriv(f, a3)*deriv(g, b3) - deriv(f, b3)*deriv(g, a3)$
-  if ({f, g} - d != 0) then { bad = bad + 1$ };
-  if ({f, g} + {g, f} != 0) then { bad = bad + 1$ };
-  if ({f, {g, h}} + {g, {h, f}} + {h, {f, g}} != 0) then { bad = bad + 1$ };
+  if ({f, g} - d != 0) then { bad = bad + 1$ f; g; h; };
+  if ({f, g} + {g, f} != 0) then { bad = bad + 1$ f; g; h; };
+  if ({f, {g, h}} + {g, {h, f}} + {h, {f, g}} != 0) then { bad = bad + 1$ f; g; h; };
   r = {f, g}$
   _cpu = 1$
-  if ({f, g} - r != 0) then { bad = bad + 1$ };
+  if ({f, g} - r != 0) then { bad = bad + 1$ f; g; h; };
   _cpu = ncpu$
 }$
 bad;

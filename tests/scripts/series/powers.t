@@ -45,14 +45,14 @@ for k = 1 to 12 {
   for a = 0 to 3 { for b = 0 to 2 {
     if (a + b > 0) then { p = p + (random(8) - 4)/(1 + random(3))*x^a*y^b$ };
   }; }$
-  r = p^(1/2)$ if (r*r - p != 0) then { bad = bad + 1$ };
-  if (sqrt(p) - r != 0) then { bad = bad + 1$ };
-  r = p^(1/3)$ if (r*r*r - p != 0) then { bad = bad + 1$ };
-  if (p^(1/2)*p^(1/3) - p^(5/6) != 0) then { bad = bad + 1$ };
-  if (p^(-3)*p^3 - 1 != 0) then { bad = bad + 1$ };
-  if (p^(-1)*p^(-1) - p^(-2) != 0) then { bad = bad + 1$ };
+  r = p^(1/2)$ if (r*r - p != 0) then { bad = bad + 1$ p; };
+  if (sqrt(p) - r != 0) then { bad = bad + 1$ p; };
+  r = p^(1/3)$ if (r*r*r - p != 0) then { bad = bad + 1$ p; };
+  if (p^(1/2)*p^(1/3) - p^(5/6) != 0) then { bad = bad + 1$ p; };
+  if (p^(-3)*p^3 - 1 != 0) then { bad = bad + 1$ p; };
+  if (p^(-1)*p^(-1) - p^(-2) != 0) then { bad = bad + 1$ p; };
   // lowest degrees 1 in both variables: the result starts at degree -2
   q = x*y*p$
-  if (q^(-2)*x^2*y^2 - p^(-2) != 0) then { bad = bad + 1$ };
+  if (q^(-2)*x^2*y^2 - p^(-2) != 0) then { bad = bad + 1$ p; };
 }$
 bad;

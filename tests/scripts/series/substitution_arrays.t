@@ -33,11 +33,11 @@ for k = 1 to 6 {
   for j = 1 to 3 { P[j] = (random(6) - 3) + (random(4) - 2)*y + (random(4) + 1)*z^j$ }$
   r1 = subst(s, T, P)$
   r2 = subst(subst(subst(s, T_1, P[1]), T_2, P[2]), T_3, P[3])$
-  if (r1 - r2 != 0) then { bad = bad + 1$ };
+  if (r1 - r2 != 0) then { bad = bad + 1$ s; P; };
   // with a value that holds a substituted variable, the one-by-one order
   P[2] = P[2] + T_3$
   r1 = subst(s, T, P)$
   r2 = subst(subst(subst(s, T_1, P[1]), T_2, P[2]), T_3, P[3])$
-  if (r1 - r2 != 0) then { bad = bad + 1$ };
+  if (r1 - r2 != 0) then { bad = bad + 1$ s; P; };
 }$
 bad;

@@ -45,12 +45,12 @@ for k = 1 to 12 {
   if (a == 0) then { a = 1$ };
   if (c == 0) then { c = -2$ };
   p = a*t + b*u$ q = c*t + u$
-  if (sin(p)^2 + cos(p)^2 - 1 != 0) then { bad = bad + 1$ };
-  if (cos(p + q) - (cos(p)*cos(q) - sin(p)*sin(q)) != 0) then { bad = bad + 1$ };
-  if (sin(p + q) - (sin(p)*cos(q) + cos(p)*sin(q)) != 0) then { bad = bad + 1$ };
-  if (cos(2*p) - (2*cos(p)^2 - 1) != 0) then { bad = bad + 1$ };
-  if (deriv(sin(p), t) - a*cos(p) != 0) then { bad = bad + 1$ };
-  if (deriv(cos(p), u) + b*sin(p) != 0) then { bad = bad + 1$ };
+  if (sin(p)^2 + cos(p)^2 - 1 != 0) then { bad = bad + 1$ a; b; c; };
+  if (cos(p + q) - (cos(p)*cos(q) - sin(p)*sin(q)) != 0) then { bad = bad + 1$ a; b; c; };
+  if (sin(p + q) - (sin(p)*cos(q) + cos(p)*sin(q)) != 0) then { bad = bad + 1$ a; b; c; };
+  if (cos(2*p) - (2*cos(p)^2 - 1) != 0) then { bad = bad + 1$ a; b; c; };
+  if (deriv(sin(p), t) - a*cos(p) != 0) then { bad = bad + 1$ a; b; c; };
+  if (deriv(cos(p), u) + b*sin(p) != 0) then { bad = bad + 1$ a; b; c; };
 }$
 bad;
 // Random real phases and slopes in doubles: the same identities to rounding,
@@ -64,7 +64,7 @@ for k = 1 to 12 {
   if (a == 0) then { a = 1/4$ };
   p = a*v + c$
   d = sin(p)^2 + cos(p)^2 - 1$
-  if (abs(d) > 1e-12) then { bad = bad + 1$ };
+  if (abs(d) > 1e-12) then { bad = bad + 1$ a; c; };
 }$
 bad;
 // One exponential for one angle however many iterations of a parallel loop
