@@ -244,6 +244,28 @@ def value(token):
     return float(token)
 
 
+# A line of one term: its sign, its coefficient (a number, or a complex one in
+# parentheses), then its monomial.
+TERM = re.compile(r"^\s*[-+]?\s*(\([^()]*\)|[\d.]+(?:[eE][-+]?\d+)?(?:/\d+)?)(?:\*.*)?$")
+
+
+def without_residues(text, limit):
+    """text without the terms whose numbers are all within limit of 0, and
+    without a term's leading +. A coefficient that cancels is 0 in one mode and
+    what the rounding left in another, and with it the first term shown (which
+    shows no +) moves."""
+    lines = []
+    for line in text.split("\n"):
+        m = TERM.match(line)
+        if m:
+            coef = [value(t) for t in NUMBER.findall(m.group(1))]
+            if coef and all(abs(v) <= limit for v in coef):
+                continue
+            line = re.sub(r"^(\s*)\+", r"\1", line)
+        lines.append(line)
+    return "\n".join(lines)
+
+
 def same(a, b, numbers):
     """Whether b prints POLY's value a. Exact numbers compare as text: an exact
     value printed in floating numbers differs. Floating numbers compare within
@@ -257,12 +279,15 @@ def same(a, b, numbers):
         return False
     if numbers == "NUMRATMP" and not FLOATING.search(a):
         return False
+    tol = 1e-50 if numbers == "NUMFPMP" else 1e-12
+    every = [value(t) for t in NUMBER.findall(a) + NUMBER.findall(b)]
+    scale = max([abs(v) for v in every if v == v and abs(v) != float("inf")] + [1.0])
+    # a term left by the rounding alone is no difference
+    a, b = without_residues(a, tol * scale), without_residues(b, tol * scale)
     if NUMBER.sub("#", a).replace(" ", "") != NUMBER.sub("#", b).replace(" ", ""):
         return False
     x = [value(t) for t in NUMBER.findall(a)]
     y = [value(t) for t in NUMBER.findall(b)]
-    tol = 1e-50 if numbers == "NUMFPMP" else 1e-12
-    scale = max([abs(v) for v in x + y if v == v and abs(v) != float("inf")] + [1.0])
     return all((u != u and v != v) or u == v or abs(u - v) <= tol * scale for u, v in zip(x, y))
 
 
