@@ -207,7 +207,9 @@ void check_pair(const fourcoef& a, const fourcoef& b, bool few, const std::strin
 }
 
 fourcoef block_of(const char* name) {
-  const coef& c = adrser(ctx(), name, 0)->getcoef();
+  const t_serie* s = adrser(ctx(), name, 0);
+  if (!s) child_fail(20, std::string(name) + " holds no series");
+  const coef& c = s->getcoef();
   if (c.flag != BH_FOURIER) child_fail(20, std::string(name) + " is no Fourier block");
   return coef_cf(c);
 }
