@@ -782,6 +782,13 @@ void t_flatmul::rununit(size_t u) {
         for (uint32_t i = i0; i < i0 + f; ++i) {
           PIN x0 = pval[i], x1 = pval[i + f], x2 = pval[i + 2 * f], x3 = pval[i + 3 * f];
           ACC *row0 = s + P->idx[i], *row1 = s + P->idx[i + f], *row2 = s + P->idx[i + 2 * f], *row3 = s + P->idx[i + 3 * f];
+          // sums of two words: the rows held as pointers, not as offsets
+          // from s (f*(f+1), f = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^6, took 4 %
+          // less); one-word sums keep the offsets, two of them
+          // reloaded from the stack for every term of Q, with which the long
+          // rows of the Poisson products of 2,926 terms ran a tenth faster
+          if constexpr (sizeof(ACC) > sizeof(uint64_t))
+            asm("" : "+r"(row0), "+r"(row1), "+r"(row2), "+r"(row3));
           for (int j = 0; j < m; ++j) {
             const uint32_t q = qi[j];
             QIN y = qv[j];
