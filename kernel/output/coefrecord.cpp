@@ -95,6 +95,11 @@ struct t_bufsrc {
   t_loadcoef_walk* walk;
   // by kind: the walk's mode leaves its numbers as they are (asked once a read)
   const bool* keeps = nullptr;
+  // by kind, asked once a read: kPlain, a number whose record reads its cell
+  // whatever the cell's bytes (nothing of check_cell to ask); kOrdered, a
+  // number at the bottom of a series in the session's form
+  const unsigned char* kinds = nullptr;
+  static constexpr unsigned char kPlain = 1, kOrdered = 2;
   bool read(void* p, size_t n) { return b.read(p, n); }
   const unsigned char* take(size_t n) { return b.take(n); }
   long long remaining() { return b.remaining(); }
@@ -105,6 +110,10 @@ struct t_bufsrc {
 template <class S>
 bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex);
 
+inline bool plain_number(const t_streamsrc&, int) { return false; }
+inline bool plain_number(const t_bufsrc& src, int kind) {
+  return src.kinds && kind >= 0 && kind < ZLK_COEF_NKIND && (src.kinds[kind] & t_bufsrc::kPlain);
+}
 inline bool keeps(const t_streamsrc&, int) { return false; }
 inline bool keeps(const t_bufsrc& src, int kind) {
   return src.keeps && kind >= 0 && kind < ZLK_COEF_NKIND && src.keeps[kind];
@@ -144,6 +153,24 @@ bool check_cell(coef& c, const t_loadcoef_vars& vars, int minvar, int& varindex)
 // A number at the bottom of a series in the session's form (what the check
 // of the session's order asks of a leaf).
 bool ordered_leaf(const coef& c) { return c.flag != BH_ZERO && coef_kindrec(c.flag).ord == coefvtable_coefnum_ord; }
+inline bool ordered_leaf(const t_streamsrc&, const coef& c) { return ordered_leaf(c); }
+inline bool ordered_leaf(const t_bufsrc& src, const coef& c) {
+  return plain_number(src, c.flag) ? (src.kinds[c.flag] & t_bufsrc::kOrdered) != 0 : ordered_leaf(c);
+}
+
+// The kinds of plain_number and ordered_leaf, asked of each kind once.
+void leaf_kinds(unsigned char (&kinds)[ZLK_COEF_NKIND]) {
+  for (int k = 0; k < ZLK_COEF_NKIND; ++k) {
+    coef c = coef_zero();
+    c.flag = (eBHTypeCoef)k;
+    const bool bytes_matter = k == BH_ZERO || k == BH_DBL || k == BH_ZDBL || k == BH_POLY || k == BH_POLP ||
+                              coefkind_isnumpoly(k) || k == BH_HOMOG || k == BH_HDAL || k == BH_DIVISOR ||
+                              k == BH_FOURIER;
+    kinds[k] = 0;
+    if (bytes_matter || c.flag != k || !readable_kind(c)) continue;
+    kinds[k] = t_bufsrc::kPlain | (ordered_leaf(c) ? t_bufsrc::kOrdered : 0);
+  }
+}
 
 // The terms of a sparse polynomial whose cell is c, in ascending degree; zero
 // terms are dropped as they come.
@@ -187,7 +214,8 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
       memcpy(&deg, rec + offsetof(terme, deg), sizeof deg);
       more = next != nullptr;
       int inner = -1;
-      if (!check_cell(cell, vars, varindex + 1, inner) || (!first && deg <= lastdeg)) {
+      if (!(plain_number(src, cell.flag) || check_cell(cell, vars, varindex + 1, inner)) ||
+          (!first && deg <= lastdeg)) {
         cell = coef_zero();  // the file's bytes: nothing of it is owned
         ok = false;
         break;
@@ -206,7 +234,7 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
           if (walk->ctx->compareOrder(v, coef2poly(cell).getvar()) >= 0) walk->ordered = false;
         } else {
           ++below;
-          if (!ordered_leaf(cell)) walk->ordered = false;
+          if (!ordered_leaf(src, cell)) walk->ordered = false;
         }
       }
       n->deg = deg;
@@ -458,7 +486,9 @@ bool loadcoefbuf(coef& c, t_zlk_filebuf& b, const t_loadcoef_vars& vars, t_loadc
   }
   bool kept[ZLK_COEF_NKIND];
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) kept[k] = modenum_keeps(k, walk.mode);
-  t_bufsrc src{b, &walk, kept};
+  unsigned char kinds[ZLK_COEF_NKIND];
+  leaf_kinds(kinds);
+  t_bufsrc src{b, &walk, kept, kinds};
   if (!read_payload(c, src, vars, 0, i)) return false;
   if (c.flag != BH_POLY && c.flag != BH_ZERO && !ordered_leaf(c)) walk.ordered = false;
   walk.terms = c.flag == BH_POLY ? (long long)coef2poly(c).gettotalterm() : c.flag == BH_ZERO ? 0 : 1;

@@ -54,7 +54,7 @@ bool strload(char*& text, FILE* f) {
 FILE* saveopen(const char* path, signed char type, const char* name, const char* comment, const char* version) {
   char full[MAXPATH];
   if (!fullpath(full, "", path, ".zlk")) return nullptr;
-  FILE* f = zlk_newfile_open(full, "wb");
+  FILE* f = zlk_newfile_open(full, "wb", ZLK_NEWFILE_LARGEBLOCK);
   if (!f) return nullptr;
   if (strsave(version, f) && fwrite(&type, 1, 1, f) == 1 && strsave(name ? name : "", f) &&
       strsave(comment ? comment : "", f))

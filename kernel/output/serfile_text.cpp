@@ -53,7 +53,7 @@ bool iszero_constant(const coef& c) {
 FILE* saveopenF(const char* path, const char* type, const char* name, const char* comment, const char* version) {
   char full[MAXPATH];
   if (!fullpath(full, "", path)) return nullptr;
-  FILE* f = zlk_newfile_open(full, "w");
+  FILE* f = zlk_newfile_open(full, "w", ZLK_NEWFILE_LARGEBLOCK);
   if (!f) return nullptr;
   bool ok = fprintf(f, "%s\n%s\n%s\n", version, name && *name ? name : "unamed", type) > 0;
   if (ok && (!comment || !*comment)) {

@@ -540,6 +540,15 @@ unsigned long long head_bytes(int32_t size) {
 // The big-endian bytes straight into the limbs, lowest limb first.
 void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative) {
   constexpr size_t B = sizeof(mp_limb_t);
+  // a word into a record that has one (the own limb of a cell), as most
+  // numbers of a series are: no call into GMP
+  if (n <= B && x->_mp_alloc >= 1) {
+    mp_limb_t w = 0;
+    for (size_t j = 0; j < n; ++j) w = w << 8 | buf[j];
+    x->_mp_d[0] = w;
+    x->_mp_size = w == 0 ? 0 : negative ? -1 : 1;
+    return;
+  }
   const size_t limbs = (n + B - 1) / B;
   // The old value is dropped whole: limbs of the new size straight from the
   // kernel's GMP blocks, not grown through GMP's copy of the old ones.

@@ -356,7 +356,15 @@ class t_lowestterms {
     // polynomial before it
     uint64_t a = 0, b = 0, x = 0;
     if (m_recent.x && related(den, m_recent, a, b) && widen(m_recent.x, a, x)) {
-      if (a != b) remember(m_recent, den, x);
+      if (a != b && b == 1) {
+        // the last denominator times a, which den was found equal to, is den:
+        // its limbs are taken over rather than copied
+        m_recent.limbs.swap(m_v);
+        m_recent.limbs.resize((size_t)n);
+        m_recent.x = x;
+      } else if (a != b) {
+        remember(m_recent, den, x);
+      }
       return coprime(num, x);
     }
     for (int k = 0; k < kAnchors; ++k) {
@@ -552,21 +560,38 @@ bool load(__mpq_struct* x, t_zlk_filebuf& b) { return load_q(x, b); }
 namespace {
 int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
 // A zero denominator fails the load; anything else is canonicalised and normalised.
+// The parts are read where they stay, in the cell's own limbs or limbs of
+// their size, with no fraction in between to move over.
 template <class S>
 int ratmp_loadfrom(coef* c, S& f) {
+  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
+  t_mpqcell* cell = reinterpret_cast<t_mpqcell*>(p);
+  *mpq_numref(*p) = {1, 0, &cell->num};
+  *mpq_denref(*p) = {1, 1, &cell->den};
+  cell->den = 1;
+  bool ok;
   try {
-    t_qtmp q;
-    if (!load(q.q, f)) {
-      coef_setzero(*c);
-      return 0;
-    }
-    *c = move2coef(q.q);
+    ok = load_q(*p, f);
   } catch (...) {
     // memory refused (error 436): the fraction goes, nothing is kept in c
+    clear(p);
     coef_setzero(*c);
     throw;
   }
-  return c->flag != BH_ZERO;
+  if (!ok) {
+    clear(p);
+    coef_setzero(*c);
+    return 0;
+  }
+  // zero or a whole number: the kinds a fraction's value normalises to
+  if (mpz_sgn(mpq_numref(*p)) == 0 || mpz_cmp_ui(mpq_denref(*p), 1) == 0) {
+    *c = move2coef(p);
+    return c->flag != BH_ZERO;
+  }
+  *c = coef_zero();
+  coef_ptr<t_ratmpcell>(*c) = p;
+  c->flag = BH_RATMP;
+  return 1;
 }
 int ratmp_loadcoef(coef* c, FILE* f) { return ratmp_loadfrom(c, f); }
 

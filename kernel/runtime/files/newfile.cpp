@@ -15,12 +15,14 @@
 #include <vector>
 #include "runtime/files/newfile.h"
 #include "runtime/errors/zlk_error.h"
+#include "runtime/system/zlk_os.h"
 #include "runtime/system/zlk_state.h"
 
 namespace {
 
 struct pending {
   std::string temp, target;
+  char* buffer = nullptr;  // the stream's, freed once it is closed
 };
 
 std::mutex g_lock;
@@ -50,7 +52,7 @@ mode_t created_mode() {
 
 }  // namespace
 
-FILE* zlk_newfile_open(const char* path, const char* mode) {
+FILE* zlk_newfile_open(const char* path, const char* mode, size_t block) {
   // A link is followed: the file it names is replaced and the link kept.
   std::string target(path);
   struct stat st;
@@ -94,8 +96,23 @@ FILE* zlk_newfile_open(const char* path, const char* mode) {
     zlk_runerror(254, path, strerror(errno));
     return nullptr;
   }
-  std::lock_guard<std::mutex> hold(g_lock);
-  registry()[f] = pending{temp, target};
+  char* buffer = nullptr;
+  try {
+    // nothing written yet: the stream takes the block before its first write
+    if (block) buffer = static_cast<char*>(zlk_malloc(block));
+    if (buffer && setvbuf(f, buffer, _IOFBF, block) != 0) {
+      free(buffer);
+      buffer = nullptr;
+    }
+    std::lock_guard<std::mutex> hold(g_lock);
+    registry()[f] = pending{temp, target, buffer};
+  } catch (...) {
+    // memory refused (error 436): no file is left behind
+    fclose(f);
+    free(buffer);
+    unlink(temp.c_str());
+    throw;
+  }
   return f;
 }
 
@@ -111,6 +128,7 @@ bool zlk_newfile_commit(FILE* f, bool ok) {
   }
   ok = fflush(f) == 0 && !ferror(f) && ok;
   ok = fclose(f) == 0 && ok;
+  free(p.buffer);
   if (p.temp.empty()) return ok;
   if (ok && rename(p.temp.c_str(), p.target.c_str()) == 0) return true;
   unlink(p.temp.c_str());

@@ -14,6 +14,7 @@
 #include "numbers/text/dblcoef_text.h"
 #include "numbers/modes/modenum_convert.h"
 #include "numbers/machine_testing.h"
+#include "runtime/files/files.h"
 #include "runtime/system/system.h"
 
 namespace {
@@ -328,11 +329,14 @@ TEST(IntmpCoef, RawFormRoundTripsAndRefusesOversizedCounts) {
 }
 
 // Raw records of every length, on the stack and beyond it, signs and leading
-// zero bytes a writer never makes: read as GMP's own import reads the bytes.
+// zero bytes a writer never makes: read as GMP's own import reads the bytes,
+// from a stream and from the buffered reader of a series file, into a record
+// without limbs, one holding a word already, and the kind's cell (whose own
+// limb takes a word).
 TEST(IntmpCoef, RawRecordsReadAsTheirBytesSay) {
   tables();
   std::mt19937 g(5);
-  for (int len : {1, 2, 7, 8, 9, 15, 16, 17, 31, 64, 255, 256, 257, 300, 1000}) {
+  for (int len : {1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 64, 255, 256, 257, 300, 1000}) {
     for (int lead : {0, 1, 9}) {
       std::vector<unsigned char> body((size_t)len);
       for (auto& b : body) b = (unsigned char)g();
@@ -353,6 +357,32 @@ TEST(IntmpCoef, RawRecordsReadAsTheirBytesSay) {
         EXPECT_EQ(intmp_file_inp_raw(in, got), 1);
         fclose(in);
         EXPECT_EQ(mpz_cmp(got, want), 0) << len << " bytes, " << lead << " zero, sign " << sign;
+        for (int into = 0; into < 3; ++into) {
+          FILE* bin = fmemopen(rec.data(), rec.size(), "r");
+          t_zlk_filebuf b(bin, (long long)rec.size());
+          const std::string what = std::to_string(len) + " bytes, " + std::to_string(lead) + " zero, sign " +
+                                   std::to_string(sign) + ", into " + std::to_string(into);
+          if (into < 2) {
+            mpz_t x;
+            if (into == 0)
+              mpz_init(x);
+            else
+              mpz_init_set_ui(x, 7);
+            EXPECT_EQ(intmp_buf_inp_raw(b, x), 1) << what;
+            EXPECT_EQ(mpz_cmp(x, want), 0) << what;
+            mpz_clear(x);
+          } else {
+            coef c = coef_zero();
+            c.flag = BH_INTMP;
+            const bool nonzero = mpz_sgn(want) != 0;
+            EXPECT_EQ(g_zlk_coef_vtable[BH_INTMP].loadbuf(&c, b), nonzero ? 1 : 0) << what;
+            EXPECT_EQ(c.flag, nonzero ? BH_INTMP : BH_ZERO) << what;
+            if (nonzero) EXPECT_EQ(mpz_cmp(intmpof(c), want), 0) << what;
+            drop(c);
+          }
+          EXPECT_TRUE(b.atend()) << what;
+          fclose(bin);
+        }
         mpz_clear(got);
         mpz_clear(want);
       }

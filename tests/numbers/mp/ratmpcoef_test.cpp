@@ -340,24 +340,76 @@ TEST(RatmpCoef, TextStatisticsAndMachineRationalMode) {
   drop(q), drop(third);
 }
 
+// The raw records of n and d as GMP writes them.
+std::string raw_fraction(const char* n, const char* d) {
+  mpz_t a, b;
+  mpz_init_set_str(a, n, 10);
+  mpz_init_set_str(b, d, 10);
+  char* buf = nullptr;
+  size_t len = 0;
+  FILE* f = open_memstream(&buf, &len);
+  mpz_out_raw(f, a);
+  mpz_out_raw(f, b);
+  fclose(f);
+  std::string r(buf, len);
+  free(buf);
+  mpz_clears(a, b, nullptr);
+  return r;
+}
+
+// Through a stream and through the buffered reader of a series file, whose
+// fraction is read into its cell: the value GMP's canonical form gives, the
+// kind it normalises to, nothing left held (the checked build's leak check).
 TEST(RatmpCoef, BinaryLoadRefusesZeroDenominatorAndNormalises) {
   tables();
+  const std::string big = "1180591620717411303424";     // 2^70
+  const std::string odd = "3541774862152233910271";     // 3·2^70 - 1
   struct Case {
-    std::string bytes;
+    std::string num, den;  // the bytes of both, when bytes is empty
     int ok, kind;
-  } cases[] = {{std::string("\0\0\0\1\1\0\0\0\0", 9), 0, BH_ZERO},          // 1/0
-               {std::string("\0\0\0\1\6\0\0\0\1\4", 10), 1, BH_RATMP},      // 6/4 -> 3/2
-               {std::string("\0\0\0\1\6\0\0\0\1\3", 10), 1, BH_INTMP},      // 6/3 -> 2
-               {std::string("\0\0\0\1\6\0\0\0\x7f", 9), 0, BH_ZERO}};        // truncated
-  for (const Case& c : cases) {
-    FILE* f = fmemopen((void*)c.bytes.data(), c.bytes.size(), "r");
-    coef x = coef_zero();
-    x.flag = BH_RATMP;
-    EXPECT_EQ(g_zlk_coef_vtable[BH_RATMP].load(&x, f), c.ok);
-    fclose(f);
-    EXPECT_EQ(x.flag, c.kind);
-    drop(x);
-  }
+    std::string bytes;
+  } cases[] = {{"", "", 0, BH_ZERO, std::string("\0\0\0\1\1\0\0\0\0", 9)},    // 1/0
+               {"", "", 0, BH_ZERO, std::string("\0\0\0\1\6\0\0\0\x7f", 9)},  // truncated
+               {"6", "4", 1, BH_RATMP, ""},
+               {"6", "3", 1, BH_INTMP, ""},
+               {"0", "5", 0, BH_ZERO, ""},
+               {"-7", "-21", 1, BH_RATMP, ""},
+               {"5", "-1", 1, BH_INTMP, ""},
+               // parts past the cell's own limbs: the fraction, then the integer
+               // its numerator's limbs are handed to
+               {odd, big, 1, BH_RATMP, ""},
+               {"1", odd, 1, BH_RATMP, ""},
+               {"-" + big, "4", 1, BH_INTMP, ""},
+               {"3" + big, "6" + big, 1, BH_RATMP, ""}};
+  for (const Case& c : cases)
+    for (bool block : {false, true}) {
+      const std::string bytes = c.bytes.empty() ? raw_fraction(c.num.c_str(), c.den.c_str()) : c.bytes;
+      FILE* f = fmemopen((void*)bytes.data(), bytes.size(), "r");
+      std::optional<t_zlk_filebuf> b;
+      if (block) b.emplace(f, (long long)bytes.size());
+      coef x = coef_zero();
+      x.flag = BH_RATMP;
+      const t_coef_vtable& r = g_zlk_coef_vtable[BH_RATMP];
+      const std::string what = c.num + "/" + c.den + (block ? " block" : " stream");
+      EXPECT_EQ(block ? r.loadbuf(&x, *b) : r.load(&x, f), c.ok) << what;
+      b.reset();
+      fclose(f);
+      EXPECT_EQ(x.flag, c.kind) << what;
+      if (x.flag == BH_RATMP || x.flag == BH_INTMP) {
+        mpq_t got, want;
+        mpq_inits(got, want, nullptr);
+        if (x.flag == BH_RATMP)
+          mpq_set(got, ratmpof(x));
+        else
+          mpq_set_z(got, intmpof(x));
+        mpz_set_str(mpq_numref(want), c.num.c_str(), 10);
+        mpz_set_str(mpq_denref(want), c.den.c_str(), 10);
+        mpq_canonicalize(want);
+        EXPECT_TRUE(mpq_equal(got, want)) << what;
+        mpq_clears(got, want, nullptr);
+      }
+      drop(x);
+    }
 }
 
 // Fractions as GMP writes them (mpz_out_raw), in the runs a series file holds:

@@ -1173,6 +1173,9 @@ TEST_F(SerieFiles, HostileBinaryBodies) {
       {"negative variable index", cell(-1, 1, 1, 1) + term(0, two, 1)},
       {"kind without a reader", cell(0, 0, 0, 6)},
       {"negative kind", cell(0, 0, 0, -3)},
+      // leaves, which the buffered reader sorts by a table of their kinds
+      {"term of a kind no number registered", cell(0, 1, 1, 1) + term(0, cell(0, 0, 0, 120), 1)},
+      {"term of a negative kind", cell(0, 1, 1, 1) + term(0, cell(0, 0, 0, -3), 1)},
       {"degrees not ascending", cell(0, 1, 1, 1) + term(1, two, 2) + term(0, two, 1)},
       {"polynomial nested in its own variable", cell(0, 1, 1, 1) + term(0, cell(0, 1, 1, 1), 1) + term(0, two, 1)},
       {"term list cut short", cell(0, 1, 1, 1) + term(1, two, 1)},
