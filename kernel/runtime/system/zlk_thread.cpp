@@ -139,9 +139,13 @@ thread_local const char* s_stackbase = nullptr;
 thread_local size_t s_stacksize = 0;
 thread_local bool s_stackknown = false;
 // The lowest frame address of the last part asked for, so that the check of
-// every interpreted node is one comparison (no division).
-thread_local int s_lowpart = 0;
-thread_local const char* s_lowlimit = nullptr;
+// every interpreted node is one comparison (no division), in one record: each
+// thread-local a shared library reads is a call of its own.
+struct t_lowstack {
+  int part = 0;
+  const char* limit = nullptr;
+};
+thread_local t_lowstack s_low;
 
 const char* stack_limit(int part) {
   if (!s_stackknown) {
@@ -164,9 +168,10 @@ const char* stack_limit(int part) {
 }  // namespace
 
 bool zlk_threadstacklow(int part) {
-  if (part != s_lowpart) {
-    s_lowlimit = stack_limit(part);
-    s_lowpart = part;
+  t_lowstack& low = s_low;
+  if (part != low.part) {
+    low.limit = stack_limit(part);
+    low.part = part;
   }
-  return s_lowlimit && static_cast<const char*>(__builtin_frame_address(0)) < s_lowlimit;
+  return low.limit && static_cast<const char*>(__builtin_frame_address(0)) < low.limit;
 }
