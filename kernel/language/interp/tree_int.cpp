@@ -4,6 +4,7 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/interp_startup.h"
 #include "runtime/hooks/hooks.h"
+#include <atomic>
 #include <cstring>
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
@@ -94,9 +95,22 @@ struct t_table {
   }
 };
 
-t_table& table() {
+t_table& made_table() {
   static t_table t;
   return t;
+}
+
+// Made once, by the binding of the handlers at start-up: each node then reads
+// one pointer, not the guard of a local static.
+std::atomic<t_table*> s_table{nullptr};
+
+inline t_table& table() {
+  t_table* t = s_table.load(std::memory_order_acquire);
+  if (!t) {
+    t = &made_table();
+    s_table.store(t, std::memory_order_release);
+  }
+  return *t;
 }
 
 // A value a word gives is in the session's own variables, whatever the word
