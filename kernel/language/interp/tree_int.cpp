@@ -6,6 +6,7 @@
 #include "runtime/hooks/hooks.h"
 #include <atomic>
 #include <cstring>
+#include <optional>
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
 #include "language/interp/setting_tags.h"
@@ -174,7 +175,10 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
   // unwinds only the work of one handler, never a frame of the interpreter.
   // The kernel's allocators and the numbers' libraries throw too inside.
   try {
-    t_zlk_recoverable recoverable;
+    // scopes nest: the node of a statement opens one, the nodes below it
+    // live within it
+    std::optional<t_zlk_recoverable> recoverable;
+    if (!zlk_recoverable()) recoverable.emplace();
     switch (kind) {
       case et_lpara_int: status = lpara_int(cctx, index, node->children); break;
       case et_lpara_cmd_int: status = lpara_cmd_int(cctx, index, node->children); break;
