@@ -21,8 +21,9 @@ void t_ids_inuse::addIdUsed(const t_id_elt* elt) {
     m_entries = e;
     m_capacity = uint32_t(n);
   }
-  // A bitwise copy: it owns nothing of what the reference points to.
-  memcpy(m_entries + size_t(m_count) * sizeof(t_id_elt), static_cast<const void*>(elt), sizeof(t_id_elt));
+  // A bitwise copy of what the searches compare: it owns nothing of what the
+  // reference points to.
+  elt->copycompared(m_entries + size_t(m_count) * sizeof(t_id_elt));
   ++m_count;
 }
 

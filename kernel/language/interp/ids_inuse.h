@@ -15,8 +15,9 @@ class t_ids_inuse {
   t_ids_inuse(const t_ids_inuse&) = delete;
   t_ids_inuse& operator=(const t_ids_inuse&) = delete;
 
-  // Appends a bitwise copy of the reference (the copy owns nothing); the first
-  // addition allocates 20 entries, a full set doubles.
+  // Appends a bitwise copy of what the searches compare of the reference (the
+  // copy owns nothing); the first addition allocates 20 entries, a full set
+  // doubles.
   void addIdUsed(const t_id_elt* elt);
   // Whether an entry points at that tree node.
   bool find(const t_genarbre<t_idcommon*>* node) const;

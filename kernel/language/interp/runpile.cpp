@@ -23,8 +23,6 @@ t_absruninfo s_absruninfo = {nullptr, nullptr, nullptr, nullptr, nullptr};
 
 // ---------------------------------------------------------------- frames
 
-elt_runpile* tree_run_getpile(t_cctx* cctx) { return cctx ? *cctx->getRunPile() : nullptr; }
-
 elt_runpile* tree_run_setpile(t_cctx* cctx, erunpile kind, const char* name, treesharedcode* code,
                               t_genarbre<t_idcommon*>* locals) {
   void* mem = zlk_malloc(sizeof(elt_runpile), "SYSCHECKMALLOC");
@@ -197,12 +195,6 @@ void tree_int_increase(absrunstack* stack) {
   stack->values = values;
   stack->tags = tags;
   stack->capacity = int32_t(m);
-}
-
-void tree_getedparam_int(t_cctx* cctx, int index, absrun_enum*& tag, absrun_data*& value) {
-  absrunstack* s = tree_run_getstack(cctx);
-  tag = s->tags + index;
-  value = s->values + index;
 }
 
 namespace {

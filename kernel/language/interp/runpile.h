@@ -6,8 +6,8 @@
 #include "language/interp/absrun.h"
 #include "language/interp/ids_inuse.h"
 #include "runtime/errors/errors.h"
+#include "runtime/objects/objects.h"
 
-class t_cctx;
 class t_id_elt;
 struct treesharedcode;
 struct sttreeparse;
@@ -51,7 +51,8 @@ struct elt_runpile {
 // ---- frames ----
 
 // The context's innermost frame; null for a null context or an empty chain.
-elt_runpile* tree_run_getpile(t_cctx* cctx);
+// Inline, as the slot accessors below: every node asks for them several times.
+inline elt_runpile* tree_run_getpile(t_cctx* cctx) { return cctx ? *cctx->getRunPile() : nullptr; }
 // Pushes a new innermost frame working on the enclosing frame's stack.
 elt_runpile* tree_run_setpile(t_cctx* cctx, erunpile kind, const char* name, treesharedcode* code,
                               t_genarbre<t_idcommon*>* locals);
@@ -99,8 +100,12 @@ absrunstack* tree_int_end(absrunstack* stack);
 // Doubles the capacity; slots keep their values.
 void tree_int_increase(absrunstack* stack);
 // Addresses of slot index of the innermost frame's stack.
-void tree_getedparam_int(t_cctx* cctx, int index, absrun_enum*& tag, absrun_data*& value);
 inline absrunstack* tree_run_getstack(t_cctx* cctx) { return tree_run_getpile(cctx)->stack; }
+inline void tree_getedparam_int(t_cctx* cctx, int index, absrun_enum*& tag, absrun_data*& value) {
+  absrunstack* s = tree_run_getstack(cctx);
+  tag = s->tags + index;
+  value = s->values + index;
+}
 
 // Children into slots index, index+1, ...; the result is the status of the last
 // child evaluated (non-zero ends the console loop).

@@ -4,7 +4,9 @@
 #include "language/interp/tree_int.h"
 #include "language/interp/interp_startup.h"
 #include "runtime/hooks/hooks.h"
+#include <atomic>
 #include <cstring>
+#include <optional>
 #include "language/interp/parse_entry.h"
 #include "language/interp/runpile.h"
 #include "language/interp/setting_tags.h"
@@ -94,9 +96,22 @@ struct t_table {
   }
 };
 
-t_table& table() {
+t_table& made_table() {
   static t_table t;
   return t;
+}
+
+// Made once, by the binding of the handlers at start-up: each node then reads
+// one pointer, not the guard of a local static.
+std::atomic<t_table*> s_table{nullptr};
+
+inline t_table& table() {
+  t_table* t = s_table.load(std::memory_order_acquire);
+  if (!t) {
+    t = &made_table();
+    s_table.store(t, std::memory_order_release);
+  }
+  return *t;
 }
 
 // A value a word gives is in the session's own variables, whatever the word
@@ -160,7 +175,10 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
   // unwinds only the work of one handler, never a frame of the interpreter.
   // The kernel's allocators and the numbers' libraries throw too inside.
   try {
-    t_zlk_recoverable recoverable;
+    // scopes nest: the node of a statement opens one, the nodes below it
+    // live within it
+    std::optional<t_zlk_recoverable> recoverable;
+    if (!zlk_recoverable()) recoverable.emplace();
     switch (kind) {
       case et_lpara_int: status = lpara_int(cctx, index, node->children); break;
       case et_lpara_cmd_int: status = lpara_cmd_int(cctx, index, node->children); break;

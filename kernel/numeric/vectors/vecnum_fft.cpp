@@ -4,6 +4,7 @@
 // numeric/fft/fft.h on the work array (the machine kinds: the spectrum itself).
 #include "numeric/vectors/vecnum_fft.h"
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 #include "numbers/modes/modes.h"
@@ -24,15 +25,7 @@ static_assert(sizeof(__mpc_struct) == 2 * sizeof(__mpfr_struct), "an MPC value i
 static_assert(sizeof(complexe) == 2 * sizeof(double) && sizeof(zquad) == 2 * sizeof(double),
               "machine complex values are two doubles");
 
-uint32_t fft2_puiss2(uint32_t n) {
-  if (n == 0) return 0;
-  uint32_t r = 1;
-  while (n > 1) {
-    r <<= 1;
-    n >>= 1;
-  }
-  return r;
-}
+uint32_t fft2_puiss2(uint32_t n) { return std::bit_floor(n); }
 
 void vecnum_fft_elts(complexe* x, uint64_t n, int sign) {
   (sign < 0 ? fft_dbl : ifft_dbl)((int)n, reinterpret_cast<double*>(x));

@@ -53,10 +53,17 @@ t_genarbre<T>* zlk_genarbre_create(T item) {
   return n;
 }
 
+// strcmp's order. Most names of a table differ from the one sought in their
+// first character, compared here without the call.
+inline int zlk_genarbre_cmp(const char* a, const char* b) {
+  if (*a != *b) return int((unsigned char)*a) - int((unsigned char)*b);
+  return strcmp(a, b);
+}
+
 template <class T>
 t_genarbre<T>* zlk_genarbre_find(const char* name, t_genarbre<T>* root) {
   while (root) {
-    int c = strcmp(root->getName(), name);
+    int c = zlk_genarbre_cmp(root->getName(), name);
     if (c == 0) return root;
     root = c > 0 ? root->left : root->right;
   }

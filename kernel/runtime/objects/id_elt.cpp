@@ -51,6 +51,13 @@ t_id_elt* t_id_elt::copy() const {
   return r;
 }
 
+void t_id_elt::copycompared(void* to) const {
+  auto* d = static_cast<t_id_elt*>(to);
+  memcpy(static_cast<void*>(&d->m_ids), static_cast<const void*>(&m_ids), sizeof m_ids);
+  memcpy(static_cast<void*>(d->m_acc), static_cast<const void*>(m_acc), size_t(m_count) * sizeof(t_accessor));
+  d->m_count = m_count;
+}
+
 t_idcommon* t_id_elt::getidc() {
   if (m_count == 0) return zlk_ids2idc(m_ids);
   t_accessor& last = m_acc[m_count - 1];

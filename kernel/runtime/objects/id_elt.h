@@ -58,6 +58,10 @@ class t_id_elt {
   bool add_wcheck(t_cctx* cctx, t_accessor&& a) { return add_wcheck(cctx, a); }
   // An independent reference: lists and index vectors duplicated.
   t_id_elt* copy() const;
+  // Into a block of this class's size, the bytes the comparisons of a
+  // reference read (its name, the accessors it uses and their count): a
+  // record that owns nothing, the rest of the block left as it was.
+  void copycompared(void* to) const;
 
   t_identificateur_syntaxe& getSyntax() { return m_ids; }
   const t_identificateur_syntaxe& getSyntax() const { return m_ids; }

@@ -170,16 +170,10 @@ void zlk_failalloc_statement(bool begin) {
 #endif
 }
 
-namespace {
-thread_local int tl_recoverable = 0;
-}  // namespace
-
-t_zlk_recoverable::t_zlk_recoverable() { ++tl_recoverable; }
-t_zlk_recoverable::~t_zlk_recoverable() { --tl_recoverable; }
-bool zlk_recoverable() { return tl_recoverable > 0; }
+constinit thread_local int tl_zlk_recoverable = 0;
 
 void zlk_nomemory(size_t n, const char* what) {
-  if (tl_recoverable > 0) throw t_zlk_nomemory(n, what);
+  if (tl_zlk_recoverable > 0) throw t_zlk_nomemory(n, what);
   zlk_fatalerror(436, n, what);
 }
 

@@ -157,15 +157,17 @@ class t_zlk_nomemory : public std::bad_alloc {
 // worker's task open one around their work and catch what it throws: whatever
 // size a script asks for, the statement fails and the session lives on. Scopes
 // nest; start-up and threads the kernel does not run stay fatal.
+// Inline, as every interpreted node asks whether one is open.
+extern constinit thread_local int tl_zlk_recoverable;
 class t_zlk_recoverable {
  public:
-  t_zlk_recoverable();
-  ~t_zlk_recoverable();
+  t_zlk_recoverable() { ++tl_zlk_recoverable; }
+  ~t_zlk_recoverable() { --tl_zlk_recoverable; }
   t_zlk_recoverable(const t_zlk_recoverable&) = delete;
   t_zlk_recoverable& operator=(const t_zlk_recoverable&) = delete;
 };
 // Whether the calling thread is inside a recoverable scope.
-bool zlk_recoverable();
+inline bool zlk_recoverable() { return tl_zlk_recoverable > 0; }
 // Nothing more is said when the statement has already failed. Called where
 // the unwinding stopped, it first gives back what the numbers' libraries were
 // holding for their own work on the calling thread (their scratch, which the

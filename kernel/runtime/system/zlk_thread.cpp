@@ -138,10 +138,6 @@ namespace {
 thread_local const char* s_stackbase = nullptr;
 thread_local size_t s_stacksize = 0;
 thread_local bool s_stackknown = false;
-// The lowest frame address of the last part asked for, so that the check of
-// every interpreted node is one comparison (no division).
-thread_local int s_lowpart = 0;
-thread_local const char* s_lowlimit = nullptr;
 
 const char* stack_limit(int part) {
   if (!s_stackknown) {
@@ -163,10 +159,14 @@ const char* stack_limit(int part) {
 }
 }  // namespace
 
-bool zlk_threadstacklow(int part) {
-  if (part != s_lowpart) {
-    s_lowlimit = stack_limit(part);
-    s_lowpart = part;
-  }
-  return s_lowlimit && static_cast<const char*>(__builtin_frame_address(0)) < s_lowlimit;
+// The lowest frame address of the last part asked for, so that the check of
+// every interpreted node is one comparison (no division), in one record: each
+// thread-local a shared library reads is a call of its own.
+constinit thread_local t_zlk_lowstack tl_zlk_lowstack = {0, nullptr};
+
+bool zlk_threadstacklow_part(int part) {
+  t_zlk_lowstack& low = tl_zlk_lowstack;
+  low.limit = stack_limit(part);
+  low.part = part;
+  return low.limit && static_cast<const char*>(__builtin_frame_address(0)) < low.limit;
 }

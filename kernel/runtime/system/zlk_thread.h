@@ -14,8 +14,20 @@ int zlk_threadismaster();
 // 128 KB) is left: deep recursions driven by a script stop with a run-time
 // error there instead of overflowing the stack. Procedure calls stop at an
 // eighth, nested expressions at a sixteenth, so a runaway procedure reports
-// itself first.
-bool zlk_threadstacklow(int part);
+// itself first. Inline: every interpreted node asks, most often for the part
+// asked for last, whose limit the calling thread keeps.
+struct t_zlk_lowstack {
+  int part;
+  const char* limit;
+};
+extern constinit thread_local t_zlk_lowstack tl_zlk_lowstack;
+// The same for a part other than the last one asked for, whose limit it keeps.
+bool zlk_threadstacklow_part(int part);
+inline bool zlk_threadstacklow(int part) {
+  const t_zlk_lowstack& low = tl_zlk_lowstack;
+  if (part != low.part) return zlk_threadstacklow_part(part);
+  return low.limit && static_cast<const char*>(__builtin_frame_address(0)) < low.limit;
+}
 
 // The scheduler's view of the workers: the calling worker's index and the
 // number of workers. The scheduler registers both when the kernel library is

@@ -30,9 +30,9 @@ void* zlk_realloc(void* p, size_t n, const char*) {
   if (!r) abort();
   return r;
 }
-// No console line is read, where running out of memory is recoverable.
-t_zlk_recoverable::t_zlk_recoverable() {}
-t_zlk_recoverable::~t_zlk_recoverable() {}
+// No console line is read, where running out of memory is recoverable: the
+// scopes count, and nothing asks.
+constinit thread_local int tl_zlk_recoverable = 0;
 void zlk_runnomemory(const std::bad_alloc&) { abort(); }
 char* zlk_strdup(const char* text) {
   if (!text) return nullptr;

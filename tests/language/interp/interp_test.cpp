@@ -277,6 +277,53 @@ TEST_F(Interp, InUseSetGrowsByDoubling) {
   EXPECT_EQ(set.getIdUsed(), 3u);
 }
 
+// The entries keep what the searches compare (the node, every accessor) after
+// the references they were taken from are gone, past a growth of the set too.
+TEST_F(Interp, InUseEntriesCompareTheirAccessors) {
+  t_genarbre<t_idcommon*> a{}, b{};
+  auto ref = [](t_genarbre<t_idcommon*>* node, std::vector<tabnum_borne> steps) {
+    auto* r = new t_id_elt(t_identificateur_syntaxe("v", node, nullptr));
+    for (const tabnum_borne& s : steps) {
+      t_accessor acc;
+      acc.setBorne(s);
+      r->add(acc);
+    }
+    return r;
+  };
+  t_ids_inuse set;
+  for (int k = 0; k < 25; ++k) {
+    // a[k+1, 3:5] and b itself
+    t_id_elt* held = ref(&a, {{k + 1, k + 1, 1, 0}, {3, 5, 1, 1}});
+    set.addIdUsed(held);
+    delete held;
+  }
+  t_id_elt* whole = ref(&b, {});
+  set.addIdUsed(whole);
+  delete whole;
+  ASSERT_GT(set.getcapacity(), 20u);
+  struct t_case {
+    t_genarbre<t_idcommon*>* node;
+    std::vector<tabnum_borne> steps;
+    bool found, found2;
+  };
+  const t_case cases[] = {
+      {&a, {{25, 25, 1, 0}, {4, 4, 1, 0}}, true, false},  // the last entry's elements
+      {&a, {{1, 1, 1, 0}, {5, 9, 1, 1}}, true, false},    // the first one's, in part
+      {&a, {{2, 2, 1, 0}, {6, 9, 1, 1}}, false, false},   // past the second step
+      {&a, {{26, 26, 1, 0}, {3, 5, 1, 1}}, false, false}, // past the first
+      {&b, {}, true, true},
+      {&b, {{1, 1, 1, 0}}, true, false},
+  };
+  for (const t_case& c : cases) {
+    t_id_elt* q = ref(c.node, c.steps);
+    EXPECT_EQ(set.find(q), c.found) << c.steps.size();
+    EXPECT_EQ(set.find2(q), c.found2) << c.steps.size();
+    delete q;
+  }
+  EXPECT_TRUE(set.find(&a));
+  EXPECT_TRUE(set.find(&b));
+}
+
 TEST_F(Interp, EchoCutsLongStatements) {
   std::string text(100, 'x');
   for (int k = 0; k < 100; ++k) text[k] = char('a' + k % 26);
