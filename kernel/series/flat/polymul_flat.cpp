@@ -92,9 +92,13 @@ struct t_flatmul : t_flatcutplan {
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   void rununit(size_t u) { keeper ? run<true>(u) : run<false>(u); }
-  // CUT: the terms past the truncation are not made
+  // CUT: the terms past the truncation are not made.
+  // The kernel starts 32 bytes into a line of 64: its loops keep their place
+  // in the lines whatever code comes before it. In the other half of a line
+  // (as a change elsewhere in the file put it) the whole product of two
+  // series of 532 terms took a fifth to a third longer.
   template <bool CUT>
-  void run(size_t u);
+  __attribute__((aligned(64), patchable_function_entry(32, 0))) void run(size_t u);
 };
 
 template <bool CUT>
