@@ -698,11 +698,17 @@ struct t_flatmul : t_flatplan {
   }
 };
 
+// Per thread: the sums of one width, zero between chunks; one array for the
+// whole and the truncated kernel.
+template <class ACC>
+std::vector<ACC>& flat_sums() {
+  static thread_local std::vector<ACC> tl_acc;
+  return tl_acc;
+}
+
 template <class ACC, bool CUT>
 void t_flatmul::rununit(size_t u) {
-  // per thread: the sums, zero between chunks
-  static thread_local std::vector<ACC> tl_acc;
-  std::vector<ACC>& acc = tl_acc;
+  std::vector<ACC>& acc = flat_sums<ACC>();
   if (acc.size() < L->box) acc.resize(L->box, ACC{});
   typedef typename t_numsof<ACC>::pnum PNUM;
   typedef typename t_numsof<ACC>::qnum QNUM;
