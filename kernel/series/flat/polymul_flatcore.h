@@ -1206,6 +1206,23 @@ void flat_plan(M& mul, const F& P, const F& Q, uint32_t np, uint32_t nq, uint64_
   }
 }
 
+// The sums that the chunks of the plan's pairs span (a chunk: the pairs of one
+// key), as flat_cut counts them.
+template <class F>
+uint64_t flat_span(const std::vector<t_blockpair>& pairs, const F& P, const F& Q) {
+  uint64_t span = 0;
+  for (size_t k = 0; k < pairs.size();) {
+    uint32_t lo = UINT32_MAX, hi = 0;
+    const uint64_t key = pairs[k].key;
+    for (; k < pairs.size() && pairs[k].key == key; ++k) {
+      lo = std::min(lo, P.lo[pairs[k].bp] + Q.lo[pairs[k].bq]);
+      hi = std::max(hi, P.hi[pairs[k].bp] + Q.hi[pairs[k].bq]);
+    }
+    span += hi - lo + 1;
+  }
+  return span;
+}
+
 // The groups of the pairs of mul (a degree of the main variable each) and
 // their units, in one pass over the plan: a unit ends with its degree or,
 // where cuts are asked (ranges for the workers), once it holds size products
@@ -1288,7 +1305,12 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   // the plan is not whole: no product (the caller's kernels stop at once too)
   if (zlk_errorflag()) return false;
-  if (mul.maxdeg != INT64_MAX || mul.pruned) {
+  // A truncated product takes the kernel the whole product would take, judged
+  // by the whole plan: a term's sums then come in the same order, and a
+  // product of doubles is the whole one cut, bit for bit.
+  const bool truncated = mul.maxdeg != INT64_MAX || mul.pruned;
+  const uint64_t wholespan = truncated ? flat_span(mul.pairs, P, Q) : 0;
+  if (truncated) {
     auto past = [&](const t_blockpair& p) {
       return (int64_t)(p.key / L.cstride[0]) + P.off + Q.off > mul.maxdeg || !mul.keep(p);
     };
@@ -1300,8 +1322,9 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   // every pair of blocks is in the plan: its products are those of the
   // operands' entries, or of the pairs kept
-  uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
-  if (mul.maxdeg != INT64_MAX || mul.pruned) {
+  const uint64_t wholeproducts = (uint64_t)P.idx.size() * Q.idx.size();
+  uint64_t products = wholeproducts;
+  if (truncated) {
     products = 0;
     for (const t_blockpair& p : mul.pairs)
       products += (uint64_t)(P.start[p.bp + 1] - P.start[p.bp]) * (Q.start[p.bq + 1] - Q.start[p.bq]);
@@ -1326,7 +1349,8 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   for (int i = 0; cuts && mul.leaves && i < L.nv; ++i)
     if (L.rank[i] == 1 && mul.leaves->takes(mul.vars->v[i])) cuts = false;
   std::vector<uint64_t> cum(1, 0);
-  if (flat_cut(mul, P, Q, L, cuts, piece, probe, cum) > 8 * products + 4096) return false;
+  const uint64_t span = flat_cut(mul, P, Q, L, cuts, piece, probe, cum);
+  if ((truncated ? wholespan : span) > 8 * wholeproducts + 4096) return false;
   // from here on the product cannot fail
   zlk_polymul_freetarget(ctx);
   mul.groups.push_back((uint32_t)mul.pairs.size());
