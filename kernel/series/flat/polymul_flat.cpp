@@ -92,16 +92,26 @@ struct t_flatmul : t_flatcutplan {
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   void rununit(size_t u) { keeper ? run<true>(u) : run<false>(u); }
-  // CUT: the terms past the truncation are not made
+  // CUT: the terms past the truncation are not made.
+  // The kernel starts 32 bytes into a line of 64: its loops keep their place
+  // in the lines whatever code comes before it. In the other half of a line
+  // (as a change elsewhere in the file put it) the whole product of two
+  // series of 532 terms took a fifth to a third longer.
   template <bool CUT>
-  void run(size_t u);
+  __attribute__((aligned(64), patchable_function_entry(32, 0))) void run(size_t u);
 };
+
+// Per thread: the sums, zero between chunks; one array for the whole and the
+// truncated kernel, so that the first truncated product after whole ones
+// neither allocates nor faults in sums of its own.
+std::vector<double>& flat_sums() {
+  static thread_local std::vector<double> tl_acc;
+  return tl_acc;
+}
 
 template <bool CUT>
 void t_flatmul::run(size_t u) {
-  // per thread: the sums, zero between chunks
-  static thread_local std::vector<double> tl_acc;
-  std::vector<double>& acc = tl_acc;  // looked up once rather than at every entry
+  std::vector<double>& acc = flat_sums();  // looked up once rather than at every entry
   if (acc.size() < L->box) acc.resize(L->box);
   t_flatgroup<double, t_flatmul> G(*this, u);
   // chunks end with their sums cleared: an error stops the product between two

@@ -632,7 +632,9 @@ struct t_cutdegs {
   int group[kMaxVars];  // by place; -1: none
   // whether a group holds a box variable: its degree varies within a block
   bool inbox[t_zlk_flatcut::kMaxGroups] = {false};
+  // ng an entry, entries() of them (the room reserved beyond them unused)
   std::vector<int32_t> deg;
+  size_t entries() const { return ng ? used / (size_t)ng : 0; }
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
@@ -646,7 +648,10 @@ struct t_cutdegs {
       }
   }
   // Room for n entries.
-  void reserve(size_t n) { deg.reserve(n * (size_t)ng); }
+  void reserve(size_t n) {
+    deg.resize(n * (size_t)ng);
+    room = deg.size();
+  }
   void push(const t_layout&, const int* e) {
     int64_t d[t_zlk_flatcut::kMaxGroups];
     for (int g = 0; g < ng; ++g) d[g] = 0;
@@ -662,9 +667,25 @@ struct t_cutdegs {
 
  private:
   int64_t cur[t_zlk_flatcut::kMaxGroups] = {0};
+  size_t used = 0, room = 0;
+  // (written in place: every entry of the walks writes here)
   void write(const int64_t* d) {
-    for (int g = 0; g < ng; ++g) deg.push_back((int32_t)std::clamp<int64_t>(d[g], INT32_MIN, INT32_MAX));
+    if (used + (size_t)ng > room) {
+      deg.resize(std::max(2 * deg.size(), used + (size_t)ng));
+      room = deg.size();
+    }
+    int32_t* o = deg.data() + used;
+    used += (size_t)ng;
+    // one or two groups, most truncations: no loop
+    if (ng == 2) {
+      o[0] = narrow(d[0]), o[1] = narrow(d[1]);
+    } else if (ng == 1) {
+      o[0] = narrow(d[0]);
+    } else {
+      for (int g = 0; g < ng; ++g) o[g] = narrow(d[g]);
+    }
   }
+  static int32_t narrow(int64_t x) { return x == (int32_t)x ? (int32_t)x : x < 0 ? INT32_MIN : INT32_MAX; }
   int nplaces = 0;
   int place[kMaxVars], pgroup[kMaxVars];  // the places in a group, and theirs
 };
@@ -717,29 +738,43 @@ struct t_flatkeep {
     if (dense)
       for (int i = 0; i < vars.n; ++i)
         if (group[L.rank[i]] >= 0) least[L.rank[i]] = vars.v[i]->gettrdegmin();
+    for (int l = c; l < nv - 1; ++l)
+      if (group[l] >= 0) mid[nmid++] = l;
   }
   // The sums of the leading exponents e (e[0] from the key's 0) into s, ng of
   // them; false when the truncation keeps no term of the chunk.
+  // (s: kMaxGroups sums, cleared and copied whole: a copy of ng of them is a
+  // call of the C library's)
   bool chunk(const int32_t* e, int64_t* s) const {
-    std::fill(s, s + ng, 0);
+    memset(s, 0, kMaxGroups * sizeof *s);
     for (int l = 0; l < c; ++l)
       if (!take(l, l ? e[l] : e[l] + off0, s)) return false;
     return true;
   }
-  // The last exponents [lo, hi] kept in the row of box exponents e, in a chunk
-  // whose sums are s (lo > hi: none).
-  void row(const int32_t* e, const int64_t* s, int64_t& lo, int64_t& hi) const {
-    int64_t t[kMaxGroups];
-    std::copy(s, s + ng, t);
-    lo = 1, hi = 0;
-    for (int l = c; l < nv - 1; ++l)
-      if (!take(l, e[l], t)) return;
+  // The last exponents [first, second] kept in the row of box exponents e, in
+  // a chunk whose sums are s (first > second: none). Told at every row: the
+  // places of the box before the last one in no group are passed over, and a
+  // lone one in a group needs no copy of the sums.
+  std::pair<int64_t, int64_t> row(const int32_t* e, const int64_t* s) const {
     const int g = group[nv - 1];
-    lo = g < 0 ? INT64_MIN : least[nv - 1];
-    hi = g < 0 ? INT64_MAX : budget[g] - t[g];
+    const int32_t lo = g < 0 ? INT32_MIN : least[nv - 1];
+    if (nmid == 1) {
+      const int l = mid[0], h = group[l];
+      const int32_t d = e[l];
+      const int64_t sum = s[h] + d;
+      if (d < least[l] || sum > budget[h]) return {1, 0};
+      return {lo, g < 0 ? INT64_MAX : budget[g] - (g == h ? sum : s[g])};
+    }
+    int64_t t[kMaxGroups];
+    memcpy(t, s, sizeof t);
+    for (int k = 0; k < nmid; ++k)
+      if (!take(mid[k], e[mid[k]], t)) return {1, 0};
+    return {lo, g < 0 ? INT64_MAX : budget[g] - t[g]};
   }
 
  private:
+  // the places of the box before the last one that are in a group
+  int mid[kMaxVars], nmid = 0;
   bool take(int l, int32_t d, int64_t* s) const {
     const int g = group[l];
     return g < 0 || (d >= least[l] && (s[g] += d) <= budget[g]);
@@ -747,18 +782,26 @@ struct t_flatkeep {
 };
 
 // The least degree in every group of each block of F, whose entries' degrees
-// are D.
+// are D (one or two groups, most truncations, without a loop over them).
 template <class V>
 std::vector<int32_t> flat_blockmins(const t_flatpoly<V>& F, const t_cutdegs& D) {
   const size_t nb = F.key.size(), ng = (size_t)D.ng;
   std::vector<int32_t> m(nb * ng);
   const int32_t* d = D.deg.data();
   for (size_t b = 0; b < nb; ++b) {
+    const uint32_t i0 = F.start[b], i1 = F.start[b + 1];
+    int32_t* out = m.data() + b * ng;
+    if (ng == 2) {
+      int32_t l0 = INT32_MAX, l1 = INT32_MAX;
+      for (uint32_t i = i0; i < i1; ++i) l0 = std::min(l0, d[2 * i]), l1 = std::min(l1, d[2 * i + 1]);
+      out[0] = l0, out[1] = l1;
+      continue;
+    }
     int32_t least[t_zlk_flatcut::kMaxGroups];
-    std::fill(least, least + ng, INT32_MAX);
-    for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i)
+    for (size_t g = 0; g < ng; ++g) least[g] = INT32_MAX;
+    for (uint32_t i = i0; i < i1; ++i)
       for (size_t g = 0; g < ng; ++g) least[g] = std::min(least[g], d[i * ng + g]);
-    std::copy(least, least + ng, m.data() + b * ng);
+    for (size_t g = 0; g < ng; ++g) out[g] = least[g];
   }
   return m;
 }
@@ -767,7 +810,7 @@ std::vector<int32_t> flat_blockmins(const t_flatpoly<V>& F, const t_cutdegs& D) 
 // Q's degrees counted where they span little more than their number, sorted
 // otherwise.
 inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, int64_t B) {
-  const size_t ng = (size_t)DP.ng, np = DP.deg.size() / ng, nq = DQ.deg.size() / ng;
+  const size_t ng = (size_t)DP.ng, np = DP.entries(), nq = DQ.entries();
   if (!np || !nq) return 0;
   int32_t lo = INT32_MAX, hi = INT32_MIN;
   for (size_t j = 0; j < nq; ++j) lo = std::min(lo, DQ.deg[j * ng + g]), hi = std::max(hi, DQ.deg[j * ng + g]);
@@ -984,7 +1027,10 @@ class t_flatgroup {
         }
         row = b - (uint32_t)(ex[last] - lastlow);
         rowend = row + radix;
-        if constexpr (CUT) m.keeper->row(ex, kept, keptlo, kepthi);
+        if constexpr (CUT) {
+          const auto kept_row = m.keeper->row(ex, kept);
+          keptlo = kept_row.first, kepthi = kept_row.second;
+        }
       }
       if constexpr (CUT)
         if (ex[last] < keptlo || ex[last] > kepthi) {
@@ -1160,6 +1206,23 @@ void flat_plan(M& mul, const F& P, const F& Q, uint32_t np, uint32_t nq, uint64_
   }
 }
 
+// The sums that the chunks of the plan's pairs span (a chunk: the pairs of one
+// key), as flat_cut counts them.
+template <class F>
+uint64_t flat_span(const std::vector<t_blockpair>& pairs, const F& P, const F& Q) {
+  uint64_t span = 0;
+  for (size_t k = 0; k < pairs.size();) {
+    uint32_t lo = UINT32_MAX, hi = 0;
+    const uint64_t key = pairs[k].key;
+    for (; k < pairs.size() && pairs[k].key == key; ++k) {
+      lo = std::min(lo, P.lo[pairs[k].bp] + Q.lo[pairs[k].bq]);
+      hi = std::max(hi, P.hi[pairs[k].bp] + Q.hi[pairs[k].bq]);
+    }
+    span += hi - lo + 1;
+  }
+  return span;
+}
+
 // The groups of the pairs of mul (a degree of the main variable each) and
 // their units, in one pass over the plan: a unit ends with its degree or,
 // where cuts are asked (ranges for the workers), once it holds size products
@@ -1242,7 +1305,12 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   // the plan is not whole: no product (the caller's kernels stop at once too)
   if (zlk_errorflag()) return false;
-  if (mul.maxdeg != INT64_MAX || mul.pruned) {
+  // A truncated product takes the kernel the whole product would take, judged
+  // by the whole plan: a term's sums then come in the same order, and a
+  // product of doubles is the whole one cut, bit for bit.
+  const bool truncated = mul.maxdeg != INT64_MAX || mul.pruned;
+  const uint64_t wholespan = truncated ? flat_span(mul.pairs, P, Q) : 0;
+  if (truncated) {
     auto past = [&](const t_blockpair& p) {
       return (int64_t)(p.key / L.cstride[0]) + P.off + Q.off > mul.maxdeg || !mul.keep(p);
     };
@@ -1254,8 +1322,9 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   }
   // every pair of blocks is in the plan: its products are those of the
   // operands' entries, or of the pairs kept
-  uint64_t products = (uint64_t)P.idx.size() * Q.idx.size();
-  if (mul.maxdeg != INT64_MAX || mul.pruned) {
+  const uint64_t wholeproducts = (uint64_t)P.idx.size() * Q.idx.size();
+  uint64_t products = wholeproducts;
+  if (truncated) {
     products = 0;
     for (const t_blockpair& p : mul.pairs)
       products += (uint64_t)(P.start[p.bp + 1] - P.start[p.bp]) * (Q.start[p.bq + 1] - Q.start[p.bq]);
@@ -1280,7 +1349,8 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   for (int i = 0; cuts && mul.leaves && i < L.nv; ++i)
     if (L.rank[i] == 1 && mul.leaves->takes(mul.vars->v[i])) cuts = false;
   std::vector<uint64_t> cum(1, 0);
-  if (flat_cut(mul, P, Q, L, cuts, piece, probe, cum) > 8 * products + 4096) return false;
+  const uint64_t span = flat_cut(mul, P, Q, L, cuts, piece, probe, cum);
+  if ((truncated ? wholespan : span) > 8 * wholeproducts + 4096) return false;
   // from here on the product cannot fail
   zlk_polymul_freetarget(ctx);
   mul.groups.push_back((uint32_t)mul.pairs.size());

@@ -659,9 +659,12 @@ struct t_flatmul : t_flatplan {
   bool keep(const t_blockpair& p) const { return !cutplan || cutplan->keep(p); }
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  // CUT: the terms past the truncation are not made
+  // CUT: the terms past the truncation are not made.
+  // The kernels start 16 bytes into a line of 64, whatever code comes before
+  // them: 16 bytes further on (as a change elsewhere in the file put them) the
+  // Poisson product of two series of 2,926 terms took a tenth longer.
   template <class ACC, bool CUT>
-  void rununit(size_t u);
+  __attribute__((aligned(64), patchable_function_entry(16, 0))) void rununit(size_t u);
   template <class ACC>
   void run(size_t u) {
     keeper ? rununit<ACC, true>(u) : rununit<ACC, false>(u);
@@ -698,11 +701,17 @@ struct t_flatmul : t_flatplan {
   }
 };
 
+// Per thread: the sums of one width, zero between chunks; one array for the
+// whole and the truncated kernel.
+template <class ACC>
+std::vector<ACC>& flat_sums() {
+  static thread_local std::vector<ACC> tl_acc;
+  return tl_acc;
+}
+
 template <class ACC, bool CUT>
 void t_flatmul::rununit(size_t u) {
-  // per thread: the sums, zero between chunks
-  static thread_local std::vector<ACC> tl_acc;
-  std::vector<ACC>& acc = tl_acc;
+  std::vector<ACC>& acc = flat_sums<ACC>();
   if (acc.size() < L->box) acc.resize(L->box, ACC{});
   typedef typename t_numsof<ACC>::pnum PNUM;
   typedef typename t_numsof<ACC>::qnum QNUM;

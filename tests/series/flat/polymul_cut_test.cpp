@@ -114,6 +114,8 @@ const t_case kCases[] = {
     {"({x, 3}, {y, 4})", false},     {"({(x, y, z, w), 5})", false}, {"({(x, y), 4})", false},
     {"({z, 2})", false},             {"({X, 2})", true},             {"({X, 1}, {(x, y), 3})", true},
     {"({(x, y), 3}, {z, 1})", false}, {"({X, 0}, {w, 2})", true},    {"({x, 11})", false, true},
+    // more groups than the kernels' one- and two-group paths take
+    {"({x, 3}, {y, 2}, {(z, w), 3})", false}, {"({X, 1}, {x, 2}, {(y, z), 3})", true},
     // budgets past every degree: nothing dropped, but below X's least degree
     {"({x, 90}, {(y, z, w), 90})", false}, {"({X, 40}, {(x, y), 90})", true},
 };
