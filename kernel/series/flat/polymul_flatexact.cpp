@@ -874,25 +874,47 @@ std::vector<const __mpz_struct*> spread(const t_uniterms& u) {
 }
 
 // The product of two dense univariate operands whose numbers are GMP integers
-// of any size: one GMP product of their Kronecker packings; of its terms those
-// of degrees [lo, hi] (a truncation keeps no other).
+// of any size: one packed product of the whole operands (FLINT's where the
+// build has it, else one GMP product); of its terms those of degrees
+// [lo, hi] (a truncation keeps no other).
 bool kronecker(coef* out, const coef& a, const coef& b, int64_t lo, int64_t hi) {
   t_uniterms A, B;
   if (!A.read(a) || !B.read(b)) return false;
   const uint64_t na = A.t.size(), nb = B.t.size();
   if (na * nb < 256 || A.span() > 4 * (int64_t)na + 16 || B.span() > 4 * (int64_t)nb + 16) return false;
   const std::vector<const __mpz_struct*> x = spread(A), y = spread(B);
-  t_mpz_kron k(x.data(), (int64_t)x.size(), &a == &b ? x.data() : y.data(), (int64_t)y.size());
+  // a*a reaches here as two copies of one series: the same numbers, read in
+  // place, make it a square, a product of about two thirds the time
+  const bool square = &a == &b || x == y;
   const int base = A.lo() + B.lo();
-  std::vector<std::pair<int, coef>> terms;
-  for (int64_t d = 0; d < k.size(); ++d) {
-    const __mpz_struct* v = k.next();
-    if (mpz_sgn(v) && base + d >= lo && base + d <= hi) terms.push_back({base + (int)d, copy2coef(v)});
+  const int64_t last = (int64_t)x.size() + (int64_t)y.size() - 2;
+  const int64_t from = lo <= base ? 0 : lo - base, to = hi >= base + last ? last : hi - base;
+  struct t_terms final : t_mpz_kronsink {
+    std::vector<std::pair<int, coef>> t;
+    int64_t base;
+    mpz_t w;
+    t_terms() { mpz_init(w); }
+    ~t_terms() { mpz_clear(w); }
+    void word(int64_t k, int64_t v) override {
+      mpz_set_si(w, (long)v);
+      big(k, w);
+    }
+    void big(int64_t k, const __mpz_struct* v) override { t.push_back({(int)(base + k), copy2coef(v)}); }
+  } terms;
+  terms.base = base + from;
+  auto& t = terms.t;
+  try {
+    if (from <= to)
+      zlk_mpz_kron_each(from, to, x.data(), (int64_t)x.size(), square ? x.data() : y.data(), (int64_t)y.size(), terms);
+  } catch (...) {
+    // memory refused (error 436): the terms made so far go
+    for (auto& d : t) annulcoef(&d.second);
+    throw;
   }
-  if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
-    *out = terms.empty() ? coef_zero() : terms[0].second;
+  if (t.empty() || (t.size() == 1 && t[0].first == 0))
+    *out = t.empty() ? coef_zero() : t[0].second;
   else
-    *out = flat_node(flat_var(a), a.flag == BH_POLP, terms.begin(), terms.end());
+    *out = flat_node(flat_var(a), a.flag == BH_POLP, t.begin(), t.end());
   return true;
 }
 
