@@ -873,10 +873,16 @@ std::vector<const __mpz_struct*> spread(const t_uniterms& u) {
   return v;
 }
 
+// Below this many bits of the operands' packings (their lengths times their
+// numbers' bits), one GMP product of the packings is faster than FLINT's
+// product, whose conversions cost more than its transforms save (and whose
+// library a first small product would load).
+constexpr double kKronFlintBits = 1 << 18;
+
 // The product of two dense univariate operands whose numbers are GMP integers
-// of any size: one packed product of the whole operands (FLINT's where the
-// build has it, else one GMP product); of its terms those of degrees
-// [lo, hi] (a truncation keeps no other).
+// of any size: one packed product of the whole operands (FLINT's for long
+// ones where the build has it, else one GMP product); of its terms those of
+// degrees [lo, hi] (a truncation keeps no other).
 bool kronecker(coef* out, const coef& a, const coef& b, int64_t lo, int64_t hi) {
   t_uniterms A, B;
   if (!A.read(a) || !B.read(b)) return false;
@@ -904,8 +910,17 @@ bool kronecker(coef* out, const coef& a, const coef& b, int64_t lo, int64_t hi) 
   terms.base = base + from;
   auto& t = terms.t;
   try {
-    if (from <= to)
-      zlk_mpz_kron_each(from, to, x.data(), (int64_t)x.size(), square ? x.data() : y.data(), (int64_t)y.size(), terms);
+    const __mpz_struct* const* yy = square ? x.data() : y.data();
+    const bool wide = (double)(x.size() + y.size()) * (double)(A.bits + B.bits) >= kKronFlintBits;
+    if (from <= to && wide) {
+      zlk_mpz_kron_each(from, to, x.data(), (int64_t)x.size(), yy, (int64_t)y.size(), terms);
+    } else if (from <= to) {
+      t_mpz_kron k(x.data(), (int64_t)x.size(), yy, (int64_t)y.size());
+      for (int64_t d = 0; d <= to; ++d) {
+        const __mpz_struct* v = k.next();
+        if (d >= from && mpz_sgn(v)) terms.big(d - from, v);
+      }
+    }
   } catch (...) {
     // memory refused (error 436): the terms made so far go
     for (auto& d : t) annulcoef(&d.second);
