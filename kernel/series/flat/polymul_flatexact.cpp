@@ -594,10 +594,14 @@ ZLK_VECTOR_TARGET __attribute__((always_inline)) inline __m512i vector_number(co
 }
 // The products of the entries [p0, p1) of P and the runs [r0, r1) of Q into
 // the sums s. Two terms of P half a block apart share each load of Q's
-// numbers; their sums lie apart.
-ZLK_VECTOR_TARGET void runs_vector(t_accwd* s, const uint32_t* pidx, const t_num* pval, uint32_t p0, uint32_t p1,
-                                   const uint32_t* qidx, const t_num* qval, const uint32_t* at, uint32_t r0,
-                                   uint32_t r1) {
+// numbers; their sums lie apart. (Its loops, and those of the chunk kernels
+// below, start a cache line apart from their function whatever code comes
+// before them in this file: a change elsewhere in it moved fateman20's and
+// the small Poisson product's loops by a few words and cost them 3 to 10 %.)
+ZLK_VECTOR_TARGET __attribute__((aligned(64))) void runs_vector(t_accwd* s, const uint32_t* pidx, const t_num* pval,
+                                                                uint32_t p0, uint32_t p1, const uint32_t* qidx,
+                                                                const t_num* qval, const uint32_t* at, uint32_t r0,
+                                                                uint32_t r1) {
   const uint32_t h = (p1 - p0) / 2;
   for (uint32_t i = p0; i < p0 + h; ++i) {
     const __m512i x0 = vector_number(pval[i]), x1 = vector_number(pval[i + h]);
@@ -661,7 +665,7 @@ struct t_flatmul : t_flatplan {
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   // CUT: the terms past the truncation are not made
   template <class ACC, bool CUT>
-  void rununit(size_t u);
+  __attribute__((aligned(64))) void rununit(size_t u);
   template <class ACC>
   void run(size_t u) {
     keeper ? rununit<ACC, true>(u) : rununit<ACC, false>(u);
