@@ -594,10 +594,14 @@ ZLK_VECTOR_TARGET __attribute__((always_inline)) inline __m512i vector_number(co
 }
 // The products of the entries [p0, p1) of P and the runs [r0, r1) of Q into
 // the sums s. Two terms of P half a block apart share each load of Q's
-// numbers; their sums lie apart.
-ZLK_VECTOR_TARGET void runs_vector(t_accwd* s, const uint32_t* pidx, const t_num* pval, uint32_t p0, uint32_t p1,
-                                   const uint32_t* qidx, const t_num* qval, const uint32_t* at, uint32_t r0,
-                                   uint32_t r1) {
+// numbers; their sums lie apart. (It starts on a cache line whatever code
+// comes before it in this file, as the chunk kernels below keep their place:
+// a change elsewhere in it moved fateman20's and the small Poisson product's
+// loops by a few words and cost them 3 to 10 %.)
+ZLK_VECTOR_TARGET __attribute__((aligned(64))) void runs_vector(t_accwd* s, const uint32_t* pidx, const t_num* pval,
+                                                                uint32_t p0, uint32_t p1, const uint32_t* qidx,
+                                                                const t_num* qval, const uint32_t* at, uint32_t r0,
+                                                                uint32_t r1) {
   const uint32_t h = (p1 - p0) / 2;
   for (uint32_t i = p0; i < p0 + h; ++i) {
     const __m512i x0 = vector_number(pval[i]), x1 = vector_number(pval[i + h]);
@@ -889,26 +893,63 @@ std::vector<const __mpz_struct*> spread(const t_uniterms& u) {
   return v;
 }
 
+// Below this many bits of the operands' packings (their lengths times their
+// numbers' bits), one GMP product of the packings is faster than FLINT's
+// product, whose conversions cost more than its transforms save (and whose
+// library a first small product would load).
+constexpr double kKronFlintBits = 1 << 18;
+
 // The product of two dense univariate operands whose numbers are GMP integers
-// of any size: one GMP product of their Kronecker packings; of its terms those
-// of degrees [lo, hi] (a truncation keeps no other).
+// of any size: one packed product of the whole operands (FLINT's for long
+// ones where the build has it, else one GMP product); of its terms those of
+// degrees [lo, hi] (a truncation keeps no other).
 bool kronecker(coef* out, const coef& a, const coef& b, int64_t lo, int64_t hi) {
   t_uniterms A, B;
   if (!A.read(a) || !B.read(b)) return false;
   const uint64_t na = A.t.size(), nb = B.t.size();
   if (na * nb < 256 || A.span() > 4 * (int64_t)na + 16 || B.span() > 4 * (int64_t)nb + 16) return false;
   const std::vector<const __mpz_struct*> x = spread(A), y = spread(B);
-  t_mpz_kron k(x.data(), (int64_t)x.size(), &a == &b ? x.data() : y.data(), (int64_t)y.size());
+  // a*a reaches here as two copies of one series: the same numbers, read in
+  // place, make it a square, a product of about two thirds the time
+  const bool square = &a == &b || x == y;
   const int base = A.lo() + B.lo();
-  std::vector<std::pair<int, coef>> terms;
-  for (int64_t d = 0; d < k.size(); ++d) {
-    const __mpz_struct* v = k.next();
-    if (mpz_sgn(v) && base + d >= lo && base + d <= hi) terms.push_back({base + (int)d, copy2coef(v)});
+  const int64_t last = (int64_t)x.size() + (int64_t)y.size() - 2;
+  const int64_t from = lo <= base ? 0 : lo - base, to = hi >= base + last ? last : hi - base;
+  struct t_terms final : t_mpz_kronsink {
+    std::vector<std::pair<int, coef>> t;
+    int64_t base;
+    mpz_t w;
+    t_terms() { mpz_init(w); }
+    ~t_terms() { mpz_clear(w); }
+    void word(int64_t k, int64_t v) override {
+      mpz_set_si(w, (long)v);
+      big(k, w);
+    }
+    void big(int64_t k, const __mpz_struct* v) override { t.push_back({(int)(base + k), copy2coef(v)}); }
+  } terms;
+  terms.base = base + from;
+  auto& t = terms.t;
+  try {
+    const __mpz_struct* const* yy = square ? x.data() : y.data();
+    const bool wide = (double)(x.size() + y.size()) * (double)(A.bits + B.bits) >= kKronFlintBits;
+    if (from <= to && wide) {
+      zlk_mpz_kron_each(from, to, x.data(), (int64_t)x.size(), yy, (int64_t)y.size(), terms);
+    } else if (from <= to) {
+      t_mpz_kron k(x.data(), (int64_t)x.size(), yy, (int64_t)y.size());
+      for (int64_t d = 0; d <= to; ++d) {
+        const __mpz_struct* v = k.next();
+        if (d >= from && mpz_sgn(v)) terms.big(d - from, v);
+      }
+    }
+  } catch (...) {
+    // memory refused (error 436): the terms made so far go
+    for (auto& d : t) annulcoef(&d.second);
+    throw;
   }
-  if (terms.empty() || (terms.size() == 1 && terms[0].first == 0))
-    *out = terms.empty() ? coef_zero() : terms[0].second;
+  if (t.empty() || (t.size() == 1 && t[0].first == 0))
+    *out = t.empty() ? coef_zero() : t[0].second;
   else
-    *out = flat_node(flat_var(a), a.flag == BH_POLP, terms.begin(), terms.end());
+    *out = flat_node(flat_var(a), a.flag == BH_POLP, t.begin(), t.end());
   return true;
 }
 

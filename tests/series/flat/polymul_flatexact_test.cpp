@@ -572,10 +572,10 @@ TEST_F(FlatExact, CancellingSumsGiveNoTerm) {
   annulcoef(&a), annulcoef(&b);
 }
 
-// Univariate products of any size of numbers go through one GMP product of the
+// Univariate products of any size of numbers go through one product of the
 // packed operands: the same terms as the list kernels, with signs of every mix,
-// negative degrees, cancelling sums and numbers of hundreds of bits; sparse
-// operands stay with the lists.
+// negative degrees, cancelling sums and numbers of hundreds of bits, squares
+// too; sparse operands stay with the lists.
 TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
   gmp_randstate_t st;
   gmp_randinit_default(st);
@@ -621,6 +621,10 @@ TEST_F(FlatExact, UnivariateProductsAgreeWithListKernels) {
     const t_zterms got = fmacc(a, b, dest, true, 1, &flat);
     EXPECT_EQ(flat, k.kronecker ? 1 : 0) << k.span << " " << k.bits;
     EXPECT_EQ(got, want) << k.span << " " << k.bits;
+    // a*a, two copies of one series: the packed square
+    const t_zterms square = fmacc(a, a, {}, true, 1, &flat);
+    EXPECT_EQ(flat, k.kronecker ? 1 : 0) << k.span << " " << k.bits;
+    EXPECT_EQ(square, fmacc(a, a, {}, false, 1, &flat)) << k.span << " " << k.bits;
     annulcoef(&a), annulcoef(&b);
   }
   // (1+x)^n (1-x)^n = (1-x^2)^n: every odd degree cancels
