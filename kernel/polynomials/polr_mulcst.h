@@ -7,7 +7,8 @@
 // over is multiplied in its own storage. _diff: the result, of the promoted
 // class, is always new storage; a polynomial handed over is released after.
 // A number handed over is released, its heap cell freed. Truncated: only the
-// terms within the variable's truncation window are multiplied.
+// terms within the variable's truncation window are multiplied, and the zero
+// end cells the window leaves trimmed.
 #pragma once
 #include "coef/coef_reptypes.h"
 #include "polynomials/polr_add.h"
@@ -108,7 +109,7 @@ void polr_mul_polr_cst_diff(PR& res, P& p, int keepp, K& k, int keepk) {
 
 // p times k within the truncation window of p's variable, into res of class R
 // (p's own class when k has p's number type: a dense p handed over is then
-// multiplied in its own storage, narrowed to the window).
+// multiplied in its own storage, narrowed to the window), its zero ends trimmed.
 template <class R, class P, class K>
 void polr_multr_polr_cst(t_cctx* ctx, R& res, P& p, int keepp, K& k, int keepk, const t_troncworkstack* tws) {
   using namespace polr_add_detail;
@@ -133,6 +134,9 @@ void polr_multr_polr_cst(t_cctx* ctx, R& res, P& p, int keepp, K& k, int keepk, 
       }
     }
     if (!res.getvar()) polr_mulcst_detail::fresh(res, p, cstval(k), lo, hi);
+    // the window may end on zero cells of p: trimmed, so that a lone constant
+    // leaves the variable
+    if constexpr (polr_isdense<R>) res.remove0();
   }
   if (!keepp) clear(p);
   if (!keepk) cstclear(k);

@@ -571,19 +571,20 @@ TEST_F(PolrMultr, ByNumbersWithinTheWindow) {
   t_intmpcell two;
   allocate(two);
   mpz_set_si(*two, 2);
-  // 1 + 0x + x^2 at 1: degrees 0 and 1, the zero top cell kept
+  // 1 + 0x + x^2 at 1: the zero top cell trimmed, degree 0 alone (a number
+  // once in a cell)
   {
     auto p = dense<t_polrdintmp>(x, 0, {1, 0, 1});
     t_trunc tr(ctx, x, 1);
     for (int keep : {1, 0}) {
       t_polrdintmp r;
       polr_multr_polr_cst(&ctx, r, p, keep, two, 1, tr.W.get());
-      EXPECT_EQ(values(r), (t_dense{0, 1, {2, 0}}));
+      EXPECT_EQ(values(r), (t_dense{0, 0, {2}}));
       r.clear();
     }
     EXPECT_TRUE(empty_dense(p));
   }
-  // degrees -2 and 3 at 0: dense [-2, 0] with two zero cells, one sparse node
+  // degrees -2 and 3 at 0: dense [-2, -2], its zero cells trimmed, one sparse node
   {
     auto p = dense<t_polrdintmp>(x, -2, {1, 0, 0, 0, 0, 1});
     auto s = sparse<t_polrsintmp>(x, {{-2, 1}, {3, 1}});
@@ -592,7 +593,7 @@ TEST_F(PolrMultr, ByNumbersWithinTheWindow) {
     t_polrsintmp rs;
     polr_multr_polr_cst(&ctx, r, p, 0, two, 1, tr.W.get());
     polr_multr_polr_cst(&ctx, rs, s, 0, two, 1, tr.W.get());
-    EXPECT_EQ(values(r), (t_dense{-2, 0, {2, 0, 0}}));
+    EXPECT_EQ(values(r), (t_dense{-2, -2, {2}}));
     EXPECT_EQ(terms(rs), (std::vector<std::pair<int, long>>{{-2, 2}}));
     EXPECT_EQ(rs.getdegreemax(), -2);
     EXPECT_EQ(rs.gettotalterm(), 1u);

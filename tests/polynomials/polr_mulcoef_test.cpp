@@ -398,6 +398,25 @@ void check_truncated(const char* home) {
     if (e.flag != BH_ZERO || ex.flag != BH_ZERO || dy.flag != BH_ZERO) exit(23);
     drop(r), drop(y), drop(d);
   }
+  {
+    t_trunc tr(*ctx, &t, 1);
+    // 2 times -5 + 7t^2 cut at 1 (dense: the zero cell of t kept by the
+    // window): the number -10, no polynomial holding its constant alone,
+    // dense and sparse, both orders
+    for (int dense : {1, 0})
+      for (int order : {0, 1}) {
+        coef n = intmp_int2coef(2);
+        coef p = dense ? pol<t_polrdintmp>(&t, {{0, -5, 0}, {2, 7, 0}}) : pol<t_polrsintmp>(&t, {{0, -5, 0}, {2, 7, 0}});
+        coef r = order ? multr(p, 0, n, 0, tr.W.get()) : multr(n, 0, p, 0, tr.W.get());
+        if (r.flag != BH_INTMP || mpz_cmp_si(*coef_ptr<t_intmpcell>(r), -10) || n.flag || p.flag)
+          exit(30 + 2 * dense + order);
+        drop(r);
+      }
+    // doubles: 1/2 times -5 + 7t^2, the double -2.5
+    coef h = doublcoef(0.5), q = pol<t_polrddbl>(&t, {{0, -5, 0}, {2, 7, 0}});
+    coef r = multr(h, 0, q, 0, tr.W.get());
+    if (r.flag != BH_DBL || *reinterpret_cast<const double*>(r.data) != -2.5) exit(34);
+  }
   exit(0);
 }
 TEST(PolrMulcoefStartupDeathTest, TruncatedProducts) { expect_child_passes(check_truncated); }
