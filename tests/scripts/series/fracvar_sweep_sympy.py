@@ -119,8 +119,12 @@ def items(case):
         out.append(("sub", "", f"subst({text(F)}, {v}, {text(S)})", F.subs(v, S)))
     if len(vs) >= 2:
         qv, pv = vs[0], vs[1]
+        # operands that hold no variable of the pairs: the bracket is refused,
+        # as it would be zero whatever the pairs
+        held = {qv, pv} & (sympy.sympify(F).free_symbols | sympy.sympify(P).free_symbols)
         out.append(("pb", f"canonvar(({qv}, {pv}))$", f"{{{text(F)}, {text(P)}}}",
-                    sympy.diff(F, qv) * sympy.diff(P, pv) - sympy.diff(F, pv) * sympy.diff(P, qv)))
+                    sympy.diff(F, qv) * sympy.diff(P, pv) - sympy.diff(F, pv) * sympy.diff(P, qv) if held
+                    else ("refused", "canonical pairs")))
     for a in range(-2, 3):
         if sympy.expand(den.subs(v, a)) != 0:
             out.append(("num", "", f"coef_num({text(F)}, ({v}, {a}))", F.subs(v, a)))
