@@ -179,6 +179,29 @@ int egal(coef const* a, coef const* b) {
   return egal_t_coef(x.numden[0], y.numden[0]) && egal_t_coef(x.numden[1], y.numden[1]);
 }
 
+// Whether c has a level in a variable that is no fraction variable: a value
+// substituted into a fraction variable may bring one into the numerator, and
+// the session holds such a variable outside the fraction, not inside it.
+bool holdsforeign(const coef& c) {
+  switch (c.flag) {
+    case BH_POLY: {
+      const polynome& p = coef2poly(c);
+      if (!coef_hasdiv(&p.getvar()->getcoef())) return true;
+      for (const terme* t = p.getrootterm(); t; t = t->next)
+        if (holdsforeign(t->c)) return true;
+      return false;
+    }
+    case BH_POLP: {
+      const polplein& p = coef2polp(c);
+      if (!coef_hasdiv(&p.var->getcoef())) return true;
+      for (int i = 0; i < p.getlen(); ++i)
+        if (holdsforeign(p.cells[i])) return true;
+      return false;
+    }
+    default: return false;
+  }
+}
+
 // A substitution in a fraction: in both parts, put back in the order, then
 // their quotient. A value that holds fractions (an expression in fraction
 // variables) leaves parts that are written as the session writes them first,
@@ -200,7 +223,10 @@ coef substituted(t_cctx* ctx, coef const* c, const char* word, SUBST part) {
   if (zlk_errorflag()) return failed();
   num = ordoncoef(ctx, num);
   den = ordoncoef(ctx, den);
-  if (!cdiv_holdsfraction(num) && !cdiv_holdsfraction(den)) return cdiv_quotient(ctx, num, den);
+  // a numerator that took such a variable over a denominator in fraction
+  // variables alone: the session's division, which keeps the variable outside
+  const bool foreign = holdsforeign(num) && !holdsforeign(den);
+  if (!cdiv_holdsfraction(num) && !cdiv_holdsfraction(den) && !foreign) return cdiv_quotient(ctx, num, den);
   cdiv_sessionform(ctx, num);
   cdiv_sessionform(ctx, den);
   if (den.flag == BH_POLY || den.flag == BH_POLP) {
