@@ -591,11 +591,14 @@ bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnu
   int64_t comments = 0;
   if (const int k = skip_datalines(b, (int64_t)r.first - 1, comments); k <= 0)
     return k == 0 ? true : (res.code = FAIL_READ, res.line = line + comments, false);
-  char* scratch = static_cast<char*>(zlk_malloc((size_t)p.maxwidth + 2));
-  struct t_free {
-    char* s;
-    ~t_free() { free(s); }
-  } guard{scratch};
+  // A field is copied out of its line, which holds it whole: the scratch grows
+  // with the lines up to the widest field, never to a width the format names
+  // that no line reaches.
+  struct t_scratch {
+    char* s = nullptr;
+    size_t cap = 0;
+    ~t_scratch() { free(s); }
+  } scratch;
   char* end = nullptr;
   for (;;) {
     const int e = filetext_fastfindeol(b, end, !formatted);
@@ -608,9 +611,13 @@ bool read_lines(t_fileread& b, const char* file, FILE* hist, int32_t opts, tabnu
       continue;
     }
   process:
+    if (const size_t need = (size_t)std::min<int64_t>(p.maxwidth, end - (b.buffer + b.pos)) + 2; need > scratch.cap) {
+      scratch.s = static_cast<char*>(zlk_realloc(scratch.s, need));
+      scratch.cap = need;
+    }
     st.prepare(res.nlines);
     int32_t col = 0;
-    int code = parse_line(b.buffer + b.pos, end, p, formatted, st, res.nlines, scratch, col);
+    int code = parse_line(b.buffer + b.pos, end, p, formatted, st, res.nlines, scratch.s, col);
     int64_t blanks = 0;
     if (code == LINE_OK) {
       ++res.nlines;
