@@ -154,20 +154,41 @@ int VELTA_allowedcpus(int online, int affinity, int quota) {
   return n;
 }
 
+namespace {
+// The processors online, read once: the system reads a file for each asking.
+int online_processors() {
+  static const int s_online = [] {
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    return online > INT_MAX ? INT_MAX : (int)online;
+  }();
+  return s_online;
+}
+
+// The processors the process may run on. A set of the usual size holds them on
+// all but the largest machines; only when the system refuses it is the set
+// sized by the processors configured, which costs another file.
+int affinity_processors() {
+  cpu_set_t usual;
+  if (sched_getaffinity(0, sizeof usual, &usual) == 0) return CPU_COUNT(&usual);
+  if (errno != EINVAL) return 0;
+  int affinity = 0;
+  const long configured = sysconf(_SC_NPROCESSORS_CONF);
+  const int slots = configured > 0 && configured < 65536 ? (int)configured : 1024;
+  if (cpu_set_t* set = CPU_ALLOC(slots)) {
+    const size_t size = CPU_ALLOC_SIZE(slots);
+    if (sched_getaffinity(0, size, set) == 0) affinity = CPU_COUNT_S(size, set);
+    CPU_FREE(set);
+  }
+  return affinity;
+}
+}  // namespace
+
 // Asked once: the system reads files for it, and each worker record asks.
 int VELTA_getncpu() {
   static const int s_ncpu = [] {
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    int affinity = 0;
-    const long configured = sysconf(_SC_NPROCESSORS_CONF);
-    const int slots = configured > 0 && configured < 65536 ? (int)configured : 1024;
-    if (cpu_set_t* set = CPU_ALLOC(slots)) {
-      const size_t size = CPU_ALLOC_SIZE(slots);
-      if (sched_getaffinity(0, size, set) == 0) affinity = CPU_COUNT_S(size, set);
-      CPU_FREE(set);
-    }
+    const int affinity = affinity_processors();
     const int quota = VELTA_cgroupcpus("/proc/self/cgroup", "/sys/fs/cgroup");
-    return VELTA_allowedcpus(online > INT_MAX ? INT_MAX : (int)online, affinity, quota);
+    return VELTA_allowedcpus(online_processors(), affinity, quota);
   }();
   return s_ncpu;
 }
@@ -255,8 +276,7 @@ int VELTA_cpuishyperthread_siblings(int n, int online, const char* siblings) {
 // system a report of every processor, its frequency measured, far more than
 // the rest of a start of the scheduler.
 bool VELTA_cpuishyperthread(int n) {
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  const int ht = VELTA_cpuishyperthread_siblings(n, online > INT_MAX ? INT_MAX : (int)online,
+  const int ht = VELTA_cpuishyperthread_siblings(n, online_processors(),
                                                  "/sys/devices/system/cpu/cpu0/topology/thread_siblings_list");
   return ht >= 0 ? ht == 1 : VELTA_cpuishyperthread_file(n, "/proc/cpuinfo");
 }
@@ -266,8 +286,7 @@ int VELTA_isnumabind(int, int, int) { return -1; }
 int VELTA_getworkercount() {
   // Workers for every processor online, so that an explicit _cpu may ask for
   // more than the process is allowed; those it is allowed are the default.
-  const long online = sysconf(_SC_NPROCESSORS_ONLN);
-  return std::max(VELTA_getncpu(), online > INT_MAX ? INT_MAX : (int)online);
+  return std::max(VELTA_getncpu(), online_processors());
 }
 
 int VELTA_init(const char* dir, const char* cfgfile) {
