@@ -396,11 +396,20 @@ void zlk_populate(void* p, size_t n) {
 
 namespace {
 // The records of one view: the file holds as many copies of the record, so a
-// view maps that many records in one call. Each call costs some microseconds
-// whatever its size, and start-up maps some two hundred records (measured,
-// 128 records of 80 KiB and 64 of 16 KiB: 1.1 ms one a view, 0.63 ms four a
-// view, slower again from eight, where the copies cost more than the calls).
-constexpr int RECORDS_A_VIEW = 4;
+// view maps that many records in one call. A view costs about what three
+// copied pages cost (measured at start-up: 3.8 us a view, 1.2 us a page
+// written into the file), so for count records of p pages the copies c are
+// those for which (c - 1) p pages and count / c views cost least: four of the
+// 80 KiB coefficient records, eight of the 16 KiB vector records.
+int records_a_view(int count, size_t pages) {
+  int best = 1;
+  double least = 0;
+  for (int c = 1; c <= count; ++c) {
+    const double cost = double(c - 1) * double(pages) + 3.0 * double((count + c - 1) / c);
+    if (c == 1 || cost < least) best = c, least = cost;
+  }
+  return best;
+}
 
 // The image's bytes at offset `at` of the file, whole: the copies are written
 // through the file, which maps no page of the process.
@@ -422,7 +431,7 @@ bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, voi
   if (page <= 0 || count <= 0 || size == 0 || size % size_t(page) != 0 ||
       reinterpret_cast<uintptr_t>(table) % size_t(page) != 0)
     return false;
-  const int copies = count < RECORDS_A_VIEW ? count : RECORDS_A_VIEW;
+  const int copies = records_a_view(count, size / size_t(page));
   const int fd = memfd_create("zelk-records", MFD_CLOEXEC);
   if (fd < 0) return false;
   void* image = ftruncate(fd, off_t(size) * copies) == 0
