@@ -403,8 +403,9 @@ void tree_pi_int(t_cctx* cctx, int i, treeabs*) {
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
-  value->obj = new t_constante(nullptr, coef_kindrec(modenum_getcoefflag(cctx->getModenum())).pi2coef());
-  *tag = kr_opaque;
+  // a coefficient: the value that takes it makes the constant it needs
+  value->c = coef_kindrec(modenum_getcoefflag(cctx->getModenum())).pi2coef();
+  *tag = kr_coef;
 }
 
 // ---------------------------------------------------------------- conditions
