@@ -179,9 +179,9 @@ void tree_flottant_int(t_cctx* cctx, int i, treeabs* node) {
     absrun_setend(*tag, *value);
     return;
   }
-  coef c = strreal2coef(text);
-  value->obj = new t_constante(nullptr, c);
-  *tag = kr_opaque;
+  // a coefficient: the value that takes it makes the constant it needs
+  value->c = strreal2coef(text);
+  *tag = kr_coef;
 }
 
 // ---------------------------------------------------------------- names

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 #include "coef/clean.h"
+#include "coef/coefarithm.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -14,6 +15,7 @@
 #include "language/interp/tree_nodes.h"
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
+#include "language/interp/tree_run_internal.h"
 #include "language/frontend/treesharedcode.h"
 #include "numbers/modes/modes.h"
 #include "runtime/containers/containers.h"
@@ -67,6 +69,52 @@ t_binop chained_op(const paraabs* item) {
   }
 }
 
+// A product operand that is a number: a number slot, a coefficient slot of a
+// number kind (a constant's, not a series'), or a temporary constant.
+bool number_operand(absrun_enum tag, const absrun_data& value) {
+  switch (tag) {
+    case kr_double:
+    case kr_entierlong:
+    case kr_entier: return true;
+    case kr_coef:
+    case kr_nd_coef: return coef_idflag(value.c) != IDF_SERIE;
+    case kr_opaque:
+      return value.obj && value.obj->getFlag() == IDF_CONSTANTE &&
+             coef_idflag(static_cast<const t_idcoef*>(value.obj)->getcoef()) != IDF_SERIE;
+    default: return false;
+  }
+}
+
+// A number slot made a coefficient, the first step of the constant it becomes.
+void number_coefficient(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  if (*tag == kr_double || *tag == kr_entierlong || *tag == kr_entier) tree_run_detail::number2coef(cctx, tag, value);
+}
+
+// Two numbers in slots k and k+1: their product into slot k as a coefficient,
+// as the product of the two constants made of them gives it (in the mode's
+// kind, then cleaned), with no object made for the operands or the result.
+// The operands are the product's from the call on.
+void number_product(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
+  for (int j = 0; j < 2; ++j) {
+    if (tag[j] == kr_opaque) tree_run_detail::idcoef2coef(tag + j, value + j);
+    if (tag[j] == kr_nd_coef) {
+      value[j].c = copycoef(value[j].c);
+      tag[j] = kr_coef;
+    }
+  }
+  const coef a = value[0].c, b = value[1].c;
+  absrun_setend(tag[0], value[0]);
+  absrun_setend(tag[1], value[1]);
+  value[0].c = zlk_mulcoef(cctx, a, 0, b, 0);
+  tag[0] = kr_coef;
+  modenum_convert(cctx, &value[0].c);
+  const coef r = value[0].c;
+  absrun_setend(tag[0], value[0]);
+  value[0].c = clean_coef(cctx, r);
+  tag[0] = kr_coef;
+  modenum_convert(cctx, &value[0].c);
+}
+
 // Slot k holds the left operand (already evaluated); evaluates the right one into
 // k+1 and leaves op's result in slot k. On a failure both slots are emptied: the
 // operands evaluated so far, or a failed operation's result, are nobody's value.
@@ -80,15 +128,35 @@ void apply_right_run(t_cctx* cctx, int k, treeabs* node, t_binop op, bool& hande
   };
   slot(cctx, k, tag, value);
   absrun_setend(tag[1], value[1]);
-  if (!stopped(cctx)) tree_preprocess_bin1op_run(cctx, tag, value);
+  // A product whose left operand is a number: the constant it becomes is made
+  // only once the right one is seen to be no number.
+  bool numbers = op == op_mul && number_operand(*tag, *value);
+  if (!stopped(cctx)) {
+    if (numbers)
+      number_coefficient(cctx, tag, value);
+    else
+      tree_preprocess_bin1op_run(cctx, tag, value);
+  }
   if (stopped(cctx)) return fail();
   para_int(cctx, k + 1, node->children->next->item);
   if (!stopped(cctx)) {
     slot(cctx, k + 1, tag, value);
-    tree_preprocess_bin1op_run(cctx, tag, value);
+    numbers = numbers && number_operand(*tag, *value);
+    if (numbers)
+      number_coefficient(cctx, tag, value);
+    else
+      tree_preprocess_bin1op_run(cctx, tag, value);
   }
   if (stopped(cctx)) return fail();
   slot(cctx, k, tag, value);
+  if (numbers) {
+    number_product(cctx, tag, value);
+    if (stopped(cctx)) fail();
+    return;
+  }
+  // the left number's constant, made now
+  if (tag[0] == kr_coef || tag[0] == kr_nd_coef) tree_preprocess_bin1op_run(cctx, tag, value);
+  if (stopped(cctx)) return fail();
   tree_coef2opaque_run(cctx, tag, value);
   tree_coef2opaque_run(cctx, tag + 1, value + 1);
   if (stopped(cctx)) return fail();
@@ -335,8 +403,9 @@ void tree_pi_int(t_cctx* cctx, int i, treeabs*) {
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
-  value->obj = new t_constante(nullptr, coef_kindrec(modenum_getcoefflag(cctx->getModenum())).pi2coef());
-  *tag = kr_opaque;
+  // a coefficient: the value that takes it makes the constant it needs
+  value->c = coef_kindrec(modenum_getcoefflag(cctx->getModenum())).pi2coef();
+  *tag = kr_coef;
 }
 
 // ---------------------------------------------------------------- conditions

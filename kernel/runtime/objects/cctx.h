@@ -540,7 +540,8 @@ class t_cctx {
   void startsettingcells();
   bool unsetmark(int index, int mark);
 
-  static inline thread_local t_cctx* s_privatecctx = nullptr;
+  // initial-exec: read without a call, the library being loaded with the program
+  static inline thread_local t_cctx* s_privatecctx __attribute__((tls_model("initial-exec"))) = nullptr;
   static t_genarbre<t_idcommon*>* m_tete_arbre_id;
   static bool m_mpfr_parallel;
   static unsigned long long* s_homog_mem;

@@ -1,7 +1,9 @@
 #include "runtime/objects/id_elt.h"
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
+#include <utility>
 #include "runtime/objects/affect.h"
 #include "runtime/objects/id_vtable.h"
 #include "runtime/objects/idcommon.h"
@@ -15,7 +17,10 @@ const t_idcommon* zlk_ids2idc(const t_identificateur_syntaxe& ids) {
 
 t_id_elt::t_id_elt(const t_identificateur_syntaxe& ids) : m_ids(ids), m_count(0), m_printedname(nullptr) {}
 
-t_id_elt::~t_id_elt() { free(m_printedname); }
+t_id_elt::~t_id_elt() {
+  for (int32_t i = 0; i < m_count; ++i) m_acc[i].~t_accessor();
+  free(m_printedname);
+}
 
 void* t_id_elt::operator new(size_t size) {
   if (size != sizeof(t_id_elt)) zlk_iceerror(1017, "t_id_elt::operator new", (int)size);
@@ -33,7 +38,8 @@ bool t_id_elt::add(t_accessor& a) {
     zlk_runerror(619);
     return false;
   }
-  m_acc[m_count++].movefrom(a);
+  new (&m_acc[m_count]) t_accessor(std::move(a));
+  ++m_count;
   return true;
 }
 
@@ -44,8 +50,10 @@ bool t_id_elt::add_wcheck(t_cctx* cctx, t_accessor& a) {
 
 t_id_elt* t_id_elt::copy() const {
   t_id_elt* r = new t_id_elt(m_ids);
-  r->m_count = m_count;
-  for (int i = 0; i < m_count; ++i) r->m_acc[i].movefrom(m_acc[i].copy());
+  for (int i = 0; i < m_count; ++i) {
+    new (&r->m_acc[i]) t_accessor(m_acc[i].copy());
+    r->m_count = i + 1;
+  }
   t_idcommon* v = zlk_ids2idc(r->m_ids);
   if (v && m_count > 0) v->Vsupport_extract(nullptr, r->m_acc, r->m_count);
   return r;

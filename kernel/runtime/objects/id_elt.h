@@ -94,7 +94,11 @@ class t_id_elt {
 
  private:
   t_identificateur_syntaxe m_ids;
-  t_accessor m_acc[MAXACCESSOR + 1];
+  // The m_count steps made so far, and only those: the reference of a plain
+  // name, most of them, constructs and destroys none.
+  union {
+    t_accessor m_acc[MAXACCESSOR + 1];
+  };
   int32_t m_count;
   char* m_printedname;
 };

@@ -170,7 +170,7 @@ void zlk_failalloc_statement(bool begin) {
 #endif
 }
 
-constinit thread_local int tl_zlk_recoverable = 0;
+constinit thread_local int tl_zlk_recoverable __attribute__((tls_model("initial-exec"))) = 0;
 
 void zlk_nomemory(size_t n, const char* what) {
   if (tl_zlk_recoverable > 0) throw t_zlk_nomemory(n, what);

@@ -157,8 +157,9 @@ class t_zlk_nomemory : public std::bad_alloc {
 // worker's task open one around their work and catch what it throws: whatever
 // size a script asks for, the statement fails and the session lives on. Scopes
 // nest; start-up and threads the kernel does not run stay fatal.
-// Inline, as every interpreted node asks whether one is open.
-extern constinit thread_local int tl_zlk_recoverable;
+// Inline, as every interpreted node asks whether one is open (initial-exec:
+// read without a call).
+extern constinit thread_local int tl_zlk_recoverable __attribute__((tls_model("initial-exec")));
 class t_zlk_recoverable {
  public:
   t_zlk_recoverable() { ++tl_zlk_recoverable; }

@@ -162,7 +162,7 @@ const char* stack_limit(int part) {
 // The lowest frame address of the last part asked for, so that the check of
 // every interpreted node is one comparison (no division), in one record: each
 // thread-local a shared library reads is a call of its own.
-constinit thread_local t_zlk_lowstack tl_zlk_lowstack = {0, nullptr};
+constinit thread_local t_zlk_lowstack tl_zlk_lowstack __attribute__((tls_model("initial-exec"))) = {0, nullptr};
 
 bool zlk_threadstacklow_part(int part) {
   t_zlk_lowstack& low = tl_zlk_lowstack;

@@ -15,12 +15,13 @@ int zlk_threadismaster();
 // error there instead of overflowing the stack. Procedure calls stop at an
 // eighth, nested expressions at a sixteenth, so a runaway procedure reports
 // itself first. Inline: every interpreted node asks, most often for the part
-// asked for last, whose limit the calling thread keeps.
+// asked for last, whose limit the calling thread keeps (the initial-exec
+// model: read without a call, the library being loaded with the program).
 struct t_zlk_lowstack {
   int part;
   const char* limit;
 };
-extern constinit thread_local t_zlk_lowstack tl_zlk_lowstack;
+extern constinit thread_local t_zlk_lowstack tl_zlk_lowstack __attribute__((tls_model("initial-exec")));
 // The same for a part other than the last one asked for, whose limit it keeps.
 bool zlk_threadstacklow_part(int part);
 inline bool zlk_threadstacklow(int part) {

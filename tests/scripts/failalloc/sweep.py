@@ -36,6 +36,9 @@ ROWS = [
     ("dblint", "_modenum = NUMDBLINT$", "r = 2^40/3 + 7$"),
     ("quad", "_modenum = NUMQUAD$", "r = 1/3 + 2/7*sqrt(2)$"),
     ("fpmp", "_modenum = NUMFPMP$\n_modenum_prec = 60$", "r = (1/3 + exp(1/7))^5$"),
+    # products of numbers, made without a constant for each operand, and
+    # one through a name
+    ("ratmp-products", "_modenum = NUMRATMP$\na = 3^70$", "r = 2*10000000000*(1/7)*a*5*(2^80)$"),
     # at 20,000 digits MPFR's own temporaries are larger than the blocks set
     # aside for its calls
     ("fpmp-long", "_modenum = NUMFPMP$\n_modenum_prec = 20000$", "r = exp(1/7)$"),
