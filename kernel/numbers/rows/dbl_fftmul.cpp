@@ -18,7 +18,9 @@
 
 bool zlk_dbl_fftband(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) { return false; }
 bool zlk_dbl_fft_available() { return false; }
-bool zlk_dbl_fft_intmul(t_dbl_fftint_sink&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) { return false; }
+bool zlk_dbl_fft_intmul(t_dbl_fftint_reader&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) {
+  return false;
+}
 
 #else
 
@@ -386,9 +388,7 @@ double rowsworkof(int64_t a, int64_t b, int64_t nx, int64_t ny) {
   return upto(b) - upto(a - 1);
 }
 
-// The integer nearest v, |v| below 2^62 and within a quarter of it: rounded
-// whatever the rounding mode.
-inline int64_t nearest(double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); }
+inline int64_t nearest(double v) { return t_dbl_fftint_sums::nearest(v); }
 
 // r[s - a] += the integer nearest out[s] toint, times back, for a <= s <= top
 // (each within a quarter of its integer, below 2^51).
@@ -560,7 +560,7 @@ namespace dbl_fftmul_detail {
 thread_local std::vector<__int128> t_keptsums;
 }  // namespace dbl_fftmul_detail
 
-bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
                         int64_t ny) {
   using namespace dbl_fftmul_detail;
   if (nx < 1 || ny < 1 || len < 1 || len > nx + ny - 1 || nx + ny - 1 > (int64_t)INT32_MAX) return false;
@@ -694,20 +694,31 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
       if (!one)
         for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
     }
-  auto sum = [&](int64_t k) -> __int128 {
-    if (one) return near(o[k]);
-    if (two) return (__int128)near(o0[k]) + ((__int128)near(o[k]) << sh1);
-    return sums[(size_t)k];
-  };
+  const t_dbl_fftint_sums sum = one ? t_dbl_fftint_sums(o, nullptr, 0, nullptr)
+                                : two ? t_dbl_fftint_sums(o0, o, sh1, nullptr)
+                                      : t_dbl_fftint_sums(nullptr, nullptr, 0, sums.data());
   // every degree, those from len on formed for the checks only
   t_checks got;
   for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sum(k));
   if (!(got == expected(x, nx, y, ny))) return false;
-  for (int64_t k = 0; k < len; ++k) out.sum(k, sum(k));
+  out.read(sum);
   return true;
 }
 
 #endif
+
+bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+                        int64_t ny) {
+  struct t_each final : t_dbl_fftint_reader {
+    t_dbl_fftint_sink& out;
+    int64_t len;
+    t_each(t_dbl_fftint_sink& o, int64_t l) : out(o), len(l) {}
+    void read(const t_dbl_fftint_sums& s) override {
+      for (int64_t k = 0; k < len; ++k) out.sum(k, s(k));
+    }
+  } each(out, len);
+  return zlk_dbl_fft_intmul(each, len, x, nx, y, ny);
+}
 
 bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
   struct t_into final : t_dbl_fftint_sink {
