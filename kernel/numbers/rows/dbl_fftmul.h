@@ -81,9 +81,12 @@ class t_dbl_fftint_reader {
   ~t_dbl_fftint_reader() = default;
 };
 // The same, the sums handed once as a whole, so that a caller reads them in
-// ranges (over the workers) without an array of its own.
+// ranges (over the workers) without an array of its own. workers: the
+// transforms that can run side by side in the arrays made for them, and the
+// checks, run over the workers the calling thread's context allows; the sums
+// are the same.
 bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
-                        int64_t ny);
+                        int64_t ny, bool workers = false);
 
 // Whether the build multiplies long rows of doubles by the transform.
 bool zlk_dbl_fft_available();

@@ -742,7 +742,7 @@ bool qsplit(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool squar
       parallel_loop_for1_largegrain(ctx, 0, r.n - 1, t_qranges_par(ctx, &r));
     }
   } hand(*ctx, reduce, parts, a, len, n);
-  if (!zlk_dbl_fft_intmul(hand, len, X.num.data(), nx, YY.num.data(), ny)) return false;
+  if (!zlk_dbl_fft_intmul(hand, len, X.num.data(), nx, YY.num.data(), ny, true)) return false;
   if (hand.r.failed.load()) throw std::bad_alloc();
   g_zlk_kron_split_count.fetch_add(1, std::memory_order_relaxed);
   return true;
