@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <optional>
 #include <numeric>
@@ -729,7 +730,20 @@ bool qsplit(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool squar
     return false;
   t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
   t_wscaled X(sx.get()), Y(sy.get());
-  if (!X.make(x, nx) || (!square && !Y.make(y, ny))) return false;
+  // both operands scaled side by side; what a worker meets is thrown here
+  bool made[2] = {false, square};
+  std::exception_ptr failed[2];
+  parallel_loop_for_fast3(*ctx, 0, square ? 0 : 1, [&](int i, t_cctx*) {
+    try {
+      made[i] = i ? Y.make(y, ny) : X.make(x, nx);
+    } catch (...) {
+      failed[i] = std::current_exception();
+    }
+    return true;
+  });
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  if (!made[0] || !made[1]) return false;
   const t_wscaled& YY = square ? X : Y;
   const t_reduce reduce(X.den * YY.den, len - a);
   struct t_hand final : t_dbl_fftint_reader {
