@@ -104,9 +104,12 @@ class t_nodebatch {
   // a node of degree d; at most `left` more are asked for after this one
   ND* get(int d, int64_t left) {
     if (used_ == have_) {
-      have_ = (int)std::min<int64_t>(kBatch, left + 1);
-      zlk_smallblock_alloc_many(sizeof(ND), buf_, (size_t)have_);
-      used_ = 0;
+      // a batch refused (error 436) leaves none to give back: the blocks it
+      // took went back with the refusal
+      const int want = (int)std::min<int64_t>(kBatch, left + 1);
+      used_ = have_ = 0;
+      zlk_smallblock_alloc_many(sizeof(ND), buf_, (size_t)want);
+      have_ = want;
     }
     ND* t = static_cast<ND*>(buf_[used_++]);
     t->deg = d;

@@ -822,8 +822,10 @@ void check_long_leaves(const char* home) {
       {L_RAT, 40, 30, 0, 10, 40},   {L_RAT, 700, 1400, 0, 10, 0}, {L_RAT, 700, 1400, 2, 20, 0},
       {L_RAT, 600, 500, 40, 10, 0},
       // through the ranges: sums past a word once reduced, with gaps too,
-      // and many ranges
+      // and many ranges; numerators whose transforms take two shifts, the
+      // workers' transforms sharing the arrays
       {L_RAT, 700, 1400, 0, 40, 0}, {L_RAT, 1100, 1000, 2, 28, 0}, {L_RAT, 1200, 1300, 0, 10, 0},
+      {L_RAT, 1200, 1300, 0, 15, 0},
       // doubles of whole numbers: of 10 bits the transforms' sums are exact,
       // of 20 they lie within the rows' bound
       {L_DBL, 5, 7, 0, 10, 0},      {L_DBL, 300, 290, 0, 10, 0}, {L_DBL, 700, 1400, 0, 10, 0},

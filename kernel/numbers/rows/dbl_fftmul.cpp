@@ -1,6 +1,7 @@
 #include "numbers/rows/dbl_fftmul.h"
 #include "numbers/libs/fft_plans.h"
 #include "numbers/rows/vecmachine.h"
+#include "parallel/zlk_parallel.h"
 #include "runtime/system/system.h"
 #include <algorithm>
 #include <climits>
@@ -18,7 +19,9 @@
 
 bool zlk_dbl_fftband(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) { return false; }
 bool zlk_dbl_fft_available() { return false; }
-bool zlk_dbl_fft_intmul(t_dbl_fftint_sink&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t) { return false; }
+bool zlk_dbl_fft_intmul(t_dbl_fftint_reader&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t, bool) {
+  return false;
+}
 
 #else
 
@@ -386,9 +389,7 @@ double rowsworkof(int64_t a, int64_t b, int64_t nx, int64_t ny) {
   return upto(b) - upto(a - 1);
 }
 
-// The integer nearest v, |v| below 2^62 and within a quarter of it: rounded
-// whatever the rounding mode.
-inline int64_t nearest(double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); }
+inline int64_t nearest(double v) { return t_dbl_fftint_sums::nearest(v); }
 
 // r[s - a] += the integer nearest out[s] toint, times back, for a <= s <= top
 // (each within a quarter of its integer, below 2^51).
@@ -558,10 +559,23 @@ namespace dbl_fftmul_detail {
 // The sums of every degree, for products of several pieces, kept per thread
 // like the arrays.
 thread_local std::vector<__int128> t_keptsums;
+
+// f(0), ..., f(n - 1) over the workers of ctx (null: on the caller, in order).
+template <class F>
+void each(t_cctx* ctx, int n, F f) {
+  if (!ctx || n < 2) {
+    for (int i = 0; i < n; ++i) f(i);
+    return;
+  }
+  parallel_loop_for_fast3(*ctx, 0, n - 1, [&f](int i, t_cctx*) {
+    f(i);
+    return true;
+  });
+}
 }  // namespace dbl_fftmul_detail
 
-bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
-                        int64_t ny) {
+bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+                        int64_t ny, bool workers) {
   using namespace dbl_fftmul_detail;
   if (nx < 1 || ny < 1 || len < 1 || len > nx + ny - 1 || nx + ny - 1 > (int64_t)INT32_MAX) return false;
   const bool square = x == y && nx == ny;
@@ -632,15 +646,22 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
   fftw_complex** Y = square ? X : X + kx;
   fftw_complex* B = two ? (kx == 2 ? Y[0] : X[0]) : nullptr;
   fftw_complex* Z = one ? X[0] : two ? nullptr : sp.s[1];
-  for (int m = 0; m < kx; ++m) {
-    loadpiece(A, x, nx, L, bwx, m);
-    rfft(p, A, X[m]);
-  }
-  if (!square)
-    for (int m = 0; m < ky; ++m) {
-      loadpiece(A, y, ny, L, bwy, m);
-      rfft(p, A, Y[m]);
-    }
+  t_cctx* ctx = workers ? t_cctx::getLocalCctx() : nullptr;
+  if (ctx && !ctx->couldbeparallel()) ctx = nullptr;
+  // The forward transforms, x's pieces then y's. On workers two at a time,
+  // the second loading its values into an array still free: the product's
+  // (several shifts), or that of the last transform (two shifts), which
+  // then runs last.
+  const int nfwd = kx + (square ? 0 : ky);
+  auto forward = [&](int j, fftw_complex* in) {
+    if (j < kx) loadpiece(in, x, nx, L, bwx, j);
+    else loadpiece(in, y, ny, L, bwy, j - kx);
+    rfft(p, in, j < kx ? X[j] : Y[j - kx]);
+  };
+  fftw_complex* spare = !ctx || one ? nullptr : two ? Y[ky - 1] : Z;
+  const int paired = !spare ? 0 : two ? (nfwd - 1) / 2 * 2 : nfwd / 2 * 2;
+  for (int j = 0; j < paired; j += 2) each(ctx, 2, [&](int i) { forward(j + i, i ? spare : A); });
+  for (int j = paired; j < nfwd; ++j) forward(j, A);
   const double inv = 1.0 / (double)L;
   const int64_t n = nx + ny - 1;
   // the bound puts each value within a quarter of its integer, below 2^47
@@ -666,8 +687,7 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
         P[k][0] = (ar * br - ai * bi) * inv;
         P[k][1] = (ar * bi + ai * br) * inv;
       }
-    irfft(p, own[0], B);
-    irfft(p, own[1], A);
+    each(ctx, 2, [&](int i) { irfft(p, own[i], i ? A : B); });
     sh1 = kx == 2 ? bwx : bwy;
   }
   bool done[kMaxPieces][kMaxPieces] = {};
@@ -694,20 +714,39 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, i
       if (!one)
         for (int64_t k = 0; k < n; ++k) sums[(size_t)k] += (__int128)near(o[k]) << sh;
     }
-  auto sum = [&](int64_t k) -> __int128 {
-    if (one) return near(o[k]);
-    if (two) return (__int128)near(o0[k]) + ((__int128)near(o[k]) << sh1);
-    return sums[(size_t)k];
-  };
-  // every degree, those from len on formed for the checks only
+  const t_dbl_fftint_sums sum = one ? t_dbl_fftint_sums(o, nullptr, 0, nullptr)
+                                : two ? t_dbl_fftint_sums(o0, o, sh1, nullptr)
+                                      : t_dbl_fftint_sums(nullptr, nullptr, 0, sums.data());
+  // every degree, those from len on formed for the checks only, in ranges
+  // on workers (sums modulo 2^64: the same in any order)
+  constexpr int kRanges = 16;
+  t_checks part[kRanges];
+  const int ranges = ctx ? kRanges : 1;
+  each(ctx, ranges, [&](int i) {
+    for (int64_t k = n * i / ranges, e = n * (i + 1) / ranges; k < e; ++k) part[i].add(k, (uint64_t)sum(k));
+  });
   t_checks got;
-  for (int64_t k = 0; k < n; ++k) got.add(k, (uint64_t)sum(k));
+  for (int i = 0; i < ranges; ++i)
+    got.at1 += part[i].at1, got.atm1 += part[i].atm1, got.d1 += part[i].d1;
   if (!(got == expected(x, nx, y, ny))) return false;
-  for (int64_t k = 0; k < len; ++k) out.sum(k, sum(k));
+  out.read(sum);
   return true;
 }
 
 #endif
+
+bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+                        int64_t ny) {
+  struct t_each final : t_dbl_fftint_reader {
+    t_dbl_fftint_sink& out;
+    int64_t len;
+    t_each(t_dbl_fftint_sink& o, int64_t l) : out(o), len(l) {}
+    void read(const t_dbl_fftint_sums& s) override {
+      for (int64_t k = 0; k < len; ++k) out.sum(k, s(k));
+    }
+  } each(out, len);
+  return zlk_dbl_fft_intmul(each, len, x, nx, y, ny);
+}
 
 bool zlk_dbl_fft_intmul(__int128* r, int64_t len, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny) {
   struct t_into final : t_dbl_fftint_sink {

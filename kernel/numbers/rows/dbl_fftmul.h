@@ -52,6 +52,41 @@ class t_dbl_fftint_sink {
 };
 bool zlk_dbl_fft_intmul(t_dbl_fftint_sink& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
                         int64_t ny);
+// The sums as the transform leaves them, s(k) for 0 <= k < len: the
+// integers nearest the values of one shift, or of two joined, or an array
+// of them. Read from any thread while the call that hands it lasts.
+class t_dbl_fftint_sums {
+ public:
+  // the integer nearest v, |v| below 2^62 and within a quarter of it:
+  // rounded whatever the rounding mode
+  static int64_t nearest(double v) { return (int64_t)(v + (v >= 0 ? 0.5 : -0.5)); }
+  t_dbl_fftint_sums(const double* lo, const double* hi, int shift, const __int128* all)
+      : lo_(lo), hi_(hi), all_(all), shift_(shift) {}
+  __int128 operator()(int64_t k) const {
+    if (all_) return all_[k];
+    const __int128 v = nearest(lo_[k]);
+    return hi_ ? v + ((__int128)nearest(hi_[k]) << shift_) : v;
+  }
+
+ private:
+  const double *lo_, *hi_;
+  const __int128* all_;
+  int shift_;
+};
+class t_dbl_fftint_reader {
+ public:
+  virtual void read(const t_dbl_fftint_sums& s) = 0;
+
+ protected:
+  ~t_dbl_fftint_reader() = default;
+};
+// The same, the sums handed once as a whole, so that a caller reads them in
+// ranges (over the workers) without an array of its own. workers: the
+// transforms that can run side by side in the arrays made for them, and the
+// checks, run over the workers the calling thread's context allows; the sums
+// are the same.
+bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x, int64_t nx, const int64_t* y,
+                        int64_t ny, bool workers = false);
 
 // Whether the build multiplies long rows of doubles by the transform.
 bool zlk_dbl_fft_available();

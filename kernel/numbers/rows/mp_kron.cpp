@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <optional>
 #include <numeric>
@@ -682,13 +683,10 @@ bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square
   }
 }
 
-thread_local std::vector<__int128> tl_sums;
-thread_local bool tl_sumsbusy = false;
-
 // The sums of degree a to len - 1 of numerators over one denominator,
 // reduced and handed range by range: range i of n to parts[i].
 struct t_qranges {
-  const __int128* sums;
+  const t_dbl_fftint_sums* sums = nullptr;
   const t_reduce& reduce;
   t_mpq_kronsink* const* parts;
   int64_t a, len;
@@ -702,7 +700,7 @@ struct t_qranges {
       ~t_q() { mpq_clear(t); }
     } q;
     for (int64_t k = from; k < to; ++k)
-      if (sums[k]) handq(*parts[i], reduce, q.t, k - a, sums[k]);
+      if (const __int128 v = (*sums)(k)) handq(*parts[i], reduce, q.t, k - a, v);
   }
 };
 struct t_qranges_par : t_parallelloop<t_qranges_par, int> {
@@ -719,9 +717,9 @@ struct t_qranges_par : t_parallelloop<t_qranges_par, int> {
   }
 };
 
-// The sums by the transform into an array, then handed out in ranges over
-// the workers; false, with nothing handed, when the operands or the
-// transform do not allow it or no workers may help.
+// The sums by the transform, read where it leaves them and handed out in
+// ranges over the workers; false, with nothing handed, when the operands or
+// the transform do not allow it or no workers may help.
 template <class AT>
 bool qsplit(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpq_kronsink* const* parts,
             int n) {
@@ -732,16 +730,34 @@ bool qsplit(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool squar
     return false;
   t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
   t_wscaled X(sx.get()), Y(sy.get());
-  if (!X.make(x, nx) || (!square && !Y.make(y, ny))) return false;
+  // both operands scaled side by side; what a worker meets is thrown here
+  bool made[2] = {false, square};
+  std::exception_ptr failed[2];
+  parallel_loop_for_fast3(*ctx, 0, square ? 0 : 1, [&](int i, t_cctx*) {
+    try {
+      made[i] = i ? Y.make(y, ny) : X.make(x, nx);
+    } catch (...) {
+      failed[i] = std::current_exception();
+    }
+    return true;
+  });
+  for (const std::exception_ptr& e : failed)
+    if (e) std::rethrow_exception(e);
+  if (!made[0] || !made[1]) return false;
   const t_wscaled& YY = square ? X : Y;
-  t_scratch<__int128> ss(tl_sums, tl_sumsbusy);
-  std::vector<__int128>& sums = ss.get();
-  fresh(sums, len);
-  if (!zlk_dbl_fft_intmul(sums.data(), len, X.num.data(), nx, YY.num.data(), ny)) return false;
   const t_reduce reduce(X.den * YY.den, len - a);
-  t_qranges r{sums.data(), reduce, parts, a, len, n};
-  parallel_loop_for1_largegrain(*ctx, 0, n - 1, t_qranges_par(*ctx, &r));
-  if (r.failed.load()) throw std::bad_alloc();
+  struct t_hand final : t_dbl_fftint_reader {
+    t_cctx& ctx;
+    t_qranges r;
+    t_hand(t_cctx& c, const t_reduce& reduce, t_mpq_kronsink* const* parts, int64_t a, int64_t len, int n)
+        : ctx(c), r{nullptr, reduce, parts, a, len, n} {}
+    void read(const t_dbl_fftint_sums& s) override {
+      r.sums = &s;
+      parallel_loop_for1_largegrain(ctx, 0, r.n - 1, t_qranges_par(ctx, &r));
+    }
+  } hand(*ctx, reduce, parts, a, len, n);
+  if (!zlk_dbl_fft_intmul(hand, len, X.num.data(), nx, YY.num.data(), ny, true)) return false;
+  if (hand.r.failed.load()) throw std::bad_alloc();
   g_zlk_kron_split_count.fetch_add(1, std::memory_order_relaxed);
   return true;
 }

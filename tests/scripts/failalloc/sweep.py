@@ -78,6 +78,10 @@ ROWS = [
     ("poly-pow-walk", "_modenum = NUMRATMP$", "r = (1 + 3*x + 2*y)^30$"),
     ("polyv-pow-scaled", "_modenum = NUMRATMP$\n_mode = POLYV$", "r = (1 + x/3)^40$"),
     ("polyv-mul", "_modenum = NUMDBL$\n_mode = POLYV$\na = (1 + x + y)^5$", "r = a*a$"),
+    # long fractions of words, whose sums go out in ranges on workers
+    ("polyv-mul-ranges", "_modenum = NUMRATMP$\n_mode = POLYV$\np = 0$\nq = 0$\n"
+     "for k = 0 to 90 { p = p + (k + 1)*x^k/(1 + mod(k, 6))$ q = q + x^(91*k)$ };\na = p*q$\nb = a + 1/7$",
+     "r = a*b$"),
     ("polpv-pow", "_modenum = NUMRATMP$\n_mode = POLPV$", "r = (2 + x)^30*(1 + y)$"),
     ("polpv-mul", "_modenum = NUMDBL$\n_mode = POLPV$\na = (1 + x + y)^5$", "r = a*a$"),
     # blocks and Fourier blocks
@@ -197,7 +201,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long"}
+            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long",
+            "polyv-mul-ranges"}
 
 LEAKS = ["all"]
 
