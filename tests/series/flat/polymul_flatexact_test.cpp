@@ -828,8 +828,9 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
 // denominator left passes 2^128 (GMP's then), and of five primes or a large
 // one (never in words).
 // Numerators are folded into one word before the tests when every odd
-// prime's power is below 2^36, on both sides of that bound. One fixed seed
-// and one fresh.
+// prime's power is below 2^36, on both sides of that bound; the folded tests
+// run in vectors where the processor has them, and in words by a reducer
+// told not to use them: both give the same. One fixed seed and one fresh.
 TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   const uint64_t fresh = std::random_device{}();
   for (const uint64_t seed : {uint64_t(31), fresh}) {
@@ -863,8 +864,11 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   mpz_init(d), mpz_init(n), mpz_init(f), mpq_init(want);
   for (auto& k : cases) {
     mpz_set_ui(d, k.d);
-    t_fracreduce reduce(d, k.e);
+    t_fracreduce reduce(d, k.e), scalar(d, k.e, false);
     EXPECT_EQ(reduce.folded(), k.folded) << k.d << "^" << k.e;
+    EXPECT_EQ(scalar.folded(), k.folded) << k.d << "^" << k.e;
+    EXPECT_FALSE(scalar.vectors());
+    if (!k.folded) EXPECT_FALSE(reduce.vectors()) << k.d << "^" << k.e;
     t_ratmpcells cells;
     std::vector<unsigned long> primes;
     for (const char* p = k.primes; *p;) {
@@ -900,12 +904,13 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
       // the magnitude in two words, as a two-word sum holds it
       unsigned __int128 mag = 0;
       for (size_t i = mpz_size(n); i-- > 0;) mag = mag << 64 | mpz_getlimbn(n, i);
-      coef c = coef_zero();
+      coef c = coef_zero(), w = coef_zero();
       const bool words = reduce.take(mag, neg, c, cells);
       ++tries, inwords += words;
+      EXPECT_EQ(scalar.take(mag, neg, w, cells), words) << k.d << "^" << k.e << " round " << round;
       coef viagmp = reduce.take(n);
-      for (coef* got : {&c, &viagmp}) {
-        if (got == &c && !words) continue;
+      for (coef* got : {&c, &w, &viagmp}) {
+        if (got != &viagmp && !words) continue;
         if (mpz_cmp_ui(mpq_denref(want), 1) == 0) {
           ASSERT_EQ(got->flag, BH_INTMP) << k.d << "^" << k.e << " round " << round;
           EXPECT_EQ(mpz_cmp(intmpof(*got), mpq_numref(want)), 0) << k.d << "^" << k.e << " round " << round;
@@ -915,7 +920,7 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
           EXPECT_GT(mpz_sgn(mpq_denref(ratmpof(*got))), 0);
         }
       }
-      annulcoef(&c), annulcoef(&viagmp);
+      annulcoef(&c), annulcoef(&w), annulcoef(&viagmp);
     }
     if (k.words > 0) EXPECT_EQ(inwords, tries) << k.d << "^" << k.e;
     if (k.words == 0) EXPECT_TRUE(inwords > 0 && inwords < tries) << k.d << "^" << k.e << ": " << inwords;
