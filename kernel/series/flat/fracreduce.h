@@ -269,28 +269,27 @@ class t_fracreduce {
   // side by side, lane i for prime i.
   void tables(bool vectors) {
     const std::vector<t_step>& steps = m_w[0].steps;
-    std::vector<unsigned __int128>&tinv = m_w[0].tinv, &tden = m_w[0].tden;
+    std::vector<t_entry>& tab = m_w[0].tab;
     uint32_t* tstride = m_w[0].tstride;
     size_t n = 1;
     for (const t_step& st : steps) n *= st.e + 1;
     if (steps.size() <= kTableMostPrimes && n <= kTableMost) {
       // prime i's exponents over the tuples of the primes before it: one
       // product a tuple
-      tinv.assign(n, 1);
+      tab.assign(n, t_entry{1, 0});
       size_t stride = 1;
       for (size_t i = 0; i < steps.size(); ++i) {
         tstride[i] = (uint32_t)stride;
         for (unsigned long k = 1; k <= steps[i].e; ++k)
-          for (size_t j = 0; j < stride; ++j) tinv[k * stride + j] = tinv[j] * steps[i].pinv[k];
+          for (size_t j = 0; j < stride; ++j) tab[k * stride + j].inv = tab[j].inv * steps[i].pinv[k];
         stride *= steps[i].e + 1;
       }
-      tden.resize(n);
-      for (size_t at = 0; at < n; ++at) tden[at] = m_odd * tinv[at];
+      for (t_entry& x : tab) x.den = m_odd * x.inv;
     }
 #ifdef ZLK_FRACREDUCE_VECTOR
     unsigned long most = 0;
     for (const t_step& st : steps) most = std::max(most, st.e);
-    if (!m_fold || tinv.empty() || steps.empty() || most > kMostTests || !vectors || !vector_cpu()) return;
+    if (!m_fold || tab.empty() || steps.empty() || most > kMostTests || !vectors || !vector_cpu()) return;
     t_vectests V;
     for (auto& row : V.inv) std::fill(row, row + 4, 1);  // (bound 0: dividing nothing, the fold is never 0)
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -426,14 +425,14 @@ class t_fracreduce {
   bool finish(unsigned __int128 m, bool neg, const unsigned long* k, coef& c, t_ratmpcells& cells) const {
     unsigned __int128 inv = 1, den;  // of the odd primes' powers in m; the odd denominator left
     const t_whole& W = m_w[0];
-    if (!W.tinv.empty()) {
+    if (!W.tab.empty()) {
       uint32_t at = 0;
       for (int i = 0; i < N; ++i) {
         uint32_t x = (uint32_t)k[i] * W.tstride[i];
         asm("" : "+r"(x));  // (in words: as a vector the sum waited on the exponents' stores)
         at += x;
       }
-      inv = W.tinv[at], den = W.tden[at];
+      inv = W.tab[at].inv, den = W.tab[at].den;
     } else {
       for (int i = 0; i < N; ++i) inv *= W.steps[i].pinv[k[i]];
       den = m_odd * inv;
@@ -489,7 +488,7 @@ class t_fracreduce {
     __m128i h = _mm_add_epi64(_mm256_castsi256_si128(e), _mm256_extracti128_si256(e, 1));
     h = _mm_add_epi64(h, _mm_unpackhi_epi64(h, h));
     const size_t at = (size_t)_mm_cvtsi128_si64(h);
-    const unsigned __int128 inv = W.tinv[at], den = W.tden[at];
+    const unsigned __int128 inv = W.tab[at].inv, den = W.tab[at].den;
     unsigned u = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(hi);
     u = std::min(u, m_two);
     cells.set(c, (m * inv) >> u, den << (m_two - u), neg);
@@ -626,9 +625,12 @@ class t_fracreduce {
   // and per tuple of the odd primes' exponents k (index the sum of k[i]
   // times stride i) the inverse of their powers and m_odd divided by them,
   // and the vectors of tests (one, or none: the tests in words).
+  struct t_entry {
+    unsigned __int128 inv, den;  // (side by side: one line of the cache for both)
+  };
   struct t_whole {
     std::vector<t_step> steps;
-    std::vector<unsigned __int128> tinv, tden;
+    std::vector<t_entry> tab;
     uint32_t tstride[kTableMostPrimes] = {0};
     std::vector<t_vectests> vec;
   };
