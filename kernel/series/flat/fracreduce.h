@@ -454,9 +454,11 @@ class t_fracreduce {
   // a vector: the fold of m per prime, then per exponent k one product by the
   // inverses of the primes' k-th powers and one comparison, each lane
   // counting the tests that hold (p^j divides the fold for every j up to its
-  // exponent); the exponents then give the entry of the tables.
-  __attribute__((target("avx512f,avx512dq,avx512vl"))) bool take_vector(unsigned __int128 m, bool neg, coef& c,
-                                                                      t_ratmpcells& cells) const {
+  // exponent), each by the prime's stride in the tables, so that the lanes'
+  // sum is the entry. (Flattened: with the cells' making inlined, a
+  // product of fractions of 532 terms took 3 % less.)
+  __attribute__((target("avx512f,avx512dq,avx512vl"), flatten)) bool take_vector(unsigned __int128 m, bool neg,
+                                                                               coef& c, t_ratmpcells& cells) const {
     static_assert(kFoldBits == 26 && kFoldLimbs == 5, "the pieces below");
     const t_whole& W = m_w[0];
     const t_vectests& V = W.vec[0];
@@ -468,23 +470,25 @@ class t_fracreduce {
       p[j] = _mm256_mullo_epi64(_mm256_set1_epi64x((long long)a[j]), _mm256_load_si256((const __m256i*)V.fold[j]));
     const __m256i f = _mm256_add_epi64(_mm256_add_epi64(_mm256_set1_epi64x((long long)a[0]), p[1]),
                                        _mm256_add_epi64(_mm256_add_epi64(p[2], p[3]), p[4]));
-    // two counts, so that the tests do not wait on one chain of additions
-    const __m256i ones = _mm256_set1_epi64x(-1);
+    // two sums, so that the tests do not wait on one chain of additions
+    const __m256i stride = _mm256_load_si256((const __m256i*)V.stride);
     __m256i k0 = _mm256_setzero_si256(), k1 = _mm256_setzero_si256();
     int t = 0;
     for (; t + 1 < V.n; t += 2) {
       const __m256i y0 = _mm256_mullo_epi64(f, _mm256_load_si256((const __m256i*)V.inv[t]));
       const __m256i y1 = _mm256_mullo_epi64(f, _mm256_load_si256((const __m256i*)V.inv[t + 1]));
-      k0 = _mm256_mask_sub_epi64(k0, _mm256_cmple_epu64_mask(y0, _mm256_load_si256((const __m256i*)V.most[t])), k0, ones);
-      k1 = _mm256_mask_sub_epi64(k1, _mm256_cmple_epu64_mask(y1, _mm256_load_si256((const __m256i*)V.most[t + 1])), k1,
-                                 ones);
+      k0 = _mm256_mask_add_epi64(k0, _mm256_cmple_epu64_mask(y0, _mm256_load_si256((const __m256i*)V.most[t])), k0,
+                                 stride);
+      k1 = _mm256_mask_add_epi64(k1, _mm256_cmple_epu64_mask(y1, _mm256_load_si256((const __m256i*)V.most[t + 1])), k1,
+                                 stride);
     }
     if (t < V.n) {
       const __m256i y0 = _mm256_mullo_epi64(f, _mm256_load_si256((const __m256i*)V.inv[t]));
-      k0 = _mm256_mask_sub_epi64(k0, _mm256_cmple_epu64_mask(y0, _mm256_load_si256((const __m256i*)V.most[t])), k0, ones);
+      k0 = _mm256_mask_add_epi64(k0, _mm256_cmple_epu64_mask(y0, _mm256_load_si256((const __m256i*)V.most[t])), k0,
+                                 stride);
     }
-    // the entry: the exponents times the strides, summed across the lanes
-    const __m256i e = _mm256_mul_epu32(_mm256_add_epi64(k0, k1), _mm256_load_si256((const __m256i*)V.stride));
+    // the entry: the sum across the lanes
+    const __m256i e = _mm256_add_epi64(k0, k1);
     __m128i h = _mm_add_epi64(_mm256_castsi256_si128(e), _mm256_extracti128_si256(e, 1));
     h = _mm_add_epi64(h, _mm_unpackhi_epi64(h, h));
     const size_t at = (size_t)_mm_cvtsi128_si64(h);
