@@ -829,8 +829,9 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
 // one (never in words).
 // Numerators are folded into one word before the tests when every odd
 // prime's power is below 2^36, on both sides of that bound; the folded tests
-// run in vectors where the processor has them, and in words by a reducer
-// told not to use them: both give the same. One fixed seed and one fresh.
+// run in a vector where the processor has one (and the tables of exponents
+// are small), and in words by a reducer told not to use it: both give the
+// same. One fixed seed and one fresh.
 TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   const uint64_t fresh = std::random_device{}();
   for (const uint64_t seed : {uint64_t(31), fresh}) {
@@ -841,15 +842,16 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
     const char* primes;
     int words;  // 1: every numerator in words; 0: some; -1: none
     bool folded = false;
+    bool vectors = false;  // where the processor has them: few enough tuples of exponents
   } cases[] = {
-      {210, 6, "2 3 5 7", 1, true},          // 210^6 < 2^47
-      {210, 12, "2 3 5 7", 1, true},         // the product of two such operands' denominators
-      {105, 6, "3 5 7", 1, true},            // odd
-      {1155, 3, "3 5 7 11", 1, true},        // four odd primes
-      {1155, 10, "3 5 7 11", 1, true},       // 11^10 just below 2^35
-      {2, 100, "2", 1, true},                // a power of 2 alone
-      {59049 * 25 * 7, 1, "3 5 7", 1, true},  // primes to unequal powers: 3^10 5^2 7
-      {3, 22, "3", 1, true},                 // 3^22 below 2^36
+      {210, 6, "2 3 5 7", 1, true, true},          // 210^6 < 2^47
+      {210, 12, "2 3 5 7", 1, true, true},         // the product of two such operands' denominators
+      {105, 6, "3 5 7", 1, true, true},            // odd
+      {1155, 3, "3 5 7 11", 1, true, true},        // four odd primes
+      {1155, 10, "3 5 7 11", 1, true},             // 11^10 just below 2^35; 11^4 tuples
+      {2, 100, "2", 1, true},                      // a power of 2 alone
+      {59049 * 25 * 7, 1, "3 5 7", 1, true, true},  // primes to unequal powers: 3^10 5^2 7
+      {3, 22, "3", 1, true, true},                 // 3^22 below 2^36
       {3, 23, "3", 1},                       // 3^23 above it
       {15, 16, "3 5", 1},                    // 5^16 above it, 3^16 below
       {3, 80, "3", 1},                       // the highest power of 3 below 2^128
@@ -868,7 +870,13 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
     EXPECT_EQ(reduce.folded(), k.folded) << k.d << "^" << k.e;
     EXPECT_EQ(scalar.folded(), k.folded) << k.d << "^" << k.e;
     EXPECT_FALSE(scalar.vectors());
-    if (!k.folded) EXPECT_FALSE(reduce.vectors()) << k.d << "^" << k.e;
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool cpu = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                     __builtin_cpu_supports("avx512vl");
+    EXPECT_EQ(reduce.vectors(), cpu && k.vectors) << k.d << "^" << k.e;
+#else
+    EXPECT_FALSE(reduce.vectors());
+#endif
     t_ratmpcells cells;
     std::vector<unsigned long> primes;
     for (const char* p = k.primes; *p;) {
