@@ -9,6 +9,10 @@
 #include <gmp.h>
 #include <algorithm>
 #include <vector>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZLK_FRACREDUCE_VECTOR 1
+#endif
 #include "coef/coefvalue.h"
 #include "numbers/mp/mp.h"
 #include "runtime/records/records.h"
@@ -150,25 +154,28 @@ inline bool zlk_smallprimes(const __mpz_struct* x, std::vector<std::pair<unsigne
 
 class t_fracreduce {
  public:
-  // The denominator d^e (e >= 1).
-  t_fracreduce(const __mpz_struct* d, unsigned long e) {
+  // The denominator d^e (e >= 1). vectors: false, the tests in words only,
+  // as on a processor without AVX-512's vector forms.
+  t_fracreduce(const __mpz_struct* d, unsigned long e, bool vectors = true) {
     // (an integer initialised takes no memory)
     mpz_init(m_den);
     mpz_init(m_rest);
     mpz_init(m_work);
     mpq_init(m_q);
     try {
-      build(d, e);
+      build(d, e, vectors);
     } catch (...) {
       release();  // memory refused (error 436) part way
       throw;
     }
   }
   ~t_fracreduce() { release(); }
-  // A copy of its own (take() works in its members): one per thread.
-  t_fracreduce(const t_fracreduce& o)
+  // A copy of its own (take() works in its members): one per thread. (Not
+  // inlined, nor take(n): the product's kernel that makes one keeps its
+  // loops where they were whatever the members.)
+  __attribute__((noinline)) t_fracreduce(const t_fracreduce& o)
       : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
-        m_whole(o.m_whole), m_fold(o.m_fold), m_two(o.m_two), m_odd(o.m_odd), m_steps(o.m_steps), m_ncoarse(o.m_ncoarse),
+        m_whole(o.m_whole), m_fold(o.m_fold), m_two(o.m_two), m_odd(o.m_odd), m_w(o.m_w), m_ncoarse(o.m_ncoarse),
         m_nfine(o.m_nfine) {
     // the powers copied as numbers of their own, none shared when one is refused
     for (t_prime& q : m_primes)
@@ -189,9 +196,11 @@ class t_fracreduce {
   t_fracreduce& operator=(const t_fracreduce&) = delete;
   // Whether the sums in words are folded into one word for their tests.
   bool folded() const { return m_fold; }
+  // Whether the folded tests of the primes run side by side in a vector.
+  bool vectors() const { return m_whole && !m_w[0].vec.empty(); }
 
  private:
-  void build(const __mpz_struct* d, unsigned long e) {
+  void build(const __mpz_struct* d, unsigned long e, bool vectors) {
     mpz_pow_ui(m_den, d, e);
     std::vector<std::pair<unsigned long, unsigned long>> pv;
     m_small = zlk_smallprimes(d, pv) && pv.size() <= 4 && e <= 4096;
@@ -228,6 +237,7 @@ class t_fracreduce {
           most = std::max(most, g);
         }
       m_fold = true;  // until a prime's whole power is too large
+      m_w.emplace_back();
       for (const t_wordprime& w : m_words) {
         if (w.p == 2) continue;
         t_step st;
@@ -247,10 +257,55 @@ class t_fracreduce {
         }
         st.pinv = w.inv;
         fold_tables(st, w);
-        m_steps.push_back(st);
+        m_w[0].steps.push_back(st);
       }
       m_nfine = (int)most - 1;
+      tables(vectors);
     }
+  }
+  // The inverse of the odd primes' powers that divide m and the odd
+  // denominator left, per tuple of exponents, when the tuples are few: a
+  // load for two chains of 128-bit products. The folded tests of the primes
+  // side by side, lane i for prime i.
+  void tables(bool vectors) {
+    const std::vector<t_step>& steps = m_w[0].steps;
+    std::vector<t_entry>& tab = m_w[0].tab;
+    uint32_t* tstride = m_w[0].tstride;
+    size_t n = 1;
+    for (const t_step& st : steps) n *= st.e + 1;
+    if (steps.size() <= kTableMostPrimes && n <= kTableMost) {
+      // prime i's exponents over the tuples of the primes before it: one
+      // product a tuple
+      tab.assign(n, t_entry{1, 0});
+      size_t stride = 1;
+      for (size_t i = 0; i < steps.size(); ++i) {
+        tstride[i] = (uint32_t)stride;
+        for (unsigned long k = 1; k <= steps[i].e; ++k)
+          for (size_t j = 0; j < stride; ++j) tab[k * stride + j].inv = tab[j].inv * steps[i].pinv[k];
+        stride *= steps[i].e + 1;
+      }
+      for (t_entry& x : tab) x.den = m_odd * x.inv;
+    }
+#ifdef ZLK_FRACREDUCE_VECTOR
+    unsigned long most = 0;
+    for (const t_step& st : steps) most = std::max(most, st.e);
+    if (!m_fold || tab.empty() || steps.empty() || most > kMostTests || !vectors || !vector_cpu()) return;
+    t_vectests V;
+    for (auto& row : V.inv) std::fill(row, row + 4, 1);  // (bound 0: dividing nothing, the fold is never 0)
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const t_step& st = steps[i];
+      for (unsigned long k = 1; k <= st.e; ++k) {
+        V.inv[k - 1][i] = st.finv64[k];
+        V.most[k - 1][i] = st.fmost64[k];
+      }
+      for (int j = 0; j < kFoldLimbs; ++j) V.fold[j][i] = st.fold[j];
+      V.stride[i] = tstride[i];
+    }
+    V.n = (int)most;
+    m_w[0].vec.push_back(V);
+#else
+    (void)vectors;
+#endif
   }
   // (a power never set is zero: its clearing frees nothing)
   void release() {
@@ -270,8 +325,11 @@ class t_fracreduce {
   // 2^128. (Not inlined: in the product's loop its chains of products would
   // keep their numbers on the stack.)
   __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+#ifdef ZLK_FRACREDUCE_VECTOR
+    if (m_whole && !m_w[0].vec.empty()) return take_vector(m, neg, c, cells);
+#endif
     if (m_whole) {
-      switch (m_steps.size()) {
+      switch (m_w[0].steps.size()) {
         case 0: return take_whole<0>(m, neg, c, cells);
         case 1: return take_whole<1>(m, neg, c, cells);
         case 2: return take_whole<2>(m, neg, c, cells);
@@ -331,7 +389,7 @@ class t_fracreduce {
   template <int N>
   bool take_whole(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
     unsigned long k[N > 0 ? N : 1], k0[N > 0 ? N : 1];
-    const t_step* st = m_steps.data();
+    const t_step* st = m_w[0].steps.data();
     for (int i = 0; i < N; ++i) k[i] = 0;
     if (m_fold) {
       // (never 0 for m not 0: no piece's factor is 0 modulo p^e; so the
@@ -357,17 +415,93 @@ class t_fracreduce {
       for (int u = 1; u <= m_nfine; ++u)
         for (int i = 0; i < N; ++i) k[i] += m * st[i].finv[k0[i] + u] <= st[i].fmost[k0[i] + u];
     }
-    unsigned __int128 inv = 1;  // of the odd primes' powers in m
-    for (int i = 0; i < N; ++i) inv *= st[i].pinv[k[i]];
+    return finish<N>(m, neg, k, c, cells);
+  }
+
+  // m over d^e with k[i] the exponent of odd prime i in m: the odd primes'
+  // powers divided out of both by multiplying by their inverse (exact), and
+  // the power of 2 by shifts.
+  template <int N>
+  bool finish(unsigned __int128 m, bool neg, const unsigned long* k, coef& c, t_ratmpcells& cells) const {
+    unsigned __int128 inv = 1, den;  // of the odd primes' powers in m; the odd denominator left
+    const t_whole& W = m_w[0];
+    if (!W.tab.empty()) {
+      uint32_t at = 0;
+      for (int i = 0; i < N; ++i) {
+        uint32_t x = (uint32_t)k[i] * W.tstride[i];
+        asm("" : "+r"(x));  // (in words: as a vector the sum waited on the exponents' stores)
+        at += x;
+      }
+      inv = W.tab[at].inv, den = W.tab[at].den;
+    } else {
+      for (int i = 0; i < N; ++i) inv *= W.steps[i].pinv[k[i]];
+      den = m_odd * inv;
+    }
     const uint64_t lo = (uint64_t)m;
     unsigned t = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64));
     t = std::min(t, m_two);
-    cells.set(c, (m * inv) >> t, (m_odd * inv) << (m_two - t), neg);
+    cells.set(c, (m * inv) >> t, den << (m_two - t), neg);
     return true;
   }
 
+#ifdef ZLK_FRACREDUCE_VECTOR
+  static bool vector_cpu() {
+    static const bool ok = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                           __builtin_cpu_supports("avx512vl");
+    return ok;
+  }
+  // take_whole's folded tests with the primes side by side in the lanes of
+  // a vector: the fold of m per prime, then per exponent k one product by the
+  // inverses of the primes' k-th powers and one comparison, each lane
+  // counting the tests that hold (p^j divides the fold for every j up to its
+  // exponent), each by the prime's stride in the tables, so that the lanes'
+  // sum is the entry. (Flattened: with the cells' making inlined, a
+  // product of fractions of 532 terms took 3 % less.)
+  __attribute__((target("avx512f,avx512dq,avx512vl"), flatten)) bool take_vector(unsigned __int128 m, bool neg,
+                                                                               coef& c, t_ratmpcells& cells) const {
+    static_assert(kFoldBits == 26 && kFoldLimbs == 5, "the pieces below");
+    const t_whole& W = m_w[0];
+    const t_vectests& V = W.vec[0];
+    const uint64_t lo = (uint64_t)m, hi = (uint64_t)(m >> 64), mask = (uint64_t(1) << kFoldBits) - 1;
+    const uint64_t a[kFoldLimbs] = {lo & mask, (lo >> 26) & mask, ((lo >> 52) | (hi << 12)) & mask,
+                                    (hi >> 14) & mask, hi >> 40};
+    __m256i p[kFoldLimbs];
+    for (int j = 1; j < kFoldLimbs; ++j)
+      p[j] = _mm256_mullo_epi64(_mm256_set1_epi64x((long long)a[j]), _mm256_load_si256((const __m256i*)V.fold[j]));
+    const __m256i f = _mm256_add_epi64(_mm256_add_epi64(_mm256_set1_epi64x((long long)a[0]), p[1]),
+                                       _mm256_add_epi64(_mm256_add_epi64(p[2], p[3]), p[4]));
+    // two sums, so that the tests do not wait on one chain of additions
+    const __m256i stride = _mm256_load_si256((const __m256i*)V.stride);
+    __m256i k0 = _mm256_setzero_si256(), k1 = _mm256_setzero_si256();
+    int t = 0;
+    for (; t + 1 < V.n; t += 2) {
+      const __m256i y0 = _mm256_mullo_epi64(f, _mm256_load_si256((const __m256i*)V.inv[t]));
+      const __m256i y1 = _mm256_mullo_epi64(f, _mm256_load_si256((const __m256i*)V.inv[t + 1]));
+      k0 = _mm256_mask_add_epi64(k0, _mm256_cmple_epu64_mask(y0, _mm256_load_si256((const __m256i*)V.most[t])), k0,
+                                 stride);
+      k1 = _mm256_mask_add_epi64(k1, _mm256_cmple_epu64_mask(y1, _mm256_load_si256((const __m256i*)V.most[t + 1])), k1,
+                                 stride);
+    }
+    if (t < V.n) {
+      const __m256i y0 = _mm256_mullo_epi64(f, _mm256_load_si256((const __m256i*)V.inv[t]));
+      k0 = _mm256_mask_add_epi64(k0, _mm256_cmple_epu64_mask(y0, _mm256_load_si256((const __m256i*)V.most[t])), k0,
+                                 stride);
+    }
+    // the entry: the sum across the lanes
+    const __m256i e = _mm256_add_epi64(k0, k1);
+    __m128i h = _mm_add_epi64(_mm256_castsi256_si128(e), _mm256_extracti128_si256(e, 1));
+    h = _mm_add_epi64(h, _mm_unpackhi_epi64(h, h));
+    const size_t at = (size_t)_mm_cvtsi128_si64(h);
+    const unsigned __int128 inv = W.tab[at].inv, den = W.tab[at].den;
+    unsigned u = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(hi);
+    u = std::min(u, m_two);
+    cells.set(c, (m * inv) >> u, den << (m_two - u), neg);
+    return true;
+  }
+#endif
+
   // The number n / d^e in normal form (n is not zero).
-  coef take(const __mpz_struct* n) {
+  __attribute__((noinline)) coef take(const __mpz_struct* n) {
     coef c;
     if (mpz_size(n) <= 2) {
       const mp_limb_t* d = mpz_limbs_read(n);
@@ -479,9 +613,34 @@ class t_fracreduce {
       st.fmost64.push_back(k <= st.e ? ~0ULL / (uint64_t)w.pw[k] : 0);
     }
   }
+  static constexpr size_t kTableMost = 4096, kTableMostPrimes = 4;
+  // the folded tests side by side: per exponent k (1 up to the greatest),
+  // the inverses of the primes' k-th powers and the quotients' bounds, lane i
+  // for prime i; the primes' factors of the fold and strides in the tables
+  static constexpr int kMostTests = 22;  // the highest folded exponent: 3^22 < 2^36
+  struct t_vectests {
+    alignas(32) uint64_t inv[kMostTests][4] = {{0}}, most[kMostTests][4] = {{0}};
+    alignas(32) uint64_t fold[kFoldLimbs][4] = {{0}};
+    alignas(32) uint64_t stride[4] = {0};
+    int n = 0;  // exponents tested
+  };
+  // What take_whole reads, apart (the kernel of a product holds a copy of
+  // this on its stack, whose loops ran slower for a larger one): the steps,
+  // and per tuple of the odd primes' exponents k (index the sum of k[i]
+  // times stride i) the inverse of their powers and m_odd divided by them,
+  // and the vectors of tests (one, or none: the tests in words).
+  struct t_entry {
+    unsigned __int128 inv, den;  // (side by side: one line of the cache for both)
+  };
+  struct t_whole {
+    std::vector<t_step> steps;
+    std::vector<t_entry> tab;
+    uint32_t tstride[kTableMostPrimes] = {0};
+    std::vector<t_vectests> vec;
+  };
   unsigned m_two = 0;
   unsigned __int128 m_odd = 0;
-  std::vector<t_step> m_steps;
+  std::vector<t_whole> m_w;  // one when m_whole
   int m_ncoarse = 0, m_nfine = 0;
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;

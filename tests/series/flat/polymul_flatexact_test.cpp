@@ -828,8 +828,10 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
 // denominator left passes 2^128 (GMP's then), and of five primes or a large
 // one (never in words).
 // Numerators are folded into one word before the tests when every odd
-// prime's power is below 2^36, on both sides of that bound. One fixed seed
-// and one fresh.
+// prime's power is below 2^36, on both sides of that bound; the folded tests
+// run in a vector where the processor has one (and the tables of exponents
+// are small), and in words by a reducer told not to use it: both give the
+// same. One fixed seed and one fresh.
 TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   const uint64_t fresh = std::random_device{}();
   for (const uint64_t seed : {uint64_t(31), fresh}) {
@@ -840,15 +842,16 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
     const char* primes;
     int words;  // 1: every numerator in words; 0: some; -1: none
     bool folded = false;
+    bool vectors = false;  // where the processor has them: few enough tuples of exponents
   } cases[] = {
-      {210, 6, "2 3 5 7", 1, true},          // 210^6 < 2^47
-      {210, 12, "2 3 5 7", 1, true},         // the product of two such operands' denominators
-      {105, 6, "3 5 7", 1, true},            // odd
-      {1155, 3, "3 5 7 11", 1, true},        // four odd primes
-      {1155, 10, "3 5 7 11", 1, true},       // 11^10 just below 2^35
-      {2, 100, "2", 1, true},                // a power of 2 alone
-      {59049 * 25 * 7, 1, "3 5 7", 1, true},  // primes to unequal powers: 3^10 5^2 7
-      {3, 22, "3", 1, true},                 // 3^22 below 2^36
+      {210, 6, "2 3 5 7", 1, true, true},          // 210^6 < 2^47
+      {210, 12, "2 3 5 7", 1, true, true},         // the product of two such operands' denominators
+      {105, 6, "3 5 7", 1, true, true},            // odd
+      {1155, 3, "3 5 7 11", 1, true, true},        // four odd primes
+      {1155, 10, "3 5 7 11", 1, true},             // 11^10 just below 2^35; 11^4 tuples
+      {2, 100, "2", 1, true},                      // a power of 2 alone
+      {59049 * 25 * 7, 1, "3 5 7", 1, true, true},  // primes to unequal powers: 3^10 5^2 7
+      {3, 22, "3", 1, true, true},                 // 3^22 below 2^36
       {3, 23, "3", 1},                       // 3^23 above it
       {15, 16, "3 5", 1},                    // 5^16 above it, 3^16 below
       {3, 80, "3", 1},                       // the highest power of 3 below 2^128
@@ -863,8 +866,17 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   mpz_init(d), mpz_init(n), mpz_init(f), mpq_init(want);
   for (auto& k : cases) {
     mpz_set_ui(d, k.d);
-    t_fracreduce reduce(d, k.e);
+    t_fracreduce reduce(d, k.e), scalar(d, k.e, false);
     EXPECT_EQ(reduce.folded(), k.folded) << k.d << "^" << k.e;
+    EXPECT_EQ(scalar.folded(), k.folded) << k.d << "^" << k.e;
+    EXPECT_FALSE(scalar.vectors());
+#if defined(__x86_64__) && defined(__GNUC__)
+    const bool cpu = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                     __builtin_cpu_supports("avx512vl");
+    EXPECT_EQ(reduce.vectors(), cpu && k.vectors) << k.d << "^" << k.e;
+#else
+    EXPECT_FALSE(reduce.vectors());
+#endif
     t_ratmpcells cells;
     std::vector<unsigned long> primes;
     for (const char* p = k.primes; *p;) {
@@ -900,12 +912,13 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
       // the magnitude in two words, as a two-word sum holds it
       unsigned __int128 mag = 0;
       for (size_t i = mpz_size(n); i-- > 0;) mag = mag << 64 | mpz_getlimbn(n, i);
-      coef c = coef_zero();
+      coef c = coef_zero(), w = coef_zero();
       const bool words = reduce.take(mag, neg, c, cells);
       ++tries, inwords += words;
+      EXPECT_EQ(scalar.take(mag, neg, w, cells), words) << k.d << "^" << k.e << " round " << round;
       coef viagmp = reduce.take(n);
-      for (coef* got : {&c, &viagmp}) {
-        if (got == &c && !words) continue;
+      for (coef* got : {&c, &w, &viagmp}) {
+        if (got != &viagmp && !words) continue;
         if (mpz_cmp_ui(mpq_denref(want), 1) == 0) {
           ASSERT_EQ(got->flag, BH_INTMP) << k.d << "^" << k.e << " round " << round;
           EXPECT_EQ(mpz_cmp(intmpof(*got), mpq_numref(want)), 0) << k.d << "^" << k.e << " round " << round;
@@ -915,7 +928,7 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
           EXPECT_GT(mpz_sgn(mpq_denref(ratmpof(*got))), 0);
         }
       }
-      annulcoef(&c), annulcoef(&viagmp);
+      annulcoef(&c), annulcoef(&w), annulcoef(&viagmp);
     }
     if (k.words > 0) EXPECT_EQ(inwords, tries) << k.d << "^" << k.e;
     if (k.words == 0) EXPECT_TRUE(inwords > 0 && inwords < tries) << k.d << "^" << k.e << ": " << inwords;
