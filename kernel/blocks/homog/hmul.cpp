@@ -510,7 +510,8 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
     }
     const t_words* pb = a == b ? wa.get() : wb.get();
     t_Hterme_fmaccnotr_par body(*cctx, d, a, b, cb, &failed, wa.get(), pb);
-    if (cctx->couldbeparallel() && known_short(a, b))
+    // a product its caller runs alone: no pass over the blocks to ask
+    if (VELTA_grain_plain() || (cctx->couldbeparallel() && known_short(a, b)))
       VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, t_Hterme_fmaccnotr_par>(lo, hi, body);
     else
       parallel_loop_for1_largegrain(*cctx, lo, hi, body);
@@ -583,7 +584,8 @@ coef Hmulpoly(t_cctx* cctx, const Hpoly& a, const Hpoly& b) {
   return Hpoly_coef(Hpoly{vars, s, a.nvar});
 }
 
-coef Hcoef_mulnotr_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, int) {
+coef Hcoef_mulnotr_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, int par) {
+  const VELTA_grainplainscope alone(par ? g_velta_grainplainuntil : INT64_MAX);
   coef r;
   try {
     r = Hmulpoly(cctx, coef_hpoly(*a), coef_hpoly(*b));
@@ -617,7 +619,10 @@ bool fused_operands(t_cctx* cctx, coef* d, const Hpoly& a, const Hpoly& b, int e
 }
 }  // namespace
 
-void Hcoef_fmaccnotr_homog_homog_homog(t_cctx* cctx, coef* d, coef& a, int keepa, coef& b, int keepb, int) {
+// A caller's flag 0 (its own loop shares the work, or none is worth it) runs
+// the product whole on the caller, as a prefix run alone does.
+void Hcoef_fmaccnotr_homog_homog_homog(t_cctx* cctx, coef* d, coef& a, int keepa, coef& b, int keepb, int par) {
+  const VELTA_grainplainscope alone(par ? g_velta_grainplainuntil : INT64_MAX);
   const Hpoly &x = coef_hpoly(a), &y = coef_hpoly(b);
   bool ok = fused_operands(cctx, d, x, y, 217);
   if (ok && x.serie && y.serie) {

@@ -47,7 +47,8 @@ void add_cells(t_cctx* ctx, polplein& R, polplein& Q, int kq, int lo, int hi, in
   if (hi < lo) return;
   const int K = hi - lo + 1;
   const t_polpadd_body body{&R, &Q, kq, lo, par};
-  if (!par || K == 1) {
+  // nested in a prefix that runs alone: sequential, without asking the workers
+  if (!par || K == 1 || VELTA_grain_plain()) {
     body.run(ctx, 0, K);
     return;
   }

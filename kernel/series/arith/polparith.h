@@ -41,6 +41,14 @@ coef Pmulconspolp(t_cctx* ctx, coef* c, int kc, coef* P, int kp, int par);
 void fmacc_polpcons(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c, int kc, int par);
 void fmacc_conspolp(t_cctx* ctx, coef* dest, coef& c, int kc, coef& P, int kp, int par);
 
+// The numbers below c, counted until there are more than cap, the cached
+// count where there is one. A leaf that is no number (a block) holds more
+// than it shows: it counts as more than cap.
+uint64_t polplein_countupto(const coef& c, uint64_t cap);
+// Whether a product of operands holding na and nb numbers has pairs enough to
+// be worth the workers.
+bool polplein_pairsforworkers(uint64_t na, uint64_t nb);
+
 // ---- truncated products ----
 coef Pmultrpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const t_troncworkstack* W, int par);
 void fmacctr_polppolp(t_cctx* ctx, coef* dest, coef& a, int ka, coef& b, int kb, const t_troncworkstack* W,

@@ -41,18 +41,21 @@ coef dense_exp(t_cctx* ctx, const polplein& p) {
   t_coef_owned held(cells);
   coef* b = coef2polp(held.get()).cells;
   b[0] = C == 0 ? exponentiel_polynome(ctx, *p.getcoef(0)) : copycoef(*ctx->get1());
+  t_recurflags par(ctx, p.cells, p.getlen(), b, N + 1);
   for (int i = std::max(1, C); i <= N && !zlk_errorflag(); ++i) {
     // b_i keeps what the truncation leaves beside x^i
     t_tronccell cell(ctx, x, i);
     t_cctx* c = cell.get();
     t_coef_owned acc(coef_zero());
+    par.begin();
     for (int j = std::max(C, 1); j <= std::min(B, i); ++j) {
       const coef& aj = *p.getcoef(j);
       if (zlk_iszero(aj) || zlk_iszero(b[i - j])) continue;
-      t_coef_owned t(zlk_mulcoef(c, aj, 1, b[i - j], 1));
+      const int pj = par.product(j - C, i - j);
+      t_coef_owned t(zlk_mulcoef(c, aj, 1, b[i - j], 1, {.par = pj}));
       coef k = coef_creenumlong_init(c, j);
-      coef term = zlk_mulcoef(c, k, 0, t.take(), 0);
-      acc.reset(zlk_addcoef(c, acc.take(), 0, term, 0));
+      coef term = zlk_mulcoef(c, k, 0, t.take(), 0, {.par = pj});
+      acc.reset(par.sum() ? zlk_addcoef(c, acc.take(), 0, term, 0) : addcoef(c, acc.take(), term));
     }
     if (!zlk_iszero(acc.get())) {
       coef d = coef_creenumden_init(1, i);

@@ -41,6 +41,8 @@
 #include "runtime/hooks/hooks.h"
 #include "series/trunc/troncature.h"
 #include "series/trunc/troncunit.h"
+#include "series/arith/polparith.h"
+#include "series/arith/polyarith.h"
 
 namespace {
 // x^n by squaring; x is consumed. A small exact polynomial, untruncated,
@@ -362,10 +364,12 @@ coef dense_power(t_cctx* ctx, const coef& base, const coef& alpha, double a) {
     annulcoef(&m1);
   }
   coef alpha1 = zlk_addcoef(ctx, copycoef(*ctx->get1()), 0, alpha, 1);
+  t_recurflags par(ctx, p.cells, p.getlen(), b, N);
   for (int i = 1; i < N && !zlk_errorflag(); ++i) {
     t_tronccell cell(ctx, x, (int64_t)ilo + i);
     t_cctx* c = cell.get();
     coef acc = coef_zero();
+    par.begin();
     const int top = (int)std::min<int64_t>(B, (int64_t)C + i);
     for (int j = C + 1; j <= top; ++j) {
       const coef& aj = *p.getcoef(j);
@@ -373,9 +377,10 @@ coef dense_power(t_cctx* ctx, const coef& base, const coef& alpha, double a) {
       // f = j(1 + alpha) - (C + i + lo), that is (j - C)(alpha + 1) - i
       coef f = zlk_mulcoef(c, number(c, j), 0, alpha1, 1);
       f = zlk_addcoef(c, f, 0, number(c, -((int64_t)C + i + ilo)), 0);
-      coef t = zlk_mulcoef(c, aj, 1, b[i - (j - C)], 1);
-      t = zlk_mulcoef(c, f, 0, t, 0);
-      acc = zlk_addcoef(c, acc, 0, t, 0);
+      const int pj = par.product(j - C, i - (j - C));
+      coef t = zlk_mulcoef(c, aj, 1, b[i - (j - C)], 1, {.par = pj});
+      t = zlk_mulcoef(c, f, 0, t, 0, {.par = pj});
+      acc = par.sum() ? zlk_addcoef(c, acc, 0, t, 0) : addcoef(c, acc, t);
     }
     if (zlk_iszero(acc)) continue;
     if (aCnumber) {
@@ -515,6 +520,32 @@ bool zlk_coef_treeholds(const coef& c, int kind1, int kind2) {
 }
 
 void zlk_reorder_truncated_first(t_cctx* ctx) { ctx->reorder(ctx->getTronc(), true, true); }
+
+t_recurflags::t_recurflags(t_cctx* ctx, const coef* a, int na, const coef* b, int nb)
+    : m_could(ctx->couldbeparallel()), m_a(a), m_b(b) {
+  if (!m_could) return;
+  m_na.assign((size_t)std::max(na, 0), UINT64_MAX);
+  m_nb.assign((size_t)std::max(nb, 0), UINT64_MAX);
+}
+
+uint64_t t_recurflags::count(std::vector<uint64_t>& counted, const coef* cells, int k) {
+  uint64_t& n = counted[(size_t)k];
+  if (n == UINT64_MAX) {
+    const uint64_t cut = (uint64_t)g_zlk_polymul_parpairs;
+    n = std::min(polplein_countupto(cells[k], cut), cut + 1);
+  }
+  return n;
+}
+
+int t_recurflags::product(int i, int k) {
+  if (!m_could) return 0;
+  const uint64_t na = count(m_na, m_a, i), nb = count(m_nb, m_b, k);
+  // each count stops past the threshold: the pairs fit in 64 bits
+  m_held = std::min<uint64_t>(m_held + na * nb, UINT64_MAX / 2);
+  return polplein_pairsforworkers(na, nb) ? 1 : 0;
+}
+
+int t_recurflags::sum() const { return m_could && polplein_pairsforworkers(m_held, 1) ? 1 : 0; }
 
 coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), const void* arg) {
   if (s_blocks && zlk_coef_treeholds(s, BH_HOMOG, BH_HDAL)) return s_blocks(s, f, arg);

@@ -3,9 +3,38 @@
 // expands the base by J.C.P. Miller's recurrence on the dense recursive form,
 // as far as the degree truncation of the context allows.
 #pragma once
+#include <cstdint>
+#include <vector>
 #include "runtime/records/records.h"
 
 class t_cctx;
+
+// The parallel flags of a recurrence's cell operations: the products of the
+// operand's cells a by the result's cells b made before, and the sum of a
+// result cell's products. Each cell is counted once, and only when the
+// context could run in parallel at all; an operation gets the workers only
+// when its pairs of numbers are worth them. (Asked by each product itself, the
+// count of its operands costs, on the many small cells of a series truncated
+// in a few degrees, more than a worker ever gives back.)
+class t_recurflags {
+ public:
+  // na cells of a and nb of b, the cells of b only read once made
+  t_recurflags(t_cctx* ctx, const coef* a, int na, const coef* b, int nb);
+  // A result cell's sum begins.
+  void begin() { m_held = 0; }
+  // The flag of the product a[i] * b[k], whose terms the sum then holds.
+  int product(int i, int k);
+  // The flag of the sum of the products since begin.
+  int sum() const;
+
+ private:
+  uint64_t count(std::vector<uint64_t>& counted, const coef* cells, int k);
+  bool m_could;
+  const coef* m_a;
+  const coef* m_b;
+  std::vector<uint64_t> m_na, m_nb;  // UINT64_MAX: not counted yet
+  uint64_t m_held = 0;
+};
 
 // s to the integer power n (negative allowed); s is consumed.
 coef puissance(coef s, int n);

@@ -29,30 +29,31 @@
 
 t_polpmul_paths g_zlk_polpmul_paths;
 
-namespace {
-
-// The numbers below c, counted until there are more than cap, the cached
-// count where there is one. A leaf that is no number (a block) holds more
-// than it shows: it counts as more than cap.
-uint64_t countupto(const coef& c, uint64_t cap) {
+uint64_t polplein_countupto(const coef& c, uint64_t cap) {
   if (c.flag == BH_POLP) {
     const polplein& p = coef2polp(c);
     if (p.totalterm) return p.totalterm;
     uint64_t n = 0;
-    for (int i = 0, k = p.getlen(); i < k && n <= cap; ++i) n += countupto(p.cells[i], cap - n);
+    for (int i = 0, k = p.getlen(); i < k && n <= cap; ++i) n += polplein_countupto(p.cells[i], cap - n);
     return n;
   }
   if (zlk_iszero(c)) return 0;
   return coef_rec(c).idflag == IDF_CONSTANTE ? 1 : cap + 1;
 }
 
+bool polplein_pairsforworkers(uint64_t na, uint64_t nb) {
+  return na > (uint64_t)g_zlk_polymul_parpairs / std::max<uint64_t>(1, nb);
+}
+
+namespace {
+
 // Whether a product of these operands may run as jobs: its pairs of numbers
 // above the threshold. An operand not counted yet is counted up to it: a small
 // power taken as unknown woke every worker for a few hundred pairs.
 bool bigproduct(const coef& a, const coef& b) {
   const uint64_t cut = (uint64_t)g_zlk_polymul_parpairs;
-  const uint64_t nb = std::max<uint64_t>(1, countupto(b, cut));
-  return countupto(a, cut / nb) > cut / nb;
+  const uint64_t nb = std::max<uint64_t>(1, polplein_countupto(b, cut));
+  return polplein_pairsforworkers(polplein_countupto(a, cut / nb), nb);
 }
 
 // body.run(ctx, k0, k1) over [0, K): on the caller, or as pieces of about equal

@@ -104,8 +104,14 @@ struct t_rangejob : public t_polytask<t_rangejob> {
 template <class B, class W>
 void zlk_run_ranges_by(t_cctx* ctx, const B& body, int K, W before, int R, int probe = 0, int64_t leastns = 0) {
   if (K <= 0) return;
+  // inside a prefix an outer work runs alone (the many small sums and products
+  // nested in it) the answer is known without asking the scheduler
+  if (R <= 1 || VELTA_grain_plain()) {
+    body.run(ctx, 0, K);
+    return;
+  }
   const int workers = std::min(K, zlk_polytask_workers());
-  if (workers <= 1 || R <= 1 || !VELTA_LocalThreadManager::getlocalmanager()) {
+  if (workers <= 1 || !VELTA_LocalThreadManager::getlocalmanager()) {
     body.run(ctx, 0, K);
     return;
   }

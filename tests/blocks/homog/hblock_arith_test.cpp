@@ -17,6 +17,7 @@
 #include "blocks/core/hmul.h"
 #include "blocks/core/hmul2bloc.h"
 #include "blocks/core/hterme.h"
+#include "blocks/homog/hmul_dense.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable_default.h"
 #include "blocks/hcoef_kernels_testing.h"
@@ -263,6 +264,47 @@ TEST_F(HomogArith, ProductsAgreeWithMonomialProductsSequentialAndParallel) {
       for (Hterme* s : {a, b, par, seq, d}) hfree_terme(s);
     }
   }
+}
+
+// A caller's flag 0 runs the product whole on the caller, the flag 1 lets it
+// share its degrees (every split worth the workers here): the same blocks
+// either way, tasks posted only for the flag 1.
+TEST_F(HomogArith, CallersFlagDecidesTheWorkers) {
+  std::mt19937 g(9191);
+  declare(2, 14);
+  t_variable x("x"), y("y");
+  t_variable* xy[2] = {&x, &y};
+  ctx()->setModenum(NUMDBL);
+  const bool dense = g_zlk_hmul_dense;
+  g_zlk_hmul_dense = false;  // the degree loop itself, not the packed product
+  VELTA_setgrain(0);
+  for (int round = 0; round < 4; ++round)
+    for (int par : {1, 0}) {
+      Hterme *a = random_series(g, ctx(), 0, 5), *b = random_series(g, ctx(), 1, 6);
+      bool ok = false;
+      Hterme* want = Hmulterme(ctx(), a, b, Hmulcb_homog(), &ok);
+      ASSERT_TRUE(ok);
+      coef ca = Hpoly_coef(Hpoly{Hvar_copy(xy, 2), a, 2}), cb = Hpoly_coef(Hpoly{Hvar_copy(xy, 2), b, 2});
+      coef d = Hpoly_coef(Hpoly{Hvar_copy(xy, 2), copyHterme(want), 2});
+      const long before = VELTA_postedtasks();
+      coef r = Hcoef_mulnotr_homog_homog(ctx(), &ca, 1, &cb, 1, par);
+      Hcoef_fmaccnotr_homog_homog_homog(ctx(), &d, ca, 1, cb, 1, par);
+      EXPECT_EQ(VELTA_postedtasks() > before, par == 1) << round;
+      ASSERT_EQ(r.flag, BH_HOMOG);
+      expect_same(coef_hpoly(r).serie, want);
+      ASSERT_EQ(d.flag, BH_HOMOG);
+      // d held a*b before: it is twice a*b now
+      coef m2 = doublcoef(-2.0);
+      ASSERT_TRUE(Hmultermecst(want, &m2));
+      Hterme* twice = coef_hpoly(d).serie;
+      coef_hpoly(d).serie = nullptr;
+      bool failed = false;
+      EXPECT_EQ(Hadd2terme(twice, want, &failed), nullptr) << round;
+      EXPECT_FALSE(failed);
+      for (coef* v : {&ca, &cb, &r, &d}) Hrelease2(v, 0, v, 0);
+    }
+  VELTA_setgrain(VELTA_GRAIN_DEFAULT);
+  g_zlk_hmul_dense = dense;
 }
 
 // Payload sums: the cases the representation promises.

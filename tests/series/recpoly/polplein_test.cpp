@@ -12,6 +12,7 @@
 #include "series/division/polpdiv.h"
 #include "series/poly_testing.h"
 #include "series/polp_testing.h"
+#include "series/powers/serie_power.h"
 #include "series/products/polpmultrmon.h"
 #include "runtime/objects/objects.h"
 #include "series/values/constante.h"
@@ -247,6 +248,36 @@ TEST_F(Polp, ParallelDecision) {
     annulcoef(&r);
   }
   annulcoef(&a), annulcoef(&b);
+}
+
+// A recurrence's products and sums take the workers by their pairs of
+// numbers, its cells counted once each: a product of 3 by 2 numbers against
+// the threshold, one of 3 by 4 or of a number by 2 or 4, and the sum of the
+// products asked before; a context of one worker gives none the workers.
+TEST_F(Polp, RecurrenceFlags) {
+  const int64_t threshold = g_zlk_polymul_parpairs;
+  coef a[2] = {dense(X({{0, 1}, {1, 2}, {3, 4}})), dbl(5)};
+  coef b[2] = {dense(X({{0, 1}, {2, 1}})), dense(X({{0, 1}, {1, 1}, {2, 1}, {4, 1}}))};
+  struct {
+    int workers;
+    int64_t pairs;  // the threshold
+    int i, k;       // the product a[i] * b[k] after a[0] * b[0]
+    int first, second, sum;
+  } cases[] = {{4, 6, 0, 1, 0, 1, 1}, {4, 5, 0, 1, 1, 1, 1}, {4, 12, 0, 1, 0, 0, 1}, {4, 18, 0, 1, 0, 0, 0},
+               {4, 6, 1, 1, 0, 0, 1}, {4, 3, 1, 0, 1, 0, 1}, {4, 0, 1, 1, 1, 1, 1}, {1, 0, 0, 1, 0, 0, 0}};
+  for (const auto& k : cases) {
+    t_test_workers w(k.workers);
+    g_zlk_polymul_parpairs = k.pairs;
+    t_recurflags par(&ctx, a, 2, b, 2);
+    par.begin();
+    const int first = par.product(0, 0), second = par.product(k.i, k.k), sum = par.sum();
+    g_zlk_polymul_parpairs = threshold;
+    EXPECT_EQ(std::vector<int>({first, second, sum}), std::vector<int>({k.first, k.second, k.sum}))
+        << k.workers << " " << k.pairs << " " << k.i << k.k;
+    par.begin();
+    EXPECT_EQ(par.sum(), 0) << "a cell's sum begins empty";
+  }
+  for (coef* c : {&a[0], &a[1], &b[0], &b[1]}) annulcoef(c);
 }
 
 TEST_F(Polp, TruncatedRanges) {
