@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <thread>
 #include <gmp.h>
 #include <type_traits>
 #include <vector>
@@ -339,6 +340,12 @@ struct t_nttside {
   bool has(int d) const { return d >= lo && d <= hi && slot[(size_t)(d - lo)] >= 0; }
 };
 
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 inline uint64_t residue(const Hcoef& x, int r, uint64_t p) {
   if (x.kind == BH_DBL) {
     const int64_t w = (int64_t) static_cast<const double*>(x.data)[r], q = w % (int64_t)p;
@@ -415,6 +422,35 @@ struct t_nttproduct {
   std::unique_ptr<uint64_t[]> res;
   std::unique_ptr<std::atomic<int>[]> primesdone;  // by degree - lo
   std::vector<int> order;  // the second step's jobs, heaviest first: n - lo times nprimes plus q
+  // by job of the first step: its transform written (or given up, failed set)
+  std::unique_ptr<std::atomic<bool>[]> ready;
+  // a job met an error: the others stop, none waits for a transform any more
+  std::atomic<bool> failed{false};
+
+  // The job of the first step that writes the transform of S's degree deg
+  // modulo prime q.
+  int jobof(const t_nttside& S, int deg, int q) const {
+    const int e = S.slot[(size_t)(deg - S.lo)] + (&S == A ? 0 : (int)A->blocks.size());
+    return e * nprimes + q;
+  }
+  // Waits until the transforms that degree job k reads are written: false
+  // when a job failed meanwhile. The jobs of the first step were all taken
+  // before any of the second (the pieces go in their order), each by a
+  // worker that is running it: the wait ends.
+  bool inputs(int k) const {
+    const int n = lo + k / nprimes, q = k % nprimes;
+    for (int i = std::max(A->lo, n - B->hi); i <= std::min(A->hi, n - B->lo); ++i) {
+      if (!A->has(i) || !B->has(n - i)) continue;
+      for (const std::atomic<bool>* f : {&ready[(size_t)jobof(*A, i, q)], &ready[(size_t)jobof(*B, n - i, q)]})
+        for (int spins = 0; !f->load(std::memory_order_acquire); ++spins) {
+          if (failed.load(std::memory_order_relaxed)) return false;
+          // (a worker that holds one may wait for this processor)
+          if (spins < 256) spin_pause();
+          else std::this_thread::yield();
+        }
+    }
+    return true;
+  }
 
   // Job k of the second step: result degree n modulo prime q, the pairs
   // summed in the transforms, then, the degree's last prime done, its sums
@@ -467,22 +503,16 @@ struct t_nttproduct {
   }
 };
 
-// The transforms' ranges of jobs. A block the system refuses fails the
-// statement (error 436) and ends the range, the caller's own included, so
-// that it still waits for the helpers.
-struct t_nttforward {
+// The ranges of jobs of both steps, the transforms first (jobs k < J1:
+// order1[k]), then the degrees (the product's order): a degree waits only
+// for the transforms it reads, not for every one. A block the system
+// refuses fails the statement (error 436) and ends the range, the caller's
+// own included, so that it still waits for the helpers; the jobs left then
+// skip their work.
+struct t_nttjobs {
   t_nttproduct* P;
-  const int* order;  // the jobs, longest first
-  void run(t_cctx*, int k0, int k1) const {
-    try {
-      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->transform(order[k]);
-    } catch (const std::bad_alloc& e) {
-      zlk_runnomemory(e);
-    }
-  }
-};
-struct t_nttdegrees {
-  t_nttproduct* P;
+  const int* order1;
+  int J1;
   struct t_temps {
     mpz_t x, t;
     mpq_t q;
@@ -490,13 +520,27 @@ struct t_nttdegrees {
     ~t_temps() { mpz_clear(x), mpz_clear(t), mpq_clear(q); }
   };
   void run(t_cctx*, int k0, int k1) const {
+    int k = k0;
     try {
-      std::unique_ptr<uint64_t[]> acc(new uint64_t[(size_t)P->N]);
+      std::unique_ptr<uint64_t[]> acc;
       std::vector<const uint64_t*> xs, ys;
       t_temps v;
-      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k)
-        P->degree(P->order[(size_t)k], acc.get(), xs, ys, v.x, v.t, v.q);
+      for (; k < k1; ++k) {
+        const bool stop = P->failed.load(std::memory_order_relaxed) || t_cctx::haveError();
+        if (stop) P->failed.store(true, std::memory_order_relaxed);
+        if (k < J1) {
+          if (!stop) P->transform(order1[k]);
+          P->ready[(size_t)order1[k]].store(true, std::memory_order_release);
+          continue;
+        }
+        if (stop) continue;
+        const int job = P->order[(size_t)(k - J1)];
+        if (!P->inputs(job)) continue;
+        if (!acc) acc.reset(new uint64_t[(size_t)P->N]);
+        P->degree(job, acc.get(), xs, ys, v.x, v.t, v.q);
+      }
     } catch (const std::bad_alloc& e) {
+      P->failed.store(true, std::memory_order_relaxed);
       zlk_runnomemory(e);
     }
   }
@@ -638,8 +682,8 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     weight[(size_t)k] = (uint64_t)(l + 1) << (l - 1);
   }
   heaviest_first(weight, order, cum);
-  // (a butterfly or a product of the transforms takes a nanosecond at the least)
-  zlk_run_ranges(ctx, t_nttforward{&T, order.data()}, jobs, cum.data(), jobs, 0, (int64_t)cum[(size_t)jobs]);
+  std::vector<uint64_t> cum1;
+  cum1.swap(cum);
   // The second step's jobs weighed by their pairs and inverse transforms,
   // and by the numbers their residues give back: one costs about a hundred
   // products of the transforms (the Chinese remainders and the sum of a
@@ -674,9 +718,15 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   // the degrees without pairs weigh nothing: the last jobs, not run
   int J2 = (int)T.order.size();
   while (J2 > 0 && weight[(size_t)T.order[(size_t)J2 - 1]] == 0) --J2;
-  if (!t_cctx::haveError())
-    zlk_run_ranges(ctx, t_nttdegrees{&T}, J2, cum.data(), J2, 0, (int64_t)cum[(size_t)J2]);
-  if (t_cctx::haveError()) return -1;
+  // both steps in one run, the second's weights after the first's
+  cum1.resize((size_t)jobs + 1 + (size_t)J2);
+  for (int k = 1; k <= J2; ++k) cum1[(size_t)(jobs + k)] = cum1[(size_t)jobs] + cum[(size_t)k];
+  T.ready.reset(new std::atomic<bool>[(size_t)jobs]);
+  for (int k = 0; k < jobs; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
+  // (a butterfly or a product of the transforms takes a nanosecond at the least)
+  zlk_run_ranges(ctx, t_nttjobs{&T, order.data(), jobs}, jobs + J2, cum1.data(), jobs + J2, 0,
+                 (int64_t)cum1[(size_t)(jobs + J2)]);
+  if (t_cctx::haveError() || T.failed.load()) return -1;
   ++g_zlk_hmul_ntt_count;
   return 1;
 }
