@@ -359,6 +359,8 @@ struct t_nttproduct {
   const t_nttside *A, *B;  // B is A for a square: its transforms made once
   int lo, hi, lg, nprimes;
   int64_t N, Bm1;  // the transforms' length; the weight of the first exponent in a key
+  int m = 0;        // the exponents in a key (the variables less one)
+  int64_t Bk = 0;   // the base of the keys' digits
   const t_keys* K;
   std::vector<std::shared_ptr<const hntt::t_prime>> primes;
   hntt::t_crt crt;
@@ -404,6 +406,18 @@ struct t_nttproduct {
     const uint64_t p = primes[(size_t)q]->p;
     for (int r = 0; r < x.count; ++r) t[key[r]] = residue(x, r, p);
     hntt::forward(t, l, *primes[(size_t)q]);
+  }
+
+  // out[r] = acc[key of monomial r] for the count monomials of a degree's
+  // exponent table (the key as keys_of makes it)
+  template <class T>
+  void gather(const t_homogtabexp<T>* t, int count, const uint64_t* acc, uint64_t* out) const {
+    for (int r = 0; r < count; ++r) {
+      const T* row = t->getptr(r);
+      int64_t k = 0;
+      for (int i = 0; i < m; ++i) k = k * Bk + row[i];
+      out[r] = acc[k];
+    }
   }
 
   // The pairs of result degree n.
@@ -463,7 +477,6 @@ struct t_nttproduct {
     Hcoef& dn = Hterme_at(d, n);
     const int count = dn.count;
     uint64_t* rr = res.get() + resat[(size_t)(n - lo)];
-    const int64_t* key = K->of[(size_t)n].data();
     // the shortest transform that holds the degree's longest key: the
     // first values of the operands' longer ones
     const int lgn = lgof(n);
@@ -480,7 +493,9 @@ struct t_nttproduct {
     hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
     hntt::inverse(acc, lgn, P);
     uint64_t* mine = rr + (int64_t)q * count;
-    for (int r = 0; r < count; ++r) mine[r] = acc[key[r]];
+    const t_homogtabexp_base* tab = g_homoginfo.Hgettabexpb(n);
+    if (tab->get_size_storage() == 1) gather(static_cast<const t_homogtabexp8*>(tab), count, acc, mine);
+    else gather(static_cast<const t_homogtabexp16*>(tab), count, acc, mine);
     if (primesdone[(size_t)(n - lo)].fetch_add(1, std::memory_order_acq_rel) + 1 != nprimes) return;
     uint64_t v[hntt::kPrimes];
     for (int r = 0; r < count; ++r) {
@@ -642,21 +657,23 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   const int64_t N = int64_t(1) << lg;
   const int64_t nblocks = (int64_t)A.blocks.size() + (square ? 0 : (int64_t)B.blocks.size());
   if (nblocks * P * N * 8 > kNttMostBytes) return 0;
-  // every table the jobs read, made here
+  // every table the jobs read, made here: the operands' keys, the result's
+  // exponents (its keys read by the jobs from them)
   for (const t_nttside* S : {(const t_nttside*)&A, &BB})
     for (int deg : S->blocks)
       if (!K.get(deg, L) || K.of[(size_t)deg].size() != (size_t)S->block(deg).count) return -1;
   for (int n = lo; n <= hi; ++n) {
     const Hcoef& dn = Hterme_at(d, n);
     if (dn.kind == 0 || dn.count <= 0) continue;
-    if (!K.get(n, L)) return -1;
-    if (K.of[(size_t)n].size() != (size_t)dn.count) {
+    if (!g_homoginfo.Hrequest_tab_exp(n)) return -1;
+    if (!g_homoginfo.Hgettabexpb(n) || g_homoginfo.size(n) != dn.count) {
       zlk_runerror(473, "Hdense_fmacc");
       return -1;
     }
   }
   t_nttproduct T(P);
   T.d = d, T.A = &A, T.B = &BB, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
+  T.m = L.m, T.Bk = L.B;
   T.K = &K;
   T.den = kinds.rational ? den : nullptr;
   T.primes.resize((size_t)P);
