@@ -447,23 +447,42 @@ struct t_nttproduct {
     const int e = S.slot[(size_t)(deg - S.lo)] + (&S == A ? 0 : (int)A->blocks.size());
     return e * nprimes + q;
   }
-  // Waits until the transforms that degree job k reads are written: false
-  // when a job failed meanwhile. The jobs of the first step were all taken
-  // before any of the second (the pieces go in their order), each by a
-  // worker that is running it: the wait ends.
+  // Whether the transforms that degree job k reads are written.
   bool inputs(int k) const {
     const int n = lo + k / nprimes, q = k % nprimes;
     for (int i = std::max(A->lo, n - B->hi); i <= std::min(A->hi, n - B->lo); ++i) {
       if (!A->has(i) || !B->has(n - i)) continue;
-      for (const std::atomic<bool>* f : {&ready[(size_t)jobof(*A, i, q)], &ready[(size_t)jobof(*B, n - i, q)]})
-        for (int spins = 0; !f->load(std::memory_order_acquire); ++spins) {
-          if (failed.load(std::memory_order_relaxed)) return false;
-          // (a worker that holds one may wait for this processor)
-          if (spins < 256) spin_pause();
-          else std::this_thread::yield();
-        }
+      if (!ready[(size_t)jobof(*A, i, q)].load(std::memory_order_acquire) ||
+          !ready[(size_t)jobof(*B, n - i, q)].load(std::memory_order_acquire))
+        return false;
     }
     return true;
+  }
+  // The jobs of the second step are not bound to the pieces that run them:
+  // each piece of the second step takes the heaviest job not yet taken whose
+  // transforms are written, so that a transform whose worker waits for a
+  // processor holds up the jobs that read it, not every one. -1 when a job
+  // failed. There are as many such pieces as jobs, and the jobs of the first
+  // step were all taken before any of them (the pieces go in their order),
+  // each by a worker that is running it: one is found.
+  std::unique_ptr<std::atomic<bool>[]> taken;  // by place in order
+  std::atomic<int> untaken{0};  // no job before this place is left
+  int take() {
+    const int jobs = (int)order.size();
+    for (int spins = 0;; ++spins) {
+      if (failed.load(std::memory_order_relaxed)) return -1;
+      int j = untaken.load(std::memory_order_relaxed);
+      while (j < jobs && taken[(size_t)j].load(std::memory_order_relaxed)) ++j;
+      untaken.store(j, std::memory_order_relaxed);
+      for (; j < jobs; ++j) {
+        if (taken[(size_t)j].load(std::memory_order_relaxed) || !inputs(order[(size_t)j])) continue;
+        bool no = false;
+        if (taken[(size_t)j].compare_exchange_strong(no, true, std::memory_order_acq_rel)) return order[(size_t)j];
+      }
+      // (a worker that holds a transform may wait for this processor)
+      if (spins < 256) spin_pause();
+      else std::this_thread::yield();
+    }
   }
 
   // Job k of the second step: result degree n modulo prime q, the pairs
@@ -519,11 +538,11 @@ struct t_nttproduct {
 };
 
 // The ranges of jobs of both steps, the transforms first (jobs k < J1:
-// order1[k]), then the degrees (the product's order): a degree waits only
-// for the transforms it reads, not for every one. A block the system
-// refuses fails the statement (error 436) and ends the range, the caller's
-// own included, so that it still waits for the helpers; the jobs left then
-// skip their work.
+// order1[k]), then the degrees, each piece of them taking a job whose
+// transforms are written (take): a degree waits only for the transforms it
+// reads, not for every one. A block the system refuses fails the statement
+// (error 436) and ends the range, the caller's own included, so that it
+// still waits for the helpers; the jobs left then skip their work.
 struct t_nttjobs {
   t_nttproduct* P;
   const int* order1;
@@ -535,12 +554,11 @@ struct t_nttjobs {
     ~t_temps() { mpz_clear(x), mpz_clear(t), mpq_clear(q); }
   };
   void run(t_cctx*, int k0, int k1) const {
-    int k = k0;
     try {
       std::unique_ptr<uint64_t[]> acc;
       std::vector<const uint64_t*> xs, ys;
       t_temps v;
-      for (; k < k1; ++k) {
+      for (int k = k0; k < k1; ++k) {
         const bool stop = P->failed.load(std::memory_order_relaxed) || t_cctx::haveError();
         if (stop) P->failed.store(true, std::memory_order_relaxed);
         if (k < J1) {
@@ -549,8 +567,8 @@ struct t_nttjobs {
           continue;
         }
         if (stop) continue;
-        const int job = P->order[(size_t)(k - J1)];
-        if (!P->inputs(job)) continue;
+        const int job = P->take();
+        if (job < 0) continue;
         if (!acc) acc.reset(new uint64_t[(size_t)P->N]);
         P->degree(job, acc.get(), xs, ys, v.x, v.t, v.q);
       }
@@ -740,6 +758,9 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   for (int k = 1; k <= J2; ++k) cum1[(size_t)(jobs + k)] = cum1[(size_t)jobs] + cum[(size_t)k];
   T.ready.reset(new std::atomic<bool>[(size_t)jobs]);
   for (int k = 0; k < jobs; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
+  T.order.resize((size_t)J2);
+  T.taken.reset(new std::atomic<bool>[(size_t)std::max(J2, 1)]);
+  for (int k = 0; k < J2; ++k) T.taken[(size_t)k].store(false, std::memory_order_relaxed);
   // (a butterfly or a product of the transforms takes a nanosecond at the least)
   zlk_run_ranges(ctx, t_nttjobs{&T, order.data(), jobs}, jobs + J2, cum1.data(), jobs + J2, 0,
                  (int64_t)cum1[(size_t)(jobs + J2)]);
