@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <thread>
 #include <gmp.h>
 #include <type_traits>
 #include <vector>
@@ -339,6 +340,12 @@ struct t_nttside {
   bool has(int d) const { return d >= lo && d <= hi && slot[(size_t)(d - lo)] >= 0; }
 };
 
+inline void spin_pause() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 inline uint64_t residue(const Hcoef& x, int r, uint64_t p) {
   if (x.kind == BH_DBL) {
     const int64_t w = (int64_t) static_cast<const double*>(x.data)[r], q = w % (int64_t)p;
@@ -352,6 +359,8 @@ struct t_nttproduct {
   const t_nttside *A, *B;  // B is A for a square: its transforms made once
   int lo, hi, lg, nprimes;
   int64_t N, Bm1;  // the transforms' length; the weight of the first exponent in a key
+  int m = 0;        // the exponents in a key (the variables less one)
+  int64_t Bk = 0;   // the base of the keys' digits
   const t_keys* K;
   std::vector<std::shared_ptr<const hntt::t_prime>> primes;
   hntt::t_crt crt;
@@ -399,6 +408,18 @@ struct t_nttproduct {
     hntt::forward(t, l, *primes[(size_t)q]);
   }
 
+  // out[r] = acc[key of monomial r] for the count monomials of a degree's
+  // exponent table (the key as keys_of makes it)
+  template <class T>
+  void gather(const t_homogtabexp<T>* t, int count, const uint64_t* acc, uint64_t* out) const {
+    for (int r = 0; r < count; ++r) {
+      const T* row = t->getptr(r);
+      int64_t k = 0;
+      for (int i = 0; i < m; ++i) k = k * Bk + row[i];
+      out[r] = acc[k];
+    }
+  }
+
   // The pairs of result degree n.
   uint64_t pairs(int n) const {
     uint64_t c = 0;
@@ -415,6 +436,54 @@ struct t_nttproduct {
   std::unique_ptr<uint64_t[]> res;
   std::unique_ptr<std::atomic<int>[]> primesdone;  // by degree - lo
   std::vector<int> order;  // the second step's jobs, heaviest first: n - lo times nprimes plus q
+  // by job of the first step: its transform written (or given up, failed set)
+  std::unique_ptr<std::atomic<bool>[]> ready;
+  // a job met an error: the others stop, none waits for a transform any more
+  std::atomic<bool> failed{false};
+
+  // The job of the first step that writes the transform of S's degree deg
+  // modulo prime q.
+  int jobof(const t_nttside& S, int deg, int q) const {
+    const int e = S.slot[(size_t)(deg - S.lo)] + (&S == A ? 0 : (int)A->blocks.size());
+    return e * nprimes + q;
+  }
+  // Whether the transforms that degree job k reads are written.
+  bool inputs(int k) const {
+    const int n = lo + k / nprimes, q = k % nprimes;
+    for (int i = std::max(A->lo, n - B->hi); i <= std::min(A->hi, n - B->lo); ++i) {
+      if (!A->has(i) || !B->has(n - i)) continue;
+      if (!ready[(size_t)jobof(*A, i, q)].load(std::memory_order_acquire) ||
+          !ready[(size_t)jobof(*B, n - i, q)].load(std::memory_order_acquire))
+        return false;
+    }
+    return true;
+  }
+  // The jobs of the second step are not bound to the pieces that run them:
+  // each piece of the second step takes the heaviest job not yet taken whose
+  // transforms are written, so that a transform whose worker waits for a
+  // processor holds up the jobs that read it, not every one. -1 when a job
+  // failed. There are as many such pieces as jobs, and the jobs of the first
+  // step were all taken before any of them (the pieces go in their order),
+  // each by a worker that is running it: one is found.
+  std::unique_ptr<std::atomic<bool>[]> taken;  // by place in order
+  std::atomic<int> untaken{0};  // no job before this place is left
+  int take() {
+    const int jobs = (int)order.size();
+    for (int spins = 0;; ++spins) {
+      if (failed.load(std::memory_order_relaxed)) return -1;
+      int j = untaken.load(std::memory_order_relaxed);
+      while (j < jobs && taken[(size_t)j].load(std::memory_order_relaxed)) ++j;
+      untaken.store(j, std::memory_order_relaxed);
+      for (; j < jobs; ++j) {
+        if (taken[(size_t)j].load(std::memory_order_relaxed) || !inputs(order[(size_t)j])) continue;
+        bool no = false;
+        if (taken[(size_t)j].compare_exchange_strong(no, true, std::memory_order_acq_rel)) return order[(size_t)j];
+      }
+      // (a worker that holds a transform may wait for this processor)
+      if (spins < 256) spin_pause();
+      else std::this_thread::yield();
+    }
+  }
 
   // Job k of the second step: result degree n modulo prime q, the pairs
   // summed in the transforms, then, the degree's last prime done, its sums
@@ -427,7 +496,6 @@ struct t_nttproduct {
     Hcoef& dn = Hterme_at(d, n);
     const int count = dn.count;
     uint64_t* rr = res.get() + resat[(size_t)(n - lo)];
-    const int64_t* key = K->of[(size_t)n].data();
     // the shortest transform that holds the degree's longest key: the
     // first values of the operands' longer ones
     const int lgn = lgof(n);
@@ -444,7 +512,9 @@ struct t_nttproduct {
     hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
     hntt::inverse(acc, lgn, P);
     uint64_t* mine = rr + (int64_t)q * count;
-    for (int r = 0; r < count; ++r) mine[r] = acc[key[r]];
+    const t_homogtabexp_base* tab = g_homoginfo.Hgettabexpb(n);
+    if (tab->get_size_storage() == 1) gather(static_cast<const t_homogtabexp8*>(tab), count, acc, mine);
+    else gather(static_cast<const t_homogtabexp16*>(tab), count, acc, mine);
     if (primesdone[(size_t)(n - lo)].fetch_add(1, std::memory_order_acq_rel) + 1 != nprimes) return;
     uint64_t v[hntt::kPrimes];
     for (int r = 0; r < count; ++r) {
@@ -467,22 +537,16 @@ struct t_nttproduct {
   }
 };
 
-// The transforms' ranges of jobs. A block the system refuses fails the
-// statement (error 436) and ends the range, the caller's own included, so
-// that it still waits for the helpers.
-struct t_nttforward {
+// The ranges of jobs of both steps, the transforms first (jobs k < J1:
+// order1[k]), then the degrees, each piece of them taking a job whose
+// transforms are written (take): a degree waits only for the transforms it
+// reads, not for every one. A block the system refuses fails the statement
+// (error 436) and ends the range, the caller's own included, so that it
+// still waits for the helpers; the jobs left then skip their work.
+struct t_nttjobs {
   t_nttproduct* P;
-  const int* order;  // the jobs, longest first
-  void run(t_cctx*, int k0, int k1) const {
-    try {
-      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k) P->transform(order[k]);
-    } catch (const std::bad_alloc& e) {
-      zlk_runnomemory(e);
-    }
-  }
-};
-struct t_nttdegrees {
-  t_nttproduct* P;
+  const int* order1;
+  int J1;
   struct t_temps {
     mpz_t x, t;
     mpq_t q;
@@ -491,12 +555,25 @@ struct t_nttdegrees {
   };
   void run(t_cctx*, int k0, int k1) const {
     try {
-      std::unique_ptr<uint64_t[]> acc(new uint64_t[(size_t)P->N]);
+      std::unique_ptr<uint64_t[]> acc;
       std::vector<const uint64_t*> xs, ys;
       t_temps v;
-      for (int k = k0; k < k1 && !t_cctx::haveError(); ++k)
-        P->degree(P->order[(size_t)k], acc.get(), xs, ys, v.x, v.t, v.q);
+      for (int k = k0; k < k1; ++k) {
+        const bool stop = P->failed.load(std::memory_order_relaxed) || t_cctx::haveError();
+        if (stop) P->failed.store(true, std::memory_order_relaxed);
+        if (k < J1) {
+          if (!stop) P->transform(order1[k]);
+          P->ready[(size_t)order1[k]].store(true, std::memory_order_release);
+          continue;
+        }
+        if (stop) continue;
+        const int job = P->take();
+        if (job < 0) continue;
+        if (!acc) acc.reset(new uint64_t[(size_t)P->N]);
+        P->degree(job, acc.get(), xs, ys, v.x, v.t, v.q);
+      }
     } catch (const std::bad_alloc& e) {
+      P->failed.store(true, std::memory_order_relaxed);
       zlk_runnomemory(e);
     }
   }
@@ -598,21 +675,23 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   const int64_t N = int64_t(1) << lg;
   const int64_t nblocks = (int64_t)A.blocks.size() + (square ? 0 : (int64_t)B.blocks.size());
   if (nblocks * P * N * 8 > kNttMostBytes) return 0;
-  // every table the jobs read, made here
+  // every table the jobs read, made here: the operands' keys, the result's
+  // exponents (its keys read by the jobs from them)
   for (const t_nttside* S : {(const t_nttside*)&A, &BB})
     for (int deg : S->blocks)
       if (!K.get(deg, L) || K.of[(size_t)deg].size() != (size_t)S->block(deg).count) return -1;
   for (int n = lo; n <= hi; ++n) {
     const Hcoef& dn = Hterme_at(d, n);
     if (dn.kind == 0 || dn.count <= 0) continue;
-    if (!K.get(n, L)) return -1;
-    if (K.of[(size_t)n].size() != (size_t)dn.count) {
+    if (!g_homoginfo.Hrequest_tab_exp(n)) return -1;
+    if (!g_homoginfo.Hgettabexpb(n) || g_homoginfo.size(n) != dn.count) {
       zlk_runerror(473, "Hdense_fmacc");
       return -1;
     }
   }
   t_nttproduct T(P);
   T.d = d, T.A = &A, T.B = &BB, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
+  T.m = L.m, T.Bk = L.B;
   T.K = &K;
   T.den = kinds.rational ? den : nullptr;
   T.primes.resize((size_t)P);
@@ -638,8 +717,8 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     weight[(size_t)k] = (uint64_t)(l + 1) << (l - 1);
   }
   heaviest_first(weight, order, cum);
-  // (a butterfly or a product of the transforms takes a nanosecond at the least)
-  zlk_run_ranges(ctx, t_nttforward{&T, order.data()}, jobs, cum.data(), jobs, 0, (int64_t)cum[(size_t)jobs]);
+  std::vector<uint64_t> cum1;
+  cum1.swap(cum);
   // The second step's jobs weighed by their pairs and inverse transforms,
   // and by the numbers their residues give back: one costs about a hundred
   // products of the transforms (the Chinese remainders and the sum of a
@@ -674,9 +753,18 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   // the degrees without pairs weigh nothing: the last jobs, not run
   int J2 = (int)T.order.size();
   while (J2 > 0 && weight[(size_t)T.order[(size_t)J2 - 1]] == 0) --J2;
-  if (!t_cctx::haveError())
-    zlk_run_ranges(ctx, t_nttdegrees{&T}, J2, cum.data(), J2, 0, (int64_t)cum[(size_t)J2]);
-  if (t_cctx::haveError()) return -1;
+  // both steps in one run, the second's weights after the first's
+  cum1.resize((size_t)jobs + 1 + (size_t)J2);
+  for (int k = 1; k <= J2; ++k) cum1[(size_t)(jobs + k)] = cum1[(size_t)jobs] + cum[(size_t)k];
+  T.ready.reset(new std::atomic<bool>[(size_t)jobs]);
+  for (int k = 0; k < jobs; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
+  T.order.resize((size_t)J2);
+  T.taken.reset(new std::atomic<bool>[(size_t)std::max(J2, 1)]);
+  for (int k = 0; k < J2; ++k) T.taken[(size_t)k].store(false, std::memory_order_relaxed);
+  // (a butterfly or a product of the transforms takes a nanosecond at the least)
+  zlk_run_ranges(ctx, t_nttjobs{&T, order.data(), jobs}, jobs + J2, cum1.data(), jobs + J2, 0,
+                 (int64_t)cum1[(size_t)(jobs + J2)]);
+  if (t_cctx::haveError() || T.failed.load()) return -1;
   ++g_zlk_hmul_ntt_count;
   return 1;
 }
