@@ -548,14 +548,15 @@ struct t_nofold {
 };
 struct t_sumfold {
   t_intmp_limbfold* f;
-  uint64_t low = 0, high = 0;
+  uint64_t sum = 0, carries = 0;
+  // the carries out of the word counted apart, each worth 1 modulo 2^64 - 1
   void operator()(size_t, mp_limb_t w) {
-    low += (uint32_t)w;
-    high += (uint64_t)w >> 32;
+    sum += w;
+    carries += sum < w;
   }
   void end(size_t) {
-    f->low = low;
-    f->high = high;
+    const uint64_t s = sum + carries;
+    f->mod = s + (s < carries);
   }
 };
 // The relation with one side's factor 1 (the other's times a word: one
@@ -710,7 +711,7 @@ int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, F fold) {
 int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) { return buf_inp(b, x, t_nofold{}); }
 
 int intmp_buf_inp_folded(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold& fold) {
-  fold.low = fold.high = 0;
+  fold.mod = 0;
   fold.same = false;
   if (!fold.ref) return buf_inp(b, x, t_sumfold{&fold});
   // the copy has room for the limbs of the bytes the caller saw ahead: a

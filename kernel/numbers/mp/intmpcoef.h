@@ -120,13 +120,13 @@ inline bool load(__mpz_struct* x, FILE* f) { return intmp_file_inp_raw(f, x) != 
 int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x);
 inline bool load(__mpz_struct* x, t_zlk_filebuf& b) { return intmp_buf_inp_raw(b, x) != 0; }
 // What a reader of fractions asks of a number's limbs in the pass that writes
-// them, rather than in passes over them after it: the sums of their low and
-// high 32-bit halves (the value modulo 2^64 - 1 is read from them) or, when
+// them, rather than in passes over them after it: the absolute value modulo
+// 2^64 - 1 (a word congruent to it: 2^64 - 1 may stand for 0) or, when
 // ref is given, whether the value times k is ref times refk, the limbs also
 // copied to copy (room for copysize limbs; a record of more is read without
 // the relation, ref left null).
 struct t_intmp_limbfold {
-  uint64_t low = 0, high = 0;
+  uint64_t mod = 0;
   const mp_limb_t* ref = nullptr;
   size_t refsize = 0;
   uint64_t k = 1, refk = 1;

@@ -347,8 +347,8 @@ thread_local int t_ownfiles = 0;
 // across files; a fraction it does not prove takes the greatest common divisor.
 class t_lowestterms {
  public:
-  // What the reading of a fraction's parts found on its way: the sums of the
-  // numerator's limbs, and whether the denominator times b is the last one
+  // What the reading of a fraction's parts found on its way: the numerator
+  // modulo 2^64 - 1, and whether the denominator times b is the last one
   // times a (tried: asked of its limbs as they were written, copied to m_next).
   struct t_read {
     t_intmp_limbfold num, den;
@@ -465,20 +465,20 @@ class t_lowestterms {
       }
       if (x == 1) return true;
       if (UINT64_MAX % x == 0) {
-        // the halves summed apart: no carry between them for 2^32 limbs
-        uint64_t low = 0, high = 0;
+        uint64_t r;
         if (sums) {
-          low = sums->low;
-          high = sums->high;
+          r = sums->mod;
         } else {
+          // the halves summed apart: no carry between them for 2^32 limbs
+          uint64_t low = 0, high = 0;
           for (size_t i = 0; i < n; ++i) {
             low += (uint32_t)d[i];
             high += d[i] >> 32;
           }
+          // low + high·2^32 modulo 2^64 - 1, where 2^64 is 1
+          const unsigned __int128 t = (unsigned __int128)high << 32;
+          r = addmod(addmod((uint64_t)t, (uint64_t)(t >> 64)), low);
         }
-        // low + high·2^32 modulo 2^64 - 1, where 2^64 is 1
-        const unsigned __int128 t = (unsigned __int128)high << 32;
-        const uint64_t r = addmod(addmod((uint64_t)t, (uint64_t)(t >> 64)), low);
         return std::gcd(r % x, x) == 1;
       }
     }
