@@ -600,21 +600,12 @@ struct t_relatefold {
   }
 };
 
-// The big-endian bytes straight into the limbs, lowest limb first.
+// The big-endian bytes of a number past a word straight into its limbs,
+// lowest limb first.
 template <class F>
-void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative, F fold) {
+__attribute__((noinline)) void set_limbs(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative,
+                                         F fold) {
   constexpr size_t B = sizeof(mp_limb_t);
-  // a word into a record that has one (the own limb of a cell), as most
-  // numbers of a series are: no call into GMP
-  if (n <= B && x->_mp_alloc >= 1) {
-    mp_limb_t w = 0;
-    for (size_t j = 0; j < n; ++j) w = w << 8 | buf[j];
-    x->_mp_d[0] = w;
-    x->_mp_size = w == 0 ? 0 : negative ? -1 : 1;
-    fold(0, w);
-    fold.end(1);
-    return;
-  }
   const size_t limbs = (n + B - 1) / B;
   // The old value is dropped whole: limbs of the new size straight from the
   // kernel's GMP blocks, not grown through GMP's copy of the old ones.
@@ -648,6 +639,22 @@ void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negativ
   }
   fold.end(limbs);
   mpz_limbs_finish(x, negative ? -(mp_size_t)limbs : (mp_size_t)limbs);
+}
+// The big-endian bytes straight into the limbs. A word into a record that
+// has one (the own limb of a cell), as most numbers of a series are, in
+// place: no call, into GMP or another.
+template <class F>
+inline void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative, F fold) {
+  if (n <= sizeof(mp_limb_t) && x->_mp_alloc >= 1) {
+    mp_limb_t w = 0;
+    for (size_t j = 0; j < n; ++j) w = w << 8 | buf[j];
+    x->_mp_d[0] = w;
+    x->_mp_size = w == 0 ? 0 : negative ? -1 : 1;
+    fold(0, w);
+    fold.end(1);
+    return;
+  }
+  set_limbs(x, buf, n, negative, fold);
 }
 }  // namespace
 
