@@ -537,18 +537,75 @@ int32_t head_size(const unsigned char* head) {
 unsigned long long head_bytes(int32_t size) {
   return size < 0 ? 0ULL - (unsigned long long)(long long)size : (unsigned long long)size;
 }
-// The big-endian bytes straight into the limbs, lowest limb first.
-void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative) {
-  constexpr size_t B = sizeof(mp_limb_t);
-  // a word into a record that has one (the own limb of a cell), as most
-  // numbers of a series are: no call into GMP
-  if (n <= B && x->_mp_alloc >= 1) {
-    mp_limb_t w = 0;
-    for (size_t j = 0; j < n; ++j) w = w << 8 | buf[j];
-    x->_mp_d[0] = w;
-    x->_mp_size = w == 0 ? 0 : negative ? -1 : 1;
-    return;
+// What set_bytes folds from the limbs as it writes them, lowest first:
+// nothing, their halves' sums, or the relation of t_intmp_limbfold. Each is
+// a value of set_bytes' own with what it reads copied in: stores of limbs
+// could be stores to the fields of t_intmp_limbfold, which would then go to
+// memory and back at every limb.
+struct t_nofold {
+  void operator()(size_t, mp_limb_t) {}
+  void end(size_t) {}
+};
+struct t_sumfold {
+  t_intmp_limbfold* f;
+  uint64_t sum = 0, carries = 0;
+  // the carries out of the word counted apart, each worth 1 modulo 2^64 - 1
+  void operator()(size_t, mp_limb_t w) {
+    sum += w;
+    carries += sum < w;
   }
+  void end(size_t) {
+    const uint64_t s = sum + carries;
+    f->mod = s + (s < carries);
+  }
+};
+// The relation with one side's factor 1 (the other's times a word: one
+// product a limb) or with neither.
+enum class t_relateside { kX, kRef, kBoth };
+template <t_relateside Side>
+struct t_relatefold {
+  explicit t_relatefold(t_intmp_limbfold& fold)
+      : f(&fold), ref(fold.ref), copy(fold.copy), refsize(fold.refsize), k(fold.k), refk(fold.refk) {}
+  t_intmp_limbfold* f;
+  const mp_limb_t* ref;
+  mp_limb_t* copy;
+  size_t refsize;
+  uint64_t k, refk, c1 = 0, c2 = 0, diff = 0;
+  // limb i of x·k and of ref·refk, compared; the carries run on
+  void operator()(size_t i, mp_limb_t w) {
+    const mp_limb_t r = i < refsize ? ref[i] : 0;
+    uint64_t lo1 = w, lo2 = r;
+    if constexpr (Side != t_relateside::kRef) {
+      const unsigned __int128 u = (unsigned __int128)w * k + c1;
+      lo1 = (uint64_t)u;
+      c1 = (uint64_t)(u >> 64);
+    }
+    if constexpr (Side != t_relateside::kX) {
+      const unsigned __int128 v = (unsigned __int128)r * refk + c2;
+      lo2 = (uint64_t)v;
+      c2 = (uint64_t)(v >> 64);
+    }
+    diff |= lo1 ^ lo2;
+    copy[i] = w;
+  }
+  // the limbs of ref past the n of x, then the last carries
+  void end(size_t n) {
+    for (size_t i = n; i < refsize; ++i) {
+      const unsigned __int128 v = (unsigned __int128)ref[i] * refk + c2;
+      diff |= c1 ^ (uint64_t)v;
+      c1 = 0;
+      c2 = (uint64_t)(v >> 64);
+    }
+    f->same = (diff | (c1 ^ c2)) == 0;
+  }
+};
+
+// The big-endian bytes of a number past a word straight into its limbs,
+// lowest limb first.
+template <class F>
+__attribute__((noinline)) void set_limbs(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative,
+                                         F fold) {
+  constexpr size_t B = sizeof(mp_limb_t);
   const size_t limbs = (n + B - 1) / B;
   // The old value is dropped whole: limbs of the new size straight from the
   // kernel's GMP blocks, not grown through GMP's copy of the old ones.
@@ -567,7 +624,9 @@ void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negativ
     for (; i < n / 8; ++i, end -= 8) {
       unsigned long long w;
       memcpy(&w, end - 8, 8);
-      d[i] = (mp_limb_t)__builtin_bswap64(w);
+      const mp_limb_t limb = (mp_limb_t)__builtin_bswap64(w);
+      d[i] = limb;
+      fold(i, limb);
     }
   }
   for (; i < limbs; ++i) {
@@ -575,9 +634,27 @@ void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negativ
     const size_t take = std::min<size_t>(B, n - i * B);
     for (size_t j = take; j > 0; --j) w = w << 8 | end[-(ptrdiff_t)j];
     d[i] = w;
+    fold(i, w);
     end -= take;
   }
+  fold.end(limbs);
   mpz_limbs_finish(x, negative ? -(mp_size_t)limbs : (mp_size_t)limbs);
+}
+// The big-endian bytes straight into the limbs. A word into a record that
+// has one (the own limb of a cell), as most numbers of a series are, in
+// place: no call, into GMP or another.
+template <class F>
+inline void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative, F fold) {
+  if (n <= sizeof(mp_limb_t) && x->_mp_alloc >= 1) {
+    mp_limb_t w = 0;
+    for (size_t j = 0; j < n; ++j) w = w << 8 | buf[j];
+    x->_mp_d[0] = w;
+    x->_mp_size = w == 0 ? 0 : negative ? -1 : 1;
+    fold(0, w);
+    fold.end(1);
+    return;
+  }
+  set_limbs(x, buf, n, negative, fold);
 }
 }  // namespace
 
@@ -597,18 +674,21 @@ int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
   if (n > sizeof local && n > bytesleft(f)) return 0;
   unsigned char* buf = n <= sizeof local ? local : static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   const bool ok = zlk_fread(buf, n, f) == n;
-  if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+  if (ok) set_bytes(x, buf, (size_t)n, size < 0, t_nofold{});
   if (buf != local) free(buf);
   return ok;
 }
 
-int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
+namespace {
+template <class F>
+int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, F fold) {
   const unsigned char* head = b.take(4);
   if (!head) return 0;
   const int32_t size = head_size(head);
   const unsigned long long n = head_bytes(size);
   if (n == 0) {
     mpz_set_ui(x, 0);
+    fold.end(0);
     return 1;
   }
   // checked against the file before anything is allocated
@@ -617,14 +697,14 @@ int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
     const unsigned char* p = b.take((size_t)n);
     if (!p) return 0;
     if (n > ZLK_SMALLBLOCK_MAX) b.heapahead(((size_t)n + sizeof(mp_limb_t) - 1) & ~(sizeof(mp_limb_t) - 1));
-    set_bytes(x, p, (size_t)n, size < 0);
+    set_bytes(x, p, (size_t)n, size < 0, fold);
     return 1;
   }
   unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   bool ok;
   try {
     ok = b.read(buf, n);
-    if (ok) set_bytes(x, buf, (size_t)n, size < 0);
+    if (ok) set_bytes(x, buf, (size_t)n, size < 0, fold);
   } catch (...) {
     // the limbs refused (error 436): the bytes read go
     free(buf);
@@ -632,6 +712,51 @@ int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) {
   }
   free(buf);
   return ok;
+}
+}  // namespace
+
+int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) { return buf_inp(b, x, t_nofold{}); }
+
+int intmp_buf_inp_folded(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold& fold) {
+  fold.mod = 0;
+  fold.same = false;
+  if (!fold.ref) return buf_inp(b, x, t_sumfold{&fold});
+  // the copy has room for the limbs of the bytes the caller saw ahead: a
+  // record that does not say so is read without the relation
+  size_t bytes;
+  if (!intmp_buf_bytesahead(b, bytes) || (bytes + sizeof(mp_limb_t) - 1) / sizeof(mp_limb_t) > fold.copysize) {
+    fold.ref = nullptr;
+    return buf_inp(b, x, t_sumfold{&fold});
+  }
+  if (fold.refk == 1) return buf_inp(b, x, t_relatefold<t_relateside::kX>(fold));
+  if (fold.k == 1) return buf_inp(b, x, t_relatefold<t_relateside::kRef>(fold));
+  return buf_inp(b, x, t_relatefold<t_relateside::kBoth>(fold));
+}
+
+bool intmp_buf_bytesahead(const t_zlk_filebuf& b, size_t& bytes) {
+  const unsigned char* h = b.ahead(4);
+  if (!h) return false;
+  bytes = (size_t)head_bytes(head_size(h));
+  return true;
+}
+
+bool intmp_buf_leadahead(const t_zlk_filebuf& b, double& d, long& exp, size_t& limbs) {
+  const unsigned char* h = b.ahead(4);
+  if (!h) return false;
+  const int32_t size = head_size(h);
+  if (size <= 0) return false;
+  const size_t n = (size_t)size, lead = std::min<size_t>(n, 8);
+  const unsigned char* p = b.ahead(4 + lead);
+  if (!p) return false;
+  uint64_t t = 0;
+  for (size_t j = 0; j < lead; ++j) t = t << 8 | p[4 + j];
+  if (t == 0) return false;
+  // the leading 53 bits, cut as mpz_get_d_2exp cuts them
+  const int z = __builtin_clzll(t);
+  d = std::ldexp((double)((t << z) >> 11), -53);
+  exp = (long)(64 - z) + 8 * (long)(n - lead);
+  limbs = (n + sizeof(mp_limb_t) - 1) / sizeof(mp_limb_t);
+  return true;
 }
 
 int intmp_savecoef(const coef* c, FILE* f) { return intmp_file_out_raw(f, intmpof(*c)); }

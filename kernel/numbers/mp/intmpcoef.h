@@ -119,6 +119,30 @@ inline bool load(__mpz_struct* x, FILE* f) { return intmp_file_inp_raw(f, x) != 
 // The same record from a buffered reader of the file.
 int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x);
 inline bool load(__mpz_struct* x, t_zlk_filebuf& b) { return intmp_buf_inp_raw(b, x) != 0; }
+// What a reader of fractions asks of a number's limbs in the pass that writes
+// them, rather than in passes over them after it: the absolute value modulo
+// 2^64 - 1 (a word congruent to it: 2^64 - 1 may stand for 0) or, when
+// ref is given, whether the value times k is ref times refk, the limbs also
+// copied to copy (room for copysize limbs; a record of more is read without
+// the relation, ref left null).
+struct t_intmp_limbfold {
+  uint64_t mod = 0;
+  const mp_limb_t* ref = nullptr;
+  size_t refsize = 0;
+  uint64_t k = 1, refk = 1;
+  mp_limb_t* copy = nullptr;
+  size_t copysize = 0;
+  bool same = false;
+};
+// The record of intmp_buf_inp_raw, folded into fold on the way.
+int intmp_buf_inp_folded(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold& fold);
+// Of the next record, where its head lies in b's block, not taken: the count
+// of its bytes; false when the head is not in the block.
+bool intmp_buf_bytesahead(const t_zlk_filebuf& b, size_t& bytes);
+// Of the next record, a positive number whose head and leading bytes lie in
+// b's block, not taken: its value about d·2^exp (d in [0.5, 1), as
+// mpz_get_d_2exp gives it) and the limbs its bytes make; false otherwise.
+bool intmp_buf_leadahead(const t_zlk_filebuf& b, double& d, long& exp, size_t& limbs);
 // The narrowest double interval holding x.
 t_dbiasinterval intmp_enclose(const __mpz_struct* x);
 // The double interval [d, d] widened one step on the side where an exact value

@@ -347,15 +347,59 @@ thread_local int t_ownfiles = 0;
 // across files; a fraction it does not prove takes the greatest common divisor.
 class t_lowestterms {
  public:
-  bool proves(const __mpz_struct* num, const __mpz_struct* den) {
+  // What the reading of a fraction's parts found on its way: the numerator
+  // modulo 2^64 - 1, and whether the denominator times b is the last one
+  // times a (tried: asked of its limbs as they were written, copied to m_next).
+  struct t_read {
+    t_intmp_limbfold num, den;
+    bool sums = false, tried = false;
+    uint64_t a = 0, b = 0;
+  };
+
+  // Before the denominator's limbs are written: the ratio of the last
+  // denominator the next one stands in, from its leading bytes, asked of its
+  // limbs on the way.
+  void prepare(const t_zlk_filebuf& f, t_read& r) {
+    double top, bottom;
+    long e1, e2;
+    size_t n;
+    const size_t m = m_recent.limbs.size();
+    if (!m_recent.x || !intmp_buf_leadahead(f, top, e1, n) || n < 2 || n > (size_t)kMaxLimbs || n > m + 1 ||
+        m > n + 1)
+      return;
+    mpz_t rv;
+    bottom = mpz_get_d_2exp(&e2, mpz_roinit_n(rv, m_recent.limbs.data(), (mp_size_t)m));
+    if (!ratio(std::ldexp(top / bottom, (int)(e1 - e2)), r.a, r.b)) return;
+    m_next.resize(n);
+    r.den.ref = m_recent.limbs.data();
+    r.den.refsize = m;
+    r.den.k = r.b;
+    r.den.refk = r.a;
+    r.den.copy = m_next.data();
+    r.den.copysize = n;
+    r.tried = true;
+  }
+
+  bool proves(const __mpz_struct* num, const __mpz_struct* den, t_read& r) {
     if (mpz_cmp_ui(den, 1) == 0) return true;
     const mp_size_t n = mpz_size(den);
     if (n > kMaxLimbs) return false;
+    const t_intmp_limbfold* sums = r.sums ? &r.num : nullptr;
     // the last denominator, then the ones that started a run: in a recursive
     // series, where a polynomial's first term stands to the first one of the
     // polynomial before it
     uint64_t a = 0, b = 0, x = 0;
-    if (m_recent.x && related(den, m_recent, a, b) && widen(m_recent.x, a, x)) {
+    if (r.tried && r.den.ref) {
+      if (r.den.same && widen(m_recent.x, r.a, x)) {
+        if (r.a != r.b) {
+          // den, copied on its way: taken over
+          m_recent.limbs.swap(m_next);
+          m_recent.limbs.resize((size_t)n);
+          m_recent.x = x;
+        }
+        return coprime(num, x, sums);
+      }
+    } else if (m_recent.x && related(den, m_recent, a, b) && widen(m_recent.x, a, x)) {
       if (a != b && b == 1) {
         // the last denominator times a, which den was found equal to, is den:
         // its limbs are taken over rather than copied
@@ -365,11 +409,11 @@ class t_lowestterms {
       } else if (a != b) {
         remember(m_recent, den, x);
       }
-      return coprime(num, x);
+      return coprime(num, x, sums);
     }
     for (int k = 0; k < kAnchors; ++k) {
-      const t_ref& r = m_anchors[(m_last + kAnchors - k) % kAnchors];
-      if (r.x && related(den, r, a, b) && widen(r.x, a, x)) return anchor(num, den, x);
+      const t_ref& ref = m_anchors[(m_last + kAnchors - k) % kAnchors];
+      if (ref.x && related(den, ref, a, b) && widen(ref.x, a, x)) return anchor(num, den, x, sums);
     }
     // none related: the small primes that make up the denominator, if they
     // do; after denominators that have larger ones, asked less and less often
@@ -383,7 +427,7 @@ class t_lowestterms {
       return false;
     }
     m_misses = 0;
-    return anchor(num, den, x);
+    return anchor(num, den, x, sums);
   }
 
  private:
@@ -395,21 +439,22 @@ class t_lowestterms {
     uint64_t x = 0;  // every prime of the denominator divides x; 0: no denominator
   };
 
-  bool anchor(const __mpz_struct* num, const __mpz_struct* den, uint64_t x) {
+  bool anchor(const __mpz_struct* num, const __mpz_struct* den, uint64_t x, const t_intmp_limbfold* sums) {
     m_last = (m_last + 1) % kAnchors;
     remember(m_anchors[m_last], den, x);
     remember(m_recent, den, x);
-    return coprime(num, x);
+    return coprime(num, x, sums);
   }
 
   // gcd(num, x) = 1. Two is the lowest bit; primes that divide 2^64 - 1 (3,
   // 5, 17, 257, 641, 65537, 6700417) are read from the limbs' sum modulo
-  // 2^64 - 1, a pass the compiler vectorises, in place of a division by x
+  // 2^64 - 1 (summed as the limbs were read, or in a pass the compiler
+  // vectorises), in place of a division by x
   static uint64_t addmod(uint64_t a, uint64_t b) {
     const uint64_t s = a + b;
     return s + (s < a);
   }
-  static bool coprime(const __mpz_struct* num, uint64_t x) {
+  static bool coprime(const __mpz_struct* num, uint64_t x, const t_intmp_limbfold* sums) {
     if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
       const mp_limb_t* d = mpz_limbs_read(num);
       const size_t n = mpz_size(num);
@@ -420,15 +465,20 @@ class t_lowestterms {
       }
       if (x == 1) return true;
       if (UINT64_MAX % x == 0) {
-        // the halves summed apart: no carry between them for 2^32 limbs
-        uint64_t low = 0, high = 0;
-        for (size_t i = 0; i < n; ++i) {
-          low += (uint32_t)d[i];
-          high += d[i] >> 32;
+        uint64_t r;
+        if (sums) {
+          r = sums->mod;
+        } else {
+          // the halves summed apart: no carry between them for 2^32 limbs
+          uint64_t low = 0, high = 0;
+          for (size_t i = 0; i < n; ++i) {
+            low += (uint32_t)d[i];
+            high += d[i] >> 32;
+          }
+          // low + high·2^32 modulo 2^64 - 1, where 2^64 is 1
+          const unsigned __int128 t = (unsigned __int128)high << 32;
+          r = addmod(addmod((uint64_t)t, (uint64_t)(t >> 64)), low);
         }
-        // low + high·2^32 modulo 2^64 - 1, where 2^64 is 1
-        const unsigned __int128 t = (unsigned __int128)high << 32;
-        const uint64_t r = addmod(addmod((uint64_t)t, (uint64_t)(t >> 64)), low);
         return std::gcd(r % x, x) == 1;
       }
     }
@@ -443,7 +493,17 @@ class t_lowestterms {
     const __mpz_struct* ref = mpz_roinit_n(rv, r.limbs.data(), m);
     long e1, e2;
     const double top = mpz_get_d_2exp(&e1, den), bottom = mpz_get_d_2exp(&e2, ref);
-    const double q = std::ldexp(top / bottom, (int)(e1 - e2));
+    if (!ratio(std::ldexp(top / bottom, (int)(e1 - e2)), a, b)) return false;
+    // checked exactly: den·b against ref·a, a factor of 1 not multiplied;
+    // equal limbs are what is asked, in any order (memcmp), not which is
+    // larger from the top (mpn_cmp, a limb a step)
+    mp_size_t nu = n, nv = m;
+    const mp_limb_t* u = times(mpz_limbs_read(den), nu, b, m_u);
+    const mp_limb_t* v = times(r.limbs.data(), nv, a, m_v);
+    return nu == nv && memcmp(u, v, (size_t)nu * sizeof(mp_limb_t)) == 0;
+  }
+  // a/b, both below 2^31, close to q: the quotient's continued fraction
+  static bool ratio(double q, uint64_t& a, uint64_t& b) {
     if (!(q < 0x1p31 && q > 0x1p-31)) return false;
     // convergents p/q of the quotient until one is close
     double t = q;
@@ -461,14 +521,7 @@ class t_lowestterms {
       t = 1 / frac;
     }
     a = p1, b = q1;
-    if (a == 0 || b == 0) return false;
-    // checked exactly: den·b against ref·a, a factor of 1 not multiplied;
-    // equal limbs are what is asked, in any order (memcmp), not which is
-    // larger from the top (mpn_cmp, a limb a step)
-    mp_size_t nu = n, nv = m;
-    const mp_limb_t* u = times(mpz_limbs_read(den), nu, b, m_u);
-    const mp_limb_t* v = times(r.limbs.data(), nv, a, m_v);
-    return nu == nv && memcmp(u, v, (size_t)nu * sizeof(mp_limb_t)) == 0;
+    return a != 0 && b != 0;
   }
   // x (n limbs) times k, n updated; x itself when k is 1
   static const mp_limb_t* times(const mp_limb_t* x, mp_size_t& n, uint64_t k, std::vector<mp_limb_t>& out) {
@@ -535,19 +588,33 @@ class t_lowestterms {
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
   int m_misses = 0, m_skip = 0;
-  std::vector<mp_limb_t> m_u, m_v, m_primes;
+  std::vector<mp_limb_t> m_u, m_v, m_next, m_primes;
 };
 thread_local t_lowestterms t_lowest;
 
+// Both parts; from the buffered reader, what the proof of lowest terms asks
+// of their limbs is taken on the way.
+bool load_parts(__mpq_struct* x, FILE* f, t_lowestterms::t_read&) {
+  return load(mpq_numref(x), f) && load(mpq_denref(x), f);
+}
+bool load_parts(__mpq_struct* x, t_zlk_filebuf& f, t_lowestterms::t_read& r) {
+  if (t_ownfiles) return load(mpq_numref(x), f) && load(mpq_denref(x), f);
+  if (!intmp_buf_inp_folded(f, mpq_numref(x), r.num)) return false;
+  r.sums = true;
+  t_lowest.prepare(f, r);
+  return r.tried ? intmp_buf_inp_folded(f, mpq_denref(x), r.den) != 0 : load(mpq_denref(x), f);
+}
+
 template <class S>
 bool load_q(__mpq_struct* x, S& f) {
-  if (!load(mpq_numref(x), f) || !load(mpq_denref(x), f)) return false;
+  t_lowestterms::t_read r;
+  if (!load_parts(x, f, r)) return false;
   if (mpz_sgn(mpq_denref(x)) == 0) {
     mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
     return false;
   }
   if (mpz_sgn(mpq_denref(x)) < 0 ||
-      (t_ownfiles == 0 && (mpz_sgn(mpq_numref(x)) == 0 || !t_lowest.proves(mpq_numref(x), mpq_denref(x)))))
+      (t_ownfiles == 0 && (mpz_sgn(mpq_numref(x)) == 0 || !t_lowest.proves(mpq_numref(x), mpq_denref(x), r))))
     mpq_canonicalize(x);
   return true;
 }

@@ -33,6 +33,9 @@ class t_zlk_filebuf {
     m_pos += n;
     return p;
   }
+  // The next n bytes where they lie in the block, not taken; null when fewer
+  // are in it (the file may hold more).
+  const unsigned char* ahead(size_t n) const { return (size_t)(m_end - m_pos) >= n ? m_pos : nullptr; }
   bool atend() const { return remaining() == 0; }
   // A stream reading on from the position, for a record read by a reader of
   // streams: it reads no byte ahead of what is asked of it, and the file's

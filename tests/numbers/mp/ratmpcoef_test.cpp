@@ -413,14 +413,15 @@ TEST(RatmpCoef, BinaryLoadRefusesZeroDenominatorAndNormalises) {
 }
 
 // Fractions as GMP writes them (mpz_out_raw), in the runs a series file holds:
-// each denominator the last one times or over a small prime, now and then one
-// with a large prime or a jump or one more than a small ratio of the last, a
+// each denominator the last one times or over a small prime or both, now and
+// then one with a large prime or a jump or one more than a small ratio of the last, a
 // numerator now and then sharing a prime with its denominator or with one
 // before it, signs on either side, zeros and ones. The reader must give each in lowest terms with a positive
 // denominator, the same numbers mpq_canonicalize gives.
 struct t_fracrecords {
   std::vector<std::pair<std::string, std::string>> written;  // as decimal texts
   std::string bytes;
+  std::vector<size_t> dens;  // where each denominator's record starts
 };
 t_fracrecords fraction_records(std::mt19937& g, int count) {
   static const unsigned pool[] = {2, 3, 5, 7, 11, 13, 47, 17, 257, 641};
@@ -437,9 +438,15 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
   auto pick = [&] { return pool[g() % (sizeof pool / sizeof *pool)]; };
   for (int k = 0; k < count; ++k) {
     // the run's denominator: times or over a small prime, or a jump
-    const unsigned step = g() % 16;
+    const unsigned step = g() % 18;
     if (step < 7) {
       mpz_mul_ui(run, run, pick());
+    } else if (step >= 16) {
+      const unsigned p = pick(), q = pick();
+      if (mpz_divisible_ui_p(run, q)) {
+        mpz_divexact_ui(run, run, q);
+        mpz_mul_ui(run, run, p);
+      }
     } else if (step < 12) {
       const unsigned p = pick();
       if (mpz_divisible_ui_p(run, p)) mpz_divexact_ui(run, run, p);
@@ -494,6 +501,7 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       r.written.push_back({"1", text(run)});
       mpz_set_ui(num, 1);
       mpz_out_raw(f, num);
+      r.dens.push_back((size_t)ftell(f));
       mpz_out_raw(f, run);
       mpz_mul_ui(den, run, ratio[0]);
       mpz_divexact_ui(den, den, ratio[1]);
@@ -502,6 +510,7 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
     }
     r.written.push_back({text(num), text(den)});
     mpz_out_raw(f, num);
+    r.dens.push_back((size_t)ftell(f));
     mpz_out_raw(f, den);
   }
   fclose(f);
@@ -512,17 +521,29 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
   return r;
 }
 
+// Read from a stream, from the buffered reader, and from the buffered reader
+// behind a pad that puts its block's end inside a denominator's head and
+// leading bytes (what the reader looks at before the limbs are written).
 void fractions_read_lowest(unsigned seed) {
   tables();
   std::mt19937 g(seed);
   for (int file = 0; file < 6; ++file) {
     const t_fracrecords r = fraction_records(g, 400);
-    for (bool block : {false, true}) {
+    const size_t den = r.dens[g() % r.dens.size()];
+    for (int way = 0; way < 3; ++way) {
+      const bool block = way > 0;
+      const size_t pad = way == 2 ? t_zlk_filebuf::kBlock - den - 1 - g() % 12 : 0;
       FILE* f = tmpfile();
+      const std::string padding(pad, '\0');
+      ASSERT_EQ(fwrite(padding.data(), 1, pad, f), pad);
       ASSERT_EQ(fwrite(r.bytes.data(), 1, r.bytes.size(), f), r.bytes.size());
       rewind(f);
       std::optional<t_zlk_filebuf> b;
-      if (block) b.emplace(f, (long long)r.bytes.size());
+      if (block) {
+        b.emplace(f, (long long)(pad + r.bytes.size()));
+        // taken, not read past the block: the block is the file's first
+        if (pad) ASSERT_NE(b->take(pad), nullptr);
+      }
       mpq_t got, want;
       mpq_inits(got, want, nullptr);
       for (size_t k = 0; k < r.written.size(); ++k) {
@@ -531,7 +552,7 @@ void fractions_read_lowest(unsigned seed) {
         mpz_set_str(mpq_denref(want), r.written[k].second.c_str(), 10);
         mpq_canonicalize(want);
         EXPECT_TRUE(mpz_cmp(mpq_numref(got), mpq_numref(want)) == 0 && mpz_cmp(mpq_denref(got), mpq_denref(want)) == 0)
-            << "seed " << seed << " file " << file << " record " << k << (block ? " block" : " stream") << ": "
+            << "seed " << seed << " file " << file << " record " << k << (way == 2 ? " block's end" : block ? " block" : " stream") << ": "
             << r.written[k].first << " / " << r.written[k].second;
       }
       mpq_clears(got, want, nullptr);

@@ -107,6 +107,9 @@ ROWS = [
     ("file-write", "_modenum = NUMRATMP$\ns = (1 + x/3 + y)^8$", 'for j = 1 to 1 { saveidentificateur(s, "s1")$ r = load_filename("s1")$ };'),
     ("file-read", '_modenum = NUMRATMP$\ns = (1 + x/3 + y)^8$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
+    # fractions of several limbs, whose denominators are proven on their way
+    ("file-read-limbs", '_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
+     'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
     ("file-read-f", '_modenum = NUMRATMP$\ns = (2 + x + y)^6$\nsaveidentificateurF(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
     # SCSCP: the call written and its answer read, from zelk's own server
