@@ -814,9 +814,10 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   coef r = coef_zero();
   // else expanded, still made as blocks by the product
   bool made = false;
-  if (!zlk_errorflag() && exact) {
+  if (!zlk_errorflag()) {
     const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
-    made = zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get());
+    made = exact ? zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get())
+                 : zlk_polymul_flat_dbl(ctx, &r, x, y, par, nullptr, leaves.get());
   }
   bool done = made || (!zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) ||
                                             zlk_polymul_flat_exact(ctx, &r, x, y, par)));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 #include "coef/coefutil.h"
 #include "numbers/machine/machine.h"
@@ -91,13 +92,17 @@ struct t_flatmul : t_flatcutplan {
   const t_flatpoly<double> *P, *Q;
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  void rununit(size_t u) { keeper ? run<true>(u) : run<false>(u); }
-  // CUT: the terms past the truncation are not made.
+  void rununit(size_t u) {
+    if (leaves) return keeper ? run<true, coef>(u) : run<false, coef>(u);
+    keeper ? run<true, double>(u) : run<false, double>(u);
+  }
+  // CUT: the terms past the truncation are not made. LEAF: coef where the
+  // caller's leaves take the sums, double where the recursive form does.
   // The kernel starts 32 bytes into a line of 64: its loops keep their place
   // in the lines whatever code comes before it. In the other half of a line
   // (as a change elsewhere in the file put it) the whole product of two
   // series of 532 terms took a fifth to a third longer.
-  template <bool CUT>
+  template <bool CUT, class LEAF>
   __attribute__((aligned(64), patchable_function_entry(32, 0))) void run(size_t u);
 };
 
@@ -109,11 +114,11 @@ std::vector<double>& flat_sums() {
   return tl_acc;
 }
 
-template <bool CUT>
+template <bool CUT, class LEAF>
 void t_flatmul::run(size_t u) {
   std::vector<double>& acc = flat_sums();  // looked up once rather than at every entry
   if (acc.size() < L->box) acc.resize(L->box);
-  t_flatgroup<double, t_flatmul> G(*this, u);
+  t_flatgroup<LEAF, t_flatmul> G(*this, u);
   // chunks end with their sums cleared: an error stops the product between two
   for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
@@ -142,13 +147,21 @@ void t_flatmul::run(size_t u) {
     }
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
-      G.terms<8, CUT>(
-          s, a, lo, hi, [](double v) { return v == 0.0; },
-          [](double& v) {
-            const double x = v;
-            v = 0.0;
-            return x;
-          });
+      if constexpr (std::is_same_v<LEAF, coef>)
+        G.template terms<8, CUT>(
+            s, a, lo, hi, [](double v) { return v == 0.0; },
+            [](double& v, coef& c) {
+              c = doublcoef(v);
+              v = 0.0;
+            });
+      else
+        G.template terms<8, CUT>(
+            s, a, lo, hi, [](double v) { return v == 0.0; },
+            [](double& v) {
+              const double x = v;
+              v = 0.0;
+              return x;
+            });
     } catch (...) {
       std::fill(s + lo, s + hi + 1, 0.0);
       throw;
@@ -160,7 +173,9 @@ void t_flatmul::run(size_t u) {
 
 }  // namespace
 
-bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut) {
+bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut,
+                          const t_flatleaves* leaves) {
+  if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
   t_flatvars vars;
   int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
   uint64_t na = 0, nb = 0;
@@ -199,6 +214,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
   M.dense = a.flag == BH_POLP;
+  M.leaves = leaves;
   std::optional<t_flatkeep> K;
   if (cut && cut->ng) {
     M.setcut(cut, P, Q, DP, DQ, kDblSpare);
