@@ -268,15 +268,17 @@ class t_fracreduce {
   // their powers, the number made in cells. False, with c untouched, when d
   // has other primes than a few small ones or the denominator left passes
   // 2^128. (Not inlined: in the product's loop its chains of products would
-  // keep their numbers on the stack.)
-  __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+  // keep their numbers on the stack.) Any other maker of the numbers than
+  // cells gives set(c, m, d, neg) as t_ratmpcells does.
+  template <class C, class CELLS>
+  __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
     if (m_whole) {
       switch (m_steps.size()) {
-        case 0: return take_whole<0>(m, neg, c, cells);
-        case 1: return take_whole<1>(m, neg, c, cells);
-        case 2: return take_whole<2>(m, neg, c, cells);
-        case 3: return take_whole<3>(m, neg, c, cells);
-        default: return take_whole<4>(m, neg, c, cells);
+        case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
+        case 1: return take_whole<1, C, CELLS>(m, neg, c, cells);
+        case 2: return take_whole<2, C, CELLS>(m, neg, c, cells);
+        case 3: return take_whole<3, C, CELLS>(m, neg, c, cells);
+        default: return take_whole<4, C, CELLS>(m, neg, c, cells);
       }
     }
     if (!m_small) return false;
@@ -328,8 +330,8 @@ class t_fracreduce {
   // to the one before: a third of the time went in waiting on them.) m and
   // the denominator are then both multiplied by the inverse of the powers
   // divided out (exact: they divide both) and shifted by the power of 2.
-  template <int N>
-  bool take_whole(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+  template <int N, class C, class CELLS>
+  bool take_whole(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
     unsigned long k[N > 0 ? N : 1], k0[N > 0 ? N : 1];
     const t_step* st = m_steps.data();
     for (int i = 0; i < N; ++i) k[i] = 0;
