@@ -125,6 +125,11 @@ struct t_homogsave {
       lowest = std::min(lowest, (int)d);
       highest = std::max(highest, (int)d);
     }
+    // two variables: row r is (r, d - r)
+    if (nvar == 2) {
+      rank = (int)exps[0];
+      return &b;
+    }
     const t_homogtabexp_base* t = tabs[d];
     int& pos = start[d];
     rank = t->Vlocate(exps.data(), pos, nvar);
@@ -325,6 +330,14 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
     c.flag = BH_RATMP;
     return *p;
   }
+  double* real(const int32_t* e) override {
+    int rank;
+    if (Hcoef* b = record(e, BH_DBL, rank))
+      if (b->kind == BH_DBL) return &static_cast<double*>(b->data)[rank];
+    coef& c = slot(e);
+    c = doublcoef(0.0);
+    return reinterpret_cast<double*>(c.data);
+  }
   coef finish() override {
     put();
     if (!zlk_iszero(m_held) && m_w.highest < 0 && !m_w.failed) {
@@ -335,8 +348,9 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
     if (zlk_iszero(m_held) && m_w.highest == 0 && !m_w.failed && !zlk_errorflag()) {
       // a lone number of degree 0, written in place: the leaf is that number
       Hcoef& b = m_w.blocks[0];
-      coef c = b.kind == BH_INTMP ? copy2coef(&static_cast<__mpz_struct*>(b.data)[0])
-                                  : copy2coef(*reinterpret_cast<const __mpq_struct(*)[1]>(b.data));
+      coef c = b.kind == BH_DBL     ? doublcoef(*static_cast<double*>(b.data))
+               : b.kind == BH_INTMP ? copy2coef(&static_cast<__mpz_struct*>(b.data)[0])
+                                    : copy2coef(*reinterpret_cast<const __mpq_struct(*)[1]>(b.data));
       Hcoef_free(&b);
       m_w.lowest = INT_MAX, m_w.highest = -1;
       return c;

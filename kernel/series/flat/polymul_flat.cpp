@@ -150,8 +150,8 @@ void t_flatmul::run(size_t u) {
       if constexpr (std::is_same_v<LEAF, coef>)
         G.template terms<8, CUT>(
             s, a, lo, hi, [](double v) { return v == 0.0; },
-            [](double& v, coef& c) {
-              c = doublcoef(v);
+            [](double& v, t_termbuilder<coef>& out, const int32_t* e) {
+              *out.real(e) = v;
               v = 0.0;
             });
       else

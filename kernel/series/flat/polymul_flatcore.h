@@ -274,6 +274,8 @@ class t_flatleaf {
   // form, of a denominator above 1. No number is made on the way.
   virtual __mpz_struct* integer(const int32_t* e) = 0;
   virtual __mpq_struct* fraction(const int32_t* e) = 0;
+  // The same for a double, a zero the caller sets.
+  virtual double* real(const int32_t* e) = 0;
   // The leaf of the entries since the last finish; zero when they are none
   // (or after an error, raised).
   virtual coef finish() = 0;
@@ -405,11 +407,12 @@ class t_termbuilder {
     if (m_maker) return leaf(e).slot(e + m_nv);
     return outer_slot(e);
   }
-  // Whether the caller's leaves take the numbers (then integer() and
-  // fraction() stand for slot()).
+  // Whether the caller's leaves take the numbers (then integer(),
+  // fraction() and real() stand for slot()).
   bool leaves() const { return m_maker != nullptr; }
   __mpz_struct* integer(const int32_t* e) { return leaf(e).integer(e + m_nv); }
   __mpq_struct* fraction(const int32_t* e) { return leaf(e).fraction(e + m_nv); }
+  double* real(const int32_t* e) { return leaf(e).real(e + m_nv); }
   coef finish() {
     close_leaf();
     if (!m_any) return coef_zero();

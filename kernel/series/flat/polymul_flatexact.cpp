@@ -715,13 +715,14 @@ std::vector<ACC>& flat_sums() {
   return tl_acc;
 }
 
-// The live integer z made -m or m (m > 0), its limbs GMP's.
+// The live integer z made -m or m (m > 0), its limbs GMP's: written where
+// they are when it has room (its highest limb is not zero).
 inline void setwords(__mpz_struct* z, unsigned __int128 m, bool neg) {
   const int n = (m >> 64) ? 2 : 1;
-  mp_limb_t* d = mpz_limbs_write(z, n);
+  mp_limb_t* d = z->_mp_alloc >= n ? z->_mp_d : mpz_limbs_write(z, n);
   d[0] = (mp_limb_t)m;
   if (n == 2) d[1] = (mp_limb_t)(m >> 64);
-  mpz_limbs_finish(z, neg ? -n : n);
+  z->_mp_size = neg ? -n : n;
 }
 // A sum reduced in words written into the record the caller's leaf gives for
 // exponents e: the maker of t_fracreduce::take.

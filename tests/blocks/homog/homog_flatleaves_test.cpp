@@ -2,7 +2,8 @@
 // place into the blocks' own records give the leaf the same numbers handed
 // over one by one give it, block for block and kind for kind, a lone number
 // of degree 0 being that number, a block of integers turned into fractions by
-// a later fraction of its degree, and numbers of two words and more.
+// a later fraction of its degree, numbers of two words and more, and the
+// same numbers in doubles.
 #include <gtest/gtest.h>
 #include <gmp.h>
 #include <random>
@@ -39,8 +40,9 @@ void value(mpq_t q, const t_entry& t) {
 }
 
 // The leaves of the entries, each number made and handed over (slot) or
-// written into the leaf's records (integer, fraction).
-std::vector<coef> leaves(t_variable* const* v, const std::vector<t_leafentries>& all, bool inplace) {
+// written into the leaf's records (integer, fraction, real); doubles: the
+// numbers num/den in doubles.
+std::vector<coef> leaves(t_variable* const* v, const std::vector<t_leafentries>& all, bool inplace, bool doubles) {
   const std::unique_ptr<zlk_flat::t_flatleaves> maker = homog_flatleaves(v, 3);
   const std::unique_ptr<zlk_flat::t_flatleaf> leaf = maker->open(v, 3);
   std::vector<coef> out;
@@ -49,7 +51,9 @@ std::vector<coef> leaves(t_variable* const* v, const std::vector<t_leafentries>&
   for (const t_leafentries& entries : all) {
     for (const t_entry& t : entries) {
       value(q, t);
-      if (!inplace) leaf->slot(t.e) = copy2coef(q);
+      if (doubles && inplace) *leaf->real(t.e) = mpq_get_d(q);
+      else if (doubles) leaf->slot(t.e) = doublcoef(mpq_get_d(q));
+      else if (!inplace) leaf->slot(t.e) = copy2coef(q);
       else if (mpz_cmp_ui(mpq_denref(q), 1) == 0) mpz_set(leaf->integer(t.e), mpq_numref(q));
       else mpq_set(leaf->fraction(t.e), q);
     }
@@ -64,6 +68,11 @@ std::string differ(const coef& a, const coef& b) {
   if (a.flag != b.flag) return "kinds " + std::to_string(a.flag) + " and " + std::to_string(b.flag);
   if (a.flag == BH_INTMP) return mpz_cmp(intmpof(a), intmpof(b)) ? "integers" : "";
   if (a.flag == BH_RATMP) return mpq_equal(ratmpof(a), ratmpof(b)) ? "" : "fractions";
+  if (a.flag == BH_DBL) {
+    double x = 0, y = 0;
+    coef2data(x, a), coef2data(y, b);
+    return x == y ? "" : "doubles";
+  }
   if (a.flag != BH_HOMOG) return zlk_iszero(a) && zlk_iszero(b) ? "" : "numbers";
   const Hterme *s = coef_hpoly(a).serie, *t = coef_hpoly(b).serie;
   if (s->degmin != t->degmin || s->degmax != t->degmax) return "degrees";
@@ -76,6 +85,8 @@ std::string differ(const coef& a, const coef& b) {
                                                          &static_cast<const __mpz_struct*>(y.data)[k])
                         : x.kind == BH_RATMP ? mpq_equal(&static_cast<const __mpq_struct*>(x.data)[k],
                                                          &static_cast<const __mpq_struct*>(y.data)[k])
+                        : x.kind == BH_DBL   ? static_cast<const double*>(x.data)[k] ==
+                                                 static_cast<const double*>(y.data)[k]
                                              : x.kind == 0;
       if (!same) return at + "element " + std::to_string(k);
     }
@@ -128,15 +139,16 @@ void inplace(const char* home, unsigned seed) {
     cases.push_back({"random leaves", random_leaves(g)});
   int code = 10;
   for (const t_case& k : cases) {
-    std::vector<coef> made = leaves(v, k.leaves, false), written = leaves(v, k.leaves, true);
-    if (zlk_errorflag()) child_fail(code, std::string(k.what) + ": an error");
-    for (size_t i = 0; i < made.size(); ++i) {
-      const std::string d = differ(made[i], written[i]);
-      if (!d.empty())
-        child_fail(code + 1, std::string(k.what) + ", seed " + std::to_string(seed) + ", leaf " + std::to_string(i) +
-                                 ": " + d);
-      annulcoef(&made[i]);
-      annulcoef(&written[i]);
+    for (bool doubles : {false, true}) {
+      std::vector<coef> made = leaves(v, k.leaves, false, doubles), written = leaves(v, k.leaves, true, doubles);
+      const std::string what = std::string(k.what) + (doubles ? " in doubles" : "") + ", seed " + std::to_string(seed);
+      if (zlk_errorflag()) child_fail(code, what + ": an error");
+      for (size_t i = 0; i < made.size(); ++i) {
+        const std::string d = differ(made[i], written[i]);
+        if (!d.empty()) child_fail(code + 1, what + ", leaf " + std::to_string(i) + ": " + d);
+        annulcoef(&made[i]);
+        annulcoef(&written[i]);
+      }
     }
     ++code;
   }
