@@ -3,8 +3,8 @@
 // the same product through the blocks and against the recursive product of
 // the same series, for integers, fractions, long integers and fractions,
 // doubles and complex numbers, on one worker and on four, the exact leaves
-// read where they are and expanded first; leaves of dense blocks keep the
-// block product.
+// read where they are and expanded first; leaves of dense blocks of doubles
+// keep the block product, those of exact numbers are read where they are.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -146,16 +146,22 @@ void products(const char* home) {
       if (seen[0][p] != seen[1][p]) child_fail(code + 9, std::string(k.what) + ": 1 and 4 workers differ");
     code += 10;
   }
-  // leaves of dense blocks (78 numbers each) stay with the blocks
-  child_run(("_modenum = NUMRATMP$ _cpu = 1$ hd = (" + dense_leaf(g, 11) + ")*X + " + dense_leaf(g, 11) + " + (" +
-             dense_leaf(g, 11) + ")/X$ d = hd$ homogene(hd)$")
-                .c_str(),
-            code);
-  const long before = g_zlk_blocks_leafmul_recursive_count.load(), whole = g_zlk_blocks_leafmul_count.load();
-  child_run("rd = hd*hd$ invhomogene(rd)$", code + 1);
-  if (g_zlk_blocks_leafmul_recursive_count.load() != before || g_zlk_blocks_leafmul_count.load() == whole)
-    child_fail(code + 2, "dense leaves: not through the blocks");
-  if (child_printed("rd - d*d;") != "0") child_fail(code + 3, "dense leaves: - recursive");
+  // leaves of dense blocks (78 numbers each): doubles stay with the blocks'
+  // products, exact numbers are read where they are by the flat product
+  const std::string leaves = "(" + dense_leaf(g, 11) + ")*X + " + dense_leaf(g, 11) + " + (" + dense_leaf(g, 11) + ")/X";
+  for (const char* modenum : {"NUMDBL", "NUMRATMP"}) {
+    const bool exact = std::string(modenum) == "NUMRATMP";
+    child_run(("_modenum = " + std::string(modenum) + "$ _cpu = 1$ hd = " + leaves + "$ d = hd$ homogene(hd)$").c_str(),
+              code);
+    const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
+    child_run("rd = hd*hd$ invhomogene(rd)$", code + 1);
+    if (!exact && g_zlk_blocks_leafmul_recursive_count.load() != before)
+      child_fail(code + 2, "dense leaves of doubles: not through the blocks");
+    if (exact && g_zlk_blocks_leafmul_read_count.load() == read)
+      child_fail(code + 2, "dense exact leaves: not read where they are");
+    if (child_printed("rd - d*d;") != "0") child_fail(code + 3, std::string("dense leaves: - recursive, ") + modenum);
+    code += 10;
+  }
   exit(0);
 }
 TEST(BlockLeavesRecursiveDeathTest, SmallLeavesThroughTheRecursiveProductGiveTheBlockResult) {
