@@ -60,18 +60,28 @@ struct t_homogsave {
   t_homogsave& operator=(const t_homogsave&) = delete;
 
   // The block series of the numbers placed, the state left for the next part.
+  // Memory refused (error 436) on the way leaves the blocks not yet moved
+  // here, and frees what holds those moved.
   coef build() {
-    Hterme* s = Hterme_create(lowest, highest);
+    t_variable** v = Hvar_copy(vars, nvar);
+    Hterme* s = nullptr;
     t_cctx* ctx = t_cctx::getLocalCctx();
-    for (int d = lowest; d <= highest; ++d) {
-      Hcoef& b = blocks[d];
-      if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
-      Hterme_at(s, d) = b;
-      b = Hcoef{};
+    try {
+      s = Hterme_create(lowest, highest);
+      for (int d = lowest; d <= highest; ++d) {
+        Hcoef& b = blocks[d];
+        if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
+        Hterme_at(s, d) = b;
+        b = Hcoef{};
+      }
+    } catch (...) {
+      if (s) hfree_terme(s);
+      free(v);
+      throw;
     }
     lowest = INT_MAX, highest = -1;
     // only non-zero numbers were placed: every block in use holds one
-    return Hpoly_coef(Hpoly{Hvar_copy(vars, nvar), s, nvar});
+    return Hpoly_coef(Hpoly{v, s, nvar});
   }
 
   // The coordinate of x among the homogeneous variables from s on; -1 when it
@@ -299,9 +309,9 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
       if (b->kind == BH_INTMP) return &static_cast<__mpz_struct*>(b->data)[rank];
       if (b->kind == BH_RATMP) return mpq_numref(&static_cast<__mpq_struct*>(b->data)[rank]);
     }
+    coef& c = slot(e);
     t_intmpcell p;
     allocate(p);
-    coef& c = slot(e);
     coef_ptr<t_intmpcell>(c) = p;
     c.flag = BH_INTMP;
     return *p;
@@ -313,7 +323,15 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
     if (Hcoef* b = record(e, BH_RATMP, rank)) {
       if (b->kind == BH_INTMP) {
         Hcoef q = Hcoef_cree(b->count, BH_RATMP, eBHTypeCompact_NO);
-        if (Hbloc_affect_indice(&q, 0, b, 0, b->count)) {
+        bool turned;
+        try {
+          turned = Hbloc_affect_indice(&q, 0, b, 0, b->count);
+        } catch (...) {
+          // memory refused (error 436): the new block goes, the old one stays
+          Hcoef_free(&q);
+          throw;
+        }
+        if (turned) {
           Hcoef_free(b);
           *b = q;
         } else {
@@ -323,9 +341,9 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
       }
       if (b->kind == BH_RATMP) return &static_cast<__mpq_struct*>(b->data)[rank];
     }
+    coef& c = slot(e);
     t_ratmpcell p;
     allocate(p);
-    coef& c = slot(e);
     coef_ptr<t_ratmpcell>(c) = p;
     c.flag = BH_RATMP;
     return *p;

@@ -731,22 +731,34 @@ struct t_leafcount {
 };
 
 // The tree c with its homogeneous leaves expanded (c stays its owner's);
-// zero after an error.
+// zero after an error. Memory refused (error 436) frees what was made.
 coef expanded(const coef& c) {
   if (!zlk_flat::flat_isnode(c)) return c.flag == BH_HOMOG ? homogene_expanded(c) : copycoef(c);
   std::vector<std::pair<int, coef>> terms;
-  zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-    coef y = expanded(x);
-    if (!zlk_iszero(y)) terms.push_back({d, y});
-    return !zlk_errorflag();
-  });
-  if (zlk_errorflag()) {
+  try {
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      coef y = expanded(x);
+      if (zlk_iszero(y)) return !zlk_errorflag();
+      try {
+        terms.push_back({d, y});
+      } catch (...) {
+        annulcoef(&y);
+        throw;
+      }
+      return !zlk_errorflag();
+    });
+    if (zlk_errorflag()) {
+      for (auto& t : terms) annulcoef(&t.second);
+      return coef_zero();
+    }
+    if (terms.empty()) return coef_zero();
+    if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
+    return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
+  } catch (...) {
+    // (a node refused leaves its numbers here)
     for (auto& t : terms) annulcoef(&t.second);
-    return coef_zero();
+    throw;
   }
-  if (terms.empty()) return coef_zero();
-  if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
-  return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
 }
 
 // The exponent table of every degree a product of blocks of the degrees of a
@@ -822,22 +834,29 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   }
   // large leaves are not expanded: the blocks' own product
   if (!small) return false;
-  coef x = expanded(a), y = zlk_errorflag() ? coef_zero() : expanded(b);
-  coef r = coef_zero();
-  // else expanded, still made as blocks by the product
-  bool made = false;
-  if (!zlk_errorflag()) {
-    const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
-    made = exact ? zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get())
-                 : zlk_polymul_flat_dbl(ctx, &r, x, y, par, nullptr, leaves.get());
-  }
-  bool done = made || (!zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) ||
-                                            zlk_polymul_flat_exact(ctx, &r, x, y, par)));
-  if (!done && sparse && !zlk_errorflag()) {
-    // products too scattered for the flat kernels: the list kernels, as the
-    // recursive form's own product takes them (no block is left to come back)
-    r = zlk_mulcoef(ctx, x, 1, y, 1, {.convert = false, .truncate = false, .par = par ? 1 : 0});
-    done = true;
+  coef x = expanded(a), y = coef_zero(), r = coef_zero();
+  bool made = false, done = false;
+  try {
+    if (!zlk_errorflag()) y = expanded(b);
+    // else expanded, still made as blocks by the product
+    if (!zlk_errorflag()) {
+      const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
+      made = exact ? zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get())
+                   : zlk_polymul_flat_dbl(ctx, &r, x, y, par, nullptr, leaves.get());
+    }
+    done = made || (!zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) ||
+                                         zlk_polymul_flat_exact(ctx, &r, x, y, par)));
+    if (!done && sparse && !zlk_errorflag()) {
+      // products too scattered for the flat kernels: the list kernels, as the
+      // recursive form's own product takes them (no block is left to come back)
+      r = zlk_mulcoef(ctx, x, 1, y, 1, {.convert = false, .truncate = false, .par = par ? 1 : 0});
+      done = true;
+    }
+  } catch (...) {
+    // memory refused (error 436): nothing made is kept
+    annulcoef(&x);
+    annulcoef(&y);
+    throw;
   }
   annulcoef(&x);
   annulcoef(&y);
@@ -847,7 +866,14 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     *out = coef_zero();
     return true;
   }
-  if (!zlk_errorflag() && !made) changcoef_homog(&r, h.var, h.nvar, true);
+  if (!zlk_errorflag() && !made) {
+    try {
+      changcoef_homog(&r, h.var, h.nvar, true);
+    } catch (...) {
+      annulcoef(&r);
+      throw;
+    }
+  }
   if (zlk_errorflag()) annulcoef(&r);
   *out = r;
   ++g_zlk_blocks_leafmul_recursive_count;
