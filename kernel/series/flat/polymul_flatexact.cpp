@@ -110,7 +110,9 @@ struct t_acc1 {
     intmp_setll(c, v);
     v = 0;
   }
-  void take(coef& c, t_intmpcells& cells) {
+  // (always in line, as the cells' setll: a call per term of the result
+  // cost the Poisson product of 2,926 terms a tenth)
+  [[gnu::always_inline]] void take(coef& c, t_intmpcells& cells) {
     cells.setll(c, v);
     v = 0;
   }
@@ -664,12 +666,14 @@ struct t_flatmul : t_flatplan {
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   // CUT: the terms past the truncation are not made.
-  // The kernels start 16 bytes into a line of 64, whatever code comes before
-  // them: 16 bytes further on (as a change elsewhere in the file put them) the
-  // Poisson product of two series of 2,926 terms took a tenth longer.
+  // The kernels start on a line of 64 bytes, whatever code comes before them:
+  // their loops' place in the lines moves with the code inside them, and the
+  // Poisson product of two series of 2,926 terms has taken a tenth longer on
+  // a bad one (16 bytes in was the good place before the leaves' kernels
+  // came, 16 or 32 bytes in a tenth too slow since).
   // LEAVES: the caller's leaves take the sums as their own records.
   template <class ACC, bool CUT, bool LEAVES = false>
-  __attribute__((aligned(64), patchable_function_entry(16, 0))) void rununit(size_t u);
+  __attribute__((aligned(64))) void rununit(size_t u);
   template <class ACC>
   void run(size_t u) {
     if (leaves) return keeper ? rununit<ACC, true, true>(u) : rununit<ACC, false, true>(u);
