@@ -816,11 +816,13 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
   // only when each number meets kPairsPerNumber others
   if (par && !read && !sparse && ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero)
     return false;
-  if (read) {
+  // doubles too are read where they are (complex ones are not)
+  if (read || (!exact && small && g_zlk_blocks_leafmul_read)) {
     const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
     const std::unique_ptr<zlk_flat::t_flatreader> reader = homog_flatreader(h.var, h.nvar);
     coef r = coef_zero();
-    if (reader && zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get())) {
+    if (reader && (read ? zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get())
+                        : zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get()))) {
       if (zlk_errorflag()) annulcoef(&r);
       *out = r;
       ++g_zlk_blocks_leafmul_recursive_count;

@@ -290,7 +290,7 @@ class t_flatleaves {
   virtual std::unique_ptr<t_flatleaf> open(t_variable* const* v, int n) const = 0;
 };
 
-// Leaves of another form that the exact flat products read where they are,
+// Leaves of another form that the flat products read where they are,
 // as polynomials over their own variables, without expanding them first.
 class t_flatreader {
  public:
@@ -307,6 +307,9 @@ class t_flatreader {
   // is no GMP integer or fraction.
   virtual bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
                      std::vector<const __mpz_struct*>& den) const = 0;
+  // The same for leaves of doubles (the double products), the doubles to v;
+  // false for a number that is no double.
+  virtual bool reals(const coef& c, std::vector<int32_t>& e, std::vector<double>& v) const = 0;
 };
 
 // Builds the recursive coefficient of entries given in lexicographic order of

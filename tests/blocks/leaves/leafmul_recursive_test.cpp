@@ -2,9 +2,10 @@
 // their product through the recursive form, brought back to blocks, against
 // the same product through the blocks and against the recursive product of
 // the same series, for integers, fractions, long integers and fractions,
-// doubles and complex numbers, on one worker and on four, the exact leaves
-// read where they are and expanded first; leaves of dense blocks of doubles
-// keep the block product, those of exact numbers are read where they are.
+// doubles and complex numbers, on one worker and on four, the leaves of
+// exact numbers and of doubles read where they are and expanded first;
+// leaves of dense blocks of doubles keep the block product, those of exact
+// numbers are read where they are.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -119,13 +120,15 @@ void products(const char* home) {
         g_zlk_blocks_leafmul_recursive = true;
         const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
-        // exact leaves are read where they are, not expanded first
+        // exact leaves and those of doubles are read where they are, not
+        // expanded first (complex ones are expanded)
         const bool exact = k.recursive && k.flat && std::string(k.modenum) == "NUMRATMP";
+        const bool readable = k.recursive && k.flat;
         const bool recursive = k.recursive && (exact || !(workers > 1 && k.workers_blocks));
         if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
           child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
-        if ((g_zlk_blocks_leafmul_read_count.load() > read) != exact)
-          child_fail(code + 4, what + ": leaves read " + (exact ? "0" : "1"));
+        if ((g_zlk_blocks_leafmul_read_count.load() > read) != readable)
+          child_fail(code + 4, what + ": leaves read " + (readable ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
         g_zlk_blocks_leafmul_read = false;
         const long expanded = g_zlk_blocks_leafmul_recursive_count.load();

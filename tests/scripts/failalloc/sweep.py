@@ -85,6 +85,9 @@ ROWS = [
      "q = a*a$\ninvhomogene(q)$\nq - (2 + x + y/3 + X + 1/X)^8;"),
     ("polh-leaves-dbl", "_info off$\n_modenum = NUMDBL$\n_mode = POLP$\nX = expi(u, 1, 0)$\ninithomogene(2, 20)$\n"
      "varhomogene(x, y)$\na = (2 + x + y/4 + X + 1/X)^4$\nhomogene(a)$", "r = a*a$"),
+    # complex leaves, expanded before the products decline them
+    ("polh-leaves-cplx", "_info off$\n_modenum = NUMDBL$\n_mode = POLP$\nX = expi(u, 1, 0)$\ninithomogene(2, 20)$\n"
+     "varhomogene(x, y)$\na = (2 + x + I*y/4 + X + 1/X)^3$\nhomogene(a)$", "r = a*a$"),
     ("cf-pow", "_modenum = NUMRATMP$\ninitcf((x, -40, 40))$\nf = convcf(2^100 + x)$", "r = f^20$"),
     ("cf-mul", "_modenum = NUMDBL$\ninitcf((x, -30, 30), (z, -3, 3))$\nf = convcf(1 + x + z)$", "r = f*f*f$"),
     ("cf-rat", "_modenum = NUMRAT$\ninitcf((x, -20, 20))$\nf = convcf(1/2 + x)$", "r = f^6$"),
@@ -197,7 +200,7 @@ def script(row, workers, with_statement=True):
 # a leak there is a failure in every mode but --no-leaks.
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
-            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-leaves", "polh-leaves-dbl", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
+            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-leaves", "polh-leaves-dbl", "polh-leaves-cplx", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
