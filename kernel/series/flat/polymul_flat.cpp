@@ -161,12 +161,13 @@ struct t_flatmul : t_flatcutplan {
   }
   // CUT: the terms past the truncation are not made. LEAF: coef where the
   // caller's leaves take the sums, double where the recursive form does.
-  // The kernel starts 32 bytes into a line of 64: its loops keep their place
+  // The kernel starts 48 bytes into a line of 64: its loops keep their place
   // in the lines whatever code comes before it. In the other half of a line
   // (as a change elsewhere in the file put it) the whole product of two
-  // series of 532 terms took a fifth to a third longer.
+  // series of 532 terms took a fifth to a third longer; since the leaves'
+  // kernels came, 32 bytes in cost it a twentieth and 16 a seventh.
   template <bool CUT, class LEAF>
-  __attribute__((aligned(64), patchable_function_entry(32, 0))) void run(size_t u);
+  __attribute__((aligned(64), patchable_function_entry(48, 0))) void run(size_t u);
 };
 
 // Per thread: the sums, zero between chunks; one array for the whole and the
