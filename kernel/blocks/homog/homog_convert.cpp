@@ -60,18 +60,28 @@ struct t_homogsave {
   t_homogsave& operator=(const t_homogsave&) = delete;
 
   // The block series of the numbers placed, the state left for the next part.
+  // Memory refused (error 436) on the way leaves the blocks not yet moved
+  // here, and frees what holds those moved.
   coef build() {
-    Hterme* s = Hterme_create(lowest, highest);
+    t_variable** v = Hvar_copy(vars, nvar);
+    Hterme* s = nullptr;
     t_cctx* ctx = t_cctx::getLocalCctx();
-    for (int d = lowest; d <= highest; ++d) {
-      Hcoef& b = blocks[d];
-      if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
-      Hterme_at(s, d) = b;
-      b = Hcoef{};
+    try {
+      s = Hterme_create(lowest, highest);
+      for (int d = lowest; d <= highest; ++d) {
+        Hcoef& b = blocks[d];
+        if (b.kind != 0 && ctx && ctx->getHomog_Compact()) Hcompact_compress(ctx, &b);
+        Hterme_at(s, d) = b;
+        b = Hcoef{};
+      }
+    } catch (...) {
+      if (s) hfree_terme(s);
+      free(v);
+      throw;
     }
     lowest = INT_MAX, highest = -1;
     // only non-zero numbers were placed: every block in use holds one
-    return Hpoly_coef(Hpoly{Hvar_copy(vars, nvar), s, nvar});
+    return Hpoly_coef(Hpoly{v, s, nvar});
   }
 
   // The coordinate of x among the homogeneous variables from s on; -1 when it
@@ -88,42 +98,58 @@ struct t_homogsave {
   [[gnu::noinline]] void number(coef& c, int s) { number_inline(c, s); }
   [[gnu::always_inline]] void number_inline(coef& c, int s) {
     for (int k = s; k < nvar; ++k) exps[k] = 0;
+    int rank;
+    Hcoef* at = locate(c.flag, zlk_iszero(c), rank);
+    if (!at) return;
+    Hcoef& b = *at;
+    if (c.flag == BH_DBL && b.kind == BH_DBL && add_double(b, rank, c)) return;
+    if (take && place(b, rank, c)) return;
+    // the elements are zeros: adding the number stores it, the block taking
+    // the kind that holds both when they differ
+    if (!Haddbloccst(&b, rank, &c)) failed = true;
+  }
+
+  // The block of the degree of exps, made of the kind given when the degree
+  // has none in this part, and the rank of exps there; null for a zero
+  // number (once its degree is checked) or after an error (failed).
+  [[gnu::always_inline]] Hcoef* locate(int kind, bool zero, int& rank) {
     int64_t d = 0;
     for (int k = 0; k < nvar; ++k) d += exps[k];
     if (d > degmax) {
       zlk_runerror(320, degmax);
       failed = true;
-      return;
+      return nullptr;
     }
-    if (zlk_iszero(c)) return;
+    if (zero) return nullptr;
     Hcoef& b = blocks[d];
     if (b.kind == 0) {
       // the degree's first number in this part: its block and table
       const int n = g_homoginfo.size((int)d);
-      if (n < 0 || !g_homoginfo.Hrequest_tab_exp((int)d) || !HDALkind_ready(c.flag, "homogene")) {
+      if (n < 0 || !g_homoginfo.Hrequest_tab_exp((int)d) || !HDALkind_ready(kind, "homogene")) {
         failed = true;
-        return;
+        return nullptr;
       }
       tabs[d] = g_homoginfo.Hgettabexpb((int)d);
       start[d] = 0;
-      b = Hcoef_cree(n, c.flag, eBHTypeCompact_NO);
+      b = Hcoef_cree(n, kind, eBHTypeCompact_NO);
       lowest = std::min(lowest, (int)d);
       highest = std::max(highest, (int)d);
     }
+    // two variables: row r is (r, d - r)
+    if (nvar == 2) {
+      rank = (int)exps[0];
+      return &b;
+    }
     const t_homogtabexp_base* t = tabs[d];
     int& pos = start[d];
-    int rank = t->Vlocate(exps.data(), pos, nvar);
+    rank = t->Vlocate(exps.data(), pos, nvar);
     if (rank < 0) {
       // a tree out of the table's order: search from the start
       pos = 0;
       rank = t->Vlocate(exps.data(), pos, nvar);
     }
     if (rank < 0) zlk_iceerror(1011, "saveHcoef_cmn", (int)d);
-    if (c.flag == BH_DBL && b.kind == BH_DBL && add_double(b, rank, c)) return;
-    if (take && place(b, rank, c)) return;
-    // the elements are zeros: adding the number stores it, the block taking
-    // the kind that holds both when they differ
-    if (!Haddbloccst(&b, rank, &c)) failed = true;
+    return &b;
   }
 
   // The double c added to element rank of the double block b by the kernel
@@ -274,11 +300,77 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
     m_has = true;
     return m_num;
   }
+  // The element of the block written in place: a GMP integer's, or the
+  // numerator of a fraction's (its denominator 1); elsewhere a number of its
+  // own, placed as slot() places it.
+  __mpz_struct* integer(const int32_t* e) override {
+    int rank;
+    if (Hcoef* b = record(e, BH_INTMP, rank)) {
+      if (b->kind == BH_INTMP) return &static_cast<__mpz_struct*>(b->data)[rank];
+      if (b->kind == BH_RATMP) return mpq_numref(&static_cast<__mpq_struct*>(b->data)[rank]);
+    }
+    coef& c = slot(e);
+    t_intmpcell p;
+    allocate(p);
+    coef_ptr<t_intmpcell>(c) = p;
+    c.flag = BH_INTMP;
+    return *p;
+  }
+  // A block of GMP integers becomes one of fractions, as a fraction added
+  // to it would turn it.
+  __mpq_struct* fraction(const int32_t* e) override {
+    int rank;
+    if (Hcoef* b = record(e, BH_RATMP, rank)) {
+      if (b->kind == BH_INTMP) {
+        Hcoef q = Hcoef_cree(b->count, BH_RATMP, eBHTypeCompact_NO);
+        bool turned;
+        try {
+          turned = Hbloc_affect_indice(&q, 0, b, 0, b->count);
+        } catch (...) {
+          // memory refused (error 436): the new block goes, the old one stays
+          Hcoef_free(&q);
+          throw;
+        }
+        if (turned) {
+          Hcoef_free(b);
+          *b = q;
+        } else {
+          Hcoef_free(&q);
+          m_w.failed = true;
+        }
+      }
+      if (b->kind == BH_RATMP) return &static_cast<__mpq_struct*>(b->data)[rank];
+    }
+    coef& c = slot(e);
+    t_ratmpcell p;
+    allocate(p);
+    coef_ptr<t_ratmpcell>(c) = p;
+    c.flag = BH_RATMP;
+    return *p;
+  }
+  double* real(const int32_t* e) override {
+    int rank;
+    if (Hcoef* b = record(e, BH_DBL, rank))
+      if (b->kind == BH_DBL) return &static_cast<double*>(b->data)[rank];
+    coef& c = slot(e);
+    c = doublcoef(0.0);
+    return reinterpret_cast<double*>(c.data);
+  }
   coef finish() override {
     put();
     if (!zlk_iszero(m_held) && m_w.highest < 0 && !m_w.failed) {
       coef c = m_held;
       m_held = coef_zero();
+      return c;
+    }
+    if (zlk_iszero(m_held) && m_w.highest == 0 && !m_w.failed && !zlk_errorflag()) {
+      // a lone number of degree 0, written in place: the leaf is that number
+      Hcoef& b = m_w.blocks[0];
+      coef c = b.kind == BH_DBL     ? doublcoef(*static_cast<double*>(b.data))
+               : b.kind == BH_INTMP ? copy2coef(&static_cast<__mpz_struct*>(b.data)[0])
+                                    : copy2coef(*reinterpret_cast<const __mpq_struct(*)[1]>(b.data));
+      Hcoef_free(&b);
+      m_w.lowest = INT_MAX, m_w.highest = -1;
       return c;
     }
     place_held();
@@ -306,6 +398,16 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
     for (int j = 0; j < m_ni; ++j) m_w.exps[m_coord[j]] = (uint32_t)m_e[j];
     if (!m_w.failed) m_w.number_inline(m_num, m_w.nvar);
     annulcoef(&m_num);
+  }
+  // The block and rank of exponents e, the entry before placed, where the
+  // block holds its elements in place; null otherwise.
+  Hcoef* record(const int32_t* e, int kind, int& rank) {
+    put();
+    if (m_w.failed) return nullptr;
+    for (int k = 0; k < m_w.nvar; ++k) m_w.exps[k] = 0;
+    for (int j = 0; j < m_ni; ++j) m_w.exps[m_coord[j]] = (uint32_t)e[j];
+    Hcoef* b = m_w.locate(kind, false, rank);
+    return b && b->compact == eBHTypeCompact_NO ? b : nullptr;
   }
   void place_held() {
     if (zlk_iszero(m_held)) return;

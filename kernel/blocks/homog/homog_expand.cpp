@@ -35,8 +35,9 @@ void exponents_of(const t_homogtabexp_base* t, int rank, const int* place, int n
   for (int j = 0; j < nvar; ++j) e[place[j]] = (int32_t)row[j];
 }
 
-// Block series of GMP integers and fractions read as polynomials by the flat
-// exact products: each non-zero element at its monomial's exponents.
+// Block series of GMP integers and fractions, or of doubles, read as
+// polynomials by the flat products: each non-zero element at its monomial's
+// exponents.
 class t_homogreader final : public zlk_flat::t_flatreader {
  public:
   t_homogreader(t_variable* const* vars, int n) : m_vars(vars), m_n(n) {
@@ -57,36 +58,69 @@ class t_homogreader final : public zlk_flat::t_flatreader {
   t_variable* var(int i) const override { return m_vars[i]; }
   bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
              std::vector<const __mpz_struct*>& den) const override {
+    const size_t at = num.size();
+    return gather(
+        c, e, at, [](int kind) { return kind == BH_INTMP || kind == BH_RATMP; },
+        [&](const Hcoef& b, int i) {
+          if (b.kind == BH_INTMP) {
+            const __mpz_struct* z = static_cast<const __mpz_struct*>(b.data) + i;
+            if (mpz_sgn(z) == 0) return false;
+            num.push_back(z);
+            den.push_back(nullptr);
+            return true;
+          }
+          const __mpq_struct* q = static_cast<const __mpq_struct*>(b.data) + i;
+          if (mpq_sgn(q) == 0) return false;
+          num.push_back(mpq_numref(q));
+          den.push_back(mpz_cmp_ui(mpq_denref(q), 1) == 0 ? nullptr : mpq_denref(q));
+          return true;
+        },
+        [&](const std::vector<uint32_t>& by) {
+          permute(num, at, by);
+          permute(den, at, by);
+        });
+  }
+  bool reals(const coef& c, std::vector<int32_t>& e, std::vector<double>& v) const override {
+    const size_t at = v.size();
+    return gather(
+        c, e, at, [](int kind) { return kind == BH_DBL; },
+        [&](const Hcoef& b, int i) {
+          const double x = static_cast<const double*>(b.data)[i];
+          if (x == 0.0) return false;
+          v.push_back(x);
+          return true;
+        },
+        [&](const std::vector<uint32_t>& by) { permute(v, at, by); });
+  }
+
+ private:
+  // The elements of c's blocks that take(b, i) keeps (it appends them), their
+  // exponents appended to e (at of them before), then put in ascending
+  // lexicographic order with the variables in the context's order, order(by)
+  // given the permutation of those past at; false for a block of a kind that
+  // kinds() refuses.
+  template <class KINDS, class TAKE, class ORDER>
+  bool gather(const coef& c, std::vector<int32_t>& e, size_t at, KINDS&& kinds, TAKE&& take, ORDER&& order) const {
     const Hterme* s = coef_hpoly(c).serie;
-    const size_t at = num.size(), w = (size_t)m_n;
+    const size_t w = (size_t)m_n;
+    size_t n = 0;
     for (int k = 0; k < s->getlen(); ++k) {
       const Hcoef& b = s->tab[k];
       if (!b.data || b.kind == 0 || b.count <= 0) continue;
-      if (b.kind != BH_INTMP && b.kind != BH_RATMP) return false;
+      if (!kinds(b.kind)) return false;
       const int d = s->degmin + k;
       if (!g_homoginfo.Hrequest_tab_exp(d)) return false;
       const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
       if (!t) return false;
       for (int i = 0; i < b.count; ++i) {
-        if (b.kind == BH_INTMP) {
-          const __mpz_struct* z = static_cast<const __mpz_struct*>(b.data) + i;
-          if (mpz_sgn(z) == 0) continue;
-          num.push_back(z);
-          den.push_back(nullptr);
-        } else {
-          const __mpq_struct* q = static_cast<const __mpq_struct*>(b.data) + i;
-          if (mpq_sgn(q) == 0) continue;
-          num.push_back(mpq_numref(q));
-          den.push_back(mpz_cmp_ui(mpq_denref(q), 1) == 0 ? nullptr : mpq_denref(q));
-        }
+        if (!take(b, i)) continue;
+        ++n;
         const size_t x = e.size();
         e.resize(x + w);
         if (t->get_size_storage() == 1) exponents_of<uint8_t>(t, rank_of(b, i), m_place, m_n, &e[x]);
         else exponents_of<uint16_t>(t, rank_of(b, i), m_place, m_n, &e[x]);
       }
     }
-    // in ascending lexicographic order, the variables in the context's order
-    const size_t n = num.size() - at;
     std::vector<uint32_t> by(n);
     for (uint32_t i = 0; i < n; ++i) by[i] = i;
     const int32_t* base = e.data() + at * w;
@@ -100,17 +134,17 @@ class t_homogreader final : public zlk_flat::t_flatreader {
     if (std::is_sorted(by.begin(), by.end(), less)) return true;
     std::sort(by.begin(), by.end(), less);
     const std::vector<int32_t> es(e.begin() + (ptrdiff_t)(at * w), e.end());
-    const std::vector<const __mpz_struct*> ns(num.begin() + (ptrdiff_t)at, num.end()),
-        ds(den.begin() + (ptrdiff_t)at, den.end());
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
       std::copy_n(es.begin() + (ptrdiff_t)(by[i] * w), w, e.begin() + (ptrdiff_t)((at + i) * w));
-      num[at + i] = ns[by[i]];
-      den[at + i] = ds[by[i]];
-    }
+    order(by);
     return true;
   }
-
- private:
+  // v past at put in the order by
+  template <class T>
+  static void permute(std::vector<T>& v, size_t at, const std::vector<uint32_t>& by) {
+    const std::vector<T> old(v.begin() + (ptrdiff_t)at, v.end());
+    for (size_t i = 0; i < by.size(); ++i) v[at + i] = old[by[i]];
+  }
   t_variable* const* m_vars;
   int m_n;
   int m_byorder[zlk_flat::kMaxVars], m_place[zlk_flat::kMaxVars];

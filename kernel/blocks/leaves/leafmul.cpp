@@ -667,7 +667,9 @@ namespace {
 // fewer than one number in kLeafFill of the elements stored non-zero, the
 // work of a pair of leaves is too small for the blocks' set-up per pair: the
 // recursive product's flat kernels, one term pair at a time over the whole
-// series, are faster. Exact numbers are read where they are; expanded first
+// series, are faster. Exact numbers are read where they are, and their sums
+// written in the blocks' own records, in leaves of any size (their words in
+// runs beat the blocks' tables of addresses); expanded first
 // (past an exponent table a worker would build), those in small leaves not
 // that sparse, which the blocks too sum in machine words, with workers pay
 // for the two conversions (which stay on one thread) only when each number
@@ -729,30 +731,49 @@ struct t_leafcount {
 };
 
 // The tree c with its homogeneous leaves expanded (c stays its owner's);
-// zero after an error.
+// zero after an error. Memory refused (error 436) frees what was made.
 coef expanded(const coef& c) {
   if (!zlk_flat::flat_isnode(c)) return c.flag == BH_HOMOG ? homogene_expanded(c) : copycoef(c);
   std::vector<std::pair<int, coef>> terms;
-  zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-    coef y = expanded(x);
-    if (!zlk_iszero(y)) terms.push_back({d, y});
-    return !zlk_errorflag();
-  });
-  if (zlk_errorflag()) {
+  try {
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      coef y = expanded(x);
+      if (zlk_iszero(y)) return !zlk_errorflag();
+      try {
+        terms.push_back({d, y});
+      } catch (...) {
+        annulcoef(&y);
+        throw;
+      }
+      return !zlk_errorflag();
+    });
+    if (zlk_errorflag()) {
+      for (auto& t : terms) annulcoef(&t.second);
+      return coef_zero();
+    }
+    if (terms.empty()) return coef_zero();
+    if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
+    return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
+  } catch (...) {
+    // (a node refused leaves its numbers here)
     for (auto& t : terms) annulcoef(&t.second);
-    return coef_zero();
+    throw;
   }
-  if (terms.empty()) return coef_zero();
-  if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
-  return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
 }
 
-// Whether the exponent table of every degree a product of blocks of the
-// degrees of a and b can have is built.
-bool tables_built(const t_leafcount& a, const t_leafcount& b) {
+// The exponent table of every degree a product of blocks of the degrees of a
+// and b can have, built on this thread in increasing degree where it is not
+// yet (each says so, in that order, never from a worker); false after a
+// run-time error.
+bool build_tables(const t_leafcount& a, const t_leafcount& b) {
+  std::vector<char> reach(a.degrees.size() + b.degrees.size(), 0);
   for (size_t i = 0; i < a.degrees.size(); ++i)
     for (size_t j = 0; a.degrees[i] && j < b.degrees.size(); ++j)
-      if (b.degrees[j] && !g_homoginfo.Hgettabexpb((int)(i + j))) return false;
+      if (b.degrees[j]) reach[i + j] = 1;
+  for (size_t d = 0; d < reach.size(); ++d)
+    if (reach[d] && !g_homoginfo.Hgettabexpb((int)d) &&
+        (g_homoginfo.size((int)d) < 0 || !g_homoginfo.Hrequest_tab_exp((int)d)))
+      return false;
   return true;
 }
 
@@ -769,7 +790,10 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     if (cb.href->var[i] != h.var[i]) return false;
   const int64_t leaves = ca.leaves + cb.leaves, nonzero = ca.nonzero + cb.nonzero;
   const bool sparse = kLeafFill * nonzero < ca.stored + cb.stored;
-  if (nonzero >= kLeafNumbers * leaves && !sparse) return false;
+  // exact leaves read where they are and written in place: the flat product
+  // whatever their size
+  const bool small = nonzero < kLeafNumbers * leaves || sparse;
+  if (!small && !(ca.exact && cb.exact && g_zlk_blocks_leafmul_read)) return false;
   // past the maximum degree the block product reports it
   if ((uint32_t)(ca.degmax + cb.degmax) > g_homoginfo.degmax()) return false;
   // the expanded leaves must stay under every outer variable, so that the
@@ -780,25 +804,25 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
         if (o->v[k] == h.var[i]) return false;
         if (polynome_cmpvar(ctx, o->v[k], h.var[i]) >= 0) return false;
       }
-  // exact leaves read where they are and made as blocks by the product
-  // itself, unless a worker would build an exponent table (which says so,
-  // in the script's order)
-  const bool tables = !par || tables_built(ca, cb);
-  // a product too small for jobs runs on this thread, which builds the
-  // tables it meets in order
-  const bool alone = par && !tables && (double)ca.nonzero * (double)cb.nonzero <= (double)g_zlk_polymul_parpairs;
-  const bool exact = ca.exact && cb.exact && (tables || alone);
-  if (exact && alone) par = false;
+  // the leaves made as blocks by the product itself, on the workers too
+  if (par && !build_tables(ca, cb)) {
+    // the statement fails with the error raised
+    *out = coef_zero();
+    return true;
+  }
+  const bool exact = ca.exact && cb.exact;
   const bool read = exact && g_zlk_blocks_leafmul_read;
   // with workers, leaves expanded first (which stays on one thread) pay
   // only when each number meets kPairsPerNumber others
   if (par && !read && !sparse && ca.exact && cb.exact && ca.nonzero * cb.nonzero < kPairsPerNumber * nonzero)
     return false;
-  if (read) {
+  // doubles too are read where they are (complex ones are not)
+  if (read || (!exact && small && g_zlk_blocks_leafmul_read)) {
     const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
     const std::unique_ptr<zlk_flat::t_flatreader> reader = homog_flatreader(h.var, h.nvar);
     coef r = coef_zero();
-    if (reader && zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get())) {
+    if (reader && (read ? zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get())
+                        : zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get()))) {
       if (zlk_errorflag()) annulcoef(&r);
       *out = r;
       ++g_zlk_blocks_leafmul_recursive_count;
@@ -810,21 +834,31 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
       return true;
     }
   }
-  coef x = expanded(a), y = zlk_errorflag() ? coef_zero() : expanded(b);
-  coef r = coef_zero();
-  // else expanded, still made as blocks by the product
-  bool made = false;
-  if (!zlk_errorflag() && exact) {
-    const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
-    made = zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get());
-  }
-  bool done = made || (!zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) ||
-                                            zlk_polymul_flat_exact(ctx, &r, x, y, par)));
-  if (!done && sparse && !zlk_errorflag()) {
-    // products too scattered for the flat kernels: the list kernels, as the
-    // recursive form's own product takes them (no block is left to come back)
-    r = zlk_mulcoef(ctx, x, 1, y, 1, {.convert = false, .truncate = false, .par = par ? 1 : 0});
-    done = true;
+  // large leaves are not expanded: the blocks' own product
+  if (!small) return false;
+  coef x = expanded(a), y = coef_zero(), r = coef_zero();
+  bool made = false, done = false;
+  try {
+    if (!zlk_errorflag()) y = expanded(b);
+    // else expanded, still made as blocks by the product
+    if (!zlk_errorflag()) {
+      const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
+      made = exact ? zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, leaves.get())
+                   : zlk_polymul_flat_dbl(ctx, &r, x, y, par, nullptr, leaves.get());
+    }
+    done = made || (!zlk_errorflag() && (zlk_polymul_flat_dbl(ctx, &r, x, y, par) ||
+                                         zlk_polymul_flat_exact(ctx, &r, x, y, par)));
+    if (!done && sparse && !zlk_errorflag()) {
+      // products too scattered for the flat kernels: the list kernels, as the
+      // recursive form's own product takes them (no block is left to come back)
+      r = zlk_mulcoef(ctx, x, 1, y, 1, {.convert = false, .truncate = false, .par = par ? 1 : 0});
+      done = true;
+    }
+  } catch (...) {
+    // memory refused (error 436): nothing made is kept
+    annulcoef(&x);
+    annulcoef(&y);
+    throw;
   }
   annulcoef(&x);
   annulcoef(&y);
@@ -834,7 +868,14 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     *out = coef_zero();
     return true;
   }
-  if (!zlk_errorflag() && !made) changcoef_homog(&r, h.var, h.nvar, true);
+  if (!zlk_errorflag() && !made) {
+    try {
+      changcoef_homog(&r, h.var, h.nvar, true);
+    } catch (...) {
+      annulcoef(&r);
+      throw;
+    }
+  }
   if (zlk_errorflag()) annulcoef(&r);
   *out = r;
   ++g_zlk_blocks_leafmul_recursive_count;

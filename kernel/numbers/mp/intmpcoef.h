@@ -52,8 +52,10 @@ class t_intmpcells {
   ~t_intmpcells() {
     for (int i = m_next; i < m_count; ++i) zlk_cellblock_free(m_cell[i]);
   }
-  // The same as intmp_setll(c, v).
-  void setll(coef& c, long long v) {
+  // The same as intmp_setll(c, v). (Always in line: the products' kernels
+  // make one a term, and a call there cost the Poisson product of 2,926
+  // terms a tenth.)
+  [[gnu::always_inline]] void setll(coef& c, long long v) {
     c = coef_zero();
     if (v == 0) return;
     if (m_next == m_count) {

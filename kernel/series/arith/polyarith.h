@@ -13,6 +13,10 @@
 class t_troncworkstack;
 template <class T>
 class t_basicvector;
+namespace zlk_flat {
+class t_flatleaves;
+class t_flatreader;
+}
 
 // ---- sums and products by an independent coefficient ----
 coef poly_add(t_cctx* ctx, coef* P, int ka, coef* Q, int kb, int par);
@@ -93,8 +97,13 @@ struct t_zlk_flatcut {
   static constexpr int kMaxGroups = 8;
   int64_t budget[kMaxGroups];       // a term is kept when its degrees in a group add up to at most this
 };
+// leaves: the doubles over the variables it takes (the last ones in the
+// context order, the main one not among them) become its leaves; reader: the
+// leaves of the operands it reads are read as polynomials of doubles in its
+// variables; both as in the exact product (series/flat/polymul_flatexact.h).
 bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
-                          const t_zlk_flatcut* cut = nullptr);
+                          const t_zlk_flatcut* cut = nullptr, const zlk_flat::t_flatleaves* leaves = nullptr,
+                          const zlk_flat::t_flatreader* reader = nullptr);
 // Whether products may take it (tests switch it off to reach the list kernels).
 extern bool g_zlk_polymul_flat;
 // Untruncated product of a and b (same main variable, sparse or dense) whose

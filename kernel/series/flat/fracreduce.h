@@ -323,18 +323,20 @@ class t_fracreduce {
   // their powers, the number made in cells. False, with c untouched, when d
   // has other primes than a few small ones or the denominator left passes
   // 2^128. (Not inlined: in the product's loop its chains of products would
-  // keep their numbers on the stack.)
-  __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+  // keep their numbers on the stack.) Any other maker of the numbers than
+  // cells gives set(c, m, d, neg) as t_ratmpcells does.
+  template <class C, class CELLS>
+  __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
 #ifdef ZLK_FRACREDUCE_VECTOR
-    if (m_whole && !m_w[0].vec.empty()) return take_vector(m, neg, c, cells);
+    if (m_whole && !m_w[0].vec.empty()) return take_vector<C, CELLS>(m, neg, c, cells);
 #endif
     if (m_whole) {
       switch (m_w[0].steps.size()) {
-        case 0: return take_whole<0>(m, neg, c, cells);
-        case 1: return take_whole<1>(m, neg, c, cells);
-        case 2: return take_whole<2>(m, neg, c, cells);
-        case 3: return take_whole<3>(m, neg, c, cells);
-        default: return take_whole<4>(m, neg, c, cells);
+        case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
+        case 1: return take_whole<1, C, CELLS>(m, neg, c, cells);
+        case 2: return take_whole<2, C, CELLS>(m, neg, c, cells);
+        case 3: return take_whole<3, C, CELLS>(m, neg, c, cells);
+        default: return take_whole<4, C, CELLS>(m, neg, c, cells);
       }
     }
     if (!m_small) return false;
@@ -386,8 +388,8 @@ class t_fracreduce {
   // to the one before: a third of the time went in waiting on them.) m and
   // the denominator are then both multiplied by the inverse of the powers
   // divided out (exact: they divide both) and shifted by the power of 2.
-  template <int N>
-  bool take_whole(unsigned __int128 m, bool neg, coef& c, t_ratmpcells& cells) const {
+  template <int N, class C, class CELLS>
+  bool take_whole(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
     unsigned long k[N > 0 ? N : 1], k0[N > 0 ? N : 1];
     const t_step* st = m_w[0].steps.data();
     for (int i = 0; i < N; ++i) k[i] = 0;
@@ -415,14 +417,14 @@ class t_fracreduce {
       for (int u = 1; u <= m_nfine; ++u)
         for (int i = 0; i < N; ++i) k[i] += m * st[i].finv[k0[i] + u] <= st[i].fmost[k0[i] + u];
     }
-    return finish<N>(m, neg, k, c, cells);
+    return finish<N, C, CELLS>(m, neg, k, c, cells);
   }
 
   // m over d^e with k[i] the exponent of odd prime i in m: the odd primes'
   // powers divided out of both by multiplying by their inverse (exact), and
   // the power of 2 by shifts.
-  template <int N>
-  bool finish(unsigned __int128 m, bool neg, const unsigned long* k, coef& c, t_ratmpcells& cells) const {
+  template <int N, class C, class CELLS>
+  bool finish(unsigned __int128 m, bool neg, const unsigned long* k, C& c, CELLS& cells) const {
     unsigned __int128 inv = 1, den;  // of the odd primes' powers in m; the odd denominator left
     const t_whole& W = m_w[0];
     if (!W.tab.empty()) {
@@ -457,8 +459,9 @@ class t_fracreduce {
   // exponent), each by the prime's stride in the tables, so that the lanes'
   // sum is the entry. (Flattened: with the cells' making inlined, a
   // product of fractions of 532 terms took 3 % less.)
-  __attribute__((target("avx512f,avx512dq,avx512vl"), flatten)) bool take_vector(unsigned __int128 m, bool neg,
-                                                                               coef& c, t_ratmpcells& cells) const {
+  template <class C, class CELLS>
+  __attribute__((target("avx512f,avx512dq,avx512vl"), flatten)) bool take_vector(unsigned __int128 m, bool neg, C& c,
+                                                                               CELLS& cells) const {
     static_assert(kFoldBits == 26 && kFoldLimbs == 5, "the pieces below");
     const t_whole& W = m_w[0];
     const t_vectests& V = W.vec[0];

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <type_traits>
 #include <vector>
 #include "coef/coefutil.h"
 #include "numbers/machine/machine.h"
@@ -46,9 +47,52 @@ using namespace zlk_flat;
 
 inline double dblval(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
 
-// First walk of one operand, counting its numbers: doubles only.
-bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint64_t& n) {
+// The leaves of an operand that a reader reads, in the order of the walks:
+// their doubles, and where each leaf's start.
+struct t_readreals {
+  const t_flatreader* reader = nullptr;
+  std::vector<int32_t> e;
+  std::vector<double> v;
+  std::vector<size_t> start;
+  size_t next = 0;  // the next leaf the flattening meets
+  bool reads(const coef& c) const { return reader && reader->reads(c); }
+};
+
+// A leaf the reader reads: its variables among vars (never the main one),
+// their degrees, and its doubles.
+bool scan_read(const coef& c, t_flatvars& vars, int* maxd, int* mind, uint64_t& n, t_readreals& R) {
+  const int nv = R.reader->nvar();
+  int slot[kMaxVars];
+  for (int i = 0; i < nv; ++i) {
+    t_variable* x = R.reader->var(i);
+    int r = vars.find(x);
+    if (r == 0) return false;
+    if (r < 0) {
+      if (vars.n == kMaxVars) return false;
+      r = vars.n++;
+      vars.v[r] = x;
+    }
+    slot[i] = r;
+  }
+  const size_t at = R.v.size();
+  R.start.push_back(at);
+  if (!R.reader->reals(c, R.e, R.v)) return false;
+  for (size_t k = at; k < R.v.size(); ++k) {
+    const int32_t* e = R.e.data() + k * (size_t)nv;
+    for (int i = 0; i < nv; ++i) {
+      mind[slot[i]] = std::min(mind[slot[i]], (int)e[i]);
+      maxd[slot[i]] = std::max(maxd[slot[i]], (int)e[i]);
+    }
+  }
+  n += R.v.size() - at;
+  return true;
+}
+
+// First walk of one operand, counting its numbers: doubles only, and the
+// leaves the reader reads.
+bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint64_t& n, t_readreals& R) {
   auto number = [&](const coef& x) {
+    if (R.reads(x)) return scan_read(x, vars, maxd, mind, n, R);
     if (x.flag != BH_DBL) return false;
     ++n;
     return true;
@@ -62,10 +106,30 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint6
 // own: the whole product's pays nothing for it).
 template <bool CUT>
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F,
-             t_cutdegs* D) {
+             t_cutdegs* D, t_readreals& R) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
     if constexpr (CUT) D->push();
+    return true;
+  }
+  if (R.reads(c)) {
+    // the leaf's terms in the order read, its variables below the tree's
+    const int nv = R.reader->nvar();
+    int rank[kMaxVars];
+    for (int i = 0; i < nv; ++i) {
+      rank[i] = L.rank[vars.find(R.reader->var(i))];
+      if (rank[i] <= parent) return false;
+    }
+    if (R.next >= R.start.size()) return false;
+    const size_t k0 = R.start[R.next], k1 = R.next + 1 < R.start.size() ? R.start[R.next + 1] : R.v.size();
+    ++R.next;
+    for (size_t k = k0; k < k1; ++k) {
+      const int32_t* x = R.e.data() + k * (size_t)nv;
+      for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
+      F.push(L, e, R.v[k]);
+      if constexpr (CUT) D->push(L, e);
+    }
+    for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return true;
   }
   const int r = L.rank[vars.find(flat_var(c))];
@@ -73,7 +137,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     if constexpr (CUT) D->move(r, e[r], deg);
     e[r] = deg;
-    return flatten<CUT>(x, vars, L, r, e, F, D);
+    return flatten<CUT>(x, vars, L, r, e, F, D, R);
   });
   if constexpr (CUT) D->move(r, e[r], 0);
   e[r] = 0;
@@ -91,14 +155,19 @@ struct t_flatmul : t_flatcutplan {
   const t_flatpoly<double> *P, *Q;
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
-  void rununit(size_t u) { keeper ? run<true>(u) : run<false>(u); }
-  // CUT: the terms past the truncation are not made.
-  // The kernel starts 32 bytes into a line of 64: its loops keep their place
+  void rununit(size_t u) {
+    if (leaves) return keeper ? run<true, coef>(u) : run<false, coef>(u);
+    keeper ? run<true, double>(u) : run<false, double>(u);
+  }
+  // CUT: the terms past the truncation are not made. LEAF: coef where the
+  // caller's leaves take the sums, double where the recursive form does.
+  // The kernel starts 48 bytes into a line of 64: its loops keep their place
   // in the lines whatever code comes before it. In the other half of a line
   // (as a change elsewhere in the file put it) the whole product of two
-  // series of 532 terms took a fifth to a third longer.
-  template <bool CUT>
-  __attribute__((aligned(64), patchable_function_entry(32, 0))) void run(size_t u);
+  // series of 532 terms took a fifth to a third longer; since the leaves'
+  // kernels came, 32 bytes in cost it a twentieth and 16 a seventh.
+  template <bool CUT, class LEAF>
+  __attribute__((aligned(64), patchable_function_entry(48, 0))) void run(size_t u);
 };
 
 // Per thread: the sums, zero between chunks; one array for the whole and the
@@ -109,11 +178,11 @@ std::vector<double>& flat_sums() {
   return tl_acc;
 }
 
-template <bool CUT>
+template <bool CUT, class LEAF>
 void t_flatmul::run(size_t u) {
   std::vector<double>& acc = flat_sums();  // looked up once rather than at every entry
   if (acc.size() < L->box) acc.resize(L->box);
-  t_flatgroup<double, t_flatmul> G(*this, u);
+  t_flatgroup<LEAF, t_flatmul> G(*this, u);
   // chunks end with their sums cleared: an error stops the product between two
   for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
@@ -142,13 +211,21 @@ void t_flatmul::run(size_t u) {
     }
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
-      G.terms<8, CUT>(
-          s, a, lo, hi, [](double v) { return v == 0.0; },
-          [](double& v) {
-            const double x = v;
-            v = 0.0;
-            return x;
-          });
+      if constexpr (std::is_same_v<LEAF, coef>)
+        G.template terms<8, CUT>(
+            s, a, lo, hi, [](double v) { return v == 0.0; },
+            [](double& v, t_termbuilder<coef>& out, const int32_t* e) {
+              *out.real(e) = v;
+              v = 0.0;
+            });
+      else
+        G.template terms<8, CUT>(
+            s, a, lo, hi, [](double v) { return v == 0.0; },
+            [](double& v) {
+              const double x = v;
+              v = 0.0;
+              return x;
+            });
     } catch (...) {
       std::fill(s + lo, s + hi + 1, 0.0);
       throw;
@@ -160,11 +237,15 @@ void t_flatmul::run(size_t u) {
 
 }  // namespace
 
-bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut) {
+bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut,
+                          const t_flatleaves* leaves, const t_flatreader* reader) {
+  if (leaves && (!flat_isnode(a) || leaves->takes(flat_var(a)))) return false;
   t_flatvars vars;
   int maxa[kMaxVars] = {0}, maxb[kMaxVars] = {0}, mina[kMaxVars] = {0}, minb[kMaxVars] = {0};
   uint64_t na = 0, nb = 0;
-  if (!scan(a, true, vars, maxa, mina, na) || !scan(b, true, vars, maxb, minb, nb)) return false;
+  t_readreals RA, RB;
+  RA.reader = RB.reader = reader;
+  if (!scan(a, true, vars, maxa, mina, na, RA) || !scan(b, true, vars, maxb, minb, nb, RB)) return false;
   // univariate operands and tiny products are the list kernels' business
   if (vars.n < 2 || na * nb < 256) return false;
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
@@ -190,8 +271,8 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
     DP.reserve(na), DQ.reserve(nb);
   }
   int e[kMaxVars] = {0};
-  if (cut ? !flatten<true>(a, vars, L, -1, e, P, &DP) || !flatten<true>(b, vars, L, -1, e, Q, &DQ)
-          : !flatten<false>(a, vars, L, -1, e, P, nullptr) || !flatten<false>(b, vars, L, -1, e, Q, nullptr))
+  if (cut ? !flatten<true>(a, vars, L, -1, e, P, &DP, RA) || !flatten<true>(b, vars, L, -1, e, Q, &DQ, RB)
+          : !flatten<false>(a, vars, L, -1, e, P, nullptr, RA) || !flatten<false>(b, vars, L, -1, e, Q, nullptr, RB))
     return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
@@ -199,6 +280,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
   M.dense = a.flag == BH_POLP;
+  M.leaves = leaves;
   std::optional<t_flatkeep> K;
   if (cut && cut->ng) {
     M.setcut(cut, P, Q, DP, DQ, kDblSpare);

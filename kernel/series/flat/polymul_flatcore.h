@@ -268,6 +268,14 @@ class t_flatleaf {
   // The number of the next entry, of exponents e of the inner variables (in
   // the order open() gave them), for the caller to write before the next call.
   virtual coef& slot(const int32_t* e) = 0;
+  // The same as a live zero record of the leaf's own, which the caller sets
+  // before the next call: a GMP integer (the numerator of a fraction of 1
+  // where the leaf holds fractions there), or a GMP fraction, in canonical
+  // form, of a denominator above 1. No number is made on the way.
+  virtual __mpz_struct* integer(const int32_t* e) = 0;
+  virtual __mpq_struct* fraction(const int32_t* e) = 0;
+  // The same for a double, a zero the caller sets.
+  virtual double* real(const int32_t* e) = 0;
   // The leaf of the entries since the last finish; zero when they are none
   // (or after an error, raised).
   virtual coef finish() = 0;
@@ -282,7 +290,7 @@ class t_flatleaves {
   virtual std::unique_ptr<t_flatleaf> open(t_variable* const* v, int n) const = 0;
 };
 
-// Leaves of another form that the exact flat products read where they are,
+// Leaves of another form that the flat products read where they are,
 // as polynomials over their own variables, without expanding them first.
 class t_flatreader {
  public:
@@ -299,6 +307,9 @@ class t_flatreader {
   // is no GMP integer or fraction.
   virtual bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
                      std::vector<const __mpz_struct*>& den) const = 0;
+  // The same for leaves of doubles (the double products), the doubles to v;
+  // false for a number that is no double.
+  virtual bool reals(const coef& c, std::vector<int32_t>& e, std::vector<double>& v) const = 0;
 };
 
 // Builds the recursive coefficient of entries given in lexicographic order of
@@ -396,18 +407,15 @@ class t_termbuilder {
   // The number of the next entry, e, for the caller to write before the
   // entry after it (coefficient leaves only).
   coef& slot(const int32_t* e) {
-    if (m_maker) {
-      bool same = m_lany;
-      for (int j = 1; same && j < m_nv; ++j) same = e[j] == m_lcur[j];
-      if (!same) {
-        close_leaf();
-        for (int j = 1; j < m_nv; ++j) m_lcur[j] = e[j];
-        m_lany = true;
-      }
-      return m_maker->slot(e + m_nv);
-    }
+    if (m_maker) return leaf(e).slot(e + m_nv);
     return outer_slot(e);
   }
+  // Whether the caller's leaves take the numbers (then integer(),
+  // fraction() and real() stand for slot()).
+  bool leaves() const { return m_maker != nullptr; }
+  __mpz_struct* integer(const int32_t* e) { return leaf(e).integer(e + m_nv); }
+  __mpq_struct* fraction(const int32_t* e) { return leaf(e).fraction(e + m_nv); }
+  double* real(const int32_t* e) { return leaf(e).real(e + m_nv); }
   coef finish() {
     close_leaf();
     if (!m_any) return coef_zero();
@@ -454,6 +462,17 @@ class t_termbuilder {
   }
 
  private:
+  // The maker of the leaf of entry e, the leaf before closed when e starts another.
+  t_flatleaf& leaf(const int32_t* e) {
+    bool same = m_lany;
+    for (int j = 1; same && j < m_nv; ++j) same = e[j] == m_lcur[j];
+    if (!same) {
+      close_leaf();
+      for (int j = 1; j < m_nv; ++j) m_lcur[j] = e[j];
+      m_lany = true;
+    }
+    return *m_maker;
+  }
   coef& outer_slot(const int32_t* e) {
     if (m_nodes) return node(e);
     add(e, Leaf{});
@@ -984,9 +1003,10 @@ class t_flatgroup {
   }
   // The sums s of the chunk of pair a between lo and hi: each that zero(sum)
   // does not find zero (leaving it ready for the next chunk) becomes a term
-  // whose number take(sum) gives (or take(sum, number) writes), clearing the
-  // sum. Most sums of a sparse
-  // product are zero, all their bytes zero: they are tested SKIP at a time.
+  // whose number take(sum) gives (or take(sum, number) writes, or
+  // take(sum, builder, exponents) has the builder write), clearing the sum.
+  // Most sums of a sparse product are zero, all their bytes zero: they are
+  // tested SKIP at a time.
   // CUT: a product under a truncation (m.keeper), whose sums past it are
   // cleared, no term made (a kernel of its own, so that the whole product's
   // loops stay as they are).
@@ -1037,7 +1057,9 @@ class t_flatgroup {
           s[b] = S{};
           return;
         }
-      if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
+      if constexpr (std::is_invocable_v<TAKE&, S&, t_termbuilder<Leaf>&, const int32_t*>)
+        take(s[b], out, ex);
+      else if constexpr (std::is_invocable_v<TAKE&, S&, coef&>)
         take(s[b], out.slot(ex));
       else
         out.add(ex, take(s[b]));

@@ -110,7 +110,9 @@ struct t_acc1 {
     intmp_setll(c, v);
     v = 0;
   }
-  void take(coef& c, t_intmpcells& cells) {
+  // (always in line, as the cells' setll: a call per term of the result
+  // cost the Poisson product of 2,926 terms a tenth)
+  [[gnu::always_inline]] void take(coef& c, t_intmpcells& cells) {
     cells.setll(c, v);
     v = 0;
   }
@@ -664,13 +666,17 @@ struct t_flatmul : t_flatplan {
 
   int degree(size_t g) const { return (int)(pairs[groups[g]].key / L->cstride[0]) + P->off + Q->off; }
   // CUT: the terms past the truncation are not made.
-  // The kernels start 16 bytes into a line of 64, whatever code comes before
-  // them: 16 bytes further on (as a change elsewhere in the file put them) the
-  // Poisson product of two series of 2,926 terms took a tenth longer.
-  template <class ACC, bool CUT>
-  __attribute__((aligned(64), patchable_function_entry(16, 0))) void rununit(size_t u);
+  // The kernels start on a line of 64 bytes, whatever code comes before them:
+  // their loops' place in the lines moves with the code inside them, and the
+  // Poisson product of two series of 2,926 terms has taken a tenth longer on
+  // a bad one (16 bytes in was the good place before the leaves' kernels
+  // came, 16 or 32 bytes in a tenth too slow since).
+  // LEAVES: the caller's leaves take the sums as their own records.
+  template <class ACC, bool CUT, bool LEAVES = false>
+  __attribute__((aligned(64))) void rununit(size_t u);
   template <class ACC>
   void run(size_t u) {
+    if (leaves) return keeper ? rununit<ACC, true, true>(u) : rununit<ACC, false, true>(u);
     keeper ? rununit<ACC, true>(u) : rununit<ACC, false>(u);
   }
   template <int NA, int NB>
@@ -713,7 +719,29 @@ std::vector<ACC>& flat_sums() {
   return tl_acc;
 }
 
-template <class ACC, bool CUT>
+// The live integer z made -m or m (m > 0), its limbs GMP's: written where
+// they are when it has room (its highest limb is not zero).
+inline void setwords(__mpz_struct* z, unsigned __int128 m, bool neg) {
+  const int n = (m >> 64) ? 2 : 1;
+  mp_limb_t* d = z->_mp_alloc >= n ? z->_mp_d : mpz_limbs_write(z, n);
+  d[0] = (mp_limb_t)m;
+  if (n == 2) d[1] = (mp_limb_t)(m >> 64);
+  z->_mp_size = neg ? -n : n;
+}
+// A sum reduced in words written into the record the caller's leaf gives for
+// exponents e: the maker of t_fracreduce::take.
+struct t_leafrecords {
+  t_termbuilder<coef>& out;
+  const int32_t* e;
+  void set(t_leafrecords&, unsigned __int128 m, unsigned __int128 d, bool neg) {
+    if (d == 1) return setwords(out.integer(e), m, neg);
+    __mpq_struct* q = out.fraction(e);
+    setwords(mpq_numref(q), m, neg);
+    setwords(mpq_denref(q), d, false);
+  }
+};
+
+template <class ACC, bool CUT, bool LEAVES>
 void t_flatmul::rununit(size_t u) {
   std::vector<ACC>& acc = flat_sums<ACC>();
   if (acc.size() < L->box) acc.resize(L->box, ACC{});
@@ -831,34 +859,51 @@ void t_flatmul::rununit(size_t u) {
       }
     }
     // refused memory (error 436) leaves no sum behind for the thread's next product
+    auto zero = [](ACC& v) {
+      if (!v.zero()) return false;
+      if constexpr (ACC::residue) v = ACC{};
+      return true;
+    };
     try {
-      G.terms<4, CUT>(
-          s, a, lo, hi,
-          [](ACC& v) {
-            if (!v.zero()) return false;
-            if constexpr (ACC::residue) v = ACC{};
-            return true;
-          },
-          [&](ACC& v, coef& c) {
-            auto give = [&](coef& to) {
-              if constexpr (requires { v.take(to, cells); })
-                v.take(to, cells);
-              else
-                v.take(to);
-            };
-            if (!this->reduce) return give(c);
-            // a sum of two words at most is reduced in words
-            if constexpr (requires { v.value(); }) {
-              const __int128 x = v.value();
-              const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
-              if (this->reduce->take(mag, x < 0, c, fractions)) return (void)(v = ACC{});
+      auto number = [&](ACC& v, coef& c) {
+        auto give = [&](coef& to) {
+          if constexpr (requires { v.take(to, cells); })
+            v.take(to, cells);
+          else
+            v.take(to);
+        };
+        if (!this->reduce) return give(c);
+        // a sum of two words at most is reduced in words
+        if constexpr (requires { v.value(); }) {
+          const __int128 x = v.value();
+          const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
+          if (this->reduce->take(mag, x < 0, c, fractions)) return (void)(v = ACC{});
+        }
+        if (!reduce) reduce.emplace(*this->reduce);
+        coef sum;
+        give(sum);
+        c = reduce->take(intmpof(sum));
+        intmp_deletecoef(&sum);
+      };
+      if constexpr (LEAVES)
+        // sums of two words at most written into the leaves' records, no
+        // number made on the way; the others as numbers
+        G.template terms<4, CUT>(s, a, lo, hi, zero, [&](ACC& v, t_termbuilder<coef>& out, const int32_t* e) {
+          if constexpr (requires { v.value(); }) {
+            const __int128 x = v.value();
+            const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
+            if (!this->reduce) {
+              setwords(out.integer(e), mag, x < 0);
+              v = ACC{};
+              return;
             }
-            if (!reduce) reduce.emplace(*this->reduce);
-            coef sum;
-            give(sum);
-            c = reduce->take(intmpof(sum));
-            intmp_deletecoef(&sum);
-          });
+            t_leafrecords to{out, e};
+            if (this->reduce->take(mag, x < 0, to, to)) return (void)(v = ACC{});
+          }
+          number(v, out.slot(e));
+        });
+      else
+        G.template terms<4, CUT>(s, a, lo, hi, zero, number);
     } catch (...) {
       for (uint32_t b = lo; b <= hi; ++b) s[b] = ACC{};
       throw;

@@ -136,11 +136,14 @@ void products(const char* home, int nvar) {
                       .c_str(),
                   code);
         g_zlk_blocks_leafmul = outer != 1;
-        const long before = g_zlk_hmul_dense_count.load(), whole = g_zlk_blocks_leafmul_count.load();
+        const long before = g_zlk_hmul_dense_count.load(), whole = g_zlk_blocks_leafmul_count.load(),
+                   read = g_zlk_blocks_leafmul_read_count.load();
         child_run("p = hs*ht$ p2 = hs*hs$ usetronc(TV)$ pw = hs*ht$ usetronc$", code + 1);
         const long packed = g_zlk_hmul_dense_count.load() - before;
-        // over the whole series, the numbers past the words included
-        if (k.exact && outer == 2 && g_zlk_blocks_leafmul_count.load() == whole)
+        // over the whole series, the numbers past the words included: by the
+        // blocks, or by the flat product reading the leaves where they are
+        if (k.exact && outer == 2 && g_zlk_blocks_leafmul_count.load() == whole &&
+            g_zlk_blocks_leafmul_read_count.load() == read)
           child_fail(code + 9, what + ": not as a whole");
         if (child_printed("p - q;") != "0") child_fail(code + 2, what + ": product");
         if (child_printed("p2 - sq;") != "0") child_fail(code + 3, what + ": square");

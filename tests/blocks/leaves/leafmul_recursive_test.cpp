@@ -2,9 +2,10 @@
 // their product through the recursive form, brought back to blocks, against
 // the same product through the blocks and against the recursive product of
 // the same series, for integers, fractions, long integers and fractions,
-// doubles and complex numbers, on one worker and on four, the exact leaves
-// read where they are and expanded first; leaves of dense blocks keep the
-// block product.
+// doubles and complex numbers, on one worker and on four, the leaves of
+// exact numbers and of doubles read where they are and expanded first;
+// leaves of dense blocks of doubles keep the block product, those of exact
+// numbers are read where they are.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -119,13 +120,15 @@ void products(const char* home) {
         g_zlk_blocks_leafmul_recursive = true;
         const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 3);
-        // exact leaves are read where they are, not expanded first
+        // exact leaves and those of doubles are read where they are, not
+        // expanded first (complex ones are expanded)
         const bool exact = k.recursive && k.flat && std::string(k.modenum) == "NUMRATMP";
+        const bool readable = k.recursive && k.flat;
         const bool recursive = k.recursive && (exact || !(workers > 1 && k.workers_blocks));
         if ((g_zlk_blocks_leafmul_recursive_count.load() > before) != recursive)
           child_fail(code + 4, what + ": through the recursive form " + (recursive ? "0" : "1"));
-        if ((g_zlk_blocks_leafmul_read_count.load() > read) != exact)
-          child_fail(code + 4, what + ": leaves read " + (exact ? "0" : "1"));
+        if ((g_zlk_blocks_leafmul_read_count.load() > read) != readable)
+          child_fail(code + 4, what + ": leaves read " + (readable ? "0" : "1"));
         if (child_printed("r;") != r0) child_fail(code + 5, what + ": shown otherwise");
         g_zlk_blocks_leafmul_read = false;
         const long expanded = g_zlk_blocks_leafmul_recursive_count.load();
@@ -146,16 +149,22 @@ void products(const char* home) {
       if (seen[0][p] != seen[1][p]) child_fail(code + 9, std::string(k.what) + ": 1 and 4 workers differ");
     code += 10;
   }
-  // leaves of dense blocks (78 numbers each) stay with the blocks
-  child_run(("_modenum = NUMRATMP$ _cpu = 1$ hd = (" + dense_leaf(g, 11) + ")*X + " + dense_leaf(g, 11) + " + (" +
-             dense_leaf(g, 11) + ")/X$ d = hd$ homogene(hd)$")
-                .c_str(),
-            code);
-  const long before = g_zlk_blocks_leafmul_recursive_count.load(), whole = g_zlk_blocks_leafmul_count.load();
-  child_run("rd = hd*hd$ invhomogene(rd)$", code + 1);
-  if (g_zlk_blocks_leafmul_recursive_count.load() != before || g_zlk_blocks_leafmul_count.load() == whole)
-    child_fail(code + 2, "dense leaves: not through the blocks");
-  if (child_printed("rd - d*d;") != "0") child_fail(code + 3, "dense leaves: - recursive");
+  // leaves of dense blocks (78 numbers each): doubles stay with the blocks'
+  // products, exact numbers are read where they are by the flat product
+  const std::string leaves = "(" + dense_leaf(g, 11) + ")*X + " + dense_leaf(g, 11) + " + (" + dense_leaf(g, 11) + ")/X";
+  for (const char* modenum : {"NUMDBL", "NUMRATMP"}) {
+    const bool exact = std::string(modenum) == "NUMRATMP";
+    child_run(("_modenum = " + std::string(modenum) + "$ _cpu = 1$ hd = " + leaves + "$ d = hd$ homogene(hd)$").c_str(),
+              code);
+    const long before = g_zlk_blocks_leafmul_recursive_count.load(), read = g_zlk_blocks_leafmul_read_count.load();
+    child_run("rd = hd*hd$ invhomogene(rd)$", code + 1);
+    if (!exact && g_zlk_blocks_leafmul_recursive_count.load() != before)
+      child_fail(code + 2, "dense leaves of doubles: not through the blocks");
+    if (exact && g_zlk_blocks_leafmul_read_count.load() == read)
+      child_fail(code + 2, "dense exact leaves: not read where they are");
+    if (child_printed("rd - d*d;") != "0") child_fail(code + 3, std::string("dense leaves: - recursive, ") + modenum);
+    code += 10;
+  }
   exit(0);
 }
 TEST(BlockLeavesRecursiveDeathTest, SmallLeavesThroughTheRecursiveProductGiveTheBlockResult) {

@@ -85,6 +85,16 @@ ROWS = [
     ("polpv-pow", "_modenum = NUMRATMP$\n_mode = POLPV$", "r = (2 + x)^30*(1 + y)$"),
     ("polpv-mul", "_modenum = NUMDBL$\n_mode = POLPV$\na = (1 + x + y)^5$", "r = a*a$"),
     # blocks and Fourier blocks
+    # small leaves under angles: the flat product writing its sums in the
+    # blocks' own records, exact (integers and fractions in one block) and doubles
+    ("polh-leaves", "_info off$\n_modenum = NUMRATMP$\n_mode = POLP$\nX = expi(u, 1, 0)$\ninithomogene(2, 20)$\n"
+     "varhomogene(x, y)$\na = (2 + x + y/3 + X + 1/X)^4$\nhomogene(a)$", "r = a*a$",
+     "q = a*a$\ninvhomogene(q)$\nq - (2 + x + y/3 + X + 1/X)^8;"),
+    ("polh-leaves-dbl", "_info off$\n_modenum = NUMDBL$\n_mode = POLP$\nX = expi(u, 1, 0)$\ninithomogene(2, 20)$\n"
+     "varhomogene(x, y)$\na = (2 + x + y/4 + X + 1/X)^4$\nhomogene(a)$", "r = a*a$"),
+    # complex leaves, expanded before the products decline them
+    ("polh-leaves-cplx", "_info off$\n_modenum = NUMDBL$\n_mode = POLP$\nX = expi(u, 1, 0)$\ninithomogene(2, 20)$\n"
+     "varhomogene(x, y)$\na = (2 + x + I*y/4 + X + 1/X)^3$\nhomogene(a)$", "r = a*a$"),
     ("cf-pow", "_modenum = NUMRATMP$\ninitcf((x, -40, 40))$\nf = convcf(2^100 + x)$", "r = f^20$"),
     ("cf-mul", "_modenum = NUMDBL$\ninitcf((x, -30, 30), (z, -3, 3))$\nf = convcf(1 + x + z)$", "r = f*f*f$"),
     ("cf-rat", "_modenum = NUMRAT$\ninitcf((x, -20, 20))$\nf = convcf(1/2 + x)$", "r = f^6$"),
@@ -200,7 +210,7 @@ def script(row, workers, with_statement=True):
 # a leak there is a failure in every mode but --no-leaks.
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
-            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
+            "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-leaves", "polh-leaves-dbl", "polh-leaves-cplx", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
