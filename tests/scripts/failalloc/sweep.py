@@ -39,6 +39,8 @@ ROWS = [
     # at 20,000 digits MPFR's own temporaries are larger than the blocks set
     # aside for its calls
     ("fpmp-long", "_modenum = NUMFPMP$\n_modenum_prec = 20000$", "r = exp(1/7)$"),
+    # constants, real and complex numbers made and multiplied in turn
+    ("fpmp-products", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$", "r = 2*pi*3*(1/7)*a*2.5*I$"),
     ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
@@ -194,7 +196,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long"}
+            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long",
+            "fpmp-products"}
 
 LEAKS = ["all"]
 
