@@ -47,6 +47,18 @@ void fpmp_dropcaches() {
   if (tl_mpfrcache.used) mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
 }
 
+namespace {
+// A call into the library's readers and writers, whose blocks go however it
+// ends (numbers/common/gmpmem.h); its result, or error 436 after it.
+template <class F>
+auto textcall(F f) {
+  t_gmpmem_libcall call;
+  auto r = f();
+  call.done();
+  return r;
+}
+}  // namespace
+
 t_fpmpcell fpmp_cree() {
   cacheused();
   t_fpmpcell p;
@@ -401,8 +413,9 @@ coef fpmp_specialcoef(t_cctx*, coef* c, int keep) {
 
 // Truncating remainder, exact (the sign of x); x remainder 0 is NaN.
 coef fpmp_mod_fpmpcoef(coef* a, int ka, coef* b, int kb) {
+  t_fpmpcell p;
   t_pairhold<t_fpmpcell, t_fpmpcell, t_fpmpcell> hold(a, ka, b, kb);
-  t_fpmpcell p = fpmp_cree();
+  p = fpmp_cree();
   hold.result(p);
   libcall(p, [&](__mpfr_struct* r) { mpfr_fmod(r, fpmpof(*a), fpmpof(*b), MPFR_RNDN); });
   release(a, ka);
@@ -634,7 +647,7 @@ int out_str(FILE* f, size_t digits, const __mpfr_struct* x) {
     const char* name = mpfr_nan_p(x) ? "NAN" : mpfr_sgn(x) > 0 ? "INF" : "-INF";
     return fputs(name, f) < 0 ? 0 : (int)strlen(name);
   }
-  return (int)mpfr_out_str(f, 10, digits, x, MPFR_RNDN);
+  return (int)textcall([&] { return mpfr_out_str(f, 10, digits, x, MPFR_RNDN); });
 }
 
 }  // namespace
@@ -709,21 +722,36 @@ char* rformat(const char* fmt, char& letter) {
   return out;
 }
 
-// The value printed by the format: integer conversions print it rounded toward zero.
+// The value printed by the format: integer conversions print it rounded toward
+// zero. The library's printer is a call whose own blocks go however it ends
+// (numbers/common/gmpmem.h); when memory is refused (error 436) what print
+// made is the caller's to free.
 template <class F>
 int withformat(const char* fmt, const __mpfr_struct* x, F print) {
   char letter;
   char* rf = rformat(fmt, letter);
   if (!rf) return -1;
+  auto run = [&](const __mpfr_struct* v) {
+    t_gmpmem_libcall call;
+    const int k = print(rf, v);
+    call.done();
+    return k;
+  };
   int n;
-  if (letter == 'd' || letter == 'i') {
-    mpfr_t t;
-    mpfr_init2(t, zlk_numprec());
-    mpfr_trunc(t, x);
-    n = print(rf, t);
-    mpfr_clear(t);
-  } else {
-    n = print(rf, x);
+  try {
+    if (letter == 'd' || letter == 'i') {
+      t_fpmpcell t = fpmp_cree();
+      t_pairhold<t_fpmpcell, t_fpmpcell, t_fpmpcell> hold(nullptr, 1, nullptr, 1);
+      hold.result(t);
+      mpfr_trunc(*t, x);
+      n = run(*t);
+      clear(t);
+    } else {
+      n = run(x);
+    }
+  } catch (...) {
+    free(rf);
+    throw;
   }
   free(rf);
   return n;
@@ -740,13 +768,18 @@ int fpmp_export_msgfmt(FILE* f, const char* fmt, const __mpfr_struct* x) {
 }
 char* fpmp_coef2strfmt_coef(const char* fmt, const coef* c) {
   char* text = nullptr;
-  const int n = withformat(fmt, fpmpof(*c), [&](const char* rf, const __mpfr_struct* v) {
-    return mpfr_asprintf(&text, rf, v);
-  });
-  if (n < 0 || !text) return nullptr;
-  char* out = zlk_strdup(text);
-  mpfr_free_str(text);
-  return out;
+  try {
+    const int n = withformat(fmt, fpmpof(*c), [&](const char* rf, const __mpfr_struct* v) {
+      return mpfr_asprintf(&text, rf, v);
+    });
+    if (n < 0 || !text) return nullptr;
+    char* out = zlk_strdup(text);
+    mpfr_free_str(text);
+    return out;
+  } catch (...) {
+    if (text) mpfr_free_str(text);
+    throw;
+  }
 }
 #pragma GCC diagnostic pop
 char* fpmp_coef2str_coef(const coef* c) { return fpmp_coef2strfmt_coef(fpmp_isentierlongcoef(c) ? "%d" : "%G", c); }
@@ -767,9 +800,18 @@ char* fpmp_decimal_text(const __mpfr_struct* x, char marker) {
     return zlk_strdup(name);
   }
   mpfr_exp_t e;
-  char* s = mpfr_get_str(nullptr, &e, 10, 0, x, MPFR_RNDN);
+  char* s = nullptr;
+  char* out;
+  try {
+    t_gmpmem_libcall call;
+    s = mpfr_get_str(nullptr, &e, 10, 0, x, MPFR_RNDN);
+    call.done();
+    out = static_cast<char*>(zlk_malloc(strlen(s) + 100));
+  } catch (...) {
+    if (s) mpfr_free_str(s);  // memory refused (error 436)
+    throw;
+  }
   const size_t len = strlen(s) + 100;
-  char* out = static_cast<char*>(zlk_malloc(len));
   size_t i = 0, o = 0;
   while (s[i] && (s[i] < '0' || s[i] > '9')) out[o++] = s[i++];
   out[o++] = '.';
@@ -799,7 +841,7 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_fpmpcell& x, int monomial) {
   tex_out_sign(ctx, f, neg);
   __mpfr_struct a = absview(*x);
   if (mpfr_cmp_ui(&a, 1) == 0 && tex_omit_unit(ctx, monomial, false)) return;
-  mpfr_fprintf(f, "%RE", &a);
+  textcall([&] { return mpfr_fprintf(f, "%RE", &a); });
 }
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_zfpmpcell& z, int monomial) {
   const __mpfr_struct* re = mpc_realref(*z);
@@ -817,7 +859,7 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_zfpmpcell& z, int monomial) {
   const bool imone = mpfr_cmp_ui(im, 1) == 0;
   if (mpfr_zero_p(re)) {
     tex_out_sign(ctx, f, mpfr_sgn(im) < 0);
-    if (!imone) mpfr_fprintf(f, "%RE", &ai);
+    if (!imone) textcall([&] { return mpfr_fprintf(f, "%RE", &ai); });
     fputs(" \\imath ", f);
     return;
   }
@@ -825,9 +867,9 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_zfpmpcell& z, int monomial) {
   fputs(" ( ", f);
   if (mpfr_sgn(re) < 0) fputs(" - ", f);
   __mpfr_struct ar = absview(re);
-  mpfr_fprintf(f, "%RE", &ar);
+  textcall([&] { return mpfr_fprintf(f, "%RE", &ar); });
   fputs(mpfr_sgn(im) < 0 ? " - " : " + ", f);
-  if (!imone) mpfr_fprintf(f, "%RE", &ai);
+  if (!imone) textcall([&] { return mpfr_fprintf(f, "%RE", &ai); });
   fputs(" \\imath  ) ", f);
 }
 
@@ -866,10 +908,14 @@ void zfpmp_MLConcept_write(FILE* f, const coef* c) {
 }  // namespace
 
 // ---- series-file records ----
-bool save(const __mpfr_struct* x, FILE* f) { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN) > 0 && fputc(' ', f) != EOF; }
-bool load(__mpfr_struct* x, FILE* f) { return mpfr_inp_str(x, f, 10, MPFR_RNDN) > 0 && fgetc(f) != EOF; }
-bool saveFcoef(const __mpfr_struct* x, FILE* f) { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN) > 0; }
-bool loadFcoef(__mpfr_struct* x, FILE* f) { return mpfr_inp_str(x, f, 10, MPFR_RNDN) > 0; }
+bool save(const __mpfr_struct* x, FILE* f) {
+  return textcall([&] { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN); }) > 0 && fputc(' ', f) != EOF;
+}
+bool load(__mpfr_struct* x, FILE* f) {
+  return textcall([&] { return mpfr_inp_str(x, f, 10, MPFR_RNDN); }) > 0 && fgetc(f) != EOF;
+}
+bool saveFcoef(const __mpfr_struct* x, FILE* f) { return textcall([&] { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN); }) > 0; }
+bool loadFcoef(__mpfr_struct* x, FILE* f) { return textcall([&] { return mpfr_inp_str(x, f, 10, MPFR_RNDN); }) > 0; }
 bool save(const __mpc_struct* x, FILE* f) { return save(mpc_realref(x), f) && save(mpc_imagref(x), f); }
 bool load(__mpc_struct* x, FILE* f) { return load(mpc_realref(x), f) && load(mpc_imagref(x), f); }
 bool loadFcoef(t_fpmpcell& x, FILE* f) { return loadFcoef(*x, f); }
@@ -881,9 +927,7 @@ int fpmp_loadcoef(coef* c, FILE* f) {
   t_fpmpcell p = fpmp_cree();
   t_pairhold<t_fpmpcell, t_fpmpcell, t_fpmpcell> hold(nullptr, 1, nullptr, 1);
   hold.result(p);
-  bool ok = false;
-  // the reader's own buffer goes however it ends
-  libcall(p, [&](__mpfr_struct* x) { ok = load(x, f); });
+  const bool ok = load(*p, f);
   if (!ok) {
     clear(p);
     coef_setzero(*c);
@@ -897,8 +941,7 @@ int zfpmp_loadcoef(coef* c, FILE* f) {
   t_zfpmpcell z = zfpmp_cree();
   t_pairhold<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell> hold(nullptr, 1, nullptr, 1);
   hold.result(z);
-  bool ok = false;
-  libcall(z, [&](__mpc_struct* x) { ok = load(x, f); });
+  const bool ok = load(*z, f);
   if (!ok) {
     clear(z);
     coef_setzero(*c);
