@@ -41,6 +41,14 @@ ROWS = [
     ("fpmp-long", "_modenum = NUMFPMP$\n_modenum_prec = 20000$", "r = exp(1/7)$"),
     # constants, real and complex numbers made and multiplied in turn
     ("fpmp-products", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$", "r = 2*pi*3*(1/7)*a*2.5*I$"),
+    # functions, powers and text of real and complex numbers
+    ("fpmp-functions", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
+     "r = sqrt(-a) + abs(z) + real(z)*imag(z) + arg(z) + conj(z)*z + erf(a) + atan2(a, 0) + int(a) + nint(a)"
+     " + sign(a) + mod(a*5, 2)$"),
+    ("fpmp-powers", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
+     "r = a^(1/3) + (-a)^(1/2) + z^a + z^z + a^z + (-a)^3 + z*z/(z + 1) + exp(z) + 1/z$"),
+    ("fpmp-text", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
+     "for j = 1 to 1 { s = str(a*z) + str(a)$ r = size(s)$ };"),
     ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
@@ -197,7 +205,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long",
-            "fpmp-products"}
+            "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text"}
 
 LEAKS = ["all"]
 
