@@ -47,6 +47,10 @@ ROWS = [
      " + sign(a) + mod(a*5, 2)$"),
     ("fpmp-powers", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
      "r = a^(1/3) + (-a)^(1/2) + z^a + z^z + a^z + (-a)^3 + z*z/(z + 1) + exp(z) + 1/z$"),
+    # values of other modes read in NUMFPMP: each converted on its way
+    ("fpmp-converted", "_modenum = NUMDBL$\nc = 1.5 + 2*I$\nq = 0.25$\n_modenum = NUMRAT$\nw = 1/3 + 2/7*I$\n"
+     "v = 3/7$\n_modenum = NUMRATMP$\nm = 2^100/3 + x$\n_modenum = NUMFPMP$\n_modenum_prec = 60$",
+     "r = c*q + w*c + v + m$"),
     ("fpmp-text", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
      "for j = 1 to 1 { s = str(a*z) + str(a)$ r = size(s)$ };"),
     ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
@@ -205,7 +209,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long",
-            "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text"}
+            "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted"}
 
 LEAKS = ["all"]
 
