@@ -355,7 +355,6 @@ void release(coef* c, int keep) {
   annulcoef(c);
 }
 
-
 coef fpmp_copycoef(coef c) { return copy2coef(coef_ptr<t_fpmpcell>(c)); }
 
 long long fpmp_coef2ll(const coef* c) { return (long long)mpfr_get_sj(fpmpof(*c), MPFR_RNDN); }
@@ -731,12 +730,7 @@ int withformat(const char* fmt, const __mpfr_struct* x, F print) {
   char letter;
   char* rf = rformat(fmt, letter);
   if (!rf) return -1;
-  auto run = [&](const __mpfr_struct* v) {
-    t_gmpmem_libcall call;
-    const int k = print(rf, v);
-    call.done();
-    return k;
-  };
+  auto run = [&](const __mpfr_struct* v) { return textcall([&] { return print(rf, v); }); };
   int n;
   try {
     if (letter == 'd' || letter == 'i') {
