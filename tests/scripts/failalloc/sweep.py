@@ -116,6 +116,8 @@ ROWS = [
      'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
     ("file-read-f", '_modenum = NUMRATMP$\ns = (2 + x + y)^6$\nsaveidentificateurF(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
+    ("fpmp-file-read", "_modenum = NUMFPMP$\n_modenum_prec = 60$\ns = (1/3 + x + 2.5*I*y)^4$\n"
+     "saveidentificateur(s)$\nt = s$\ns = 0$", "for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };"),
     # SCSCP: the call written and its answer read, from zelk's own server
     ("scscp-read", '_modenum = NUMRATMP$\nc = scscp_connect("localhost", SCSCP_PORT)$\np = (1 + x/3 + y)^4$',
      'r = scscp_execute(c, "object", "arith1", "plus", p, 1)$'),
@@ -209,7 +211,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long",
-            "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted"}
+            "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
+            "fpmp-file-read"}
 
 LEAKS = ["all"]
 
