@@ -204,9 +204,20 @@ coef coef_functor_stdfunc2cvt(coef* y, int keepy, coef* x, int keepx) {
 template <class TC, class TR>
 coef coef_functor_stdfunc_cplx_to_reel(t_cctx*, coef* a, int keep) {
   TR r;
-  allocate(r);
-  coef_stdfuncreel_arg()(r, coef2type<TC>(*a));
-  coef res = coefnum_askind(move2coef(r), (unsigned char)a->flag);
-  dropcoef(a, keep);
-  return res;
+  try {
+    allocate(r);
+  } catch (...) {
+    dropcoef(a, keep);  // memory refused (error 436): a handed over goes
+    throw;
+  }
+  try {
+    coef_stdfuncreel_arg()(r, coef2type<TC>(*a));
+    coef res = coefnum_askind(move2coef(r), (unsigned char)a->flag);
+    dropcoef(a, keep);
+    return res;
+  } catch (...) {
+    if constexpr (coef_stdfunc_releasable<TR>) clear(r);
+    dropcoef(a, keep);
+    throw;
+  }
 }

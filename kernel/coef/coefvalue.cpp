@@ -188,37 +188,72 @@ coef move2coef(__mpfr_struct (&x)[1]) {
     return coef_zero();
   }
   auto* f = newcell<__mpfr_struct[1]>();
-  mpfr_init2(*f, mpfr_get_prec(x));
+  try {
+    mpfr_init2(*f, mpfr_get_prec(x));
+  } catch (...) {
+    free(f);  // error 436: x is still the caller's
+    throw;
+  }
   mpfr_swap(*f, x);
   return withcell(f, BH_FPMP);
 }
 
-// Takes the cell: a zero imaginary part leaves the real part in an MPFR cell of
-// its own, a zero value frees everything.
-static coef normalise(__mpc_struct (*z)[1]) {
-  if (!mpfr_zero_p(mpc_imagref(*z))) return withcell(z, BH_ZFPMP);
-  coef c = coef_zero();
-  if (!mpfr_zero_p(mpc_realref(*z))) {
-    auto* f = newcell<__mpfr_struct[1]>();
-    mpfr_init2(*f, mpfr_get_prec(mpc_realref(*z)));
-    mpfr_swap(*f, mpc_realref(*z));
-    c = withcell(f, BH_FPMP);
+// A new MPC cell, both parts initialised at prec, or nothing held (error 436).
+static __mpc_struct (*newmpc(mpfr_prec_t prec))[1] {
+  auto* z = newcell<__mpc_struct[1]>();
+  try {
+    mpfr_init2(mpc_realref(*z), prec);
+  } catch (...) {
+    free(z);
+    throw;
   }
+  try {
+    mpfr_init2(mpc_imagref(*z), prec);
+  } catch (...) {
+    mpfr_clear(mpc_realref(*z));
+    free(z);
+    throw;
+  }
+  return z;
+}
+static void freempc(__mpc_struct (*z)[1]) {
   mpc_clear(*z);
   free(z);
-  return c;
+}
+
+coef zfpmpcell2coef(__mpc_struct (*z)[1]) {
+  if (!mpfr_zero_p(mpc_imagref(*z))) return withcell(z, BH_ZFPMP);
+  if (mpfr_zero_p(mpc_realref(*z))) {
+    freempc(z);
+    return coef_zero();
+  }
+  // the real part's record moves to a cell of its own, its limbs with it
+  auto* f = newcell<__mpfr_struct[1]>();
+  **f = *mpc_realref(*z);
+  mpfr_clear(mpc_imagref(*z));
+  free(z);
+  return withcell(f, BH_FPMP);
 }
 coef copy2coef(const __mpc_struct* x) {
-  auto* z = newcell<__mpc_struct[1]>();
-  mpc_init2(*z, (mpfr_prec_t)coef_cctx_getMpfrBitPrecision(nullptr));
+  auto* z = newmpc((mpfr_prec_t)coef_cctx_getMpfrBitPrecision(nullptr));
   mpc_set(*z, x, MPC_RNDNN);
-  return normalise(z);
+  try {
+    return zfpmpcell2coef(z);
+  } catch (...) {
+    freempc(z);
+    throw;
+  }
 }
 coef move2coef(__mpc_struct (&x)[1]) {
-  auto* z = newcell<__mpc_struct[1]>();
-  mpc_init2(*z, MPFR_PREC_MIN);
+  auto* z = newmpc(MPFR_PREC_MIN);
   mpc_swap(*z, x);
-  return normalise(z);
+  try {
+    return zfpmpcell2coef(z);
+  } catch (...) {
+    mpc_swap(*z, x);  // error 436: x is still the caller's
+    freempc(z);
+    throw;
+  }
 }
 
 // Takes the cell: a zero imaginary part leaves a GMP integer.

@@ -42,6 +42,10 @@ coef copy2coef(const __mpfr_struct* x);
 coef move2coef(__mpfr_struct (&x)[1]);
 coef copy2coef(const __mpc_struct* x);
 coef move2coef(__mpc_struct (&x)[1]);
+// Takes a heap cell of an MPC value in normal form (a zero imaginary part
+// leaves the real part in an MPFR cell). When memory is refused (error 436)
+// the cell is left whole to the caller; so is x by the moves above.
+coef zfpmpcell2coef(__mpc_struct (*z)[1]);
 coef copy2coef(const t_zintmp& x);
 coef move2coef(t_zintmp& x);
 coef copy2coef(const t_zratmp* x);

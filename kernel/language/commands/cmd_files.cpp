@@ -247,8 +247,10 @@ void tree_str_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   t_idcommon* r = nullptr;
-  if (is_object(*tag) || tree_default2opaque_run(cctx, tag, value))
-    if (!zlk_errorflag() && value->obj) r = value->obj->Vexport_str_idc();
+  tree_cmd_guarded(tag, value, 1, [&] {
+    if (is_object(*tag) || tree_default2opaque_run(cctx, tag, value))
+      if (!zlk_errorflag() && value->obj) r = value->obj->Vexport_str_idc();
+  });
   tree_run_ncleanres(tag, value, 1);
   if (!r || zlk_errorflag()) {
     if (r) r->Vdelete();
@@ -264,8 +266,10 @@ void tree_strformat_int(t_cctx* cctx, int index, treeabs* node) {
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   t_idcommon* r = nullptr;
   const char* format = tree_getchar_run(tag[0], value);
-  if (is_object(tag[1]) || tree_default2opaque_run(cctx, tag + 1, value + 1))
-    if (!zlk_errorflag() && value[1].obj) r = value[1].obj->Vexport_strfmt_idc(format);
+  tree_cmd_guarded(tag, value, 2, [&] {
+    if (is_object(tag[1]) || tree_default2opaque_run(cctx, tag + 1, value + 1))
+      if (!zlk_errorflag() && value[1].obj) r = value[1].obj->Vexport_strfmt_idc(format);
+  });
   tree_run_ncleanres(tag, value, 2);
   if (!r || zlk_errorflag()) {
     if (r) r->Vdelete();

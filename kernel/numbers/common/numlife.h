@@ -63,8 +63,15 @@ inline mpfr_prec_t zlk_numprec() { return (mpfr_prec_t)coef_cctx_getMpfrBitPreci
 inline void allocate(__mpz_struct* x) { mpz_init(x); }
 inline void allocate(__mpq_struct* x) { mpq_init(x); }
 inline void allocate(__mpfr_struct* x) { mpfr_init2(x, zlk_numprec()); }
+// Part by part: both or neither when memory is refused (error 436).
 inline void allocate(__mpc_struct* x) {
-  mpc_init2(x, zlk_numprec());
+  mpfr_init2(mpc_realref(x), zlk_numprec());
+  try {
+    mpfr_init2(mpc_imagref(x), zlk_numprec());
+  } catch (...) {
+    mpfr_clear(mpc_realref(x));
+    throw;
+  }
   mpc_set_ui(x, 0, MPC_RNDNN);
 }
 inline void allocate(t_zintmp& x) {
@@ -85,16 +92,21 @@ inline void allocate(t_intfpmp& x) {
   mpfr_init2(x.sup, zlk_numprec());
 }
 inline void allocate(t_intmpcell& p) { p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc()); }
-// A cell and its number, or neither when memory is refused (error 436).
-template <class P, class R>
-inline void allocate_incell(P& p, void* cell, R&& release) {
+// A cell and its number (made by make(*p), a new one by default), or neither
+// when memory is refused (error 436).
+template <class P, class R, class F>
+inline void allocate_incell(P& p, void* cell, R&& release, F&& make) {
   p = static_cast<P>(cell);
   try {
-    allocate(*p);
+    make(*p);
   } catch (...) {
     release(cell);
     throw;
   }
+}
+template <class P, class R>
+inline void allocate_incell(P& p, void* cell, R&& release) {
+  allocate_incell(p, cell, release, [](auto& v) { allocate(v); });
 }
 inline void allocate(t_ratmpcell& p) {
   allocate_incell(p, zlk_mpqcell_alloc(), [](void* c) { zlk_mpqcell_free(c); });
@@ -103,8 +115,7 @@ inline void allocate(t_fpmpcell& p) {
   allocate_incell(p, zlk_numcell(sizeof(*p)), [](void* c) { free(c); });
 }
 inline void allocate(t_zfpmpcell& p) {
-  p = static_cast<t_zfpmpcell>(zlk_numcell(sizeof(*p)));
-  allocate(*p);
+  allocate_incell(p, zlk_numcell(sizeof(*p)), [](void* c) { free(c); });
 }
 inline void allocate(t_zintmp*& p) {
   p = static_cast<t_zintmp*>(zlk_numcell(sizeof(*p)));
@@ -126,8 +137,13 @@ inline void copy(__mpfr_struct* d, const __mpfr_struct* s) {
   mpfr_set(d, s, MPFR_RNDN);
 }
 inline void copy(__mpc_struct* d, const __mpc_struct* s) {
-  mpc_init3(d, mpfr_get_prec(mpc_realref(s)), mpfr_get_prec(mpc_imagref(s)));
-  mpc_set(d, s, MPC_RNDNN);
+  copy(mpc_realref(d), mpc_realref(s));
+  try {
+    copy(mpc_imagref(d), mpc_imagref(s));
+  } catch (...) {
+    mpfr_clear(mpc_realref(d));  // memory refused (error 436): both parts or none
+    throw;
+  }
 }
 inline void copy(t_zintmp& d, const t_zintmp& s) {
   mpz_init_set(d.re, s.re);

@@ -11,6 +11,7 @@
 #include "coef/coefvtable.h"
 #include "numbers/machine/dblcoef.h"
 #include "numbers/intervals/intdblcoef.h"
+#include "numbers/common/numlife.h"
 #include "numbers/modes/modenum.h"
 #include "numbers/modes/modenum_convert.h"
 #include "numbers/machine/quadcoef.h"
@@ -72,35 +73,45 @@ coef convertto(t_eModeNum m, const coef& c) {
       }
       return quadstack2coef(coef2dbl(c));
     case NUMFPMP: {
-      const mpfr_prec_t prec = coef_cctx_getMpfrBitPrecision(nullptr);
+      // the temporaries go also when the copy is refused memory (error 436)
       if (cplx) {
         mpc_t z;
-        mpc_init2(z, prec);
-        if (c.flag == BH_ZRAT) {
-          const zrat* q = coef_ptr<zrat*>(c);
-          mpfr_set_si(mpc_realref(z), q->re.num, MPFR_RNDN);
-          mpfr_div_si(mpc_realref(z), mpc_realref(z), q->re.den, MPFR_RNDN);
-          mpfr_set_si(mpc_imagref(z), q->im.num, MPFR_RNDN);
-          mpfr_div_si(mpc_imagref(z), mpc_imagref(z), q->im.den, MPFR_RNDN);
-        } else {
-          complexe v = coef2zdbl(c);
-          mpc_set_d_d(z, v.re, v.im, MPC_RNDNN);
+        allocate(z);
+        try {
+          if (c.flag == BH_ZRAT) {
+            const zrat* q = coef_ptr<zrat*>(c);
+            mpfr_set_si(mpc_realref(z), q->re.num, MPFR_RNDN);
+            mpfr_div_si(mpc_realref(z), mpc_realref(z), q->re.den, MPFR_RNDN);
+            mpfr_set_si(mpc_imagref(z), q->im.num, MPFR_RNDN);
+            mpfr_div_si(mpc_imagref(z), mpc_imagref(z), q->im.den, MPFR_RNDN);
+          } else {
+            complexe v = coef2zdbl(c);
+            mpc_set_d_d(z, v.re, v.im, MPC_RNDNN);
+          }
+          coef r = copy2coef(z);
+          mpc_clear(z);
+          return r;
+        } catch (...) {
+          mpc_clear(z);
+          throw;
         }
-        coef r = copy2coef(z);
-        mpc_clear(z);
-        return r;
       }
       mpfr_t x;
-      mpfr_init2(x, prec);
-      if (c.flag == BH_RAT) {
-        mpfr_set_si(x, ratof(c).num, MPFR_RNDN);
-        mpfr_div_si(x, x, ratof(c).den, MPFR_RNDN);
-      } else {
-        mpfr_set_d(x, coef2dbl(c), MPFR_RNDN);
+      allocate(x);
+      try {
+        if (c.flag == BH_RAT) {
+          mpfr_set_si(x, ratof(c).num, MPFR_RNDN);
+          mpfr_div_si(x, x, ratof(c).den, MPFR_RNDN);
+        } else {
+          mpfr_set_d(x, coef2dbl(c), MPFR_RNDN);
+        }
+        coef r = copy2coef(x);
+        mpfr_clear(x);
+        return r;
+      } catch (...) {
+        mpfr_clear(x);
+        throw;
       }
-      coef r = copy2coef(x);
-      mpfr_clear(x);
-      return r;
     }
     case NUMDBLINT: {
       // each part enclosed: a double part exactly, a rational part outward

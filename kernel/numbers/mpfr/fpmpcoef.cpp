@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefnum_pairs.h"
 #include "numbers/machine/dbl_funcs.h"
@@ -15,6 +16,7 @@
 #include "numbers/machine/dblcoef.h"
 #include "numbers/text/dblcoef_text.h"
 #include "numbers/mp/intmpcoef.h"
+#include "numbers/mp/mp_tmp.h"
 #include "numbers/modes/modenum.h"
 #include "numbers/machine/quadcoef.h"
 #include "numbers/complex/zquadcoef.h"
@@ -45,6 +47,18 @@ void fpmp_dropcaches() {
   if (tl_mpfrcache.used) mpfr_free_cache2(MPFR_FREE_LOCAL_CACHE);
 }
 
+namespace {
+// A call into the library's readers and writers, whose blocks go however it
+// ends (numbers/common/gmpmem.h); its result, or error 436 after it.
+template <class F>
+auto textcall(F f) {
+  t_gmpmem_libcall call;
+  auto r = f();
+  call.done();
+  return r;
+}
+}  // namespace
+
 t_fpmpcell fpmp_cree() {
   cacheused();
   t_fpmpcell p;
@@ -52,8 +66,8 @@ t_fpmpcell fpmp_cree() {
   return p;
 }
 t_fpmpcell fpmp_copy(const __mpfr_struct* x) {
-  t_fpmpcell p = static_cast<t_fpmpcell>(zlk_numcell(sizeof(*p)));
-  copy(*p, x);
+  t_fpmpcell p;
+  allocate_incell(p, zlk_numcell(sizeof(*p)), [](void* c) { free(c); }, [&](__mpfr_struct* v) { copy(v, x); });
   return p;
 }
 void fpmp_delete(t_fpmpcell p) { clear(p); }
@@ -64,8 +78,8 @@ t_zfpmpcell zfpmp_cree() {
   return p;
 }
 t_zfpmpcell zfpmp_copy(const __mpc_struct* x) {
-  t_zfpmpcell p = static_cast<t_zfpmpcell>(zlk_numcell(sizeof(*p)));
-  copy(*p, x);
+  t_zfpmpcell p;
+  allocate_incell(p, zlk_numcell(sizeof(*p)), [](void* c) { free(c); }, [&](__mpc_struct* v) { copy(v, x); });
   return p;
 }
 void fpmp_deletecoef(coef* c) {
@@ -92,12 +106,9 @@ coef move2coef(t_fpmpcell& p) {
   return c;
 }
 coef copy2coef(const t_fpmpcell& p) { return copy2coef(static_cast<const __mpfr_struct*>(*p)); }
-// The MPC normal form of the value layer, which never takes a NaN part for zero.
-coef move2coef(t_zfpmpcell& p) {
-  coef r = move2coef(*p);
-  clear(p);
-  return r;
-}
+// The MPC normal form of the value layer, which never takes a NaN part for
+// zero; the cell is taken, or left whole when memory is refused (error 436).
+coef move2coef(t_zfpmpcell& p) { return zfpmpcell2coef(p); }
 coef copy2coef(const t_zfpmpcell& p) { return copy2coef(static_cast<const __mpc_struct*>(*p)); }
 
 coef fpmp2coef(coef c) {
@@ -124,7 +135,60 @@ int zlk_order(const t_fpmpcell& a, double b) {
 
 namespace {
 
-coef wrapnew(t_fpmpcell p) { return move2coef(p); }
+using coefnum_detail::t_pairhold;
+
+// The library's work on a number p already has the storage of: a call whose
+// temporaries go whatever happens (numbers/common/gmpmem.h).
+template <class P, class F>
+void libcall(P& p, F f) {
+  t_gmpmem_libcall call(fpmp_long(*p));
+  f(*p);
+  call.done();
+}
+template <class P>
+P newcell() {
+  if constexpr (std::is_same_v<P, t_fpmpcell>) return fpmp_cree();
+  else return zfpmp_cree();
+}
+// A new number of type P written by f and handed over in normal form, the
+// operand c (of type T) released after when handed over; when memory is
+// refused (error 436) both go with the unwinding.
+template <class P, class T = P, class F>
+coef made(coef* c, int keep, F f) {
+  // the number outlives the hold, which may release it
+  P p;
+  t_pairhold<T, T, P> hold(c, keep, c, 1);
+  p = newcell<P>();
+  hold.result(p);
+  libcall(p, f);
+  if (!keep) annulcoef(c);
+  return move2coef(p);
+}
+template <class P, class F>
+coef made(F f) {
+  return made<P>(nullptr, 1, f);
+}
+// f on the operand's own cell when handed over, else on a cell of its own
+// (an exact copy when copied, else a new one at the context's precision),
+// handed over as made does.
+template <class P, class F>
+coef inwork(coef* c, int keep, bool copied, F f) {
+  P p;
+  t_pairhold<P, P, P> hold(c, keep, c, 1);
+  if (!keep) {
+    p = coef_ptr<P>(*c);
+    coef_setzero(*c);
+  } else if (copied) {
+    if constexpr (std::is_same_v<P, t_fpmpcell>) p = fpmp_copy(fpmpof(*c));
+    else p = zfpmp_copy(zfpmpof(*c));
+  } else {
+    p = newcell<P>();
+  }
+  hold.result(p);
+  libcall(p, f);
+  return move2coef(p);
+}
+
 coef keepzero(t_fpmpcell p) {
   coef c = coef_zero();
   coef_ptr<t_fpmpcell>(c) = p;
@@ -147,30 +211,26 @@ coef fpmp_ll2coef(long long v) {
 coef fpmp_dbl2coef(double v) {
   t_fpmpcell p = fpmp_cree();
   mpfr_set_d(*p, v, MPFR_RNDN);
-  return wrapnew(p);
+  return move2coef(p);
 }
 coef fpmp_strreal2coef(const char* text) {
-  t_fpmpcell p = fpmp_cree();
-  mpfr_set_str(*p, text, 10, MPFR_RNDN);
-  return wrapnew(p);
+  return made<t_fpmpcell>([&](__mpfr_struct* x) { mpfr_set_str(x, text, 10, MPFR_RNDN); });
 }
 
 namespace {
 
 coef fpmp_pi2coef() {
-  t_fpmpcell p = fpmp_cree();
-  mpfr_const_pi(*p, MPFR_RNDN);
-  return wrapnew(p);
+  return made<t_fpmpcell>([](__mpfr_struct* x) { mpfr_const_pi(x, MPFR_RNDN); });
 }
 coef fpmp_numden2coef(int n, int d) {
   if (d == 0) {
     zlk_runerror(302);
     return coef_zero();
   }
-  t_fpmpcell p = fpmp_cree();
-  mpfr_set_si(*p, n, MPFR_RNDN);
-  mpfr_div_si(*p, *p, d, MPFR_RNDN);
-  return wrapnew(p);
+  return made<t_fpmpcell>([&](__mpfr_struct* x) {
+    mpfr_set_si(x, n, MPFR_RNDN);
+    mpfr_div_si(x, x, d, MPFR_RNDN);
+  });
 }
 
 // re and im as the fractions a/b and c/d, each rounded once.
@@ -179,22 +239,18 @@ coef zfpmp_numdencplx2coef(long long a, long long b, long long c, long long d) {
     zlk_runerror(302);
     return coef_zero();
   }
-  t_zfpmpcell z = zfpmp_cree();
-  mpq_t q;
-  mpq_init(q);
-  assign(mpq_numref(q), a);
-  assign(mpq_denref(q), b);
-  mpfr_set_q(mpc_realref(*z), q, MPFR_RNDN);
-  assign(mpq_numref(q), c);
-  assign(mpq_denref(q), d);
-  mpfr_set_q(mpc_imagref(*z), q, MPFR_RNDN);
-  mpq_clear(q);
-  return move2coef(z);
+  t_qtmp q;
+  return made<t_zfpmpcell>([&](__mpc_struct* z) {
+    assign(mpq_numref(q.q), a);
+    assign(mpq_denref(q.q), b);
+    mpfr_set_q(mpc_realref(z), q.q, MPFR_RNDN);
+    assign(mpq_numref(q.q), c);
+    assign(mpq_denref(q.q), d);
+    mpfr_set_q(mpc_imagref(z), q.q, MPFR_RNDN);
+  });
 }
 coef zfpmp_zint2coef(int re, int im) {
-  t_zfpmpcell z = zfpmp_cree();
-  mpc_set_si_si(*z, re, im, MPC_RNDNN);
-  return move2coef(z);
+  return made<t_zfpmpcell>([&](__mpc_struct* z) { mpc_set_si_si(z, re, im, MPC_RNDNN); });
 }
 
 }  // namespace
@@ -299,21 +355,6 @@ void release(coef* c, int keep) {
   annulcoef(c);
 }
 
-// The operand's own cell when handed over, else an exact copy.
-t_fpmpcell workcell(coef* c, int keep) {
-  if (keep) return fpmp_copy(fpmpof(*c));
-  t_fpmpcell p = coef_ptr<t_fpmpcell>(*c);
-  coef_setzero(*c);
-  return p;
-}
-// A new value at the context precision; the operand released when handed over.
-t_fpmpcell newcell_from(coef* c, int keep, void (*f)(__mpfr_struct*, const __mpfr_struct*)) {
-  t_fpmpcell p = fpmp_cree();
-  f(*p, fpmpof(*c));
-  release(c, keep);
-  return p;
-}
-
 coef fpmp_copycoef(coef c) { return copy2coef(coef_ptr<t_fpmpcell>(c)); }
 
 long long fpmp_coef2ll(const coef* c) { return (long long)mpfr_get_sj(fpmpof(*c), MPFR_RNDN); }
@@ -335,28 +376,22 @@ void zfpmp_statcoef(const coef* c, t_statcount* a, t_statcount* b, t_statcount* 
 // Square root: a negative value gives the complex root.
 coef fpmp_sqrtcoef(t_cctx*, coef* c, int keep) {
   const __mpfr_struct* x = fpmpof(*c);
-  if (mpfr_nan_p(x) || mpfr_sgn(x) >= 0) {
-    t_fpmpcell p = keep ? fpmp_cree() : coef_ptr<t_fpmpcell>(*c);
-    mpfr_sqrt(*p, x, MPFR_RNDN);
-    if (!keep) coef_setzero(*c);
-    return move2coef(p);
-  }
-  t_zfpmpcell z = zfpmp_cree();
-  mpc_set_fr(*z, x, MPC_RNDNN);
-  mpc_sqrt(*z, *z, MPC_RNDNN);
-  release(c, keep);
-  return move2coef(z);
+  if (mpfr_nan_p(x) || mpfr_sgn(x) >= 0)
+    return inwork<t_fpmpcell>(c, keep, false, [&](__mpfr_struct* r) { mpfr_sqrt(r, x, MPFR_RNDN); });
+  return made<t_zfpmpcell, t_fpmpcell>(c, keep, [&](__mpc_struct* z) {
+    mpc_set_fr(z, x, MPC_RNDNN);
+    mpc_sqrt(z, z, MPC_RNDNN);
+  });
 }
 
-void floor_(__mpfr_struct* r, const __mpfr_struct* x) { mpfr_floor(r, x); }
-void round_(__mpfr_struct* r, const __mpfr_struct* x) { mpfr_round(r, x); }
+// A new value at the context precision.
 coef fpmp_intcoef(t_cctx*, coef* c, int keep) {
-  t_fpmpcell p = newcell_from(c, keep, floor_);
-  return move2coef(p);
+  const __mpfr_struct* x = fpmpof(*c);
+  return made<t_fpmpcell>(c, keep, [&](__mpfr_struct* r) { mpfr_floor(r, x); });
 }
 coef fpmp_nintcoef(t_cctx*, coef* c, int keep) {
-  t_fpmpcell p = newcell_from(c, keep, round_);
-  return move2coef(p);
+  const __mpfr_struct* x = fpmpof(*c);
+  return made<t_fpmpcell>(c, keep, [&](__mpfr_struct* r) { mpfr_round(r, x); });
 }
 
 // The sign as -1, 0 or 1 (a NaN gives 0).
@@ -372,15 +407,16 @@ coef fpmp_signcoef(t_cctx*, coef* c, int keep) {
 
 template <int (*F)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t)>
 coef fpmp_specialcoef(t_cctx*, coef* c, int keep) {
-  t_fpmpcell p = workcell(c, keep);
-  F(*p, *p, MPFR_RNDN);
-  return move2coef(p);
+  return inwork<t_fpmpcell>(c, keep, true, [](__mpfr_struct* x) { F(x, x, MPFR_RNDN); });
 }
 
 // Truncating remainder, exact (the sign of x); x remainder 0 is NaN.
 coef fpmp_mod_fpmpcoef(coef* a, int ka, coef* b, int kb) {
-  t_fpmpcell p = fpmp_cree();
-  mpfr_fmod(*p, fpmpof(*a), fpmpof(*b), MPFR_RNDN);
+  t_fpmpcell p;
+  t_pairhold<t_fpmpcell, t_fpmpcell, t_fpmpcell> hold(a, ka, b, kb);
+  p = fpmp_cree();
+  hold.result(p);
+  libcall(p, [&](__mpfr_struct* r) { mpfr_fmod(r, fpmpof(*a), fpmpof(*b), MPFR_RNDN); });
   release(a, ka);
   release(b, kb);
   return move2coef(p);
@@ -398,25 +434,17 @@ coef zero_mod_fpmpcoef(coef* a, int ka, coef* b, int kb) {
   release(b, kb);
   return coef_zero();
 }
-coef fpmp_atan2_coefzero(coef* y, int ky, coef* x, int kx) {
-  t_fpmpcell p = workcell(y, ky);
-  mpfr_t z;
-  mpfr_init2(z, 2);
-  mpfr_set_ui(z, 0, MPFR_RNDN);
-  mpfr_atan2(*p, *p, z, MPFR_RNDN);
-  mpfr_clear(z);
-  release(x, kx);
-  return move2coef(p);
-}
-coef fpmp_atan2_zerocoef(coef* y, int ky, coef* x, int kx) {
-  t_fpmpcell p = workcell(x, kx);
-  mpfr_t z;
-  mpfr_init2(z, 2);
-  mpfr_set_ui(z, 0, MPFR_RNDN);
-  mpfr_atan2(*p, z, *p, MPFR_RNDN);
-  mpfr_clear(z);
-  release(y, ky);
-  return move2coef(p);
+// The zero operand, of the zero kind, holds nothing.
+template <bool YZERO>
+coef fpmp_atan2_zero(coef* y, int ky, coef* x, int kx) {
+  return inwork<t_fpmpcell>(YZERO ? x : y, YZERO ? kx : ky, true, [](__mpfr_struct* v) {
+    mpfr_t z;
+    mpfr_init2(z, 2);
+    mpfr_set_ui(z, 0, MPFR_RNDN);
+    if (YZERO) mpfr_atan2(v, z, v, MPFR_RNDN);
+    else mpfr_atan2(v, v, z, MPFR_RNDN);
+    mpfr_clear(z);
+  });
 }
 
 // Exact value m * 2^e as a GMP rational or integer.
@@ -426,27 +454,22 @@ void fpmp_float2rat_coef(coef* c) {
     zlk_runerror(516, "float2rat", coef_kindword(BH_FPMP));
     return;
   }
-  mpz_t m;
-  mpz_init(m);
-  const mpfr_exp_t e = mpfr_get_z_2exp(m, x);
-  fpmp_deletecoef(c);
+  // made whole before c is given up: a refusal (error 436) leaves c as it was
+  t_ztmp m;
+  const mpfr_exp_t e = mpfr_get_z_2exp(m.v, x);
+  coef r;
   if (e < 0) {
-    mpq_t q;
-    mpq_init(q);
-    mpz_set(mpq_numref(q), m);
-    mpz_set_ui(mpq_denref(q), 1);
-    mpz_mul_2exp(mpq_denref(q), mpq_denref(q), (mp_bitcnt_t)(-e));
-    mpq_canonicalize(q);
-    *c = move2coef(q);
-    mpq_clear(q);
+    t_qtmp q;
+    mpz_swap(mpq_numref(q.q), m.v);
+    mpz_mul_2exp(mpq_denref(q.q), mpq_denref(q.q), (mp_bitcnt_t)(-e));
+    mpq_canonicalize(q.q);
+    r = move2coef(q.q);
   } else {
-    mpz_mul_2exp(m, m, (mp_bitcnt_t)e);
-    t_intmpcell r;
-    allocate(r);
-    mpz_swap(*r, m);
-    *c = move2coef(r);
+    mpz_mul_2exp(m.v, m.v, (mp_bitcnt_t)e);
+    r = move2coef(m.v);
   }
-  mpz_clear(m);
+  fpmp_deletecoef(c);
+  *c = r;
 }
 
 void fpmp_clean_epscoef(t_cctx* ctx, coef* c) {
@@ -499,9 +522,7 @@ void nothing(coef*) {}
 // Into NUMFPMP from the other kinds: the exact value rounded once.
 template <class SET>
 coef tofpmp(SET set) {
-  t_fpmpcell p = fpmp_cree();
-  set(*p);
-  return move2coef(p);
+  return made<t_fpmpcell>(set);
 }
 coef dbl_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_d(x, coef2type<double>(c), MPFR_RNDN); }); }
 coef intmp_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_z(x, intmpof(c), MPFR_RNDN); }); }
@@ -509,9 +530,7 @@ coef ratmp_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_q(x, 
 coef quad_tofpmp(coef c) { return tofpmp([&](__mpfr_struct* x) { mpfr_set_d(x, *coef_ptr<double*>(c), MPFR_RNDN); }); }
 template <class SET>
 coef tozfpmp(SET set) {
-  t_zfpmpcell z = zfpmp_cree();
-  set(*z);
-  return move2coef(z);
+  return made<t_zfpmpcell>(set);
 }
 coef zdbl_tozfpmp(coef c) {
   return tozfpmp([&](__mpc_struct* z) {
@@ -546,48 +565,37 @@ coef fpmp_power_fpmpcoef(coef* base, int keep, const coef* exponent) {
   const __mpfr_struct* y = fpmpof(*exponent);
   if (!mpfr_nan_p(x) && mpfr_sgn(x) < 0) {
     if (mpfr_integer_p(y) && mpfr_cmp_si(y, -1073741823) >= 0 && mpfr_cmp_si(y, 1073741822) <= 0) {
-      t_fpmpcell p = keep ? fpmp_cree() : coef_ptr<t_fpmpcell>(*base);
-      mpfr_pow_si(*p, x, mpfr_get_si(y, MPFR_RNDN), MPFR_RNDN);
-      if (!keep) coef_setzero(*base);
-      return move2coef(p);
+      const long n = mpfr_get_si(y, MPFR_RNDN);
+      return inwork<t_fpmpcell>(base, keep, false, [&](__mpfr_struct* r) { mpfr_pow_si(r, x, n, MPFR_RNDN); });
     }
-    t_zfpmpcell z = zfpmp_cree();
-    mpc_set_fr(*z, x, MPC_RNDNN);
-    mpc_pow_fr(*z, *z, y, MPC_RNDNN);
-    release(base, keep);
-    return move2coef(z);
+    return made<t_zfpmpcell, t_fpmpcell>(base, keep, [&](__mpc_struct* z) {
+      mpc_set_fr(z, x, MPC_RNDNN);
+      mpc_pow_fr(z, z, y, MPC_RNDNN);
+    });
   }
-  t_fpmpcell p = keep ? fpmp_cree() : coef_ptr<t_fpmpcell>(*base);
-  mpfr_pow(*p, x, y, MPFR_RNDN);
-  if (!keep) coef_setzero(*base);
-  return move2coef(p);
+  return inwork<t_fpmpcell>(base, keep, false, [&](__mpfr_struct* r) { mpfr_pow(r, x, y, MPFR_RNDN); });
 }
 coef zfpmp_power_fpmpcoef(coef* base, int keep, const coef* exponent) {
-  t_zfpmpcell z = keep ? zfpmp_copy(zfpmpof(*base)) : coef_ptr<t_zfpmpcell>(*base);
-  if (!keep) coef_setzero(*base);
-  mpc_pow_fr(*z, *z, fpmpof(*exponent), MPC_RNDNN);
-  return move2coef(z);
+  const __mpfr_struct* y = fpmpof(*exponent);
+  return inwork<t_zfpmpcell>(base, keep, true, [&](__mpc_struct* z) { mpc_pow_fr(z, z, y, MPC_RNDNN); });
 }
 coef zfpmp_power_zfpmpcoef(coef* base, int keep, const coef* exponent) {
-  t_zfpmpcell z = keep ? zfpmp_copy(zfpmpof(*base)) : coef_ptr<t_zfpmpcell>(*base);
-  if (!keep) coef_setzero(*base);
-  mpc_pow(*z, *z, zfpmpof(*exponent), MPC_RNDNN);
-  return move2coef(z);
+  const __mpc_struct* y = zfpmpof(*exponent);
+  return inwork<t_zfpmpcell>(base, keep, true, [&](__mpc_struct* z) { mpc_pow(z, z, y, MPC_RNDNN); });
 }
 coef fpmp_power_zfpmpcoef(coef* base, int keep, const coef* exponent) {
-  t_zfpmpcell z = zfpmp_cree();
-  mpc_set_fr(*z, fpmpof(*base), MPC_RNDNN);
-  mpc_pow(*z, *z, zfpmpof(*exponent), MPC_RNDNN);
-  release(base, keep);
-  return move2coef(z);
+  const __mpfr_struct* x = fpmpof(*base);
+  const __mpc_struct* y = zfpmpof(*exponent);
+  return made<t_zfpmpcell, t_fpmpcell>(base, keep, [&](__mpc_struct* z) {
+    mpc_set_fr(z, x, MPC_RNDNN);
+    mpc_pow(z, z, y, MPC_RNDNN);
+  });
 }
 
 // ---- parts of an MPC ----
 coef zfpmp_abscoef(t_cctx*, coef* c, int keep) {
-  t_fpmpcell p = fpmp_cree();
-  mpc_abs(*p, zfpmpof(*c), MPFR_RNDN);
-  release(c, keep);
-  return move2coef(p);
+  const __mpc_struct* z = zfpmpof(*c);
+  return made<t_fpmpcell, t_zfpmpcell>(c, keep, [&](__mpfr_struct* r) { mpc_abs(r, z, MPFR_RNDN); });
 }
 coef zfpmp_conjcoef(t_cctx*, coef* c, int keep) {
   t_zfpmpcell z = keep ? zfpmp_cree() : coef_ptr<t_zfpmpcell>(*c);
@@ -597,10 +605,8 @@ coef zfpmp_conjcoef(t_cctx*, coef* c, int keep) {
 }
 template <bool RE>
 coef zfpmp_partcoef(t_cctx*, coef* c, int keep) {
-  t_fpmpcell p = fpmp_cree();
-  mpfr_set(*p, RE ? mpc_realref(zfpmpof(*c)) : mpc_imagref(zfpmpof(*c)), MPFR_RNDN);
-  release(c, keep);
-  return move2coef(p);
+  const __mpfr_struct* part = RE ? mpc_realref(zfpmpof(*c)) : mpc_imagref(zfpmpof(*c));
+  return made<t_fpmpcell, t_zfpmpcell>(c, keep, [&](__mpfr_struct* r) { mpfr_set(r, part, MPFR_RNDN); });
 }
 
 }  // namespace
@@ -640,7 +646,7 @@ int out_str(FILE* f, size_t digits, const __mpfr_struct* x) {
     const char* name = mpfr_nan_p(x) ? "NAN" : mpfr_sgn(x) > 0 ? "INF" : "-INF";
     return fputs(name, f) < 0 ? 0 : (int)strlen(name);
   }
-  return (int)mpfr_out_str(f, 10, digits, x, MPFR_RNDN);
+  return (int)textcall([&] { return mpfr_out_str(f, 10, digits, x, MPFR_RNDN); });
 }
 
 }  // namespace
@@ -715,21 +721,31 @@ char* rformat(const char* fmt, char& letter) {
   return out;
 }
 
-// The value printed by the format: integer conversions print it rounded toward zero.
+// The value printed by the format: integer conversions print it rounded toward
+// zero. The library's printer is a call whose own blocks go however it ends
+// (numbers/common/gmpmem.h); when memory is refused (error 436) what print
+// made is the caller's to free.
 template <class F>
 int withformat(const char* fmt, const __mpfr_struct* x, F print) {
   char letter;
   char* rf = rformat(fmt, letter);
   if (!rf) return -1;
+  auto run = [&](const __mpfr_struct* v) { return textcall([&] { return print(rf, v); }); };
   int n;
-  if (letter == 'd' || letter == 'i') {
-    mpfr_t t;
-    mpfr_init2(t, zlk_numprec());
-    mpfr_trunc(t, x);
-    n = print(rf, t);
-    mpfr_clear(t);
-  } else {
-    n = print(rf, x);
+  try {
+    if (letter == 'd' || letter == 'i') {
+      t_fpmpcell t = fpmp_cree();
+      t_pairhold<t_fpmpcell, t_fpmpcell, t_fpmpcell> hold(nullptr, 1, nullptr, 1);
+      hold.result(t);
+      mpfr_trunc(*t, x);
+      n = run(*t);
+      clear(t);
+    } else {
+      n = run(x);
+    }
+  } catch (...) {
+    free(rf);
+    throw;
   }
   free(rf);
   return n;
@@ -746,13 +762,18 @@ int fpmp_export_msgfmt(FILE* f, const char* fmt, const __mpfr_struct* x) {
 }
 char* fpmp_coef2strfmt_coef(const char* fmt, const coef* c) {
   char* text = nullptr;
-  const int n = withformat(fmt, fpmpof(*c), [&](const char* rf, const __mpfr_struct* v) {
-    return mpfr_asprintf(&text, rf, v);
-  });
-  if (n < 0 || !text) return nullptr;
-  char* out = zlk_strdup(text);
-  mpfr_free_str(text);
-  return out;
+  try {
+    const int n = withformat(fmt, fpmpof(*c), [&](const char* rf, const __mpfr_struct* v) {
+      return mpfr_asprintf(&text, rf, v);
+    });
+    if (n < 0 || !text) return nullptr;
+    char* out = zlk_strdup(text);
+    mpfr_free_str(text);
+    return out;
+  } catch (...) {
+    if (text) mpfr_free_str(text);
+    throw;
+  }
 }
 #pragma GCC diagnostic pop
 char* fpmp_coef2str_coef(const coef* c) { return fpmp_coef2strfmt_coef(fpmp_isentierlongcoef(c) ? "%d" : "%G", c); }
@@ -773,9 +794,18 @@ char* fpmp_decimal_text(const __mpfr_struct* x, char marker) {
     return zlk_strdup(name);
   }
   mpfr_exp_t e;
-  char* s = mpfr_get_str(nullptr, &e, 10, 0, x, MPFR_RNDN);
+  char* s = nullptr;
+  char* out;
+  try {
+    t_gmpmem_libcall call;
+    s = mpfr_get_str(nullptr, &e, 10, 0, x, MPFR_RNDN);
+    call.done();
+    out = static_cast<char*>(zlk_malloc(strlen(s) + 100));
+  } catch (...) {
+    if (s) mpfr_free_str(s);  // memory refused (error 436)
+    throw;
+  }
   const size_t len = strlen(s) + 100;
-  char* out = static_cast<char*>(zlk_malloc(len));
   size_t i = 0, o = 0;
   while (s[i] && (s[i] < '0' || s[i] > '9')) out[o++] = s[i++];
   out[o++] = '.';
@@ -805,7 +835,7 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_fpmpcell& x, int monomial) {
   tex_out_sign(ctx, f, neg);
   __mpfr_struct a = absview(*x);
   if (mpfr_cmp_ui(&a, 1) == 0 && tex_omit_unit(ctx, monomial, false)) return;
-  mpfr_fprintf(f, "%RE", &a);
+  textcall([&] { return mpfr_fprintf(f, "%RE", &a); });
 }
 void tex_out_coef(t_cctx* ctx, FILE* f, const t_zfpmpcell& z, int monomial) {
   const __mpfr_struct* re = mpc_realref(*z);
@@ -823,7 +853,7 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_zfpmpcell& z, int monomial) {
   const bool imone = mpfr_cmp_ui(im, 1) == 0;
   if (mpfr_zero_p(re)) {
     tex_out_sign(ctx, f, mpfr_sgn(im) < 0);
-    if (!imone) mpfr_fprintf(f, "%RE", &ai);
+    if (!imone) textcall([&] { return mpfr_fprintf(f, "%RE", &ai); });
     fputs(" \\imath ", f);
     return;
   }
@@ -831,9 +861,9 @@ void tex_out_coef(t_cctx* ctx, FILE* f, const t_zfpmpcell& z, int monomial) {
   fputs(" ( ", f);
   if (mpfr_sgn(re) < 0) fputs(" - ", f);
   __mpfr_struct ar = absview(re);
-  mpfr_fprintf(f, "%RE", &ar);
+  textcall([&] { return mpfr_fprintf(f, "%RE", &ar); });
   fputs(mpfr_sgn(im) < 0 ? " - " : " + ", f);
-  if (!imone) mpfr_fprintf(f, "%RE", &ai);
+  if (!imone) textcall([&] { return mpfr_fprintf(f, "%RE", &ai); });
   fputs(" \\imath  ) ", f);
 }
 
@@ -872,10 +902,14 @@ void zfpmp_MLConcept_write(FILE* f, const coef* c) {
 }  // namespace
 
 // ---- series-file records ----
-bool save(const __mpfr_struct* x, FILE* f) { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN) > 0 && fputc(' ', f) != EOF; }
-bool load(__mpfr_struct* x, FILE* f) { return mpfr_inp_str(x, f, 10, MPFR_RNDN) > 0 && fgetc(f) != EOF; }
-bool saveFcoef(const __mpfr_struct* x, FILE* f) { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN) > 0; }
-bool loadFcoef(__mpfr_struct* x, FILE* f) { return mpfr_inp_str(x, f, 10, MPFR_RNDN) > 0; }
+bool save(const __mpfr_struct* x, FILE* f) {
+  return textcall([&] { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN); }) > 0 && fputc(' ', f) != EOF;
+}
+bool load(__mpfr_struct* x, FILE* f) {
+  return textcall([&] { return mpfr_inp_str(x, f, 10, MPFR_RNDN); }) > 0 && fgetc(f) != EOF;
+}
+bool saveFcoef(const __mpfr_struct* x, FILE* f) { return textcall([&] { return mpfr_out_str(f, 10, 0, x, MPFR_RNDN); }) > 0; }
+bool loadFcoef(__mpfr_struct* x, FILE* f) { return textcall([&] { return mpfr_inp_str(x, f, 10, MPFR_RNDN); }) > 0; }
 bool save(const __mpc_struct* x, FILE* f) { return save(mpc_realref(x), f) && save(mpc_imagref(x), f); }
 bool load(__mpc_struct* x, FILE* f) { return load(mpc_realref(x), f) && load(mpc_imagref(x), f); }
 bool loadFcoef(t_fpmpcell& x, FILE* f) { return loadFcoef(*x, f); }
@@ -885,6 +919,8 @@ namespace {
 int fpmp_savecoef(const coef* c, FILE* f) { return save(fpmpof(*c), f); }
 int fpmp_loadcoef(coef* c, FILE* f) {
   t_fpmpcell p = fpmp_cree();
+  t_pairhold<t_fpmpcell, t_fpmpcell, t_fpmpcell> hold(nullptr, 1, nullptr, 1);
+  hold.result(p);
   const bool ok = load(*p, f);
   if (!ok) {
     clear(p);
@@ -897,6 +933,8 @@ int fpmp_loadcoef(coef* c, FILE* f) {
 int zfpmp_savecoef(const coef* c, FILE* f) { return save(zfpmpof(*c), f); }
 int zfpmp_loadcoef(coef* c, FILE* f) {
   t_zfpmpcell z = zfpmp_cree();
+  t_pairhold<t_zfpmpcell, t_zfpmpcell, t_zfpmpcell> hold(nullptr, 1, nullptr, 1);
+  hold.result(z);
   const bool ok = load(*z, f);
   if (!ok) {
     clear(z);
@@ -990,8 +1028,8 @@ void coeffpmp_vtable_init() {
   r.mod[k] = fpmp_mod_fpmpcoef;
   r.mod[BH_ZERO] = fpmp_mod_zerocoef;
   t[BH_ZERO].mod[k] = zero_mod_fpmpcoef;
-  r.atan2[BH_ZERO] = fpmp_atan2_coefzero;
-  t[BH_ZERO].atan2[k] = fpmp_atan2_zerocoef;
+  r.atan2[BH_ZERO] = fpmp_atan2_zero<false>;
+  t[BH_ZERO].atan2[k] = fpmp_atan2_zero<true>;
   coef_vtable_init_fmacc<t_fpmpcell, t_fpmpcell, t_fpmpcell>(k, k, k);
 
   coef_vtable_init_stdfunc<t_fpmpcell>(k);

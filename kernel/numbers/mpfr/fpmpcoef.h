@@ -100,26 +100,47 @@ inline void div(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) {
 inline void fminc(t_fpmpcell& r, const t_fpmpcell& x, const t_fpmpcell& y) {
   ZLK_FPMP_ARITH(r, mpfr_fma(*r, *x, *y, *r, MPFR_RNDN));
 }
+// MPC's products and quotients make numbers of their own at any precision:
+// they run as library calls whose temporaries go however they end.
+#define ZLK_ZFPMP_ARITH(R, CALL)                                           \
+  do {                                                                     \
+    if (__builtin_expect(fpmp_long(*R), 0)) {                              \
+      fpmp_longcall([&] { CALL; });                                        \
+    } else {                                                               \
+      t_gmpmem_libcall call;                                               \
+      CALL;                                                                \
+      call.done();                                                         \
+    }                                                                      \
+  } while (0)
 inline void add(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
   ZLK_FPMP_ARITH(r, mpc_add(*r, *x, *y, MPC_RNDNN));
 }
 inline void mul(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
-  ZLK_FPMP_ARITH(r, mpc_mul(*r, *x, *y, MPC_RNDNN));
+  ZLK_ZFPMP_ARITH(r, mpc_mul(*r, *x, *y, MPC_RNDNN));
 }
 inline void div(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
-  ZLK_FPMP_ARITH(r, mpc_div(*r, *x, *y, MPC_RNDNN));
+  ZLK_ZFPMP_ARITH(r, mpc_div(*r, *x, *y, MPC_RNDNN));
 }
 inline void fminc(t_zfpmpcell& r, const t_zfpmpcell& x, const t_zfpmpcell& y) {
-  ZLK_FPMP_ARITH(r, mpc_fma(*r, *x, *y, *r, MPC_RNDNN));
+  ZLK_ZFPMP_ARITH(r, mpc_fma(*r, *x, *y, *r, MPC_RNDNN));
 }
 #undef ZLK_FPMP_ARITH
 // Mixed with the real kind: the real operand as the MPC (x, 0).
 inline void add(t_zfpmpcell& r, const t_zfpmpcell& x, const t_fpmpcell& y) { mpc_add_fr(*r, *x, *y, MPC_RNDNN); }
 inline void add(t_zfpmpcell& r, const t_fpmpcell& x, const t_zfpmpcell& y) { mpc_add_fr(*r, *y, *x, MPC_RNDNN); }
-inline void mul(t_zfpmpcell& r, const t_zfpmpcell& x, const t_fpmpcell& y) { mpc_mul_fr(*r, *x, *y, MPC_RNDNN); }
-inline void mul(t_zfpmpcell& r, const t_fpmpcell& x, const t_zfpmpcell& y) { mpc_mul_fr(*r, *y, *x, MPC_RNDNN); }
-inline void div(t_zfpmpcell& r, const t_zfpmpcell& x, const t_fpmpcell& y) { mpc_div_fr(*r, *x, *y, MPC_RNDNN); }
-inline void div(t_zfpmpcell& r, const t_fpmpcell& x, const t_zfpmpcell& y) { mpc_fr_div(*r, *x, *y, MPC_RNDNN); }
+inline void mul(t_zfpmpcell& r, const t_zfpmpcell& x, const t_fpmpcell& y) {
+  ZLK_ZFPMP_ARITH(r, mpc_mul_fr(*r, *x, *y, MPC_RNDNN));
+}
+inline void mul(t_zfpmpcell& r, const t_fpmpcell& x, const t_zfpmpcell& y) {
+  ZLK_ZFPMP_ARITH(r, mpc_mul_fr(*r, *y, *x, MPC_RNDNN));
+}
+inline void div(t_zfpmpcell& r, const t_zfpmpcell& x, const t_fpmpcell& y) {
+  ZLK_ZFPMP_ARITH(r, mpc_div_fr(*r, *x, *y, MPC_RNDNN));
+}
+inline void div(t_zfpmpcell& r, const t_fpmpcell& x, const t_zfpmpcell& y) {
+  ZLK_ZFPMP_ARITH(r, mpc_fr_div(*r, *x, *y, MPC_RNDNN));
+}
+#undef ZLK_ZFPMP_ARITH
 
 inline void convert(double& r, const t_fpmpcell& x) { r = mpfr_get_d(*x, MPFR_RNDN); }
 void convert(complexe& r, const t_zfpmpcell& z);

@@ -87,7 +87,15 @@ char* t_idcommon::export_str_common(void (*fn)(void*, t_cctx*, FILE*), void* dat
   size_t len = 0;
   FILE* f = open_memstream(&text, &len);
   if (f) {
-    fn(data, &fresh, f);
+    try {
+      fn(data, &fresh, f);
+    } catch (...) {
+      // memory refused (error 436): nothing of the text is kept
+      fclose(f);
+      free(text);
+      fresh.popLocalCctx();
+      throw;
+    }
     if (fclose(f) != 0) {
       free(text);
       text = nullptr;

@@ -232,11 +232,20 @@ coef poly_convertmodenumcopy(coef c) {
   polynome& q = coef2poly(r);
   terme** link = q.getprootterm();
   *link = nullptr;
-  for (const terme* t = p.getrootterm(); t; t = t->next) {
-    terme* n = terme_allocate(modenum_convertcopy((t_eModeNum)M, t->c), t->deg);
-    n->next = nullptr;
-    *link = n;
-    link = &n->next;
+  try {
+    for (const terme* t = p.getrootterm(); t; t = t->next) {
+      t_coef_owned v(modenum_convertcopy((t_eModeNum)M, t->c));
+      terme* n = terme_allocate(v.get(), t->deg);
+      v.take();
+      n->next = nullptr;
+      *link = n;
+      link = &n->next;
+    }
+  } catch (...) {
+    // memory refused (error 436): the terms made so far go
+    q.resettotalterm();
+    annulcoef(&r);
+    throw;
   }
   q.setdegreemax(p.getdegreemax());
   q.resettotalterm();

@@ -189,13 +189,8 @@ bool power_fits(const coef& x, unsigned int n) {
   return power_exponents_fit(x, n) && power_terms_fit(ctx, x, n) && zlk_power_sizefits(ctx, x, n);
 }
 
-// A number raised to a real exponent that is not a small non-negative integer;
-// both stay the caller's. Exact kinds stay exact where the value is rational:
-// a negative integer power is one over the positive one (a zero base is then
-// the division by zero), the rational kinds take their own roots.
-coef number_power(const coef& base, const coef& expo) {
-  t_cctx* ctx = t_cctx::getLocalCctx();
-  coef a = copycoef(base), b = copycoef(expo);
+// The power of the copies a (handed on or freed) and b (freed) of number_power.
+coef number_power_of(t_cctx* ctx, coef& a, coef& b) {
   const t_coef_vtable& rb = coef_rec(b);
   const t_coef_vtable& ra = coef_rec(a);
   const int ka = (unsigned char)a.flag, kb = (unsigned char)b.flag;
@@ -242,6 +237,28 @@ coef number_power(const coef& base, const coef& expo) {
   a.flag = BH_ZERO;
   annulcoef(&b);
   return r;
+}
+
+// A number raised to a real exponent that is not a small non-negative integer;
+// both stay the caller's. Exact kinds stay exact where the value is rational:
+// a negative integer power is one over the positive one (a zero base is then
+// the division by zero), the rational kinds take their own roots.
+coef number_power(const coef& base, const coef& expo) {
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  coef a = copycoef(base), b = coef_zero();
+  try {
+    b = copycoef(expo);
+  } catch (...) {
+    annulcoef(&a);  // memory refused (error 436)
+    throw;
+  }
+  // the copy of the exponent stays this one's whatever the power does
+  try {
+    return number_power_of(ctx, a, b);
+  } catch (...) {
+    annulcoef(&b);
+    throw;
+  }
 }
 
 // The exact value n in the current numeric mode.
@@ -668,7 +685,15 @@ coef exponentiation_c2_numcplx(coef* a, coef* b) {
     annulcoef(b);
     return coef_zero();
   }
-  coef L = coef_log(ctx, *a, 1);
+  // the base is the logarithm's, the exponent this one's until the product
+  coef L;
+  try {
+    L = coef_log(ctx, *a, 1);
+  } catch (...) {
+    a->flag = BH_ZERO;
+    annulcoef(b);  // memory refused (error 436)
+    throw;
+  }
   a->flag = BH_ZERO;
   if (zlk_errorflag()) {
     annulcoef(&L);

@@ -84,7 +84,13 @@ t_idcommon* t_constante::Vcopy() const {
 }
 
 t_idcommon* t_constante::Vgetandcopyvalue(t_cctx*) const {
-  return new t_constante(nullptr, modenum_convertcopy(t_cctx::getLocalCctx(), m_coef));
+  coef c = modenum_convertcopy(t_cctx::getLocalCctx(), m_coef);
+  try {
+    return new t_constante(nullptr, c);
+  } catch (...) {
+    annulcoef(&c);  // memory refused (error 436)
+    throw;
+  }
 }
 
 t_idcommon* t_constante::Vgetvalue(t_cctx* cctx, absrun_enum& tag) {

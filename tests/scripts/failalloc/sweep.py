@@ -42,6 +42,20 @@ ROWS = [
     # at 20,000 digits MPFR's own temporaries are larger than the blocks set
     # aside for its calls
     ("fpmp-long", "_modenum = NUMFPMP$\n_modenum_prec = 20000$", "r = exp(1/7)$"),
+    # constants, real and complex numbers made and multiplied in turn
+    ("fpmp-products", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$", "r = 2*pi*3*(1/7)*a*2.5*I$"),
+    # functions, powers and text of real and complex numbers
+    ("fpmp-functions", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
+     "r = sqrt(-a) + abs(z) + real(z)*imag(z) + arg(z) + conj(z)*z + erf(a) + atan2(a, 0) + int(a) + nint(a)"
+     " + sign(a) + mod(a*5, 2)$"),
+    ("fpmp-powers", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
+     "r = a^(1/3) + (-a)^(1/2) + z^a + z^z + a^z + (-a)^3 + z*z/(z + 1) + exp(z) + 1/z$"),
+    # values of other modes read in NUMFPMP: each converted on its way
+    ("fpmp-converted", "_modenum = NUMDBL$\nc = 1.5 + 2*I$\nq = 0.25$\n_modenum = NUMRAT$\nw = 1/3 + 2/7*I$\n"
+     "v = 3/7$\n_modenum = NUMRATMP$\nm = 2^100/3 + x$\n_modenum = NUMFPMP$\n_modenum_prec = 60$",
+     "r = c*q + w*c + v + m$"),
+    ("fpmp-text", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$\nz = a + 2*I$",
+     "for j = 1 to 1 { s = str(a*z) + str(a)$ r = size(s)$ };"),
     ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
@@ -122,6 +136,8 @@ ROWS = [
      'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
     ("file-read-f", '_modenum = NUMRATMP$\ns = (2 + x + y)^6$\nsaveidentificateurF(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
+    ("fpmp-file-read", "_modenum = NUMFPMP$\n_modenum_prec = 60$\ns = (1/3 + x + 2.5*I*y)^4$\n"
+     "saveidentificateur(s)$\nt = s$\ns = 0$", "for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };"),
     # SCSCP: the call written and its answer read, from zelk's own server
     ("scscp-read", '_modenum = NUMRATMP$\nc = scscp_connect("localhost", SCSCP_PORT)$\np = (1 + x/3 + y)^4$',
      'r = scscp_execute(c, "object", "arith1", "plus", p, 1)$'),
@@ -215,7 +231,9 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long",
-            "polyv-mul-ranges"}
+            "polyv-mul-ranges",
+            "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
+            "fpmp-file-read"}
 
 LEAKS = ["all"]
 
