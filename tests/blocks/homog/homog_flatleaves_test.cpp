@@ -16,7 +16,7 @@
 #include "coef/coefvalue.h"
 #include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
-#include "series/flat/polymul_flatcore.h"
+#include "series/flat/flat.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
