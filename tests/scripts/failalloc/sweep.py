@@ -43,6 +43,8 @@ ROWS = [
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
     ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
+    # series of fractions with parts of many limbs, copied term by term
+    ("sub-limbs", "_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nt = s + 0$", "r = s - t + 1$"),
     # variables made by the statement: every table of them gets its slot or none
     ("new-variables", "", "r = u*v*w*(1 + u2 + v2)$"),
     # series products, powers, division and functions in each representation
@@ -196,7 +198,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext"}
+            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext",
+            "sub-limbs"}
 
 LEAKS = ["all"]
 
