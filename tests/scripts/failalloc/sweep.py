@@ -45,6 +45,7 @@ ROWS = [
     ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
     # series of fractions with parts of many limbs, copied term by term
     ("sub-limbs", "_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nt = s + 0$", "r = s - t + 1$"),
+    ("sub-gauss", "_modenum = NUMRATMP$\ns = (x + 1/3 + 2*I/7)^30 + (x + 2*I)^20$\nt = s + 0$", "r = s - t + 1$"),
     # variables made by the statement: every table of them gets its slot or none
     ("new-variables", "", "r = u*v*w*(1 + u2 + v2)$"),
     # series products, powers, division and functions in each representation
@@ -199,7 +200,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext",
-            "sub-limbs"}
+            "sub-limbs", "sub-gauss"}
 
 LEAKS = ["all"]
 
