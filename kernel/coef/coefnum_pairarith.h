@@ -12,6 +12,7 @@
 #pragma once
 #include <exception>
 #include "coef/coefnum_convert.h"
+#include "runtime/containers/containers.h"
 #include "runtime/errors/errors.h"
 
 class t_cctx;
@@ -91,10 +92,12 @@ struct t_unwound<__mpc_struct (*)[1]> {
 };
 
 // A part whose block moved holds its new one, and one that kept its block
-// and count is as it was: both go whole. One that kept its block under
-// another count may have lost it to GMP and gives up its hold (an empty
-// integer, which frees nothing): nothing is freed twice, at worst a block is
-// kept.
+// and count is as it was: both go whole. One that kept its block under a
+// count of the same small block grew inside it (GMP's growth hands the
+// block back as it is) and is given back its count. One that kept its block
+// under another count may have lost it to GMP and gives up its hold (an
+// empty integer, which frees nothing): nothing is freed twice, at worst a
+// block is kept.
 template <>
 struct t_unwound<__mpq_struct (*)[1]> {
   static constexpr bool releasable = true;
@@ -113,8 +116,16 @@ struct t_unwound<__mpq_struct (*)[1]> {
     settle(den);
   }
   static void keep(t_part& p, __mpz_struct* z) { p = {z, z->_mp_alloc, z->_mp_d}; }
+  static bool inoneblock(int a, int b) {
+    const size_t na = (size_t)a * sizeof(mp_limb_t), nb = (size_t)b * sizeof(mp_limb_t);
+    return na <= ZLK_SMALLBLOCK_MAX && nb <= ZLK_SMALLBLOCK_MAX && zlk_smallblock_size(na) == zlk_smallblock_size(nb);
+  }
   static void settle(const t_part& p) {
     if (!p.z || p.z->_mp_d != p.d || p.z->_mp_alloc == p.alloc) return;
+    if (p.alloc > 0 && inoneblock(p.alloc, p.z->_mp_alloc)) {
+      p.z->_mp_alloc = p.alloc;
+      return;
+    }
     p.z->_mp_alloc = 0;
     p.z->_mp_size = 0;
   }

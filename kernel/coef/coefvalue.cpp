@@ -268,7 +268,14 @@ static coef normalise(t_zintmp* z) {
 coef copy2coef(const t_zintmp& x) {
   t_zintmp* z = newcell<t_zintmp>();
   mpz_init_set(z->re, x.re);
-  mpz_init_set(z->im, x.im);
+  try {
+    mpz_init_set(z->im, x.im);
+  } catch (...) {
+    // memory refused (error 436): the cell goes, and the part it had
+    mpz_clear(z->re);
+    free(z);
+    throw;
+  }
   return normalise(z);
 }
 coef move2coef(t_zintmp& x) {
@@ -311,10 +318,22 @@ coef move2coef(t_zratmp* z) {
 }
 coef copy2coef(const t_zratmp* x) {
   t_zratmp* z = newcell<t_zratmp>();
-  mpq_init(z->re);
-  mpq_init(z->im);
-  mpq_set(z->re, x->re);
-  mpq_set(z->im, x->im);
+  // GMP leaves a part it could not grow as it was: a refusal (error 436)
+  // frees the parts made so far and the cell
+  int made = 0;
+  try {
+    mpq_init(z->re);
+    made = 1;
+    mpq_init(z->im);
+    made = 2;
+    mpq_set(z->re, x->re);
+    mpq_set(z->im, x->im);
+  } catch (...) {
+    if (made > 0) mpq_clear(z->re);
+    if (made > 1) mpq_clear(z->im);
+    free(z);
+    throw;
+  }
   return move2coef(z);
 }
 

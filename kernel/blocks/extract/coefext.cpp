@@ -189,9 +189,9 @@ list_varval** hcoef_cherchecoef_ext_prep(int n, t_variable* const* vars, int32_t
 
 coef cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) { return coef_rec(*c).cherchecoef_ext(ctx, c, l); }
 
-coef coef_ext(t_cctx* ctx, const t_serie* s, list_varval* l) {
+// The search itself; the list stays the caller's.
+static coef coef_ext_search(t_cctx* ctx, const t_serie* s, const coef* c, list_varval* l) {
   coef r = coef_zero();
-  const coef* c = s->getpcoef();
   if (!l)
     r = copycoef(*c);
   else if (verif_listvarval_doublon(l, 0)) {
@@ -208,6 +208,18 @@ coef coef_ext(t_cctx* ctx, const t_serie* s, list_varval* l) {
       } else
         r = cherchecoeflien_ext2(ctx, s, l);
     }
+  }
+  return r;
+}
+
+coef coef_ext(t_cctx* ctx, const t_serie* s, list_varval* l) {
+  coef r = coef_zero();
+  const coef* c = s->getpcoef();
+  try {
+    r = coef_ext_search(ctx, s, c, l);
+  } catch (...) {
+    delete_listvarval(l);  // memory refused (error 436): the list is taken
+    throw;
   }
   delete_listvarval(l);
   return r;

@@ -37,7 +37,13 @@ void tree_coef_list_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_coef2opaque_run(cctx, tag, value);
+  try {
+    tree_coef2opaque_run(cctx, tag, value);
+  } catch (...) {
+    // memory refused (error 436) for the value: the list goes with it
+    tree_run_ncleanres(tag + 1, value + 1, 1);
+    throw;
+  }
   if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
   t_idcommon* r = (value[0].obj->*OP)(cctx, static_cast<L*>(value[1].p), istemporary(tag[0]) ? 1 : 0);
   // the operand went to the operation when it was a temporary, the list always

@@ -145,13 +145,24 @@ inline void copy(__mpc_struct* d, const __mpc_struct* s) {
     throw;
   }
 }
+// Both parts or none when memory is refused (error 436).
 inline void copy(t_zintmp& d, const t_zintmp& s) {
   mpz_init_set(d.re, s.re);
-  mpz_init_set(d.im, s.im);
+  try {
+    mpz_init_set(d.im, s.im);
+  } catch (...) {
+    mpz_clear(d.re);
+    throw;
+  }
 }
 inline void copy(t_zratmp& d, const t_zratmp& s) {
   copy(d.re, s.re);
-  copy(d.im, s.im);
+  try {
+    copy(d.im, s.im);
+  } catch (...) {
+    mpq_clear(d.re);
+    throw;
+  }
 }
 inline void copy(t_intfpmp& d, const t_intfpmp& s) {
   mpfr_init2(d.inf, mpfr_get_prec(s.inf));
@@ -159,13 +170,25 @@ inline void copy(t_intfpmp& d, const t_intfpmp& s) {
   mpfr_set(d.inf, s.inf, MPFR_RNDD);
   mpfr_set(d.sup, s.sup, MPFR_RNDU);
 }
+// A cell and its copy, or neither when memory is refused (error 436).
 inline void copy(t_intmpcell& d, const t_intmpcell& s) {
   d = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc());
-  mpz_set(*d, *s);
+  try {
+    mpz_set(*d, *s);
+  } catch (...) {
+    if (!zlk_mpzcell_inown(*d)) mpz_clear(*d);
+    zlk_mpzcell_free(d);
+    throw;
+  }
 }
 inline void copy(t_ratmpcell& d, const t_ratmpcell& s) {
   d = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
-  copy(*d, *s);
+  try {
+    copy(*d, *s);
+  } catch (...) {
+    zlk_mpqcell_free(d);
+    throw;
+  }
 }
 
 // ---- zero test ----

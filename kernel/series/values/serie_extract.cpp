@@ -38,7 +38,14 @@ bool t_idcoef::Vcoef_tabexp(t_cctx* cctx, const couple* vars, t_idcommon*& coefs
 void zlk_serie_setcoefext(coef (*extract)(t_cctx*, const t_serie*, list_varval*)) { s_coefext = extract; }
 
 t_idcommon* t_serie::Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) {
-  coef r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, this, l);
+  coef r;
+  try {
+    r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, this, l);
+  } catch (...) {
+    // memory refused (error 436): a temporary is taken whatever happens
+    if (temporary) Vdelete();
+    throw;
+  }
   t_serie* s = temporary ? this : new t_serie(nullptr);
   s->resetandset(cctx, r);
   return s->convertid();

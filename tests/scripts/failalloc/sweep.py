@@ -60,6 +60,9 @@ ROWS = [
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
     ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
+    # series of fractions with parts of many limbs, copied term by term
+    ("sub-limbs", "_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nt = s + 0$", "r = s - t + 1$"),
+    ("sub-gauss", "_modenum = NUMRATMP$\ns = (x + 1/3 + 2*I/7)^30 + (x + 2*I)^20$\nt = s + 0$", "r = s - t + 1$"),
     # variables made by the statement: every table of them gets its slot or none
     ("new-variables", "", "r = u*v*w*(1 + u2 + v2)$"),
     # series products, powers, division and functions in each representation
@@ -119,6 +122,8 @@ ROWS = [
     ("deriv", "_modenum = NUMDBL$\np = (x + 1)^60$", "r = deriv(p, x)$"),
     ("integ", "_modenum = NUMRATMP$\np = (x + y)^20$", "r = integ(p, x)$"),
     ("deriv-workers", "_modenum = NUMDBL$", "r = deriv((x + 1)^500, x)$"),
+    # a list of variables bound to degrees made for the call
+    ("coef-ext", "_modenum = NUMRATMP$\np = (1 + x + y)^8$", "r = coef_ext(p, (x, 3), (y, 2))$"),
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
@@ -230,8 +235,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long",
-            "polyv-mul-ranges",
+            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext",
+            "sub-limbs", "sub-gauss", "polyv-mul-ranges",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read"}
 
