@@ -63,17 +63,7 @@ struct t_readreals {
 bool scan_read(const coef& c, t_flatvars& vars, int* maxd, int* mind, uint64_t& n, t_readreals& R) {
   const int nv = R.reader->nvar();
   int slot[kMaxVars];
-  for (int i = 0; i < nv; ++i) {
-    t_variable* x = R.reader->var(i);
-    int r = vars.find(x);
-    if (r == 0) return false;
-    if (r < 0) {
-      if (vars.n == kMaxVars) return false;
-      r = vars.n++;
-      vars.v[r] = x;
-    }
-    slot[i] = r;
-  }
+  if (!flat_readerslots(*R.reader, vars, slot)) return false;
   const size_t at = R.v.size();
   R.start.push_back(at);
   if (!R.reader->reals(c, R.e, R.v)) return false;

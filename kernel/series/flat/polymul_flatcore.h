@@ -312,6 +312,24 @@ class t_flatreader {
   virtual bool reals(const coef& c, std::vector<int32_t>& e, std::vector<double>& v) const = 0;
 };
 
+// The slots among vars of the reader's variables, those not met yet taking
+// new ones; false when one is the main variable (slot 0) or when they pass
+// kMaxVars.
+inline bool flat_readerslots(const t_flatreader& r, t_flatvars& vars, int* slot) {
+  for (int i = 0; i < r.nvar(); ++i) {
+    t_variable* x = r.var(i);
+    int s = vars.find(x);
+    if (s == 0) return false;
+    if (s < 0) {
+      if (vars.n == kMaxVars) return false;
+      s = vars.n++;
+      vars.v[s] = x;
+    }
+    slot[i] = s;
+  }
+  return true;
+}
+
 // Builds the recursive coefficient of entries given in lexicographic order of
 // their exponents (variables 1 .. nv-1; variable 0 is the caller's), one entry
 // at a time, as sparse lists or dense arrays: level l holds the finished terms

@@ -354,17 +354,7 @@ struct t_readleaves {
 bool scan_read(const coef& c, t_flatvars& vars, int* maxd, int* mind, t_numbers& nums, t_readleaves& R) {
   const int nv = R.reader->nvar();
   int slot[kMaxVars];
-  for (int i = 0; i < nv; ++i) {
-    t_variable* v = R.reader->var(i);
-    int r = vars.find(v);
-    if (r == 0) return false;
-    if (r < 0) {
-      if (vars.n == kMaxVars) return false;
-      r = vars.n++;
-      vars.v[r] = v;
-    }
-    slot[i] = r;
-  }
+  if (!flat_readerslots(*R.reader, vars, slot)) return false;
   const size_t at = R.num.size();
   R.start.push_back(at);
   if (!R.reader->terms(c, R.e, R.num, R.den)) return false;
