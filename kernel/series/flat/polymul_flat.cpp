@@ -47,15 +47,9 @@ using namespace zlk_flat;
 
 inline double dblval(const coef& c) { return *reinterpret_cast<const double*>(c.data); }
 
-// The leaves of an operand that a reader reads, in the order of the walks:
-// their doubles, and where each leaf's start.
-struct t_readreals {
-  const t_flatreader* reader = nullptr;
-  std::vector<int32_t> e;
+// The leaves of an operand that a reader reads, with their doubles.
+struct t_readreals : t_flatreadleaves {
   std::vector<double> v;
-  std::vector<size_t> start;
-  size_t next = 0;  // the next leaf the flattening meets
-  bool reads(const coef& c) const { return reader && reader->reads(c); }
 };
 
 // A leaf the reader reads: its variables among vars (never the main one),
@@ -68,11 +62,7 @@ bool scan_read(const coef& c, t_flatvars& vars, int* maxd, int* mind, uint64_t& 
   R.start.push_back(at);
   if (!R.reader->reals(c, R.e, R.v)) return false;
   for (size_t k = at; k < R.v.size(); ++k) {
-    const int32_t* e = R.e.data() + k * (size_t)nv;
-    for (int i = 0; i < nv; ++i) {
-      mind[slot[i]] = std::min(mind[slot[i]], (int)e[i]);
-      maxd[slot[i]] = std::max(maxd[slot[i]], (int)e[i]);
-    }
+    flat_readerbounds(R.e.data() + k * (size_t)nv, nv, slot, mind, maxd);
   }
   n += R.v.size() - at;
   return true;

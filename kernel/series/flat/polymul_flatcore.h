@@ -312,6 +312,17 @@ class t_flatreader {
   virtual bool reals(const coef& c, std::vector<int32_t>& e, std::vector<double>& v) const = 0;
 };
 
+// What the flat products keep of the leaves a reader reads in an operand, in
+// the order of the walks: their exponents (the reader's variables each) and
+// where each leaf's entries start; the numbers are the product's own.
+struct t_flatreadleaves {
+  const t_flatreader* reader = nullptr;
+  std::vector<int32_t> e;
+  std::vector<size_t> start;
+  size_t next = 0;  // the next leaf the flattening meets
+  bool reads(const coef& c) const { return reader && reader->reads(c); }
+};
+
 // The slots among vars of the reader's variables, those not met yet taking
 // new ones; false when one is the main variable (slot 0) or when they pass
 // kMaxVars.
@@ -328,6 +339,15 @@ inline bool flat_readerslots(const t_flatreader& r, t_flatvars& vars, int* slot)
     slot[i] = s;
   }
   return true;
+}
+
+// The degrees e of one entry of a reader's leaf (by its variables' slots)
+// taken into the bounds of the slots.
+inline void flat_readerbounds(const int32_t* e, int nv, const int* slot, int* mind, int* maxd) {
+  for (int i = 0; i < nv; ++i) {
+    mind[slot[i]] = std::min(mind[slot[i]], (int)e[i]);
+    maxd[slot[i]] = std::max(maxd[slot[i]], (int)e[i]);
+  }
 }
 
 // Builds the recursive coefficient of entries given in lexicographic order of

@@ -338,15 +338,9 @@ bool scan_number(const coef& c, t_numbers& nums) {
   return false;
 }
 
-// The leaves of an operand that a reader reads, in the order of the walks:
-// their numbers, and where each leaf's start.
-struct t_readleaves {
-  const t_flatreader* reader = nullptr;
-  std::vector<int32_t> e;
+// The leaves of an operand that a reader reads, with their numbers.
+struct t_readleaves : t_flatreadleaves {
   std::vector<const __mpz_struct*> num, den;
-  std::vector<size_t> start;
-  size_t next = 0;  // the next leaf the flattening meets
-  bool reads(const coef& c) const { return reader && reader->reads(c); }
 };
 
 // A leaf the reader reads: its variables among vars (never the main one),
@@ -359,11 +353,7 @@ bool scan_read(const coef& c, t_flatvars& vars, int* maxd, int* mind, t_numbers&
   R.start.push_back(at);
   if (!R.reader->terms(c, R.e, R.num, R.den)) return false;
   for (size_t k = at; k < R.num.size(); ++k) {
-    const int32_t* e = R.e.data() + k * (size_t)nv;
-    for (int i = 0; i < nv; ++i) {
-      mind[slot[i]] = std::min(mind[slot[i]], (int)e[i]);
-      maxd[slot[i]] = std::max(maxd[slot[i]], (int)e[i]);
-    }
+    flat_readerbounds(R.e.data() + k * (size_t)nv, nv, slot, mind, maxd);
     scan_number(R.num[k], R.den[k], nums);
   }
   return true;
