@@ -321,6 +321,20 @@ struct t_flatreadleaves {
   std::vector<size_t> start;
   size_t next = 0;  // the next leaf the flattening meets
   bool reads(const coef& c) const { return reader && reader->reads(c); }
+  // The next leaf the flattening meets, of count entries in all: the ranks
+  // (by lrank) of its variables, which must come below the tree's (parent),
+  // and its entries [k0, k1). False when they do not or no leaf is left.
+  bool take(const t_flatvars& vars, const int* lrank, int parent, size_t count, int* rank, size_t& k0,
+            size_t& k1) {
+    for (int i = 0; i < reader->nvar(); ++i) {
+      rank[i] = lrank[vars.find(reader->var(i))];
+      if (rank[i] <= parent) return false;
+    }
+    if (next >= start.size()) return false;
+    k0 = start[next], k1 = next + 1 < start.size() ? start[next + 1] : count;
+    ++next;
+    return true;
+  }
 };
 
 // The slots among vars of the reader's variables, those not met yet taking

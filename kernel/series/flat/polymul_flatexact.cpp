@@ -461,13 +461,8 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
     // the leaf's terms in the order read, its variables below the tree's
     const int nv = R.reader->nvar();
     int rank[kMaxVars];
-    for (int i = 0; i < nv; ++i) {
-      rank[i] = L.rank[vars.find(R.reader->var(i))];
-      if (rank[i] <= parent) return false;
-    }
-    if (R.next >= R.start.size()) return false;
-    const size_t k0 = R.start[R.next], k1 = R.next + 1 < R.start.size() ? R.start[R.next + 1] : R.num.size();
-    ++R.next;
+    size_t k0, k1;
+    if (!R.take(vars, L.rank, parent, R.num.size(), rank, k0, k1)) return false;
     bool ok = true;
     for (size_t k = k0; ok && k < k1; ++k) {
       const int32_t* x = R.e.data() + k * (size_t)nv;
