@@ -52,9 +52,33 @@ t_idcommon* t_serie::Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) {
 }
 
 t_idcommon* t_constante::Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) {
-  // the constant's own value, borrowed for the search, not converted
-  t_serie* s = new t_serie(nullptr, m_coef, 1, 1);
-  coef r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, s, l);
+  // The constant's own value, lent to a series for the search, not
+  // converted, and taken back before the series is touched again, also when
+  // memory is refused (error 436): the value stays the constant's (a series
+  // made on it would free it on a refusal), the list and a temporary go.
+  t_serie* s = nullptr;
+  coef r;
+  try {
+    s = cree_serie0(nullptr);
+    s->setcoef(m_coef);
+    s->updatedescripteur(cctx);
+  } catch (...) {
+    if (s) {
+      s->movecoef(1);
+      s->Vdelete();
+    }
+    delete_listvarval(l);
+    if (temporary) Vdelete();
+    throw;
+  }
+  try {
+    r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, s, l);
+  } catch (...) {
+    s->movecoef(1);
+    s->Vdelete();
+    if (temporary) Vdelete();
+    throw;
+  }
   s->movecoef(1);
   s->resetandset(cctx, r);
   if (temporary) Vdelete();

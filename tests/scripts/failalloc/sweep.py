@@ -124,6 +124,8 @@ ROWS = [
     ("deriv-workers", "_modenum = NUMDBL$", "r = deriv((x + 1)^500, x)$"),
     # a list of variables bound to degrees made for the call
     ("coef-ext", "_modenum = NUMRATMP$\np = (1 + x + y)^8$", "r = coef_ext(p, (x, 3), (y, 2))$"),
+    # a constant's value lent to the search, and kept by the constant
+    ("coef-ext-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_ext(c, (x, 0))$ r = c - r + 1$"),
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
@@ -235,7 +237,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext",
+            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read"}
