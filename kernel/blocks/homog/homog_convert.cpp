@@ -309,12 +309,7 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
       if (b->kind == BH_INTMP) return &static_cast<__mpz_struct*>(b->data)[rank];
       if (b->kind == BH_RATMP) return mpq_numref(&static_cast<__mpq_struct*>(b->data)[rank]);
     }
-    coef& c = slot(e);
-    t_intmpcell p;
-    allocate(p);
-    coef_ptr<t_intmpcell>(c) = p;
-    c.flag = BH_INTMP;
-    return *p;
+    return *own<t_intmpcell>(e, BH_INTMP);
   }
   // A block of GMP integers becomes one of fractions, as a fraction added
   // to it would turn it.
@@ -341,12 +336,17 @@ class t_homogleaf final : public zlk_flat::t_flatleaf {
       }
       if (b->kind == BH_RATMP) return &static_cast<__mpq_struct*>(b->data)[rank];
     }
+    return *own<t_ratmpcell>(e, BH_RATMP);
+  }
+  // A number of its own of the kind, placed as slot() places it.
+  template <class CELL>
+  CELL own(const int32_t* e, eBHTypeCoef kind) {
     coef& c = slot(e);
-    t_ratmpcell p;
+    CELL p;
     allocate(p);
-    coef_ptr<t_ratmpcell>(c) = p;
-    c.flag = BH_RATMP;
-    return *p;
+    coef_ptr<CELL>(c) = p;
+    c.flag = kind;
+    return p;
   }
   double* real(const int32_t* e) override {
     int rank;
