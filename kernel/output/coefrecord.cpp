@@ -87,7 +87,7 @@ struct t_streamsrc {
   // n bytes (at most a record's) in a row, valid until the next call
   const unsigned char* take(size_t n) { return n <= sizeof rec && read(rec, n) ? rec : nullptr; }
   long long remaining() { return zlk_file_remaining(f); }
-  bool number(coef& c) { return coef_kindrec(c.flag).load(&c, f) != 0; }
+  bool number(coef& c, int kind) { return coef_kindrec(kind).load(&c, f) != 0; }
   FILE* stream() { return f; }
 };
 struct t_bufsrc {
@@ -103,12 +103,14 @@ struct t_bufsrc {
   bool read(void* p, size_t n) { return b.read(p, n); }
   const unsigned char* take(size_t n) { return b.take(n); }
   long long remaining() { return b.remaining(); }
-  bool number(coef& c) { return coef_kindrec(c.flag).loadbuf(&c, b) != 0; }
+  bool number(coef& c, int kind) { return coef_kindrec(kind).loadbuf(&c, b) != 0; }
   FILE* stream() { return b.stream(); }
 };
 
 template <class S>
 bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int varindex);
+template <class S>
+bool read_number(coef& c, int kind, S& src);
 
 inline bool plain_number(const t_streamsrc&, int) { return false; }
 inline bool plain_number(const t_bufsrc& src, int kind) {
@@ -212,10 +214,13 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
       memcpy(&next, rec + offsetof(terme, next), sizeof next);
       memcpy(&cell, rec + offsetof(terme, c), sizeof cell);
       memcpy(&deg, rec + offsetof(terme, deg), sizeof deg);
+      // the kind from the record too: the node's byte would wait on the
+      // store of the cell just made
+      const int kind = (signed char)rec[offsetof(terme, c) + offsetof(coef, flag)];
       more = next != nullptr;
       int inner = -1;
-      if (!(plain_number(src, cell.flag) || check_cell(cell, vars, varindex + 1, inner)) ||
-          (!first && deg <= lastdeg)) {
+      const bool plain = plain_number(src, kind);
+      if (!(plain || check_cell(cell, vars, varindex + 1, inner)) || (!first && deg <= lastdeg)) {
         cell = coef_zero();  // the file's bytes: nothing of it is owned
         ok = false;
         break;
@@ -223,7 +228,7 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
       first = false;
       lastdeg = deg;
       // A cell that failed its payload is left as zero: nothing to free.
-      if (!read_payload(cell, src, vars, depth + 1, inner)) {
+      if (!(plain ? read_number(cell, kind, src) : read_payload(cell, src, vars, depth + 1, inner))) {
         ok = false;
         break;
       }
@@ -374,13 +379,7 @@ bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int v
       break;
     }
     default:
-      try {
-        ok = src.number(c);
-      } catch (...) {
-        // memory refused (error 436): what the cell held is the file's bytes
-        c = coef_zero();
-        throw;
-      }
+      return read_number(c, c.flag, src);
   }
   if (!ok) {
     c = coef_zero();
@@ -389,6 +388,26 @@ bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int v
   // Every value that is not a polynomial takes the session's mode as it
   // comes (a polynomial's conversion is that of its terms and cells).
   if (src.walk && c.flag != BH_POLY && c.flag != BH_POLP && !keeps(src, c.flag)) modenum_convert(src.walk->mode, &c);
+  return true;
+}
+
+// The payload of a number of the given kind (the kind byte of c), in the
+// session's mode.
+template <class S>
+bool read_number(coef& c, int kind, S& src) {
+  bool ok;
+  try {
+    ok = src.number(c, kind);
+  } catch (...) {
+    // memory refused (error 436): what the cell held is the file's bytes
+    c = coef_zero();
+    throw;
+  }
+  if (!ok) {
+    c = coef_zero();
+    return false;
+  }
+  if (src.walk && !keeps(src, c.flag)) modenum_convert(src.walk->mode, &c);
   return true;
 }
 
