@@ -640,6 +640,29 @@ __attribute__((noinline)) void set_limbs(__mpz_struct* x, const unsigned char* b
   fold.end(limbs);
   mpz_limbs_finish(x, negative ? -(mp_size_t)limbs : (mp_size_t)limbs);
 }
+// Two words, the next most common numbers of a series, as set_limbs sets
+// them but with no call into GMP and no loop.
+template <class F>
+inline void set_twolimbs(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative, F fold) {
+  constexpr size_t B = sizeof(mp_limb_t);
+  if (x->_mp_alloc < 2) {
+    void* fresh = zlk_gmpmem_alloc(2 * B);
+    if (x->_mp_alloc > 0) zlk_gmpmem_free(x->_mp_d, (size_t)x->_mp_alloc * B);
+    x->_mp_d = static_cast<mp_limb_t*>(fresh);
+    x->_mp_alloc = 2;
+  }
+  uint64_t low, high = 0;
+  memcpy(&low, buf + n - B, B);
+  low = __builtin_bswap64(low);
+  for (size_t j = 0; j < n - B; ++j) high = high << 8 | buf[j];
+  x->_mp_d[0] = (mp_limb_t)low;
+  x->_mp_d[1] = (mp_limb_t)high;
+  fold(0, (mp_limb_t)low);
+  fold(1, (mp_limb_t)high);
+  fold.end(2);
+  const int size = high ? 2 : low ? 1 : 0;
+  x->_mp_size = negative ? -size : size;
+}
 // The big-endian bytes straight into the limbs. A word into a record that
 // has one (the own limb of a cell), as most numbers of a series are, in
 // place: no call, into GMP or another.
@@ -653,6 +676,12 @@ inline void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool 
     fold(0, w);
     fold.end(1);
     return;
+  }
+  if constexpr (sizeof(mp_limb_t) == 8 && sizeof(uint64_t) == 8) {
+    if (n > 8 && n <= 16 && (x->_mp_alloc >= 2 || zlk_gmpmem_installed())) {
+      set_twolimbs(x, buf, n, negative, fold);
+      return;
+    }
   }
   set_limbs(x, buf, n, negative, fold);
 }
@@ -690,6 +719,22 @@ int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, F fold) {
     mpz_set_ui(x, 0);
     fold.end(0);
     return 1;
+  }
+  // a word, where the block holds eight bytes from it on: read whole and
+  // shifted, no loop over its bytes (whose count varies from number to
+  // number)
+  if (n <= sizeof(mp_limb_t) && x->_mp_alloc >= 1) {
+    if (const unsigned char* p = b.ahead(8)) {
+      uint64_t w;
+      memcpy(&w, p, 8);
+      w = __builtin_bswap64(w) >> (64 - 8 * n);
+      b.take((size_t)n);
+      x->_mp_d[0] = (mp_limb_t)w;
+      x->_mp_size = w == 0 ? 0 : size < 0 ? -1 : 1;
+      fold(0, (mp_limb_t)w);
+      fold.end(1);
+      return 1;
+    }
   }
   // checked against the file before anything is allocated
   if (n > (unsigned long long)b.remaining()) return 0;

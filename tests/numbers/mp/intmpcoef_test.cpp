@@ -331,8 +331,10 @@ TEST(IntmpCoef, RawFormRoundTripsAndRefusesOversizedCounts) {
 // Raw records of every length, on the stack and beyond it, signs and leading
 // zero bytes a writer never makes: read as GMP's own import reads the bytes,
 // from a stream and from the buffered reader of a series file, into a record
-// without limbs, one holding a word already, and the kind's cell (whose own
-// limb takes a word).
+// without limbs, one holding a word already, one holding three words, and the
+// kind's cell (whose own limb takes a word). The buffered reader reads the
+// record twice in a row: the first with the bytes of the next behind it, the
+// second at the file's end.
 TEST(IntmpCoef, RawRecordsReadAsTheirBytesSay) {
   tables();
   std::mt19937 g(5);
@@ -357,30 +359,36 @@ TEST(IntmpCoef, RawRecordsReadAsTheirBytesSay) {
         EXPECT_EQ(intmp_file_inp_raw(in, got), 1);
         fclose(in);
         EXPECT_EQ(mpz_cmp(got, want), 0) << len << " bytes, " << lead << " zero, sign " << sign;
-        for (int into = 0; into < 3; ++into) {
-          FILE* bin = fmemopen(rec.data(), rec.size(), "r");
-          t_zlk_filebuf b(bin, (long long)rec.size());
-          const std::string what = std::to_string(len) + " bytes, " + std::to_string(lead) + " zero, sign " +
-                                   std::to_string(sign) + ", into " + std::to_string(into);
-          if (into < 2) {
-            mpz_t x;
-            if (into == 0)
-              mpz_init(x);
-            else
-              mpz_init_set_ui(x, 7);
-            EXPECT_EQ(intmp_buf_inp_raw(b, x), 1) << what;
-            EXPECT_EQ(mpz_cmp(x, want), 0) << what;
-            mpz_clear(x);
-          } else {
-            coef c = coef_zero();
-            c.flag = BH_INTMP;
-            const bool nonzero = mpz_sgn(want) != 0;
-            EXPECT_EQ(g_zlk_coef_vtable[BH_INTMP].loadbuf(&c, b), nonzero ? 1 : 0) << what;
-            EXPECT_EQ(c.flag, nonzero ? BH_INTMP : BH_ZERO) << what;
-            if (nonzero) EXPECT_EQ(mpz_cmp(intmpof(c), want), 0) << what;
-            drop(c);
+        std::string twice = rec + rec;
+        for (int into = 0; into < 4; ++into) {
+          FILE* bin = fmemopen(twice.data(), twice.size(), "r");
+          t_zlk_filebuf b(bin, (long long)twice.size());
+          for (int copy = 0; copy < 2; ++copy) {
+            const std::string what = std::to_string(len) + " bytes, " + std::to_string(lead) + " zero, sign " +
+                                     std::to_string(sign) + ", into " + std::to_string(into) + ", copy " +
+                                     std::to_string(copy);
+            if (into < 3) {
+              mpz_t x;
+              if (into == 0)
+                mpz_init(x);
+              else if (into == 1)
+                mpz_init_set_ui(x, 7);
+              else
+                mpz_init_set_str(x, "-123456789012345678901234567890123456789012345", 10);
+              EXPECT_EQ(intmp_buf_inp_raw(b, x), 1) << what;
+              EXPECT_EQ(mpz_cmp(x, want), 0) << what;
+              mpz_clear(x);
+            } else {
+              coef c = coef_zero();
+              c.flag = BH_INTMP;
+              const bool nonzero = mpz_sgn(want) != 0;
+              EXPECT_EQ(g_zlk_coef_vtable[BH_INTMP].loadbuf(&c, b), nonzero ? 1 : 0) << what;
+              EXPECT_EQ(c.flag, nonzero ? BH_INTMP : BH_ZERO) << what;
+              if (nonzero) EXPECT_EQ(mpz_cmp(intmpof(c), want), 0) << what;
+              drop(c);
+            }
+            EXPECT_EQ(b.atend(), copy == 1) << what;
           }
-          EXPECT_TRUE(b.atend()) << what;
           fclose(bin);
         }
         mpz_clear(got);
