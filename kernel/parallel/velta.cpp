@@ -205,10 +205,12 @@ bool VELTA_haveCAS2_file(const char* cpuinfo) {
   fclose(f);
   return answer;
 }
-// The processor answers directly: reading the system's text costs a start-up
-// more than the rest of the scheduler's set-up.
+// The loader's record of the processor answers: reading the system's text
+// costs a start-up more than the rest of the scheduler's set-up.
 bool VELTA_haveCAS2() {
-#if defined(__x86_64__) || defined(__i386__)
+#if defined(__x86_64__)
+  return zlk_cpu_has(t_zlk_cpufeature::cmpxchg16b);
+#elif defined(__i386__)
   unsigned a = 0, b = 0, c = 0, d = 0;
   return __get_cpuid(1, &a, &b, &c, &d) && (c & bit_CMPXCHG16B) != 0;
 #else

@@ -1,6 +1,7 @@
 // Determinants and Gauss-Jordan elimination modulo a prime, at the three
 // residue widths.
 #include "algebra/simodp/matrixmodp.h"
+#include "runtime/system/system.h"
 
 namespace simodp {
 
@@ -11,15 +12,11 @@ namespace {
 // lets the two corrections be unsigned minima, so the loop vectorises. Any
 // form of the residues works: w is an ordinary residue, so internal forms
 // stay internal.
-// The clones are chosen by a resolver that runs before a sanitizer's runtime
-// is up, which the thread sanitizer does not survive: one plain copy there.
-#if defined(__SANITIZE_THREAD__)
-#define ZLK_ROW_CLONES
-#else
-#define ZLK_ROW_CLONES [[gnu::target_clones("avx2", "default")]]
-#endif
-ZLK_ROW_CLONES void row_submul(unsigned* __restrict rj, const unsigned* __restrict ri,
-                                                            int lo, int hi, unsigned w, unsigned ws, unsigned p) {
+// The loop is compiled for the AVX2 units and for any processor, and the one
+// run is chosen by what the processor has, as the loader found it: a resolver
+// at load would ask the processor itself at every start.
+[[gnu::always_inline]] inline void row_submul_loop(unsigned* __restrict rj, const unsigned* __restrict ri, int lo,
+                                                   int hi, unsigned w, unsigned ws, unsigned p) {
   for (int k = lo; k < hi; ++k) {
     const unsigned a = ri[k];
     const unsigned q = (unsigned)(((unsigned long long)ws * a) >> 32);
@@ -28,6 +25,19 @@ ZLK_ROW_CLONES void row_submul(unsigned* __restrict rj, const unsigned* __restri
     const unsigned x = rj[k] - r, y = x + p;
     rj[k] = x < y ? x : y;
   }
+}
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void row_submul_avx2(unsigned* __restrict rj, const unsigned* __restrict ri, int lo, int hi,
+                                             unsigned w, unsigned ws, unsigned p) {
+  row_submul_loop(rj, ri, lo, hi, w, ws, p);
+}
+#endif
+void row_submul(unsigned* __restrict rj, const unsigned* __restrict ri, int lo, int hi, unsigned w, unsigned ws,
+                unsigned p) {
+#if defined(__x86_64__)
+  if (zlk_cpu_has(t_zlk_cpufeature::avx2)) return row_submul_avx2(rj, ri, lo, hi, w, ws, p);
+#endif
+  row_submul_loop(rj, ri, lo, hi, w, ws, p);
 }
 
 // floor(w 2^32 / p) for w < p < 2^31, from a double estimate off by at most

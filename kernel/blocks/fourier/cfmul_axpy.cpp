@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include "blocks/fourier/cfmul_kernel.h"
+#include "runtime/system/system.h"
 
 // No fused multiply-add in any loop here: the AVX2 target leaves FMA out (and
 // the file is built without contraction), so each element is rounded after
@@ -16,10 +17,7 @@ __attribute__((target("avx2"))) void axpy_avx2(double* r, double x, const double
   axpy<1>(r, x, b, n);
 }
 void axpy_plain(double* r, double x, const double* b, int64_t n) { axpy<0>(r, x, b, n); }
-bool has_avx2() {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
-  return avx2;
-}
+bool has_avx2() { return zlk_cpu_has(t_zlk_cpufeature::avx2); }
 
 // The products of row i0 of a by row j0 of b into row i0 + j0 of the result,
 // the elements of a in increasing order, each against the part of b's row

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <random>
 #include <gmp.h>
+#include <sys/random.h>
 #include "coef/clean.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_reptypes.h"
@@ -535,12 +536,21 @@ coef coef_fac(t_cctx* ctx, long n) {
 
 namespace {
 
-// One generator per thread, seeded from the clock, a random device and the
-// thread's identity so that workers draw different sequences.
+// The system's random bits: the library's random device first asks the
+// processor whether it has a generator of its own, a trap to the hypervisor
+// on a virtual machine. The device when the system has none to give.
+uint64_t device_seed() {
+  uint64_t v = 0;
+  if (getrandom(&v, sizeof v, GRND_NONBLOCK) == (ssize_t)sizeof v) return v;
+  std::random_device dev;
+  return dev();
+}
+
+// One generator per thread, seeded from the clock, the system's random bits
+// and the thread's identity so that workers draw different sequences.
 std::mt19937_64& generator() {
   thread_local std::mt19937_64 g = [] {
-    std::random_device dev;
-    std::seed_seq seq{(uint64_t)time(nullptr), (uint64_t)dev(), (uint64_t)(uintptr_t)&g};
+    std::seed_seq seq{(uint64_t)time(nullptr), device_seed(), (uint64_t)(uintptr_t)&g};
     return std::mt19937_64(seq);
   }();
   return g;

@@ -344,7 +344,7 @@ __attribute__((target("avx2"))) bool scanints_avx2(const double* v, int64_t n, d
   return true;
 }
 bool scanints(const double* v, int64_t n, double& most, double& squares, int& low) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = zlk_cpu_has(t_zlk_cpufeature::avx2);
   return (avx2 ? scanints_avx2 : scanints_base)(v, n, most, squares, low);
 }
 
@@ -409,7 +409,7 @@ __attribute__((target("avx2"))) void exactcells_avx2(double* r, int64_t a, int64
   exactcells_base(r + (s - a), s, top, out, toint, back);
 }
 void exactcells(double* r, int64_t a, int64_t top, const double* out, double toint, double back) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = zlk_cpu_has(t_zlk_cpufeature::avx2);
   (avx2 ? exactcells_avx2 : exactcells_base)(r, a, top, out, toint, back);
 }
 

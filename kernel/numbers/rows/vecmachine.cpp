@@ -7,6 +7,7 @@
 #include <strings.h>
 #include <type_traits>
 #include <vector>
+#include "runtime/system/system.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ __attribute__((target("avx2"))) void band_avx2(double* r, int64_t a, int64_t b, 
 }
 }  // namespace
 void vdbl_fmaccband_rows(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny) {
-  static const bool avx2 = __builtin_cpu_supports("avx2");
+  const bool avx2 = zlk_cpu_has(t_zlk_cpufeature::avx2);
   (avx2 ? band_avx2<kRows> : band_base<kRows>)(r, a, b, x, nx, y, ny);
 }
 void vdbl_fmaccband(double* r, int64_t a, int64_t b, const double* x, int nx, const double* y, int ny) {

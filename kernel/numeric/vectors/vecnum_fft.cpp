@@ -15,6 +15,7 @@
 #include "numeric/vectors/vecnummp.h"
 #include "numeric/vectors/vecnum_vtable.h"
 #include "runtime/errors/errors.h"
+#include "runtime/system/system.h"
 #if defined(__x86_64__)
 #include <immintrin.h>
 #elif defined(__SSE2__)
@@ -223,20 +224,28 @@ void transform(Z* v, uint32_t m, int sign) {
   }
 }
 
-// The clones are chosen by a resolver that runs before a sanitizer's runtime
-// is up, which the thread sanitizer does not survive: one plain copy there.
-// The wider units change no bit: no product is fused into a sum.
-#if defined(__SANITIZE_THREAD__)
-#define ZLK_FREQ_CLONES
+// Each loop below is compiled for the AVX2 units and for any processor, and
+// the one run is chosen by what the processor has, as the loader found it: a
+// resolver at load would ask the processor itself at every start. The wider
+// units change no bit: no product is fused into a sum.
+#define ZLK_FREQ_LOOP [[gnu::always_inline]] inline
+#if defined(__x86_64__)
+#define ZLK_FREQ_DISPATCH(name, params, args)                           \
+  [[gnu::target("avx2")]] void name##_wide params { name##_loop args; } \
+  void name params {                                                    \
+    if (zlk_cpu_has(t_zlk_cpufeature::avx2)) return name##_wide args;   \
+    name##_loop args;                                                   \
+  }
 #else
-#define ZLK_FREQ_CLONES [[gnu::target_clones("avx2", "default")]]
+#define ZLK_FREQ_DISPATCH(name, params, args) \
+  void name params { name##_loop args; }
 #endif
 
 // The frequencies f_k = turn j / t, j = k - h, of k in [b, e): j (|j| <=
 // 2^30) is exact in a double, and so is every sum of it with a count, so the
 // four lanes step by 4 from j, j + 1, j + 2, j + 3 with the bits of the
 // conversions. When t is a power of two, j / t is j times 1 / t, exactly.
-ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t, double turn) {
+ZLK_FREQ_LOOP void fft2_freqs_loop(double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t, double turn) {
   const double j0 = (double)((int64_t)b - h);
   const uint64_t c = e - b;
   double* __restrict f = fr + b;
@@ -259,6 +268,8 @@ ZLK_FREQ_CLONES void fft2_freqs(double* __restrict fr, uint64_t b, uint64_t e, i
       }
   for (int l = 0; i < c; ++i, ++l) f[i] = product ? turn * (j[l] * r) : turn * (j[l] / t);
 }
+ZLK_FREQ_DISPATCH(fft2_freqs, (double* __restrict fr, uint64_t b, uint64_t e, int64_t h, double t, double turn),
+                  (fr, b, e, h, t, turn))
 
 // From this many values a spectrum's frequencies go past the caches to
 // memory: written once and not read by the transform, they would take the
@@ -302,7 +313,7 @@ template <bool stream>
 // The frequencies of [b, e) of a spectrum of m values.
 void fft2_freqs_of(double* fr, uint64_t b, uint64_t e, int64_t h, double t, double turn, uint32_t m) {
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-  if (__builtin_cpu_supports("avx2"))
+  if (zlk_cpu_has(t_zlk_cpufeature::avx2))
     return m >= FREQ_STREAM_MIN ? fft2_freqs_avx2<true>(fr, b, e, h, t, turn)
                                 : fft2_freqs_avx2<false>(fr, b, e, h, t, turn);
 #else
@@ -314,8 +325,8 @@ void fft2_freqs_of(double* fr, uint64_t b, uint64_t e, int64_t h, double t, doub
 // The swap of the halves of fft2_finish from the origin 0, on the two doubles
 // of each complex value: value (re, im) of angle a = phi f is (re 1 - im a,
 // re a + im 1) / m, as the general pass computes it.
-ZLK_FREQ_CLONES void fft2_swap_zeros(double* __restrict lo, double* __restrict hi, const double* __restrict flo,
-                                     const double* __restrict fhi, uint64_t c, double phi, double inv) {
+ZLK_FREQ_LOOP void fft2_swap_zeros_loop(double* __restrict lo, double* __restrict hi, const double* __restrict flo,
+                                        const double* __restrict fhi, uint64_t c, double phi, double inv) {
   for (uint64_t i = 0; i < c; ++i) {
     const double lr = lo[2 * i], li = lo[2 * i + 1], ur = hi[2 * i], ui = hi[2 * i + 1];
     const double al = phi * flo[i], ah = phi * fhi[i];
@@ -325,6 +336,10 @@ ZLK_FREQ_CLONES void fft2_swap_zeros(double* __restrict lo, double* __restrict h
     hi[2 * i + 1] = (lr * ah + li * 1.0) * inv;
   }
 }
+ZLK_FREQ_DISPATCH(fft2_swap_zeros,
+                  (double* __restrict lo, double* __restrict hi, const double* __restrict flo,
+                   const double* __restrict fhi, uint64_t c, double phi, double inv),
+                  (lo, hi, flo, fhi, c, phi, inv))
 
 // The samples times (-1)^i / m, weighted when g is given: their transform is
 // the spectrum in increasing frequency order, scaled (bin k + h at k). Taken
@@ -363,7 +378,7 @@ void fft2_samples_shifted(double* __restrict w, const double* __restrict x, cons
   if (b < e && (b & 1)) one(b++);
   while (b < e && ((e - b) & 3)) one(--e);
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
-  if (__builtin_cpu_supports("avx2")) {
+  if (zlk_cpu_has(t_zlk_cpufeature::avx2)) {
     fft2_samples_shifted4(w, x, y, g, b, e, inv);
     return;
   }
@@ -386,8 +401,8 @@ void fft2_samples_shifted(double* __restrict w, const double* __restrict x, cons
 }
 
 // The samples into the work array as complex values, weighted when g is given.
-ZLK_FREQ_CLONES void fft2_samples(double* __restrict w, const double* __restrict x, const double* __restrict y,
-                                  const double* __restrict g, uint64_t b, uint64_t e) {
+ZLK_FREQ_LOOP void fft2_samples_loop(double* __restrict w, const double* __restrict x, const double* __restrict y,
+                                     const double* __restrict g, uint64_t b, uint64_t e) {
   if (g)
     for (uint64_t i = b; i < e; ++i) {
       w[2 * i] = x[i] * g[i];
@@ -399,6 +414,10 @@ ZLK_FREQ_CLONES void fft2_samples(double* __restrict w, const double* __restrict
       w[2 * i + 1] = y[i];
     }
 }
+ZLK_FREQ_DISPATCH(fft2_samples,
+                  (double* __restrict w, const double* __restrict x, const double* __restrict y,
+                   const double* __restrict g, uint64_t b, uint64_t e),
+                  (w, x, y, g, b, e))
 
 // Value k of the spectrum from its bin: the phase of the origin and the scale.
 template <bool zeros, class E>

@@ -53,8 +53,8 @@ const char* const s_names1[VMATH_COUNT] = {"sin",  "cos",   "tan",   "asin", "ac
                                            "exp",  "log",   "log10", "erf",  "erfc"};
 const char* const s_names2[VMATH_COUNT2] = {"pow", "atan2"};
 
-bool has_avx512() { return __builtin_cpu_supports("avx512f"); }
-bool has_avx2() { return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"); }
+bool has_avx512() { return zlk_cpu_has(t_zlk_cpufeature::avx512f); }
+bool has_avx2() { return zlk_cpu_has(t_zlk_cpufeature::avx2) && zlk_cpu_has(t_zlk_cpufeature::fma); }
 
 // The kernels of the instruction sets the processor has, over the library's
 // entries (null where the build has none or the library lacks an entry).
@@ -97,7 +97,6 @@ const t_mvec* mvec() {
 
 // The widest kernels the processor runs, at most lanes wide (0: no limit).
 const t_vmath_kernels* widest(int lanes) {
-  __builtin_cpu_init();
   const bool avx512 = (lanes == 0 || lanes >= 8) && has_avx512() && zlk_vmath_avx512_prefix(1);
   const bool avx2 = (lanes == 0 || lanes >= 4) && has_avx2() && zlk_vmath_avx2_prefix(1);
   const t_mvec* m = avx512 || avx2 ? mvec() : nullptr;

@@ -1,8 +1,9 @@
 // The system's services: memory, temporary files and child processes, threads,
 // signals, paths, huge pages, the module loader, libraries loaded on first use,
-// the kernel's streams. The door of runtime/system/: outside runtime/ the room
-// is included through this header alone.
+// the kernel's streams, the processor's features. The door of runtime/system/:
+// outside runtime/ the room is included through this header alone.
 #pragma once
+#include "runtime/system/zlk_cpufeatures.h"
 #include "runtime/system/zlk_hugepages.h"
 #include "runtime/system/zlk_lazylib.h"
 #include "runtime/system/zlk_ltdl.h"

@@ -16,6 +16,7 @@
 #include "coef/coefvalue.h"
 #include "numbers/mp/mp.h"
 #include "runtime/records/records.h"
+#include "runtime/system/system.h"
 
 // The inverse of an odd x modulo 2^64, by Newton's steps: 3 bits, then twice
 // as many each.
@@ -448,9 +449,8 @@ class t_fracreduce {
 
 #ifdef ZLK_FRACREDUCE_VECTOR
   static bool vector_cpu() {
-    static const bool ok = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
-                           __builtin_cpu_supports("avx512vl");
-    return ok;
+    return zlk_cpu_has(t_zlk_cpufeature::avx512f) && zlk_cpu_has(t_zlk_cpufeature::avx512dq) &&
+           zlk_cpu_has(t_zlk_cpufeature::avx512vl);
   }
   // take_whole's folded tests with the primes side by side in the lanes of
   // a vector: the fold of m per prime, then per exponent k one product by the

@@ -37,6 +37,7 @@
 #include "numbers/mp/mp.h"
 #include "numbers/rows/rows.h"
 #include "runtime/objects/objects.h"
+#include "runtime/system/system.h"
 #include "series/flat/fracreduce.h"
 #include "series/arith/polyarith.h"
 #include "series/flat/polymul_flatcore.h"
@@ -550,8 +551,7 @@ inline void convolve(t_acc3* row, const int64_t* pv, int pl, const int64_t* qv, 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZLK_FLATEXACT_VECTOR 1
 bool vector_cpu() {
-  static const bool ok = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
-  return ok;
+  return zlk_cpu_has(t_zlk_cpufeature::avx512f) && zlk_cpu_has(t_zlk_cpufeature::avx512dq);
 }
 #define ZLK_VECTOR_TARGET __attribute__((target("avx512f,avx512dq")))
 // The words of the first n sums of a vector (four at most).
