@@ -66,6 +66,21 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
 
 void mode_convert(coef* c, int f1, int f2, int* keep) { mode_convert(t_cctx::getLocalCctx(), c, f1, f2, keep); }
 
+namespace {
+// Both operands of an operation in the context's form: a copy made of a kept
+// first operand goes when the second's is refused (error 436).
+void mode_convert2(t_cctx* ctx, coef* a, int* keep_a, coef* b, int* keep_b) {
+  const int kept = *keep_a;
+  mode_convert(ctx, a, 0, 0, keep_a);
+  try {
+    mode_convert(ctx, b, 0, 0, keep_b);
+  } catch (...) {
+    if (kept && !*keep_a) annulcoef(a);
+    throw;
+  }
+}
+}  // namespace
+
 coef zlk_addcoef_seq(coef* a, coef* b) { return coef_rec(*a).add[coef_col(*b)](t_cctx::getLocalCctx(), a, 0, b, 0, 0); }
 
 coef addcoef(t_cctx* ctx, coef a, coef b) {
@@ -81,8 +96,7 @@ coef zlk_addcoef(coef a, int keep_a, coef b, int keep_b) {
 }
 coef zlk_addcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   int par = coef_cctx_couldbeparallel(ctx);
-  mode_convert(ctx, &a, 0, 0, &keep_a);
-  mode_convert(ctx, &b, 0, 0, &keep_b);
+  mode_convert2(ctx, &a, &keep_a, &b, &keep_b);
   return coef_rec(a).add[coef_col(b)](ctx, &a, keep_a, &b, keep_b, par);
 }
 
@@ -95,10 +109,7 @@ void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
 
 coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b, t_mulhow how) {
   const int par = how.par >= 0 ? how.par : coef_cctx_couldbeparallel(ctx);
-  if (how.convert) {
-    mode_convert(ctx, &a, 0, 0, &keep_a);
-    mode_convert(ctx, &b, 0, 0, &keep_b);
-  }
+  if (how.convert) mode_convert2(ctx, &a, &keep_a, &b, &keep_b);
   if (!how.truncate || !coef_cctx_getTronc(ctx))
     return coef_rec(a).mulnotr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, par);
   return zlk_hooked(s_multr, "multr")(ctx, a, keep_a, b, keep_b, par);
@@ -111,8 +122,7 @@ coef divcoef(coef a, int keep_a, coef b, int keep_b) {
   return divcoef(t_cctx::getLocalCctx(), a, keep_a, b, keep_b);
 }
 coef divcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
-  mode_convert(ctx, &a, 0, 0, &keep_a);
-  mode_convert(ctx, &b, 0, 0, &keep_b);
+  mode_convert2(ctx, &a, &keep_a, &b, &keep_b);
   return division(ctx, a, keep_a, b, keep_b);
 }
 

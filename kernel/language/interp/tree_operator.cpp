@@ -16,6 +16,7 @@
 #include "language/interp/tree_run.h"
 #include "language/interp/tree_run_numbers.h"
 #include "language/interp/tree_run_internal.h"
+#include "language/frontend/tree_stmt.h"
 #include "language/frontend/treesharedcode.h"
 #include "numbers/modes/modes.h"
 #include "runtime/containers/containers.h"
@@ -115,6 +116,43 @@ void number_product(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   modenum_convert(cctx, &value[0].c);
 }
 
+// Whether evaluating the tree may run a procedure (the script's, a library's or
+// an outside function), which could change what a name read before it holds.
+// A tree past the walk's reach is taken to: the walk stays short however deep
+// the expression.
+bool may_run_procedure(const lparaabs* children, int& reach);
+bool may_run_procedure(const treeabs* t, int& reach) {
+  if (!t) return false;
+  if (--reach < 0) return true;
+  switch (t->kind) {
+    case et_macro_execute:
+    case et_macro_execute_struct:
+    case et_external_execute: return true;
+    default: return may_run_procedure(t->children, reach);
+  }
+}
+bool may_run_procedure(const lparaabs* children, int& reach) {
+  for (const lparaabs* l = children; l; l = l->next) {
+    const paraabs* p = l->item;
+    if (!p) continue;
+    if (p->tag == ep_tree && may_run_procedure(p->u.tree, reach)) return true;
+    if (p->tag == ep_stmt && p->u.stmt && may_run_procedure(p->u.stmt->gettree(), reach)) return true;
+  }
+  return false;
+}
+bool may_run_procedure(const paraabs* item) {
+  int reach = 64;
+  return item && item->tag == ep_tree ? may_run_procedure(item->u.tree, reach) : item != nullptr;
+}
+
+// A name read as an operand lends the operation its value, which the operation
+// only reads, instead of a copy of it: a borrowed read, as a procedure's body
+// makes them. Only once nothing left to evaluate before the operation could
+// change the name's value.
+void lend_operand(absrun_enum* tag) {
+  if (*tag == kr_id_elt_tab) *tag = kr_id_elt_tab_val_nd;
+}
+
 // Slot k holds the left operand (already evaluated); evaluates the right one into
 // k+1 and leaves op's result in slot k. On a failure both slots are emptied: the
 // operands evaluated so far, or a failed operation's result, are nobody's value.
@@ -131,21 +169,26 @@ void apply_right_run(t_cctx* cctx, int k, treeabs* node, t_binop op, bool& hande
   // A product whose left operand is a number: the constant it becomes is made
   // only once the right one is seen to be no number.
   bool numbers = op == op_mul && number_operand(*tag, *value);
+  paraabs* right = node->children->next->item;
   if (!stopped(cctx)) {
-    if (numbers)
+    if (numbers) {
       number_coefficient(cctx, tag, value);
-    else
+    } else {
+      if (!may_run_procedure(right)) lend_operand(tag);
       tree_preprocess_bin1op_run(cctx, tag, value);
+    }
   }
   if (stopped(cctx)) return fail();
-  para_int(cctx, k + 1, node->children->next->item);
+  para_int(cctx, k + 1, right);
   if (!stopped(cctx)) {
     slot(cctx, k + 1, tag, value);
     numbers = numbers && number_operand(*tag, *value);
-    if (numbers)
+    if (numbers) {
       number_coefficient(cctx, tag, value);
-    else
+    } else {
+      lend_operand(tag);
       tree_preprocess_bin1op_run(cctx, tag, value);
+    }
   }
   if (stopped(cctx)) return fail();
   slot(cctx, k, tag, value);
@@ -281,6 +324,12 @@ namespace {
 // held: the slots from i that hold an operand or nothing, for the caller to
 // release on a throw.
 int preprocess_naryop(t_cctx* cctx, int i, treeabs* node, int& held) {
+  // the operands after the last that may run a procedure are lent
+  int lent = 0, n = 0;
+  for (const lparaabs* l = node->children; l; l = l->next) {
+    ++n;
+    if (l->item && may_run_procedure(l->item)) lent = n;
+  }
   int count = 0;
   for (lparaabs* l = node->children; l && !stopped(cctx); l = l->next, ++count) {
     const int k = i + count;
@@ -297,6 +346,7 @@ int preprocess_naryop(t_cctx* cctx, int i, treeabs* node, int& held) {
       break;
     }
     slot(cctx, k, tag, value);
+    if (count + 1 >= lent) lend_operand(tag);
     tree_preprocess_bin1op_run(cctx, tag, value);
     if (!stopped(cctx)) tree_coef2opaque_run(cctx, tag, value);
   }

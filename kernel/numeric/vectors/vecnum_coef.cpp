@@ -72,7 +72,12 @@ R* reuse_or_new(S* v, int& tv) {
     }
   // the loop writes every element: the new vector is not zeroed first
   R* r = new R(nullptr, 0);
-  r->reset(v->getSize(), 0, 0);
+  try {
+    r->reset(v->getSize(), 0, 0);
+  } catch (...) {
+    r->Vdelete();  // memory refused (error 436)
+    throw;
+  }
   return r;
 }
 // A real vector class V of one precision and its complex partner Z: the real

@@ -44,7 +44,12 @@ R* result_of(A* a, int& ta, B* b, int& tb) {
   } else {
     // the loops write every element: a machine result is not zeroed first
     R* r = new R(nullptr, 0);
-    r->reset(n, 0, 0);
+    try {
+      r->reset(n, 0, 0);
+    } catch (...) {
+      r->Vdelete();  // memory refused (error 436)
+      throw;
+    }
     return r;
   }
 }
@@ -173,11 +178,20 @@ t_idcommon* vecnum_2op(t_cctx* cctx, t_idcommon* x, int tx, t_idcommon* y, int t
     if (!ok) {
       zlk_runerror(302);
     } else {
-      r = result_of<R>(a, tx, b, ty);
-      if constexpr (vnelt::live<typename R::datatype>)
-        mploop<OP>(r, a, b);
-      else
-        loop<OP>(cctx ? cctx : t_cctx::getLocalCctx(), r, a, b);
+      try {
+        r = result_of<R>(a, tx, b, ty);
+        if constexpr (vnelt::live<typename R::datatype>)
+          mploop<OP>(r, a, b);
+        else
+          loop<OP>(cctx ? cctx : t_cctx::getLocalCctx(), r, a, b);
+      } catch (...) {
+        // memory refused (error 436): the result and the operands handed
+        // over go (an operand taken for the result is the result)
+        if (r) r->Vdelete();
+        if (tx && x) x->Vdelete();
+        if (ty && y) y->Vdelete();
+        throw;
+      }
     }
   }
   if (tx && x) x->Vdelete();

@@ -12,9 +12,11 @@
 t_idcommon* idcoef_newid(coef& r) {
   try {
     if (idcoef_classflag(r) == IDF_CONSTANTE) return new t_constante(nullptr, r);
-    return new t_serie(nullptr, r, 1, 1);
+    // handed once the holder is allocated: a series refused after that frees it
+    return new t_serie(nullptr, handcoef(&r, 1), 1, 1);
   } catch (...) {
-    // no room for the holder (error 436): the value is nobody's
+    // no room for the holder (error 436): the value is nobody's (zero when
+    // the series had it)
     annulcoef(&r);
     throw;
   }

@@ -68,12 +68,21 @@ ROWS = [
     # series products, powers, division and functions in each representation
     ("poly-mul", "_modenum = NUMRATMP$\na = (1 + x + y/3)^6$", "r = a*a$"),
     ("poly-pow", "_modenum = NUMRATMP$", "r = (1 + x + 2*y)^12$"),
+    # named operands lent to the product, the target one of them: a refusal
+    # leaves them whole
+    ("poly-mul-self", "_modenum = NUMRATMP$\na = (1 + x + y/3)^4$", "a = a*a$", "a - (1 + x + y/3)^8;"),
+    ("poly-mul-into", "_modenum = NUMRATMP$\na = (1 + x + y/3)^4$\nb = a + x/7$", "a = a*b$",
+     "a - (1 + x + y/3)^4*b;\nb - (1 + x + y/3)^4 - x/7;"),
+    ("poly-add-into", "_modenum = NUMRATMP$\na = (1 + x + y/3)^4$\nb = a + x/7$", "a = b + a - b*a$",
+     "a - 2*(1 + x + y/3)^4 - x/7 + (1 + x + y/3)^4*b;"),
     ("polp-mul", "_modenum = NUMRATMP$\n_mode = POLP$\na = (1 + x + y/3)^6$", "r = a*a$"),
     ("polp-pow", "_modenum = NUMRATMP$\n_mode = POLP$", "r = (1/2 + x + y)^10$"),
     ("polh-mul", "_modenum = NUMRATMP$\n_mode = POLH$\ninithomogene(2, 6)$\na = (1 + x + y)^3$", "r = a*a$"),
     # dense blocks of long integers: their product by transforms over the workers
     ("polh-transforms", "_modenum = NUMRATMP$\n_mode = POLP$\ninithomogene(2, 90)$\nvarhomogene(x, y)$\n"
      "a = (3 + x + y)^45$\nhomogene(a)$\nb = a$", "r = a*b$"),
+    ("polh-transforms-self", "_modenum = NUMRATMP$\n_mode = POLP$\ninithomogene(2, 180)$\nvarhomogene(x, y)$\n"
+     "a = (3 + x + y)^45$\nhomogene(a)$", "a = a*a$", "invhomogene(a)$\nsize(a - (3 + x + y)^90);"),
     # homogeneous blocks multiplied block by block: dense blocks by the packed
     # product, sparse ones pair by pair, their product tables built by the
     # workers (whose notices would cut into the error's lines)
@@ -232,7 +241,8 @@ def script(row, workers, with_statement=True):
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
 LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
-            "deriv", "deriv-workers", "scscp-read", "poly-mul", "polp-mul", "polh-mul", "dbl-poly-pow",
+            "deriv", "deriv-workers", "scscp-read", "poly-mul", "poly-mul-self", "poly-mul-into", "poly-add-into",
+            "polh-transforms-self", "polp-mul", "polh-mul", "dbl-poly-pow",
             "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-leaves", "polh-leaves-dbl", "polh-leaves-cplx", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
