@@ -89,7 +89,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
              t_cutdegs* D, t_readreals& R) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
-    if constexpr (CUT) D->push();
+    if constexpr (CUT) D->push(F.key.size() - 1);
     return true;
   }
   if (R.reads(c)) {
@@ -102,7 +102,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
       const int32_t* x = R.e.data() + k * (size_t)nv;
       for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
       F.push(L, e, R.v[k]);
-      if constexpr (CUT) D->push(L, e);
+      if constexpr (CUT) D->push(L, e, F.key.size() - 1);
     }
     for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return true;

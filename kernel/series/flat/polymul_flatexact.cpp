@@ -425,15 +425,16 @@ void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp, const
 // One number of the flattened operand at exponents e.
 bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const __mpz_struct* v, int limbs,
                  std::vector<uint64_t>& wide, t_cutdegs* D) {
-  if (D) D->push(L, e);
   if (!limbs) {
     if (!mpz_fits_slong_p(v)) return false;
     F.push(L, e, mpz_get_si(v));
+    if (D) D->push(L, e, F.key.size() - 1);
     return true;
   }
   const size_t n = mpz_size(v);
   if (n > (size_t)limbs) return false;
   F.push(L, e, 0);
+  if (D) D->push(L, e, F.key.size() - 1);
   const mp_limb_t* d = mpz_limbs_read(v);
   for (int i = 0; i < limbs; ++i) wide.push_back(i < (int)n ? d[i] : 0);
   wide.push_back(mpz_sgn(v) < 0 ? ~uint64_t(0) : 0);
@@ -453,8 +454,8 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
              t_cutdegs* D, const int64_t** pre = nullptr) {
   if (!flat_isnode(c)) {
     if (pre && !limbs) {
-      if constexpr (CUT) D->push();
       F.push(L, e, *(*pre)++);
+      if constexpr (CUT) D->push(F.key.size() - 1);
       return true;
     }
     if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide, D);
