@@ -697,93 +697,101 @@ struct t_flatplan {
 };
 
 // The groups of a truncation by place in the context order, and the degrees
-// of the entries in every group (the flattening fills them when given): per
-// entry in the groups that hold a box variable, a column of them a group; per
-// block in the others, whose degree a chunk key fixes.
+// of an operand's entries in every group, read from the flattened operand
+// (its walk is the whole product's): per entry in the groups that hold a box
+// variable, a column of them a group; per block in the others, whose degree
+// a chunk key fixes.
 struct t_cutdegs {
   static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
   int ng = 0;
   int group[kMaxVars];  // by place; -1: none
   // whether a group holds a box variable: its degree varies within a block
   bool inbox[kMaxGroups] = {false};
-  size_t entries() const { return used; }
+  size_t entries() const { return n; }
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
     ng = cut.ng;
-    nplaces = 0;
     for (int i = 0; i < vars.n; ++i) group[L.rank[i]] = (*cut.flags)[vars.v[i]->getcctxindex()];
-    for (int l = 0; l < L.nv; ++l)
-      if (group[l] >= 0) {
-        place[nplaces] = l, pgroup[nplaces++] = group[l];
-        if (l >= L.c) inbox[group[l]] = true;
-      }
+    for (int l = L.c; l < L.nv; ++l)
+      if (group[l] >= 0) inbox[group[l]] = true;
     ncol = nblk = 0;
     for (int g = 0; g < ng; ++g) {
       if (inbox[g]) colg[ncol] = g, col[g] = ncol++;
       else blk[nblk] = g, col[g] = nblk++;
     }
   }
-  // Room for n entries.
-  void reserve(size_t n) {
-    deg.resize(n * (size_t)ncol);
-    room = n;
-  }
   // The degrees in group g (one that holds a box variable) of the entries.
-  const int32_t* of(int g) const { return deg.data() + (size_t)col[g] * room; }
-  int32_t* of(int g) { return deg.data() + (size_t)col[g] * room; }
+  const int32_t* of(int g) const { return deg.data() + (size_t)col[g] * n; }
+  int32_t* of(int g) { return deg.data() + (size_t)col[g] * n; }
   // The degree in group g of block b, whose entries all share it (g holds
   // no box variable).
   int32_t block(size_t b, int g) const { return bdeg[b * (size_t)nblk + (size_t)col[g]]; }
-  // The next entry, of exponents e (by place), of block b.
-  void push(const t_layout&, const int* e, size_t b) {
-    int64_t d[kMaxGroups];
-    for (int g = 0; g < ng; ++g) d[g] = 0;
-    for (int k = 0; k < nplaces; ++k) d[pgroup[k]] += e[place[k]];
-    write(d, b);
+  // The degrees of the entries of F, laid out by L: a block's chunk key
+  // gives the exponents of the chunk variables, an entry's box index those of
+  // the box variables up to the last one in a group.
+  template <class V>
+  void read(const t_flatpoly<V>& F, const t_layout& L) {
+    n = F.idx.size();
+    const size_t nb = F.key.size();
+    deg.resize(n * (size_t)ncol);
+    bdeg.resize(nb * (size_t)nblk);
+    int last = L.c - 1;
+    for (int l = L.c; l < L.nv; ++l)
+      if (group[l] >= 0) last = l;
+    // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
+    uint64_t recip[kMaxVars] = {0};
+    for (int l = L.c; l <= last; ++l) recip[l] = L.bstride[l] > 1 ? UINT64_MAX / L.bstride[l] + 1 : 0;
+    // the place of the one box variable of the one group that has any, or -1
+    int lone = -1, inplaces = 0;
+    for (int l = L.c; l < L.nv; ++l)
+      if (group[l] >= 0) lone = l, ++inplaces;
+    if (ncol != 1 || inplaces != 1) lone = -1;
+    const uint32_t radix = lone >= 0 ? L.radix[lone] : 1;
+    for (size_t b = 0; b < nb; ++b) {
+      int64_t s[kMaxGroups] = {0};
+      uint64_t key = F.key[b];
+      for (int l = 0; l < L.c; ++l) {
+        const int64_t x = (int64_t)(key / L.cstride[l]) + (l ? F.low[l] : F.off);
+        key %= L.cstride[l];
+        if (group[l] >= 0) s[group[l]] += x;
+      }
+      for (int k = 0; k < nblk; ++k) bdeg[b * (size_t)nblk + (size_t)k] = narrow(s[blk[k]]);
+      if (!ncol) continue;
+      if (lone >= 0) {
+        // one group of one box variable, most truncations: its exponent alone
+        const int64_t base = s[colg[0]] + F.low[lone];
+        const uint64_t r = recip[lone], rr = radix > 1 ? UINT64_MAX / radix + 1 : 0;
+        for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i) {
+          uint32_t q = r ? (uint32_t)(((unsigned __int128)r * F.idx[i]) >> 64) : F.idx[i];
+          if (lone > L.c) q -= (rr ? (uint32_t)(((unsigned __int128)rr * q) >> 64) : q) * radix;
+          deg[i] = narrow(base + q);
+        }
+        continue;
+      }
+      for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i) {
+        int64_t d[kMaxGroups];
+        std::copy(s, s + ng, d);
+        uint32_t rest = F.idx[i];
+        for (int l = L.c; l <= last; ++l) {
+          const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
+          rest -= q * L.bstride[l];
+          if (group[l] >= 0) d[group[l]] += (int64_t)q + F.low[l];
+        }
+        for (int k = 0; k < ncol; ++k) deg[(size_t)k * n + i] = narrow(d[colg[k]]);
+      }
+    }
   }
-  // The walk's exponent at place l goes from one degree to another: the
-  // degrees of the entries below it (push(b)) are the sums kept on the way.
-  void move(int l, int from, int to) {
-    if (group[l] >= 0) cur[group[l]] += (int64_t)to - from;
-  }
-  void push(size_t b) { write(cur, b); }
 
  private:
-  int64_t cur[kMaxGroups] = {0};
-  std::vector<int32_t> deg;   // ncol columns of room entries
+  std::vector<int32_t> deg;   // ncol columns of n entries
   std::vector<int32_t> bdeg;  // nblk a block
-  size_t used = 0, room = 0;
+  size_t n = 0;
   int ncol = 0, nblk = 0;
   // the column of each group among those of its kind; the groups of the
   // columns of entries, and of blocks
   int col[kMaxGroups], colg[kMaxGroups], blk[kMaxGroups];
-  // (written in place: every entry of the walks writes here)
-  void write(const int64_t* d, size_t b) {
-    if (ncol) {
-      if (used == room) grow();
-      int32_t* o = deg.data() + used;
-      // one group of box variables, most truncations: no loop
-      if (ncol == 1) {
-        o[0] = narrow(d[colg[0]]);
-      } else {
-        for (int k = 0; k < ncol; ++k) o[(size_t)k * room] = narrow(d[colg[k]]);
-      }
-    }
-    ++used;
-    if (b * (size_t)nblk == bdeg.size())
-      for (int k = 0; k < nblk; ++k) bdeg.push_back(narrow(d[blk[k]]));
-  }
-  void grow() {
-    const size_t more = std::max<size_t>(2 * room, 16);
-    std::vector<int32_t> d(more * (size_t)ncol);
-    for (int k = 0; k < ncol; ++k) std::copy_n(deg.data() + (size_t)k * room, used, d.data() + (size_t)k * more);
-    deg.swap(d);
-    room = more;
-  }
   static int32_t narrow(int64_t x) { return x == (int32_t)x ? (int32_t)x : x < 0 ? INT32_MIN : INT32_MAX; }
-  int nplaces = 0;
-  int place[kMaxVars], pgroup[kMaxVars];  // the places in a group, and theirs
 };
 
 // Whether the truncation cut can drop a term of the product of operands whose
