@@ -248,6 +248,8 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
     DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
     DP.read(P, L), DQ.read(Q, L);
     M.setcut(cut, P, Q, DP, DQ, kDblSpare);
+    // nor where the pairs kept make a product too small for them
+    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs;
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
     g_zlk_polymul_flatdbl_pruned = M.pg != nullptr;
   }

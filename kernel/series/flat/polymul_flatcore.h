@@ -975,6 +975,9 @@ struct t_flatcutplan : t_flatplan {
   // increasing order of it (a sum's products come in P's order, which stays).
   const int32_t *pg = nullptr, *qg = nullptr;
   int64_t bsel = 0;
+  // the pairs of entries within the budgets at most (those within one
+  // group's), where setcut counted them
+  uint64_t kept = UINT64_MAX;
 
   bool keep(const t_blockpair& p) const {
     const size_t ng = (size_t)cut->ng;
@@ -1013,6 +1016,7 @@ struct t_flatcutplan : t_flatplan {
     for (int g = 0; g < c->ng; ++g) {
       if (!DP.inbox[g]) continue;
       const uint64_t k = flat_keptpairs(DP, DQ, g, c->budget[g]);
+      kept = std::min(kept, k);
       if (k < least) least = k, sel = g;
     }
     if (sel < 0) return;
