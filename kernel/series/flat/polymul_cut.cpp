@@ -222,8 +222,24 @@ uint64_t keptpairs(const t_leaves& X, const std::vector<char>& ux, const t_leave
   std::vector<int64_t> yd;
   for (size_t j = 0; j < Y.n; ++j)
     if (uy[j]) yd.push_back(Y.at(j)[g]);
-  sortdegrees(yd);
+  if (yd.empty()) return 0;
+  const auto [lo, hi] = std::minmax_element(yd.begin(), yd.end());
+  const int64_t base = *lo, top = *hi;
+  const uint64_t span = (uint64_t)(top - base) + 1, ny = yd.size();
   uint64_t k = 0;
+  if (span <= 2 * ny + 64) {
+    // below[d]: Y's useful leaves of degree below base + d
+    std::vector<uint64_t> below(span + 1, 0);
+    for (int64_t d : yd) ++below[d - base + 1];
+    for (uint64_t d = 1; d <= span; ++d) below[d] += below[d - 1];
+    for (size_t i = 0; i < X.n; ++i)
+      if (ux[i]) {
+        const int64_t t = B - X.at(i)[g];
+        k += t < base ? 0 : t >= top ? ny : below[t - base + 1];
+      }
+    return k;
+  }
+  std::sort(yd.begin(), yd.end());
   for (size_t i = 0; i < X.n; ++i)
     if (ux[i]) k += (uint64_t)(std::upper_bound(yd.begin(), yd.end(), B - X.at(i)[g]) - yd.begin());
   return k;
@@ -263,12 +279,13 @@ void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, con
   // two bands or more make at least the pairs within g's budget
   if (k + 2 * band >= best.cost) return;
   const int n = (int)deg.size();
-  std::vector<uint64_t> cost(n + 1, UINT64_MAX);
+  std::vector<uint64_t> cost(n + 1, UINT64_MAX), rooms(n);
   std::vector<int> from(n + 1, 0);
+  for (int i = 0; i < n; ++i) rooms[i] = room(deg[i]);
   cost[0] = 0;
   for (int j = 1; j <= n; ++j)
     for (int i = 0; i < j; ++i) {
-      const uint64_t c = cost[i] + (cum[j] - cum[i]) * room(deg[i]) + band;
+      const uint64_t c = cost[i] + (cum[j] - cum[i]) * rooms[i] + band;
       if (c < cost[j]) cost[j] = c, from[j] = i;
     }
   if (cost[n] >= best.cost) return;
@@ -329,7 +346,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
     *out = r;
     return true;
   }
-  const uint64_t pairs = leafcount(a) * leafcount(b);
+  const uint64_t na0 = leafcount(a), nb0 = leafcount(b), pairs = na0 * nb0;
   if (pairs < g_zlk_polymul_cutpairs) return false;
   // a main variable alone in its group: the flat kernel leaves out the
   // degrees past its budget
@@ -352,6 +369,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   }
   t_leaves A, B;
   A.ng = B.ng = G.ng;
+  A.deg.reserve(na0 * (uint64_t)G.ng), B.deg.reserve(nb0 * (uint64_t)G.ng);
   int64_t s[kMaxGroups] = {0};
   if (!walk(a, G, s, A) || !walk(b, G, s, B)) return false;
   // the least degree of every group in each operand, and the leaves that meet
@@ -386,12 +404,14 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
                             : std::max<uint64_t>(8 * (na + nb) + 2048, na * nb / 4);
   // the pairs the truncation keeps at most; one band of the flat kernel
   // makes no more of them where that spares half of its pairs
-  uint64_t kept = na * nb;
-  for (int g = 0; g < G.ng; ++g) kept = std::min(kept, keptpairs(A, ua, B, ub, g, G.budget[g]));
+  uint64_t kept = na * nb, kg[kMaxGroups];
+  for (int g = 0; g < G.ng; ++g) kept = std::min(kept, kg[g] = keptpairs(A, ua, B, ub, g, G.budget[g]));
   t_plan P;
   P.cost = (2 * kept <= na * nb ? kept : na * nb) + band;
   P.lo.assign(1, INT64_MIN), P.hi.assign(1, INT64_MAX);
   for (int g = 0; g < G.ng; ++g) {
+    // two bands or more make at least the pairs within g's budget
+    if (kg[g] + 2 * band >= P.cost) continue;
     t_plan Q;
     Q.cost = P.cost;
     plan(A, ua, B, ub, g, G.budget[g], band, Q);

@@ -82,14 +82,10 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint6
 
 // Second walk: the entries in lexicographic order of the context order, which
 // the recursive forms give when every inner variable comes later.
-// CUT: D takes each entry's degrees in the truncation's groups (a walk of its
-// own: the whole product's pays nothing for it).
-template <bool CUT>
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F,
-             t_cutdegs* D, t_readreals& R) {
+             t_readreals& R) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
-    if constexpr (CUT) D->push();
     return true;
   }
   if (R.reads(c)) {
@@ -102,7 +98,6 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
       const int32_t* x = R.e.data() + k * (size_t)nv;
       for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
       F.push(L, e, R.v[k]);
-      if constexpr (CUT) D->push(L, e);
     }
     for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return true;
@@ -110,11 +105,9 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;  // out of order: not in normal form
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
-    if constexpr (CUT) D->move(r, e[r], deg);
     e[r] = deg;
-    return flatten<CUT>(x, vars, L, r, e, F, D, R);
+    return flatten(x, vars, L, r, e, F, R);
   });
-  if constexpr (CUT) D->move(r, e[r], 0);
   e[r] = 0;
   return ok;
 }
@@ -240,15 +233,8 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   // the layout, the operands' entries and so the plan are the whole product's
-  t_cutdegs DP, DQ;
-  if (cut) {
-    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    DP.reserve(na), DQ.reserve(nb);
-  }
   int e[kMaxVars] = {0};
-  if (cut ? !flatten<true>(a, vars, L, -1, e, P, &DP, RA) || !flatten<true>(b, vars, L, -1, e, Q, &DQ, RB)
-          : !flatten<false>(a, vars, L, -1, e, P, nullptr, RA) || !flatten<false>(b, vars, L, -1, e, Q, nullptr, RB))
-    return false;
+  if (!flatten(a, vars, L, -1, e, P, RA) || !flatten(b, vars, L, -1, e, Q, RB)) return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
 
@@ -257,8 +243,13 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   M.dense = a.flag == BH_POLP;
   M.leaves = leaves;
   std::optional<t_flatkeep> K;
+  t_cutdegs DP, DQ;
   if (cut && cut->ng) {
+    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
+    DP.read(P, L), DQ.read(Q, L);
     M.setcut(cut, P, Q, DP, DQ, kDblSpare);
+    // nor where the pairs kept make a product too small for them
+    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs;
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
     g_zlk_polymul_flatdbl_pruned = M.pg != nullptr;
   }

@@ -696,69 +696,102 @@ struct t_flatplan {
   const t_flatkeep* keeper = nullptr;
 };
 
-// The groups of a truncation by place in the context order, and each entry's
-// degree in every group (the flattening fills deg when given).
+// The groups of a truncation by place in the context order, and the degrees
+// of an operand's entries in every group, read from the flattened operand
+// (its walk is the whole product's): per entry in the groups that hold a box
+// variable, a column of them a group; per block in the others, whose degree
+// a chunk key fixes.
 struct t_cutdegs {
+  static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
   int ng = 0;
   int group[kMaxVars];  // by place; -1: none
   // whether a group holds a box variable: its degree varies within a block
-  bool inbox[t_zlk_flatcut::kMaxGroups] = {false};
-  // ng an entry, entries() of them (the room reserved beyond them unused)
-  std::vector<int32_t> deg;
-  size_t entries() const { return ng ? used / (size_t)ng : 0; }
+  bool inbox[kMaxGroups] = {false};
+  size_t entries() const { return n; }
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
     ng = cut.ng;
-    nplaces = 0;
     for (int i = 0; i < vars.n; ++i) group[L.rank[i]] = (*cut.flags)[vars.v[i]->getcctxindex()];
-    for (int l = 0; l < L.nv; ++l)
-      if (group[l] >= 0) {
-        place[nplaces] = l, pgroup[nplaces++] = group[l];
-        if (l >= L.c) inbox[group[l]] = true;
+    for (int l = L.c; l < L.nv; ++l)
+      if (group[l] >= 0) inbox[group[l]] = true;
+    ncol = nblk = 0;
+    for (int g = 0; g < ng; ++g) {
+      if (inbox[g]) colg[ncol] = g, col[g] = ncol++;
+      else blk[nblk] = g, col[g] = nblk++;
+    }
+  }
+  // The degrees in group g (one that holds a box variable) of the entries.
+  const int32_t* of(int g) const { return deg.data() + (size_t)col[g] * n; }
+  int32_t* of(int g) { return deg.data() + (size_t)col[g] * n; }
+  // The degree in group g of block b, whose entries all share it (g holds
+  // no box variable).
+  int32_t block(size_t b, int g) const { return bdeg[b * (size_t)nblk + (size_t)col[g]]; }
+  // The degrees of the entries of F, laid out by L: a block's chunk key
+  // gives the exponents of the chunk variables, an entry's box index those of
+  // the box variables up to the last one in a group.
+  template <class V>
+  void read(const t_flatpoly<V>& F, const t_layout& L) {
+    n = F.idx.size();
+    const size_t nb = F.key.size();
+    deg.resize(n * (size_t)ncol);
+    bdeg.resize(nb * (size_t)nblk);
+    int last = L.c - 1;
+    for (int l = L.c; l < L.nv; ++l)
+      if (group[l] >= 0) last = l;
+    // n / d as (n * ceil(2^64 / d)) >> 64, exact for 32-bit n and d > 1 (0: d = 1)
+    uint64_t recip[kMaxVars] = {0};
+    for (int l = L.c; l <= last; ++l) recip[l] = L.bstride[l] > 1 ? UINT64_MAX / L.bstride[l] + 1 : 0;
+    // the place of the one box variable of the one group that has any, or -1
+    int lone = -1, inplaces = 0;
+    for (int l = L.c; l < L.nv; ++l)
+      if (group[l] >= 0) lone = l, ++inplaces;
+    if (ncol != 1 || inplaces != 1) lone = -1;
+    const uint32_t radix = lone >= 0 ? L.radix[lone] : 1;
+    for (size_t b = 0; b < nb; ++b) {
+      int64_t s[kMaxGroups] = {0};
+      uint64_t key = F.key[b];
+      for (int l = 0; l < L.c; ++l) {
+        const int64_t x = (int64_t)(key / L.cstride[l]) + (l ? F.low[l] : F.off);
+        key %= L.cstride[l];
+        if (group[l] >= 0) s[group[l]] += x;
       }
+      for (int k = 0; k < nblk; ++k) bdeg[b * (size_t)nblk + (size_t)k] = narrow(s[blk[k]]);
+      if (!ncol) continue;
+      if (lone >= 0) {
+        // one group of one box variable, most truncations: its exponent alone
+        const int64_t base = s[colg[0]] + F.low[lone];
+        const uint64_t r = recip[lone], rr = radix > 1 ? UINT64_MAX / radix + 1 : 0;
+        for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i) {
+          uint32_t q = r ? (uint32_t)(((unsigned __int128)r * F.idx[i]) >> 64) : F.idx[i];
+          if (lone > L.c) q -= (rr ? (uint32_t)(((unsigned __int128)rr * q) >> 64) : q) * radix;
+          deg[i] = narrow(base + q);
+        }
+        continue;
+      }
+      for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i) {
+        int64_t d[kMaxGroups];
+        std::copy(s, s + ng, d);
+        uint32_t rest = F.idx[i];
+        for (int l = L.c; l <= last; ++l) {
+          const uint32_t q = recip[l] ? (uint32_t)(((unsigned __int128)recip[l] * rest) >> 64) : rest;
+          rest -= q * L.bstride[l];
+          if (group[l] >= 0) d[group[l]] += (int64_t)q + F.low[l];
+        }
+        for (int k = 0; k < ncol; ++k) deg[(size_t)k * n + i] = narrow(d[colg[k]]);
+      }
+    }
   }
-  // Room for n entries.
-  void reserve(size_t n) {
-    deg.resize(n * (size_t)ng);
-    room = deg.size();
-  }
-  void push(const t_layout&, const int* e) {
-    int64_t d[t_zlk_flatcut::kMaxGroups];
-    for (int g = 0; g < ng; ++g) d[g] = 0;
-    for (int k = 0; k < nplaces; ++k) d[pgroup[k]] += e[place[k]];
-    write(d);
-  }
-  // The walk's exponent at place l goes from one degree to another: the
-  // degrees of the entries below it (push()) are the sums kept on the way.
-  void move(int l, int from, int to) {
-    if (group[l] >= 0) cur[group[l]] += (int64_t)to - from;
-  }
-  void push() { write(cur); }
 
  private:
-  int64_t cur[t_zlk_flatcut::kMaxGroups] = {0};
-  size_t used = 0, room = 0;
-  // (written in place: every entry of the walks writes here)
-  void write(const int64_t* d) {
-    if (used + (size_t)ng > room) {
-      deg.resize(std::max(2 * deg.size(), used + (size_t)ng));
-      room = deg.size();
-    }
-    int32_t* o = deg.data() + used;
-    used += (size_t)ng;
-    // one or two groups, most truncations: no loop
-    if (ng == 2) {
-      o[0] = narrow(d[0]), o[1] = narrow(d[1]);
-    } else if (ng == 1) {
-      o[0] = narrow(d[0]);
-    } else {
-      for (int g = 0; g < ng; ++g) o[g] = narrow(d[g]);
-    }
-  }
+  std::vector<int32_t> deg;   // ncol columns of n entries
+  std::vector<int32_t> bdeg;  // nblk a block
+  size_t n = 0;
+  int ncol = 0, nblk = 0;
+  // the column of each group among those of its kind; the groups of the
+  // columns of entries, and of blocks
+  int col[kMaxGroups], colg[kMaxGroups], blk[kMaxGroups];
   static int32_t narrow(int64_t x) { return x == (int32_t)x ? (int32_t)x : x < 0 ? INT32_MIN : INT32_MAX; }
-  int nplaces = 0;
-  int place[kMaxVars], pgroup[kMaxVars];  // the places in a group, and theirs
 };
 
 // Whether the truncation cut can drop a term of the product of operands whose
@@ -853,87 +886,83 @@ struct t_flatkeep {
 };
 
 // The least degree in every group of each block of F, whose entries' degrees
-// are D (one or two groups, most truncations, without a loop over them).
+// are D.
 template <class V>
 std::vector<int32_t> flat_blockmins(const t_flatpoly<V>& F, const t_cutdegs& D) {
   const size_t nb = F.key.size(), ng = (size_t)D.ng;
   std::vector<int32_t> m(nb * ng);
-  const int32_t* d = D.deg.data();
-  for (size_t b = 0; b < nb; ++b) {
-    const uint32_t i0 = F.start[b], i1 = F.start[b + 1];
-    int32_t* out = m.data() + b * ng;
-    if (ng == 2) {
-      int32_t l0 = INT32_MAX, l1 = INT32_MAX;
-      for (uint32_t i = i0; i < i1; ++i) l0 = std::min(l0, d[2 * i]), l1 = std::min(l1, d[2 * i + 1]);
-      out[0] = l0, out[1] = l1;
+  for (size_t g = 0; g < ng; ++g) {
+    if (!D.inbox[g]) {
+      for (size_t b = 0; b < nb; ++b) m[b * ng + g] = D.block(b, (int)g);
       continue;
     }
-    int32_t least[t_zlk_flatcut::kMaxGroups];
-    for (size_t g = 0; g < ng; ++g) least[g] = INT32_MAX;
-    for (uint32_t i = i0; i < i1; ++i)
-      for (size_t g = 0; g < ng; ++g) least[g] = std::min(least[g], d[i * ng + g]);
-    for (size_t g = 0; g < ng; ++g) out[g] = least[g];
+    const int32_t* d = D.of((int)g);
+    for (size_t b = 0; b < nb; ++b) {
+      int32_t least = INT32_MAX;
+      for (uint32_t i = F.start[b]; i < F.start[b + 1]; ++i) least = std::min(least, d[i]);
+      m[b * ng + g] = least;
+    }
   }
   return m;
 }
 
-// The pairs of entries of P and Q whose degrees in group g stay within B:
-// Q's degrees counted where they span little more than their number, sorted
-// otherwise.
+// The pairs of entries of P and Q whose degrees in group g (one that holds a
+// box variable) stay within B: Q's degrees counted where they span little
+// more than their number, sorted otherwise.
 inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, int64_t B) {
-  const size_t ng = (size_t)DP.ng, np = DP.entries(), nq = DQ.entries();
+  const size_t np = DP.entries(), nq = DQ.entries();
   if (!np || !nq) return 0;
-  int32_t lo = INT32_MAX, hi = INT32_MIN;
-  for (size_t j = 0; j < nq; ++j) lo = std::min(lo, DQ.deg[j * ng + g]), hi = std::max(hi, DQ.deg[j * ng + g]);
+  const int32_t *pd = DP.of(g), *qd = DQ.of(g);
+  const auto [lo, hi] = std::minmax_element(qd, qd + nq);
   uint64_t n = 0;
-  const uint64_t span = (uint64_t)((int64_t)hi - lo) + 1;
+  const uint64_t span = (uint64_t)((int64_t)*hi - *lo) + 1;
   if (span <= 2 * nq + 64) {
     // below[k]: Q's entries of degree below lo + k
     std::vector<uint32_t> below(span + 1, 0);
-    for (size_t j = 0; j < nq; ++j) ++below[DQ.deg[j * ng + g] - lo + 1];
+    for (size_t j = 0; j < nq; ++j) ++below[qd[j] - *lo + 1];
     for (uint64_t k = 1; k <= span; ++k) below[k] += below[k - 1];
     for (size_t i = 0; i < np; ++i) {
-      const int64_t t = B - DP.deg[i * ng + g];
-      n += t < lo ? 0 : t >= hi ? nq : below[t - lo + 1];
+      const int64_t t = B - pd[i];
+      n += t < *lo ? 0 : t >= *hi ? nq : below[t - *lo + 1];
     }
     return n;
   }
-  std::vector<int32_t> q(nq);
-  for (size_t j = 0; j < nq; ++j) q[j] = DQ.deg[j * ng + g];
+  std::vector<int32_t> q(qd, qd + nq);
   std::sort(q.begin(), q.end());
-  for (size_t i = 0; i < np; ++i) n += std::upper_bound(q.begin(), q.end(), B - DP.deg[i * ng + g]) - q.begin();
+  for (size_t i = 0; i < np; ++i) n += std::upper_bound(q.begin(), q.end(), B - pd[i]) - q.begin();
   return n;
 }
 
-// Q's entries of every block in increasing order of their degree in group g
-// (stable), and that degree per entry in qg; wide, when given, holds stride
-// words an entry, reordered with them.
+// Q's entries of every block in increasing order of their degrees qg (stable),
+// in place, qg with them; wide, when given, holds stride words an entry,
+// reordered with them. A block already in order (the group's variable the
+// first of the box) is left as it is.
 template <class V>
-void flat_sortblocks(t_flatpoly<V>& Q, const t_cutdegs& D, int g, std::vector<int32_t>& qg,
-                     std::vector<uint64_t>* wide = nullptr, size_t stride = 0) {
-  const size_t ng = (size_t)D.ng;
+void flat_sortblocks(t_flatpoly<V>& Q, int32_t* qg, std::vector<uint64_t>* wide = nullptr, size_t stride = 0) {
   const bool words = wide && !wide->empty();
-  std::vector<uint32_t> perm;
-  std::vector<uint32_t> idx(Q.idx.size());
-  std::vector<V> val(Q.val.size());
-  std::vector<uint64_t> w(words ? wide->size() : 0);
-  qg.resize(Q.idx.size());
+  std::vector<uint32_t> perm, idx;
+  std::vector<V> val;
+  std::vector<int32_t> deg;
+  std::vector<uint64_t> w;
   for (size_t b = 0; b + 1 < Q.start.size(); ++b) {
     const uint32_t s = Q.start[b], e = Q.start[b + 1];
-    perm.resize(e - s);
-    for (uint32_t i = s; i < e; ++i) perm[i - s] = i;
-    std::stable_sort(perm.begin(), perm.end(),
-                     [&](uint32_t x, uint32_t y) { return D.deg[x * ng + g] < D.deg[y * ng + g]; });
-    for (uint32_t k = 0; k < e - s; ++k) {
-      idx[s + k] = Q.idx[perm[k]];
-      val[s + k] = Q.val[perm[k]];
-      qg[s + k] = D.deg[perm[k] * ng + g];
-      if (words) std::copy_n(wide->data() + perm[k] * stride, stride, w.data() + (s + k) * stride);
+    if (std::is_sorted(qg + s, qg + e)) continue;
+    const uint32_t m = e - s;
+    perm.resize(m);
+    for (uint32_t i = 0; i < m; ++i) perm[i] = s + i;
+    std::stable_sort(perm.begin(), perm.end(), [&](uint32_t x, uint32_t y) { return qg[x] < qg[y]; });
+    idx.assign(Q.idx.begin() + s, Q.idx.begin() + e);
+    val.assign(Q.val.begin() + s, Q.val.begin() + e);
+    deg.assign(qg + s, qg + e);
+    if (words) w.assign(wide->begin() + s * stride, wide->begin() + e * stride);
+    for (uint32_t k = 0; k < m; ++k) {
+      const uint32_t from = perm[k] - s;
+      Q.idx[s + k] = idx[from];
+      Q.val[s + k] = val[from];
+      qg[s + k] = deg[from];
+      if (words) std::copy_n(w.data() + from * stride, stride, wide->data() + (s + k) * stride);
     }
   }
-  Q.idx.swap(idx);
-  Q.val.swap(val);
-  if (words) wide->swap(w);
 }
 
 // A plan under a truncation: the pairs of blocks whose least degrees pass a
@@ -946,7 +975,9 @@ struct t_flatcutplan : t_flatplan {
   // increasing order of it (a sum's products come in P's order, which stays).
   const int32_t *pg = nullptr, *qg = nullptr;
   int64_t bsel = 0;
-  std::vector<int32_t> pgs, qgs;
+  // the pairs of entries within the budgets at most (those within one
+  // group's), where setcut counted them
+  uint64_t kept = UINT64_MAX;
 
   bool keep(const t_blockpair& p) const {
     const size_t ng = (size_t)cut->ng;
@@ -964,11 +995,13 @@ struct t_flatcutplan : t_flatplan {
     return k < 0 ? 0 : k >= (int64_t)(toff[bq + 1] - toff[bq]) ? m : (int)tab[toff[bq] + (size_t)k];
   }
   // The cut of the product of P and Q, whose entries' degrees are DP and DQ.
-  // The kernel prunes pairs of entries too (Q's entries are then reordered)
-  // where that spares at least a share 1/spare of the pairs (0: never).
+  // The kernel prunes pairs of entries too (Q's entries are then reordered,
+  // with their degrees in the group pruned, DQ's other groups no longer in
+  // their order) where that spares at least a share 1/spare of the pairs (0:
+  // never).
   template <class V>
-  void setcut(const t_zlk_flatcut* c, const t_flatpoly<V>& P, t_flatpoly<V>& Q, const t_cutdegs& DP,
-              const t_cutdegs& DQ, uint64_t spare, std::vector<uint64_t>* qwide = nullptr, size_t stride = 0) {
+  void setcut(const t_zlk_flatcut* c, const t_flatpoly<V>& P, t_flatpoly<V>& Q, const t_cutdegs& DP, t_cutdegs& DQ,
+              uint64_t spare, std::vector<uint64_t>* qwide = nullptr, size_t stride = 0) {
     if (!c->ng) return;
     cut = c;
     pmin = flat_blockmins(P, DP), qmin = flat_blockmins(Q, DQ);
@@ -983,13 +1016,12 @@ struct t_flatcutplan : t_flatplan {
     for (int g = 0; g < c->ng; ++g) {
       if (!DP.inbox[g]) continue;
       const uint64_t k = flat_keptpairs(DP, DQ, g, c->budget[g]);
+      kept = std::min(kept, k);
       if (k < least) least = k, sel = g;
     }
     if (sel < 0) return;
-    flat_sortblocks(Q, DQ, sel, qgs, qwide, stride);
-    pgs.resize(na);
-    for (size_t i = 0; i < na; ++i) pgs[i] = DP.deg[i * c->ng + sel];
-    pg = pgs.data(), qg = qgs.data(), bsel = c->budget[sel];
+    flat_sortblocks(Q, DQ.of(sel), qwide, stride);
+    pg = DP.of(sel), qg = DQ.of(sel), bsel = c->budget[sel];
     counts(Q);
   }
 

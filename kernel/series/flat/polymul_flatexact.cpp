@@ -425,8 +425,7 @@ void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp, const
 
 // One number of the flattened operand at exponents e.
 bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const __mpz_struct* v, int limbs,
-                 std::vector<uint64_t>& wide, t_cutdegs* D) {
-  if (D) D->push(L, e);
+                 std::vector<uint64_t>& wide) {
   if (!limbs) {
     if (!mpz_fits_slong_p(v)) return false;
     F.push(L, e, mpz_get_si(v));
@@ -446,19 +445,15 @@ bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const 
 // sign mask each.
 // pre: the numbers over den as scaledbits kept them, taken in turn (null:
 // each scaled here).
-// CUT: D takes each entry's degrees in the truncation's groups (a walk of its
-// own: the whole product's pays nothing for it).
-template <bool CUT>
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
              const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide, t_readleaves& R,
-             t_cutdegs* D, const int64_t** pre = nullptr) {
+             const int64_t** pre = nullptr) {
   if (!flat_isnode(c)) {
     if (pre && !limbs) {
-      if constexpr (CUT) D->push();
       F.push(L, e, *(*pre)++);
       return true;
     }
-    if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide, D);
+    if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide);
     // the leaf's terms in the order read, its variables below the tree's
     const int nv = R.reader->nvar();
     int rank[kMaxVars];
@@ -468,7 +463,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
     for (size_t k = k0; ok && k < k1; ++k) {
       const int32_t* x = R.e.data() + k * (size_t)nv;
       for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
-      ok = flat_number(L, e, F, scaled(R.num[k], R.den[k], den, tmp), limbs, wide, D);
+      ok = flat_number(L, e, F, scaled(R.num[k], R.den[k], den, tmp), limbs, wide);
     }
     for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return ok;
@@ -476,11 +471,9 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
-    if constexpr (CUT) D->move(r, e[r], deg);
     e[r] = deg;
-    return flatten<CUT>(x, vars, L, r, e, F, den, tmp, limbs, wide, R, D, pre);
+    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R, pre);
   });
-  if constexpr (CUT) D->move(r, e[r], 0);
   e[r] = 0;
   return ok;
 }
@@ -1045,23 +1038,13 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   if (wide) PX.reserve(na * (la + 1)), QX.reserve(nb * (lb + 1));
-  t_cutdegs DP, DQ;
-  if (cut) {
-    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    DP.reserve(na), DQ.reserve(nb);
-  }
   int e[kMaxVars] = {0};
   const int64_t* apre = A.scaled.data();
   const int64_t* bpre = B.scaled.data();
   const bool ap = A.fractions && A.scaledwords && !wide, bp = B.fractions && B.scaledwords && !wide;
-  auto walk = [&](auto cutting) {
-    constexpr bool CUT = decltype(cutting)::value;
-    return flatten<CUT>(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, CUT ? &DP : nullptr,
-                        ap ? &apre : nullptr) &&
-           flatten<CUT>(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, CUT ? &DQ : nullptr,
-                        bp ? &bpre : nullptr);
-  };
-  if (!(cut ? walk(std::true_type{}) : walk(std::false_type{}))) return false;
+  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, ap ? &apre : nullptr) ||
+      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, bp ? &bpre : nullptr))
+    return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
 
@@ -1073,7 +1056,10 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   // that spares half of them (the right operand's entries reordered)
   t_flatcutplan C;
   std::optional<t_flatkeep> K;
+  t_cutdegs DP, DQ;
   if (cut && cut->ng) {
+    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
+    DP.read(P, L), DQ.read(Q, L);
     C.setcut(cut, swap ? Q : P, swap ? P : Q, swap ? DQ : DP, swap ? DP : DQ, 2, swap ? &PX : &QX,
              (size_t)(swap ? la : lb) + 1);
     M.cutplan = &C, M.pruned = true;

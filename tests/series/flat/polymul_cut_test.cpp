@@ -3,7 +3,8 @@
 // some hundred terms in up to four truncated variables (with the exponential X
 // of an angle and negative degrees in half the rounds) under truncations per
 // variable, of a total degree, of the angle, and mixed; sparse and dense forms,
-// one, four and eight workers; integers, fractions, doubles, complex doubles,
+// one, four and eight workers (with jobs for small products in half the
+// rounds); integers, fractions, doubles, complex doubles,
 // intervals of doubles and MPFR numbers; and in the dense form a least degree
 // of the angle; and univariate ones, whose dense integer products go through
 // one big-integer product; and truncations that drop nothing (or only the
@@ -136,6 +137,7 @@ void compare(const char* home, unsigned seed) {
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
   const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox, table = g_zlk_polymul_cuttable;
+  const int64_t parpairs = g_zlk_polymul_parpairs;
   // the kinds: modes, whether exact, with fractions, with complex numbers
   struct t_kind {
     const char* name;
@@ -179,6 +181,9 @@ void compare(const char* home, unsigned seed) {
             g_zlk_polymul_cutplan = road & 1 ? 0 : plan;
             g_zlk_polymul_cutbox = road & 2 ? 1 : box;
             g_zlk_polymul_cuttable = road & 4 ? 0 : table;
+            // on several workers, jobs for small products in half the
+            // rounds: those whose pairs kept are few stay on one thread
+            g_zlk_polymul_parpairs = workers > 1 && g() % 2 ? 1024 : parpairs;
             g_zlk_polymul_cut = true;
             const long before = g_zlk_polymul_paths.cut, whole = g_zlk_polymul_paths.uncut;
             g_zlk_polymul_flatexact_pruned = false;
@@ -200,6 +205,7 @@ void compare(const char* home, unsigned seed) {
               cutdbl += flat;
             }
             g_zlk_polymul_cut = false;
+            g_zlk_polymul_parpairs = parpairs;
             coef r0 = child_value("a*b");
             // the truncated kernel to rounding (intervals print no one number)
             const bool near = !dbl || !strcmp(kind.modenum, "NUMDBLINT") || least ||
