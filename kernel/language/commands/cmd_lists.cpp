@@ -185,10 +185,20 @@ void tree_liste_var_coef_elt_int(t_cctx* cctx, int index, treeabs* node) {
     zlk_runerror(cctx, 567);
     return tree_run_ncleanres(tag, value, 2);
   }
-  // The record owns its coefficient.
-  const coef c = tag[1] == kr_nd_coef ? copycoef(value[1].c) : value[1].c;
+  // The record owns its coefficient; till it is made the slot does, so that
+  // memory refused (error 436) on the way leaves nothing.
+  list_varcoef* r;
+  try {
+    if (tag[1] == kr_nd_coef) {
+      value[1].c = copycoef(value[1].c);
+      tag[1] = kr_coef;
+    }
+    r = cree_varcoef(v, value[1].c);
+  } catch (...) {
+    tree_run_ncleanres(tag, value, 2);
+    throw;
+  }
   absrun_setend(tag[1], value[1]);
-  list_varcoef* r = cree_varcoef(v, c);
   tree_run_ncleanres(tag, value, 1);
   value->p = r;
   *tag = kr_list_varcoef;

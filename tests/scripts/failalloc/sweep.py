@@ -126,6 +126,13 @@ ROWS = [
     ("coef-ext", "_modenum = NUMRATMP$\np = (1 + x + y)^8$", "r = coef_ext(p, (x, 3), (y, 2))$"),
     # a constant's value lent to the search, and kept by the constant
     ("coef-ext-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_ext(c, (x, 0))$ r = c - r + 1$"),
+    # of a temporary, whose holder takes the coefficient found
+    ("coef-ext-temporary", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_ext(p*3, (x, 2))$"),
+    # values at points of sparse and dense series, some variables left, of a
+    # temporary, and of a constant, whose value is lent to the evaluation
+    ("coef-num", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7)) + coef_num(p*3, (x, 2), (y, 1/2))$"),
+    ("coef-num-dense", "_modenum = NUMRATMP$\n_mode = POLP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7))$"),
+    ("coef-num-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_num(c, (x, 2))$ r = c - r + 1$"),
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
@@ -240,7 +247,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
-            "fpmp-file-read"}
+            "fpmp-file-read", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const"}
 
 LEAKS = ["all"]
 
