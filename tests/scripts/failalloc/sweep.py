@@ -126,6 +126,9 @@ ROWS = [
     ("coef-ext", "_modenum = NUMRATMP$\np = (1 + x + y)^8$", "r = coef_ext(p, (x, 3), (y, 2))$"),
     # a constant's value lent to the search, and kept by the constant
     ("coef-ext-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_ext(c, (x, 0))$ r = c - r + 1$"),
+    # a variable first named in the list of coef_ext or coef_num, whose search
+    # rebuilds the terms of the series' other variables
+    ("coef-new-variable", "_modenum = NUMRATMP$\np = (1 + y/3)^4$", "r = coef_ext(p, (x, 0)) + coef_num(p, (z, 2))$"),
     # of a temporary, whose holder takes the coefficient found
     ("coef-ext-temporary", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_ext(p*3, (x, 2))$"),
     # values at points of sparse and dense series, some variables left, of a
@@ -247,7 +250,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
-            "fpmp-file-read", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const"}
+            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const"}
 
 LEAKS = ["all"]
 
