@@ -136,6 +136,12 @@ ROWS = [
     ("coef-num", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7)) + coef_num(p*3, (x, 2), (y, 1/2))$"),
     ("coef-num-dense", "_modenum = NUMRATMP$\n_mode = POLP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7))$"),
     ("coef-num-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_num(c, (x, 2))$ r = c - r + 1$"),
+    # functions of several numbers in NUMFPMP, and the lists and bounds of
+    # numbers made for a call
+    ("fpmp-hypergeometric", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
+     "r = hyp2f1(1/3, 1/5, 3/2, 1/7) + lapcoef(1/2, 2, 1/3) + lapphi(1/2, 2, 1, 1/3)$"),
+    ("fpmp-lists", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$",
+     "r = max(1/3, exp(a), 2/7) + min(a, 1/7, exp(1/3)) + <1/3|exp(a)>$"),
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
@@ -250,7 +256,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
-            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const"}
+            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const",
+            "fpmp-hypergeometric", "fpmp-lists"}
 
 LEAKS = ["all"]
 
