@@ -142,6 +142,11 @@ ROWS = [
      "r = hyp2f1(1/3, 1/5, 3/2, 1/7) + lapcoef(1/2, 2, 1/3) + lapphi(1/2, 2, 1, 1/3)$"),
     ("fpmp-lists", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$",
      "r = max(1/3, exp(a), 2/7) + min(a, 1/7, exp(1/3)) + <1/3|exp(a)>$"),
+    # series of functions, their coefficients made one from the other, and the
+    # powers and factorials they are made of
+    ("series-functions", "_modenum = NUMRATMP$", "r = bin(x, 1/3, 6) + bess(x, -3, 8) + _Tan(x, 7) + _Arcsin(x, 7) + _Exp(x, 6)$"),
+    ("fpmp-series-functions", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
+     "r = bin(x, 1/3, 6) + bess(x, 3, 8) + _Tan(x, 7) + _Arcsin(x, 7) + _Sin(x, 6)$"),
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
@@ -257,7 +262,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const",
-            "fpmp-hypergeometric", "fpmp-lists"}
+            "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions"}
 
 LEAKS = ["all"]
 
