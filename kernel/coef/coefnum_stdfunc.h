@@ -142,15 +142,27 @@ template <class T>
 coef coef_functor_stdfuncui(t_cctx*, coef* a, int keep, unsigned int n) {
   const int k = (unsigned char)a->flag;
   T& x = coef2type<T>(*a);
+  // the power begun, in a number of its own or in the operand handed over,
+  // goes when its memory is refused (error 436)
   if (keep) {
     T r;
     allocate(r);
-    coef_stdfunc_pow_ui()(r, x, n);
+    try {
+      coef_stdfunc_pow_ui()(r, x, n);
+    } catch (...) {
+      clear(r);
+      throw;
+    }
     return coefnum_askind(move2coef(r), k);
   }
   T r = x;
   coef_setzero(*a);
-  coef_stdfunc_pow_ui()(r, n);
+  try {
+    coef_stdfunc_pow_ui()(r, n);
+  } catch (...) {
+    clear(r);
+    throw;
+  }
   return coefnum_askind(move2coef(r), k);
 }
 

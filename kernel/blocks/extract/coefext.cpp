@@ -46,43 +46,45 @@ coef fixed_part(t_cctx* ctx, const coef* c, list_varval* l) {
 }
 
 // Rebuilds one term of an unlisted variable v: the search of its coefficient
-// times v^d in the polynomial's own form, added to r.
-void rebuild_term(t_cctx* ctx, coef& r, const coef* a, char kind, t_variable* v, int d, list_varval* l) {
-  coef e = cherchecoef_ext(ctx, a, l);
-  if (zlk_iszero(e)) return;
-  e = zlk_mulcoef(ctx, e, 0, coef_kindrec(kind).crecoef(kind, v, d), 0, {.par = 0});
-  r = zlk_addcoef(ctx, r, 0, e, 0);
+// times v^d in the polynomial's own form, added to r. The sums so far and the
+// term begun go with an unwinding (error 436).
+void rebuild_term(t_cctx* ctx, t_coef_owned& r, const coef* a, char kind, t_variable* v, int d, list_varval* l) {
+  t_coef_owned e(cherchecoef_ext(ctx, a, l));
+  if (zlk_iszero(e.get())) return;
+  const coef m = coef_kindrec(kind).crecoef(kind, v, d);
+  e.reset(zlk_mulcoef(ctx, e.take(), 0, m, 0, {.par = 0}));
+  r.reset(zlk_addcoef(ctx, r.take(), 0, e.take(), 0));
 }
 
 coef poly_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
   const polynome& p = coef2poly(*c);
   t_variable* v = p.getvar();
-  coef r = coef_zero();
   list_varval* cell = var_in_listvarval(v, l);
   if (!cell) {
+    t_coef_owned r(coef_zero());
     for (const terme* t = p.getrootterm(); t; t = t->next) rebuild_term(ctx, r, &t->c, BH_POLY, v, t->deg, l);
-    return r;
+    return r.take();
   }
   t_marked mark(cell);
   const int want = cell->getint();
-  if (cell->value[0] != want) return r;
+  if (cell->value[0] != want) return coef_zero();
   for (const terme* t = p.getrootterm(); t && t->deg <= want; t = t->next)
     if (t->deg == want) return fixed_part(ctx, &t->c, l);
-  return r;
+  return coef_zero();
 }
 
 coef polp_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
   const polplein& p = coef2type<polplein>(*c);
-  coef r = coef_zero();
   list_varval* cell = var_in_listvarval(p.var, l);
   if (!cell) {
+    t_coef_owned r(coef_zero());
     if (p.cells) for (int d : zlk_degrees(p.degreemin, p.degreemax))
       rebuild_term(ctx, r, p.getcoef(d), BH_POLP, p.var, d, l);
-    return r;
+    return r.take();
   }
   t_marked mark(cell);
   const int want = cell->getint();
-  if (cell->value[0] != want || !p.cells || want < p.degreemin || want > p.degreemax) return r;
+  if (cell->value[0] != want || !p.cells || want < p.degreemin || want > p.degreemax) return coef_zero();
   return fixed_part(ctx, p.getcoef(want), l);
 }
 
@@ -98,19 +100,24 @@ coef homog_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
   int32_t s = 0;
   list_varval** cells = hcoef_cherchecoef_ext_prep(h.nvar, h.var, &s, l);
   if (!cells) return coef_zero();
-  coef r = coef_zero();
-  homog_each_block(*c, s, [&](Hcoef& b, const t_homogtabexp_base* t) {
-    auto cell = coef_kindrec(b.kind).Hcoef_cherchecoef_ext[b.compact][t->get_size_storage()];
-    if (cell == coefvtable_default_Hcoef_cherchecoef_ext) {
-      annulcoef(&r);
-      r = refused(b.kind);
-      return false;
-    }
-    r = zlk_addcoef(ctx, r, 0, cell(&b, h.nvar, cells, h.var, t), 0);
-    return true;
-  });
+  t_coef_owned r(coef_zero());
+  try {
+    homog_each_block(*c, s, [&](Hcoef& b, const t_homogtabexp_base* t) {
+      auto cell = coef_kindrec(b.kind).Hcoef_cherchecoef_ext[b.compact][t->get_size_storage()];
+      if (cell == coefvtable_default_Hcoef_cherchecoef_ext) {
+        r.reset(refused(b.kind));
+        return false;
+      }
+      const coef e = cell(&b, h.nvar, cells, h.var, t);
+      r.reset(zlk_addcoef(ctx, r.take(), 0, e, 0));
+      return true;
+    });
+  } catch (...) {
+    free(cells);  // memory refused (error 436): the sum so far goes with r
+    throw;
+  }
   free(cells);
-  return r;
+  return r.take();
 }
 
 // N/D: the part of N over the whole of D, which may not hold a listed
@@ -121,9 +128,10 @@ coef fraction_cherchecoef_ext(t_cctx* ctx, coef const* c, list_varval* l) {
     zlk_runerror(ctx, 453);
     return coef_zero();
   }
-  coef e = cherchecoef_ext(ctx, &cdiv_num(f), l);
-  if (zlk_iszero(e)) return e;
-  return zlk_mulcoef(ctx, cdiv_coef(cdiv_creefromden(cdiv_den(f), 1)), 0, e, 0);
+  t_coef_owned e(cherchecoef_ext(ctx, &cdiv_num(f), l));
+  if (zlk_iszero(e.get())) return e.take();
+  const coef inverse = cdiv_coef(cdiv_creefromden(cdiv_den(f), 1));
+  return zlk_mulcoef(ctx, inverse, 0, e.take(), 0);
 }
 
 void poly_cells(t_coef_vtable& r) {

@@ -64,7 +64,13 @@ void tree_list_tabnum_coef_reel_func_int(t_cctx* cctx, int index, treeabs* node,
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
   auto* list = static_cast<t_simplelist<t_detidcommon*>*>(value->p);
-  t_idcommon* r = list ? f(*list) : nullptr;
+  t_idcommon* r;
+  try {
+    r = list ? f(*list) : nullptr;
+  } catch (...) {
+    tree_run_ncleanres(tag, value, 1);  // memory refused (error 436)
+    throw;
+  }
   tree_run_ncleanres(tag, value, 1);
   if (!r) return;
   value->obj = r;

@@ -185,10 +185,20 @@ void tree_liste_var_coef_elt_int(t_cctx* cctx, int index, treeabs* node) {
     zlk_runerror(cctx, 567);
     return tree_run_ncleanres(tag, value, 2);
   }
-  // The record owns its coefficient.
-  const coef c = tag[1] == kr_nd_coef ? copycoef(value[1].c) : value[1].c;
+  // The record owns its coefficient; till it is made the slot does, so that
+  // memory refused (error 436) on the way leaves nothing.
+  list_varcoef* r;
+  try {
+    if (tag[1] == kr_nd_coef) {
+      value[1].c = copycoef(value[1].c);
+      tag[1] = kr_coef;
+    }
+    r = cree_varcoef(v, value[1].c);
+  } catch (...) {
+    tree_run_ncleanres(tag, value, 2);
+    throw;
+  }
   absrun_setend(tag[1], value[1]);
-  list_varcoef* r = cree_varcoef(v, c);
   tree_run_ncleanres(tag, value, 1);
   value->p = r;
   *tag = kr_list_varcoef;
@@ -237,22 +247,33 @@ void tree_liste_tabnum_coef_reel_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_data* value;
   if (!tree_cmd_typedargs(cctx, index, node, tag, value)) return;
   const int n = value[0].i;
-  t_holders* list = nullptr;
-  for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
-    tree_coef2opaque_run(cctx, tag + k, value + k);
-    if (zlk_errorflag()) {
-      tree_run_ncleanres(tag + k, value + k, 1);
-      break;
+  value[0].p = nullptr;
+  tag[0] = kr_list_dettabnum_coef;
+  try {
+    for (int k = n; k >= 1 && !tree_cmd_stopped(cctx); --k) {
+      tree_coef2opaque_run(cctx, tag + k, value + k);
+      if (zlk_errorflag()) {
+        tree_run_ncleanres(tag + k, value + k, 1);
+        break;
+      }
+      if (!value[0].p) value[0].p = new t_holders();
+      auto* held = new t_detidcommon(value[k].obj, istemporary(tag[k]));
+      absrun_setend(tag[k], value[k]);
+      try {
+        static_cast<t_holders*>(value[0].p)->addhead(held);
+      } catch (...) {
+        delete held;
+        throw;
+      }
     }
-    if (!list) list = new t_holders();
-    list->addhead(new t_detidcommon(value[k].obj, istemporary(tag[k])));
-    absrun_setend(tag[k], value[k]);
+  } catch (...) {
+    // memory refused (error 436): the list so far and the items not reached go
+    tree_run_ncleanres(tag, value, n + 1);
+    throw;
   }
   // Items not reached after an error are freed by their tags.
   for (int k = 1; k <= n; ++k)
     if (tag[k] != kr_end) tree_run_ncleanres(tag + k, value + k, 1);
-  value[0].p = list;
-  tag[0] = kr_list_dettabnum_coef;
 }
 
 }  // namespace

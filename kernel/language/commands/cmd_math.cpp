@@ -137,18 +137,25 @@ void tree_intervalle_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  tree_cmd_tocoef(cctx, tag, value);
-  if (!zlk_errorflag()) tree_cmd_tocoef(cctx, tag + 1, value + 1);
-  const bool coefs = (tag[0] == kr_coef || tag[0] == kr_nd_coef) && (tag[1] == kr_coef || tag[1] == kr_nd_coef);
-  if (!zlk_errorflag() && !coefs) zlk_runerror(cctx, 516, "<|>", "");
-  if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
-  coef r = interval_cree(value[0].c, value[1].c);
+  coef r;
+  try {
+    tree_cmd_tocoef(cctx, tag, value);
+    if (!zlk_errorflag()) tree_cmd_tocoef(cctx, tag + 1, value + 1);
+    const bool coefs = (tag[0] == kr_coef || tag[0] == kr_nd_coef) && (tag[1] == kr_coef || tag[1] == kr_nd_coef);
+    if (!zlk_errorflag() && !coefs) zlk_runerror(cctx, 516, "<|>", "");
+    if (zlk_errorflag()) return tree_run_ncleanres(tag, value, 2);
+    r = interval_cree(value[0].c, value[1].c);
+  } catch (...) {
+    // memory refused (error 436): both bounds stay the slots'
+    tree_run_ncleanres(tag, value, 2);
+    throw;
+  }
   tree_run_ncleanres(tag, value, 2);
   if (zlk_errorflag()) {
     annulcoef(&r);
     return absrun_setend(*tag, *value);
   }
-  value->obj = new t_constante(nullptr, r);
+  value->obj = idcoef_newid(r);
   *tag = kr_opaque;
 }
 
@@ -175,45 +182,41 @@ void tree_sup_int(t_cctx* cctx, int index, treeabs* node) {
   tree_coef_func_1_arg_int(cctx, index, node, coef_sup, "sup");
 }
 
-namespace {
-// The value made by f from the evaluated arguments (n of them), wrapped by make.
-template <class F, class M>
-void madeof(t_cctx* cctx, int index, treeabs* node, int n, F f, M make) {
+// A series or a number made by f from the evaluated arguments (n of them), as
+// a new value. The arguments stay the slots' until f is done, also when
+// memory is refused (error 436).
+template <class F>
+void seriesof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_args(cctx, index, node, tag, value)) return;
-  coef r = zlk_errorflag() ? coef_zero() : f(value);
+  coef r;
+  try {
+    r = zlk_errorflag() ? coef_zero() : f(value);
+  } catch (...) {
+    tree_run_ncleanres(tag, value, n);
+    throw;
+  }
   tree_run_ncleanres(tag, value, n);
   if (zlk_errorflag()) {
     annulcoef(&r);
     return absrun_setend(*tag, *value);
   }
-  value->obj = make(r);
+  value->obj = idcoef_newid(r);
   *tag = kr_opaque;
 }
-// ... as a new constant.
-template <class F>
-void numberof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
-  madeof(cctx, index, node, n, f, [](coef& r) -> t_idcommon* { return new t_constante(nullptr, r); });
-}
-}  // namespace
 
-// A series or a number made from the evaluated arguments, as a new value.
-template <class F>
-void seriesof(t_cctx* cctx, int index, treeabs* node, int n, F f) {
-  madeof(cctx, index, node, n, f, [](coef& r) { return idcoef_newid(r); });
-}
-
-// hyp2f1(a, b, c, z), lapcoef(s, j, alpha), lapphi(s, j, n, alpha).
+// hyp2f1(a, b, c, z), lapcoef(s, j, alpha), lapphi(s, j, n, alpha): numbers,
+// held by new constants.
 void tree_hyp2f1_int(t_cctx* cctx, int index, treeabs* node) {
-  numberof(cctx, index, node, 4,
+  seriesof(cctx, index, node, 4,
            [&](absrun_data* v) { return hyp2f1_coef(cctx, v[0].c, v[1].c, v[2].c, v[3].c); });
 }
 void tree_lapcoef_int(t_cctx* cctx, int index, treeabs* node) {
-  numberof(cctx, index, node, 3, [&](absrun_data* v) { return lapHyp_coef(cctx, v[0].c, v[1].i, v[2].c); });
+  seriesof(cctx, index, node, 3, [&](absrun_data* v) { return lapHyp_coef(cctx, v[0].c, v[1].i, v[2].c); });
 }
 void tree_lapphi_int(t_cctx* cctx, int index, treeabs* node) {
-  numberof(cctx, index, node, 4,
+  seriesof(cctx, index, node, 4,
            [&](absrun_data* v) { return lapPhi_coef(cctx, v[0].c, v[1].i, v[2].i, v[3].c); });
 }
 

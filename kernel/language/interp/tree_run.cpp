@@ -406,7 +406,14 @@ bool tree_close_file_double() {
 void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   t_id_elt* ref = value->elt;
   t_identificateur_syntaxe& ids = ref->getSyntax();
-  t_arbreid* node = insere_elt_arbre_id(cctx, ids.getName(), 2, nullptr, ids.getInsertTree());
+  t_arbreid* node;
+  try {
+    node = insere_elt_arbre_id(cctx, ids.getName(), 2, nullptr, ids.getInsertTree());
+  } catch (...) {
+    // memory refused (error 436): the reference goes, its slot left empty
+    clean1(tag, value);
+    throw;
+  }
   if (!node) {
     // taken meanwhile, or refused with its own error (too many variables): the
     // reference goes, the slot is left empty
@@ -418,7 +425,13 @@ void tree_crevar_run(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   ids.setName(node->getName());
   ids.setNode(node);
   *tag = kr_id_elt_tab;
-  tree_run_addIdUsed(cctx, ref);
+  try {
+    tree_run_addIdUsed(cctx, ref);
+  } catch (...) {
+    // the variable stays made; the reference to it goes
+    clean1(tag, value);
+    throw;
+  }
 }
 
 void tree_run_init() {

@@ -89,7 +89,12 @@ inline void allocate(t_zratmp& x) {
 }
 inline void allocate(t_intfpmp& x) {
   mpfr_init2(x.inf, zlk_numprec());
-  mpfr_init2(x.sup, zlk_numprec());
+  try {
+    mpfr_init2(x.sup, zlk_numprec());
+  } catch (...) {
+    mpfr_clear(x.inf);  // memory refused (error 436): both bounds or none
+    throw;
+  }
 }
 inline void allocate(t_intmpcell& p) { p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_alloc()); }
 // A cell and its number (made by make(*p), a new one by default), or neither
@@ -166,7 +171,12 @@ inline void copy(t_zratmp& d, const t_zratmp& s) {
 }
 inline void copy(t_intfpmp& d, const t_intfpmp& s) {
   mpfr_init2(d.inf, mpfr_get_prec(s.inf));
-  mpfr_init2(d.sup, mpfr_get_prec(s.sup));
+  try {
+    mpfr_init2(d.sup, mpfr_get_prec(s.sup));
+  } catch (...) {
+    mpfr_clear(d.inf);  // memory refused (error 436): both bounds or none
+    throw;
+  }
   mpfr_set(d.inf, s.inf, MPFR_RNDD);
   mpfr_set(d.sup, s.sup, MPFR_RNDU);
 }

@@ -507,24 +507,25 @@ coef coef_fac(t_cctx* ctx, long n) {
       [[fallthrough]];
     case NUMRAT:
     case NUMRATMP: {
-      coef r = coef_creenumlong_init(ctx, 1);
-      if (r.flag == BH_INTMP) {
+      // the product so far owned: memory refused (error 436) leaves nothing
+      t_coef_owned r(coef_creenumlong_init(ctx, 1));
+      if (r.get().flag == BH_INTMP) {
         // exact: the digits of n! must fit in memory, beside the factors whose
         // product makes them and the work of that product
         const double bytes = log2fac(n) / 8;
         if (bytes >= 0x1p60 || !zlk_fitsinmemory(3 * (unsigned long long)bytes)) {
           zlk_runerror(375, bytes >= 0x1p62 ? (long long)0x7fffffffffffffff : (long long)bytes);
-          annulcoef(&r);
           return coef_zero();
         }
-        mpz_fac_ui(intmpof(r), (unsigned long)n);
-        return r;
+        mpz_fac_ui(intmpof(r.get()), (unsigned long)n);
+        return r.take();
       }
-      for (long i = 2; i <= n && !isinfinitedbl(r); ++i) {
-        r = zlk_mulcoef(r, 0, coef_creenumlong_init(ctx, i), 0);
-        if (r.flag == BH_FPMP && mpfr_inf_p(fpmpof(r))) break;
+      for (long i = 2; i <= n && !isinfinitedbl(r.get()); ++i) {
+        const coef k = coef_creenumlong_init(ctx, i);
+        r.reset(zlk_mulcoef(r.take(), 0, k, 0));
+        if (r.get().flag == BH_FPMP && mpfr_inf_p(fpmpof(r.get()))) break;
       }
-      return r;
+      return r.take();
     }
     default:
       zlk_runerror(473, "coef_fac");

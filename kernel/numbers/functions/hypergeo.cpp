@@ -8,6 +8,7 @@
 #include "coef/coefvtable.h"
 #include "numbers/intlib/bias.h"
 #include "numbers/machine/dblcoef.h"
+#include "numbers/common/gmpmem.h"
 #include "numbers/mpfr/fpmpcoef.h"
 #include "numbers/intervals/intdblcoef.h"
 #include "numbers/machine/quadcoef.h"
@@ -231,10 +232,25 @@ coef fpmpresult(mpfr_ptr v) {
   return move2coef(p);
 }
 
+// f's work on MPFR numbers as one library call (numbers/common/gmpmem.h): the
+// temporaries of MPFR and of the sums go however it ends, and a block refused
+// inside it is error 436 once it is done. The numbers it writes into are made
+// before it starts.
+template <class F>
+bool fpmpcall(mpfr_srcptr r, F f) {
+  t_gmpmem_libcall call(fpmp_long(r));
+  const bool ok = f();
+  call.done();
+  return ok;
+}
+
 coef hyp2f1_coef_fpmp(const coef& a, const coef& b, const coef& c, const coef& z) {
   t_mpfr va, vb, vc, vz, r;
-  coef2data(va.v, a), coef2data(vb.v, b), coef2data(vc.v, c), coef2data(vz.v, z);
-  if (!hyp2f1_fpmp(r, va, vb, vc, vz)) {
+  const bool ok = fpmpcall(r.v, [&] {
+    coef2data(va.v, a), coef2data(vb.v, b), coef2data(vc.v, c), coef2data(vz.v, z);
+    return hyp2f1_fpmp(r, va, vb, vc, vz);
+  });
+  if (!ok) {
     notconverged("hyp2f1");
     return coef_zero();
   }
@@ -269,28 +285,35 @@ void lapprefactor_fpmp(mpfr_ptr d, mpfr_srcptr s, int64_t j, int n, mpfr_srcptr 
 
 coef laplace_fpmp(const coef& s, int sj, int n, const coef& alpha, bool phi, const char* who) {
   t_mpfr vs, va, d, p1, p2, p3, z, r;
-  coef2data(vs.v, s), coef2data(va.v, alpha);
   const int64_t j = absindex(sj);
-  if (!phi && (mpfr_cmp_si(va, 1) >= 0 || mpfr_cmp_si(va, -1) <= 0) && !mpfr_nan_p(va)) {
-    mpfr_set_inf(r, mpfr_sgn(va.v));
-    return fpmpresult(r);
-  }
   const int64_t m = phi ? n : 0;
   t_steps steps;
-  lapprefactor_fpmp(d, vs, j, n, va, phi, steps);
+  bool infinite = false;
+  const bool ok = fpmpcall(r.v, [&] {
+    coef2data(vs.v, s), coef2data(va.v, alpha);
+    if (!phi && (mpfr_cmp_si(va, 1) >= 0 || mpfr_cmp_si(va, -1) <= 0) && !mpfr_nan_p(va)) {
+      mpfr_set_inf(r, mpfr_sgn(va.v));
+      return infinite = true;
+    }
+    lapprefactor_fpmp(d, vs, j, n, va, phi, steps);
+    if (steps.refused) return false;
+    mpfr_add_si(p1, vs, m, MPFR_RNDN);
+    mpfr_add_si(p2, p1, j, MPFR_RNDN);
+    mpfr_set_si(p3, m + j + 1, MPFR_RNDN);
+    mpfr_sqr(z, va, MPFR_RNDN);
+    if (!hyp2f1_fpmp(r, p1, p2, p3, z)) return false;
+    mpfr_mul(r, r, d, MPFR_RNDN);
+    return true;
+  });
+  if (infinite) return fpmpresult(r);
   if (steps.refused) {
     toomanysteps(who, m + j);
     return coef_zero();
   }
-  mpfr_add_si(p1, vs, m, MPFR_RNDN);
-  mpfr_add_si(p2, p1, j, MPFR_RNDN);
-  mpfr_set_si(p3, m + j + 1, MPFR_RNDN);
-  mpfr_sqr(z, va, MPFR_RNDN);
-  if (!hyp2f1_fpmp(r, p1, p2, p3, z)) {
+  if (!ok) {
     notconverged(who);
     return coef_zero();
   }
-  mpfr_mul(r, r, d, MPFR_RNDN);
   return fpmpresult(r);
 }
 

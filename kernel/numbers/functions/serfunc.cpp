@@ -20,9 +20,20 @@ coef one(t_cctx* ctx) { return copycoef(*ctx->get1()); }
 bool iszero(const coef& c) { return c.flag == BH_ZERO || (c.flag == BH_DBL && coef2type<double>(c) == 0.0); }
 // c / k, c kept.
 coef divk(const coef& c, int k) { return divcoef(c, 1, num(k), 0); }
+// c (taken) times k, over k: c goes when memory is refused (error 436).
+coef mulk(coef c, int k) {
+  t_coef_owned held(c);
+  const coef n = num(k);
+  return zlk_mulcoef(held.take(), 0, n, 0);
+}
+coef overk(coef c, int k) {
+  t_coef_owned held(c);
+  const coef n = num(k);
+  return divcoef(held.take(), 0, n, 0);
+}
 
 // The zeroed cells of the coefficients of degrees 0..n (a zero cell is the zero
-// coefficient). The degree comes from a script: cells whose count leaves the
+// coefficient), which own what is put in them till it is taken. The degree comes from a script: cells whose count leaves the
 // 32-bit range or whose bytes the machine could not hold are run-time error 375
 // before anything is built, as is an array that the allocator still refuses.
 class t_cells {
@@ -36,7 +47,10 @@ class t_cells {
     else
       zlk_runerror(375, (long long)bytes);
   }
-  ~t_cells() { free(m_c); }
+  ~t_cells() {
+    for (size_t k = 0; k < m_n; ++k) annulcoef(&m_c[k]);
+    free(m_c);
+  }
   t_cells(const t_cells&) = delete;
   t_cells& operator=(const t_cells&) = delete;
   explicit operator bool() const { return m_c != nullptr; }
@@ -54,25 +68,32 @@ class t_cells {
 coef sum(t_variable* x, t_cells& c, size_t lo, size_t hi) {
   if (hi - lo > 16) {
     const size_t mid = lo + (hi - lo) / 2;
-    coef a = sum(x, c, lo, mid);
-    return zlk_addcoef(a, 0, sum(x, c, mid, hi), 0);
+    t_coef_owned a(sum(x, c, lo, mid));
+    const coef b = sum(x, c, mid, hi);
+    return zlk_addcoef(a.take(), 0, b, 0);
   }
-  coef r = coef_zero();
+  t_coef_owned r(coef_zero());
   for (size_t k = lo; k < hi; ++k) {
     if (c[k].flag == BH_ZERO) continue;
-    coef term = k == 0 ? c[k] : zlk_mulcoef(c[k], 0, coef_kindrec(BH_POLY).crecoef(0, x, (int)k), 0);
-    r = zlk_addcoef(r, 0, term, 0);
+    coef term;
+    if (k == 0) {
+      term = handcoef(&c[k], 1);
+    } else {
+      const coef m = coef_kindrec(BH_POLY).crecoef(0, x, (int)k);
+      term = zlk_mulcoef(handcoef(&c[k], 1), 0, m, 0);
+    }
+    r.reset(zlk_addcoef(r.take(), 0, term, 0));
   }
-  return r;
+  return r.take();
 }
 
 // Sum of c[k] x^k over the degrees, the coefficients taken over; a lone
 // constant stays a number, all zeros give zero; then the context's series form.
 coef build(t_cctx* ctx, t_variable* x, t_cells& c) {
-  coef r = sum(x, c, 0, c.size());
+  t_coef_owned r(sum(x, c, 0, c.size()));
   int keep = 0;
-  mode_convert(ctx, &r, 0, 0, &keep);
-  return r;
+  mode_convert(ctx, &r.get(), 0, 0, &keep);
+  return r.take();
 }
 
 // Exact fractions grow with the degree (1/k! holds k log k bits): the bytes
@@ -135,10 +156,7 @@ coef sincos(t_cctx* ctx, t_variable* x, int n, int first) {
   t_cells c(n);
   if (!c) return coef_zero();
   if (first <= n) c[first] = one(ctx);
-  for (int64_t k = first + 2; k <= n; k += 2) {
-    coef q = divk(c[k - 2], int(1 - k));
-    c[k] = divcoef(q, 0, num(int(k)), 0);
-  }
+  for (int64_t k = first + 2; k <= n; k += 2) c[k] = overk(divk(c[k - 2], int(1 - k)), int(k));
   return build(ctx, x, c);
 }
 }  // namespace
@@ -169,12 +187,12 @@ coef zlk_serie_Tan(t_cctx* ctx, t_variable* x, int n) {
   if (n >= 1) c[1] = one(ctx);
   for (int a = 2; a < n; a += 2) {
     const int h = a / 2;
-    coef t = h % 2 ? zlk_mulcoef(c[h], 1, c[h], 1) : coef_zero();
+    t_coef_owned t(h % 2 ? zlk_mulcoef(c[h], 1, c[h], 1) : coef_zero());
     for (int p = 1; p < h; p += 2) {
-      coef pq = zlk_mulcoef(c[p], 1, c[a - p], 1);
-      t = zlk_addcoef(t, 0, zlk_mulcoef(pq, 0, num(2), 0), 0);
+      const coef pq = mulk(zlk_mulcoef(c[p], 1, c[a - p], 1), 2);
+      t.reset(zlk_addcoef(t.take(), 0, pq, 0));
     }
-    c[a + 1] = divcoef(t, 0, num(a + 1), 0);
+    c[a + 1] = overk(t.take(), a + 1);
   }
   return build(ctx, x, c);
 }
@@ -186,12 +204,8 @@ coef zlk_serie_Arcsin(t_cctx* ctx, t_variable* x, int n) {
   t_cells c(n);
   if (!c) return coef_zero();
   if (n >= 1) c[1] = one(ctx);
-  for (int64_t k = 3; k <= n; k += 2) {
-    coef q = zlk_mulcoef(c[k - 2], 1, num(int(k - 2)), 0);
-    q = zlk_mulcoef(q, 0, num(int(k - 2)), 0);
-    q = divcoef(q, 0, num(int(k - 1)), 0);
-    c[k] = divcoef(q, 0, num(int(k)), 0);
-  }
+  for (int64_t k = 3; k <= n; k += 2)
+    c[k] = overk(overk(mulk(zlk_mulcoef(c[k - 2], 1, num(int(k - 2)), 0), int(k - 2)), int(k - 1)), int(k));
   return build(ctx, x, c);
 }
 
@@ -217,18 +231,19 @@ coef zlk_serie_Bess(t_cctx* ctx, t_variable* x, int m, int n) {
   if (!c) return coef_zero();
   // c_a = 1 / (2^a a!)
   coef two = num(2);
-  coef p = coef_rec(two).power_ui(ctx, &two, 0, (unsigned)a);
-  p = zlk_mulcoef(p, 0, coef_fac(ctx, a), 0);
-  c[a] = divcoef(one(ctx), 0, p, 0);
-  for (int64_t k = 2; k <= n - a; k += 2) {
-    // -1 / ((a + k/2) k 2)
-    coef q = divk(c[a + k - 2], int(-(a + k / 2)));
-    q = divcoef(q, 0, num(int(k)), 0);
-    c[a + k] = divcoef(q, 0, num(2), 0);
+  t_coef_owned p(coef_rec(two).power_ui(ctx, &two, 0, (unsigned)a));
+  const coef f = coef_fac(ctx, a);
+  p.reset(zlk_mulcoef(p.take(), 0, f, 0));
+  const coef o = one(ctx);
+  c[a] = divcoef(o, 0, p.take(), 0);
+  // -1 / ((a + k/2) k 2)
+  for (int64_t k = 2; k <= n - a; k += 2) c[a + k] = overk(overk(divk(c[a + k - 2], int(-(a + k / 2))), int(k)), 2);
+  t_coef_owned r(build(ctx, x, c));
+  if (m < 0 && a % 2) {
+    const coef minus = copycoef(*ctx->getneg1());
+    r.reset(zlk_mulcoef(r.take(), 0, minus, 0));
   }
-  coef r = build(ctx, x, c);
-  if (m < 0 && a % 2) r = zlk_mulcoef(r, 0, copycoef(*ctx->getneg1()), 0);
-  return r;
+  return r.take();
 }
 
 coef zlk_serie_Bin(t_cctx* ctx, t_variable* x, const coef& alpha, int n) {
@@ -240,8 +255,9 @@ coef zlk_serie_Bin(t_cctx* ctx, t_variable* x, const coef& alpha, int n) {
   for (int i = 1; i <= n; ++i) {
     if (iszero(c[i - 1])) break;
     // c_i = c_{i-1} (alpha - (i - 1)) / i
-    coef s = zlk_addcoef(copycoef(alpha), 0, num(1 - i), 0);
-    s = divcoef(s, 0, num(i), 0);
+    t_coef_owned a(copycoef(alpha));
+    const coef k = num(1 - i);
+    const coef s = overk(zlk_addcoef(a.take(), 0, k, 0), i);
     c[i] = zlk_mulcoef(c[i - 1], 1, s, 0);
   }
   return build(ctx, x, c);

@@ -254,9 +254,13 @@ coef interval_cree(const coef& a, const coef& b) {
     case NUMRATMP:
     case NUMQUAD:
     case NUMFPMP: {
-      coef half = coef_creenumden_init(1, 2);
-      coef sum = addcoef(copycoef(a), copycoef(b));
-      return zlk_mulcoef(sum, 0, half, 0, {.par = 0});
+      // each made value owned till it is handed on: memory refused (error
+      // 436) between them leaves nothing
+      t_coef_owned half(coef_creenumden_init(1, 2));
+      t_coef_owned x(copycoef(a));
+      const coef y = copycoef(b);
+      const coef sum = addcoef(x.take(), y);
+      return zlk_mulcoef(sum, 0, half.take(), 0, {.par = 0});
     }
     default: zlk_iceerror(1042, "interval_cree", (int)m);
   }

@@ -258,10 +258,15 @@ coef intmp_power_ui(t_cctx*, coef* a, int keep, unsigned int n) {
     release(a, keep);
     return copycoef(coef_cctx_get1(nullptr));
   }
-  mpz_t e;
-  mpz_init_set_ui(e, n);
-  coef r = intmp_power(intmpof(*a), e);
-  mpz_clear(e);
+  coef r;
+  try {
+    t_ztmp e;
+    mpz_set_ui(e.v, n);
+    r = intmp_power(intmpof(*a), e.v);
+  } catch (...) {
+    release(a, keep);  // memory refused (error 436): a handed operand goes too
+    throw;
+  }
   release(a, keep);
   return r;
 }

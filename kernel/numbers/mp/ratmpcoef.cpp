@@ -221,15 +221,15 @@ coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
     return coef_zero();
   }
   if (!zlk_intmp_powfits(zlk_mpq_log2bits(base), n)) return coef_zero();
-  t_ratmpcell r;
-  allocate(r);
+  // made aside: a power refused its memory (error 436) leaves nothing
+  t_qtmp r;
   if (mpz_sgn(e) > 0)
-    mpq_set(*r, base);
+    mpq_set(r.q, base);
   else
-    mpq_inv(*r, base);
-  mpz_pow_ui(mpq_numref(*r), mpq_numref(*r), n);
-  mpz_pow_ui(mpq_denref(*r), mpq_denref(*r), n);
-  return move2coef(r);
+    mpq_inv(r.q, base);
+  mpz_pow_ui(mpq_numref(r.q), mpq_numref(r.q), n);
+  mpz_pow_ui(mpq_denref(r.q), mpq_denref(r.q), n);
+  return move2coef(r.q);
 }
 
 // Rational base b to a rational exponent p/q: exact when b^p has an exact
@@ -284,10 +284,15 @@ coef exponentiation18(coef* a, coef* b) {
 }
 
 coef ratmp_power_ui(t_cctx*, coef* a, int keep, unsigned int n) {
-  mpz_t e;
-  mpz_init_set_ui(e, n);
-  coef r = ratmp_power_intmp(ratmpof(*a), e);
-  mpz_clear(e);
+  coef r;
+  try {
+    t_ztmp e;
+    mpz_set_ui(e.v, n);
+    r = ratmp_power_intmp(ratmpof(*a), e.v);
+  } catch (...) {
+    release(a, keep);  // memory refused (error 436): a handed operand goes too
+    throw;
+  }
   release(a, keep);
   return r;
 }

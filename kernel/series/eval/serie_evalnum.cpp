@@ -37,87 +37,74 @@ t_level level_of(const t_variable* v, const list_varcoef* L, const list_varcoef*
   return {cell, !cell && v->gettype() == t_variable::ekind_linked && link_checkdepcoef(v, P)};
 }
 
+// The sums, factors and terms of the evaluations below are owned while they
+// are made: memory refused (error 436) between two of them leaves nothing.
 coef eval_poly(t_cctx* ctx, const coef* c, const list_varcoef* L, const list_varcoef* P, const coef* m) {
   const polynome& p = coef2poly(*c);
   t_variable* v = p.getvar();
   const t_level lv = level_of(v, L, P);
-  coef r = coef_zero();
+  t_coef_owned r(coef_zero());
   if (lv.cell) {
     for (const terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) {
-      coef mk = zlk_mulcoef(ctx, power_of(lv.cell->value, t->deg), 0, const_cast<coef&>(*m), 1, kWhole);
-      r = addcoef(ctx, r, evalcoef_num(ctx, &t->c, L, P, &mk));
-      annulcoef(&mk);
+      t_coef_owned mk(zlk_mulcoef(ctx, power_of(lv.cell->value, t->deg), 0, const_cast<coef&>(*m), 1, kWhole));
+      const coef e = evalcoef_num(ctx, &t->c, L, P, &mk.get());
+      r.reset(addcoef(ctx, r.take(), e));
     }
-    return r;
+    return r.take();
   }
-  coef y = lv.linked ? evalcoef_num_link(ctx, v, P) : coef_zero();
+  t_coef_owned y(lv.linked ? evalcoef_num_link(ctx, v, P) : coef_zero());
   for (const terme* t = p.getrootterm(); t && !zlk_errorflag(); t = t->next) {
-    coef e = evalcoef_num(ctx, &t->c, L, P, m);
-    if (t->deg != 0 && !zlk_iszero(e)) {
-      coef f = lv.linked ? power_of(y, t->deg) : coef_kindrec(BH_POLY).crecoef(BH_POLY, v, t->deg);
-      e = lv.linked ? zlk_mulcoef(ctx, f, 0, e, 0) : zlk_mulcoef(ctx, f, 0, e, 0, kWhole);
+    t_coef_owned e(evalcoef_num(ctx, &t->c, L, P, m));
+    if (t->deg != 0 && !zlk_iszero(e.get())) {
+      const coef f = lv.linked ? power_of(y.get(), t->deg) : coef_kindrec(BH_POLY).crecoef(BH_POLY, v, t->deg);
+      e.reset(lv.linked ? zlk_mulcoef(ctx, f, 0, e.take(), 0) : zlk_mulcoef(ctx, f, 0, e.take(), 0, kWhole));
     }
-    r = addcoef(ctx, r, e);
+    r.reset(addcoef(ctx, r.take(), e.take()));
   }
-  annulcoef(&y);
-  return r;
+  return r.take();
 }
 
 coef eval_polp(t_cctx* ctx, const coef* c, const list_varcoef* L, const list_varcoef* P, const coef* m) {
   const polplein& p = coef2polp(*c);
   t_variable* v = p.getvar();
   const t_level lv = level_of(v, L, P);
-  coef r = coef_zero();
+  t_coef_owned r(coef_zero());
   if (lv.cell) {
     const coef& x = lv.cell->value;
-    coef mk = zlk_mulcoef(ctx, power_of(x, p.degreemin), 0, const_cast<coef&>(*m), 1, kWhole);
+    t_coef_owned mk(zlk_mulcoef(ctx, power_of(x, p.degreemin), 0, const_cast<coef&>(*m), 1, kWhole));
     for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error)) {
-      r = addcoef(ctx, r, evalcoef_num(ctx, p.getcoef(d), L, P, &mk));
-      if (d < p.degreemax) mk = zlk_mulcoef(ctx, mk, 0, const_cast<coef&>(x), 1, kWhole);
+      const coef e = evalcoef_num(ctx, p.getcoef(d), L, P, &mk.get());
+      r.reset(addcoef(ctx, r.take(), e));
+      if (d < p.degreemax) mk.reset(zlk_mulcoef(ctx, mk.take(), 0, const_cast<coef&>(x), 1, kWhole));
     }
-    annulcoef(&mk);
-    return r;
+    return r.take();
   }
   if (lv.linked) {
-    coef y = evalcoef_num_link(ctx, v, P);
+    t_coef_owned y(evalcoef_num_link(ctx, v, P));
     for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error)) {
-      coef e = evalcoef_num(ctx, p.getcoef(d), L, P, m);
-      if (d != 0 && !zlk_iszero(e)) e = zlk_mulcoef(ctx, power_of(y, d), 0, e, 0);
-      r = addcoef(ctx, r, e);
+      t_coef_owned e(evalcoef_num(ctx, p.getcoef(d), L, P, m));
+      if (d != 0 && !zlk_iszero(e.get())) {
+        const coef f = power_of(y.get(), d);
+        e.reset(zlk_mulcoef(ctx, f, 0, e.take(), 0));
+      }
+      r.reset(addcoef(ctx, r.take(), e.take()));
     }
-    annulcoef(&y);
-    return r;
+    return r.take();
   }
   // v stays: the same dense form, each cell evaluated
-  polplein_allocate(&r, p.degreemin, p.degreemax, v);
+  polplein_allocate(&r.get(), p.degreemin, p.degreemax, v);
   for (int d : zlk_degrees(p.degreemin, p.degreemax, zlk_degrees::until_error))
-    *coef2polp(r).getcoef(d) = evalcoef_num(ctx, p.getcoef(d), L, P, m);
-  return supzero(r);
+    *coef2polp(r.get()).getcoef(d) = evalcoef_num(ctx, p.getcoef(d), L, P, m);
+  return supzero(r.take());
 }
 
 void free_cells(list_varcoef*& l) {
   delete_listvarcoef(l);
   l = nullptr;
 }
-}  // namespace
 
-const list_varcoef* listvarcoef_find(const list_varcoef* L, const t_variable* v) {
-  for (; L; L = L->next)
-    if (L->variable == v) return L;
-  return nullptr;
-}
-
-coef s_evalvarang(t_cctx* ctx, const t_variable* v, const coef& value) {
-  const t_vardepang* d = v->getdepang();
-  coef a = modenum_convertcopy(ctx, d->argument);
-  coef t = zlk_mulcoef(ctx, a, 0, const_cast<coef&>(value), 1, kWhole);
-  t = addcoef(ctx, t, modenum_convertcopy(ctx, d->phase));
-  t = zlk_mulcoef(ctx, t, 0, *ctx->getI(), 1, kWhole);
-  return exponentiel(t);
-}
-
-list_varcoef* cree_listvarcoef_serie(t_cctx* ctx, const t_serie* s, const list_varcoef* P, int* missing) {
-  list_varcoef* head = nullptr;
+// The cells of the series' variables valued by P, linked at head as they are made.
+void cells_of_serie(t_cctx* ctx, const t_serie* s, const list_varcoef* P, int* missing, list_varcoef*& head) {
   list_varcoef** tail = &head;
   *missing = 0;
   for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l && !zlk_errorflag(); l = l->next) {
@@ -133,13 +120,41 @@ list_varcoef* cree_listvarcoef_serie(t_cctx* ctx, const t_serie* s, const list_v
         break;
       }
       if (base && varang_refuse_evaluation(ctx, V)) break;
-      coef value = direct ? copycoef(u->value)
-                   : conj ? donne_conjugue(ctx, copycoef(u->value), 0)
-                          : s_evalvarang(ctx, V, u->value);
-      made = *tail = cree_varcoef(V, value);
+      t_coef_owned value(direct ? copycoef(u->value)
+                         : conj ? donne_conjugue(ctx, copycoef(u->value), 0)
+                                : s_evalvarang(ctx, V, u->value));
+      made = *tail = cree_varcoef(V, value.get());
+      value.take();  // the cell's now
       tail = &made->next;
     }
     if (!made) ++*missing;
+  }
+}
+}  // namespace
+
+const list_varcoef* listvarcoef_find(const list_varcoef* L, const t_variable* v) {
+  for (; L; L = L->next)
+    if (L->variable == v) return L;
+  return nullptr;
+}
+
+coef s_evalvarang(t_cctx* ctx, const t_variable* v, const coef& value) {
+  const t_vardepang* d = v->getdepang();
+  const coef a = modenum_convertcopy(ctx, d->argument);
+  t_coef_owned t(zlk_mulcoef(ctx, a, 0, const_cast<coef&>(value), 1, kWhole));
+  const coef phase = modenum_convertcopy(ctx, d->phase);
+  t.reset(addcoef(ctx, t.take(), phase));
+  t.reset(zlk_mulcoef(ctx, t.take(), 0, *ctx->getI(), 1, kWhole));
+  return exponentiel(t.take());
+}
+
+list_varcoef* cree_listvarcoef_serie(t_cctx* ctx, const t_serie* s, const list_varcoef* P, int* missing) {
+  list_varcoef* head = nullptr;
+  try {
+    cells_of_serie(ctx, s, P, missing, head);
+  } catch (...) {
+    free_cells(head);  // memory refused (error 436): the cells made so far
+    throw;
   }
   if (zlk_errorflag()) free_cells(head);
   return head;
@@ -152,14 +167,11 @@ coef evalcoef_num(t_cctx* ctx, const coef* c, const list_varcoef* L, const list_
     case BH_DIVISOR: {
       // each part at the values, then their quotient: a zero denominator is error 302
       const divisor& d = coef2div(*c);
-      coef n = evalcoef_num(ctx, &cdiv_num(d), L, P, m);
-      coef e = evalcoef_num(ctx, &cdiv_den(d), L, P, ctx->get1());
-      if (zlk_errorflag()) {
-        annulcoef(&n);
-        annulcoef(&e);
-        return coef_zero();
-      }
-      return cdiv_quotient(ctx, n, e);
+      t_coef_owned n(evalcoef_num(ctx, &cdiv_num(d), L, P, m));
+      t_coef_owned e(evalcoef_num(ctx, &cdiv_den(d), L, P, ctx->get1()));
+      if (zlk_errorflag()) return coef_zero();
+      const coef num = n.take();
+      return cdiv_quotient(ctx, num, e.take());
     }
     default: return coef_rec(*c).evalcoef_num(ctx, c, L, P, m);
   }
@@ -169,10 +181,44 @@ coef evalcoef_num_link(t_cctx* ctx, const t_variable* v, const list_varcoef* P) 
   const t_serie* S = v->getlinkserie();
   int missing;
   list_varcoef* L = cree_listvarcoef_serie(ctx, S, P, &missing);
-  coef r = zlk_errorflag() ? coef_zero() : evalcoef_num(ctx, &S->getcoef(), L, P, ctx->get1());
+  coef r = coef_zero();
+  try {
+    if (!zlk_errorflag()) r = evalcoef_num(ctx, &S->getcoef(), L, P, ctx->get1());
+  } catch (...) {
+    delete_listvarcoef(L);  // memory refused (error 436)
+    throw;
+  }
   delete_listvarcoef(L);
   return r;
 }
+
+namespace {
+// The evaluation itself; P stays the caller's.
+coef coef_num_at(t_cctx* ctx, t_serie* s, const list_varcoef* P) {
+  s->checkcctx(ctx);
+  int missing;
+  list_varcoef* L = cree_listvarcoef_serie(ctx, s, P, &missing);
+  coef r = coef_zero();
+  try {
+    if (ctx->getLink() && !zlk_errorflag())
+      for (const list_varcoef* u = L; u; u = u->next)
+        if (u->variable->gettype() == t_variable::ekind_linked && link_checkdepcoef(u->variable, L)) {
+          zlk_runerror(ctx, 395, u->variable->getName());
+          break;
+        }
+    // every variable valued in a series of doubles: machine arithmetic
+    const bool fast = missing == 0 && s->getdescripteur()->getmodenum() == NUMDBL;
+    if (!zlk_errorflag())
+      r = fast ? coef_num_fast(ctx, s, L) : evalcoef_num(ctx, &s->getcoef(), L, P, ctx->get1());
+  } catch (...) {
+    delete_listvarcoef(L);  // memory refused (error 436)
+    throw;
+  }
+  if (zlk_errorflag()) annulcoef(&r);
+  delete_listvarcoef(L);
+  return r;
+}
+}  // namespace
 
 coef coef_num(t_cctx* ctx, t_serie* s, list_varcoef* P) {
   // nothing valued: the value itself
@@ -183,41 +229,24 @@ coef coef_num(t_cctx* ctx, t_serie* s, list_varcoef* P) {
       delete_listvarcoef(P);
       return coef_zero();
     }
-  s->checkcctx(ctx);
-  int missing;
-  list_varcoef* L = cree_listvarcoef_serie(ctx, s, P, &missing);
-  if (ctx->getLink() && !zlk_errorflag())
-    for (const list_varcoef* u = L; u; u = u->next)
-      if (u->variable->gettype() == t_variable::ekind_linked && link_checkdepcoef(u->variable, L)) {
-        zlk_runerror(ctx, 395, u->variable->getName());
-        break;
-      }
-  // every variable valued in a series of doubles: machine arithmetic
-  const bool fast = missing == 0 && s->getdescripteur()->getmodenum() == NUMDBL;
-  coef r = zlk_errorflag() ? coef_zero()
-           : fast          ? coef_num_fast(ctx, s, L)
-                           : evalcoef_num(ctx, &s->getcoef(), L, P, ctx->get1());
-  if (zlk_errorflag()) annulcoef(&r);
-  delete_listvarcoef(L);
+  coef r;
+  try {
+    r = coef_num_at(ctx, s, P);
+  } catch (...) {
+    delete_listvarcoef(P);  // memory refused (error 436): the list is taken
+    throw;
+  }
   delete_listvarcoef(P);
   return r;
 }
 
 t_idcommon* t_serie::Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) {
-  coef r = coef_num(cctx, this, l);
-  t_serie* s = temporary ? this : new t_serie(nullptr);
-  s->resetandset(cctx, r);
-  return s->convertid();
+  return zlk_serie_searched(this, temporary, [&] { return coef_num(cctx, this, l); });
 }
 
 t_idcommon* t_constante::Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) {
-  // the constant's own value, borrowed for the evaluation
-  t_serie* s = new t_serie(nullptr, m_coef, 1, 1);
-  coef r = coef_num(cctx, s, l);
-  s->movecoef(1);
-  s->resetandset(cctx, r);
-  if (temporary) Vdelete();
-  return s->convertid();
+  return zlk_constante_searched(
+      cctx, this, temporary, [&](t_serie* s) { return coef_num(cctx, s, l); }, [&] { delete_listvarcoef(l); });
 }
 
 namespace {

@@ -50,6 +50,19 @@ void t_constante::resetandset(t_cctx* ctx, coef& v) {
 
 void t_constante::updatedescripteur(t_cctx* ctx) { m_modenum = ctx->getModenum(); }
 
+t_serie* t_constante::lendtoserie(t_cctx* cctx) {
+  t_serie* s = cree_serie0(nullptr);
+  s->setcoef(m_coef);
+  try {
+    s->updatedescripteur(cctx);
+  } catch (...) {
+    s->movecoef(1);
+    s->Vdelete();
+    throw;
+  }
+  return s;
+}
+
 bool t_constante::getdescripteur_ismodenum(const t_cctx* ctx) const {
   const t_eModeNum m = ctx->getModenum();
   return m_modenum == m || (m_modenum == NUMDBL && (m == NUMRAT || m == NUMRATMP));

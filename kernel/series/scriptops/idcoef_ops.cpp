@@ -9,18 +9,7 @@
 #include "series/scriptops/idcoef_multrmon.h"
 #include "runtime/objects/objects.h"
 
-t_idcommon* idcoef_newid(coef& r) {
-  try {
-    if (idcoef_classflag(r) == IDF_CONSTANTE) return new t_constante(nullptr, r);
-    // handed once the holder is allocated: a series refused after that frees it
-    return new t_serie(nullptr, handcoef(&r, 1), 1, 1);
-  } catch (...) {
-    // no room for the holder (error 436): the value is nobody's (zero when
-    // the series had it)
-    annulcoef(&r);
-    throw;
-  }
-}
+t_idcommon* idcoef_newid(coef& r) { return zlk_idcoef_createid(r); }
 
 const coef& idcoef_neg1(t_cctx* cctx) { return *(cctx ? cctx : t_cctx::getLocalCctx())->getneg1(); }
 

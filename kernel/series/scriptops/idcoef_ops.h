@@ -20,7 +20,7 @@
 
 // Type flag of the class that holds a coefficient of c's kind.
 inline int idcoef_classflag(const coef& c) { return zlk_iszero(c) ? 3 : coef_idflag(c); }
-// A new unnamed value holding r, taken as it is.
+// A new unnamed value holding r, taken as it is (zlk_idcoef_createid).
 t_idcommon* idcoef_newid(coef& r);
 // Equality of two coefficients of any kinds.
 bool idcoef_equal(const coef& a, const coef& b);

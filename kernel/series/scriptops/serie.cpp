@@ -51,8 +51,33 @@ t_idcommon* t_idcoef::Vnorm_infinity() const {
 }
 
 t_idcoef* zlk_idcoef_createid(coef c) {
-  if (idcoef_classflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
-  return new t_serie(nullptr, c, 1, 1);
+  // the holder made empty first: a refusal (error 436) frees c once, whether
+  // the holder's room or its descriptor is refused
+  if (idcoef_classflag(c) == IDF_CONSTANTE) {
+    t_constante* k;
+    try {
+      k = new t_constante(nullptr);
+    } catch (...) {
+      annulcoef(&c);
+      throw;
+    }
+    k->setcoef(c);
+    return k;
+  }
+  t_serie* s;
+  try {
+    s = new t_serie(nullptr);
+  } catch (...) {
+    annulcoef(&c);
+    throw;
+  }
+  try {
+    s->resetandset(t_cctx::getLocalCctx(), c);
+  } catch (...) {
+    s->Vdelete();
+    throw;
+  }
+  return s;
 }
 
 // ---------------------------------------------------------------- t_serie

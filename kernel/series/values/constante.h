@@ -5,6 +5,8 @@
 #include "runtime/records/records.h"
 #include "series/values/idcoef.h"
 
+class t_serie;
+
 class t_constante : public t_idcoef {
  public:
   explicit t_constante(const char* name);
@@ -94,6 +96,11 @@ class t_constante : public t_idcoef {
   // Always a constant: the value when every listed power is 0, else zero.
   t_idcommon* Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) override;
   t_idcommon* Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) override;
+  // A series lent the constant's own value, not converted, for a search that
+  // reads it: the value goes back with movecoef(1) before the series is
+  // touched again or deleted (a series made on it would free it on a refusal,
+  // error 436). Nothing is made when memory is refused.
+  t_serie* lendtoserie(t_cctx* cctx);
   t_idcommon* Vinteg(t_cctx* cctx, t_variable* v, int t) override;
   t_idcommon* Vpuismin(t_cctx* cctx, const t_variable* v) const override;
   t_idcommon* Vpuismax(t_cctx* cctx, const t_variable* v) const override;

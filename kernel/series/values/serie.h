@@ -7,6 +7,7 @@
 #include <vector>
 #include <cstddef>
 #include "series/recpoly/descript.h"
+#include "series/values/constante.h"
 #include "series/values/idcoef.h"
 
 class t_variable;
@@ -204,6 +205,48 @@ int descript_loadF(t_cctx* c, FILE* f, t_variable**& table, int32_t& count,
 // A new series taking c, its descriptor built, without numeric conversion.
 t_serie* cree_serie(const char* name, coef c);
 t_serie* cree_serie0(const char* name);
+
+// The value a search (coef_ext, coef_num) finds on x, as a new unnamed value;
+// a temporary x goes whatever happens, memory refused (error 436) included.
+template <class S>
+t_idcommon* zlk_serie_searched(t_serie* x, int temporary, S search) {
+  coef r;
+  try {
+    r = search();
+  } catch (...) {
+    zlk_id_drop(x, temporary);
+    throw;
+  }
+  zlk_id_drop(x, temporary);
+  return zlk_idcoef_createid(r);
+}
+// The same on the constant k's own value, lent to a series for the search
+// (t_constante::lendtoserie) and taken back; droplist frees what the search
+// would have taken when no series could be lent.
+template <class S, class D>
+t_idcommon* zlk_constante_searched(t_cctx* cctx, t_constante* k, int temporary, S search, D droplist) {
+  t_serie* s;
+  try {
+    s = k->lendtoserie(cctx);
+  } catch (...) {
+    droplist();
+    zlk_id_drop(k, temporary);
+    throw;
+  }
+  coef r;
+  try {
+    r = search(s);
+  } catch (...) {
+    s->movecoef(1);
+    s->Vdelete();
+    zlk_id_drop(k, temporary);
+    throw;
+  }
+  s->movecoef(1);
+  s->Vdelete();
+  zlk_id_drop(k, temporary);
+  return zlk_idcoef_createid(r);
+}
 
 // Euclidean division and gcd cells of the identifier table for series.
 bool t_serie_div_euclid_cste(t_cctx* cctx, const t_idcommon* a, const t_idcommon* b, t_variable* x, t_idcommon*& q,

@@ -38,49 +38,12 @@ bool t_idcoef::Vcoef_tabexp(t_cctx* cctx, const couple* vars, t_idcommon*& coefs
 void zlk_serie_setcoefext(coef (*extract)(t_cctx*, const t_serie*, list_varval*)) { s_coefext = extract; }
 
 t_idcommon* t_serie::Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) {
-  coef r;
-  try {
-    r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, this, l);
-  } catch (...) {
-    // memory refused (error 436): a temporary is taken whatever happens
-    if (temporary) Vdelete();
-    throw;
-  }
-  t_serie* s = temporary ? this : new t_serie(nullptr);
-  s->resetandset(cctx, r);
-  return s->convertid();
+  return zlk_serie_searched(this, temporary,
+                            [&] { return zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, this, l); });
 }
 
 t_idcommon* t_constante::Vcoef_ext(t_cctx* cctx, list_varval* l, int temporary) {
-  // The constant's own value, lent to a series for the search, not
-  // converted, and taken back before the series is touched again, also when
-  // memory is refused (error 436): the value stays the constant's (a series
-  // made on it would free it on a refusal), the list and a temporary go.
-  t_serie* s = nullptr;
-  coef r;
-  try {
-    s = cree_serie0(nullptr);
-    s->setcoef(m_coef);
-    s->updatedescripteur(cctx);
-  } catch (...) {
-    if (s) {
-      s->movecoef(1);
-      s->Vdelete();
-    }
-    delete_listvarval(l);
-    if (temporary) Vdelete();
-    throw;
-  }
-  try {
-    r = zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, s, l);
-  } catch (...) {
-    s->movecoef(1);
-    s->Vdelete();
-    if (temporary) Vdelete();
-    throw;
-  }
-  s->movecoef(1);
-  s->resetandset(cctx, r);
-  if (temporary) Vdelete();
-  return s->convertid();
+  return zlk_constante_searched(
+      cctx, this, temporary, [&](t_serie* s) { return zlk_hooked(s_coefext, "zlk_serie_setcoefext")(cctx, s, l); },
+      [&] { delete_listvarval(l); });
 }

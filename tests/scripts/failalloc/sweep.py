@@ -135,6 +135,27 @@ ROWS = [
     ("coef-ext", "_modenum = NUMRATMP$\np = (1 + x + y)^8$", "r = coef_ext(p, (x, 3), (y, 2))$"),
     # a constant's value lent to the search, and kept by the constant
     ("coef-ext-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_ext(c, (x, 0))$ r = c - r + 1$"),
+    # a variable first named in the list of coef_ext or coef_num, whose search
+    # rebuilds the terms of the series' other variables
+    ("coef-new-variable", "_modenum = NUMRATMP$\np = (1 + y/3)^4$", "r = coef_ext(p, (x, 0)) + coef_num(p, (z, 2))$"),
+    # of a temporary, whose holder takes the coefficient found
+    ("coef-ext-temporary", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_ext(p*3, (x, 2))$"),
+    # values at points of sparse and dense series, some variables left, of a
+    # temporary, and of a constant, whose value is lent to the evaluation
+    ("coef-num", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7)) + coef_num(p*3, (x, 2), (y, 1/2))$"),
+    ("coef-num-dense", "_modenum = NUMRATMP$\n_mode = POLP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7))$"),
+    ("coef-num-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_num(c, (x, 2))$ r = c - r + 1$"),
+    # functions of several numbers in NUMFPMP, and the lists and bounds of
+    # numbers made for a call
+    ("fpmp-hypergeometric", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
+     "r = hyp2f1(1/3, 1/5, 3/2, 1/7) + lapcoef(1/2, 2, 1/3) + lapphi(1/2, 2, 1, 1/3)$"),
+    ("fpmp-lists", "_modenum = NUMFPMP$\n_modenum_prec = 60$\na = 1.5$",
+     "r = max(1/3, exp(a), 2/7) + min(a, 1/7, exp(1/3)) + <1/3|exp(a)>$"),
+    # series of functions, their coefficients made one from the other, and the
+    # powers and factorials they are made of
+    ("series-functions", "_modenum = NUMRATMP$", "r = bin(x, 1/3, 6) + bess(x, -3, 8) + _Tan(x, 7) + _Arcsin(x, 7) + _Exp(x, 6)$"),
+    ("fpmp-series-functions", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
+     "r = bin(x, 1/3, 6) + bess(x, 3, 8) + _Tan(x, 7) + _Arcsin(x, 7) + _Sin(x, 6)$"),
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
@@ -250,7 +271,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
-            "fpmp-file-read"}
+            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const",
+            "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions"}
 
 LEAKS = ["all"]
 
