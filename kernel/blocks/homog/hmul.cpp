@@ -449,26 +449,22 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
 }
 
 // d += a*b over degrees [lo, hi] as one packed product (blocks/homog/hmul_dense.h):
-// d's blocks the pairs reach made first of the kinds the per-pair walk gives
-// them (exact numbers, or doubles). 1 done, 0 nothing added (the pairs to
-// run), -1 after an error.
+// d's blocks the pairs reach of the kinds the per-pair walk gives them
+// (exact numbers, or doubles), those it has changed here, the empty ones
+// made by the product. 1 done, 0 nothing added (the pairs to run), -1 after
+// an error.
 int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  std::vector<int> make((size_t)(hi - lo + 1), 0);
   for (int n = lo; n <= hi; ++n) {
     Hcoef& dn = Hterme_at(d, n);
     const int k = product_kind(dn, a, b, n);
     if (k < 0) return -1;
     if (k == dn.kind) continue;
     if (k != BH_RATMP && k != BH_INTMP && k != BH_DBL) return 0;
-    if (dn.kind == 0) {
-      const int size = g_homoginfo.size(n);
-      if (size < 0) return -1;
-      Hcoef_free(&dn);
-      dn = Hcoef_cree(size, k, eBHTypeCompact_NO);
-    } else if (!changtype_coef(&dn, k)) {
-      return -1;
-    }
+    if (dn.kind == 0) make[(size_t)(n - lo)] = k;
+    else if (!changtype_coef(&dn, k)) return -1;
   }
-  return Hdense_fmacc(d, a, b, lo, hi);
+  return Hdense_fmacc(d, a, b, lo, hi, make.data());
 }
 }  // namespace
 

@@ -431,6 +431,8 @@ struct t_nttproduct {
   // last of a degree's jobs to end rebuilds the degree's sums from them, so
   // that no step waits for every degree.
   std::vector<int64_t> resat;  // by degree - lo: where its residues start in res
+  std::vector<int> counts;     // by degree - lo: the numbers of its block
+  std::vector<int> make;       // by degree - lo: the kind of its block to make, 0 for one made
   // by degree: the residues of its count values modulo each prime, prime by
   // prime (each job writes a run of its own)
   std::unique_ptr<uint64_t[]> res;
@@ -492,9 +494,10 @@ struct t_nttproduct {
               mpz_t t, mpq_t qt) {
     const int n = lo + k / nprimes, q = k % nprimes;
     const int i0 = std::max(A->lo, n - B->hi), i1 = std::min(A->hi, n - B->lo);
-    // the block the pairs reach, made and checked by the caller
+    // the block the pairs reach, checked by the caller; one it left to make
+    // is made by the degree's last job
     Hcoef& dn = Hterme_at(d, n);
-    const int count = dn.count;
+    const int count = counts[(size_t)(n - lo)];
     uint64_t* rr = res.get() + resat[(size_t)(n - lo)];
     // the shortest transform that holds the degree's longest key: the
     // first values of the operands' longer ones
@@ -512,10 +515,19 @@ struct t_nttproduct {
     hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
     hntt::inverse(acc, lgn, P);
     uint64_t* mine = rr + (int64_t)q * count;
+    // the degree's exponents: its table made by the first of its jobs
+    if (!g_homoginfo.Hrequest_tab_exp(n)) {
+      failed.store(true, std::memory_order_relaxed);
+      return;
+    }
     const t_homogtabexp_base* tab = g_homoginfo.Hgettabexpb(n);
     if (tab->get_size_storage() == 1) gather(static_cast<const t_homogtabexp8*>(tab), count, acc, mine);
     else gather(static_cast<const t_homogtabexp16*>(tab), count, acc, mine);
     if (primesdone[(size_t)(n - lo)].fetch_add(1, std::memory_order_acq_rel) + 1 != nprimes) return;
+    if (dn.kind == 0) {
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(count, make[(size_t)(n - lo)], eBHTypeCompact_NO);
+    }
     uint64_t v[hntt::kPrimes];
     for (int r = 0; r < count; ++r) {
       bool zero = true;
@@ -602,9 +614,10 @@ bool ntt_rule(int64_t na, int64_t nb, int bits, int workers, int m) {
 
 // d += a*b over lo..hi by the transforms: 1 done, 0 when they do not take
 // the product (nothing done), -1 after an error. na, nb: the operands'
-// numbers, zeros included.
+// numbers, zeros included; make as Hdense_fmacc's, the blocks made by the
+// jobs (their pages come in on the workers, beside the others' work).
 int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const t_layout& L, t_keys& K,
-              const t_kinds& kinds, int64_t na, int64_t nb) {
+              const t_kinds& kinds, int64_t na, int64_t nb, const int* make) {
   if (L.m < 1 || g_zlk_hmul_ntt < 0) return 0;
   t_cctx* ctx = t_cctx::getLocalCctx();
   const int workers = ctx && ctx->couldbeparallel() ? zlk_polytask_workers() : 1;
@@ -680,16 +693,23 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   for (const t_nttside* S : {(const t_nttside*)&A, &BB})
     for (int deg : S->blocks)
       if (!K.get(deg, L) || K.of[(size_t)deg].size() != (size_t)S->block(deg).count) return -1;
+  t_nttproduct T(P);
+  const int K2 = hi - lo + 1;
+  T.counts.assign((size_t)K2, 0);
+  T.make.assign((size_t)K2, 0);
   for (int n = lo; n <= hi; ++n) {
     const Hcoef& dn = Hterme_at(d, n);
-    if (dn.kind == 0 || dn.count <= 0) continue;
-    if (!g_homoginfo.Hrequest_tab_exp(n)) return -1;
-    if (!g_homoginfo.Hgettabexpb(n) || g_homoginfo.size(n) != dn.count) {
+    const int k = dn.kind ? dn.kind : make ? make[n - lo] : 0;
+    if (k == 0 || (dn.kind && dn.count <= 0)) continue;
+    const int size = g_homoginfo.size(n);
+    if (size < 0) return -1;
+    if (dn.kind && size != dn.count) {
       zlk_runerror(473, "Hdense_fmacc");
       return -1;
     }
+    T.counts[(size_t)(n - lo)] = size;
+    if (!dn.kind) T.make[(size_t)(n - lo)] = k;
   }
-  t_nttproduct T(P);
   T.d = d, T.A = &A, T.B = &BB, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
   T.m = L.m, T.Bk = L.B;
   T.K = &K;
@@ -725,7 +745,6 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   // rational), which weigh most where the degrees have few pairs; every
   // prime's job of a degree is given its share, not knowing which ends last.
   // The blocks the pairs reach are checked here, before any job writes.
-  const int K2 = hi - lo + 1;
   T.resat.assign((size_t)K2, 0);
   weight.assign((size_t)K2 * P, 0);
   int64_t values = 0;
@@ -735,15 +754,16 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     const uint64_t pairs = T.pairs(n);
     if (!pairs) continue;
     const Hcoef& dn = Hterme_at(d, n);
-    if (dn.count <= 0 || dn.compact != eBHTypeCompact_NO ||
-        (dn.kind != BH_DBL && dn.kind != BH_INTMP && dn.kind != BH_RATMP) || (dn.kind == BH_DBL) != dbl) {
+    const int kind = dn.kind ? dn.kind : T.make[(size_t)k], count = T.counts[(size_t)k];
+    if (count <= 0 || (dn.kind && dn.compact != eBHTypeCompact_NO) ||
+        (kind != BH_DBL && kind != BH_INTMP && kind != BH_RATMP) || (kind == BH_DBL) != dbl) {
       zlk_runerror(473, "Hdense_fmacc");
       return -1;
     }
     T.resat[(size_t)k] = values;
-    values += (int64_t)dn.count * P;
+    values += (int64_t)count * P;
     const int lgn = T.lgof(n);
-    const uint64_t numbers = (uint64_t)dn.count * kNttNumberWeight / (uint64_t)P;
+    const uint64_t numbers = (uint64_t)count * kNttNumberWeight / (uint64_t)P;
     for (int q = 0; q < P; ++q) weight[(size_t)k * P + q] = ((pairs + (uint64_t)lgn) << lgn) + numbers;
   }
   T.res.reset(new uint64_t[(size_t)std::max<int64_t>(values, 1)]);
@@ -792,7 +812,7 @@ bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
   return zlk_kron_pays(na, nb) && zlk_kron_spans_pay(na, sa, nb, sb);
 }
 
-int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const int* make) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return 0;
   t_kinds kinds;
@@ -803,9 +823,18 @@ int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   const int64_t base = (int64_t)(L.alo + L.blo) * L.Bm;
   const int64_t from = std::max<int64_t>(0, (int64_t)lo * L.Bm - base), to = (int64_t)(hi + 1) * L.Bm - 1 - base;
   // over the workers, by the transforms, where they take the product
-  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds, na, nb)) {
+  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds, na, nb, make)) {
     if (r > 0) ++g_zlk_hmul_dense_count;
     return r;
+  }
+  // the blocks to make, here for the packed product
+  for (int n = lo; make && n <= hi; ++n) {
+    Hcoef& dn = Hterme_at(d, n);
+    if (dn.kind || !make[n - lo]) continue;
+    const int size = g_homoginfo.size(n);
+    if (size < 0) return -1;
+    Hcoef_free(&dn);
+    dn = Hcoef_cree(size, make[n - lo], eBHTypeCompact_NO);
   }
   t_unpack U(d, L, K, lo, hi, base + from);
   bool done = true;
