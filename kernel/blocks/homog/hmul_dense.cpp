@@ -438,8 +438,15 @@ struct t_nttproduct {
   std::unique_ptr<uint64_t[]> res;
   std::unique_ptr<std::atomic<int>[]> primesdone;  // by degree - lo
   std::vector<int> order;  // the second step's jobs, heaviest first: n - lo times nprimes plus q
-  // by job of the first step: its transform written (or given up, failed set)
+  // by job of the first step: its transform or table written (or given up,
+  // failed set first)
   std::unique_ptr<std::atomic<bool>[]> ready;
+  // The first step's jobs past the transforms' (jobs1 of them) make the
+  // exponent tables of result degrees that have none yet: light jobs ahead
+  // of the transforms, the degrees' jobs reading them.
+  int jobs1 = 0;
+  std::vector<int> tabjob;  // by degree - lo: the job of its table, -1 for none
+  std::vector<int> tabdeg;  // by table job - jobs1: its degree
   // a job met an error: the others stop, none waits for a transform any more
   std::atomic<bool> failed{false};
 
@@ -452,6 +459,8 @@ struct t_nttproduct {
   // Whether the transforms that degree job k reads are written.
   bool inputs(int k) const {
     const int n = lo + k / nprimes, q = k % nprimes;
+    const int t = tabjob[(size_t)(n - lo)];
+    if (t >= 0 && !ready[(size_t)t].load(std::memory_order_acquire)) return false;
     for (int i = std::max(A->lo, n - B->hi); i <= std::min(A->hi, n - B->lo); ++i) {
       if (!A->has(i) || !B->has(n - i)) continue;
       if (!ready[(size_t)jobof(*A, i, q)].load(std::memory_order_acquire) ||
@@ -479,7 +488,10 @@ struct t_nttproduct {
       for (; j < jobs; ++j) {
         if (taken[(size_t)j].load(std::memory_order_relaxed) || !inputs(order[(size_t)j])) continue;
         bool no = false;
-        if (taken[(size_t)j].compare_exchange_strong(no, true, std::memory_order_acq_rel)) return order[(size_t)j];
+        if (!taken[(size_t)j].compare_exchange_strong(no, true, std::memory_order_acq_rel)) continue;
+        // a job of the first step given up is marked written after the
+        // failure: seen now
+        return failed.load(std::memory_order_relaxed) ? -1 : order[(size_t)j];
       }
       // (a worker that holds a transform may wait for this processor)
       if (spins < 256) spin_pause();
@@ -515,12 +527,12 @@ struct t_nttproduct {
     hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
     hntt::inverse(acc, lgn, P);
     uint64_t* mine = rr + (int64_t)q * count;
-    // the degree's exponents: its table made by the first of its jobs
-    if (!g_homoginfo.Hrequest_tab_exp(n)) {
+    // the degree's exponents: its table made before it, by a job of the first step
+    const t_homogtabexp_base* tab = g_homoginfo.Hgettabexpb(n);
+    if (!tab) {
       failed.store(true, std::memory_order_relaxed);
       return;
     }
-    const t_homogtabexp_base* tab = g_homoginfo.Hgettabexpb(n);
     if (tab->get_size_storage() == 1) gather(static_cast<const t_homogtabexp8*>(tab), count, acc, mine);
     else gather(static_cast<const t_homogtabexp16*>(tab), count, acc, mine);
     if (primesdone[(size_t)(n - lo)].fetch_add(1, std::memory_order_acq_rel) + 1 != nprimes) return;
@@ -549,10 +561,10 @@ struct t_nttproduct {
   }
 };
 
-// The ranges of jobs of both steps, the transforms first (jobs k < J1:
-// order1[k]), then the degrees, each piece of them taking a job whose
-// transforms are written (take): a degree waits only for the transforms it
-// reads, not for every one. A block the system refuses fails the statement
+// The ranges of jobs of both steps, the tables and the transforms first
+// (jobs k < J1: order1[k]), then the degrees, each piece of them taking a job
+// whose table and transforms are written (take): a degree waits only for
+// what it reads, not for every one. A block the system refuses fails the statement
 // (error 436) and ends the range, the caller's own included, so that it
 // still waits for the helpers; the jobs left then skip their work.
 struct t_nttjobs {
@@ -574,8 +586,11 @@ struct t_nttjobs {
         const bool stop = P->failed.load(std::memory_order_relaxed) || t_cctx::haveError();
         if (stop) P->failed.store(true, std::memory_order_relaxed);
         if (k < J1) {
-          if (!stop) P->transform(order1[k]);
-          P->ready[(size_t)order1[k]].store(true, std::memory_order_release);
+          const int j = order1[k];
+          if (!stop && j < P->jobs1) P->transform(j);
+          else if (!stop && !g_homoginfo.Hrequest_tab_exp(P->tabdeg[(size_t)(j - P->jobs1)]))
+            P->failed.store(true, std::memory_order_relaxed);
+          P->ready[(size_t)j].store(true, std::memory_order_release);
           continue;
         }
         if (stop) continue;
@@ -737,8 +752,21 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     weight[(size_t)k] = (uint64_t)(l + 1) << (l - 1);
   }
   heaviest_first(weight, order, cum);
-  std::vector<uint64_t> cum1;
-  cum1.swap(cum);
+  // the tables' jobs first (a row of a table weighs about a butterfly)
+  T.jobs1 = jobs;
+  T.tabjob.assign((size_t)K2, -1);
+  std::vector<uint64_t> cum1(1, 0);
+  for (int n = lo; n <= hi; ++n)
+    if (T.counts[(size_t)(n - lo)] > 0 && T.pairs(n) && !g_homoginfo.Hgettabexpb(n)) {
+      T.tabjob[(size_t)(n - lo)] = jobs + (int)T.tabdeg.size();
+      T.tabdeg.push_back(n);
+      cum1.push_back(cum1.back() + (uint64_t)T.counts[(size_t)(n - lo)]);
+    }
+  const int tabs = (int)T.tabdeg.size(), J1 = jobs + tabs;
+  std::vector<int> order1;
+  for (int t = 0; t < tabs; ++t) order1.push_back(jobs + t);
+  order1.insert(order1.end(), order.begin(), order.end());
+  for (int k = 1; k <= jobs; ++k) cum1.push_back(cum1[(size_t)tabs] + cum[(size_t)k]);
   // The second step's jobs weighed by their pairs and inverse transforms,
   // and by the numbers their residues give back: one costs about a hundred
   // products of the transforms (the Chinese remainders and the sum of a
@@ -774,16 +802,16 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   int J2 = (int)T.order.size();
   while (J2 > 0 && weight[(size_t)T.order[(size_t)J2 - 1]] == 0) --J2;
   // both steps in one run, the second's weights after the first's
-  cum1.resize((size_t)jobs + 1 + (size_t)J2);
-  for (int k = 1; k <= J2; ++k) cum1[(size_t)(jobs + k)] = cum1[(size_t)jobs] + cum[(size_t)k];
-  T.ready.reset(new std::atomic<bool>[(size_t)jobs]);
-  for (int k = 0; k < jobs; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
+  cum1.resize((size_t)J1 + 1 + (size_t)J2);
+  for (int k = 1; k <= J2; ++k) cum1[(size_t)(J1 + k)] = cum1[(size_t)J1] + cum[(size_t)k];
+  T.ready.reset(new std::atomic<bool>[(size_t)J1]);
+  for (int k = 0; k < J1; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
   T.order.resize((size_t)J2);
   T.taken.reset(new std::atomic<bool>[(size_t)std::max(J2, 1)]);
   for (int k = 0; k < J2; ++k) T.taken[(size_t)k].store(false, std::memory_order_relaxed);
   // (a butterfly or a product of the transforms takes a nanosecond at the least)
-  zlk_run_ranges(ctx, t_nttjobs{&T, order.data(), jobs}, jobs + J2, cum1.data(), jobs + J2, 0,
-                 (int64_t)cum1[(size_t)(jobs + J2)]);
+  zlk_run_ranges(ctx, t_nttjobs{&T, order1.data(), J1}, J1 + J2, cum1.data(), J1 + J2, 0,
+                 (int64_t)cum1[(size_t)(J1 + J2)]);
   if (t_cctx::haveError() || T.failed.load()) return -1;
   ++g_zlk_hmul_ntt_count;
   return 1;

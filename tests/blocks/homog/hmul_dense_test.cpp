@@ -12,8 +12,10 @@
 // recursive product, bit for bit, on 1, 2, 3, 4 and 8 workers: numbers from
 // one prime's worth to many, blocks left empty, and sizes on both sides of
 // the rule that chooses it; the exact block series freed by the workers.
-// Last the products pair by pair of many pairs in four variables, their
-// degrees shared by the workers, against the product of one worker.
+// The first product of a process by the transforms, which makes its
+// result's tables. Last the products pair by pair of many pairs in four
+// variables, their degrees shared by the workers, against the product of one
+// worker.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
@@ -21,6 +23,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "blocks/core/homoginfo.h"
 #include "blocks/core/hterme.h"
 #include "blocks/homog/hmul_dense.h"
 #include "blocks/leaves/leafmul.h"
@@ -295,6 +298,31 @@ void pairs_over_workers(const char* home, unsigned seed) {
   exit(0);
 }
 
+// The first product of a process by the transforms, on 1 and 4 workers: the
+// exponent tables of its result degrees, none made yet, made by its jobs;
+// the value the packed product's, made after it.
+void transforms_first(const char* home, int cpu) {
+  child_start_kernel(home, true);
+  VELTA_setgrain(0);
+  child_run("_info off$ _mode = POLP$ _modenum = NUMRATMP$ inithomogene(3, 40)$ varhomogene(x, y, z)$", 2);
+  std::mt19937 g(7400u + (unsigned)cpu);
+  child_run(("hs = " + dense(g, 3, 17, kLongInt) + "$ ht = " + dense(g, 3, 17, kLongInt) +
+             "$ homogene(hs)$ homogene(ht)$")
+                .c_str(),
+            3);
+  if (g_homoginfo.Hgettabexpb(30)) child_fail(4, "a table of the result made before the product");
+  g_zlk_hmul_ntt = 1;
+  const long before = g_zlk_hmul_ntt_count.load();
+  child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ _cpu = 1$").c_str(), 5);
+  if (g_zlk_hmul_ntt_count.load() != before + 1) child_fail(6, "not by the transforms");
+  g_zlk_hmul_ntt = -1;
+  child_run("p = hs*ht$", 7);
+  g_zlk_hmul_ntt = 0;
+  const auto shown = [](const std::string& v) { return child_printed("c = " + v + "$ invhomogene(c)$ c;"); };
+  if (shown("r") != shown("p")) child_fail(8, "against the packed product on " + std::to_string(cpu) + " worker(s)");
+  exit(0);
+}
+
 // (the failures say the seed)
 TEST(HmulDenseDeathTest, TransformsOverTheWorkersFixedSeed) {
   for (int nvar : {2, 3}) expect_child_passes([nvar](const char* home) { transformed(home, 20260102u, nvar); });
@@ -302,6 +330,10 @@ TEST(HmulDenseDeathTest, TransformsOverTheWorkersFixedSeed) {
 TEST(HmulDenseDeathTest, TransformsOverTheWorkersFreshSeed) {
   const unsigned seed = std::random_device{}();
   for (int nvar : {2, 3}) expect_child_passes([seed, nvar](const char* home) { transformed(home, seed, nvar); });
+}
+
+TEST(HmulDenseDeathTest, TransformsFirstMakeTheResultsTables) {
+  for (int cpu : {1, 4}) expect_child_passes([cpu](const char* home) { transforms_first(home, cpu); });
 }
 
 TEST(HmulDenseDeathTest, PairsOverTheWorkersFixedSeed) {
