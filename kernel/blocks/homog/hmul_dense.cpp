@@ -403,6 +403,15 @@ struct t_nttproduct {
     std::fill(t, t + (int64_t(1) << l), 0);
     const Hcoef& x = S.block(deg);
     const int64_t* key = K->of[(size_t)deg].data();
+    // the prime's tables, made by a job of their own ahead of the transforms
+    const int pj = primejob[(size_t)q];
+    // (a job that failed may not mark them written: failed is set first)
+    for (int spins = 0; pj >= 0 && !ready[(size_t)pj].load(std::memory_order_acquire); ++spins) {
+      if (failed.load(std::memory_order_relaxed)) return;
+      if (spins < 256) spin_pause();
+      else std::this_thread::yield();
+    }
+    if (failed.load(std::memory_order_relaxed)) return;
     const uint64_t p = primes[(size_t)q]->p;
     for (int r = 0; r < x.count; ++r) t[key[r]] = residue(x, r, p);
     hntt::forward(t, l, *primes[(size_t)q]);
@@ -444,9 +453,12 @@ struct t_nttproduct {
   // The first step's jobs past the transforms' (jobs1 of them) make the
   // exponent tables of result degrees that have none yet: light jobs ahead
   // of the transforms, the degrees' jobs reading them.
+  // The primes' tables not kept yet are made by jobs after those: the
+  // transforms of a prime wait for its own.
   int jobs1 = 0;
   std::vector<int> tabjob;  // by degree - lo: the job of its table, -1 for none
   std::vector<int> tabdeg;  // by table job - jobs1: its degree
+  std::vector<int> primejob;  // by prime: the job of its tables, -1 for none
   // a job met an error: the others stop, none waits for a transform any more
   std::atomic<bool> failed{false};
 
@@ -586,10 +598,12 @@ struct t_nttjobs {
         const bool stop = P->failed.load(std::memory_order_relaxed) || t_cctx::haveError();
         if (stop) P->failed.store(true, std::memory_order_relaxed);
         if (k < J1) {
-          const int j = order1[k];
-          if (!stop && j < P->jobs1) P->transform(j);
-          else if (!stop && !g_homoginfo.Hrequest_tab_exp(P->tabdeg[(size_t)(j - P->jobs1)]))
+          const int j = order1[k], t = j - P->jobs1, tabs = (int)P->tabdeg.size();
+          if (!stop && t < 0) P->transform(j);
+          else if (!stop && t < tabs && !g_homoginfo.Hrequest_tab_exp(P->tabdeg[(size_t)t]))
             P->failed.store(true, std::memory_order_relaxed);
+          else if (!stop && t >= tabs)
+            P->primes[(size_t)(t - tabs)] = hntt::tables(t - tabs, P->lg);
           P->ready[(size_t)j].store(true, std::memory_order_release);
           continue;
         }
@@ -730,7 +744,6 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   T.K = &K;
   T.den = kinds.rational ? den : nullptr;
   T.primes.resize((size_t)P);
-  for (int q = 0; q < P; ++q) T.primes[(size_t)q] = hntt::tables(q, lg);
   T.fa.reset(new uint64_t[(size_t)((int64_t)A.blocks.size() * P * N)]);
   if (!square) T.fb.reset(new uint64_t[(size_t)((int64_t)B.blocks.size() * P * N)]);
   // The jobs of both steps are taken one at a time, the heaviest first, so
@@ -762,11 +775,28 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
       T.tabdeg.push_back(n);
       cum1.push_back(cum1.back() + (uint64_t)T.counts[(size_t)(n - lo)]);
     }
-  const int tabs = (int)T.tabdeg.size(), J1 = jobs + tabs;
+  const int tabs = (int)T.tabdeg.size();
+  // the primes' tables kept made here, the others first of all, each weighed
+  // as the heaviest transform (a piece of its own, beside the others')
   std::vector<int> order1;
+  T.primejob.assign((size_t)P, -1);
+  std::vector<uint64_t> cumq(1, 0);
+  for (int q = 0; q < P; ++q) {
+    if (hntt::tables_kept(q, lg)) {
+      T.primes[(size_t)q] = hntt::tables(q, lg);
+      continue;
+    }
+    T.primejob[(size_t)q] = jobs + tabs + q;
+    order1.push_back(jobs + tabs + q);
+    cumq.push_back(cumq.back() + (jobs ? weight[(size_t)order[0]] : 1));
+  }
+  const int ids = jobs + tabs + P;  // the first step's jobs by their number
+  for (uint64_t& c : cum1) c += cumq.back();
+  cum1.insert(cum1.begin(), cumq.begin(), cumq.end() - 1);
   for (int t = 0; t < tabs; ++t) order1.push_back(jobs + t);
   order1.insert(order1.end(), order.begin(), order.end());
-  for (int k = 1; k <= jobs; ++k) cum1.push_back(cum1[(size_t)tabs] + cum[(size_t)k]);
+  for (int k = 1; k <= jobs; ++k) cum1.push_back(cum1.back() + weight[(size_t)order[(size_t)k - 1]]);
+  const int J1 = (int)order1.size();
   // The second step's jobs weighed by their pairs and inverse transforms,
   // and by the numbers their residues give back: one costs about a hundred
   // products of the transforms (the Chinese remainders and the sum of a
@@ -804,8 +834,8 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   // both steps in one run, the second's weights after the first's
   cum1.resize((size_t)J1 + 1 + (size_t)J2);
   for (int k = 1; k <= J2; ++k) cum1[(size_t)(J1 + k)] = cum1[(size_t)J1] + cum[(size_t)k];
-  T.ready.reset(new std::atomic<bool>[(size_t)J1]);
-  for (int k = 0; k < J1; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
+  T.ready.reset(new std::atomic<bool>[(size_t)ids]);
+  for (int k = 0; k < ids; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
   T.order.resize((size_t)J2);
   T.taken.reset(new std::atomic<bool>[(size_t)std::max(J2, 1)]);
   for (int k = 0; k < J2; ++k) T.taken[(size_t)k].store(false, std::memory_order_relaxed);

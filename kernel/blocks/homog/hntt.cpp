@@ -54,6 +54,11 @@ inline uint64_t below2p(uint64_t x, uint64_t m) {
 
 uint64_t prime(int k) { return kTable[k].p; }
 
+namespace {
+std::mutex g_keptlock;
+std::shared_ptr<const t_prime> g_kept[kPrimes][kKeptLog + 1];
+}  // namespace
+
 std::shared_ptr<const t_prime> tables(int k, int lg) {
   auto make = [k, lg] {
     auto t = std::make_shared<t_prime>();
@@ -61,12 +66,22 @@ std::shared_ptr<const t_prime> tables(int k, int lg) {
     return std::shared_ptr<const t_prime>(std::move(t));
   };
   if (lg > kKeptLog) return make();
-  static std::mutex lock;
-  static std::shared_ptr<const t_prime> kept[kPrimes][kKeptLog + 1];
-  std::lock_guard<std::mutex> hold(lock);
-  std::shared_ptr<const t_prime>& t = kept[k][lg];
-  if (!t) t = make();
-  return t;
+  {
+    std::lock_guard<std::mutex> hold(g_keptlock);
+    if (g_kept[k][lg]) return g_kept[k][lg];
+  }
+  // made outside the lock, so that the tables of several primes are made at
+  // once (a thread that made them too late uses the first ones kept)
+  std::shared_ptr<const t_prime> t = make();
+  std::lock_guard<std::mutex> hold(g_keptlock);
+  if (!g_kept[k][lg]) g_kept[k][lg] = std::move(t);
+  return g_kept[k][lg];
+}
+
+bool tables_kept(int k, int lg) {
+  if (lg > kKeptLog) return false;
+  std::lock_guard<std::mutex> hold(g_keptlock);
+  return g_kept[k][lg] != nullptr;
 }
 
 void t_prime::make(int index, int lg) {
