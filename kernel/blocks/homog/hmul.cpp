@@ -22,6 +22,8 @@
 #include "runtime/errors/errors.h"
 #include "series/recpoly/polytask.h"
 
+double g_zlk_hmul_weighed_pairs = 1 << 20;
+
 void Hrelease2(coef* a, int keepa, coef* b, int keepb) {
   if (!keepa && a->flag == BH_HOMOG) {
     h_freePoly(&coef_hpoly(*a));
@@ -248,8 +250,9 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
 // one; before them the lightest, about 1/kDegreesProbe of the whole, which
 // the caller times alone. Each degree is one task, its pairs in order,
 // whatever the workers: the sums are the same. Products of fewer pairs of
-// numbers than kWeighedLeastPairs keep the loop of equal indices.
-constexpr double kWeighedLeastPairs = 1 << 16;
+// numbers than g_zlk_hmul_weighed_pairs keep the loop of equal indices (the
+// leaves of a series under outer variables, many small products, lose more
+// to the weighing than they gain).
 constexpr int kDegreesProbe = 64;
 void run_degrees(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi, t_Hterme_fmaccnotr_par& body) {
   const int K = hi - lo + 1;
@@ -266,7 +269,7 @@ void run_degrees(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi,
       total += wn;
     }
   }
-  if ((double)total < kWeighedLeastPairs) {
+  if ((double)total < g_zlk_hmul_weighed_pairs) {
     parallel_loop_for1_largegrain(cctx, lo, hi, body);
     return;
   }

@@ -273,6 +273,7 @@ void transformed(const char* home, unsigned seed, int nvar) {
 void pairs_over_workers(const char* home, unsigned seed) {
   child_start_kernel(home, true);
   VELTA_setgrain(0);
+  g_zlk_hmul_weighed_pairs = 4096;
   child_run("_info off$ _mode = POLP$ inithomogene(4, 20)$ varhomogene(x, y, z, t)$", 2);
   std::mt19937 g(seed);
   g_zlk_hmul_dense = false;
