@@ -765,7 +765,8 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     weight[(size_t)k] = (uint64_t)(l + 1) << (l - 1);
   }
   heaviest_first(weight, order, cum);
-  // the tables' jobs first (a row of a table weighs about a butterfly)
+  // the exponent tables' jobs ahead of the transforms, after the primes'
+  // below (a row of a table weighs about a butterfly)
   T.jobs1 = jobs;
   T.tabjob.assign((size_t)K2, -1);
   std::vector<uint64_t> cum1(1, 0);
