@@ -26,6 +26,10 @@ struct t_Hmulcb {
 // The homogeneous kind's callbacks.
 inline t_Hmulcb Hmulcb_homog() { return {Hgettabmul, Hgetsize, nullptr}; }
 
+// The least pairs of numbers of a product whose degrees the workers share
+// weighed by their pairs (fewer: a loop of equal degrees; tests lower it).
+extern double g_zlk_hmul_weighed_pairs;
+
 // ---- series level; false after an error (D then freed and null) ----
 // D += A·B over the result degrees lo..hi (D covers them).
 bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi);

@@ -20,6 +20,9 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
+#include "series/recpoly/polytask.h"
+
+double g_zlk_hmul_weighed_pairs = 1 << 20;
 
 void Hrelease2(coef* a, int keepa, coef* b, int keepb) {
   if (!keepa && a->flag == BH_HOMOG) {
@@ -240,6 +243,64 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
   const t_words* m_wb;
 };
 
+// The degrees of a*b over [lo, hi] over the workers, weighed by their pairs
+// of numbers: the middle degrees hold most of the work, and a loop of equal
+// indices would run them on the caller alone while it times the light ones
+// at the ends. The heaviest go first, so that the last to end is a light
+// one; before them the lightest, about 1/kDegreesProbe of the whole, which
+// the caller times alone. Each degree is one task, its pairs in order,
+// whatever the workers: the sums are the same. Products of fewer pairs of
+// numbers than g_zlk_hmul_weighed_pairs keep the loop of equal indices (the
+// leaves of a series under outer variables, many small products, lose more
+// to the weighing than they gain).
+constexpr int kDegreesProbe = 64;
+void run_degrees(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi, t_Hterme_fmaccnotr_par& body) {
+  const int K = hi - lo + 1;
+  std::vector<uint64_t> w;
+  uint64_t total = 0;
+  if (K > 1 && cctx.couldbeparallel() && zlk_polytask_workers() > 1) {
+    w.assign((size_t)K, 0);
+    for (int n = lo; n <= hi; ++n) {
+      uint64_t& wn = w[(size_t)(n - lo)];
+      for (int i = std::max(a->degmin, n - b->degmax); i <= std::min(a->degmax, n - b->degmin); ++i) {
+        const Hcoef &x = a->tab[i - a->degmin], &y = b->tab[n - i - b->degmin];
+        if (x.kind != 0 && y.kind != 0) wn += (uint64_t)std::max(x.count, 1) * (uint64_t)std::max(y.count, 1);
+      }
+      total += wn;
+    }
+  }
+  if ((double)total < g_zlk_hmul_weighed_pairs) {
+    parallel_loop_for1_largegrain(cctx, lo, hi, body);
+    return;
+  }
+  std::vector<int> order;
+  for (int k = 0; k < K; ++k)
+    if (w[(size_t)k]) order.push_back(k);
+  std::stable_sort(order.begin(), order.end(), [&w](int x, int y) { return w[(size_t)x] > w[(size_t)y]; });
+  size_t light = order.size();
+  for (uint64_t sum = 0; light > 1 && sum * kDegreesProbe < total;) sum += w[(size_t)order[--light]];
+  std::rotate(order.begin(), order.begin() + (std::ptrdiff_t)light, order.end());
+  std::vector<uint64_t> cum(order.size() + 1, 0);
+  for (size_t k = 0; k < order.size(); ++k) cum[k + 1] = cum[k] + w[(size_t)order[k]];
+  // a block the system refuses fails the statement (error 436) and ends the
+  // piece, the caller's own included, so that it still waits for the helpers
+  struct t_pieces {
+    t_Hterme_fmaccnotr_par* body;
+    const int* order;
+    int lo;
+    void run(t_cctx* c, int k0, int k1) const {
+      try {
+        for (int k = k0; k < k1; ++k) body->runcctx(lo + order[k], *c);
+      } catch (const std::bad_alloc& e) {
+        body->m_failed->store(true);
+        zlk_runnomemory(e);
+      }
+    }
+  };
+  const int R = (int)order.size();
+  zlk_run_ranges(&cctx, t_pieces{&body, order.data(), lo}, R, cum.data(), R, kDegreesProbe);
+}
+
 // Whether some block of s holds GMP integers.
 bool has_intmp(const Hterme* s) {
   for (int k = 0; k < s->getlen(); ++k)
@@ -344,8 +405,8 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
     {
       t_words wa(A);
       std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
-      parallel_loop_for1_largegrain(*cctx, lo, hi,
-                                    t_Hterme_fmaccnotr_par(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa));
+      t_Hterme_fmaccnotr_par body(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa);
+      run_degrees(*cctx, A, B, lo, hi, body);
     }
     ok = !failed.load() && !t_cctx::haveError();
     mpz_mul(den, na.den, nb ? nb->den : na.den);
@@ -391,26 +452,22 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
 }
 
 // d += a*b over degrees [lo, hi] as one packed product (blocks/homog/hmul_dense.h):
-// d's blocks the pairs reach made first of the kinds the per-pair walk gives
-// them (exact numbers, or doubles). 1 done, 0 nothing added (the pairs to
-// run), -1 after an error.
+// d's blocks the pairs reach of the kinds the per-pair walk gives them
+// (exact numbers, or doubles), those it has changed here, the empty ones
+// made by the product. 1 done, 0 nothing added (the pairs to run), -1 after
+// an error.
 int fmacc_dense(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+  std::vector<int> make((size_t)(hi - lo + 1), 0);
   for (int n = lo; n <= hi; ++n) {
     Hcoef& dn = Hterme_at(d, n);
     const int k = product_kind(dn, a, b, n);
     if (k < 0) return -1;
     if (k == dn.kind) continue;
     if (k != BH_RATMP && k != BH_INTMP && k != BH_DBL) return 0;
-    if (dn.kind == 0) {
-      const int size = g_homoginfo.size(n);
-      if (size < 0) return -1;
-      Hcoef_free(&dn);
-      dn = Hcoef_cree(size, k, eBHTypeCompact_NO);
-    } else if (!changtype_coef(&dn, k)) {
-      return -1;
-    }
+    if (dn.kind == 0) make[(size_t)(n - lo)] = k;
+    else if (!changtype_coef(&dn, k)) return -1;
   }
-  return Hdense_fmacc(d, a, b, lo, hi);
+  return Hdense_fmacc(d, a, b, lo, hi, make.data());
 }
 }  // namespace
 
@@ -479,8 +536,8 @@ bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterm
   std::atomic<bool> failed{false};
   t_words wa(a);
   std::unique_ptr<t_words> wb = a == b ? nullptr : std::make_unique<t_words>(b);
-  parallel_loop_for1_largegrain(*cctx, lo, hi,
-                                t_Hterme_fmaccnotr_par(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa));
+  t_Hterme_fmaccnotr_par body(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa);
+  run_degrees(*cctx, a, b, lo, hi, body);
   return !failed.load() && !t_cctx::haveError();
 }
 
@@ -514,7 +571,7 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
     if (VELTA_grain_plain() || (cctx->couldbeparallel() && known_short(a, b)))
       VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, t_Hterme_fmaccnotr_par>(lo, hi, body);
     else
-      parallel_loop_for1_largegrain(*cctx, lo, hi, body);
+      run_degrees(*cctx, a, b, lo, hi, body);
   }
   if (failed.load()) {
     hfree_terme(d);

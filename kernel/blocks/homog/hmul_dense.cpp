@@ -403,6 +403,15 @@ struct t_nttproduct {
     std::fill(t, t + (int64_t(1) << l), 0);
     const Hcoef& x = S.block(deg);
     const int64_t* key = K->of[(size_t)deg].data();
+    // the prime's tables, made by a job of their own ahead of the transforms
+    const int pj = primejob[(size_t)q];
+    // (a job that failed may not mark them written: failed is set first)
+    for (int spins = 0; pj >= 0 && !ready[(size_t)pj].load(std::memory_order_acquire); ++spins) {
+      if (failed.load(std::memory_order_relaxed)) return;
+      if (spins < 256) spin_pause();
+      else std::this_thread::yield();
+    }
+    if (failed.load(std::memory_order_relaxed)) return;
     const uint64_t p = primes[(size_t)q]->p;
     for (int r = 0; r < x.count; ++r) t[key[r]] = residue(x, r, p);
     hntt::forward(t, l, *primes[(size_t)q]);
@@ -431,13 +440,25 @@ struct t_nttproduct {
   // last of a degree's jobs to end rebuilds the degree's sums from them, so
   // that no step waits for every degree.
   std::vector<int64_t> resat;  // by degree - lo: where its residues start in res
+  std::vector<int> counts;     // by degree - lo: the numbers of its block
+  std::vector<int> make;       // by degree - lo: the kind of its block to make, 0 for one made
   // by degree: the residues of its count values modulo each prime, prime by
   // prime (each job writes a run of its own)
   std::unique_ptr<uint64_t[]> res;
   std::unique_ptr<std::atomic<int>[]> primesdone;  // by degree - lo
   std::vector<int> order;  // the second step's jobs, heaviest first: n - lo times nprimes plus q
-  // by job of the first step: its transform written (or given up, failed set)
+  // by job of the first step: its transform or table written (or given up,
+  // failed set first)
   std::unique_ptr<std::atomic<bool>[]> ready;
+  // The first step's jobs past the transforms' (jobs1 of them) make the
+  // exponent tables of result degrees that have none yet: light jobs ahead
+  // of the transforms, the degrees' jobs reading them.
+  // The primes' tables not kept yet are made by jobs after those: the
+  // transforms of a prime wait for its own.
+  int jobs1 = 0;
+  std::vector<int> tabjob;  // by degree - lo: the job of its table, -1 for none
+  std::vector<int> tabdeg;  // by table job - jobs1: its degree
+  std::vector<int> primejob;  // by prime: the job of its tables, -1 for none
   // a job met an error: the others stop, none waits for a transform any more
   std::atomic<bool> failed{false};
 
@@ -450,6 +471,8 @@ struct t_nttproduct {
   // Whether the transforms that degree job k reads are written.
   bool inputs(int k) const {
     const int n = lo + k / nprimes, q = k % nprimes;
+    const int t = tabjob[(size_t)(n - lo)];
+    if (t >= 0 && !ready[(size_t)t].load(std::memory_order_acquire)) return false;
     for (int i = std::max(A->lo, n - B->hi); i <= std::min(A->hi, n - B->lo); ++i) {
       if (!A->has(i) || !B->has(n - i)) continue;
       if (!ready[(size_t)jobof(*A, i, q)].load(std::memory_order_acquire) ||
@@ -477,7 +500,10 @@ struct t_nttproduct {
       for (; j < jobs; ++j) {
         if (taken[(size_t)j].load(std::memory_order_relaxed) || !inputs(order[(size_t)j])) continue;
         bool no = false;
-        if (taken[(size_t)j].compare_exchange_strong(no, true, std::memory_order_acq_rel)) return order[(size_t)j];
+        if (!taken[(size_t)j].compare_exchange_strong(no, true, std::memory_order_acq_rel)) continue;
+        // a job of the first step given up is marked written after the
+        // failure: seen now
+        return failed.load(std::memory_order_relaxed) ? -1 : order[(size_t)j];
       }
       // (a worker that holds a transform may wait for this processor)
       if (spins < 256) spin_pause();
@@ -492,9 +518,10 @@ struct t_nttproduct {
               mpz_t t, mpq_t qt) {
     const int n = lo + k / nprimes, q = k % nprimes;
     const int i0 = std::max(A->lo, n - B->hi), i1 = std::min(A->hi, n - B->lo);
-    // the block the pairs reach, made and checked by the caller
+    // the block the pairs reach, checked by the caller; one it left to make
+    // is made by the degree's last job
     Hcoef& dn = Hterme_at(d, n);
-    const int count = dn.count;
+    const int count = counts[(size_t)(n - lo)];
     uint64_t* rr = res.get() + resat[(size_t)(n - lo)];
     // the shortest transform that holds the degree's longest key: the
     // first values of the operands' longer ones
@@ -512,10 +539,19 @@ struct t_nttproduct {
     hntt::muladd(acc, xs.data(), ys.data(), (int)xs.size(), Nn, P);
     hntt::inverse(acc, lgn, P);
     uint64_t* mine = rr + (int64_t)q * count;
+    // the degree's exponents: its table made before it, by a job of the first step
     const t_homogtabexp_base* tab = g_homoginfo.Hgettabexpb(n);
+    if (!tab) {
+      failed.store(true, std::memory_order_relaxed);
+      return;
+    }
     if (tab->get_size_storage() == 1) gather(static_cast<const t_homogtabexp8*>(tab), count, acc, mine);
     else gather(static_cast<const t_homogtabexp16*>(tab), count, acc, mine);
     if (primesdone[(size_t)(n - lo)].fetch_add(1, std::memory_order_acq_rel) + 1 != nprimes) return;
+    if (dn.kind == 0) {
+      Hcoef_free(&dn);
+      dn = Hcoef_cree(count, make[(size_t)(n - lo)], eBHTypeCompact_NO);
+    }
     uint64_t v[hntt::kPrimes];
     for (int r = 0; r < count; ++r) {
       bool zero = true;
@@ -537,10 +573,10 @@ struct t_nttproduct {
   }
 };
 
-// The ranges of jobs of both steps, the transforms first (jobs k < J1:
-// order1[k]), then the degrees, each piece of them taking a job whose
-// transforms are written (take): a degree waits only for the transforms it
-// reads, not for every one. A block the system refuses fails the statement
+// The ranges of jobs of both steps, the tables and the transforms first
+// (jobs k < J1: order1[k]), then the degrees, each piece of them taking a job
+// whose table and transforms are written (take): a degree waits only for
+// what it reads, not for every one. A block the system refuses fails the statement
 // (error 436) and ends the range, the caller's own included, so that it
 // still waits for the helpers; the jobs left then skip their work.
 struct t_nttjobs {
@@ -562,8 +598,13 @@ struct t_nttjobs {
         const bool stop = P->failed.load(std::memory_order_relaxed) || t_cctx::haveError();
         if (stop) P->failed.store(true, std::memory_order_relaxed);
         if (k < J1) {
-          if (!stop) P->transform(order1[k]);
-          P->ready[(size_t)order1[k]].store(true, std::memory_order_release);
+          const int j = order1[k], t = j - P->jobs1, tabs = (int)P->tabdeg.size();
+          if (!stop && t < 0) P->transform(j);
+          else if (!stop && t < tabs && !g_homoginfo.Hrequest_tab_exp(P->tabdeg[(size_t)t]))
+            P->failed.store(true, std::memory_order_relaxed);
+          else if (!stop && t >= tabs)
+            P->primes[(size_t)(t - tabs)] = hntt::tables(t - tabs, P->lg);
+          P->ready[(size_t)j].store(true, std::memory_order_release);
           continue;
         }
         if (stop) continue;
@@ -602,9 +643,10 @@ bool ntt_rule(int64_t na, int64_t nb, int bits, int workers, int m) {
 
 // d += a*b over lo..hi by the transforms: 1 done, 0 when they do not take
 // the product (nothing done), -1 after an error. na, nb: the operands'
-// numbers, zeros included.
+// numbers, zeros included; make as Hdense_fmacc's, the blocks made by the
+// jobs (their pages come in on the workers, beside the others' work).
 int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const t_layout& L, t_keys& K,
-              const t_kinds& kinds, int64_t na, int64_t nb) {
+              const t_kinds& kinds, int64_t na, int64_t nb, const int* make) {
   if (L.m < 1 || g_zlk_hmul_ntt < 0) return 0;
   t_cctx* ctx = t_cctx::getLocalCctx();
   const int workers = ctx && ctx->couldbeparallel() ? zlk_polytask_workers() : 1;
@@ -680,22 +722,28 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   for (const t_nttside* S : {(const t_nttside*)&A, &BB})
     for (int deg : S->blocks)
       if (!K.get(deg, L) || K.of[(size_t)deg].size() != (size_t)S->block(deg).count) return -1;
+  t_nttproduct T(P);
+  const int K2 = hi - lo + 1;
+  T.counts.assign((size_t)K2, 0);
+  T.make.assign((size_t)K2, 0);
   for (int n = lo; n <= hi; ++n) {
     const Hcoef& dn = Hterme_at(d, n);
-    if (dn.kind == 0 || dn.count <= 0) continue;
-    if (!g_homoginfo.Hrequest_tab_exp(n)) return -1;
-    if (!g_homoginfo.Hgettabexpb(n) || g_homoginfo.size(n) != dn.count) {
+    const int k = dn.kind ? dn.kind : make ? make[n - lo] : 0;
+    if (k == 0 || (dn.kind && dn.count <= 0)) continue;
+    const int size = g_homoginfo.size(n);
+    if (size < 0) return -1;
+    if (dn.kind && size != dn.count) {
       zlk_runerror(473, "Hdense_fmacc");
       return -1;
     }
+    T.counts[(size_t)(n - lo)] = size;
+    if (!dn.kind) T.make[(size_t)(n - lo)] = k;
   }
-  t_nttproduct T(P);
   T.d = d, T.A = &A, T.B = &BB, T.lo = lo, T.hi = hi, T.lg = lg, T.nprimes = P, T.N = N, T.Bm1 = Bm1;
   T.m = L.m, T.Bk = L.B;
   T.K = &K;
   T.den = kinds.rational ? den : nullptr;
   T.primes.resize((size_t)P);
-  for (int q = 0; q < P; ++q) T.primes[(size_t)q] = hntt::tables(q, lg);
   T.fa.reset(new uint64_t[(size_t)((int64_t)A.blocks.size() * P * N)]);
   if (!square) T.fb.reset(new uint64_t[(size_t)((int64_t)B.blocks.size() * P * N)]);
   // The jobs of both steps are taken one at a time, the heaviest first, so
@@ -717,15 +765,45 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     weight[(size_t)k] = (uint64_t)(l + 1) << (l - 1);
   }
   heaviest_first(weight, order, cum);
-  std::vector<uint64_t> cum1;
-  cum1.swap(cum);
+  // the exponent tables' jobs ahead of the transforms, after the primes'
+  // below (a row of a table weighs about a butterfly)
+  T.jobs1 = jobs;
+  T.tabjob.assign((size_t)K2, -1);
+  std::vector<uint64_t> cum1(1, 0);
+  for (int n = lo; n <= hi; ++n)
+    if (T.counts[(size_t)(n - lo)] > 0 && T.pairs(n) && !g_homoginfo.Hgettabexpb(n)) {
+      T.tabjob[(size_t)(n - lo)] = jobs + (int)T.tabdeg.size();
+      T.tabdeg.push_back(n);
+      cum1.push_back(cum1.back() + (uint64_t)T.counts[(size_t)(n - lo)]);
+    }
+  const int tabs = (int)T.tabdeg.size();
+  // the primes' tables kept made here, the others first of all, each weighed
+  // as the heaviest transform (a piece of its own, beside the others')
+  std::vector<int> order1;
+  T.primejob.assign((size_t)P, -1);
+  std::vector<uint64_t> cumq(1, 0);
+  for (int q = 0; q < P; ++q) {
+    if (hntt::tables_kept(q, lg)) {
+      T.primes[(size_t)q] = hntt::tables(q, lg);
+      continue;
+    }
+    T.primejob[(size_t)q] = jobs + tabs + q;
+    order1.push_back(jobs + tabs + q);
+    cumq.push_back(cumq.back() + (jobs ? weight[(size_t)order[0]] : 1));
+  }
+  const int ids = jobs + tabs + P;  // the first step's jobs by their number
+  for (uint64_t& c : cum1) c += cumq.back();
+  cum1.insert(cum1.begin(), cumq.begin(), cumq.end() - 1);
+  for (int t = 0; t < tabs; ++t) order1.push_back(jobs + t);
+  order1.insert(order1.end(), order.begin(), order.end());
+  for (int k = 1; k <= jobs; ++k) cum1.push_back(cum1.back() + weight[(size_t)order[(size_t)k - 1]]);
+  const int J1 = (int)order1.size();
   // The second step's jobs weighed by their pairs and inverse transforms,
   // and by the numbers their residues give back: one costs about a hundred
   // products of the transforms (the Chinese remainders and the sum of a
   // rational), which weigh most where the degrees have few pairs; every
   // prime's job of a degree is given its share, not knowing which ends last.
   // The blocks the pairs reach are checked here, before any job writes.
-  const int K2 = hi - lo + 1;
   T.resat.assign((size_t)K2, 0);
   weight.assign((size_t)K2 * P, 0);
   int64_t values = 0;
@@ -735,15 +813,16 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
     const uint64_t pairs = T.pairs(n);
     if (!pairs) continue;
     const Hcoef& dn = Hterme_at(d, n);
-    if (dn.count <= 0 || dn.compact != eBHTypeCompact_NO ||
-        (dn.kind != BH_DBL && dn.kind != BH_INTMP && dn.kind != BH_RATMP) || (dn.kind == BH_DBL) != dbl) {
+    const int kind = dn.kind ? dn.kind : T.make[(size_t)k], count = T.counts[(size_t)k];
+    if (count <= 0 || (dn.kind && dn.compact != eBHTypeCompact_NO) ||
+        (kind != BH_DBL && kind != BH_INTMP && kind != BH_RATMP) || (kind == BH_DBL) != dbl) {
       zlk_runerror(473, "Hdense_fmacc");
       return -1;
     }
     T.resat[(size_t)k] = values;
-    values += (int64_t)dn.count * P;
+    values += (int64_t)count * P;
     const int lgn = T.lgof(n);
-    const uint64_t numbers = (uint64_t)dn.count * kNttNumberWeight / (uint64_t)P;
+    const uint64_t numbers = (uint64_t)count * kNttNumberWeight / (uint64_t)P;
     for (int q = 0; q < P; ++q) weight[(size_t)k * P + q] = ((pairs + (uint64_t)lgn) << lgn) + numbers;
   }
   T.res.reset(new uint64_t[(size_t)std::max<int64_t>(values, 1)]);
@@ -754,16 +833,16 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
   int J2 = (int)T.order.size();
   while (J2 > 0 && weight[(size_t)T.order[(size_t)J2 - 1]] == 0) --J2;
   // both steps in one run, the second's weights after the first's
-  cum1.resize((size_t)jobs + 1 + (size_t)J2);
-  for (int k = 1; k <= J2; ++k) cum1[(size_t)(jobs + k)] = cum1[(size_t)jobs] + cum[(size_t)k];
-  T.ready.reset(new std::atomic<bool>[(size_t)jobs]);
-  for (int k = 0; k < jobs; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
+  cum1.resize((size_t)J1 + 1 + (size_t)J2);
+  for (int k = 1; k <= J2; ++k) cum1[(size_t)(J1 + k)] = cum1[(size_t)J1] + cum[(size_t)k];
+  T.ready.reset(new std::atomic<bool>[(size_t)ids]);
+  for (int k = 0; k < ids; ++k) T.ready[(size_t)k].store(false, std::memory_order_relaxed);
   T.order.resize((size_t)J2);
   T.taken.reset(new std::atomic<bool>[(size_t)std::max(J2, 1)]);
   for (int k = 0; k < J2; ++k) T.taken[(size_t)k].store(false, std::memory_order_relaxed);
   // (a butterfly or a product of the transforms takes a nanosecond at the least)
-  zlk_run_ranges(ctx, t_nttjobs{&T, order.data(), jobs}, jobs + J2, cum1.data(), jobs + J2, 0,
-                 (int64_t)cum1[(size_t)(jobs + J2)]);
+  zlk_run_ranges(ctx, t_nttjobs{&T, order1.data(), J1}, J1 + J2, cum1.data(), J1 + J2, 0,
+                 (int64_t)cum1[(size_t)(J1 + J2)]);
   if (t_cctx::haveError() || T.failed.load()) return -1;
   ++g_zlk_hmul_ntt_count;
   return 1;
@@ -792,7 +871,7 @@ bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
   return zlk_kron_pays(na, nb) && zlk_kron_spans_pay(na, sa, nb, sb);
 }
 
-int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
+int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const int* make) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return 0;
   t_kinds kinds;
@@ -803,9 +882,18 @@ int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi) {
   const int64_t base = (int64_t)(L.alo + L.blo) * L.Bm;
   const int64_t from = std::max<int64_t>(0, (int64_t)lo * L.Bm - base), to = (int64_t)(hi + 1) * L.Bm - 1 - base;
   // over the workers, by the transforms, where they take the product
-  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds, na, nb)) {
+  if (const int r = ntt_fmacc(d, a, b, lo, hi, L, K, kinds, na, nb, make)) {
     if (r > 0) ++g_zlk_hmul_dense_count;
     return r;
+  }
+  // the blocks to make, here for the packed product
+  for (int n = lo; make && n <= hi; ++n) {
+    Hcoef& dn = Hterme_at(d, n);
+    if (dn.kind || !make[n - lo]) continue;
+    const int size = g_homoginfo.size(n);
+    if (size < 0) return -1;
+    Hcoef_free(&dn);
+    dn = Hcoef_cree(size, make[n - lo], eBHTypeCompact_NO);
   }
   t_unpack U(d, L, K, lo, hi, base + from);
   bool done = true;

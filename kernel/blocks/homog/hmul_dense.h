@@ -26,11 +26,13 @@
 bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi);
 // d += a*b over the result degrees lo..hi, every block of d there that a pair
 // of non-empty operand blocks reaches already dense of the kind the pairs
-// give (BH_INTMP or BH_RATMP; BH_DBL for doubles). 1 done; 0 with nothing done when the common
-// denominators would make the numbers many times longer (the pairs are then
-// faster, or the transform does not take the doubles); -1 after a run-time
-// error (d to be dropped).
-int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi);
+// give (BH_INTMP or BH_RATMP; BH_DBL for doubles), or empty with that kind
+// in make (by degree - lo; null: none empty), made here (by the workers on
+// the transforms' road). 1 done; 0 with nothing done, no block made, when
+// the common denominators would make the numbers many times longer (the
+// pairs are then faster, or the transform does not take the doubles); -1
+// after a run-time error (d to be dropped).
+int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const int* make = nullptr);
 // false: every product pair by pair (tests compare both ways).
 extern bool g_zlk_hmul_dense;
 // Products that took it (diagnostics for tests).

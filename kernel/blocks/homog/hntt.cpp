@@ -54,6 +54,11 @@ inline uint64_t below2p(uint64_t x, uint64_t m) {
 
 uint64_t prime(int k) { return kTable[k].p; }
 
+namespace {
+std::mutex g_keptlock;
+std::shared_ptr<const t_prime> g_kept[kPrimes][kKeptLog + 1];
+}  // namespace
+
 std::shared_ptr<const t_prime> tables(int k, int lg) {
   auto make = [k, lg] {
     auto t = std::make_shared<t_prime>();
@@ -61,12 +66,22 @@ std::shared_ptr<const t_prime> tables(int k, int lg) {
     return std::shared_ptr<const t_prime>(std::move(t));
   };
   if (lg > kKeptLog) return make();
-  static std::mutex lock;
-  static std::shared_ptr<const t_prime> kept[kPrimes][kKeptLog + 1];
-  std::lock_guard<std::mutex> hold(lock);
-  std::shared_ptr<const t_prime>& t = kept[k][lg];
-  if (!t) t = make();
-  return t;
+  {
+    std::lock_guard<std::mutex> hold(g_keptlock);
+    if (g_kept[k][lg]) return g_kept[k][lg];
+  }
+  // made outside the lock, so that the tables of several primes are made at
+  // once (a thread that made them too late uses the first ones kept)
+  std::shared_ptr<const t_prime> t = make();
+  std::lock_guard<std::mutex> hold(g_keptlock);
+  if (!g_kept[k][lg]) g_kept[k][lg] = std::move(t);
+  return g_kept[k][lg];
+}
+
+bool tables_kept(int k, int lg) {
+  if (lg > kKeptLog) return false;
+  std::lock_guard<std::mutex> hold(g_keptlock);
+  return g_kept[k][lg] != nullptr;
 }
 
 void t_prime::make(int index, int lg) {
@@ -78,8 +93,13 @@ void t_prime::make(int index, int lg) {
   const int64_t n = int64_t(1) << lg;
   w.assign((std::size_t)n, 0), wp.assign((std::size_t)n, 0), iw.assign((std::size_t)n, 0), iwp.assign((std::size_t)n, 0);
   const t_quotients Q(p);
-  for (int64_t h = 1; h < n; h <<= 1) {
-    const uint64_t r = powmod(g, (p - 1) / (uint64_t)(2 * h), p), ir = powmod(r, p - 2, p);
+  // the roots of every stage squared down from the longest's: two powers a
+  // length, not two a stage
+  uint64_t root[kMostLog + 1], iroot[kMostLog + 1];
+  root[lg] = powmod(g, (p - 1) >> lg, p), iroot[lg] = powmod(root[lg], p - 2, p);
+  for (int l = lg; l > 1; --l) root[l - 1] = mulmod(root[l], root[l], p), iroot[l - 1] = mulmod(iroot[l], iroot[l], p);
+  for (int64_t h = 1, l = 1; h < n; h <<= 1, ++l) {
+    const uint64_t r = root[l], ir = iroot[l];
     const uint64_t rp = Q.of(r), irp = Q.of(ir);
     uint64_t x = 1, ix = 1;
     for (int64_t j = 0; j < h; ++j) {
@@ -88,10 +108,10 @@ void t_prime::make(int index, int lg) {
       x = below2p(mulshoup(x, r, rp, p), p), ix = below2p(mulshoup(ix, ir, irp, p), p);
     }
   }
-  // n^-1 2^64 = 2^(64 - log2 n) mod p
-  for (int k = 0; k <= kMostLog; ++k) {
-    scale[k] = powmod(2, (uint64_t)(64 - k), p);
-    scalep[k] = quotient(scale[k], p);
+  // n^-1 2^64 = 2^(64 - log2 n) mod p: below p from 2^61 down, p above 2^61
+  for (int k = kMostLog; k >= 0; --k) {
+    scale[k] = k >= 3 ? uint64_t(1) << (64 - k) : mulmod(scale[k + 1], 2, p);
+    scalep[k] = Q.of(scale[k]);
   }
 }
 

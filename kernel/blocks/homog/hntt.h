@@ -81,5 +81,7 @@ uint64_t prime(int k);
 // caller past it.
 inline constexpr int kKeptLog = 16;
 std::shared_ptr<const t_prime> tables(int k, int lg);
+// Whether those tables are kept already (tables then makes nothing).
+bool tables_kept(int k, int lg);
 
 }  // namespace hntt

@@ -12,6 +12,10 @@
 // recursive product, bit for bit, on 1, 2, 3, 4 and 8 workers: numbers from
 // one prime's worth to many, blocks left empty, and sizes on both sides of
 // the rule that chooses it; the exact block series freed by the workers.
+// The first product of a process by the transforms, which makes its
+// result's tables. Last the products pair by pair of many pairs in four
+// variables, their degrees shared by the workers, against the product of one
+// worker.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <functional>
@@ -19,9 +23,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "blocks/core/homoginfo.h"
 #include "blocks/core/hterme.h"
 #include "blocks/homog/hmul_dense.h"
 #include "blocks/leaves/leafmul.h"
+#include "parallel/velta.h"
 #include "parallel/velta_grain.h"
 #include "series/arith/arith.h"
 #include "startup/child_kernel.h"
@@ -29,7 +35,7 @@
 
 namespace {
 
-const char* const kVars[] = {"x", "y", "z"};
+const char* const kVars[] = {"x", "y", "z", "t"};
 
 enum t_kind { kInt, kLongInt, kFrac, kLongFrac, kManyDens, kDbl, kCplx, kMid, kHuge };
 struct t_case {
@@ -259,6 +265,65 @@ void transformed(const char* home, unsigned seed, int nvar) {
   exit(0);
 }
 
+// The products pair by pair of dense series in four variables, of every kind
+// (many pairs: their degrees shared by the workers), on 2, 3, 4 and 8
+// workers against the product of one worker, bit for bit (the recursive
+// product of such series takes minutes in the checked build: the smaller
+// ones of the tests above compare the pairs with it).
+void pairs_over_workers(const char* home, unsigned seed) {
+  child_start_kernel(home, true);
+  VELTA_setgrain(0);
+  g_zlk_hmul_weighed_pairs = 4096;
+  child_run("_info off$ _mode = POLP$ inithomogene(4, 20)$ varhomogene(x, y, z, t)$", 2);
+  std::mt19937 g(seed);
+  g_zlk_hmul_dense = false;
+  int code = 10;
+  for (const t_case& k : kKinds) {
+    code += 10;
+    if (k.kind == kLongFrac || k.kind == kManyDens) continue;  // fractions once are enough
+    const std::string what = std::string(k.name) + " (seed " + std::to_string(seed) + ")";
+    child_run(("_cpu = 1$ _modenum = " + std::string(k.exact ? "NUMRATMP" : "NUMDBL") + "$ hs = " +
+               dense(g, 4, 7, k.kind) + "$ ht = " + dense(g, 4, 7, k.kind) +
+               "$ homogene(hs)$ homogene(ht)$ p = hs*ht$")
+                  .c_str(),
+              code);
+    const std::string one = child_printed("c = p$ invhomogene(c)$ c;");
+    for (int cpu : {2, 3, 4, 8}) {
+      const long posted = VELTA_postedtasks();
+      child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ _cpu = 1$").c_str(), code + 2);
+      const std::string on = " on " + std::to_string(cpu) + " workers";
+      if (VELTA_postedtasks() == posted) child_fail(code + 3, what + on + ": no task posted");
+      if (child_printed("c = r$ invhomogene(c)$ c;") != one) child_fail(code + 4, what + on + ": against one worker");
+    }
+  }
+  exit(0);
+}
+
+// The first product of a process by the transforms, on 1 and 4 workers: the
+// exponent tables of its result degrees, none made yet, made by its jobs;
+// the value the packed product's, made after it.
+void transforms_first(const char* home, int cpu) {
+  child_start_kernel(home, true);
+  VELTA_setgrain(0);
+  child_run("_info off$ _mode = POLP$ _modenum = NUMRATMP$ inithomogene(3, 40)$ varhomogene(x, y, z)$", 2);
+  std::mt19937 g(7400u + (unsigned)cpu);
+  child_run(("hs = " + dense(g, 3, 17, kLongInt) + "$ ht = " + dense(g, 3, 17, kLongInt) +
+             "$ homogene(hs)$ homogene(ht)$")
+                .c_str(),
+            3);
+  if (g_homoginfo.Hgettabexpb(30)) child_fail(4, "a table of the result made before the product");
+  g_zlk_hmul_ntt = 1;
+  const long before = g_zlk_hmul_ntt_count.load();
+  child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ _cpu = 1$").c_str(), 5);
+  if (g_zlk_hmul_ntt_count.load() != before + 1) child_fail(6, "not by the transforms");
+  g_zlk_hmul_ntt = -1;
+  child_run("p = hs*ht$", 7);
+  g_zlk_hmul_ntt = 0;
+  const auto shown = [](const std::string& v) { return child_printed("c = " + v + "$ invhomogene(c)$ c;"); };
+  if (shown("r") != shown("p")) child_fail(8, "against the packed product on " + std::to_string(cpu) + " worker(s)");
+  exit(0);
+}
+
 // (the failures say the seed)
 TEST(HmulDenseDeathTest, TransformsOverTheWorkersFixedSeed) {
   for (int nvar : {2, 3}) expect_child_passes([nvar](const char* home) { transformed(home, 20260102u, nvar); });
@@ -266,6 +331,18 @@ TEST(HmulDenseDeathTest, TransformsOverTheWorkersFixedSeed) {
 TEST(HmulDenseDeathTest, TransformsOverTheWorkersFreshSeed) {
   const unsigned seed = std::random_device{}();
   for (int nvar : {2, 3}) expect_child_passes([seed, nvar](const char* home) { transformed(home, seed, nvar); });
+}
+
+TEST(HmulDenseDeathTest, TransformsFirstMakeTheResultsTables) {
+  for (int cpu : {1, 4}) expect_child_passes([cpu](const char* home) { transforms_first(home, cpu); });
+}
+
+TEST(HmulDenseDeathTest, PairsOverTheWorkersFixedSeed) {
+  expect_child_passes([](const char* home) { pairs_over_workers(home, 20270103u); });
+}
+TEST(HmulDenseDeathTest, PairsOverTheWorkersFreshSeed) {
+  const unsigned seed = std::random_device{}();
+  expect_child_passes([seed](const char* home) { pairs_over_workers(home, seed); });
 }
 
 TEST(HmulDenseDeathTest, OneVariable) {
