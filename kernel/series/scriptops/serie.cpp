@@ -50,10 +50,7 @@ t_idcommon* t_idcoef::Vnorm_infinity() const {
   return zlk_idcoef_createid(r);
 }
 
-t_idcoef* zlk_idcoef_createid(coef c) {
-  if (idcoef_classflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
-  return new t_serie(nullptr, c, 1, 1);
-}
+t_idcoef* zlk_idcoef_createid(coef c) { return static_cast<t_idcoef*>(idcoef_newid(c)); }
 
 // ---------------------------------------------------------------- t_serie
 
