@@ -211,11 +211,15 @@ t_idcommon* t_serie::Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) {
 }
 
 t_idcommon* t_constante::Vcoef_num(t_cctx* cctx, list_varcoef* l, int temporary) {
-  // the constant's own value, borrowed for the evaluation
-  t_serie* s = new t_serie(nullptr, m_coef, 1, 1);
-  coef r = coef_num(cctx, s, l);
-  s->movecoef(1);
-  s->resetandset(cctx, r);
+  // a copy of the number: the series frees what it holds when memory is refused
+  t_serie* s = new t_serie(nullptr, copycoef(m_coef), 1, 1);
+  try {
+    coef r = coef_num(cctx, s, l);
+    s->resetandset(cctx, r);
+  } catch (...) {
+    s->Vdelete();
+    throw;
+  }
   if (temporary) Vdelete();
   return s->convertid();
 }
