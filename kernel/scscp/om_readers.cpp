@@ -366,7 +366,10 @@ coef t_poly_u_reader_2coef(const char* cd, const char* symbol, SCSCP_stFileclien
   return r;
 }
 
-treeabs* series_node(coef& c) { return tree_moveableopaque_new(kNoLoc, new t_serie(nullptr, c, 0, 0)); }
+treeabs* series_node(coef& c) {
+  t_coef_owned held(handcoef(&c, 1));
+  return tree_moveableopaque_new(kNoLoc, new t_serie(nullptr, held.take(), 0, 0));
+}
 
 treeabs* t_poly_u_reader(const char* cd, const char* symbol, SCSCP_stFileclient** stream, SCSCP_omnode_t*& cursor,
                          t_scscperror& error, void* user) {

@@ -24,10 +24,7 @@ namespace omvalue {
 using T = t_idcommon*;
 
 // A coefficient as a value: a series when it holds variables, else a constant.
-t_idcommon* coefvalue(coef c) {
-  if (coef_idflag(c) == IDF_SERIE) return new t_serie(nullptr, c, 1, 1);
-  return new t_constante(nullptr, c);
-}
+t_idcommon* coefvalue(coef c) { return zlk_idcoef_createid(c); }
 
 bool isnumeric(const t_idcommon* v) {
   return v && (v->getFlag() == IDF_SERIE || v->getFlag() == IDF_CONSTANTE);

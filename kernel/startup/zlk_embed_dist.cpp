@@ -85,8 +85,9 @@ t_idcommon* embed_readvalue(t_cctx* cctx, int flag, SCSCP_stFileclient** stream,
     zlk_runerror(516, "import_openmath", zlk_kindword(flag == IDF_SERIE ? "SERIE" : "CONST"));
     return nullptr;
   }
-  if (flag == IDF_CONSTANTE) return new t_constante(nullptr, c);
-  return new t_serie(nullptr, c, 0, 0);
+  t_coef_owned held(c);
+  if (flag == IDF_CONSTANTE) return new t_constante(nullptr, held.take());
+  return new t_serie(nullptr, held.take(), 0, 0);
 }
 
 // Their writer: arrays keep their shape, vectors their values, every other

@@ -73,8 +73,11 @@ void opt1(t_treeabsopt& o, treeabs* node) {
       o.macrocall = saved;
       break;
     case et_make_link: o.makelink = 1; break;
+    // a library procedure or an outside function may assign the caller's
+    // names as a procedure does
     case et_macro_execute:
-    case et_macro_execute_struct: o.macrocall = 1; break;
+    case et_macro_execute_struct:
+    case et_external_execute: o.macrocall = 1; break;
     default: break;
   }
 }

@@ -134,15 +134,10 @@ void tree_run_ncleanres(absrun_enum* tags, absrun_data* values, int n) {
 
 namespace {
 
-// A coefficient slot becomes a new unnamed series or constant holding it.
+// A coefficient slot becomes a new unnamed series or constant holding it; an
+// owned value leaves the slot first, as the holder frees it when refused.
 void coef2object(absrun_enum* tag, absrun_data* value) {
-  coef c = *tag == kr_coef ? value->c : copycoef(value->c);
-  t_idcommon* o;
-  if (coef_idflag(c) == IDF_SERIE)
-    o = new t_serie(nullptr, c, 1, 1);
-  else
-    o = new t_constante(nullptr, c);
-  value->obj = o;
+  value->obj = zlk_idcoef_createid(*tag == kr_coef ? handcoef(&value->c, 1) : copycoef(value->c));
   *tag = kr_opaque;
 }
 

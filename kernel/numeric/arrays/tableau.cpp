@@ -525,23 +525,13 @@ void init_elt_tab_idc(t_tableau* array, t_idcommon* value, int32_t position) {
 }
 
 void init_elt_tab_coef(t_tableau* array, coef c, list_elt_tab* elt) {
-  t_idcommon* o;
-  if (coef_idflag(c) == IDF_SERIE)
-    o = new t_serie(nullptr, c, 1, 1);
-  else
-    o = new t_constante(nullptr, c);
-  init_elt_tab_idc(array, o, elt);
+  init_elt_tab_idc(array, zlk_idcoef_createid(c), elt);
 }
 
 namespace {
 // The variable's value as a new series or constant in the numeric mode.
 void store_varvalue(t_cctx* cctx, t_tableau* array, list_elt_tab* elt, const list_elt_tab* src) {
-  coef c = valeur_id_tabcopy(cctx, const_cast<list_elt_tab*>(src));
-  t_idcommon* o;
-  if (coef_idflag(c) == IDF_SERIE)
-    o = new t_serie(nullptr, c, 1, 1);
-  else
-    o = new t_constante(nullptr, c);
+  t_idcommon* o = zlk_idcoef_createid(valeur_id_tabcopy(cctx, const_cast<list_elt_tab*>(src)));
   elt->detector.writeaccess();
   elt->data = o;
   o->Vupdatename(array->getName());

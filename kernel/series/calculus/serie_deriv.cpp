@@ -159,7 +159,10 @@ t_serie* derser(t_cctx* ctx, t_serie* s, t_variable* x, int copy) {
     annulcoef(&r);
     return nullptr;
   }
-  if (copy) return new t_serie(nullptr, r, 0, 1);
+  if (copy) {
+    t_coef_owned held(r);
+    return new t_serie(nullptr, held.take(), 0, 1);
+  }
   s->reset();
   s->set(ctx, r);
   s->setName(nullptr);

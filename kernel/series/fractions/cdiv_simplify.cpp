@@ -40,7 +40,8 @@ void freenode(t_rulenode* n) {
 // One application: every v^e becomes value^(e div k) v^(e mod k).
 coef applyrule(t_cctx* ctx, coef c, const t_cdiv_simpsubtspow& r) {
   if (cdiv_iszero(c) || coef_idflag(c) == IDF_CONSTANTE) return c;
-  t_serie* a = new t_serie(nullptr, c, 1, 1);
+  t_coef_owned held(c);
+  t_serie* a = new t_serie(nullptr, held.take(), 1, 1);
   if (!a->dependon(r.var)) {
     coef back = a->movecoef(1);
     a->Vdelete();

@@ -72,13 +72,15 @@ class t_freshvars {
   // c (taken) as a series written in the fresh variables, under the name given
   // (which is not copied).
   t_serie* tofresh(const char* name, coef c) {
-    t_serie* s = rename(new t_serie(nullptr, c, 1, 1), m_to);
+    t_coef_owned held(c);
+    t_serie* s = rename(new t_serie(nullptr, held.take(), 1, 1), m_to);
     s->setName(name);
     return s;
   }
   // c (taken), written in the fresh variables, back in the script's variables.
   coef back(coef c) {
-    t_serie* s = rename(new t_serie(nullptr, c, 1, 1), m_back);
+    t_coef_owned held(c);
+    t_serie* s = rename(new t_serie(nullptr, held.take(), 1, 1), m_back);
     coef r = s->movecoef(1);
     s->Vdelete();
     return r;
@@ -124,7 +126,8 @@ int univariate_gcd(t_cctx* ctx, coef* a, coef* b) {
   priv.setMode(kModePolpv);
   // in that representation the pair is one of dense univariate numeric polynomials
   auto into = [&](t_cctx* c, coef v) {
-    t_serie* s = new t_serie(nullptr, v, 1, 1);
+    t_coef_owned held(v);
+    t_serie* s = new t_serie(nullptr, held.take(), 1, 1);
     if (changed) s->ordonner(c);
     coef r = s->movecoef(1);
     s->Vdelete();

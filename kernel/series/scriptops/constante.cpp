@@ -273,9 +273,10 @@ t_idcommon* t_constante::Vderiv(t_cctx*, t_variable*, int t) {
 }
 
 t_idcommon* t_constante::Vinteg(t_cctx* cctx, t_variable* x, int t) {
-  coef c = t ? movecoef(1) : copycoef(m_coef);
-  t_serie* s = new t_serie(nullptr, c, 1, 1);
+  t_coef_owned c(t ? movecoef(1) : copycoef(m_coef));
   if (t) Vdelete();
+  // handed once the holder is allocated: a series refused after that frees it
+  t_serie* s = new t_serie(nullptr, c.take(), 1, 1);
   return s->Vinteg(cctx, x, 1);
 }
 

@@ -435,8 +435,9 @@ void t_serie::Vdebug(FILE* f) const { fputs(getName() ? getName() : "$unamedseri
 void serie_register() {
   t_serie_hooks h{};
   h.fromcoef = [](coef c, bool inorder) -> t_idcommon* {
-    if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, c);
-    return new t_serie(nullptr, c, inorder ? 1 : 0, 1);
+    t_coef_owned held(c);
+    if (zlk_iszero(c) || zlk_coef_idflag(c) == IDF_CONSTANTE) return new t_constante(nullptr, held.take());
+    return new t_serie(nullptr, held.take(), inorder ? 1 : 0, 1);
   };
   h.zero = []() -> t_idcommon* { return new t_constante(nullptr); };
   h.asid = [](t_serie* s) -> t_idcommon* { return s; };

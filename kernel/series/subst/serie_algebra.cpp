@@ -64,7 +64,8 @@ t_idcommon* t_serie::Vsubst(t_cctx* cctx, const t_idcommon* x, const t_idcommon*
       annulcoef(&r);
       return nullptr;
     }
-    return (new t_serie(nullptr, r, 0, 1))->convertid();
+    t_coef_owned held(r);
+    return (new t_serie(nullptr, held.take(), 0, 1))->convertid();
   }
   if (x->getFlag() == IDF_TABVAR) return substser_arrays(cctx, this, x, e);
   if (x->getFlag() == IDF_SERIE) {
@@ -490,7 +491,8 @@ t_idcommon* t_serie::Vreverse(t_cctx* cctx, const t_variable* v) const {
     annulcoef(&r);
     return nullptr;
   }
-  return (new t_serie(nullptr, r, 0, 1))->convertid();
+  t_coef_owned held(r);
+  return (new t_serie(nullptr, held.take(), 0, 1))->convertid();
 }
 
 namespace {

@@ -48,5 +48,5 @@ void zlk_idcoef_setcoeftab(t_coeftab_fn f);
 void zlk_idcoef_setcoeftabexp(t_coeftab_fn f);
 
 // A new anonymous value taking c: a constant for a number, a series otherwise.
-// c is freed when memory is refused (error 436).
+// c is given up in every case: freed when memory is refused (error 436).
 t_idcoef* zlk_idcoef_createid(coef c);

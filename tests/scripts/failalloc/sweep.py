@@ -129,6 +129,8 @@ ROWS = [
     ("resultant", "_modenum = NUMRATMP$\np = (x + 1)^12 + y$", "r = resultant(p, x + 2*y, x)$"),
     ("factor", "_modenum = NUMRATMP$", "for j = 1 to 1 { coef_factor((x^4 - 1)*(x^3 + 2), F, E)$ r = F[1]*E[1] + F[2]$ };"),
     ("deriv", "_modenum = NUMDBL$\np = (x + 1)^60$", "r = deriv(p, x)$"),
+    # a command's new series handed to the holder an operation works on
+    ("coef-operand", "_modenum = NUMRATMP$\nE = expi(t, 1, 0)$", "r = puismax(coef_ang((1 + x + y/3 + E)^4, (E, 1)), x)$"),
     ("integ", "_modenum = NUMRATMP$\np = (x + y)^20$", "r = integ(p, x)$"),
     ("deriv-workers", "_modenum = NUMDBL$", "r = deriv((x + 1)^500, x)$"),
     # a list of variables bound to degrees made for the call
