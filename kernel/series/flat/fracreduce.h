@@ -194,6 +194,8 @@ class t_fracreduce {
     }
   }
   t_fracreduce& operator=(const t_fracreduce&) = delete;
+  // The denominator d^e.
+  const __mpz_struct* denominator() const { return m_den; }
   // Whether the sums in words are folded into one word for their tests.
   bool folded() const { return m_fold; }
   // Whether the folded tests of the primes run side by side in a vector.

@@ -26,6 +26,7 @@
 #include "series/flat/polymul_flatexact.h"
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -888,6 +889,29 @@ void t_flatmul::rununit(size_t u) {
   G.finish(*this);
 }
 
+// The reduction of the sums over den, kept for the thread's next product
+// over the same denominator (a product repeated, or the terms of a loop):
+// its tables took a sixtieth of a product of two series of 532 fractions.
+// Shared: a product holds its own while one of its jobs' threads makes
+// another product.
+std::shared_ptr<const t_fracreduce>& last_reduction() {
+  static thread_local std::shared_ptr<const t_fracreduce> last;
+  return last;
+}
+thread_local std::shared_ptr<const t_fracreduce>* tl_lastreduction = nullptr;
+std::shared_ptr<const t_fracreduce> reduction_of(const __mpz_struct* den) {
+  if (tl_lastreduction && mpz_cmp((*tl_lastreduction)->denominator(), den) == 0) return *tl_lastreduction;
+  auto r = std::make_shared<const t_fracreduce>(den, 1);
+  // The thread's record of it is made after its first one: the numbers of
+  // that one come from the slabs, whose hand-back at the thread's end was
+  // set up by then, so that the record, gone before it, frees them while the
+  // slabs still take them back.
+  std::shared_ptr<const t_fracreduce>& last = last_reduction();
+  last = r;
+  tl_lastreduction = &last;
+  return r;
+}
+
 // ---- univariate products through one big-integer product ----
 
 // The terms of a univariate operand whose numbers are all GMP integers.
@@ -1113,10 +1137,10 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
     const double runs = (double)na / (RP->at.size() - 1) * ((double)nb / (RQ->at.size() - 1));
     if (runs >= (words == 3 && !wide ? 4.0 : 64.0)) M.RP = &*RP, M.RQ = &*RQ;
   }
-  std::optional<t_fracreduce> reduce;
+  std::shared_ptr<const t_fracreduce> reduce;
   if (mpz_cmp_ui(den, 1) != 0) {
-    reduce.emplace(den, 1);
-    M.reduce = &*reduce;
+    reduce = reduction_of(den);
+    M.reduce = reduce.get();
   }
   M.dense = a.flag == BH_POLP;
   M.leaves = leaves;
