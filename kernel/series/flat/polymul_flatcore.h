@@ -1139,15 +1139,23 @@ class t_flatgroup {
     };
     uint32_t b = lo;
     for (; b + SKIP <= hi + 1; b += SKIP) {
-      // each word loaded from the sums themselves (a copy of them first went
-      // through the stack, its wide stores read back a word at a time: a
-      // twelfth of a product of fractions of 532 terms)
-      const unsigned char* at = reinterpret_cast<const unsigned char*>(s + b);
       uint64_t any = 0;
-      for (size_t o = 0; o < SKIP * sizeof(S); o += 8) {
-        uint64_t x;
-        memcpy(&x, at + o, 8);
-        any |= x;
+      if constexpr (sizeof(S) <= 8) {
+        // sums of a word: a copy of the sums, which the compilers test in a
+        // vector
+        uint64_t w[SKIP * sizeof(S) / 8];
+        memcpy(w, s + b, sizeof w);
+        for (uint64_t x : w) any |= x;
+      } else {
+        // wider ones a word at a time from the sums themselves: their copy
+        // went through the stack, its wide stores read back a word at a
+        // time (a twelfth of a product of fractions of 532 terms)
+        const unsigned char* at = reinterpret_cast<const unsigned char*>(s + b);
+        for (size_t o = 0; o < SKIP * sizeof(S); o += 8) {
+          uint64_t x;
+          memcpy(&x, at + o, 8);
+          any |= x;
+        }
       }
       if (!any) continue;
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);

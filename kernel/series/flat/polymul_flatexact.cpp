@@ -748,6 +748,14 @@ struct t_leafrecords {
   }
 };
 
+// A sum reduced in words (t_fracreduce::take), called: in line, its choice
+// of tests moved the loops of the integer kernels, which share the code
+// around it, and cost fateman20 2 %.
+template <class C, class CELLS>
+__attribute__((noinline)) bool reduce_words(const t_fracreduce& r, unsigned __int128 m, bool neg, C& c, CELLS& cells) {
+  return r.take(m, neg, c, cells);
+}
+
 template <class ACC, bool CUT, bool LEAVES>
 void t_flatmul::rununit(size_t u) {
   std::vector<ACC>& acc = flat_sums<ACC>();
@@ -884,7 +892,7 @@ void t_flatmul::rununit(size_t u) {
         if constexpr (requires { v.value(); }) {
           const __int128 x = v.value();
           const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
-          if (this->reduce->take(mag, x < 0, c, fractions)) return (void)(v = ACC{});
+          if (reduce_words(*this->reduce, mag, x < 0, c, fractions)) return (void)(v = ACC{});
         }
         if (!reduce) reduce.emplace(*this->reduce);
         coef sum;
@@ -905,7 +913,7 @@ void t_flatmul::rununit(size_t u) {
               return;
             }
             t_leafrecords to{out, e};
-            if (this->reduce->take(mag, x < 0, to, to)) return (void)(v = ACC{});
+            if (reduce_words(*this->reduce, mag, x < 0, to, to)) return (void)(v = ACC{});
           }
           number(v, out.slot(e));
         });
