@@ -33,7 +33,8 @@
 // its users repeat a product. "peak" is each side's peak resident size in its
 // own process (operands, products and the library); "rise" what the first
 // product adds to the process at its height, from the high-water mark reset
-// before it, and "held" what it leaves (the result); "z model" the bytes of
+// before it, and "held" what it leaves (the result), "flt" the pages it
+// touched first (the process's minor faults during it); "z model" the bytes of
 // zelk's sparse result of integers in its slabs (term nodes, integer cells,
 // limbs), 0 for other results. The ratios are zelk over
 // FLINT per pair of runs: the median over the runs, with the least and the
@@ -53,6 +54,7 @@
 // fmpz_poly_pow, fmpq_poly for fractions), fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
 // huge pages; -e: zelk's first eight warm products of each row in their order.
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -120,8 +122,18 @@ double peak_mb() {
 // high-water mark (Linux: "5" written to clear_refs) to its end: "rise" the
 // greatest size reached during it, "held" what stays (the result), both in MB
 // above the size before it. NAN where the mark cannot be reset.
+// The page faults of the process so far (every thread's): the pages it
+// touched first.
+long minor_faults() {
+  rusage u;
+  return getrusage(RUSAGE_SELF, &u) == 0 ? u.ru_minflt : 0;
+}
+
+// "faults": the pages the product touched first (minor faults), a count
+// beside the sizes.
 struct t_riseprobe {
   unsigned long long before = 0;
+  long faults0 = 0;
   bool reset = false;
   void start() {
     unsigned long long peak = 0;
@@ -129,8 +141,10 @@ struct t_riseprobe {
     reset = f && fputs("5", f) >= 0;
     if (f && fclose(f) != 0) reset = false;
     zlk_getmemused(before, peak);
+    faults0 = minor_faults();
   }
-  void stop(double& rise, double& held) const {
+  void stop(double& rise, double& held, double& faults) const {
+    faults = (double)(minor_faults() - faults0);
     unsigned long long current = 0, peak = 0;
     zlk_getmemused(current, peak);
     rise = reset ? ((double)peak - (double)before) / 1048576.0 : NAN;
@@ -236,6 +250,7 @@ struct t_row {
   double cold = 0, cold_free = 0, warm = 0, warm_free = 0;
   double peak_mb = 0, model_mb = 0;  // peak resident size of the process; the result's bytes (model_bytes)
   double rise_mb = 0, held_mb = 0;   // of the first product: its peak and what it leaves (t_riseprobe)
+  double faults = 0;                 // and the pages it touched first
   long terms = 0, exact = 0, ovf = 0, bad = 0;
   double maxrel = 0;
   bool ok = false;
@@ -609,7 +624,7 @@ void time_product(t_row& row, int repeats, F product, A aftercold) {
   double t0 = now();
   coef r = product();
   double t1 = now();
-  probe.stop(row.rise_mb, row.held_mb);
+  probe.stop(row.rise_mb, row.held_mb, row.faults);
   aftercold(r);
   annulcoef(&r);
   double t2 = now();
@@ -710,7 +725,7 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
     auto r = std::make_unique<t_flint::t_result>(f);
     f.mul(*r);
     double t1 = now();
-    probe.stop(row.rise_mb, row.held_mb);
+    probe.stop(row.rise_mb, row.held_mb, row.faults);
     row.terms = r->length();
     r.reset();
     double t2 = now();
@@ -918,7 +933,7 @@ t_row flint_uni(const t_case& k, int repeats) {
     F::init(r);
     mul(r);
     double t1 = now();
-    probe.stop(row.rise_mb, row.held_mb);
+    probe.stop(row.rise_mb, row.held_mb, row.faults);
     row.terms = F::length(r);
     F::clear(r);
     double t2 = now();
@@ -1014,7 +1029,7 @@ bool print_row(const char* name, const char* kind, const char* rep, int w, doubl
                const std::vector<t_row>& fs, bool zok, bool fok) {
   const t_row& z0 = zs[0];
   const bool good = zok && (!fok || z0.terms == fs[0].terms);
-  printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s %6.2f | %7.1f %7.1f %-18s | %7.1f %7.1f %-18s %7.1f %7.1f %7.1f | %9ld %7ld %6ld %8.1e %-5s %s\n",
+  printf("%-10s %-5s %-5s %2d %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s %6.2f | %7.1f %7.1f %-18s | %7.1f %7.1f %-18s %7.1f %7.1f %7.1f %6.0f %6.0f | %9ld %7ld %6ld %8.1e %-5s %s\n",
          name, kind, rep, w, l, 1e3 * bench_median_of(zs, &t_row::cold),
          fok ? 1e3 * bench_median_of(fs, &t_row::cold) : NAN, fok ? bench_spread_of(zs, fs, &t_row::cold).c_str() : "-",
          1e3 * bench_median_of(zs, &t_row::warm), fok ? 1e3 * bench_median_of(fs, &t_row::warm) : NAN,
@@ -1023,7 +1038,8 @@ bool print_row(const char* name, const char* kind, const char* rep, int w, doubl
          fok ? bench_median_of(fs, &t_row::peak_mb) : NAN, fok ? bench_spread_of(zs, fs, &t_row::peak_mb).c_str() : "-",
          bench_median_of(zs, &t_row::rise_mb), fok ? bench_median_of(fs, &t_row::rise_mb) : NAN,
          fok ? bench_spread_of(zs, fs, &t_row::rise_mb).c_str() : "-", bench_median_of(zs, &t_row::held_mb),
-         fok ? bench_median_of(fs, &t_row::held_mb) : NAN, bench_median_of(zs, &t_row::model_mb), z0.terms, z0.exact, z0.ovf, z0.maxrel,
+         fok ? bench_median_of(fs, &t_row::held_mb) : NAN, bench_median_of(zs, &t_row::model_mb),
+         bench_median_of(zs, &t_row::faults), fok ? bench_median_of(fs, &t_row::faults) : NAN, z0.terms, z0.exact, z0.ovf, z0.maxrel,
          good ? "ok" : "FAILED", z0.sums);
   fflush(stdout);
   return good;
@@ -1130,8 +1146,8 @@ int main(int argc, char** argv) {
   printf("# times in ms (medians of %d pair(s) of runs), product plus freeing of the result; ratios zelk/FLINT:\n", runs);
   printf("# median [least greatest] over the pairs; z free: the freeing in zelk's warm time; peak: resident MB of each\n");
   printf("# side's process; rise: what the first product adds to it at its height, held: what stays (MB)\n");
-  printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s %6s | %7s %7s %-18s | %7s %7s %-18s %7s %7s %7s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
-         "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z free", "z peak", "F peak", "ratio", "z rise", "F rise", "ratio", "z held", "F held", "z model", "terms",
+  printf("%-10s %-5s %-5s %2s %5s | %8s %8s %-18s | %8s %8s %-18s %6s | %7s %7s %-18s | %7s %7s %-18s %7s %7s %7s %6s %6s | %9s %7s %6s %8s %-5s %s\n", "case", "kind",
+         "rep", "w", "load", "z cold", "F cold", "ratio", "z warm", "F warm", "ratio", "z free", "z peak", "F peak", "ratio", "z rise", "F rise", "ratio", "z held", "F held", "z model", "z flt", "F flt", "terms",
          "exact", "ovf", "maxrel", "check", "sums");
   std::vector<t_rep> rows;
   for (bool dense : reps) rows.push_back(dense ? t_rep::polp : t_rep::poly);

@@ -357,12 +357,24 @@ void* t_termslab::alloc() {
   return alloc_more(L);
 }
 
+// The freed nodes a word of the map at a time, in the order take_lowest
+// gives them: the map's word, its place and the count held in registers (the
+// stores to out might be the thread's fields for the compiler, which then
+// read them again after each node: a chain through memory per node).
 size_t t_termslab::alloc_many(void** out, size_t n) {
   t_local& L = local();
   size_t k = 0;
   while (k < n) {
     if (L.nfree) {
-      out[k++] = take_lowest(L, m_size);
+      uint64_t* w = L.low;
+      uint64_t x;
+      while (!(x = *w)) ++w;
+      char* const base = L.first + (size_t)(w - L.map) * 64 * m_size;
+      const size_t k0 = k;
+      for (; x && k < n; x &= x - 1) out[k++] = base + (size_t)__builtin_ctzll(x) * m_size;
+      L.nfree -= (int64_t)(k - k0);
+      *w = x;
+      L.low = w;
       continue;
     }
     void* p = alloc_more(L);
@@ -418,11 +430,15 @@ __attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
   return p;
 }
 
+// The index of node p in the block whose first node is first, by a
+// multiplication: exact for the offsets of nodes in a block (recip is
+// 2^32 / size rounded up).
+static inline size_t index(const char* first, uint64_t recip, const void* p) {
+  return (size_t)(((uint64_t)(static_cast<const char*>(p) - first) * recip) >> 32);
+}
 // Node p of the thread's block, freed: its bit set.
 inline void t_termslab::keep(t_local& L, void* p) {
-  // the node's index by a multiplication: exact for the offsets of nodes in
-  // a block (m_recip is 2^32 / size rounded up)
-  const size_t i = (size_t)(((uint64_t)(static_cast<char*>(p) - L.first) * m_recip) >> 32);
+  const size_t i = index(L.first, m_recip, p);
   uint64_t* w = L.map + (i >> 6);
   *w |= uint64_t(1) << (i & 63);
   if (w < L.low) L.low = w;
@@ -455,15 +471,43 @@ __attribute__((noinline)) void t_termslab::free_other(t_local& L, void* p) {
 // (Eight workers freeing and making again a result of 46,000 terms, its
 // lists of about nine nodes, handed back 5,000 runs a product when every
 // chain closed its run.)
+//
+// The thread's block's map is marked as keep() does, the bits of one word
+// gathered in a register while the nodes stay in it (they mostly follow each
+// other), with the lowest word and the count in registers too: each node's
+// bit set in memory waited on the store of the one before, and a store to
+// the map might be one of the thread's fields for the compiler, which read
+// them again after each node.
 void t_termslab::free_chain(void* p, bool more) {
   t_local& L = local();
   if (p && !L.armed) arm(L);
+  const t_blockhead* const own = L.block;
+  char* const first = L.first;
+  uint64_t* const map = L.map;
+  uint64_t* low = L.low;
+  uint64_t* word = nullptr;  // the word whose bits are gathered
+  uint64_t bits = 0;
+  int64_t nfree = L.nfree;
   while (p) {
     void* n = *static_cast<void**>(p);
-    if (blockof(p) == L.block) keep(L, p);
-    else hand_back(L, p);
+    if (blockof(p) == own) {
+      const size_t i = index(first, m_recip, p);
+      uint64_t* w = map + (i >> 6);
+      if (w != word) {
+        if (word) *word |= bits;
+        word = w, bits = 0;
+        if (w < low) low = w;
+      }
+      bits |= uint64_t(1) << (i & 63);
+      ++nfree;
+    } else {
+      hand_back(L, p);
+    }
     p = n;
   }
+  if (word) *word |= bits;
+  L.low = low;
+  L.nfree = nfree;
   if (!more) flush(L);
   if (m_nreturn.load(std::memory_order_relaxed) && (++L.chains & (kLookDue - 1)) == 0) return_due();
 }

@@ -176,8 +176,8 @@ class t_fracreduce {
   // loops where they were whatever the members.)
   __attribute__((noinline)) t_fracreduce(const t_fracreduce& o)
       : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
-        m_whole(o.m_whole), m_fold(o.m_fold), m_two(o.m_two), m_odd(o.m_odd), m_w(o.m_w), m_ncoarse(o.m_ncoarse),
-        m_nfine(o.m_nfine) {
+        m_whole(o.m_whole), m_vector(o.m_vector), m_fold(o.m_fold), m_two(o.m_two), m_odd(o.m_odd), m_w(o.m_w),
+        m_ncoarse(o.m_ncoarse), m_nfine(o.m_nfine) {
     // the powers copied as numbers of their own, none shared when one is refused
     for (t_prime& q : m_primes)
       for (auto& x : q.pow) x = __mpz_struct{};
@@ -195,10 +195,12 @@ class t_fracreduce {
     }
   }
   t_fracreduce& operator=(const t_fracreduce&) = delete;
+  // The denominator d^e.
+  const __mpz_struct* denominator() const { return m_den; }
   // Whether the sums in words are folded into one word for their tests.
   bool folded() const { return m_fold; }
   // Whether the folded tests of the primes run side by side in a vector.
-  bool vectors() const { return m_whole && !m_w[0].vec.empty(); }
+  bool vectors() const { return m_vector; }
 
  private:
   void build(const __mpz_struct* d, unsigned long e, bool vectors) {
@@ -304,6 +306,7 @@ class t_fracreduce {
     }
     V.n = (int)most;
     m_w[0].vec.push_back(V);
+    m_vector = true;
 #else
     (void)vectors;
 #endif
@@ -323,14 +326,20 @@ class t_fracreduce {
   // multiplications by their inverses, the denominator left a product of
   // their powers, the number made in cells. False, with c untouched, when d
   // has other primes than a few small ones or the denominator left passes
-  // 2^128. (Not inlined: in the product's loop its chains of products would
-  // keep their numbers on the stack.) Any other maker of the numbers than
-  // cells gives set(c, m, d, neg) as t_ratmpcells does.
+  // 2^128. (The tests are not inlined: in the product's loop their chains
+  // of products would keep their numbers on the stack; the choice among
+  // them is, so that a sum takes one call, not a call that saves the
+  // registers for another.) Any other maker of the numbers than cells gives
+  // set(c, m, d, neg) as t_ratmpcells does.
   template <class C, class CELLS>
-  __attribute__((noinline)) bool take(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
+  bool take(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
 #ifdef ZLK_FRACREDUCE_VECTOR
-    if (m_whole && !m_w[0].vec.empty()) return take_vector<C, CELLS>(m, neg, c, cells);
+    if (m_vector) return take_vector<C, CELLS>(m, neg, c, cells);
 #endif
+    return take_words<C, CELLS>(m, neg, c, cells);
+  }
+  template <class C, class CELLS>
+  __attribute__((noinline)) bool take_words(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
     if (m_whole) {
       switch (m_w[0].steps.size()) {
         case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
@@ -460,8 +469,9 @@ class t_fracreduce {
   // sum is the entry. (Flattened: with the cells' making inlined, a
   // product of fractions of 532 terms took 3 % less.)
   template <class C, class CELLS>
-  __attribute__((target("avx512f,avx512dq,avx512vl"), flatten)) bool take_vector(unsigned __int128 m, bool neg, C& c,
-                                                                               CELLS& cells) const {
+  __attribute__((target("avx512f,avx512dq,avx512vl"), flatten, noinline)) bool take_vector(unsigned __int128 m,
+                                                                                         bool neg, C& c,
+                                                                                         CELLS& cells) const {
     static_assert(kFoldBits == 26 && kFoldLimbs == 5, "the pieces below");
     const t_whole& W = m_w[0];
     const t_vectests& V = W.vec[0];
@@ -589,6 +599,7 @@ class t_fracreduce {
     std::vector<uint64_t> finv64, fmost64;
   };
   bool m_whole = false;
+  bool m_vector = false;  // m_whole, its tests in a vector
   bool m_fold = false;
   // The folded tests of step st, of prime w; m_fold cleared when its p^e is too large.
   void fold_tables(t_step& st, const t_wordprime& w) {

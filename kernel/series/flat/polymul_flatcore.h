@@ -460,6 +460,7 @@ class t_termbuilder {
   // entry after it (coefficient leaves only).
   coef& slot(const int32_t* e) {
     if (m_maker) return leaf(e).slot(e + m_nv);
+    if (next_in_list(e)) return append(e);
     return outer_slot(e);
   }
   // Whether the caller's leaves take the numbers (then integer(),
@@ -566,6 +567,26 @@ class t_termbuilder {
     append(j);
     m_carry = flat_node(m_vars.v[m_order[j]], true, L.cells.begin(), L.cells.end());
     L.cells.clear();
+  }
+  // Whether the next entry e goes on the list of the last one, its
+  // exponents the same but the last, with a node at hand: most entries, made
+  // by append() without the levels' walk of node().
+  bool next_in_list(const int32_t* e) const {
+    const int j = m_nv - 1;
+    if (!m_nodes || !m_any || j < 1 || (j == 1 && m_part) || m_nextnode == m_nodecount) return false;
+    for (int k = 1; k < j; ++k)
+      if (e[k] != m_cur[k]) return false;
+    return true;
+  }
+  // node(e) for such an entry: the last one's node linked, e's made.
+  coef& append(const int32_t* e) {
+    const int j = m_nv - 1;
+    t_level& L = m_level[j];
+    *L.tail = m_pending;
+    L.tail = &m_pending->next;
+    m_cur[j] = e[j];
+    m_pending = newnode(e[j]);
+    return m_pending->c;
   }
   // The node of the next entry e, after the levels that e closes.
   coef& node(const int32_t* e) {
@@ -1150,10 +1171,24 @@ class t_flatgroup {
     };
     uint32_t b = lo;
     for (; b + SKIP <= hi + 1; b += SKIP) {
-      uint64_t w[SKIP * sizeof(S) / 8];
-      memcpy(w, s + b, sizeof w);
       uint64_t any = 0;
-      for (uint64_t x : w) any |= x;
+      if constexpr (sizeof(S) <= 8) {
+        // sums of a word: a copy of the sums, which the compilers test in a
+        // vector
+        uint64_t w[SKIP * sizeof(S) / 8];
+        memcpy(w, s + b, sizeof w);
+        for (uint64_t x : w) any |= x;
+      } else {
+        // wider ones a word at a time from the sums themselves: their copy
+        // went through the stack, its wide stores read back a word at a
+        // time (a twelfth of a product of fractions of 532 terms)
+        const unsigned char* at = reinterpret_cast<const unsigned char*>(s + b);
+        for (size_t o = 0; o < SKIP * sizeof(S); o += 8) {
+          uint64_t x;
+          memcpy(&x, at + o, 8);
+          any |= x;
+        }
+      }
       if (!any) continue;
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
     }

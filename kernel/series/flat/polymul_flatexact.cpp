@@ -26,6 +26,7 @@
 #include "series/flat/polymul_flatexact.h"
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -283,6 +284,7 @@ struct t_numbers {
   unsigned __int128 norm = 0;
   bool normwords = true;
   mpz_t den;        // least common multiple of the denominators
+  mp_limb_t lastden = 0;  // the last denominator of a word, which divides it
   bool fractions = false;
   // the numbers over den in the order of the tree's walk, while each fits a
   // signed word and no leaf is read: the flattening takes them as they are
@@ -316,9 +318,13 @@ inline unsigned bitsof(const __mpz_struct* v) {
 void scan_number(const __mpz_struct* num, const __mpz_struct* den, t_numbers& nums) {
   nums.bits = std::max(nums.bits, (size_t)bitsof(num));
   if (den) {
-    // most denominators of an operand divide the multiple already had
-    if (!(mpz_size(den) == 1 && mpz_size(nums.den) == 1 && mpz_getlimbn(nums.den, 0) % mpz_getlimbn(den, 0) == 0))
+    // most denominators of an operand divide the multiple already had, the
+    // last one's above all (the multiple only grows)
+    const bool word = mpz_size(den) == 1;
+    if (!(word && mpz_getlimbn(den, 0) == nums.lastden) &&
+        !(word && mpz_size(nums.den) == 1 && mpz_getlimbn(nums.den, 0) % mpz_getlimbn(den, 0) == 0))
       mpz_lcm(nums.den, nums.den, den);
+    nums.lastden = word ? mpz_getlimbn(den, 0) : 0;
     nums.fractions = true;
   } else {
     nums.addnorm(num);
@@ -372,11 +378,21 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, t_num
 // A number over the common denominator den: the integer itself, or its
 // product with den (tmp holds it); qden: the number's denominator, null for
 // an integer.
+// Whether a fraction num / qden over the common denominator den is scaled in
+// words: num and den of a word each.
+inline bool scaledinwords(const __mpz_struct* num, const __mpz_struct* qden, const __mpz_struct* den) {
+  return qden && mpz_size(den) == 1 && mpz_size(num) == 1;
+}
+// Its magnitude then: the quotient of the denominators, exact, times the
+// numerator's.
+inline unsigned __int128 scaledwords(const __mpz_struct* num, const __mpz_struct* qden, const __mpz_struct* den) {
+  return (unsigned __int128)(mpz_getlimbn(den, 0) / mpz_getlimbn(qden, 0)) * mpz_getlimbn(num, 0);
+}
+
 const __mpz_struct* scaled(const __mpz_struct* num, const __mpz_struct* qden, const __mpz_struct* den, mpz_t tmp) {
   if (!qden && mpz_cmp_ui(den, 1) == 0) return num;
-  if (qden && mpz_size(den) == 1 && mpz_size(num) == 1) {
-    // in words: the quotient of the denominators, exact, times the numerator
-    const unsigned __int128 v = (unsigned __int128)(mpz_getlimbn(den, 0) / mpz_getlimbn(qden, 0)) * mpz_getlimbn(num, 0);
+  if (scaledinwords(num, qden, den)) {
+    const unsigned __int128 v = scaledwords(num, qden, den);
     const int n = (uint64_t)(v >> 64) ? 2 : 1;
     mp_limb_t* d = mpz_limbs_write(tmp, 2);
     d[0] = (mp_limb_t)v, d[1] = (mp_limb_t)(v >> 64);
@@ -409,6 +425,22 @@ void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp, const
   auto tree = [&](auto& self, const coef& x) -> void {
     if (!flat_isnode(x)) {
       if (R.reads(x)) return;
+      if (x.flag == BH_RATMP) {
+        // in words, as scaled() makes it, without a number made for it
+        const __mpq_struct* q = ratmpof(x);
+        if (scaledinwords(mpq_numref(q), mpq_denref(q), nums.den)) {
+          const unsigned __int128 m = scaledwords(mpq_numref(q), mpq_denref(q), nums.den);
+          const uint64_t hi = (uint64_t)(m >> 64), lo = (uint64_t)m;
+          bits = std::max(bits, hi ? 128u - (unsigned)__builtin_clzll(hi) : 64u - (unsigned)__builtin_clzll(lo));
+          if (hi) nums.normwords = false;
+          else nums.norm += lo;
+          if (!hi && lo <= (uint64_t)INT64_MAX && nums.scaledwords)
+            nums.scaled.push_back(mpz_sgn(mpq_numref(q)) < 0 ? -(int64_t)lo : (int64_t)lo);
+          else
+            nums.scaledwords = false;
+          return;
+        }
+      }
       const __mpz_struct* v = scaled(x, nums.den, tmp);
       if (add(v) && nums.scaledwords) nums.scaled.push_back(mpz_get_si(v));
       else nums.scaledwords = false;
@@ -709,6 +741,14 @@ struct t_leafrecords {
   }
 };
 
+// A sum reduced in words (t_fracreduce::take), called: in line, its choice
+// of tests moved the loops of the integer kernels, which share the code
+// around it, and cost fateman20 2 %.
+template <class C, class CELLS>
+__attribute__((noinline)) bool reduce_words(const t_fracreduce& r, unsigned __int128 m, bool neg, C& c, CELLS& cells) {
+  return r.take(m, neg, c, cells);
+}
+
 template <class ACC, bool CUT, bool LEAVES>
 void t_flatmul::rununit(size_t u) {
   std::vector<ACC>& acc = flat_sums<ACC>();
@@ -845,7 +885,7 @@ void t_flatmul::rununit(size_t u) {
         if constexpr (requires { v.value(); }) {
           const __int128 x = v.value();
           const unsigned __int128 mag = x < 0 ? -(unsigned __int128)x : (unsigned __int128)x;
-          if (this->reduce->take(mag, x < 0, c, fractions)) return (void)(v = ACC{});
+          if (reduce_words(*this->reduce, mag, x < 0, c, fractions)) return (void)(v = ACC{});
         }
         if (!reduce) reduce.emplace(*this->reduce);
         coef sum;
@@ -866,7 +906,7 @@ void t_flatmul::rununit(size_t u) {
               return;
             }
             t_leafrecords to{out, e};
-            if (this->reduce->take(mag, x < 0, to, to)) return (void)(v = ACC{});
+            if (reduce_words(*this->reduce, mag, x < 0, to, to)) return (void)(v = ACC{});
           }
           number(v, out.slot(e));
         });
@@ -879,6 +919,29 @@ void t_flatmul::rununit(size_t u) {
     a = z;
   }
   G.finish(*this);
+}
+
+// The reduction of the sums over den, kept for the thread's next product
+// over the same denominator (a product repeated, or the terms of a loop):
+// its tables took a sixtieth of a product of two series of 532 fractions.
+// Shared: a product holds its own while one of its jobs' threads makes
+// another product.
+std::shared_ptr<const t_fracreduce>& last_reduction() {
+  static thread_local std::shared_ptr<const t_fracreduce> last;
+  return last;
+}
+thread_local std::shared_ptr<const t_fracreduce>* tl_lastreduction = nullptr;
+std::shared_ptr<const t_fracreduce> reduction_of(const __mpz_struct* den) {
+  if (tl_lastreduction && mpz_cmp((*tl_lastreduction)->denominator(), den) == 0) return *tl_lastreduction;
+  auto r = std::make_shared<const t_fracreduce>(den, 1);
+  // The thread's record of it is made after its first one: the numbers of
+  // that one come from the slabs, whose hand-back at the thread's end was
+  // set up by then, so that the record, gone before it, frees them while the
+  // slabs still take them back.
+  std::shared_ptr<const t_fracreduce>& last = last_reduction();
+  last = r;
+  tl_lastreduction = &last;
+  return r;
 }
 
 // ---- univariate products through one big-integer product ----
@@ -1099,10 +1162,10 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
     const double runs = (double)na / (RP->at.size() - 1) * ((double)nb / (RQ->at.size() - 1));
     if (runs >= (words == 3 && !wide ? 4.0 : 64.0)) M.RP = &*RP, M.RQ = &*RQ;
   }
-  std::optional<t_fracreduce> reduce;
+  std::shared_ptr<const t_fracreduce> reduce;
   if (mpz_cmp_ui(den, 1) != 0) {
-    reduce.emplace(den, 1);
-    M.reduce = &*reduce;
+    reduce = reduction_of(den);
+    M.reduce = reduce.get();
   }
   M.dense = a.flag == BH_POLP;
   M.leaves = leaves;

@@ -183,6 +183,77 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
+// Chains of neighbours, as the lists of a result made in order are: runs of
+// nodes that share a word of the block's map, cross into the next word, or
+// come back to a word left before (two runs side by side, their nodes taken
+// in turn), with a stranger among them, a node of a thread that has ended,
+// and nodes held here and there between them. The nodes freed come back
+// once each, in rising order, none held among them, and the stranger's
+// block is freed too.
+TEST(TermSlab, ChainsOfNeighboursComeBackInOrderOfAddress) {
+  t_termslab& s = slab();
+  s.release_thread();
+  const size_t n = s.nodesperblock();
+  std::vector<void*> nodes(n);
+  for (void*& p : nodes) {
+    p = s.alloc();
+    ASSERT_NE(p, nullptr);
+  }
+  std::sort(nodes.begin(), nodes.end());
+  std::mt19937 g(21);
+  auto link = [](const std::vector<void*>& c) {
+    for (size_t j = 0; j < c.size(); ++j) *static_cast<void**>(c[j]) = j + 1 < c.size() ? c[j + 1] : nullptr;
+  };
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::vector<void*>> chains;
+    std::vector<void*> freed;
+    for (size_t i = 0; i < n;) {
+      const size_t k = std::min(n - i, (size_t)(1 + g() % 150));
+      std::vector<void*> run;
+      for (size_t j = i; j < i + k; ++j)
+        if (g() % 8) run.push_back(nodes[j]);
+      i += k;
+      if (run.empty()) continue;
+      freed.insert(freed.end(), run.begin(), run.end());
+      std::vector<void*> c;
+      if (g() % 3 == 0) {
+        // two runs side by side, in turn: back and forth between words
+        const size_t h = run.size() / 2;
+        for (size_t j = 0; j < h; ++j) c.push_back(run[j]), c.push_back(run[h + j]);
+        if (run.size() % 2) c.push_back(run.back());
+      } else {
+        c = run;
+        if (g() % 2) std::reverse(c.begin(), c.end());
+      }
+      chains.push_back(c);
+    }
+    std::shuffle(chains.begin(), chains.end(), g);
+    void* other = nullptr;
+    std::thread([&] { other = s.alloc(); }).join();
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(std::binary_search(nodes.begin(), nodes.end(), other));
+    chains[0].insert(chains[0].begin() + (ptrdiff_t)(chains[0].size() / 2), other);
+    for (const std::vector<void*>& c : chains) {
+      link(c);
+      s.free_chain(c[0]);
+    }
+    std::vector<void*> got(freed.size());
+    for (void*& p : got) {
+      p = s.alloc();
+      ASSERT_NE(p, nullptr);
+    }
+    ASSERT_TRUE(got == freed) << round;  // (freed in rising order)
+  }
+  // the block holds no node freed: the next is another block's
+  void* next = s.alloc();
+  ASSERT_NE(next, nullptr);
+  EXPECT_FALSE(std::binary_search(nodes.begin(), nodes.end(), next));
+  s.free(next);
+  for (void* p : nodes) s.free(p);
+  s.release_thread();
+  EXPECT_EQ(s.blocks(), s.spareblocks());
+}
+
 // A result made by one thread and freed by another list by list, as the
 // lists of a series are freed (chains of a few nodes each, all but the last
 // with more to come), goes back as a few long runs, not as a run a list that
