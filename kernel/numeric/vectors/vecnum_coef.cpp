@@ -2,6 +2,7 @@
 #include <cmath>
 #include <type_traits>
 #include "coef/coefvtable.h"
+#include "runtime/system/system.h"
 #include "numbers/intlib/intlib.h"
 #include "numbers/machine/machine.h"
 #include "numbers/mpfr/mpfr.h"
@@ -33,10 +34,10 @@ namespace {
 // ---- the machine kinds: the constant converted once, one loop ----
 
 // r[i] = v[i] op x, or x op v[i] when LEFT.
-// Long vectors of doubles and complex doubles run in blocks over the workers
-// for a power, or in place (a fresh result is bound by the faulting of its
-// pages, which threads do one at a time); intervals stay on the calling
-// thread, whose rounding direction their arithmetic sets.
+// Long vectors of doubles and complex doubles run in blocks over the workers;
+// a fresh result's pages are faulted in first by one call to the system, as
+// threads faulting them would take them one at a time. Intervals stay on the
+// calling thread, whose rounding direction their arithmetic sets.
 template <t_op OP, bool LEFT, class R, class S, class X>
 void machine_loop(R* r, const S* v, const X& x) {
   const uint32_t n = r->getSize();
@@ -57,11 +58,13 @@ void machine_loop(R* r, const S* v, const X& x) {
       zlk_vmath2_dbl(VMATH_POW, r->getdata(), v->getdata(), 1, &x, 0, n);
     return;
   }
-  if (std::is_same_v<typename R::datatype, t_dbiasinterval> ||
-      (OP != OP_POW && static_cast<const void*>(r) != static_cast<const void*>(v)))
+  if (std::is_same_v<typename R::datatype, t_dbiasinterval>) {
     block(0, n);
-  else
-    zlk_vecnum_blocks(n, block);
+    return;
+  }
+  if (OP != OP_POW && static_cast<const void*>(r) != static_cast<const void*>(v))
+    zlk_advise_populate(r->getdata(), (size_t)n * sizeof(typename R::datatype));
+  zlk_vecnum_blocks(n, block);
 }
 template <class R, class S>
 R* reuse_or_new(S* v, int& tv) {

@@ -15,6 +15,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "numeric/vectors/vecnumzq.h"
+#include "runtime/system/system.h"
 #include "runtime/errors/errors.h"
 
 namespace {
@@ -67,10 +68,8 @@ struct t_loop_common : VELTA_info {
 };
 
 // Long vectors run in blocks over the workers (the elements both operands
-// hold; the rest is a copy or zeros) where the work is the processor's: the
-// operators that call the mathematical library, and the others when the
-// result is a handed-over operand. Writing a fresh result is bound by the
-// faulting of its pages, which threads do one at a time. Interval elements
+// hold; the rest is a copy or zeros). A fresh result's pages are faulted in
+// first by one call, as threads faulting them take them one at a time. Interval elements
 // stay on the calling thread: their arithmetic sets the rounding direction of
 // the thread it runs on.
 template <t_op OP, class R, class A, class B>
@@ -86,7 +85,10 @@ void loop(t_cctx* cctx, R* r, const A* a, const B* b) {
   if constexpr (doubles && (OP == OP_POW || OP == OP_ATAN2)) {
     // on the vector units, in blocks over the workers
     zlk_vmath2_dbl(OP == OP_POW ? VMATH_POW : VMATH_ATAN2, r->getdata(), a->getdata(), 1, b->getdata(), 1, m);
-  } else if (!std::is_same_v<RT, t_dbiasinterval> && (library || inplace)) {
+  } else if (!std::is_same_v<RT, t_dbiasinterval>) {
+    // a fresh result's pages faulted in by one call to the system first:
+    // threads faulting them would take them one at a time
+    if (!library && !inplace) zlk_advise_populate(r->getdata(), (size_t)r->getSize() * sizeof(RT));
     auto block = [&common](uint64_t b, uint64_t e) { common.run(b, e - 1); };
     zlk_vecnum_blocks(m, block);
   } else if (m) {

@@ -121,6 +121,13 @@ TEST_F(VecnumBlocks, OperatorsMatchTheElementsOnAnyCountOfWorkers) {
     const std::vector<double> got = values(q);
     for (uint64_t i = 0; i < N; ++i) ASSERT_TRUE(samebits(got[i], x[i] * y[i] + 3.0)) << i;
     q->Vdelete();
+    // a kept operand and a constant: a new vector, its pages faulted in
+    // first, written in blocks
+    t_vecnum* h = tabnum_division_coef(a, 0, doublcoef(3.0), 1).vector;
+    ASSERT_NE(h, static_cast<t_vecnum*>(a));
+    const std::vector<double> third = values(h);
+    for (uint64_t i = 0; i < N; ++i) ASSERT_TRUE(samebits(third[i], x[i] / 3.0)) << i;
+    h->Vdelete();
     // a constant on the left, into a new vector
     t_vecnum* s = coef_pow_tabnum(doublcoef(2.0), 1, a, 0).vector;
     const std::vector<double> pw = values(s);
