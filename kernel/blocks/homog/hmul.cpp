@@ -20,7 +20,7 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
-#include "series/recpoly/polytask.h"
+#include "series/recpoly/recpoly.h"
 
 double g_zlk_hmul_weighed_pairs = 1 << 20;
 
