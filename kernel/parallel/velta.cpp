@@ -19,7 +19,6 @@
 namespace {
 thread_local int VELTA_indexcpu = -1;
 
-const struct timespec kOneSecond = {1, 0};
 const struct timespec kOneMillisecond = {0, 1000000};
 
 bool startswith(const char* line, const char* key) { return strncmp(line, key, strlen(key)) == 0; }
@@ -795,9 +794,9 @@ void VELTA_LocalThreadManager::waitforwork(VELTA_workerthread_data* rec, t_idlef
   int i = rec->getindex();
   for (;;) {
     if (!rec->isavailable()) {
-      // parked until the available count changes (or a second has passed)
+      // parked until the available count changes
       const uint32_t parked = m_parkseq.load(std::memory_order_seq_cst);
-      if (!rec->isavailable()) zlk_futex_wait(&m_parkseq, parked, &kOneSecond);
+      if (!rec->isavailable()) zlk_futex_wait(&m_parkseq, parked, nullptr);
       continue;
     }
     // registered, then the sequence, then the count: a post between the
@@ -808,7 +807,10 @@ void VELTA_LocalThreadManager::waitforwork(VELTA_workerthread_data* rec, t_idlef
       m_sleepers.fetch_sub(1, std::memory_order_relaxed);
       return;
     }
-    zlk_futex_wait(&m_taskseq, seen, &kOneSecond);
+    // No time limit: a sleeper woken now and then takes the processor from
+    // whatever runs there, the kernel thread's own work among it. A post
+    // that wakes nobody is still run: its joiner runs what is queued.
+    zlk_futex_wait(&m_taskseq, seen, nullptr);
     m_sleepers.fetch_sub(1, std::memory_order_relaxed);
     if (m_queuedtask.load(std::memory_order_seq_cst) == 0) {
       idle = getidlefunc();
@@ -848,7 +850,7 @@ void VELTA_LocalThreadManager::recountavailable() {
   int n = 0;
   for (int i = 0; i < m_nthread; i++) n += getworkerthreaddata(i)->isavailable();
   m_navailable.store(n ? n : 1, std::memory_order_relaxed);
-  // parked workers made available look for work now, not at their next second
+  // parked workers made available look for work now
   m_parkseq.fetch_add(1, std::memory_order_seq_cst);
   zlk_futex_wakeall(&m_parkseq);
 }

@@ -760,6 +760,44 @@ TEST(VeltaAllNodes, RefusedPostsDoNotCallTheFunctorAgain) {
     if (id != std::this_thread::get_id()) EXPECT_EQ(idx.size(), 1u);
 }
 
+// The times thread tid of this process went to sleep; -1 when unread.
+long sleeps_of(pid_t tid) {
+  const std::string path = "/proc/self/task/" + std::to_string(tid) + "/status";
+  FILE* f = fopen(path.c_str(), "r");
+  if (!f) return -1;
+  long n = -1;
+  char line[256];
+  while (fgets(line, sizeof line, f))
+    if (sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1) break;
+  fclose(f);
+  return n;
+}
+
+// Idle workers, those waiting for tasks and those parked by a lower count,
+// sleep until something is posted or the count changes: one woken now and
+// then takes the processor from whatever runs there.
+TEST(VeltaAllNodes, IdleWorkersSleepUntilWorkComes) {
+  const int n = zlk_test_scheduler();
+  if (n < 2) GTEST_SKIP() << "one processor: no worker";
+  std::mutex mu;
+  std::set<pid_t> tids;
+  auto record = [&] {
+    std::lock_guard<std::mutex> lock(mu);
+    tids.insert(gettid());
+  };
+  VELTA_executeonallnodes(record);
+  tids.erase(gettid());
+  ASSERT_EQ((int)tids.size(), n - 1);
+  t_test_availablecpu half(std::max(1, n / 2));
+  std::map<pid_t, long> before;
+  for (pid_t t : tids) before[t] = sleeps_of(t);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  for (pid_t t : tids) {
+    ASSERT_GE(before[t], 0) << t;
+    EXPECT_EQ(sleeps_of(t), before[t]) << "worker thread " << t;
+  }
+}
+
 TEST(VeltaAllNodes, BarrierReleasesAllAtTheLastArrival) {
   const int kThreads = 6;
   VELTA_barrier barrier(kThreads);

@@ -121,15 +121,20 @@ TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   // terms), or when the first two levels hold many nodes (3000 terms in two
   // variables, or in one: then once it has walked as many); it stays on the
   // caller, and posts nothing, for a small series and for one whose first two
-  // levels are small (five variables of degree 8 or 12).
+  // levels are small (five variables of degree 8 or 12). Four workers take
+  // jobs. A series of twelve variables has them far down the list from its
+  // lower levels.
   const struct {
     int n, nv, dmax;
     int32_t start;
     bool shared;
-  } cases[] = {{300, 5, 6, 10001, true}, {300, 5, 6, 0, false},   {3000, 2, 80, 0, true},
-               {3000, 1, 4000, 0, true}, {4000, 5, 8, 0, false},  {20000, 5, 12, 0, false},
-               {40, 2, 9, 0, false},     {800, 1, 4000, 0, false}};
-  const std::vector<t_variable*> all = {x, y, z, t, u};
+  } cases[] = {{300, 5, 6, 10001, true}, {300, 5, 6, 0, false},    {3000, 2, 80, 0, true},
+               {3000, 1, 4000, 0, true}, {4000, 5, 8, 0, false},   {20000, 5, 12, 0, false},
+               {40, 2, 9, 0, false},     {800, 1, 4000, 0, false}, {3000, 12, 2, 10001, true}};
+  for (int k = 0; k < 7; ++k) vars.emplace_back(new t_variable(("w" + std::to_string(k)).c_str()));
+  std::vector<t_variable*> all;
+  for (auto& v : vars) all.push_back(v.get());
+  t_test_workers four(4);
   const bool workers = ctx.couldbeparallel() && VELTA_getmaxavailablecpu() > 1;
   for (const auto& k : cases) {
     coef c = make(random_terms(g, k.n, k.nv, 0, k.dmax));
