@@ -32,6 +32,7 @@ uint64_t g_zlk_polymul_flatplan = UINT64_MAX;
 uint64_t g_zlk_polymul_cutbox = 256;
 uint64_t g_zlk_polymul_cuttable = 2;
 bool g_zlk_polymul_flatdbl_pruned = false;
+bool g_zlk_polymul_flatdbl_whole = false;
 
 void zlk_polymul_freetarget(t_cctx* ctx) {
   // the one who set it checked that it is a series no operand is
@@ -247,7 +248,18 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   if (cut && cut->ng) {
     DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
     DP.read(P, L), DQ.read(Q, L);
-    M.setcut(cut, P, Q, DP, DQ, kDblSpare);
+    // budgets that leave out few pairs: the whole product's plan, only the
+    // terms past them not made (pairs of blocks or entries left out would
+    // spare less than they cost)
+    uint64_t kept[t_cutdegs::kMaxGroups] = {0};
+    g_zlk_polymul_flatdbl_whole = flat_cutfew(*cut, DP, DQ, kDblSpare, kept);
+    if (g_zlk_polymul_flatdbl_whole) {
+      for (int g = 0; g < cut->ng; ++g) M.kept = std::min(M.kept, kept[g]);
+    } else {
+      // the pairs kept counted already where every group holds a box variable
+      const bool counted = std::all_of(DP.inbox, DP.inbox + cut->ng, [](bool b) { return b; });
+      M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
+    }
     // nor where the pairs kept make a product too small for them
     par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs;
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);

@@ -35,6 +35,9 @@ extern uint64_t g_zlk_polymul_cuttable;
 // Whether the last truncated flat product of doubles that cut anything left
 // out pairs of entries past a budget (diagnostics for tests).
 extern bool g_zlk_polymul_flatdbl_pruned;
+// Whether it took the whole product's plan, its budgets leaving out too few
+// pairs to prune any (diagnostics for tests).
+extern bool g_zlk_polymul_flatdbl_whole;
 
 namespace zlk_flat {
 
@@ -954,6 +957,24 @@ inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, 
   return n;
 }
 
+// Whether the budgets of cut leave out fewer than a share 1/spare of the pairs
+// of entries of P and Q, whose degrees are DP and DQ, so that neither the pairs
+// of blocks nor those of entries are worth leaving out; kept[g]: the pairs
+// within the budget of group g, one that holds a box variable. A group of none
+// (one degree a block) is not counted: false where there is one.
+inline bool flat_cutfew(const t_zlk_flatcut& cut, const t_cutdegs& DP, const t_cutdegs& DQ, uint64_t spare,
+                        uint64_t* kept) {
+  for (int g = 0; g < cut.ng; ++g)
+    if (!DP.inbox[g]) return false;
+  const uint64_t all = (uint64_t)DP.entries() * DQ.entries();
+  uint64_t dropped = 0;
+  for (int g = 0; g < cut.ng; ++g) {
+    kept[g] = flat_keptpairs(DP, DQ, g, cut.budget[g]);
+    dropped += all - kept[g];
+  }
+  return dropped < all / spare;
+}
+
 // Q's entries of every block in increasing order of their degrees qg (stable),
 // in place, qg with them; wide, when given, holds stride words an entry,
 // reordered with them. A block already in order (the group's variable the
@@ -1019,10 +1040,12 @@ struct t_flatcutplan : t_flatplan {
   // The kernel prunes pairs of entries too (Q's entries are then reordered,
   // with their degrees in the group pruned, DQ's other groups no longer in
   // their order) where that spares at least a share 1/spare of the pairs (0:
-  // never).
+  // never). counted: the pairs within each group's budget where the caller
+  // counted them (flat_cutfew).
   template <class V>
   void setcut(const t_zlk_flatcut* c, const t_flatpoly<V>& P, t_flatpoly<V>& Q, const t_cutdegs& DP, t_cutdegs& DQ,
-              uint64_t spare, std::vector<uint64_t>* qwide = nullptr, size_t stride = 0) {
+              uint64_t spare, std::vector<uint64_t>* qwide = nullptr, size_t stride = 0,
+              const uint64_t* counted = nullptr) {
     if (!c->ng) return;
     cut = c;
     pmin = flat_blockmins(P, DP), qmin = flat_blockmins(Q, DQ);
@@ -1036,7 +1059,7 @@ struct t_flatcutplan : t_flatplan {
     uint64_t least = na * nb - na * nb / spare + 1;
     for (int g = 0; g < c->ng; ++g) {
       if (!DP.inbox[g]) continue;
-      const uint64_t k = flat_keptpairs(DP, DQ, g, c->budget[g]);
+      const uint64_t k = counted ? counted[g] : flat_keptpairs(DP, DQ, g, c->budget[g]);
       kept = std::min(kept, k);
       if (k < least) least = k, sel = g;
     }

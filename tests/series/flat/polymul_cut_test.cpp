@@ -8,7 +8,9 @@
 // intervals of doubles and MPFR numbers; and in the dense form a least degree
 // of the angle; and univariate ones, whose dense integer products go through
 // one big-integer product; and truncations that drop nothing (or only the
-// degrees below the angle's least one), which the flat kernels make whole. Products planned in bands or not, with the
+// degrees below the angle's least one), which the flat kernels make whole,
+// and budgets that drop too few pairs to prune, which the flat kernel of
+// doubles plans as the whole product. Products planned in bands or not, with the
 // truncated variables in the chunk keys of the flat kernels or not, the
 // bounds of the pairs of entries read from tables of counts or searched. Exact
 // numbers must give the whole product cut and the truncated kernel's value,
@@ -117,11 +119,15 @@ const t_case kCases[] = {
     {"({(x, y), 3}, {z, 1})", false}, {"({X, 0}, {w, 2})", true},    {"({x, 11})", false, true},
     // more groups than the kernels' one- and two-group paths take
     {"({x, 3}, {y, 2}, {(z, w), 3})", false}, {"({X, 1}, {x, 2}, {(y, z), 3})", true},
+    // budgets just below the greatest degrees: too few pairs dropped to prune
+    {"({(x, y, z, w), 15})", false}, {"({X, 14})", true},
     // budgets past every degree: nothing dropped, but below X's least degree
     {"({x, 90}, {(y, z, w), 90})", false}, {"({X, 40}, {(x, y), 90})", true},
 };
 
-void compare(const char* home, unsigned seed) {
+// fixed: a seed known to take every road (a fresh one may draw no product
+// whose budgets drop too few pairs to prune)
+void compare(const char* home, unsigned seed, bool fixed) {
   child_start_kernel(home, true);
   child_run("_info off$ X = expi(th, 1, 0)$ v = x + y + z + w$", 2);
   t_arbreid* node = recherche_symbole(t_cctx::getLocalCctx(), "X");
@@ -133,6 +139,7 @@ void compare(const char* home, unsigned seed) {
   long cut = 0, cutdbl = 0;  // products that took the whole kernels; of doubles the flat one
   long pruned = 0;  // exact ones whose flat kernel left out pairs of entries
   long pruneddbl = 0;  // the same of doubles
+  long wholedbl = 0;  // of doubles through the whole product's plan, only terms cut
   long uncut = 0;   // flat ones whose truncation dropped nothing, made whole
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
@@ -188,8 +195,10 @@ void compare(const char* home, unsigned seed) {
             const long before = g_zlk_polymul_paths.cut, whole = g_zlk_polymul_paths.uncut;
             g_zlk_polymul_flatexact_pruned = false;
             g_zlk_polymul_flatdbl_pruned = false;
+            g_zlk_polymul_flatdbl_whole = false;
             coef r = child_value("a*b");
             pruneddbl += doubles && g_zlk_polymul_flatdbl_pruned;
+            wholedbl += doubles && g_zlk_polymul_flatdbl_whole;
             cut += g_zlk_polymul_paths.cut > before;
             uncut += g_zlk_polymul_paths.uncut > whole;
             pruned += kind.exact && g_zlk_polymul_flatexact_pruned;
@@ -228,18 +237,19 @@ void compare(const char* home, unsigned seed) {
       }
   fprintf(stderr,
           "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact and %ld of doubles "
-          "pruned, %ld dropping nothing\n",
-          seed, cut, cutdbl, pruned, pruneddbl, uncut);
+          "pruned, %ld dropping nothing, %ld of doubles dropping too few to prune\n",
+          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl);
   child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0, 9);
+  child_check(!fixed || wholedbl > 0, 8);
   exit(0);
 }
 
 TEST(TruncatedProductCutDeathTest, SameBitsAsTheTruncatedKernelFixedSeed) {
-  expect_child_passes([](const char* home) { compare(home, 16901); });
+  expect_child_passes([](const char* home) { compare(home, 16901, true); });
 }
 TEST(TruncatedProductCutDeathTest, SameBitsAsTheTruncatedKernelFreshSeed) {
   const unsigned seed = std::random_device{}();
-  expect_child_passes([seed](const char* home) { compare(home, seed); });
+  expect_child_passes([seed](const char* home) { compare(home, seed, false); });
 }
 
 }  // namespace
