@@ -21,6 +21,18 @@ t_termslab& slab() {
   return *s;
 }
 
+// Every node of a fresh block of the calling thread, in the order taken; fewer
+// when the slab refuses one.
+std::vector<void*> whole_block(t_termslab& s) {
+  std::vector<void*> nodes;
+  for (size_t i = 0; i < s.nodesperblock(); ++i) {
+    void* p = s.alloc();
+    if (!p) break;
+    nodes.push_back(p);
+  }
+  return nodes;
+}
+
 // Takes nodes.size() nodes again: each above the one before, together the
 // nodes made first.
 void expect_made_again_in_order(t_termslab& s, std::vector<void*>& nodes, const std::set<void*>& made, int round) {
@@ -154,11 +166,8 @@ TEST(TermSlab, FreedNodesOfTheBlockComeBackInOrderOfAddress) {
   t_termslab& s = slab();
   s.release_thread();
   const size_t n = s.nodesperblock();
-  std::vector<void*> nodes(n);
-  for (void*& p : nodes) {
-    p = s.alloc();
-    ASSERT_NE(p, nullptr);
-  }
+  std::vector<void*> nodes = whole_block(s);
+  ASSERT_EQ(nodes.size(), n);
   const uintptr_t block = reinterpret_cast<uintptr_t>(nodes[0]) & ~(uintptr_t)(t_termslab::kBlock - 1);
   for (void* p : nodes) ASSERT_EQ(reinterpret_cast<uintptr_t>(p) & ~(uintptr_t)(t_termslab::kBlock - 1), block);
   const std::set<void*> made(nodes.begin(), nodes.end());
@@ -194,11 +203,8 @@ TEST(TermSlab, ChainsOfNeighboursComeBackInOrderOfAddress) {
   t_termslab& s = slab();
   s.release_thread();
   const size_t n = s.nodesperblock();
-  std::vector<void*> nodes(n);
-  for (void*& p : nodes) {
-    p = s.alloc();
-    ASSERT_NE(p, nullptr);
-  }
+  std::vector<void*> nodes = whole_block(s);
+  ASSERT_EQ(nodes.size(), n);
   std::sort(nodes.begin(), nodes.end());
   std::mt19937 g(21);
   auto link = [](const std::vector<void*>& c) {
@@ -348,11 +354,8 @@ TEST(TermSlab, BatchesGiveTheNodesOfSingleAllocations) {
   t_termslab& s = slab();
   s.release_thread();
   const size_t n = s.nodesperblock();
-  std::vector<void*> nodes(n);
-  for (void*& p : nodes) {
-    p = s.alloc();
-    ASSERT_NE(p, nullptr);
-  }
+  std::vector<void*> nodes = whole_block(s);
+  ASSERT_EQ(nodes.size(), n);
   std::vector<void*> sorted = nodes;
   std::sort(sorted.begin(), sorted.end());
   std::mt19937 g(31);
