@@ -19,6 +19,7 @@
 #include "algebra/simodp/bipolympz_resultant.h"
 #include "algebra/simodp/primeprod.h"
 #include "coef/coefarithm.h"
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/intmodcoef.h"
@@ -183,9 +184,22 @@ bool resultant_flint(t_cctx& ctx, t_serie* A, t_serie* B, const std::vector<t_va
 #endif
 }
 
+// True when every coefficient of the array is a number: a series left in
+// one (a block the walk does not open) takes the general path.
+bool numbers_only(const t_idcommon* c) {
+  const t_tableau* a = static_cast<const t_tableau*>(c);
+  for (int32_t i = 0; i < a->getSize(); ++i) {
+    const t_idcommon* e = a->getid(i);
+    if (!e) continue;
+    const int k = static_cast<const t_idcoef*>(e)->getcoef().flag;
+    if (k != BH_ZERO && !coefkind_isnumber(k)) return false;
+  }
+  return true;
+}
+
 bool tabexp(t_cctx& ctx, t_serie* s, const couple* chain, t_idcommon*& c, t_idcommon*& e) {
   c = e = nullptr;
-  if (s->Vcoef_tabexp(&ctx, chain, c, e) && c && e) return true;
+  if (s->Vcoef_tabexp(&ctx, chain, c, e) && c && e && numbers_only(c)) return true;
   deletearrays(c, e);
   return false;
 }
