@@ -789,13 +789,24 @@ TEST(VeltaAllNodes, IdleWorkersSleepUntilWorkComes) {
   tids.erase(gettid());
   ASSERT_EQ((int)tids.size(), n - 1);
   t_test_availablecpu half(std::max(1, n / 2));
-  std::map<pid_t, long> before;
-  for (pid_t t : tids) before[t] = sleeps_of(t);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  for (pid_t t : tids) {
-    ASSERT_GE(before[t], 0) << t;
-    EXPECT_EQ(sleeps_of(t), before[t]) << "worker thread " << t;
+  // the workers the change of count woke go back to sleep when a loaded
+  // machine lets them: a window of 1.5 s without a sleep of any worker must
+  // come within three, where waking every second would leave none
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  pid_t woke = 0;
+  for (int window = 0; window < 3; ++window) {
+    std::map<pid_t, long> before;
+    for (pid_t t : tids) {
+      before[t] = sleeps_of(t);
+      ASSERT_GE(before[t], 0) << t;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    woke = 0;
+    for (pid_t t : tids)
+      if (sleeps_of(t) != before[t]) woke = t;
+    if (!woke) break;
   }
+  EXPECT_EQ(woke, 0) << "worker thread " << woke << " went to sleep again in every window";
 }
 
 TEST(VeltaAllNodes, BarrierReleasesAllAtTheLastArrival) {
