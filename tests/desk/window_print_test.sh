@@ -110,9 +110,8 @@ if has_window "$preview"; then
 else
   fail "the Script menu shows no preview of the script"
 fi
-xdotool windowactivate --sync "$win"
-console
-run_line after_preview "" || fail "the console takes no keys after the preview"
+to_console() { xdotool windowactivate --sync "$win" && console; }
+run_line_at to_console after_preview "" || fail "the console takes no keys after the preview"
 
 # the page was not changed: the program asks nothing on its way out
 quit_desk

@@ -23,9 +23,17 @@ unset XDG_DATA_HOME
 mkdir -p "$HOME"
 failures=0
 
+# fail <text>: the failure, and what held the screen then: the visible
+# windows, the active one, whether the program still runs
 fail() {
   echo "FAILED: $*"
   failures=$((failures + 1))
+  echo "---- windows (active: $(xdotool getactivewindow getwindowname 2>/dev/null))"
+  local w
+  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    echo "$w $(xdotool getwindowname "$w" 2>/dev/null) $(xdotool getwindowgeometry "$w" 2>/dev/null | tr '\n' ' ')"
+  done
+  kill -0 "${pid:-0}" 2>/dev/null && echo "the program still runs"
 }
 
 # The bound of every wait for the program, and of every retried step: far
@@ -168,10 +176,16 @@ again() {
 # again every 10 seconds while the marker does not come: keys typed while the
 # kernel is busy are dropped (at the start, under load). Statements must bear
 # a rerun.
-run_line() {
-  local end
+run_line() { run_line_at : "$@"; }
+# run_line_at <command> <mark> <statement>: run_line, the command (which gives
+# the console the keyboard) before every try: a click that came while the
+# window was still busy taking its input back is not lost for good.
+run_line_at() {
+  local end focus=$1
+  shift
   end=$(deadline)
   while before "$end"; do
+    $focus
     xdotool key --repeat 100 --delay 5 BackSpace
     typeline "! \"touch $1.mark\"; $2"
     wait_for 10 test -e "$1.mark" && return 0
