@@ -49,9 +49,7 @@ class t_intmpcells {
   t_intmpcells() = default;
   t_intmpcells(const t_intmpcells&) = delete;
   t_intmpcells& operator=(const t_intmpcells&) = delete;
-  ~t_intmpcells() {
-    for (int i = m_next; i < m_count; ++i) zlk_cellblock_free(m_cell[i]);
-  }
+  ~t_intmpcells() { zlk_cellblock_free_chain(zlk_slabchain(m_cell + m_next, (size_t)(m_count - m_next))); }
   // The same as intmp_setll(c, v). (Always in line: the products' kernels
   // make one a term, and a call there cost the Poisson product of 2,926
   // terms a tenth.)

@@ -741,8 +741,10 @@ coef ratmp_numdenll2coef(long long n, long long d) {
 coef ratmp_numden2coef(int n, int d) { return ratmp_numdenll2coef(n, d); }
 
 t_ratmpcells::~t_ratmpcells() {
-  for (int i = m_nextrec; i < m_countrec; ++i) zlk_mpqcell_free(m_rec[i]);
-  for (int i = m_nextlimb; i < m_countlimb; ++i) zlk_smallblock_free(m_limb[i], 2 * sizeof(mp_limb_t));
+  zlk_ratcellblock_free_chain(zlk_slabchain(m_rec + m_nextrec, (size_t)(m_countrec - m_nextrec)));
+  if (m_nextlimb < m_countlimb)
+    zlk_smallblock_free_chain(zlk_slabchain(m_limb + m_nextlimb, (size_t)(m_countlimb - m_nextlimb)),
+                              2 * sizeof(mp_limb_t));
 }
 void* t_ratmpcells::limbs() {
   if (m_nextlimb == m_countlimb) {

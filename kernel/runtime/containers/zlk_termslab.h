@@ -155,6 +155,17 @@ void zlk_termnode_free_chain(void* first, bool more = false);
 // again by the next.
 void zlk_termslab_settle();
 
+// Links the blocks p[0] .. p[n - 1] of one slab through their first words,
+// in that order, for the frees of chains above and below: what a maker took
+// ahead in a batch and did not use goes back in one call, not one a block.
+// The first block, null when n is 0.
+inline void* zlk_slabchain(void* const* p, size_t n) {
+  if (!n) return nullptr;
+  for (size_t i = 0; i + 1 < n; ++i) *static_cast<void**>(p[i]) = p[i + 1];
+  *static_cast<void**>(p[n - 1]) = nullptr;
+  return p[0];
+}
+
 // Small blocks of up to 64 bytes (the limbs of numbers, rational cells), cut
 // from slabs of 16, 32 and 64 bytes (numbers of up to eight words: the C
 // library's heap costs more, and a thread freeing blocks another one made

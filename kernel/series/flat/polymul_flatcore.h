@@ -402,7 +402,9 @@ class t_termbuilder {
   // The nodes taken ahead and not used go back; so do, when memory ran out
   // while the result was built, its sparse levels and pending node.
   ~t_termbuilder() {
-    for (int i = m_nextnode; i < m_nodecount; ++i) zlk_termnode_free(m_nodecache[i]);
+    // (in one call: each unit of a product leaves half a batch on average)
+    if (m_nextnode < m_nodecount)
+      zlk_termnode_free_chain(zlk_slabchain(m_nodecache + m_nextnode, (size_t)(m_nodecount - m_nextnode)));
     if (!zlk_iszero(m_carry)) annulcoef(&m_carry);
     for (int j = 1; j < m_nv; ++j)
       for (auto& t : m_level[j].cells) annulcoef(&t.second);

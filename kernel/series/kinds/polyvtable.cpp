@@ -41,24 +41,62 @@ t_mode* zlk_modepoly_get() {
 uint64_t g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
 std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
 
-static void delete_tree(coef* c, t_gmpmem_chains& chains);
+// The nodes of lists whose coefficients are freed, linked into one chain
+// through their next words and given back to the slab about a thousand at
+// a time: most lists of a large product's result hold a few terms, and a call
+// for each cost a sixth of the freeing; a chain of a whole large series
+// would be walked again once out of the caches.
+struct t_nodechain {
+  static constexpr size_t kNodes = 1024;  // 48 KB of nodes, in the second cache
+  terme* head = nullptr;
+  terme** tail = &head;  // the next word of the last list's last node (null)
+  size_t nodes = 0;
+  // A whole list of n nodes, first to last, walked already.
+  void add(terme* first, terme* last, size_t n) {
+    *tail = first;
+    tail = &last->next;
+    if ((nodes += n) >= kNodes) give(true);
+  }
+  // more as for zlk_termnode_free_chain.
+  void give(bool more) {
+    if (head) zlk_termnode_free_chain(head, more);
+    head = nullptr, tail = &head, nodes = 0;
+  }
+  // The series' top list last, with every node still held: the slab's run
+  // of other threads' nodes closed.
+  void close(terme* top) {
+    *tail = top;
+    zlk_termnode_free_chain(head);
+    head = nullptr, tail = &head, nodes = 0;
+  }
+};
 
 // Nodes are mostly cut one after the other in the order the lists link them:
 // asking for the memory some sixty nodes ahead keeps the walk from waiting on
 // every load of a next pointer (a wrong guess costs nothing).
 static constexpr int kPrefetchAhead = 3072;
 
-// The coefficients of the terms [first, end) that own storage. The cells of
-// GMP integers and fractions, most leaves of exact series, are freed here,
-// not through the table, their blocks handed back a chain at a time: their
+// The coefficients of the terms [first, end) that own storage, and the lists
+// below them, whose nodes join below once walked (a list's next words are read
+// before the list is linked to the next one); the last term walked, and in
+// *walked how many. The cells of GMP integers and fractions, most leaves of
+// exact series, are freed here, not through the table, their blocks handed back a chain at a time: their
 // nodes go next, so their kind bytes are left as they are. One object of
 // chains serves a whole tree: a list of a few terms would not pay for
 // handing back chains of its own.
-static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains) {
+static terme* delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains, t_nodechain& below,
+                           size_t* walked = nullptr) {
+  terme* last = nullptr;
+  size_t n = 0;
   for (terme* t = first; t != end; t = t->next) {
     __builtin_prefetch(reinterpret_cast<const char*>(t) + kPrefetchAhead);
+    last = t, ++n;
     if (t->c.flag == BH_POLY) {
-      delete_tree(&t->c, chains);
+      if (terme* r = coef2poly(t->c).getrootterm()) {
+        size_t m = 0;
+        terme* l = delete_coefs(r, nullptr, chains, below, &m);
+        below.add(r, l, m);
+      }
     } else if (t->c.flag == BH_INTMP) {
       t_intmpcell p = coef_ptr<t_intmpcell>(t->c);
       clear(p, chains);
@@ -69,14 +107,8 @@ static void delete_coefs(terme* first, const terme* end, t_gmpmem_chains& chains
       annulcoef(&t->c);
     }
   }
-}
-
-// The coefficients that own storage first, then every node in one pass; the
-// lists of one series are freed one after the other, the top one last.
-static void delete_tree(coef* c, t_gmpmem_chains& chains) {
-  terme* r = coef2poly(*c).getrootterm();
-  delete_coefs(r, nullptr, chains);
-  zlk_termnode_free_chain(r, true);
+  if (walked) *walked = n;
+  return last;
 }
 
 namespace {
@@ -155,7 +187,9 @@ bool delete_parallel(terme* r, uint64_t known) {
     const t_freerun* runs;
     void run(t_cctx*, int k0, int k1) const {
       t_gmpmem_chains chains;
-      for (int k = k0; k < k1; ++k) delete_coefs(runs[k].first, runs[k].end, chains);
+      t_nodechain below;
+      for (int k = k0; k < k1; ++k) delete_coefs(runs[k].first, runs[k].end, chains, below);
+      below.give(true);
     }
   } body{runs.data()};
   const int K = (int)runs.size();
@@ -163,9 +197,10 @@ bool delete_parallel(terme* r, uint64_t known) {
   zlk_run_ranges(ctx, body, K, cum.data(), R, R * kPolyProbeShare);
   {
     t_gmpmem_chains chains;
+    t_nodechain none;  // (a number has no list below it)
     for (terme* t = r; deep && t; t = t->next) {
       if (t->c.flag == BH_POLY) zlk_termnode_free_chain(coef2poly(t->c).getrootterm(), true);
-      else delete_coefs(t, t->next, chains);
+      else delete_coefs(t, t->next, chains, none);
     }
   }
   // the caller's frees of those lists counted now: their blocks may be empty
@@ -180,8 +215,13 @@ bool delete_parallel(terme* r, uint64_t known) {
 static void poly_deletecoef(coef* c) {
   terme* r = coef2poly(*c).getrootterm();
   t_gmpmem_chains chains;
-  if (!delete_parallel(r, coef2poly(*c).gettotalterm())) delete_coefs(r, nullptr, chains);
-  zlk_termnode_free_chain(r);
+  t_nodechain nodes;
+  if (r && !delete_parallel(r, coef2poly(*c).gettotalterm())) {
+    delete_coefs(r, nullptr, chains, nodes);
+    nodes.close(r);
+  } else {
+    zlk_termnode_free_chain(r);
+  }
 }
 
 static coef poly_copycoef(coef c) {
