@@ -468,6 +468,9 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       mpz_mul(den, den, big);
     }
     mpz_urandomb(num, st, 1 + g() % 400);
+    // now and then a numerator of many limbs, whose small primes are read
+    // from a long run of sums
+    if (g() % 10 == 0) mpz_urandomb(num, st, 400 + g() % 4000);
     if (mpz_sgn(num) == 0 || g() % 20 == 0) mpz_set_ui(num, g() % 3);
     switch (g() % 6) {
       case 0:  // a prime of the denominator: not in lowest terms
