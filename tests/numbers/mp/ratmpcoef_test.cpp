@@ -496,8 +496,9 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       return std::string(d.c_str());
     };
     // now and then the run's denominator, then one that is one more than a
-    // small ratio of it (the doubles of the two cannot tell it from the
-    // ratio) over a numerator that holds it whole
+    // small ratio of it, or a power of two more below its leading 64 bits (a
+    // difference in any 32-bit half of a limb; the doubles of the two cannot
+    // tell it from the ratio), over a numerator that holds it whole
     static const unsigned long ratios[][2] = {{3, 1}, {1, 3}, {2, 3}, {5, 2}, {1, 7}};
     const unsigned long* ratio = ratios[g() % 5];
     if (g() % 6 == 0 && mpz_sizeinbase(run, 2) > 80 && mpz_divisible_ui_p(run, ratio[1])) {
@@ -508,7 +509,9 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       mpz_out_raw(f, run);
       mpz_mul_ui(den, run, ratio[0]);
       mpz_divexact_ui(den, den, ratio[1]);
-      mpz_add_ui(den, den, 1);
+      mpz_set_ui(t, 1);
+      if (g() % 2) mpz_mul_2exp(t, t, g() % (mpz_sizeinbase(den, 2) - 64));
+      mpz_add(den, den, t);
       mpz_mul_ui(num, den, 1 + 2 * (g() % 50));
     }
     r.written.push_back({text(num), text(den)});
