@@ -547,28 +547,70 @@ unsigned long long head_bytes(int32_t size) {
 // a value of set_bytes' own with what it reads copied in: stores of limbs
 // could be stores to the fields of t_intmp_limbfold, which would then go to
 // memory and back at every limb.
+//
+// The whole limbs of a long number go through one loop (whole()) where the
+// fold allows it: the limbs' bytes reversed and their halves summed with no
+// chain from limb to limb, on the vector units where the processor has them.
+template <bool Sum>
+inline void whole_loop(mp_limb_t* __restrict d, const unsigned char* end, size_t count, uint64_t& low,
+                       uint64_t& high) {
+  uint64_t lo = 0, hi = 0;
+  for (size_t i = 0; i < count; ++i) {
+    unsigned long long w;
+    memcpy(&w, end - 8 * (i + 1), 8);
+    const mp_limb_t limb = (mp_limb_t)__builtin_bswap64(w);
+    d[i] = limb;
+    if constexpr (Sum) {
+      lo += (uint32_t)limb;
+      hi += limb >> 32;
+    }
+  }
+  low += lo, high += hi;
+}
+template <bool Sum>
+__attribute__((target("avx2"), noinline)) void whole_avx2(mp_limb_t* d, const unsigned char* end, size_t count,
+                                                          uint64_t& low, uint64_t& high) {
+  whole_loop<Sum>(d, end, count, low, high);
+}
+template <bool Sum>
+__attribute__((noinline)) void whole_plain(mp_limb_t* d, const unsigned char* end, size_t count, uint64_t& low,
+                                           uint64_t& high) {
+  whole_loop<Sum>(d, end, count, low, high);
+}
+template <bool Sum>
+void whole_limbs(mp_limb_t* d, const unsigned char* end, size_t count, uint64_t& low, uint64_t& high) {
+  if (zlk_cpu_has(t_zlk_cpufeature::avx2)) whole_avx2<Sum>(d, end, count, low, high);
+  else whole_plain<Sum>(d, end, count, low, high);
+}
+
 struct t_nofold {
+  static constexpr bool kWhole = sizeof(mp_limb_t) == 8;
+  void whole(mp_limb_t* d, const unsigned char* end, size_t count) {
+    uint64_t low = 0, high = 0;
+    whole_limbs<false>(d, end, count, low, high);
+  }
   void operator()(size_t, mp_limb_t) {}
   void end(size_t) {}
 };
+// The halves of the limbs summed apart: no carry out of either for 2^32
+// limbs, more than a number of a file holds.
 struct t_sumfold {
+  static constexpr bool kWhole = sizeof(mp_limb_t) == 8;
   t_intmp_limbfold* f;
-  uint64_t sum = 0, carries = 0;
-  // the carries out of the word counted apart, each worth 1 modulo 2^64 - 1
+  uint64_t low = 0, high = 0;
+  void whole(mp_limb_t* d, const unsigned char* end, size_t count) { whole_limbs<true>(d, end, count, low, high); }
   void operator()(size_t, mp_limb_t w) {
-    sum += w;
-    carries += sum < w;
+    low += (uint32_t)w;
+    high += (uint64_t)w >> 32;
   }
-  void end(size_t) {
-    const uint64_t s = sum + carries;
-    f->mod = s + (s < carries);
-  }
+  void end(size_t) { f->mod = intmp_halves_mod(low, high); }
 };
 // The relation with one side's factor 1 (the other's times a word: one
 // product a limb) or with neither.
 enum class t_relateside { kX, kRef, kBoth };
 template <t_relateside Side>
 struct t_relatefold {
+  static constexpr bool kWhole = false;
   explicit t_relatefold(t_intmp_limbfold& fold)
       : f(&fold), ref(fold.ref), copy(fold.copy), refsize(fold.refsize), k(fold.k), refk(fold.refk) {}
   t_intmp_limbfold* f;
@@ -624,7 +666,11 @@ __attribute__((noinline)) void set_limbs(__mpz_struct* x, const unsigned char* b
   mp_limb_t* d = mpz_limbs_write(x, (mp_size_t)limbs);
   const unsigned char* end = buf + n;
   size_t i = 0;
-  if constexpr (B == 8 && sizeof(unsigned long long) == 8) {
+  if constexpr (F::kWhole) {
+    i = n / 8;
+    fold.whole(d, end, i);
+    end -= 8 * i;
+  } else if constexpr (B == 8 && sizeof(unsigned long long) == 8) {
     // whole limbs eight bytes at a time
     for (; i < n / 8; ++i, end -= 8) {
       unsigned long long w;

@@ -134,6 +134,16 @@ struct t_intmp_limbfold {
   size_t copysize = 0;
   bool same = false;
 };
+// low + high·2^32 modulo 2^64 - 1 (2^64 is 1 there; 2^64 - 1 may stand for
+// 0), the value of limbs whose low and high halves were summed apart.
+inline uint64_t intmp_halves_mod(uint64_t low, uint64_t high) {
+  const auto addmod = [](uint64_t a, uint64_t b) {
+    const uint64_t s = a + b;
+    return s + (s < a);
+  };
+  const unsigned __int128 t = (unsigned __int128)high << 32;
+  return addmod(addmod((uint64_t)t, (uint64_t)(t >> 64)), low);
+}
 // The record of intmp_buf_inp_raw, folded into fold on the way.
 int intmp_buf_inp_folded(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold& fold);
 // Of the next record, where its head lies in b's block, not taken: the count

@@ -455,10 +455,6 @@ class t_lowestterms {
   // 5, 17, 257, 641, 65537, 6700417) are read from the limbs' sum modulo
   // 2^64 - 1 (summed as the limbs were read, or in a pass the compiler
   // vectorises), in place of a division by x
-  static uint64_t addmod(uint64_t a, uint64_t b) {
-    const uint64_t s = a + b;
-    return s + (s < a);
-  }
   static bool coprime(const __mpz_struct* num, uint64_t x, const t_intmp_limbfold* sums) {
     if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
       const mp_limb_t* d = mpz_limbs_read(num);
@@ -480,9 +476,7 @@ class t_lowestterms {
             low += (uint32_t)d[i];
             high += d[i] >> 32;
           }
-          // low + high·2^32 modulo 2^64 - 1, where 2^64 is 1
-          const unsigned __int128 t = (unsigned __int128)high << 32;
-          r = addmod(addmod((uint64_t)t, (uint64_t)(t >> 64)), low);
+          r = intmp_halves_mod(low, high);
         }
         return std::gcd(r % x, x) == 1;
       }

@@ -468,6 +468,9 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       mpz_mul(den, den, big);
     }
     mpz_urandomb(num, st, 1 + g() % 400);
+    // now and then a numerator of many limbs, whose small primes are read
+    // from a long run of sums
+    if (g() % 10 == 0) mpz_urandomb(num, st, 400 + g() % 4000);
     if (mpz_sgn(num) == 0 || g() % 20 == 0) mpz_set_ui(num, g() % 3);
     switch (g() % 6) {
       case 0:  // a prime of the denominator: not in lowest terms
@@ -493,8 +496,9 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       return std::string(d.c_str());
     };
     // now and then the run's denominator, then one that is one more than a
-    // small ratio of it (the doubles of the two cannot tell it from the
-    // ratio) over a numerator that holds it whole
+    // small ratio of it, or a power of two more below its leading 64 bits (a
+    // difference in any 32-bit half of a limb; the doubles of the two cannot
+    // tell it from the ratio), over a numerator that holds it whole
     static const unsigned long ratios[][2] = {{3, 1}, {1, 3}, {2, 3}, {5, 2}, {1, 7}};
     const unsigned long* ratio = ratios[g() % 5];
     if (g() % 6 == 0 && mpz_sizeinbase(run, 2) > 80 && mpz_divisible_ui_p(run, ratio[1])) {
@@ -505,7 +509,9 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
       mpz_out_raw(f, run);
       mpz_mul_ui(den, run, ratio[0]);
       mpz_divexact_ui(den, den, ratio[1]);
-      mpz_add_ui(den, den, 1);
+      mpz_set_ui(t, 1);
+      if (g() % 2) mpz_mul_2exp(t, t, g() % (mpz_sizeinbase(den, 2) - 64));
+      mpz_add(den, den, t);
       mpz_mul_ui(num, den, 1 + 2 * (g() % 50));
     }
     r.written.push_back({text(num), text(den)});
