@@ -10,6 +10,7 @@
 #include "blocks/core/hadd.h"
 #include "blocks/core/hmul2bloc.h"
 #include "blocks/homog/hmul_dense.h"
+#include "blocks/homog/hmul_ranks.h"
 #include "blocks/core/htabmulcache.h"
 #include "blocks/core/hterme.h"
 #include "coef/coefkind.h"
@@ -172,6 +173,12 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
       // the factors as the sums' type: words, or doubles for sums in doubles
       const auto *xw = m_wa->factors(i - m_a->degmin, (const A*)nullptr),
                  *yw = m_wb->factors(j - m_b->degmin, (const A*)nullptr);
+      if (by_ranks(x, i, y, j)) {
+        // (integers, their sums from zero: a row of zero adds nothing)
+        if (i <= j) hranks_mul(acc, *m_ranks, xw, i, yw, j, true);
+        else hranks_mul(acc, *m_ranks, yw, j, xw, i, true);
+        continue;
+      }
       int swap = 0;
       HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
       if (!table) return false;
@@ -201,6 +208,7 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
     // and the kernel are looked up again only when they do
     int memo_d = -1, memo_x = -1, memo_y = -1, memo_t = -1;
     t_HDALmul2bloc_memo kernel;
+    int nominus = -1;  // whether no sum of doubles is -0 (-1: not looked at yet)
     for (int i = lo; i <= hi; ++i) {
       if (m_failed->load(std::memory_order_relaxed) || t_cctx::haveError()) return false;
       const int j = n - i;
@@ -223,6 +231,21 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
           return false;
         }
       }
+      if (t == BH_DBL && x.kind == BH_DBL && y.kind == BH_DBL && dn.compact == eBHTypeCompact_NO &&
+          by_ranks(x, i, y, j) && dn.count == m_cb.getsize(n, m_cb.userdata)) {
+        // the rows those of the lower degree, as in the table of the pair
+        double* r = static_cast<double*>(dn.data);
+        const double *xd = static_cast<const double*>(x.data), *yd = static_cast<const double*>(y.data);
+        // the rows of zero passed where that leaves every sum as the tables
+        // make it: no -0 among the sums (they hold none they did not start
+        // with), every column finite
+        if (nominus < 0) nominus = hranks_nominuszero(r, dn.count) ? 1 : 0;
+        const Hcoef& c = i <= j ? y : x;
+        const bool zeros = nominus && hranks_finite(static_cast<const double*>(c.data), c.count);
+        if (i <= j) hranks_mul(r, *m_ranks, xd, i, yd, j, zeros);
+        else hranks_mul(r, *m_ranks, yd, j, xd, i, zeros);
+        continue;
+      }
       int swap = 0;
       HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
       if (!table) return false;
@@ -234,10 +257,18 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
     return true;
   }
 
+  // Whether the pair of blocks x (degree i) and y (degree j), both dense and
+  // whole, multiplies by the ranks of its monomials, without a table.
+  bool by_ranks(const Hcoef& x, int i, const Hcoef& y, int j) const {
+    return m_ranks && x.compact == eBHTypeCompact_NO && y.compact == eBHTypeCompact_NO &&
+           x.count == m_cb.getsize(i, m_cb.userdata) && y.count == m_cb.getsize(j, m_cb.userdata);
+  }
+
   Hterme* m_d;
   const Hterme* m_a;
   const Hterme* m_b;
   t_Hmulcb m_cb;
+  const t_hranks* m_ranks = nullptr;  // the counts of the products without tables, if they take them
   std::atomic<bool>* m_failed;
   const t_words* m_wa;
   const t_words* m_wb;
@@ -299,6 +330,21 @@ void run_degrees(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi,
   };
   const int R = (int)order.size();
   zlk_run_ranges(&cctx, t_pieces{&body, order.data(), lo}, R, cum.data(), R, kDegreesProbe);
+}
+
+// The counts of the products of homogeneous blocks in three variables or more
+// without tables (blocks/homog/hmul_ranks.h) up to result degree hi; null for
+// other blocks. The thread keeps the last (a product run meanwhile on the
+// thread, by a table built there, may make others: each holds its own).
+std::shared_ptr<const t_hranks> ranks_for(const t_Hmulcb& cb, int hi) {
+  static thread_local std::shared_ptr<const t_hranks> last;
+  const int nvar = g_homoginfo.nvar();
+  if (!g_zlk_hmul_ranks || cb.gettab != Hgettabmul || nvar < 3) return nullptr;
+  if (last && last->fits(nvar, hi)) return last;
+  auto k = std::make_shared<t_hranks>();
+  if (!k->make(nvar, hi)) return nullptr;
+  last = k;
+  return last;
 }
 
 // Whether some block of s holds GMP integers.
@@ -537,6 +583,8 @@ bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterm
   t_words wa(a);
   std::unique_ptr<t_words> wb = a == b ? nullptr : std::make_unique<t_words>(b);
   t_Hterme_fmaccnotr_par body(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa);
+  const std::shared_ptr<const t_hranks> ranks = ranks_for(Hmulcb_homog(), hi);
+  body.m_ranks = ranks.get();
   run_degrees(*cctx, a, b, lo, hi, body);
   return !failed.load() && !t_cctx::haveError();
 }
@@ -567,6 +615,8 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
     }
     const t_words* pb = a == b ? wa.get() : wb.get();
     t_Hterme_fmaccnotr_par body(*cctx, d, a, b, cb, &failed, wa.get(), pb);
+    const std::shared_ptr<const t_hranks> ranks = ranks_for(cb, hi);
+    body.m_ranks = ranks.get();
     // a product its caller runs alone: no pass over the blocks to ask
     if (VELTA_grain_plain() || (cctx->couldbeparallel() && known_short(a, b)))
       VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, t_Hterme_fmaccnotr_par>(lo, hi, body);

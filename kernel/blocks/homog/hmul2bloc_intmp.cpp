@@ -4,6 +4,7 @@
 #include "blocks/cells/hcoef_cplxkernels.h"
 #include "blocks/homog/hmul2bloc_kernel.h"
 #include "blocks/homog/intmp_acc.h"
+#include "blocks/homog/hmul_ranks.h"
 
 namespace intmp_acc {
 t_work& work() {
@@ -82,4 +83,14 @@ void intmp_hdalmul2bloc_intmpintmpintmp(void** rdata, int rcount, int* rkind, co
   __int128* acc = w.acc.data();
   walk(acc, rcount, w.a.data(), xcount, xindex, xcompact, w.b.data(), ycount, yindex, ycompact, table, exchanged);
   for (int e = 0; e < rcount; ++e) add128(&r[e], acc[e]);
+}
+
+// (the doubles' instance, by the processor's vectors: blocks/homog/hmul_ranks.cpp)
+void hranks_mul(__int128* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros) {
+  t_acc_step step;
+  k.mul(r, x, p, y, q, step, zeros);
+}
+void hranks_mul(int64_t* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros) {
+  t_acc_step step;
+  k.mul(r, x, p, y, q, step, zeros);
 }

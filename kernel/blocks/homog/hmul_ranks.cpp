@@ -1,0 +1,69 @@
+#include "blocks/homog/hmul_ranks.h"
+#include <algorithm>
+#include <cmath>
+#include "runtime/system/system.h"
+
+bool g_zlk_hmul_ranks = true;
+
+bool t_hranks::make(int nvar, int hi) {
+  m_m = nvar - 1;
+  if (m_m < kLeast || m_m > kMost || hi < 0) return false;
+  m_side = (size_t)hi + 1;
+  // a few arrays: past a million counts the tables
+  if ((uint64_t)m_m * m_side * m_side > (uint64_t(1) << 20)) return false;
+  m_before.assign((size_t)m_m * m_side * m_side, 0);
+  // N[r]: the monomials of k free exponents of degree at most r, k from 0
+  // (the counts past 32 bits belong to no degree whose block can be made)
+  std::vector<uint64_t> N(m_side, 1), next(m_side);
+  constexpr uint64_t kTop = UINT32_MAX;
+  for (int k = 0; k < m_m; ++k) {
+    for (size_t r = 0; r < m_side; ++r) {
+      uint32_t* row = &m_before[((size_t)k * m_side + r) * m_side];
+      uint64_t sum = 0;
+      for (size_t v = 1; v <= r; ++v) {
+        sum = std::min(kTop, sum + N[r - (v - 1)]);
+        row[v] = (uint32_t)sum;
+      }
+    }
+    uint64_t acc = 0;
+    for (size_t r = 0; r < m_side; ++r) next[r] = acc = std::min(kTop, acc + N[r]);
+    N.swap(next);
+  }
+  return true;
+}
+
+// No fused multiply-add here: the AVX2 target leaves FMA out and the file is
+// built without contraction, so each sum of doubles is rounded after the
+// product and after the sum, as the tables' element step rounds it.
+namespace {
+// (one step type per target, so that each has loops of its own, all inlined)
+template <int>
+struct t_dblstep {
+  void operator()(double& r, double a, double b) const { r = r + a * b; }
+};
+void dbl_plain(double* r, const t_hranks& k, const double* x, int p, const double* y, int q, bool zeros) {
+  t_dblstep<0> step;
+  k.mul(r, x, p, y, q, step, zeros);
+}
+__attribute__((target("avx2"), flatten)) void dbl_avx2(double* r, const t_hranks& k, const double* x, int p,
+                                                       const double* y, int q, bool zeros) {
+  t_dblstep<1> step;
+  k.mul(r, x, p, y, q, step, zeros);
+}
+}  // namespace
+
+void hranks_mul(double* r, const t_hranks& k, const double* x, int p, const double* y, int q, bool zeros) {
+  if (zlk_cpu_has(t_zlk_cpufeature::avx2)) dbl_avx2(r, k, x, p, y, q, zeros);
+  else dbl_plain(r, k, x, p, y, q, zeros);
+}
+
+bool hranks_finite(const double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (!std::isfinite(v[k])) return false;
+  return true;
+}
+bool hranks_nominuszero(const double* v, int n) {
+  for (int k = 0; k < n; ++k)
+    if (v[k] == 0 && std::signbit(v[k])) return false;
+  return true;
+}
