@@ -5,7 +5,9 @@
 // product by FFTW of the same length (doubles: two forward real transforms,
 // the pointwise product, one backward, on a plan made by the product).
 //   a_j = 1 + (7919 j + 13) mod 1000, b_j = 1 + (104729 j + 7) mod 1000,
-//   fractions over 1 + j mod 6, j < N.
+//   fractions over 1 + j mod 6, j < N, the coefficients of degree S j (S = 1:
+//   runs; past 1, leaves with gaps, which the dense leaves and the
+//   references hold over their whole spans, zeros between).
 // Every run is a pair of fresh child processes, zelk then the reference, so
 // that both see the same load: "cold" is the first product of the process
 // with its result freed (FFTW's plans made there), "warm" the median of later
@@ -17,7 +19,7 @@
 // -w sets the workers of both sides: zelk's _cpu, FLINT's and FFTW's threads;
 // pin the program to as many processors.
 //
-// Usage: leafmul_bench [-N terms] [-k int,rat,dbl] [-m polpv,polyv] [-n runs] [-r repeats] [-w workers]
+// Usage: leafmul_bench [-N terms] [-S step] [-k int,rat,dbl] [-m polpv,polyv] [-n runs] [-r repeats] [-w workers]
 #include <sys/resource.h>
 #include <algorithm>
 #include <cmath>
@@ -66,6 +68,8 @@ struct t_row {
 
 long num(int which, long j) { return 1 + ((which ? 104729 : 7919) * j + (which ? 7 : 13)) % 1000; }
 long den(long j) { return 1 + j % 6; }
+// the degrees' step, the same in every process of a run
+long g_step = 1;
 
 long faults() {
   rusage u;
@@ -117,9 +121,9 @@ struct t_zelk {
 template <class D>
 D dense_leaf(t_variable* v, t_kind kind, int which, long n) {
   D p;
-  p.init_set0(v, 0, (int)n - 1);
+  p.init_set0(v, 0, (int)(g_step * (n - 1)));
   for (long j = 0; j < n; ++j) {
-    auto& c = p.getarray()[j];
+    auto& c = p.getarray()[g_step * j];
     if constexpr (std::is_same_v<typename D::elem_t, double>) c = (double)num(which, j);
     else if constexpr (std::is_same_v<typename D::elem_t, __mpz_struct[1]>) mpz_set_si(c, num(which, j));
     else {
@@ -140,9 +144,9 @@ void exact(fmpq_poly_t r, t_kind kind, long n) {
     fmpq_t q;
     fmpq_init(q);
     fmpq_set_si(q, num(0, j), d);
-    fmpq_poly_set_coeff_fmpq(a, j, q);
+    fmpq_poly_set_coeff_fmpq(a, g_step * j, q);
     fmpq_set_si(q, num(1, j), d);
-    fmpq_poly_set_coeff_fmpq(b, j, q);
+    fmpq_poly_set_coeff_fmpq(b, g_step * j, q);
     fmpq_clear(q);
   }
   fmpq_poly_mul(r, a, b);
@@ -220,7 +224,8 @@ t_row run_flint(t_kind kind, long n, int repeats, int workers) {
   if (kind == K_INT) {
     fmpz_poly_t a, b;
     fmpz_poly_init(a), fmpz_poly_init(b);
-    for (long j = n - 1; j >= 0; --j) fmpz_poly_set_coeff_si(a, j, num(0, j)), fmpz_poly_set_coeff_si(b, j, num(1, j));
+    for (long j = n - 1; j >= 0; --j)
+      fmpz_poly_set_coeff_si(a, g_step * j, num(0, j)), fmpz_poly_set_coeff_si(b, g_step * j, num(1, j));
     time_it(row, repeats, [&] {
       fmpz_poly_t r;
       fmpz_poly_init(r);
@@ -236,9 +241,9 @@ t_row run_flint(t_kind kind, long n, int repeats, int workers) {
       fmpq_t q;
       fmpq_init(q);
       fmpq_set_si(q, num(0, j), (unsigned long)den(j));
-      fmpq_poly_set_coeff_fmpq(a, j, q);
+      fmpq_poly_set_coeff_fmpq(a, g_step * j, q);
       fmpq_set_si(q, num(1, j), (unsigned long)den(j));
-      fmpq_poly_set_coeff_fmpq(b, j, q);
+      fmpq_poly_set_coeff_fmpq(b, g_step * j, q);
       fmpq_clear(q);
     }
     time_it(row, repeats, [&] {
@@ -259,11 +264,14 @@ t_row run_flint(t_kind kind, long n, int repeats, int workers) {
 // The product as FFTW's users write it: arrays and plans of the padded
 // length L (2^p 3^q 5^r, as FFTW transforms fastest) made by the first
 // product, kept for the later ones.
-t_row run_fftw(long n, int repeats, int workers) {
+t_row run_fftw(long terms, int repeats, int workers) {
   t_row row;
   if (workers > 1 && fftw_init_threads()) fftw_plan_with_nthreads(workers);
-  std::vector<double> a((size_t)n), b((size_t)n);
-  for (long j = 0; j < n; ++j) a[(size_t)j] = (double)num(0, j), b[(size_t)j] = (double)num(1, j);
+  // the leaves over their spans
+  const long n = g_step * (terms - 1) + 1;
+  std::vector<double> a((size_t)n, 0.0), b((size_t)n, 0.0);
+  for (long j = 0; j < terms; ++j)
+    a[(size_t)(g_step * j)] = (double)num(0, j), b[(size_t)(g_step * j)] = (double)num(1, j);
   long L = 2 * n - 1;
   for (long best = 0, p2 = 2; p2 < 4 * n; p2 *= 2)
     for (long p3 = p2; p3 < 4 * n; p3 *= 3)
@@ -305,12 +313,13 @@ t_row run_fftw(long n, int repeats, int workers) {
 
 bool in_child(const char* side, t_kind kind, bool dense, long n, int repeats, int workers, t_row& out) {
   return bench_in_child({"leafmul_bench", "--child", side, kKindName[kind], dense ? "1" : "0", std::to_string(n),
-                         std::to_string(repeats), std::to_string(workers)},
-                        8, out);
+                         std::to_string(repeats), std::to_string(workers), std::to_string(g_step)},
+                        9, out);
 }
 
-// leafmul_bench --child z|f|w kind dense n repeats workers fd
+// leafmul_bench --child z|f|w kind dense n repeats workers step fd
 int child(char** argv) {
+  g_step = std::max(1L, atol(argv[8]));
   const t_kind kind = !strcmp(argv[3], "int") ? K_INT : !strcmp(argv[3], "rat") ? K_RAT : K_DBL;
   const bool dense = atoi(argv[4]) != 0;
   const long n = atol(argv[5]);
@@ -328,20 +337,21 @@ int child(char** argv) {
 #ifdef ZELK_HAVE_FFTW_BENCH
   if (!strcmp(argv[2], "w")) r = run_fftw(n, repeats, workers);
 #endif
-  const int fd = atoi(argv[8]);
+  const int fd = atoi(argv[9]);
   return write(fd, &r, sizeof r) == (ssize_t)sizeof r ? 0 : 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 9 && !strcmp(argv[1], "--child")) return child(argv);
+  if (argc == 10 && !strcmp(argv[1], "--child")) return child(argv);
   long n = 100000;
   int runs = 5, repeats = 5, workers = 1;
   std::vector<t_kind> kinds;
   std::vector<bool> modes;
   for (int i = 1; i + 1 < argc; i += 2) {
     if (!strcmp(argv[i], "-N")) n = std::max(1L, atol(argv[i + 1]));
+    else if (!strcmp(argv[i], "-S")) g_step = std::max(1L, atol(argv[i + 1]));
     else if (!strcmp(argv[i], "-n")) runs = std::max(1, atoi(argv[i + 1]));
     else if (!strcmp(argv[i], "-r")) repeats = std::max(1, atoi(argv[i + 1]));
     else if (!strcmp(argv[i], "-w")) workers = std::max(1, atoi(argv[i + 1]));
@@ -353,7 +363,7 @@ int main(int argc, char** argv) {
   }
   if (kinds.empty()) kinds = {K_INT, K_RAT, K_DBL};
   if (modes.empty()) modes = {true, false};
-  printf("# leaves of %ld terms, %d worker(s); times in ms, medians of %d pairs of runs", n, workers, runs);
+  printf("# leaves of %ld terms %ld degree(s) apart, %d worker(s); times in ms, medians of %d pairs of runs", n, g_step, workers, runs);
   printf(" (warm: median of %d products)\n", repeats);
   printf("# ratios zelk/reference: median [least greatest]; reference: FLINT (int, rat), FFTW real FFT (dbl)\n");
   printf("%-4s %-5s %5s | %8s %8s %-18s | %8s %8s %-18s | %13s %13s | %8s %s\n", "kind", "mode", "load", "z cold",
@@ -370,7 +380,9 @@ int main(int argc, char** argv) {
         rok = in_child(kind == K_DBL ? "w" : "f", kind, dense, n, repeats, workers, r) && r.ok && rok;
         zs.push_back(z), rs.push_back(r);
       }
-      const bool rowgood = zok && (!rok || zs[0].terms == rs[0].terms);
+      // with gaps the references count the zeros of their spans: zelk's own
+      // check against the exact product stands alone
+      const bool rowgood = zok && (!rok || g_step > 1 || zs[0].terms == rs[0].terms);
       printf("%-4s %-5s %5.1f | %8.2f %8.2f %-18s | %8.2f %8.2f %-18s | %6ld %6ld %6ld %6ld | %8ld %s\n", kKindName[kind],
              dense ? "POLPV" : "POLYV", l, 1e3 * bench_median_of(zs, &t_row::cold),
              rok ? 1e3 * bench_median_of(rs, &t_row::cold) : NAN, rok ? bench_spread_of(zs, rs, &t_row::cold).c_str() : "-",

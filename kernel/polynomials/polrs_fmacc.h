@@ -18,6 +18,7 @@
 // would form fit in 32 bits: else run-time error 705, dest unchanged, false.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -293,6 +294,20 @@ inline bool spreadpays(const int* dd, int m, const int* di, int n) {
   const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
   return so <= 4 * (int64_t)m + 16 && si <= 4 * (int64_t)n + 16 && (int64_t)m * n >= 64;
 }
+// Operands with gaps, into cells that start from zero: laid over their spans
+// (zeros in the gaps) for the transform of the dense rows, when their m*n
+// products outweigh its work over the spans and it gives every cell as the
+// exact sum, which is what the loops give then (they round nothing). False,
+// acc unchanged, otherwise.
+inline bool spreadfft(double* acc, int64_t top, const double* vo, const int* dd, int m, int64_t so,
+                      const double* vi, const int* di, int n, int64_t si) {
+  const double len = (double)(so + si - 1);
+  if ((double)m * n < kDblFftWorkRatio * len * std::log2(len)) return false;
+  std::vector<double> xo((size_t)so, 0.0), xi((size_t)si, 0.0);
+  for (int i = 0; i < m; ++i) xo[(size_t)(dd[i] - dd[0])] = vo[i];
+  for (int j = 0; j < n; ++j) xi[(size_t)(di[j] - di[0])] = vi[j];
+  return zlk_dbl_fftband_exact(acc, 0, top, xo.data(), so, xi.data(), si);
+}
 template <bool TR, class LD>
 bool spreadvals(LD& dest, const double* vo, const int* dd, int m, const double* vi, const int* di, int n,
                 int order) {
@@ -312,7 +327,7 @@ bool spreadvals(LD& dest, const double* vo, const int* dd, int m, const double* 
   for (ND* t = first; t && t->deg <= hi; t = t->next) acc[t->deg - lo] = t->c, ++held;
   if (so == m && si == n) {
     vdbl_fmaccband(acc.data(), 0, top, vo, m, vi, n);
-  } else {
+  } else if (held || !spreadfft(acc.data(), top, vo, dd, m, so, vi, di, n, si)) {
     for (int i = 0; i < m; ++i) {
       const int64_t base = (int64_t)dd[i] - dd[0];
       if (base > top) break;

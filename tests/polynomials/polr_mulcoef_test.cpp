@@ -633,7 +633,8 @@ TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_chi
 // of two. Exact cells equal the schoolbook sums (made over each operand's
 // common denominator); doubles of small whole numbers do too, since the
 // transforms give them exactly; other doubles agree bit for bit between the
-// modes on runs, where both take one road, and between the worker counts
+// modes on runs, where both take one road, with gaps those of the sparse
+// loops (whichever road forms them), and between the worker counts
 // everywhere. One fixed seed and one fresh one, printed with the failing
 // case.
 enum t_leafkind { L_INT, L_RAT, L_DBL };
@@ -757,6 +758,26 @@ bool cells(const coef& r, t_cells& out) {
     default: return false;
   }
 }
+// The sums of two leaves of doubles as the sparse loops form them: a's terms
+// outer, each product rounded, then the sum; the cells that stay non-zero.
+t_cells loopsums(const t_randleaf& a, const t_randleaf& b) {
+  const int lo = a.deg.front() + b.deg.front(), hi = a.deg.back() + b.deg.back();
+  std::vector<double> sum((size_t)(hi - lo + 1), 0.0);
+  for (size_t i = 0; i < a.d.size(); ++i)
+    for (size_t j = 0; j < b.d.size(); ++j) {
+      double& s = sum[(size_t)(a.deg[i] + b.deg[j] - lo)];
+      s = s + a.d[i] * b.d[j];
+    }
+  t_cells out;
+  for (size_t k = 0; k < sum.size(); ++k)
+    if (sum[k] != 0) {
+      uint64_t bits;
+      memcpy(&bits, &sum[k], sizeof bits);
+      out.deg.push_back(lo + (int)k);
+      out.bits.push_back(bits);
+    }
+  return out;
+}
 // The schoolbook sums of a*b over each operand's common denominator.
 t_cells schoolbook(const t_randleaf& a, const t_randleaf& b) {
   auto scaled = [](const t_randleaf& L, mpz_t den, std::vector<__mpz_struct>& num) {
@@ -833,6 +854,10 @@ void check_long_leaves(const char* home) {
       {L_DBL, 700, 1400, 2, 20, 0},
       {L_DBL, 5, 7, 0, 0, 0},       {L_DBL, 300, 290, 0, 0, 0},  {L_DBL, 700, 1400, 0, 0, 0},
       {L_DBL, 700, 1400, 2, 0, 0},  {L_DBL, 1200, 1300, 0, 0, 0},
+      // gaps in operands long enough for the transform over their spans:
+      // whole numbers it gives exactly take it, the others the loops
+      {L_DBL, 2000, 2200, 2, 10, 0}, {L_DBL, 2600, 1900, 1, 8, 0}, {L_DBL, 2000, 2200, 2, 30, 0},
+      {L_DBL, 2000, 2200, 2, 0, 0},
   };
   const uint64_t seeds[] = {169, std::random_device{}()};
   const int saved = zlk_get_gcpu();
@@ -849,6 +874,7 @@ void check_long_leaves(const char* home) {
       randleaf(b, c, c.nb, g);
       const bool exact = c.kind != L_DBL || (c.bits && c.bits <= 10);
       const t_cells want = exact ? schoolbook(a, b) : t_cells();
+      const t_cells loops = c.kind == L_DBL && c.gap ? loopsums(a, b) : t_cells();
       t_cells first;
       for (int workers : {1, 4, 8}) {
         zlk_set_gcpu(workers);
@@ -862,6 +888,8 @@ void check_long_leaves(const char* home) {
         if (!why && exact && (sparse.deg != want.deg || sparse.val != want.val)) why = "sparse against the schoolbook";
         if (!why && c.kind == L_DBL && !c.gap && (sparse.deg != dense.deg || sparse.bits != dense.bits))
           why = "sparse against dense, bits";
+        if (!why && c.kind == L_DBL && c.gap && (sparse.deg != loops.deg || sparse.bits != loops.bits))
+          why = "sparse with gaps against the loops' sums, bits";
         if (!why && workers == 1) first = sparse;
         if (!why && (sparse.deg != first.deg || sparse.val != first.val || sparse.bits != first.bits))
           why = "more workers against 1";

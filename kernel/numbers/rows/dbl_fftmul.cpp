@@ -18,6 +18,9 @@
 #ifndef ZELK_HAVE_FFTW
 
 bool zlk_dbl_fftband(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) { return false; }
+bool zlk_dbl_fftband_exact(double*, int64_t, int64_t, const double*, int64_t, const double*, int64_t) {
+  return false;
+}
 bool zlk_dbl_fft_available() { return false; }
 bool zlk_dbl_fft_intmul(t_dbl_fftint_reader&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t, bool) {
   return false;
@@ -29,10 +32,6 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_reader&, int64_t, const int64_t*, int64_t, 
 // sources as one unit meet no clash of names.
 namespace dbl_fftmul_detail {
 
-// The rows form at least this many products per unit of transform work
-// (L log2 L) before the transform is taken: measured where both take the same
-// time on operands of equal length.
-constexpr double kWorkRatio = 30.0;
 // The transform's error bound, in units of log2(L) 2^-53 |x|_2 |y|_2.
 constexpr double kFftBound = 16.0;
 
@@ -413,12 +412,8 @@ void exactcells(double* r, int64_t a, int64_t top, const double* out, double toi
   (avx2 ? exactcells_avx2 : exactcells_base)(r, a, top, out, toint, back);
 }
 
-}  // namespace dbl_fftmul_detail
-
-bool zlk_dbl_fft_available() { return true; }
-
-bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny) {
-  using namespace dbl_fftmul_detail;
+// zlk_dbl_fftband; with exactonly, only its exact form.
+bool band(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny, bool exactonly) {
   nx = std::min(nx, b + 1);
   ny = std::min(ny, b + 1);
   if (a < 0 || b < a || nx < kDblFftMinLen || ny < kDblFftMinLen) return false;
@@ -429,7 +424,7 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   const double work = rowsworkof(a, top, nx, ny);
   const int64_t L = smooth_at_least(nx + ny - 1);
   const double lg = std::log2((double)L);
-  if (work < kWorkRatio * (double)L * lg) return false;
+  if (work < kDblFftWorkRatio * (double)L * lg) return false;
   double mx = 0, my = 0, sx = 0, sy = 0;
   int lx = INT_MAX, ly = INT_MAX;
   if (!scan(x, nx, mx, sx, lx) || !scan(y, ny, my, sy, ly)) return false;
@@ -451,6 +446,7 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   // E below half of one: the nearest multiple is the exact sum.
   const double unit = std::ldexp(1.0, lx + ly - ex - ey);
   const bool exact = E < 0.25 * unit && mx * my * (double)std::min(nx, ny) < std::ldexp(1.0, 51 + lx + ly);
+  if (exactonly && !exact) return false;
   t_plan p;
   if (!plan_for(L, p)) return false;
   t_use use(L);
@@ -492,6 +488,17 @@ bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t n
   }
   return true;
 }
+}  // namespace dbl_fftmul_detail
+
+bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny) {
+  return dbl_fftmul_detail::band(r, a, b, x, nx, y, ny, false);
+}
+bool zlk_dbl_fftband_exact(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y,
+                           int64_t ny) {
+  return dbl_fftmul_detail::band(r, a, b, x, nx, y, ny, true);
+}
+
+bool zlk_dbl_fft_available() { return true; }
 
 namespace dbl_fftmul_detail {
 

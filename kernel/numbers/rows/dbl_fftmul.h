@@ -26,6 +26,16 @@ inline constexpr int64_t kDblFftMinLen = 512;
 // does not: short operands, a value that is not finite, magnitudes near the
 // ends of the double range, no FFTW in the build, or no memory for its arrays.
 bool zlk_dbl_fftband(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny);
+// The same only where every cell comes out as the exact sum (the multiples
+// of one power of two below): then r[k - a] + the exact sum, which is what
+// the rows give when they round nothing. False, r unchanged, for any other
+// operands and wherever zlk_dbl_fftband declines.
+bool zlk_dbl_fftband_exact(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y,
+                           int64_t ny);
+// The rows form at least this many products per unit of transform work
+// (L log2 L) before the transform is taken: measured where both take the same
+// time on operands of equal length.
+inline constexpr double kDblFftWorkRatio = 30.0;
 
 // Exact products of rows of integers by the same transform: r[k] = the sum
 // over i + j = k of x[i]*y[j], for 0 <= k < len (len at most nx + ny - 1),

@@ -3,7 +3,8 @@
 // error bound m 2^-53 sum |x_i y_j| (plus the rounding of the addition into a
 // cell that held a value), on random operands of every shape the leaves meet;
 // integer operands and the cells the rows sum bit for bit equal to the rows;
-// the operands it declines; threads at once giving the sequential cells. The
+// the exact form on the operands it takes and those it leaves; the operands
+// it declines; threads at once giving the sequential cells. The
 // exact products of integer rows against 128-bit schoolbook sums, at widths
 // that take one, two and three pieces, the operands it declines, and a
 // product made inside the sink that takes another's sums.
@@ -149,6 +150,39 @@ TEST(DblFftMul, IntegerOperandsGiveTheRowsCellsBitForBit) {
       rows(want.data(), 0, n - 1, x, y);
       EXPECT_EQ(got, want) << nx << "x" << ny << " numbers " << (int)kind;
     }
+}
+
+// The exact form: whole numbers whose sums stay exact give the rows' cells
+// bit for bit, into cells that held values too; numbers the transform only
+// bounds (fractions, whole numbers whose sums pass 2^51) are declined, r as
+// it was.
+TEST(DblFftMul, ExactFormTakesOnlyOperandsItGivesExactly) {
+  if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
+  std::mt19937_64 g(11);
+  const struct {
+    const char* what;
+    eShape shape;
+    double scale;  // every number v of x made v scale + 1 (past 1: odd, wide)
+    bool taken;
+  } cases[] = {{"whole numbers", eShape::integers, 1, true},
+               {"whole numbers with zeros between", eShape::sparsezeros, 0, true},
+               {"fractions", eShape::signedu, 1, false},
+               {"whole numbers whose sums pass 2^51", eShape::integers, 0x1p25, false}};
+  for (const auto& c : cases) {
+    auto x = operand(g, c.shape, 1500, 0), y = operand(g, eShape::integers, 1300, 1);
+    // zeros between whole numbers: the shape's non-zero numbers made whole
+    if (!c.scale)
+      for (double& v : x) v = std::round(1000 * v);
+    else if (c.scale > 1)
+      for (double& v : x) v = v * c.scale + 1;
+    const int64_t n = 1500 + 1300 - 1;
+    std::vector<double> got((size_t)n), want;
+    for (int64_t k = 0; k < n; ++k) got[(size_t)k] = (double)(k % 5);
+    want = got;
+    EXPECT_EQ(zlk_dbl_fftband_exact(got.data(), 0, n - 1, x.data(), 1500, y.data(), 1300), c.taken) << c.what;
+    if (c.taken) rows(want.data(), 0, n - 1, x, y);
+    EXPECT_EQ(got, want) << c.what;
+  }
 }
 
 TEST(DblFftMul, DeclinedOperandsLeaveTheRowsToDoAll) {

@@ -108,6 +108,10 @@ ROWS = [
     ("polyv-mul-ranges", "_modenum = NUMRATMP$\n_mode = POLYV$\np = 0$\nq = 0$\n"
      "for k = 0 to 90 { p = p + (k + 1)*x^k/(1 + mod(k, 6))$ q = q + x^(91*k)$ };\na = p*q$\nb = a + 1/7$",
      "r = a*b$"),
+    # long doubles with gaps, through the transform over their spans
+    ("polyv-mul-gaps", "_modenum = NUMDBL$\n_mode = POLYV$\np = 0$\nq = 0$\n"
+     "for k = 0 to 2099 { p = p + (1 + mod(7919*k, 1000))*x^(2*k)$ q = q + (1 + mod(104729*k, 1000))*x^(2*k + 1)$ };",
+     "r = p*q$"),
     ("polpv-pow", "_modenum = NUMRATMP$\n_mode = POLPV$", "r = (2 + x)^30*(1 + y)$"),
     ("polpv-mul", "_modenum = NUMDBL$\n_mode = POLPV$\na = (1 + x + y)^5$", "r = a*a$"),
     # blocks and Fourier blocks
@@ -271,7 +275,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
             "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
-            "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
+            "sub-limbs", "sub-gauss", "polyv-mul-ranges", "polyv-mul-gaps", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const",
             "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions"}
