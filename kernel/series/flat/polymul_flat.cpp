@@ -137,6 +137,12 @@ struct t_flatmul : t_flatcutplan {
   // kernels came, 32 bytes in cost it a twentieth and 16 a seventh.
   template <bool CUT, class LEAF>
   __attribute__((aligned(64), patchable_function_entry(48, 0))) void run(size_t u);
+  // The products of the pairs [a, z) of one chunk added into its sums s: one
+  // loop for every kind of run, whole or truncated, so that a truncated
+  // product neither runs code of its own for the first time nor finds its
+  // loop at another place in the lines (the truncated run's own copy once
+  // straddled two lines and took a quarter longer).
+  __attribute__((noinline, aligned(64))) void addpairs(double* s, uint32_t a, uint32_t z) const;
 };
 
 // Per thread: the sums, zero between chunks; one array for the whole and the
@@ -145,6 +151,30 @@ struct t_flatmul : t_flatcutplan {
 std::vector<double>& flat_sums() {
   static thread_local std::vector<double> tl_acc;
   return tl_acc;
+}
+
+void t_flatmul::addpairs(double* s, uint32_t a, uint32_t z) const {
+  for (uint32_t k = a; k < z; ++k) {
+    const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+    const uint32_t* qi = Q->idx.data() + Q->start[bq];
+    const double* qv = Q->val.data() + Q->start[bq];
+    const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
+    if (!pg) {
+      for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
+        const double x = P->val[i];
+        double* row = s + P->idx[i];
+        for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
+      }
+      continue;
+    }
+    const int32_t* qd = qg + Q->start[bq];
+    for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
+      const int e = bound(bq, i, qd, m);
+      const double x = P->val[i];
+      double* row = s + P->idx[i];
+      for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
+    }
+  }
 }
 
 template <bool CUT, class LEAF>
@@ -157,27 +187,7 @@ void t_flatmul::run(size_t u) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
     double* s = acc.data();
-    for (uint32_t k = a; k < z; ++k) {
-      const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
-      const uint32_t* qi = Q->idx.data() + Q->start[bq];
-      const double* qv = Q->val.data() + Q->start[bq];
-      const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
-      if (!pg) {
-        for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-          const double x = P->val[i];
-          double* row = s + P->idx[i];
-          for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
-        }
-        continue;
-      }
-      const int32_t* qd = qg + Q->start[bq];
-      for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-        const int e = bound(bq, i, qd, m);
-        const double x = P->val[i];
-        double* row = s + P->idx[i];
-        for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
-      }
-    }
+    addpairs(s, a, z);
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
       if constexpr (std::is_same_v<LEAF, coef>)
