@@ -82,11 +82,13 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint6
 }
 
 // Second walk: the entries in lexicographic order of the context order, which
-// the recursive forms give when every inner variable comes later.
+// the recursive forms give when every inner variable comes later; C, when
+// given, counts them by their degrees in a truncation's groups.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F,
-             t_readreals& R) {
+             t_readreals& R, t_cutcounts* C) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
+    if (C) C->add(e);
     return true;
   }
   if (R.reads(c)) {
@@ -99,6 +101,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
       const int32_t* x = R.e.data() + k * (size_t)nv;
       for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
       F.push(L, e, R.v[k]);
+      if (C) C->add(e);
     }
     for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return true;
@@ -107,7 +110,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   if (r <= parent) return false;  // out of order: not in normal form
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, R);
+    return flatten(x, vars, L, r, e, F, R, C);
   });
   e[r] = 0;
   return ok;
@@ -243,9 +246,19 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   P.off = da, Q.off = db;
   P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
-  // the layout, the operands' entries and so the plan are the whole product's
+  // the layout, the operands' entries and so the plan are the whole product's;
+  // under a truncation the entries are counted by degree on the way
+  t_cutdegs DP, DQ;
+  t_cutcounts CA, CB;
+  bool counted = false;
+  if (cut && cut->ng) {
+    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
+    counted = CA.set(DP, L, maxa, mina, da, na) && CB.set(DQ, L, maxb, minb, db, nb);
+  }
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, RA) || !flatten(b, vars, L, -1, e, Q, RB)) return false;
+  if (!flatten(a, vars, L, -1, e, P, RA, counted ? &CA : nullptr) ||
+      !flatten(b, vars, L, -1, e, Q, RB, counted ? &CB : nullptr))
+    return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
 
@@ -254,20 +267,18 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   M.dense = a.flag == BH_POLP;
   M.leaves = leaves;
   std::optional<t_flatkeep> K;
-  t_cutdegs DP, DQ;
   if (cut && cut->ng) {
-    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    DP.read(P, L), DQ.read(Q, L);
     // budgets that leave out few pairs: the whole product's plan, only the
-    // terms past them not made (pairs of blocks or entries left out would
-    // spare less than they cost)
+    // terms past them not made, and no entry's degrees read back (pairs of
+    // blocks or entries left out would spare less than they cost, even those
+    // of a group in the chunk keys)
     uint64_t kept[t_cutdegs::kMaxGroups] = {0};
-    g_zlk_polymul_flatdbl_whole = flat_cutfew(*cut, DP, DQ, kDblSpare, kept);
+    g_zlk_polymul_flatdbl_whole =
+        counted && flat_cutfew(*cut, CA, CB, P.idx.size(), Q.idx.size(), kDblSpare, kept);
     if (g_zlk_polymul_flatdbl_whole) {
       for (int g = 0; g < cut->ng; ++g) M.kept = std::min(M.kept, kept[g]);
     } else {
-      // the pairs kept counted already where every group holds a box variable
-      const bool counted = std::all_of(DP.inbox, DP.inbox + cut->ng, [](bool b) { return b; });
+      DP.read(P, L), DQ.read(Q, L);
       M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
     }
     // nor where the pairs kept make a product too small for them

@@ -957,20 +957,78 @@ inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, 
   return n;
 }
 
+// The entries of an operand by their degree in every group of a truncation,
+// counted as the operand is flattened, from each entry's exponents (none read
+// back from its box index, nor kept an entry): the counts of group g from
+// n.data() + at[g], of the degrees from lo[g], the least its variables'
+// bounds allow.
+struct t_cutcounts {
+  static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
+  int nv = 0, ng = 0;
+  int group[kMaxVars];  // by place; -1: none
+  // the place of each group's lone variable where every group has one (most
+  // truncations): its entry's exponent is the group's degree
+  int lone[kMaxGroups];
+  bool lones = false;
+  int64_t lo[kMaxGroups];
+  size_t at[kMaxGroups + 1];
+  std::vector<uint64_t> n;
+  // The groups by place of D, and the bounds by slot of the degrees of an
+  // operand of a product laid out by L: the greatest maxd, the least mind,
+  // low0 the main variable's. false, counting nothing, where the degrees span
+  // far more values than the operand has entries: the counts would cost more
+  // than they tell.
+  bool set(const t_cutdegs& D, const t_layout& L, const int* maxd, const int* mind, int low0, uint64_t entries) {
+    nv = L.nv, ng = D.ng;
+    std::copy(D.group, D.group + kMaxVars, group);
+    int64_t hi[kMaxGroups] = {0};
+    int places[kMaxGroups] = {0};
+    std::fill(lo, lo + kMaxGroups, 0);
+    for (int i = 0; i < L.nv; ++i)
+      if (const int g = group[L.rank[i]]; g >= 0)
+        lo[g] += i ? mind[i] : low0, hi[g] += maxd[i], lone[g] = L.rank[i], ++places[g];
+    lones = std::all_of(places, places + ng, [](int k) { return k == 1; });
+    at[0] = 0;
+    for (int g = 0; g < ng; ++g) at[g + 1] = at[g] + (size_t)(hi[g] - lo[g] + 1);
+    if (at[ng] > 2 * entries + 64) return false;
+    n.assign(at[ng], 0);
+    return true;
+  }
+  // One entry, of exponents e by place.
+  void add(const int* e) {
+    if (lones) {
+      for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(e[lone[g]] - lo[g])];
+      return;
+    }
+    int64_t s[kMaxGroups] = {0};
+    for (int l = 0; l < nv; ++l)
+      if (group[l] >= 0) s[group[l]] += e[l];
+    for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(s[g] - lo[g])];
+  }
+};
+
 // Whether the budgets of cut leave out fewer than a share 1/spare of the pairs
-// of entries of P and Q, whose degrees are DP and DQ, so that neither the pairs
-// of blocks nor those of entries are worth leaving out; kept[g]: the pairs
-// within the budget of group g, one that holds a box variable. A group of none
-// (one degree a block) is not counted: false where there is one.
-inline bool flat_cutfew(const t_zlk_flatcut& cut, const t_cutdegs& DP, const t_cutdegs& DQ, uint64_t spare,
-                        uint64_t* kept) {
-  for (int g = 0; g < cut.ng; ++g)
-    if (!DP.inbox[g]) return false;
-  const uint64_t all = (uint64_t)DP.entries() * DQ.entries();
+// of the entries of P and Q (np and nq of them), counted by degree in CP and
+// CQ, so that neither the pairs of blocks nor those of entries are worth
+// leaving out; kept[g]: the pairs within the budget of group g.
+inline bool flat_cutfew(const t_zlk_flatcut& cut, const t_cutcounts& CP, const t_cutcounts& CQ, uint64_t np,
+                        uint64_t nq, uint64_t spare, uint64_t* kept) {
+  const uint64_t all = np * nq;
   uint64_t dropped = 0;
   for (int g = 0; g < cut.ng; ++g) {
-    kept[g] = flat_keptpairs(DP, DQ, g, cut.budget[g]);
-    dropped += all - kept[g];
+    // P's entries of degree d meet Q's of degree up to the budget less d:
+    // P's degrees walked down, Q's counts summed up to there
+    const uint64_t *p = CP.n.data() + CP.at[g], *q = CQ.n.data() + CQ.at[g];
+    const int64_t plo = CP.lo[g], phi = plo + (int64_t)(CP.at[g + 1] - CP.at[g]) - 1;
+    const int64_t qlo = CQ.lo[g], qhi = qlo + (int64_t)(CQ.at[g + 1] - CQ.at[g]) - 1;
+    uint64_t k = 0, below = 0;  // Q's entries of degree at most t
+    int64_t t = qlo - 1;
+    for (int64_t d = phi; d >= plo; --d) {
+      for (const int64_t top = std::min(cut.budget[g] - d, qhi); t < top; ++t) below += q[t + 1 - qlo];
+      k += p[d - plo] * below;
+    }
+    kept[g] = k;
+    dropped += all - k;
   }
   return dropped < all / spare;
 }
