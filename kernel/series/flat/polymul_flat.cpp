@@ -140,11 +140,12 @@ struct t_flatmul : t_flatcutplan {
   // kernels came, 32 bytes in cost it a twentieth and 16 a seventh.
   template <bool CUT, class LEAF>
   __attribute__((aligned(64), patchable_function_entry(48, 0))) void run(size_t u);
-  // The products of the pairs [a, z) of one chunk added into its sums s: one
-  // loop for every kind of run, whole or truncated, so that a truncated
-  // product neither runs code of its own for the first time nor finds its
-  // loop at another place in the lines (the truncated run's own copy once
-  // straddled two lines and took a quarter longer).
+  // The products of the pairs [a, z) of one chunk, every entry with every
+  // entry, added into its sums s: one loop for the whole and the truncated
+  // runs, so that a truncated product neither runs code of its own for the
+  // first time nor finds its loop at another place in the lines (the
+  // truncated run's own copy once straddled two lines and took a quarter
+  // longer).
   __attribute__((noinline, aligned(64))) void addpairs(double* s, uint32_t a, uint32_t z) const;
 };
 
@@ -162,20 +163,10 @@ void t_flatmul::addpairs(double* s, uint32_t a, uint32_t z) const {
     const uint32_t* qi = Q->idx.data() + Q->start[bq];
     const double* qv = Q->val.data() + Q->start[bq];
     const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
-    if (!pg) {
-      for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-        const double x = P->val[i];
-        double* row = s + P->idx[i];
-        for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
-      }
-      continue;
-    }
-    const int32_t* qd = qg + Q->start[bq];
     for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-      const int e = bound(bq, i, qd, m);
       const double x = P->val[i];
       double* row = s + P->idx[i];
-      for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
+      for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
     }
   }
 }
@@ -190,7 +181,26 @@ void t_flatmul::run(size_t u) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
     double* s = acc.data();
-    addpairs(s, a, z);
+    if (!pg) {
+      addpairs(s, a, z);
+    } else {
+      // P's terms meet Q's entries up to a bound: the loop stays here, where
+      // its registers hold the bound's tables (called, it took a twentieth
+      // longer)
+      for (uint32_t k = a; k < z; ++k) {
+        const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+        const uint32_t* qi = Q->idx.data() + Q->start[bq];
+        const double* qv = Q->val.data() + Q->start[bq];
+        const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
+        const int32_t* qd = qg + Q->start[bq];
+        for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
+          const int e = bound(bq, i, qd, m);
+          const double x = P->val[i];
+          double* row = s + P->idx[i];
+          for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
+        }
+      }
+    }
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
       if constexpr (std::is_same_v<LEAF, coef>)
@@ -247,13 +257,14 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   // the layout, the operands' entries and so the plan are the whole product's;
-  // under a truncation the entries are counted by degree on the way
+  // under a truncation whose budgets may leave out few pairs the entries are
+  // counted by degree on the way
   t_cutdegs DP, DQ;
   t_cutcounts CA, CB;
   bool counted = false;
   if (cut && cut->ng) {
     DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    counted = CA.set(DP, L, maxa, mina, da, na) && CB.set(DQ, L, maxb, minb, db, nb);
+    counted = CA.set(DP, L, maxa, mina, da, na) && CB.set(DQ, L, maxb, minb, db, nb) && flat_cutnear(*cut, CA, CB);
   }
   int e[kMaxVars] = {0};
   if (!flatten(a, vars, L, -1, e, P, RA, counted ? &CA : nullptr) ||

@@ -966,8 +966,10 @@ struct t_cutcounts {
   static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
   int nv = 0, ng = 0;
   int group[kMaxVars];  // by place; -1: none
-  // the place of each group's lone variable where every group has one (most
-  // truncations): its entry's exponent is the group's degree
+  // the places in a group, and their groups; the place of each group's lone
+  // variable where every group has one (most truncations): its entry's
+  // exponent is the group's degree
+  int np = 0, place[kMaxVars], placeg[kMaxVars];
   int lone[kMaxGroups];
   bool lones = false;
   int64_t lo[kMaxGroups];
@@ -987,6 +989,9 @@ struct t_cutcounts {
     for (int i = 0; i < L.nv; ++i)
       if (const int g = group[L.rank[i]]; g >= 0)
         lo[g] += i ? mind[i] : low0, hi[g] += maxd[i], lone[g] = L.rank[i], ++places[g];
+    np = 0;
+    for (int l = 0; l < L.nv; ++l)
+      if (group[l] >= 0) place[np] = l, placeg[np++] = group[l];
     lones = std::all_of(places, places + ng, [](int k) { return k == 1; });
     at[0] = 0;
     for (int g = 0; g < ng; ++g) at[g + 1] = at[g] + (size_t)(hi[g] - lo[g] + 1);
@@ -994,18 +999,30 @@ struct t_cutcounts {
     n.assign(at[ng], 0);
     return true;
   }
-  // One entry, of exponents e by place.
-  void add(const int* e) {
+  // One entry, of exponents e by place (in the walk's loop: a call an entry
+  // cost a twentieth of a product that drops most of its pairs).
+  __attribute__((always_inline)) void add(const int* e) {
     if (lones) {
       for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(e[lone[g]] - lo[g])];
       return;
     }
     int64_t s[kMaxGroups] = {0};
-    for (int l = 0; l < nv; ++l)
-      if (group[l] >= 0) s[group[l]] += e[l];
+    for (int k = 0; k < np; ++k) s[placeg[k]] += e[place[k]];
     for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(s[g] - lo[g])];
   }
 };
+
+// Whether every budget of cut lies in the top quarter of the degrees that the
+// pairs of entries of P and Q span in its group, by the bounds of CP and CQ:
+// the budgets that leave out few pairs do, and the counts of the others (most
+// truncations) would cost a product that drops many pairs a twentieth.
+inline bool flat_cutnear(const t_zlk_flatcut& cut, const t_cutcounts& CP, const t_cutcounts& CQ) {
+  for (int g = 0; g < cut.ng; ++g) {
+    const int64_t lo = CP.lo[g] + CQ.lo[g], span = (int64_t)(CP.at[g + 1] - CP.at[g] + CQ.at[g + 1] - CQ.at[g]) - 2;
+    if (4 * (cut.budget[g] - lo) < 3 * span) return false;
+  }
+  return true;
+}
 
 // Whether the budgets of cut leave out fewer than a share 1/spare of the pairs
 // of the entries of P and Q (np and nq of them), counted by degree in CP and
