@@ -147,6 +147,11 @@ struct t_flatmul : t_flatcutplan {
   // truncated run's own copy once straddled two lines and took a quarter
   // longer).
   __attribute__((noinline, aligned(64))) void addpairs(double* s, uint32_t a, uint32_t z) const;
+  // The same where P's terms meet Q's entries up to a bound (pg set): a loop
+  // of its own, so that neither's registers spill for the other's, the
+  // operands and the bound's tables read once into registers (read through
+  // the plan at every entry, the loop took a fortieth longer than inline).
+  __attribute__((noinline, aligned(64))) void addbounded(double* __restrict s, uint32_t a, uint32_t z) const;
 };
 
 // Per thread: the sums, zero between chunks; one array for the whole and the
@@ -171,6 +176,26 @@ void t_flatmul::addpairs(double* s, uint32_t a, uint32_t z) const {
   }
 }
 
+void t_flatmul::addbounded(double* __restrict s, uint32_t a, uint32_t z) const {
+  const t_bounds bound = bounds();
+  const uint32_t *pstart = P->start.data(), *pidx = P->idx.data(), *qstart = Q->start.data();
+  const double *pval = P->val.data(), *qval = Q->val.data();
+  const uint32_t* qidx = Q->idx.data();
+  for (uint32_t k = a; k < z; ++k) {
+    const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+    const uint32_t* qi = qidx + qstart[bq];
+    const double* qv = qval + qstart[bq];
+    const int m = (int)(qstart[bq + 1] - qstart[bq]);
+    const int32_t* qd = qg + qstart[bq];
+    for (uint32_t i = pstart[bp]; i < pstart[bp + 1]; ++i) {
+      const int e = bound(bq, i, qd, m);
+      const double x = pval[i];
+      double* row = s + pidx[i];
+      for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
+    }
+  }
+}
+
 template <bool CUT, class LEAF>
 void t_flatmul::run(size_t u) {
   std::vector<double>& acc = flat_sums();  // looked up once rather than at every entry
@@ -181,26 +206,7 @@ void t_flatmul::run(size_t u) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
     double* s = acc.data();
-    if (!pg) {
-      addpairs(s, a, z);
-    } else {
-      // P's terms meet Q's entries up to a bound: the loop stays here, where
-      // its registers hold the bound's tables (called, it took a twentieth
-      // longer)
-      for (uint32_t k = a; k < z; ++k) {
-        const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
-        const uint32_t* qi = Q->idx.data() + Q->start[bq];
-        const double* qv = Q->val.data() + Q->start[bq];
-        const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
-        const int32_t* qd = qg + Q->start[bq];
-        for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-          const int e = bound(bq, i, qd, m);
-          const double x = P->val[i];
-          double* row = s + P->idx[i];
-          for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
-        }
-      }
-    }
+    pg ? addbounded(s, a, z) : addpairs(s, a, z);
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
       if constexpr (std::is_same_v<LEAF, coef>)

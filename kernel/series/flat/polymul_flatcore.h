@@ -1105,12 +1105,23 @@ struct t_flatcutplan : t_flatplan {
   // The entries of Q's block bq (m of them) that P's entry i meets within the
   // budget: read from the block's counts by degree where they were made, a
   // search of the block's degrees otherwise.
-  int bound(uint32_t bq, uint32_t i, const int32_t* qd, int m) const {
-    const int64_t t = bsel - pg[i];
-    if (tab.empty()) return (int)(std::upper_bound(qd, qd + m, t) - qd);
-    const int64_t k = t - qlo[bq];
-    return k < 0 ? 0 : k >= (int64_t)(toff[bq + 1] - toff[bq]) ? m : (int)tab[toff[bq] + (size_t)k];
-  }
+  int bound(uint32_t bq, uint32_t i, const int32_t* qd, int m) const { return bounds()(bq, i, qd, m); }
+  // What bound() reads, as plain pointers that a kernel's loop keeps in its
+  // registers.
+  struct t_bounds {
+    const int32_t* pg;
+    int64_t bsel;
+    const int32_t* qlo;
+    const size_t* toff;
+    const uint32_t* tab;  // nullptr: searched
+    int operator()(uint32_t bq, uint32_t i, const int32_t* qd, int m) const {
+      const int64_t t = bsel - pg[i];
+      if (!tab) return (int)(std::upper_bound(qd, qd + m, t) - qd);
+      const int64_t k = t - qlo[bq];
+      return k < 0 ? 0 : k >= (int64_t)(toff[bq + 1] - toff[bq]) ? m : (int)tab[toff[bq] + (size_t)k];
+    }
+  };
+  t_bounds bounds() const { return {pg, bsel, qlo.data(), toff.data(), tab.empty() ? nullptr : tab.data()}; }
   // The cut of the product of P and Q, whose entries' degrees are DP and DQ.
   // The kernel prunes pairs of entries too (Q's entries are then reordered,
   // with their degrees in the group pruned, DQ's other groups no longer in
