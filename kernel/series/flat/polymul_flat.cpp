@@ -145,8 +145,11 @@ struct t_flatmul : t_flatcutplan {
   // runs, so that a truncated product neither runs code of its own for the
   // first time nor finds its loop at another place in the lines (the
   // truncated run's own copy once straddled two lines and took a quarter
-  // longer).
-  __attribute__((noinline, aligned(64))) void addpairs(double* s, uint32_t a, uint32_t z) const;
+  // longer). The entry is shifted 40 bytes, which starts the innermost loop
+  // a line as the code before it stands (24 bytes into one, the whole product
+  // of two series of 2,926 terms took a fortieth longer).
+  __attribute__((noinline, aligned(64), patchable_function_entry(40, 0))) void addpairs(double* s, uint32_t a,
+                                                                                        uint32_t z) const;
   // The same where P's terms meet Q's entries up to a bound (pg set): a loop
   // of its own, so that neither's registers spill for the other's, the
   // operands and the bound's tables read once into registers (read through

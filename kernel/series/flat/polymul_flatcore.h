@@ -999,9 +999,8 @@ struct t_cutcounts {
     n.assign(at[ng], 0);
     return true;
   }
-  // One entry, of exponents e by place (in the walk's loop: a call an entry
-  // cost a twentieth of a product that drops most of its pairs).
-  __attribute__((always_inline)) void add(const int* e) {
+  // One entry, of exponents e by place.
+  void add(const int* e) {
     if (lones) {
       for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(e[lone[g]] - lo[g])];
       return;
