@@ -82,11 +82,13 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint6
 }
 
 // Second walk: the entries in lexicographic order of the context order, which
-// the recursive forms give when every inner variable comes later.
+// the recursive forms give when every inner variable comes later; C, when
+// given, counts them by their degrees in a truncation's groups.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F,
-             t_readreals& R) {
+             t_readreals& R, t_cutcounts* C) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
+    if (C) C->add(e);
     return true;
   }
   if (R.reads(c)) {
@@ -99,6 +101,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
       const int32_t* x = R.e.data() + k * (size_t)nv;
       for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
       F.push(L, e, R.v[k]);
+      if (C) C->add(e);
     }
     for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return true;
@@ -107,7 +110,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   if (r <= parent) return false;  // out of order: not in normal form
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, R);
+    return flatten(x, vars, L, r, e, F, R, C);
   });
   e[r] = 0;
   return ok;
@@ -137,6 +140,21 @@ struct t_flatmul : t_flatcutplan {
   // kernels came, 32 bytes in cost it a twentieth and 16 a seventh.
   template <bool CUT, class LEAF>
   __attribute__((aligned(64), patchable_function_entry(48, 0))) void run(size_t u);
+  // The products of the pairs [a, z) of one chunk, every entry with every
+  // entry, added into its sums s: one loop for the whole and the truncated
+  // runs, so that a truncated product neither runs code of its own for the
+  // first time nor finds its loop at another place in the lines (the
+  // truncated run's own copy once straddled two lines and took a quarter
+  // longer). The entry is shifted 40 bytes, which starts the innermost loop
+  // a line as the code before it stands (24 bytes into one, the whole product
+  // of two series of 2,926 terms took a fortieth longer).
+  __attribute__((noinline, aligned(64), patchable_function_entry(40, 0))) void addpairs(double* s, uint32_t a,
+                                                                                        uint32_t z) const;
+  // The same where P's terms meet Q's entries up to a bound (pg set): a loop
+  // of its own, so that neither's registers spill for the other's, the
+  // operands and the bound's tables read once into registers (read through
+  // the plan at every entry, the loop took a fortieth longer than inline).
+  __attribute__((noinline, aligned(64))) void addbounded(double* __restrict s, uint32_t a, uint32_t z) const;
 };
 
 // Per thread: the sums, zero between chunks; one array for the whole and the
@@ -145,6 +163,40 @@ struct t_flatmul : t_flatcutplan {
 std::vector<double>& flat_sums() {
   static thread_local std::vector<double> tl_acc;
   return tl_acc;
+}
+
+void t_flatmul::addpairs(double* s, uint32_t a, uint32_t z) const {
+  for (uint32_t k = a; k < z; ++k) {
+    const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+    const uint32_t* qi = Q->idx.data() + Q->start[bq];
+    const double* qv = Q->val.data() + Q->start[bq];
+    const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
+    for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
+      const double x = P->val[i];
+      double* row = s + P->idx[i];
+      for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
+    }
+  }
+}
+
+void t_flatmul::addbounded(double* __restrict s, uint32_t a, uint32_t z) const {
+  const t_bounds bound = bounds();
+  const uint32_t *pstart = P->start.data(), *pidx = P->idx.data(), *qstart = Q->start.data();
+  const double *pval = P->val.data(), *qval = Q->val.data();
+  const uint32_t* qidx = Q->idx.data();
+  for (uint32_t k = a; k < z; ++k) {
+    const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
+    const uint32_t* qi = qidx + qstart[bq];
+    const double* qv = qval + qstart[bq];
+    const int m = (int)(qstart[bq + 1] - qstart[bq]);
+    const int32_t* qd = qg + qstart[bq];
+    for (uint32_t i = pstart[bp]; i < pstart[bp + 1]; ++i) {
+      const int e = bound(bq, i, qd, m);
+      const double x = pval[i];
+      double* row = s + pidx[i];
+      for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
+    }
+  }
 }
 
 template <bool CUT, class LEAF>
@@ -157,27 +209,7 @@ void t_flatmul::run(size_t u) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
     double* s = acc.data();
-    for (uint32_t k = a; k < z; ++k) {
-      const uint32_t bp = pairs[k].bp, bq = pairs[k].bq;
-      const uint32_t* qi = Q->idx.data() + Q->start[bq];
-      const double* qv = Q->val.data() + Q->start[bq];
-      const int m = (int)(Q->start[bq + 1] - Q->start[bq]);
-      if (!pg) {
-        for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-          const double x = P->val[i];
-          double* row = s + P->idx[i];
-          for (int j = 0; j < m; ++j) row[qi[j]] += x * qv[j];
-        }
-        continue;
-      }
-      const int32_t* qd = qg + Q->start[bq];
-      for (uint32_t i = P->start[bp]; i < P->start[bp + 1]; ++i) {
-        const int e = bound(bq, i, qd, m);
-        const double x = P->val[i];
-        double* row = s + P->idx[i];
-        for (int j = 0; j < e; ++j) row[qi[j]] += x * qv[j];
-      }
-    }
+    pg ? addbounded(s, a, z) : addpairs(s, a, z);
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
       if constexpr (std::is_same_v<LEAF, coef>)
@@ -233,9 +265,20 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   P.off = da, Q.off = db;
   P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
-  // the layout, the operands' entries and so the plan are the whole product's
+  // the layout, the operands' entries and so the plan are the whole product's;
+  // under a truncation whose budgets may leave out few pairs the entries are
+  // counted by degree on the way
+  t_cutdegs DP, DQ;
+  t_cutcounts CA, CB;
+  bool counted = false;
+  if (cut && cut->ng) {
+    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
+    counted = CA.set(DP, L, maxa, mina, da, na) && CB.set(DQ, L, maxb, minb, db, nb) && flat_cutnear(*cut, CA, CB);
+  }
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, RA) || !flatten(b, vars, L, -1, e, Q, RB)) return false;
+  if (!flatten(a, vars, L, -1, e, P, RA, counted ? &CA : nullptr) ||
+      !flatten(b, vars, L, -1, e, Q, RB, counted ? &CB : nullptr))
+    return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
 
@@ -244,20 +287,18 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   M.dense = a.flag == BH_POLP;
   M.leaves = leaves;
   std::optional<t_flatkeep> K;
-  t_cutdegs DP, DQ;
   if (cut && cut->ng) {
-    DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    DP.read(P, L), DQ.read(Q, L);
     // budgets that leave out few pairs: the whole product's plan, only the
-    // terms past them not made (pairs of blocks or entries left out would
-    // spare less than they cost)
+    // terms past them not made, and no entry's degrees read back (pairs of
+    // blocks or entries left out would spare less than they cost, even those
+    // of a group in the chunk keys)
     uint64_t kept[t_cutdegs::kMaxGroups] = {0};
-    g_zlk_polymul_flatdbl_whole = flat_cutfew(*cut, DP, DQ, kDblSpare, kept);
+    g_zlk_polymul_flatdbl_whole =
+        counted && flat_cutfew(*cut, CA, CB, P.idx.size(), Q.idx.size(), kDblSpare, kept);
     if (g_zlk_polymul_flatdbl_whole) {
       for (int g = 0; g < cut->ng; ++g) M.kept = std::min(M.kept, kept[g]);
     } else {
-      // the pairs kept counted already where every group holds a box variable
-      const bool counted = std::all_of(DP.inbox, DP.inbox + cut->ng, [](bool b) { return b; });
+      DP.read(P, L), DQ.read(Q, L);
       M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
     }
     // nor where the pairs kept make a product too small for them

@@ -959,20 +959,94 @@ inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, 
   return n;
 }
 
+// The entries of an operand by their degree in every group of a truncation,
+// counted as the operand is flattened, from each entry's exponents (none read
+// back from its box index, nor kept an entry): the counts of group g from
+// n.data() + at[g], of the degrees from lo[g], the least its variables'
+// bounds allow.
+struct t_cutcounts {
+  static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
+  int nv = 0, ng = 0;
+  int group[kMaxVars];  // by place; -1: none
+  // the places in a group, and their groups; the place of each group's lone
+  // variable where every group has one (most truncations): its entry's
+  // exponent is the group's degree
+  int np = 0, place[kMaxVars], placeg[kMaxVars];
+  int lone[kMaxGroups];
+  bool lones = false;
+  int64_t lo[kMaxGroups];
+  size_t at[kMaxGroups + 1];
+  std::vector<uint64_t> n;
+  // The groups by place of D, and the bounds by slot of the degrees of an
+  // operand of a product laid out by L: the greatest maxd, the least mind,
+  // low0 the main variable's. false, counting nothing, where the degrees span
+  // far more values than the operand has entries: the counts would cost more
+  // than they tell.
+  bool set(const t_cutdegs& D, const t_layout& L, const int* maxd, const int* mind, int low0, uint64_t entries) {
+    nv = L.nv, ng = D.ng;
+    std::copy(D.group, D.group + kMaxVars, group);
+    int64_t hi[kMaxGroups] = {0};
+    int places[kMaxGroups] = {0};
+    std::fill(lo, lo + kMaxGroups, 0);
+    for (int i = 0; i < L.nv; ++i)
+      if (const int g = group[L.rank[i]]; g >= 0)
+        lo[g] += i ? mind[i] : low0, hi[g] += maxd[i], lone[g] = L.rank[i], ++places[g];
+    np = 0;
+    for (int l = 0; l < L.nv; ++l)
+      if (group[l] >= 0) place[np] = l, placeg[np++] = group[l];
+    lones = std::all_of(places, places + ng, [](int k) { return k == 1; });
+    at[0] = 0;
+    for (int g = 0; g < ng; ++g) at[g + 1] = at[g] + (size_t)(hi[g] - lo[g] + 1);
+    if (at[ng] > 2 * entries + 64) return false;
+    n.assign(at[ng], 0);
+    return true;
+  }
+  // One entry, of exponents e by place.
+  void add(const int* e) {
+    if (lones) {
+      for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(e[lone[g]] - lo[g])];
+      return;
+    }
+    int64_t s[kMaxGroups] = {0};
+    for (int k = 0; k < np; ++k) s[placeg[k]] += e[place[k]];
+    for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(s[g] - lo[g])];
+  }
+};
+
+// Whether every budget of cut lies in the top quarter of the degrees that the
+// pairs of entries of P and Q span in its group, by the bounds of CP and CQ:
+// the budgets that leave out few pairs do, and the counts of the others (most
+// truncations) would cost a product that drops many pairs a twentieth.
+inline bool flat_cutnear(const t_zlk_flatcut& cut, const t_cutcounts& CP, const t_cutcounts& CQ) {
+  for (int g = 0; g < cut.ng; ++g) {
+    const int64_t lo = CP.lo[g] + CQ.lo[g], span = (int64_t)(CP.at[g + 1] - CP.at[g] + CQ.at[g + 1] - CQ.at[g]) - 2;
+    if (4 * (cut.budget[g] - lo) < 3 * span) return false;
+  }
+  return true;
+}
+
 // Whether the budgets of cut leave out fewer than a share 1/spare of the pairs
-// of entries of P and Q, whose degrees are DP and DQ, so that neither the pairs
-// of blocks nor those of entries are worth leaving out; kept[g]: the pairs
-// within the budget of group g, one that holds a box variable. A group of none
-// (one degree a block) is not counted: false where there is one.
-inline bool flat_cutfew(const t_zlk_flatcut& cut, const t_cutdegs& DP, const t_cutdegs& DQ, uint64_t spare,
-                        uint64_t* kept) {
-  for (int g = 0; g < cut.ng; ++g)
-    if (!DP.inbox[g]) return false;
-  const uint64_t all = (uint64_t)DP.entries() * DQ.entries();
+// of the entries of P and Q (np and nq of them), counted by degree in CP and
+// CQ, so that neither the pairs of blocks nor those of entries are worth
+// leaving out; kept[g]: the pairs within the budget of group g.
+inline bool flat_cutfew(const t_zlk_flatcut& cut, const t_cutcounts& CP, const t_cutcounts& CQ, uint64_t np,
+                        uint64_t nq, uint64_t spare, uint64_t* kept) {
+  const uint64_t all = np * nq;
   uint64_t dropped = 0;
   for (int g = 0; g < cut.ng; ++g) {
-    kept[g] = flat_keptpairs(DP, DQ, g, cut.budget[g]);
-    dropped += all - kept[g];
+    // P's entries of degree d meet Q's of degree up to the budget less d:
+    // P's degrees walked down, Q's counts summed up to there
+    const uint64_t *p = CP.n.data() + CP.at[g], *q = CQ.n.data() + CQ.at[g];
+    const int64_t plo = CP.lo[g], phi = plo + (int64_t)(CP.at[g + 1] - CP.at[g]) - 1;
+    const int64_t qlo = CQ.lo[g], qhi = qlo + (int64_t)(CQ.at[g + 1] - CQ.at[g]) - 1;
+    uint64_t k = 0, below = 0;  // Q's entries of degree at most t
+    int64_t t = qlo - 1;
+    for (int64_t d = phi; d >= plo; --d) {
+      for (const int64_t top = std::min(cut.budget[g] - d, qhi); t < top; ++t) below += q[t + 1 - qlo];
+      k += p[d - plo] * below;
+    }
+    kept[g] = k;
+    dropped += all - k;
   }
   return dropped < all / spare;
 }
@@ -1032,12 +1106,23 @@ struct t_flatcutplan : t_flatplan {
   // The entries of Q's block bq (m of them) that P's entry i meets within the
   // budget: read from the block's counts by degree where they were made, a
   // search of the block's degrees otherwise.
-  int bound(uint32_t bq, uint32_t i, const int32_t* qd, int m) const {
-    const int64_t t = bsel - pg[i];
-    if (tab.empty()) return (int)(std::upper_bound(qd, qd + m, t) - qd);
-    const int64_t k = t - qlo[bq];
-    return k < 0 ? 0 : k >= (int64_t)(toff[bq + 1] - toff[bq]) ? m : (int)tab[toff[bq] + (size_t)k];
-  }
+  int bound(uint32_t bq, uint32_t i, const int32_t* qd, int m) const { return bounds()(bq, i, qd, m); }
+  // What bound() reads, as plain pointers that a kernel's loop keeps in its
+  // registers.
+  struct t_bounds {
+    const int32_t* pg;
+    int64_t bsel;
+    const int32_t* qlo;
+    const size_t* toff;
+    const uint32_t* tab;  // nullptr: searched
+    int operator()(uint32_t bq, uint32_t i, const int32_t* qd, int m) const {
+      const int64_t t = bsel - pg[i];
+      if (!tab) return (int)(std::upper_bound(qd, qd + m, t) - qd);
+      const int64_t k = t - qlo[bq];
+      return k < 0 ? 0 : k >= (int64_t)(toff[bq + 1] - toff[bq]) ? m : (int)tab[toff[bq] + (size_t)k];
+    }
+  };
+  t_bounds bounds() const { return {pg, bsel, qlo.data(), toff.data(), tab.empty() ? nullptr : tab.data()}; }
   // The cut of the product of P and Q, whose entries' degrees are DP and DQ.
   // The kernel prunes pairs of entries too (Q's entries are then reordered,
   // with their degrees in the group pruned, DQ's other groups no longer in

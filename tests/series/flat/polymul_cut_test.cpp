@@ -119,8 +119,9 @@ const t_case kCases[] = {
     {"({(x, y), 3}, {z, 1})", false}, {"({X, 0}, {w, 2})", true},    {"({x, 11})", false, true},
     // more groups than the kernels' one- and two-group paths take
     {"({x, 3}, {y, 2}, {(z, w), 3})", false}, {"({X, 1}, {x, 2}, {(y, z), 3})", true},
-    // budgets just below the greatest degrees: too few pairs dropped to prune
-    {"({(x, y, z, w), 15})", false}, {"({X, 14})", true},
+    // budgets just below the greatest degrees: too few pairs dropped to prune,
+    // in a group of the box, of the chunk keys (X the main variable), or both
+    {"({(x, y, z, w), 15})", false}, {"({X, 14})", true}, {"({X, 14}, {(x, y, z, w), 15})", true},
     // budgets past every degree: nothing dropped, but below X's least degree
     {"({x, 90}, {(y, z, w), 90})", false}, {"({X, 40}, {(x, y), 90})", true},
 };
