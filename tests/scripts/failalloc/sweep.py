@@ -161,6 +161,11 @@ ROWS = [
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
+    # an array copied element by element, and arrays of variables read as
+    # the arrays of their values in arithmetic
+    ("array-copy", "_modenum = NUMRATMP$\ndim t[1:6]$\nfor k = 1 to 6 { t[k] = (1 + x/3)^(3*k)$ };", "r = t$", "r[6] - t[6];"),
+    ("array-variables", "_modenum = NUMRATMP$\ndimvar V[1:3]$\ndim t[1:3]$\nfor k = 1 to 3 { t[k] = (1 + x/3)^(2*k)$ };",
+     "r = V*t + t*V$", "r[3] - 2*V[3]*t[3];"),
     # declarations of arrays, of two dimensions and of vectors, in one statement
     ("declare", "_modenum = NUMRATMP$",
      "for j = 1 to 1 { dim t[1:3], s[0:1, 1:2]$ vnumR u[1:2]([1:3])$ t[2] = 5$ s[1, 2] = t[2]/3$ r = s[1, 2] + u[2][3]$ };"),
@@ -270,7 +275,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
+            "file-read", "factor", "array", "array-copy", "array-variables", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const",
