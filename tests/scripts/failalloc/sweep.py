@@ -131,6 +131,12 @@ ROWS = [
     ("deriv", "_modenum = NUMDBL$\np = (x + 1)^60$", "r = deriv(p, x)$"),
     # a command's new series handed to the holder an operation works on
     ("coef-operand", "_modenum = NUMRATMP$\nE = expi(t, 1, 0)$", "r = puismax(coef_ang((1 + x + y/3 + E)^4, (E, 1)), x)$"),
+    # the angular part of homogeneous blocks and through linked variables, of
+    # temporaries
+    ("coef-ang-blocks", "_info off$\n_modenum = NUMRATMP$\n_mode = POLP$\nX = expi(u, 1, 0)$\ninithomogene(2, 20)$\n"
+     "varhomogene(x, X)$\na = (2 + x + y/3 + X)^4$\nhomogene(a)$", "r = coef_ang(a*a, (X, 2))$"),
+    ("coef-ang-linked", "_modenum = NUMRATMP$\nX = expi(M, 1, 0)$\nc = (X + 2*X^-1 + 5)^3*(1 + y/7)$\nS = 1 + u/3$\n"
+     "make_link((v, S))$\n_link on$", "r = coef_ang(c*v^2, (X, 1)) + coef_ang(c*v, (y, 1))$"),
     ("integ", "_modenum = NUMRATMP$\np = (x + y)^20$", "r = integ(p, x)$"),
     ("deriv-workers", "_modenum = NUMDBL$", "r = deriv((x + 1)^500, x)$"),
     # a list of variables bound to degrees made for the call
@@ -278,7 +284,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vect
             "file-read", "factor", "array", "array-copy", "array-variables", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
-            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const",
+            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-operand", "coef-ang-blocks", "coef-ang-linked", "coef-num", "coef-num-dense", "coef-num-const",
             "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions"}
 
 LEAKS = ["all"]
