@@ -59,6 +59,10 @@ ROWS = [
     ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
+    # powers, roots, remainders and integer parts of named constants, one of
+    # them made in NUMRAT and converted on its way
+    ("const-power", "_modenum = NUMRAT$\nq = 5/7$\n_modenum = NUMRATMP$\na = 2/3$\nb = 7$\nc = 1/3$",
+     "r = a^b + b^c + a^c + q^b + q^c + (-a)^(-3) + mod(a*7, c) + nint(a*5) + int(a*5) + (4/9)^(3/2)$"),
     ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
     # series of fractions with parts of many limbs, copied term by term
     ("sub-limbs", "_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nt = s + 0$", "r = s - t + 1$"),
@@ -274,7 +278,7 @@ def script(row, workers, with_statement=True):
 
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
-LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
+LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "const-power", "string", "vector", "vector-c", "dbl-trunc-sqrt",
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "poly-mul-self", "poly-mul-into", "poly-add-into",
             "polh-transforms-self", "polp-mul", "polh-mul", "dbl-poly-pow",
             "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-leaves", "polh-leaves-dbl", "polh-leaves-cplx", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
