@@ -505,8 +505,15 @@ t_tableau* creeinit_tab(int32_t first, int32_t last) {
 }
 
 t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2) {
-  return made(
-      creeinit_tab(IDF_TABLEAU, nullptr, 2, cree_dim_tab(first1, last1, 1, cree_dim_tab(first2, last2, 1, nullptr))));
+  list_dim_tab* second = cree_dim_tab(first2, last2, 1, nullptr);
+  list_dim_tab* dims;
+  try {
+    dims = cree_dim_tab(first1, last1, 1, second);
+  } catch (...) {
+    delete_dim_tab(second);  // memory refused (error 436)
+    throw;
+  }
+  return made(creeinit_tab(IDF_TABLEAU, nullptr, 2, dims));
 }
 
 t_tableau* tableau_copy(const t_tableau* array) { return static_cast<t_tableau*>(array->Vcopy()); }

@@ -157,6 +157,12 @@ ROWS = [
     ("coef-num", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7)) + coef_num(p*3, (x, 2), (y, 1/2))$"),
     ("coef-num-dense", "_modenum = NUMRATMP$\n_mode = POLP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7))$"),
     ("coef-num-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_num(c, (x, 2))$ r = c - r + 1$"),
+    # roots of a polynomial of MPFR numbers: the complex ones found together,
+    # the real ones isolated in intervals
+    ("fpmp-roots", "_modenum = NUMFPMP$\n_modenum_prec = 60$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_numeric(p, REAL, 10, Z, E, F)$ r = n$ };"),
+    ("fpmp-roots-interval", "_modenum = NUMFPMP$\n_modenum_prec = 60$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
     # functions of several numbers in NUMFPMP, and the lists and bounds of
     # numbers made for a call
     ("fpmp-hypergeometric", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
@@ -289,7 +295,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "const-power", 
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-operand", "coef-ang-blocks", "coef-ang-linked", "coef-num", "coef-num-dense", "coef-num-const",
-            "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions"}
+            "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions", "fpmp-roots",
+            "fpmp-roots-interval"}
 
 LEAKS = ["all"]
 
