@@ -21,24 +21,44 @@ void setside(__mpq_struct* lo, __mpq_struct* hi, const __mpq_struct* a, const __
 }
 }  // namespace
 
+// A record whose bounds are refused their memory (error 436) goes with them.
 void realroot_listeborne_add(stlifo_singleconsumer* l, const __mpq_struct* lo, const __mpq_struct* hi, int side) {
   auto* n = new t_realroot_borne_ratmp;
   mpq_init(n->lo);
   mpq_init(n->hi);
-  setside(n->lo, n->hi, lo, hi, side);
+  try {
+    setside(n->lo, n->hi, lo, hi, side);
+  } catch (...) {
+    mpq_clear(n->lo);
+    mpq_clear(n->hi);
+    delete n;
+    throw;
+  }
   tlifo_singleconsumer_push(l, n);
 }
 void realroot_listeborne_add(stlifo_singleconsumer* l, const t_intfpmp& lo, const t_intfpmp& hi, int side) {
   auto* n = new t_realroot_borne_intfpmp;
   // copy makes its destination live; neg writes a live one
-  if (side < 0) {
-    allocate(n->lo);
-    allocate(n->hi);
-    neg(n->lo, hi);
-    neg(n->hi, lo);
-  } else {
-    copy(n->lo, lo);
-    copy(n->hi, hi);
+  int live = 0;
+  try {
+    if (side < 0) {
+      allocate(n->lo);
+      ++live;
+      allocate(n->hi);
+      ++live;
+      neg(n->lo, hi);
+      neg(n->hi, lo);
+    } else {
+      copy(n->lo, lo);
+      ++live;
+      copy(n->hi, hi);
+      ++live;
+    }
+  } catch (...) {
+    if (live > 0) clear(n->lo);
+    if (live > 1) clear(n->hi);
+    delete n;
+    throw;
   }
   tlifo_singleconsumer_push(l, n);
 }

@@ -26,16 +26,26 @@ struct I {
   ~I() { clear(v); }
   operator t_intfpmp&() { return v; }
 };
+// The polynomials of the walk, released however it ends.
+typedef t_polrd_owned<P> t_walkp;
 void midpoint(t_intfpmp& m, const t_intfpmp& a, const t_intfpmp& b) {
   add(m, a, b);
   div(m, m, 2);
 }
 // r over 0..n, zero cells
 void zeros(P& r, const P& p) { r.init_set0(p.getvar(), 0, deg(p)); }
-// copy makes its destination live: the cells start raw
+// copy makes its destination live: the cells start raw, and those made go
+// when one is refused (error 436), r left empty
 void copyp(P& r, const P& p) {
   r.init_set(p.getvar(), 0, deg(p));
-  for (int d = 0; d <= deg(p); ++d) copy(at(r, d), at(p, d));
+  int d = 0;
+  try {
+    for (; d <= deg(p); ++d) copy(at(r, d), at(p, d));
+  } catch (...) {
+    while (d > 0) clear(at(r, --d));
+    r.clear_nocontent();
+    throw;
+  }
 }
 void reverse(P& r, const P& p) {
   const int n = deg(p);
@@ -72,7 +82,8 @@ bool cluster(const t_intfpmp& lo, const t_intfpmp& hi, int bits) {
 
 int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpmp& lo, const t_intfpmp& hi,
             int side, double width, std::atomic<bool>& abort, bool parallel, int bits) {
-  P w;
+  t_walkp held;
+  P& w = held.get();
   int c = 0;
   const int first = polrd_realroot_inzeroone_float_part1(ctx, p, w, list, lo, hi, side, width, c, abort);
   if (c <= 1 || abort.load(std::memory_order_relaxed) || zlk_errorflag()) {
@@ -93,7 +104,8 @@ int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const t_intfpm
     VELTA_independant_task<VELTADispatcherLocal> group;
     t_partask_polrd_realroot_float1 task(*ctx, w, list, lo, m, side, left, width, abort, bits);
     group.add(task);
-    P r;
+    t_walkp copied;
+    P& r = copied.get();
     copyp(r, w);
     polrd_realroot_taylorshift(ctx, r);
     if (iszero(at(r, 0))) {
@@ -189,9 +201,11 @@ bool polrd_realroot_inzeroone_float_refine(t_cctx* ctx, const P& p, stlifo_singl
   bool undecided = false;
   (void)polrd_realroot_signdescartes_samesign_float(ctx, p, undecided);
   if (!undecided) {
-    P w;
-    const int c = reversed_count(ctx, p, w, undecided);
-    w.clear();
+    int c;
+    {
+      t_walkp held;
+      c = reversed_count(ctx, p, held.get(), undecided);
+    }
     if (!undecided) {
       if (c != 1) return false;
       if (role == 0) {
@@ -209,7 +223,8 @@ bool polrd_realroot_inzeroone_float_refine(t_cctx* ctx, const P& p, stlifo_singl
       }
       I m;
       midpoint(m, lo, hi);
-      P l;
+      t_walkp left;
+      P& l = left.get();
       zeros(l, p);
       lefthalf(l, p);
       bool pushed = polrd_realroot_inzeroone_float_refine(ctx, l, list, lo, m, side, width,

@@ -122,10 +122,18 @@ class t_polrd_base : public t_polr<P> {
     }
     move(*m_coefs, x);
   }
-  // Zero cells over [dmin, dmax].
+  // Zero cells over [dmin, dmax]; memory refused (error 436) for one of them
+  // releases those made and leaves the polynomial empty.
   void init_set0(t_variable* v, int dmin, int dmax) {
     init_set(v, dmin, dmax);
-    for (int64_t i = 0, n = len(); i < n; ++i) polr_zero(m_coefs[i]);
+    int64_t i = 0;
+    try {
+      for (const int64_t n = len(); i < n; ++i) polr_zero(m_coefs[i]);
+    } catch (...) {
+      while (i > 0) ::clear(m_coefs[--i]);
+      clear_nocontent();
+      throw;
+    }
   }
   // Live cells whose value the caller writes (MPFR reads NaN, the rest 0).
   void init_setNaN(t_variable* v, int dmin, int dmax) {
@@ -278,6 +286,21 @@ class t_polrd_base : public t_polr<P> {
   T* m_coefs;
   int32_t m_degmin;
   int32_t m_degmax;
+};
+
+// A dense polynomial owned for a while: empty at first, released when the
+// owner goes, memory refused (error 436) too.
+template <class P>
+class t_polrd_owned {
+ public:
+  t_polrd_owned() { m_p.setempty(); }
+  ~t_polrd_owned() { m_p.clear(); }
+  t_polrd_owned(const t_polrd_owned&) = delete;
+  t_polrd_owned& operator=(const t_polrd_owned&) = delete;
+  P& get() { return m_p; }
+
+ private:
+  P m_p;
 };
 
 // The empty state, whatever the container held (nothing is released).

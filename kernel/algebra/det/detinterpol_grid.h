@@ -324,13 +324,14 @@ class det_interpol_horowitz_sahani_grid {
     const int N = m_counts[0];
     M r((uint64_t)N, 1);
     monomials1(delta, offset, 1, N, r);
-    coef res = coef_zero();
+    // the sum so far goes when memory is refused (error 436)
+    t_coef_owned res(coef_zero());
     for (int l = 0; l < N; ++l) {
       if (zlk_iszero(r((uint64_t)l, 0))) continue;
       coef x = this->m_r.gcoef(r((uint64_t)l, 0));
-      zlk_fscalbacoef_par(ctx, &res, x, 0, m_vars[0], l, 0);
+      zlk_fscalbacoef_par(ctx, &res.get(), x, 0, m_vars[0], l, 0);
     }
-    return res;
+    return res.take();
   }
 
   // r(l, 0) := the coefficient of v^l of the polynomial whose values at
@@ -458,13 +459,13 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
   // from index down, at offset: each block of the first two rebuilt.
   coef assemble(t_cctx* ctx, const std::vector<uint64_t>& s, const M& delta, int index, uint64_t offset) {
     if (index < 2) return rebuild2_seq(ctx, s, delta, offset);
-    coef res = coef_zero();
+    t_coef_owned res(coef_zero());
     for (int e = 0; e < this->m_counts[index]; ++e) {
       coef sub = assemble(ctx, s, delta, index - 1, offset + (uint64_t)e * s[index]);
-      if (!zlk_iszero(sub)) zlk_fscalbacoef_par(ctx, &res, sub, 0, this->m_vars[index], e, 0);
+      if (!zlk_iszero(sub)) zlk_fscalbacoef_par(ctx, &res.get(), sub, 0, this->m_vars[index], e, 0);
       else annulcoef(&sub);
     }
-    return res;
+    return res.take();
   }
 
   coef rebuild(t_cctx* ctx, const std::vector<uint64_t>& s, const M& delta, int index, uint64_t offset,
@@ -472,16 +473,22 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
     if (index < 2) return index == 0 ? this->rebuild1_seq(ctx, delta, offset) : rebuild2_seq(ctx, s, delta, offset);
     const int ni = this->m_counts[index];
     std::vector<coef> sub((size_t)ni, coef_zero());
-    auto body = [&](int i, t_cctx* c) {
-      sub[(size_t)i] = rebuild(c, s, delta, index - 1, offset + (uint64_t)i * s[index], false);
-      return true;
-    };
-    if (parallel) parallel_loop_for_fast3(*ctx, 0, ni - 1, body);
-    else
-      for (int i = 0; i < ni; ++i) body(i, ctx);
-    t_basicvector<t_idobjectrw> f((uint64_t)ni);
-    for (int i = 0; i < ni; ++i) f[i] = t_idobjectrw(ctx, zlk_idcoef_createid(sub[(size_t)i]));
-    return rebuild_from_f_seq(ctx, f, this->m_vars[index], ni);
+    // the parts made and not yet handed on go when memory is refused (error 436)
+    try {
+      auto body = [&](int i, t_cctx* c) {
+        sub[(size_t)i] = rebuild(c, s, delta, index - 1, offset + (uint64_t)i * s[index], false);
+        return true;
+      };
+      if (parallel) parallel_loop_for_fast3(*ctx, 0, ni - 1, body);
+      else
+        for (int i = 0; i < ni; ++i) body(i, ctx);
+      t_basicvector<t_idobjectrw> f((uint64_t)ni);
+      for (int i = 0; i < ni; ++i) f[i] = t_idobjectrw(ctx, zlk_idcoef_createid(handcoef(&sub[(size_t)i], 1)));
+      return rebuild_from_f_seq(ctx, f, this->m_vars[index], ni);
+    } catch (...) {
+      for (coef& c : sub) annulcoef(&c);
+      throw;
+    }
   }
 
   // The polynomial in variables 0 and 1 from the points of the block at offset
@@ -535,10 +542,11 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
           this->m_r.mulz(w.v, Nm(t, u), S(u, c));
           add(inner(t, c), inner(t, c), w.v);
         }
-    coef res = coef_zero();
+    // the sums so far go when memory is refused (error 436)
+    t_coef_owned res(coef_zero());
     t_num<G> K;
     for (int r = 0; r <= D0; ++r) {
-      coef poly = coef_zero();
+      t_coef_owned poly(coef_zero());
       for (int c = 0; c <= std::max(0, top(r)); ++c) {
         setint(K.v, 0);
         for (int t = r; t <= D0; ++t) {
@@ -548,11 +556,14 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
         }
         if (zlk_iszero(K.v)) continue;
         coef x = this->m_r.gcoef(K.v);
-        zlk_fscalbacoef_par(ctx, &poly, x, 0, this->m_vars[1], c, 0);
+        zlk_fscalbacoef_par(ctx, &poly.get(), x, 0, this->m_vars[1], c, 0);
       }
-      if (!zlk_iszero(poly)) zlk_fscalbacoef_par(ctx, &res, poly, 0, this->m_vars[0], r, 0);
+      if (!zlk_iszero(poly.get())) {
+        coef p = poly.take();
+        zlk_fscalbacoef_par(ctx, &res.get(), p, 0, this->m_vars[0], r, 0);
+      }
     }
-    return res;
+    return res.take();
   }
 };
 
@@ -587,7 +598,8 @@ bool evalinterpol(t_cctx* ctx, std::vector<t_entry>& entries, int n, const std::
   const bool scaled = mpz_cmp_ui(den, 1) != 0;
   constexpr bool direct = evaluates_entries<R>;
   if (direct && scaled) return false;  // such a ring reads integer entries only
-  coef dencoef = copy2coef(den);
+  t_coef_owned heldden(copy2coef(den));
+  coef& dencoef = heldden.get();
   t_matrixtype<G> C((uint64_t)n + 1, (uint64_t)n + 1);
   std::vector<std::pair<int, int>> positions;
   std::vector<t_idcommon*> copies;
@@ -595,55 +607,68 @@ bool evalinterpol(t_cctx* ctx, std::vector<t_entry>& entries, int n, const std::
   std::vector<t_poleval_gridpoint*> evptr;
   std::vector<const t_entry*> sources;
   list_variable* list = nullptr;
-  for (int v = m - 1; v >= 0; --v) list = new list_variable{vars[v], list};
+  // the copies, evaluators and list made so far go with a refusal (error 436)
+  auto release = [&] {
+    evaluators.clear();
+    for (t_idcommon* id : copies)
+      if (id) id->Vdelete();
+    copies.clear();
+    while (list) {
+      list_variable* next = list->next;
+      delete list;
+      list = next;
+    }
+  };
   bool ok = true;
-  for (int e = 0; e < n * n && ok; ++e) {
-    t_entry& en = entries[(size_t)e];
-    if constexpr (direct) {
-      if (en.series) {
-        positions.push_back({e / n + 1, e % n + 1});
-        sources.push_back(&en);
-      } else if (!zlk_iszero(en.c)) {
-        r.fromcoef(C(e / n + 1, e % n + 1), en.c);
+  try {
+    for (int v = m - 1; v >= 0; --v) list = new list_variable{vars[v], list};
+    for (int e = 0; e < n * n && ok; ++e) {
+      t_entry& en = entries[(size_t)e];
+      if constexpr (direct) {
+        if (en.series) {
+          positions.push_back({e / n + 1, e % n + 1});
+          sources.push_back(&en);
+        } else if (!zlk_iszero(en.c)) {
+          r.fromcoef(C(e / n + 1, e % n + 1), en.c);
+        }
+        continue;
       }
-      continue;
+      t_coef_owned x(scaled ? zlk_mulcoef(ctx, en.c, 1, dencoef, 1) : copycoef(en.c));
+      if (!en.series) {
+        if (!zlk_iszero(x.get())) r.fromcoef(C(e / n + 1, e % n + 1), x.get());
+        continue;
+      }
+      copies.push_back(nullptr);
+      t_idcommon* id = copies.back() = zlk_idcoef_createid(x.take());
+      positions.push_back({e / n + 1, e % n + 1});
+      auto ev = std::make_unique<t_poleval_gridpoint>();
+      ev->set_sizegrid(1);
+      ok = ev->Vinit(ctx, id, VI::getregisteredflag(), list, m);
+      evptr.push_back(ev.get());
+      evaluators.push_back(std::move(ev));
     }
-    coef x = scaled ? zlk_mulcoef(ctx, en.c, 1, dencoef, 1) : copycoef(en.c);
-    if (!en.series) {
-      if (!zlk_iszero(x)) r.fromcoef(C(e / n + 1, e % n + 1), x);
-      annulcoef(&x);
-      continue;
+    if (ok) {
+      det_interpol_newton_divided_difference<R> grid(n, k, evptr.data(), counts, D, C, positions, vars, r,
+                                                     sources.data());
+      ok = grid.run(ctx, stats, det);
     }
-    t_idcommon* id = zlk_idcoef_createid(x);
-    copies.push_back(id);
-    positions.push_back({e / n + 1, e % n + 1});
-    auto ev = std::make_unique<t_poleval_gridpoint>();
-    ev->set_sizegrid(1);
-    ok = ev->Vinit(ctx, id, VI::getregisteredflag(), list, m);
-    evptr.push_back(ev.get());
-    evaluators.push_back(std::move(ev));
+  } catch (...) {
+    release();
+    throw;
   }
-  if (ok) {
-    det_interpol_newton_divided_difference<R> grid(n, k, evptr.data(), counts, D, C, positions, vars, r,
-                                                   sources.data());
-    ok = grid.run(ctx, stats, det);
-  }
-  evaluators.clear();
-  for (t_idcommon* id : copies) id->Vdelete();
-  while (list) {
-    list_variable* next = list->next;
-    delete list;
-    list = next;
-  }
+  release();
   if (ok && scaled) {
-    mpz_t p;
-    mpz_init(p);
-    mpz_pow_ui(p, den, (unsigned long)n);
-    coef denn = copy2coef(p);
-    mpz_clear(p);
+    coef denn;
+    try {
+      t_ztmp p;
+      mpz_pow_ui(p.v, den, (unsigned long)n);
+      denn = copy2coef(p.v);
+    } catch (...) {
+      annulcoef(det);  // memory refused (error 436): the determinant goes too
+      throw;
+    }
     *det = divcoef(ctx, *det, 0, denn, 0);
   }
-  annulcoef(&dencoef);
   return ok;
 }
 

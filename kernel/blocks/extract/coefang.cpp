@@ -47,11 +47,14 @@ coef refused(int kind) {
   return coef_zero();
 }
 
-// r + s * x^d in the representation of the polynomial kind (1 or 4).
-void add_term(coef& r, coef s, char kind, t_variable* x, int d) {
-  if (zlk_iszero(s)) return;
-  s = zlk_mulcoef(s, 0, coef_kindrec(kind).crecoef(kind, x, d), 0);
-  r = zlk_addcoef(r, 0, s, 0);
+// r + s * x^d in the representation of the polynomial kind (1 or 4); s is
+// taken, and goes with r and the term begun when memory is refused (error 436).
+void add_term(t_coef_owned& r, coef s, char kind, t_variable* x, int d) {
+  t_coef_owned e(s);
+  if (zlk_iszero(e.get())) return;
+  const coef m = coef_kindrec(kind).crecoef(kind, x, d);
+  e.reset(zlk_mulcoef(e.take(), 0, m, 0));
+  r.reset(zlk_addcoef(r.take(), 0, e.take(), 0));
 }
 
 // g(coefficient, degree) on the non-zero terms.
@@ -75,7 +78,7 @@ coef* term_of_degree(coef& c, int n) {
 coef poly_walk(coef* c, list_varval* l, int keep) {
   const char kind = c->flag;
   t_variable* x = kind == BH_POLY ? coef2poly(*c).getvar() : coef2type<polplein>(*c).var;
-  coef r = coef_zero();
+  t_coef_owned r(coef_zero());
   list_varval* R = varconj_in_listvarval(x, l);
   if (!R) {
     each_term(*c, [&](coef& a, int d) { add_term(r, cherchecoef_ang(&a, l, keep), kind, x, d); });
@@ -105,7 +108,7 @@ coef poly_walk(coef* c, list_varval* l, int keep) {
     R->inuse -= step;
   }
   dropcoef(c, keep);
-  return r;
+  return r.take();
 }
 
 // The general or the d'Alembert filter of each block of s, in place. With
@@ -148,25 +151,33 @@ coef block_walk(coef* c, list_varval* l, int keep) {
   list_varval** entries = nullptr;
   int ncopies = 0;
   const int matched = hcoef_cherchecoef_ang_prep(h.nvar, h.var, &copies, &entries, l, &ncopies);
-  coef r = coef_zero();
   if (ncopies == 0) return takecoef(c, keep);
-  if (matched == 0) {
-    if (all_values_zero(l)) r = takecoef(c, keep);
-  } else {
-    const bool dal = c->flag == BH_HDAL && dal_fast_path(h.nvar, matched, ncopies, copies, entries);
-    const int nvar = h.nvar;
-    if (filter_blocks(*c, nvar, ncopies, copies, entries, dal, true)) {
-      r = takecoef(c, keep);
-      filter_blocks(r, nvar, ncopies, copies, entries, dal, false);
-      if (r.flag == BH_HOMOG)
-        Hzlk_supzero(&r);
-      else
-        HDALzlk_supzero(&r);
+  // the copy filtered goes with the requests' copies when memory is refused
+  // (error 436)
+  t_coef_owned r(coef_zero());
+  try {
+    if (matched == 0) {
+      if (all_values_zero(l)) r.reset(takecoef(c, keep));
+    } else {
+      const bool dal = c->flag == BH_HDAL && dal_fast_path(h.nvar, matched, ncopies, copies, entries);
+      const int nvar = h.nvar;
+      if (filter_blocks(*c, nvar, ncopies, copies, entries, dal, true)) {
+        r.reset(takecoef(c, keep));
+        filter_blocks(r.get(), nvar, ncopies, copies, entries, dal, false);
+        if (r.get().flag == BH_HOMOG)
+          Hzlk_supzero(&r.get());
+        else
+          HDALzlk_supzero(&r.get());
+      }
     }
+  } catch (...) {
+    free(copies);
+    free(entries);
+    throw;
   }
   free(copies);
   free(entries);
-  return r;
+  return r.take();
 }
 
 }  // namespace
@@ -180,7 +191,13 @@ int hcoef_cherchecoef_ang_prep(int nvar, t_variable** vars, list_varval** copies
   *ncopies_out = n;
   if (n == 0) return 0;
   auto** entries = static_cast<list_varval**>(zlk_malloc(sizeof(list_varval*) * (size_t)(nvar > 0 ? nvar : 1)));
-  auto* copies = static_cast<list_varval*>(zlk_malloc(sizeof(list_varval) * (size_t)n));
+  list_varval* copies;
+  try {
+    copies = static_cast<list_varval*>(zlk_malloc(sizeof(list_varval) * (size_t)n));
+  } catch (...) {
+    free(entries);  // memory refused (error 436)
+    throw;
+  }
   int k = 0;
   for (const list_varval* q = requests; q; q = q->next)
     if (q->inuse != SETTLED) copies[k++] = *q;
@@ -211,9 +228,13 @@ coef fraction_walk(coef* c, list_varval* l, int keep) {
     zlk_runerror(454);
   } else {
     // with keep 0 the numerator may go into the part: the rest of the
-    // fraction is released below
-    coef s = cherchecoef_ang(&cdiv_num(f), l, keep);
-    if (!zlk_iszero(s)) r = zlk_mulcoef(cdiv_coef(cdiv_creefromden(cdiv_den(f), 1)), 0, s, 0);
+    // fraction is released below, or by the caller when memory is refused
+    // (error 436), the part with s
+    t_coef_owned s(cherchecoef_ang(&cdiv_num(f), l, keep));
+    if (!zlk_iszero(s.get())) {
+      const coef inverse = cdiv_coef(cdiv_creefromden(cdiv_den(f), 1));
+      r = zlk_mulcoef(inverse, 0, s.take(), 0);
+    }
   }
   dropcoef(c, keep);
   return r;
@@ -234,19 +255,27 @@ coef cherchecoef_ang(coef* c, list_varval* l, int keep) {
 
 coef coef_ang(t_cctx* ctx, coef* c, list_varval* l, int keep) {
   coef r = coef_zero();
-  if (l && verif_listvarval_doublon(l, 1)) {
-    if (ctx->getLink()) {
-      const list_varval* dep = l;
-      while (dep && !link_checkdep(dep->variable, l)) dep = dep->next;
-      if (dep) {
-        zlk_runerror(171, dep->variable->getName());
+  // memory refused (error 436): the list and an operand handed over go too,
+  // whatever the walk had taken of it
+  try {
+    if (l && verif_listvarval_doublon(l, 1)) {
+      if (ctx->getLink()) {
+        const list_varval* dep = l;
+        while (dep && !link_checkdep(dep->variable, l)) dep = dep->next;
+        if (dep) {
+          zlk_runerror(171, dep->variable->getName());
+        } else {
+          list_pcoefdeg head{c, nullptr, 1};
+          r = cherchecoeflien_ang(&head, l);
+        }
       } else {
-        list_pcoefdeg head{c, nullptr, 1};
-        r = cherchecoeflien_ang(&head, l);
+        r = cherchecoef_ang(c, l, keep);
       }
-    } else {
-      r = cherchecoef_ang(c, l, keep);
     }
+  } catch (...) {
+    delete_listvarval(l);
+    dropcoef(c, keep);
+    throw;
   }
   delete_listvarval(l);
   dropcoef(c, keep);

@@ -38,22 +38,34 @@ coef refused(int kind) {
   return coef_zero();
 }
 
+// What hcoef_cherchecoeflien_ang_prep made, as far as it got.
+void prep_free(int n, list_pcoefdeg* head, list_pcoefdeg** cells, int* flags, list_varval** bindings) {
+  if (cells)
+    for (int j = 0; j < n; ++j) free(cells[j]);
+  free(cells);
+  free(bindings);
+  free(head);
+  free(flags);
+}
+
+// The sums so far and the part begun are owned while they are made: memory
+// refused (error 436) between two of them leaves nothing.
 coef poly_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
   t_variable* x = c.flag == BH_POLY ? coef2poly(c).getvar() : coef2type<polplein>(c).var;
-  coef sum = coef_zero();
+  t_coef_owned sum(coef_zero());
   list_pcoefdeg t{nullptr, rest, 1};
   // a run-time error below stops the level with nothing
   auto stopped = [&](coef& part) {
     if (!zlk_errorflag()) return false;
     annulcoef(&part);
-    annulcoef(&sum);
+    sum.reset(coef_zero());
     return true;
   };
   if (x->gettype() == t_variable::ekind_linked) {
     const int lowest = c.flag == BH_POLY ? coef2poly(c).getdegreemin() : coef2type<polplein>(c).degreemin;
     if (lowest < 0) {
       zlk_runerror(397, x->getName());
-      return sum;
+      return sum.take();
     }
     list_pcoefdeg s{x->getlinkserie()->getpcoef(), &t, 0};
     polr_each_term(c, [&](coef* a, int k) {
@@ -61,10 +73,10 @@ coef poly_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
       s.degree = k;
       coef part = cherchecoeflien_ang(k == 0 ? &t : &s, l);
       if (stopped(part)) return false;
-      sum = zlk_addcoef(sum, 0, part, 0);
+      sum.reset(zlk_addcoef(sum.take(), 0, part, 0));
       return true;
     });
-    return sum;
+    return sum.take();
   }
   list_varval* b = varconj_in_listvarval(x, l);
   const double sign = b && b->variable == x ? -1.0 : 1.0;
@@ -75,10 +87,14 @@ coef poly_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
     coef part = cherchecoeflien_ang(&t, l);
     if (b) b->value[0] -= sign * k;
     if (stopped(part)) return false;
-    if (!zlk_iszero(part)) sum = zlk_addcoef(sum, 0, zlk_mulcoef(part, 0, mono(c.flag, x, k), 0), 0);
+    if (zlk_iszero(part)) return true;
+    t_coef_owned term(part);
+    const coef m = mono(c.flag, x, k);
+    term.reset(zlk_mulcoef(term.take(), 0, m, 0));
+    sum.reset(zlk_addcoef(sum.take(), 0, term.take(), 0));
     return true;
   });
-  return sum;
+  return sum.take();
 }
 
 // N/D in a product: 1/D times the part of N with the rest of the product; a D
@@ -90,9 +106,10 @@ coef fraction_rule(const coef& c, list_pcoefdeg* rest, list_varval* l) {
     return coef_zero();
   }
   list_pcoefdeg n{&cdiv_num(f), rest, 1};
-  coef part = cherchecoeflien_ang(&n, l);
-  if (zlk_iszero(part)) return part;
-  return zlk_mulcoef(cdiv_coef(cdiv_creefromden(cdiv_den(f), 1)), 0, part, 0);
+  t_coef_owned part(cherchecoeflien_ang(&n, l));
+  if (zlk_iszero(part.get())) return part.take();
+  const coef inverse = cdiv_coef(cdiv_creefromden(cdiv_den(f), 1));
+  return zlk_mulcoef(inverse, 0, part.take(), 0);
 }
 
 coef number_rule(const coef& c, list_pcoefdeg* rest, list_varval* l) {
@@ -120,45 +137,57 @@ coef block_walk(const coef& c, list_pcoefdeg* rest, list_varval* l) {
   int* flags = nullptr;
   list_varval** bindings = nullptr;
   list_pcoefdeg* head = hcoef_cherchecoeflien_ang_prep(h.nvar, h.var, rest, &cells, &flags, &bindings, l);
-  coef sum = coef_zero();
-  homog_each_block(c, INT32_MIN, [&](Hcoef& b, const t_homogtabexp_base* t) {
-    auto cell = coef_kindrec(b.kind).Hcoef_cherchecoeflien_ang[b.compact][t_homogtabexp_base::get_size_storage(t)];
-    if (cell == coefvtable_default_Hcoef_cherchecoeflien_ang) {
-      annulcoef(&sum);
-      sum = refused(b.kind);
-      return false;
-    }
-    sum = zlk_addcoef(sum, 0, cell(&b, h.nvar, h.var, head, cells, flags, bindings, l, t), 0);
-    return true;
-  });
-  for (int j = 0; j < h.nvar; ++j) free(cells[j]);
-  free(cells);
-  free(bindings);
-  free(head);
-  free(flags);
-  return sum;
+  // the sum so far goes with the tables when memory is refused (error 436)
+  t_coef_owned sum(coef_zero());
+  try {
+    homog_each_block(c, INT32_MIN, [&](Hcoef& b, const t_homogtabexp_base* t) {
+      auto cell = coef_kindrec(b.kind).Hcoef_cherchecoeflien_ang[b.compact][t_homogtabexp_base::get_size_storage(t)];
+      if (cell == coefvtable_default_Hcoef_cherchecoeflien_ang) {
+        sum.reset(refused(b.kind));
+        return false;
+      }
+      const coef e = cell(&b, h.nvar, h.var, head, cells, flags, bindings, l, t);
+      sum.reset(zlk_addcoef(sum.take(), 0, e, 0));
+      return true;
+    });
+  } catch (...) {
+    prep_free(h.nvar, head, cells, flags, bindings);
+    throw;
+  }
+  prep_free(h.nvar, head, cells, flags, bindings);
+  return sum.take();
 }
 
 }  // namespace
 
 list_pcoefdeg* hcoef_cherchecoeflien_ang_prep(int n, t_variable** vars, list_pcoefdeg* rest, list_pcoefdeg*** cells,
                                               int** flags, list_varval*** bindings, list_varval* l) {
-  list_pcoefdeg* head = listecoef_cree(nullptr, 1, rest);
-  const size_t m = (size_t)(n > 0 ? n : 1);
-  *cells = static_cast<list_pcoefdeg**>(zlk_malloc(sizeof(list_pcoefdeg*) * m));
-  *flags = static_cast<int*>(zlk_malloc(sizeof(int) * m));
-  for (int j = 0; j < n; ++j) {
-    (*cells)[j] = nullptr;
-    (*flags)[j] = 0;
-    if (vars[j]->gettype() == t_variable::ekind_linked) {
-      (*cells)[j] = listecoef_cree(vars[j]->getlinkserie()->getpcoef(), 0, nullptr);
-      (*flags)[j] = link_dependsonrequest(vars[j], l);
+  list_pcoefdeg* head = nullptr;
+  *cells = nullptr;
+  *flags = nullptr;
+  *bindings = nullptr;
+  // memory refused (error 436): what was made goes, its cells null till made
+  try {
+    head = listecoef_cree(nullptr, 1, rest);
+    const size_t m = (size_t)(n > 0 ? n : 1);
+    *cells = static_cast<list_pcoefdeg**>(zlk_calloc(m, sizeof(list_pcoefdeg*)));
+    *flags = static_cast<int*>(zlk_malloc(sizeof(int) * m));
+    for (int j = 0; j < n; ++j) {
+      (*flags)[j] = 0;
+      if (vars[j]->gettype() == t_variable::ekind_linked) {
+        (*cells)[j] = listecoef_cree(vars[j]->getlinkserie()->getpcoef(), 0, nullptr);
+        (*flags)[j] = link_dependsonrequest(vars[j], l);
+      }
     }
+    *bindings = static_cast<list_varval**>(zlk_malloc(sizeof(list_varval*) * m));
+  } catch (...) {
+    prep_free(n, head, *cells, *flags, *bindings);
+    throw;
   }
-  *bindings = static_cast<list_varval**>(zlk_malloc(sizeof(list_varval*) * m));
   for (int j = 0; j < n; ++j) (*bindings)[j] = varconj_in_listvarval(vars[j], l);
   return head;
 }
+
 
 coef cherchecoeflien_ang(list_pcoefdeg* factors, list_varval* l) {
   if (!factors) {
@@ -176,20 +205,25 @@ coef cherchecoeflien_ang(list_pcoefdeg* factors, list_varval* l) {
   if (factors->degree > 1) rest = made = listecoef_cree(factors->coefficient, factors->degree - 1, factors->next);
   const coef& c = *factors->coefficient;
   coef r = coef_zero();
-  switch (c.flag) {
-    case BH_ZERO: break;
-    case BH_POLY:
-    case BH_POLP: r = poly_walk(c, rest, l); break;
-    case BH_HOMOG:
-    case BH_HDAL: r = block_walk(c, rest, l); break;
-    case BH_DIVISOR: r = fraction_rule(c, rest, l); break;
-    case BH_FOURIER: zlk_runerror(473, "cf_cherchecoeflien_ang"); break;
-    default:
-      // the number kinds are those holding the number entry
-      if (coef_rec(c).cherchecoef_ang == cherchecoef_ang_coefnum)
-        r = number_rule(c, rest, l);
-      else
-        r = refused(c.flag);
+  try {
+    switch (c.flag) {
+      case BH_ZERO: break;
+      case BH_POLY:
+      case BH_POLP: r = poly_walk(c, rest, l); break;
+      case BH_HOMOG:
+      case BH_HDAL: r = block_walk(c, rest, l); break;
+      case BH_DIVISOR: r = fraction_rule(c, rest, l); break;
+      case BH_FOURIER: zlk_runerror(473, "cf_cherchecoeflien_ang"); break;
+      default:
+        // the number kinds are those holding the number entry
+        if (coef_rec(c).cherchecoef_ang == cherchecoef_ang_coefnum)
+          r = number_rule(c, rest, l);
+        else
+          r = refused(c.flag);
+    }
+  } catch (...) {
+    free(made);  // memory refused (error 436)
+    throw;
   }
   free(made);
   return r;

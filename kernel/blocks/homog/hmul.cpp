@@ -818,10 +818,17 @@ coef take_homog_coef(coef* a, int keep) {
 }  // namespace
 
 coef Hcoef_mulnotr_homog_cst(t_cctx*, coef* a, int keepa, coef* c, int keepc, int) {
-  coef r = take_homog_coef(a, keepa);
-  HmcoefC(&r, c);
-  dropcoef(c, keepc);
-  return r;
+  // memory refused (error 436): the copy scaled so far and a number handed
+  // over go with the unwinding
+  try {
+    t_coef_owned r(take_homog_coef(a, keepa));
+    HmcoefC(&r.get(), c);
+    dropcoef(c, keepc);
+    return r.take();
+  } catch (...) {
+    dropcoef(c, keepc);
+    throw;
+  }
 }
 
 coef Hcoef_mulnotr_cst_homog(t_cctx* cctx, coef* c, int keepc, coef* a, int keepa, int par) {

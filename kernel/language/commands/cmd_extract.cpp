@@ -96,10 +96,12 @@ void tree_coef_ang_int(t_cctx* cctx, int index, treeabs* node) {
     return tree_run_ncleanres(tag, value, 2);
   }
   const int keep = tag[0] == kr_nd_coef;
-  coef r = coef_ang(cctx, &value->c, static_cast<list_varval*>(value[1].p), keep);
-  // the list went to the extraction, and the value when it was a temporary
+  // the list goes to the extraction, and the value when it is a temporary,
+  // also when memory is refused (error 436) on the way
+  auto* list = static_cast<list_varval*>(value[1].p);
   absrun_setend(tag[1], value[1]);
   if (!keep) tag[0] = kr_end;
+  coef r = coef_ang(cctx, &value->c, list, keep);
   tree_run_ncleanres(tag, value, 2);
   if (zlk_errorflag()) return annulcoef(&r), void();
   value->c = clean_coef(cctx, r);

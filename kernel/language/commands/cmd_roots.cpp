@@ -30,24 +30,47 @@ void drop(t_idcommon*& o) {
   o = nullptr;
 }
 t_idcommon* or_zero(t_idcommon* o) { return o ? o : new t_constante(nullptr, 0); }
+// An answer handed to its assignment, which disposes of it: the caller holds
+// it no more, whatever happens.
+t_idcommon* handed(t_idcommon*& o) {
+  t_idcommon* r = o;
+  o = nullptr;
+  return r;
+}
 
 void tree_roots_interval_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_resultargs(cctx, index, node, tag, value, {3})) return;
-  tree_coef2opaque_run(cctx, tag, value);
   t_idcommon *roots = nullptr, *n = nullptr;
-  if (!zlk_errorflag()) {
+  // memory refused (error 436) on the way: the arguments go with it
+  tree_cmd_guarded(tag, value, 5, [&] {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (zlk_errorflag()) return;
     const couple* vars = static_cast<const couple*>(value[4].p);
     const bool real = value[1].i != 0;
-    n = roots_interval(cctx, value[0].obj, real, roots, value[2].d, vars);
-  }
-  if (n && !zlk_errorflag()) {
-    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, or_zero(roots))) drop(n);
-  } else {
-    drop(roots);
-    drop(n);
-  }
+    try {
+      n = roots_interval(cctx, value[0].obj, real, roots, value[2].d, vars);
+    } catch (...) {
+      drop(roots);  // an answer made before the refusal
+      throw;
+    }
+  });
+  // the answers not yet assigned and the arguments go with a refusal
+  tree_cmd_guarded(tag, value, 5, [&] {
+    try {
+      if (n && !zlk_errorflag()) {
+        if (!affect_elt_idcommon_dispose(cctx, value[3].elt, or_zero(handed(roots)))) drop(n);
+      } else {
+        drop(roots);
+        drop(n);
+      }
+    } catch (...) {
+      drop(roots);
+      drop(n);
+      throw;
+    }
+  });
   tree_run_ncleanres(tag, value, 5);
   result(tag, value, n);
 }
@@ -56,27 +79,42 @@ void tree_roots_numeric_int(t_cctx* cctx, int index, treeabs* node) {
   absrun_enum* tag;
   absrun_data* value;
   if (!tree_cmd_resultargs(cctx, index, node, tag, value, {3, 4, 5})) return;
-  tree_coef2opaque_run(cctx, tag, value);
-  if (!zlk_errorflag()) tree_cmd_polynomialarg(cctx, tag, value, "roots_numeric");
   t_idcommon *z = nullptr, *e = nullptr, *f = nullptr, *n = nullptr;
-  if (!zlk_errorflag()) {
+  // memory refused (error 436) on the way: the arguments go with it
+  tree_cmd_guarded(tag, value, 7, [&] {
+    tree_coef2opaque_run(cctx, tag, value);
+    if (!zlk_errorflag()) tree_cmd_polynomialarg(cctx, tag, value, "roots_numeric");
+    if (zlk_errorflag()) return;
     const couple* vars = static_cast<const couple*>(value[6].p);
     const bool real = value[1].i != 0;
-    n = vars ? value[0].obj->Vsolve_numeric(cctx, real, value[2].i, z, e, f, vars)
-             : value[0].obj->Vroots_numeric(cctx, real, value[2].i, z, e, f);
-  }
-  if (n && !zlk_errorflag()) {
-    // assigned in turn: a failed assignment keeps the later arrays from theirs
-    if (!affect_elt_idcommon_dispose(cctx, value[3].elt, or_zero(z))) {
-      drop(e), drop(f), drop(n);
-    } else if (!affect_elt_idcommon_dispose(cctx, value[4].elt, or_zero(e))) {
-      drop(f), drop(n);
-    } else if (!affect_elt_idcommon_dispose(cctx, value[5].elt, or_zero(f))) {
-      drop(n);
+    try {
+      n = vars ? value[0].obj->Vsolve_numeric(cctx, real, value[2].i, z, e, f, vars)
+               : value[0].obj->Vroots_numeric(cctx, real, value[2].i, z, e, f);
+    } catch (...) {
+      drop(z), drop(e), drop(f);  // answers made before the refusal
+      throw;
     }
-  } else {
-    drop(z), drop(e), drop(f), drop(n);
-  }
+  });
+  // the answers not yet assigned and the arguments go with a refusal
+  tree_cmd_guarded(tag, value, 7, [&] {
+    try {
+      if (n && !zlk_errorflag()) {
+        // assigned in turn: a failed assignment keeps the later arrays from theirs
+        if (!affect_elt_idcommon_dispose(cctx, value[3].elt, or_zero(handed(z)))) {
+          drop(e), drop(f), drop(n);
+        } else if (!affect_elt_idcommon_dispose(cctx, value[4].elt, or_zero(handed(e)))) {
+          drop(f), drop(n);
+        } else if (!affect_elt_idcommon_dispose(cctx, value[5].elt, or_zero(handed(f)))) {
+          drop(n);
+        }
+      } else {
+        drop(z), drop(e), drop(f), drop(n);
+      }
+    } catch (...) {
+      drop(z), drop(e), drop(f), drop(n);
+      throw;
+    }
+  });
   tree_run_ncleanres(tag, value, 7);
   result(tag, value, n);
 }

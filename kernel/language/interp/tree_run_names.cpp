@@ -172,7 +172,12 @@ void tree_affect_run_an(t_cctx* cctx, absrun_enum* tag, absrun_data* value, t_id
         return;
       }
       case kr_id_elt_tab_val_nd:
-        out = value->elt->getandcopyvalue(cctx);
+        try {
+          out = value->elt->getandcopyvalue(cctx);
+        } catch (...) {
+          clean1(tag, value);  // memory refused (error 436): the reference goes
+          throw;
+        }
         clean1(tag, value);
         return;
       case kr_opaque:

@@ -26,7 +26,12 @@ struct t_work {
   t_intfpmp& dst;
   explicit t_work(t_intfpmp& d) : dst(d) {
     mpfr_init2(v.inf, mpfr_get_prec(d.inf));
-    mpfr_init2(v.sup, mpfr_get_prec(d.sup));
+    try {
+      mpfr_init2(v.sup, mpfr_get_prec(d.sup));
+    } catch (...) {
+      mpfr_clear(v.inf);  // memory refused (error 436): both bounds or none
+      throw;
+    }
   }
   ~t_work() {
     mpfr_swap(v.inf, dst.inf);
@@ -37,6 +42,15 @@ struct t_work {
 };
 
 const __mpfr_struct* bound(const t_intfpmp& x, int i) { return i == 1 ? x.inf : x.sup; }
+
+// A scratch number of a given precision, released however the scope ends.
+struct t_scratch {
+  mpfr_t v;
+  explicit t_scratch(mpfr_prec_t p) { mpfr_init2(v, p); }
+  t_scratch(const t_scratch&) = delete;
+  t_scratch& operator=(const t_scratch&) = delete;
+  ~t_scratch() { mpfr_clear(v); }
+};
 
 }  // namespace
 
@@ -64,17 +78,14 @@ void mul(t_intfpmp& r, const t_intfpmp& a, const t_intfpmp& b) {
   t_work w(r);
   if (sa == straddling && sb == straddling) {
     // min(a1 b2, a2 b1) and max(a1 b1, a2 b2); a tie takes the second
-    mpfr_t p, q;
-    mpfr_init2(p, mpfr_get_prec(a.inf));
-    mpfr_init2(q, mpfr_get_prec(a.sup));
+    t_scratch sp(mpfr_get_prec(a.inf)), sq(mpfr_get_prec(a.sup));
+    __mpfr_struct *p = sp.v, *q = sq.v;
     mpfr_mul(p, a.inf, b.sup, MPFR_RNDD);
     mpfr_mul(q, a.sup, b.inf, MPFR_RNDD);
     mpfr_set(w.v.inf, mpfr_less_p(p, q) ? p : q, MPFR_RNDD);
     mpfr_mul(p, a.inf, b.inf, MPFR_RNDU);
     mpfr_mul(q, a.sup, b.sup, MPFR_RNDU);
     mpfr_set(w.v.sup, mpfr_greater_p(p, q) ? p : q, MPFR_RNDU);
-    mpfr_clear(p);
-    mpfr_clear(q);
     return;
   }
   const int* k = pick[sa][sb];
@@ -132,15 +143,12 @@ void zlk_abs(t_intfpmp& r, const t_intfpmp& a) {
     case negative: neg(r, a); return;
     case straddling: {
       t_work w(r);
-      mpfr_t x, y;
-      mpfr_init2(x, mpfr_get_prec(r.sup));
-      mpfr_init2(y, mpfr_get_prec(r.sup));
+      t_scratch sx(mpfr_get_prec(r.sup)), sy(mpfr_get_prec(r.sup));
+      __mpfr_struct *x = sx.v, *y = sy.v;
       mpfr_abs(x, a.inf, MPFR_RNDU);
       mpfr_abs(y, a.sup, MPFR_RNDU);
       mpfr_set(w.v.sup, mpfr_greater_p(x, y) ? x : y, MPFR_RNDU);
       mpfr_set_zero(w.v.inf, 1);
-      mpfr_clear(x);
-      mpfr_clear(y);
       return;
     }
   }

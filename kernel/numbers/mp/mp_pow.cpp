@@ -42,22 +42,25 @@ void pow_si(__mpq_struct* r, const __mpq_struct* x, int n) {
     return;
   }
   const unsigned m = 0u - (unsigned)n;
-  mpq_t t;
-  mpq_init(t);
-  mpq_inv(t, x);  // keeps the denominator positive
-  mpz_pow_ui(mpq_numref(r), mpq_numref(t), m);
-  mpz_pow_ui(mpq_denref(r), mpq_denref(t), m);
-  mpq_clear(t);
+  t_qtmp t;  // released when memory is refused (error 436)
+  mpq_inv(t.q, x);  // keeps the denominator positive
+  mpz_pow_ui(mpq_numref(r), mpq_numref(t.q), m);
+  mpz_pow_ui(mpq_denref(r), mpq_denref(t.q), m);
 }
 
 void zlk_pow_si(t_zratmp& r, const t_zratmp& x, int n) {
   if (n < 0 && mpq_sgn(x.re) == 0 && mpq_sgn(x.im) == 0) return zlk_runerror(302);
   t_zratmp t;
   allocate(t);
-  if (n < 0) div(t, 1, x);
-  else assign(t, x);
-  zlk_pow_ui(t, n < 0 ? 0u - (unsigned)n : (unsigned)n);
-  assign(r, t);
+  try {
+    if (n < 0) div(t, 1, x);
+    else assign(t, x);
+    zlk_pow_ui(t, n < 0 ? 0u - (unsigned)n : (unsigned)n);
+    assign(r, t);
+  } catch (...) {
+    clear(t);  // memory refused (error 436)
+    throw;
+  }
   clear(t);
 }
 
@@ -81,13 +84,11 @@ bool zlk_pow(__mpq_struct* r, const __mpq_struct* x, const __mpz_struct* e) {
   }
   if (!exponent_fits(zlk_mpq_log2bits(x), e)) return false;
   const long n = mpz_get_si(e);
-  mpq_t t;
-  mpq_init(t);
-  n < 0 ? mpq_inv(t, x) : mpq_set(t, x);
+  t_qtmp t;  // released when memory is refused (error 436)
+  n < 0 ? mpq_inv(t.q, x) : mpq_set(t.q, x);
   const unsigned long m = n < 0 ? 0ul - (unsigned long)n : (unsigned long)n;
-  mpz_pow_ui(mpq_numref(r), mpq_numref(t), m);
-  mpz_pow_ui(mpq_denref(r), mpq_denref(t), m);
-  mpq_clear(t);
+  mpz_pow_ui(mpq_numref(r), mpq_numref(t.q), m);
+  mpz_pow_ui(mpq_denref(r), mpq_denref(t.q), m);
   return true;
 }
 
@@ -99,17 +100,16 @@ int ratmp_rootpow(__mpq_struct* r, const __mpq_struct* x, const __mpq_struct* e)
   const __mpz_struct* q = mpq_denref(e);
   const bool negative = mpq_sgn(x) < 0;
   if (!mpz_fits_ulong_p(q) || (negative && mpz_even_p(q))) return 0;
-  mpq_t t;
-  mpq_init(t);
-  mpz_abs(mpq_numref(t), mpq_numref(x));
-  const bool exact = mpz_root(mpq_numref(t), mpq_numref(t), mpz_get_ui(q)) &&
-                     mpz_root(mpq_denref(t), mpq_denref(x), mpz_get_ui(q));
+  // the roots made aside: a refusal (error 436) leaves nothing
+  t_qtmp t;
+  mpz_abs(mpq_numref(t.q), mpq_numref(x));
+  const bool exact = mpz_root(mpq_numref(t.q), mpq_numref(t.q), mpz_get_ui(q)) &&
+                     mpz_root(mpq_denref(t.q), mpq_denref(x), mpz_get_ui(q));
   int res = 0;
   if (exact) {
-    if (negative) mpz_neg(mpq_numref(t), mpq_numref(t));
-    res = zlk_pow(r, t, mpq_numref(e)) ? 1 : -1;
+    if (negative) mpz_neg(mpq_numref(t.q), mpq_numref(t.q));
+    res = zlk_pow(r, t.q, mpq_numref(e)) ? 1 : -1;
   }
-  mpq_clear(t);
   return res;
 }
 

@@ -140,29 +140,40 @@ coef ratmp_argcoef(t_cctx*, coef* c, int keep) {
 // Nearest integer (halves away from zero) and integer part (floor).
 coef ratmp_nintcoef(t_cctx*, coef* c, int keep) {
   // t = trunc(n/d), f = n rem d; |2f| >= d moves t one step away from zero
+  // made aside: memory refused (error 436) leaves nothing but the operand,
+  // released as the operation would
   const __mpq_struct* q = ratmpof(*c);
-  t_intmpcell r;
-  allocate(r);
-  mpz_t rem;
-  mpz_init(rem);
-  mpz_tdiv_qr(*r, rem, mpq_numref(q), mpq_denref(q));
-  mpz_mul_2exp(rem, rem, 1);
-  if (mpz_cmpabs(rem, mpq_denref(q)) >= 0) {
-    if (mpq_sgn(q) > 0)
-      mpz_add_ui(*r, *r, 1);
-    else
-      mpz_sub_ui(*r, *r, 1);
+  coef res;
+  try {
+    t_ztmp r, rem;
+    mpz_tdiv_qr(r.v, rem.v, mpq_numref(q), mpq_denref(q));
+    mpz_mul_2exp(rem.v, rem.v, 1);
+    if (mpz_cmpabs(rem.v, mpq_denref(q)) >= 0) {
+      if (mpq_sgn(q) > 0)
+        mpz_add_ui(r.v, r.v, 1);
+      else
+        mpz_sub_ui(r.v, r.v, 1);
+    }
+    res = move2coef(r.v);
+  } catch (...) {
+    release(c, keep);
+    throw;
   }
-  mpz_clear(rem);
   release(c, keep);
-  return move2coef(r);
+  return res;
 }
 coef ratmp_pentcoef(t_cctx*, coef* c, int keep) {
-  t_intmpcell r;
-  allocate(r);
-  mpz_fdiv_q(*r, mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c)));
+  coef res;
+  try {
+    t_ztmp r;
+    mpz_fdiv_q(r.v, mpq_numref(ratmpof(*c)), mpq_denref(ratmpof(*c)));
+    res = move2coef(r.v);
+  } catch (...) {
+    release(c, keep);  // memory refused (error 436)
+    throw;
+  }
   release(c, keep);
-  return move2coef(r);
+  return res;
 }
 
 coef ratmp_sqrtcoef(t_cctx* ctx, coef* c, int keep) {
@@ -181,24 +192,27 @@ coef ratmp_sqrtcoef(t_cctx* ctx, coef* c, int keep) {
 
 // Truncating remainders: the sign of the dividend.
 coef mod_exact(coef* a, int ka, coef* b, int kb) {
-  mpq_t x, y, r;
-  mpq_init(x), mpq_init(y), mpq_init(r);
-  coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(x), *a);
-  coef2data(*reinterpret_cast<__mpq_struct(*)[1]>(y), *b);
-  // (a/b) rem (c/e) = ((a*e) rem (b*c)) / (b*e)
-  mpz_t ae, bc;
-  mpz_init(ae), mpz_init(bc);
-  mpz_mul(ae, mpq_numref(x), mpq_denref(y));
-  mpz_mul(bc, mpq_denref(x), mpq_numref(y));
-  mpz_tdiv_r(mpq_numref(r), ae, bc);
-  mpz_mul(mpq_denref(r), mpq_denref(x), mpq_denref(y));
-  mpq_canonicalize(r);
-  mpz_clear(ae), mpz_clear(bc);
-  mpq_clear(x), mpq_clear(y);
+  // made aside: memory refused (error 436) releases the operands handed over
+  coef res;
+  try {
+    t_qtmp x, y, r;
+    coef2data(x.q, *a);
+    coef2data(y.q, *b);
+    // (a/b) rem (c/e) = ((a*e) rem (b*c)) / (b*e)
+    t_ztmp ae, bc;
+    mpz_mul(ae.v, mpq_numref(x.q), mpq_denref(y.q));
+    mpz_mul(bc.v, mpq_denref(x.q), mpq_numref(y.q));
+    mpz_tdiv_r(mpq_numref(r.q), ae.v, bc.v);
+    mpz_mul(mpq_denref(r.q), mpq_denref(x.q), mpq_denref(y.q));
+    mpq_canonicalize(r.q);
+    res = move2coef(r.q);
+  } catch (...) {
+    release(a, ka);
+    release(b, kb);
+    throw;
+  }
   release(a, ka);
   release(b, kb);
-  coef res = move2coef(r);
-  mpq_clear(r);
   return res;
 }
 
@@ -210,12 +224,14 @@ coef (*g_next18)(coef*, coef*) = nullptr;
 // raised, within the integer kind's bound on the result's size.
 coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
   if (mpz_sgn(e) == 0) return copycoef(coef_cctx_get1(nullptr));
-  mpz_t ae;
-  mpz_init(ae);
-  mpz_abs(ae, e);
-  const bool fits = mpz_fits_ulong_p(ae);
-  const unsigned long n = fits ? mpz_get_ui(ae) : 0;
-  mpz_clear(ae);
+  bool fits;
+  unsigned long n;
+  {
+    t_ztmp ae;
+    mpz_abs(ae.v, e);
+    fits = mpz_fits_ulong_p(ae.v);
+    n = fits ? mpz_get_ui(ae.v) : 0;
+  }
   if (!fits) {
     zlk_runerror(707, (long long)ZLK_INTMP_MAXPOWBITS);
     return coef_zero();
@@ -237,14 +253,12 @@ coef ratmp_power_intmp(const __mpq_struct* base, const __mpz_struct* e) {
 coef ratmp_power_ratmp(const __mpq_struct* b, const __mpq_struct* e) {
   const __mpz_struct* q = mpq_denref(e);
   if (mpq_sgn(b) > 0 && mpz_fits_ulong_p(q)) {
-    mpq_t v;
-    mpq_init(v);
-    const int exact = ratmp_rootpow(v, b, e);
-    const coef res = exact > 0    ? move2coef(v)
-                     : exact == 0 ? doublcoef(std::pow(mpq_get_d(b), mpq_get_d(e)))
-                                  : coef_zero();
-    mpq_clear(v);
-    return res;
+    // made aside: a root refused its memory (error 436) leaves nothing
+    t_qtmp v;
+    const int exact = ratmp_rootpow(v.q, b, e);
+    return exact > 0    ? move2coef(v.q)
+           : exact == 0 ? doublcoef(std::pow(mpq_get_d(b), mpq_get_d(e)))
+                        : coef_zero();
   }
   coef bd = doublcoef(mpq_get_d(b)), ed = doublcoef(mpq_get_d(e));
   return g_zlk_coef_vtable[BH_DBL].power_real[BH_DBL](&bd, 0, &ed);
@@ -252,18 +266,23 @@ coef ratmp_power_ratmp(const __mpq_struct* b, const __mpq_struct* e) {
 
 coef intmp_power_ratmp(const __mpz_struct* b, const __mpq_struct* e) {
   if (mpz_cmp_ui(b, 1) == 0) return copy2coef(b);
-  mpq_t bq;
-  mpq_init(bq);
-  mpq_set_z(bq, b);
-  coef r = ratmp_power_ratmp(bq, e);
-  mpq_clear(bq);
-  return r;
+  // the base converted aside: a refusal (error 436) leaves nothing
+  t_qtmp bq(b);
+  return ratmp_power_ratmp(bq.q, e);
 }
 
 // Exponent of the integer kind: a rational base is raised exactly.
 coef exponentiation22(coef* a, coef* b) {
   if (a->flag == BH_RATMP && b->flag == BH_INTMP) {
-    coef r = ratmp_power_intmp(ratmpof(*a), intmpof(*b));
+    coef r;
+    try {
+      r = ratmp_power_intmp(ratmpof(*a), intmpof(*b));
+    } catch (...) {
+      // the operands handed over go with a power refused its memory (error 436)
+      annulcoef(a);
+      annulcoef(b);
+      throw;
+    }
     annulcoef(a);
     annulcoef(b);
     return r;
@@ -274,8 +293,16 @@ coef exponentiation22(coef* a, coef* b) {
 // exact root.
 coef exponentiation18(coef* a, coef* b) {
   if (a->flag == BH_INTMP || a->flag == BH_RATMP) {
-    coef r = a->flag == BH_INTMP ? intmp_power_ratmp(intmpof(*a), ratmpof(*b))
-                                 : ratmp_power_ratmp(ratmpof(*a), ratmpof(*b));
+    coef r;
+    try {
+      r = a->flag == BH_INTMP ? intmp_power_ratmp(intmpof(*a), ratmpof(*b))
+                              : ratmp_power_ratmp(ratmpof(*a), ratmpof(*b));
+    } catch (...) {
+      // the operands handed over go with a power refused its memory (error 436)
+      annulcoef(a);
+      annulcoef(b);
+      throw;
+    }
     annulcoef(a);
     annulcoef(b);
     return r;
@@ -314,14 +341,12 @@ coef ratmp_convertcopy_intdbl(coef c) {
 // A machine rational in the exact mode: the same fraction as a GMP rational.
 coef rat_convertcopy_ratmp(coef c) {
   const rationnel& x = coef2type<rationnel>(c);
-  mpq_t q;
-  mpq_init(q);
-  assign(mpq_numref(q), x.num);
-  assign(mpq_denref(q), x.den);
-  mpq_canonicalize(q);
-  coef r = move2coef(q);
-  mpq_clear(q);
-  return r;
+  // made aside: a conversion refused its memory (error 436) leaves nothing
+  t_qtmp q;
+  assign(mpq_numref(q.q), x.num);
+  assign(mpq_denref(q.q), x.den);
+  mpq_canonicalize(q.q);
+  return move2coef(q.q);
 }
 void rat_convert_ratmp(coef* c) { *c = rat_convertcopy_ratmp(*c); }
 
@@ -705,11 +730,9 @@ t_dbiasinterval ratmp_enclose(const __mpq_struct* x) {
   const double d = mpq_get_d(x);  // truncated toward zero
   int side = d > 0 ? -1 : 1;      // an infinite d lies beyond any fraction
   if (std::isfinite(d)) {
-    mpq_t q;
-    mpq_init(q);
-    mpq_set_d(q, d);
-    side = mpq_cmp(x, q);
-    mpq_clear(q);
+    t_qtmp q;
+    mpq_set_d(q.q, d);
+    side = mpq_cmp(x, q.q);
   }
   return intmp_enclose_at(d, side);
 }
@@ -807,11 +830,9 @@ void dbl_float2rat_coef(coef* c) {
   double x = 0;
   coef2data(x, *c);
   if (!std::isfinite(x)) return zlk_runerror(792, "roots");
-  mpq_t q;
-  mpq_init(q);
-  mpq_set_d(q, x);
-  *c = move2coef(q);
-  mpq_clear(q);
+  t_qtmp q;
+  mpq_set_d(q.q, x);
+  *c = move2coef(q.q);
 }
 // An exact number is its own rational.
 void intmp_float2rat_coef(coef*) {}

@@ -305,7 +305,12 @@ void getepsilon(__mpfr_struct* out) {
   const mpfr_prec_t p = zlk_numprec();
   mpfr_t e, t;
   mpfr_init2(e, p);
-  mpfr_init2(t, p);
+  try {
+    mpfr_init2(t, p);
+  } catch (...) {
+    mpfr_clear(e);  // memory refused (error 436)
+    throw;
+  }
   mpfr_set_ui(e, 1, MPFR_RNDN);
   do {
     mpfr_set(out, e, MPFR_RNDN);

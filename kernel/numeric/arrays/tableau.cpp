@@ -35,9 +35,14 @@ list_dim_tab* cree_dim_tab(int32_t first, int32_t last, int32_t step, list_dim_t
 list_dim_tab* copy_dim_tab(const list_dim_tab* d) {
   list_dim_tab* head = nullptr;
   list_dim_tab** link = &head;
-  for (; d; d = d->next) {
-    *link = cree_dim_tab(d->first, d->last, d->step, nullptr);
-    link = &(*link)->next;
+  try {
+    for (; d; d = d->next) {
+      *link = cree_dim_tab(d->first, d->last, d->step, nullptr);
+      link = &(*link)->next;
+    }
+  } catch (...) {
+    delete_dim_tab(head);  // memory refused (error 436): the records made so far
+    throw;
   }
   return head;
 }
@@ -126,19 +131,26 @@ t_tableau::t_tableau(const char* name, short flag, int32_t ndim, list_dim_tab* d
 
 t_tableau::t_tableau(const t_tableau& other)
     : t_idcommon(other.getName(), other.getFlag()), m_nbdim(other.m_nbdim), m_dims(copy_dim_tab(other.m_dims)) {
-  if (const void* src = other.compactdata()) {
-    // a compact array copies its block; the copy holds the numbers as they
-    // are now even when the source is being expanded
-    const size_t bytes = (size_t)other.m_size * (other.m_compactcplx ? sizeof(complexe) : sizeof(double));
-    void* block = zlk_malloc(bytes ? bytes : 1, "SYSCHECKMALLOCSIZE");
-    std::memcpy(block, src, bytes);
-    adoptcompact(block, other.m_compactcplx);
-    return;
+  // a copy refused its memory (error 436) is never destroyed: what it made
+  // goes here
+  try {
+    if (const void* src = other.compactdata()) {
+      // a compact array copies its block; the copy holds the numbers as they
+      // are now even when the source is being expanded
+      const size_t bytes = (size_t)other.m_size * (other.m_compactcplx ? sizeof(complexe) : sizeof(double));
+      void* block = zlk_malloc(bytes ? bytes : 1, "SYSCHECKMALLOCSIZE");
+      std::memcpy(block, src, bytes);
+      adoptcompact(block, other.m_compactcplx);
+      return;
+    }
+    init();
+    t_cctx* cctx = t_cctx::getLocalCctx();
+    list_elt_tab* d = m_block;
+    for (const list_elt_tab* s = other.getelts(); s && d; s = s->next, d = d->next) tableau_eltcopy(cctx, this, d, s);
+  } catch (...) {
+    annultab(this);
+    throw;
   }
-  init();
-  t_cctx* cctx = t_cctx::getLocalCctx();
-  list_elt_tab* d = m_block;
-  for (const list_elt_tab* s = other.getelts(); s && d; s = s->next, d = d->next) tableau_eltcopy(cctx, this, d, s);
 }
 
 t_tableau::~t_tableau() { annultab(this); }
@@ -493,8 +505,15 @@ t_tableau* creeinit_tab(int32_t first, int32_t last) {
 }
 
 t_tableau* creeinit_tab2D(int32_t first1, int32_t last1, int32_t first2, int32_t last2) {
-  return made(
-      creeinit_tab(IDF_TABLEAU, nullptr, 2, cree_dim_tab(first1, last1, 1, cree_dim_tab(first2, last2, 1, nullptr))));
+  list_dim_tab* second = cree_dim_tab(first2, last2, 1, nullptr);
+  list_dim_tab* dims;
+  try {
+    dims = cree_dim_tab(first1, last1, 1, second);
+  } catch (...) {
+    delete_dim_tab(second);  // memory refused (error 436)
+    throw;
+  }
+  return made(creeinit_tab(IDF_TABLEAU, nullptr, 2, dims));
 }
 
 t_tableau* tableau_copy(const t_tableau* array) { return static_cast<t_tableau*>(array->Vcopy()); }
@@ -588,6 +607,18 @@ void tableau_reset_elt(const t_tableau* array, list_elt_tab* elt) {
 
 t_idcommon* t_tableau::Vcopy() const { return new t_tableau(*this); }
 
+namespace {
+// A general array of the shape of a, its elements empty, held by h: memory
+// refused (error 436) while it is made or filled releases what it holds.
+t_tableau* heldshape(t_detidcommon& h, const t_tableau& a) {
+  auto* r = new t_tableau(nullptr, IDF_TABLEAU);
+  h.setIdc(r, true);
+  r->setdims(a.getnbdim(), copy_dim_tab(a.getdims()));
+  r->init();
+  return r;
+}
+}  // namespace
+
 t_idcommon* t_tableau::getandcopyvalue(t_cctx* cctx) const {
   // numbers are their own values
   if (iscompact() && getFlag() == IDF_TABLEAU) {
@@ -595,13 +626,14 @@ t_idcommon* t_tableau::getandcopyvalue(t_cctx* cctx) const {
     r->setName(nullptr);
     return r;
   }
-  auto* r = new t_tableau(nullptr, IDF_TABLEAU, m_nbdim, copy_dim_tab(m_dims));
-  list_elt_tab* d = r->m_block;
+  t_detidcommon held(nullptr, false);
+  t_tableau* r = heldshape(held, *this);
+  list_elt_tab* d = r->getelts();
   for (list_elt_tab* s = getelts(); s && d; s = s->next, d = d->next) {
     t_idcommon* v = s->getData();
     init_elt_tab_idc(r, v->Vgetandcopyvalue(cctx), d);
   }
-  return r;
+  return held.moveIdc();
 }
 
 t_idcommon* t_tableau::getvalue(t_cctx* cctx, absrun_enum& tag) {
@@ -626,8 +658,12 @@ t_idcommon* t_tableau::getvalue(t_cctx* cctx, absrun_enum& tag) {
     tag = Vgetconsttypeenum();
     return this;
   }
-  auto* r = new t_tableau(nullptr, IDF_TABLEAU, m_nbdim, copy_dim_tab(m_dims));
-  list_elt_tab* d = r->m_block;
+  // the evaluation's own object is replaced by the fresh copy below, whose
+  // elements made so far go with a refusal (error 436)
+  t_detidcommon temporary(first, istemporary(firsttag));
+  t_detidcommon held(nullptr, false);
+  t_tableau* r = heldshape(held, *this);
+  list_elt_tab* d = r->getelts();
   bool after = false;
   for (list_elt_tab* s = m_block; s && d; s = s->next, d = d->next) {
     t_idcommon* v = s->getData();
@@ -635,10 +671,8 @@ t_idcommon* t_tableau::getvalue(t_cctx* cctx, absrun_enum& tag) {
     t_idcommon* nv = after ? v->Vgetandcopyvalue(cctx) : v->Vcopy();
     init_elt_tab_idc(r, nv, d);
   }
-  // the evaluation's own object is replaced by the fresh copy above
-  if (first && istemporary(firsttag)) first->Vdelete();
   tag = Vgettypeenum();
-  return r;
+  return held.moveIdc();
 }
 
 void t_tableau::Vupdatename(const char* name) {

@@ -419,28 +419,22 @@ t_idcommon* t_tableau::Vgetandcopyvalue_accessor(t_cctx* cctx, t_accessor* acc, 
     default: zlk_iceerror(1017, "t_tableau::Vgetandcopyvalue_accessor", (int)acc->getkind());
   }
   if (!part) return nullptr;
-  t_idcommon* r = nullptr;
+  // the sub-array made and the result begun go with a refusal (error 436)
+  t_detidcommon made(part, isnew);
   if (part->getFlag() == IDF_TABLEAU && isnew) {
     auto* t = static_cast<t_tableau*>(part);
     // a range: every selected element gives its part; the result is indexed 1..count
-    auto* res = creeinit_tab(t->getSize());
-    if (res) {
-      list_elt_tab* d = res->getelts();
+    t_detidcommon res(creeinit_tab(t->getSize()), true);
+    if (auto* a = static_cast<t_tableau*>(res.getIdc())) {
+      list_elt_tab* d = a->getelts();
       for (list_elt_tab* e = t->getelts(); e && d && !zlk_errorflag(); e = e->next, d = d->next) {
         t_idcommon* p = e->data->Vgetandcopyvalue_accessor(cctx, acc + 1, 1);
-        if (p) init_elt_tab_idc(res, p, d);
-      }
-      if (zlk_errorflag()) {
-        res->Vdelete();
-        res = nullptr;
+        if (p) init_elt_tab_idc(a, p, d);
       }
     }
-    r = res;
-  } else {
-    r = part->Vgetandcopyvalue_accessor(cctx, acc + 1, 1);
+    return zlk_errorflag() ? nullptr : res.moveIdc();
   }
-  if (isnew) part->Vdelete();
-  return r;
+  return part->Vgetandcopyvalue_accessor(cctx, acc + 1, 1);
 }
 
 bool t_tableau::Vassign(t_cctx* cctx, t_accessor* acc, int n, t_idcommon* value, bool temporary) {

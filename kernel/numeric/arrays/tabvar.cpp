@@ -305,37 +305,35 @@ t_idcommon* values(t_cctx* cctx, const t_idcommon* a) {
   return static_cast<const t_tableau*>(a)->getandcopyvalue(cctx);
 }
 
+// The temporaries handed over and the values made of them are held, so that
+// memory refused (error 436) on the way releases them; the operation takes
+// the values over.
 template <t_idop OP>
 t_idcommon* tabvar_2op(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* b, int bt) {
-  t_idcommon* vb = values(cctx, b);
+  t_detidcommon ha(a, at), hb(b, bt);
+  t_detidcommon vb(values(cctx, b), true);
   t_idcommon* va = values(cctx, a);
-  t_idcommon* r = OP(cctx, va, 1, vb, 1);
-  if (at) a->Vdelete();
-  if (bt) b->Vdelete();
-  return r;
+  return OP(cctx, va, 1, vb.moveIdc(), 1);
 }
 template <t_idop OP>
 t_idcommon* tabvarobj_2op(t_cctx* cctx, t_idcommon* a, int at, t_idcommon* o, int ot) {
-  t_idcommon* r = OP(cctx, values(cctx, a), 1, o, ot);
-  if (at) a->Vdelete();
-  return r;
+  t_detidcommon ha(a, at), ho(o, ot);
+  t_idcommon* va = values(cctx, a);
+  return OP(cctx, va, 1, ho.moveIdc(), ot);
 }
 template <t_idop OP>
 t_idcommon* objtabvar_2op(t_cctx* cctx, t_idcommon* o, int ot, t_idcommon* b, int bt) {
-  t_idcommon* r = OP(cctx, o, ot, values(cctx, b), 1);
-  if (bt) b->Vdelete();
-  return r;
+  t_detidcommon ho(o, ot), hb(b, bt);
+  t_idcommon* vb = values(cctx, b);
+  return OP(cctx, ho.moveIdc(), ot, vb, 1);
 }
 
 // The operands are never consumed.
 t_idcommon* tabvar_crochet_poisson(const t_idcommon* a, const t_idcommon* b, int form) {
   t_cctx* cctx = t_cctx::getLocalCctx();
-  t_idcommon* va = values(cctx, a);
-  t_idcommon* vb = values(cctx, b);
-  t_idcommon* r = zlk_id_crochet_poisson(va, vb, form);
-  va->Vdelete();
-  vb->Vdelete();
-  return r;
+  t_detidcommon va(values(cctx, a), true);
+  t_detidcommon vb(values(cctx, b), true);
+  return zlk_id_crochet_poisson(va.getIdc(), vb.getIdc(), form);
 }
 
 #define ZLK_TABVAR_CELLS(X) X(mul) X(multrmon) X(div) X(add) X(sub) X(atan2) X(mod)

@@ -36,11 +36,19 @@ struct t_mpside {
   typedef __mpfr_struct E;
   mpfr_t eps, big, small;
   t_mpside() {
-    for (__mpfr_struct* x : {eps, big, small}) init(*x);
-    getepsilon(eps);
-    mpfr_div_2ui(eps, eps, 1, MPFR_RNDN);
-    getvalmax(big);
-    getvalmin(small);
+    // the bounds made so far go when memory is refused (error 436)
+    int made = 0;
+    __mpfr_struct* all[] = {eps, big, small};
+    try {
+      for (__mpfr_struct* x : all) init(*x), ++made;
+      getepsilon(eps);
+      mpfr_div_2ui(eps, eps, 1, MPFR_RNDN);
+      getvalmax(big);
+      getvalmin(small);
+    } catch (...) {
+      while (made > 0) mpfr_clear(all[--made]);
+      throw;
+    }
   }
   ~t_mpside() { mpfr_clears(eps, big, small, nullptr); }
   static void init(__mpfr_struct& x) {
@@ -64,39 +72,55 @@ int cplxroots(t_cctx* ctx, const P& p, int limit, t_idcommon*& roots, t_idcommon
   S side;
   const int n = p.getdegreemax() - p.getdegreemin();
   std::vector<E> radius((size_t)n + 1), w1((size_t)n + 1), w2((size_t)n + 1);
-  for (std::vector<E>* v : {&radius, &w1, &w2})
-    for (E& x : *v) S::init(x);
   std::vector<int> err((size_t)n + 1, 0);
   P z;
-  z.init_setNaN(nullptr, 0, n - 1);
-  int iter = 0;
-  if (n > 0)
-    POLZEROS(ctx, n, p.getarray(), side.eps, side.big, side.small, limit, z.getarray(), S::at(radius.data()),
-             err.data(), iter, S::at(w1.data()), S::at(w2.data()));
-  // A root 0 counts as often as its multiplicity, as the other roots do.
+  z.setempty();
+  // the numbers made live so far, the roots and the arrays begun go with a
+  // refusal (error 436)
+  size_t live = 0;
+  auto release = [&] {
+    size_t k = 0;
+    for (std::vector<E>* v : {&radius, &w1, &w2})
+      for (E& x : *v)
+        if (k++ < live) S::release(x);
+    z.clear();
+  };
   const int zeros = p.getdegreemin() > 0 ? p.getdegreemin() : 0;
   const int m = n + zeros;
-  if (!zlk_errorflag()) {
-    t_tableau* t[3] = {creeinit_tab(m), creeinit_tab(m), creeinit_tab(m)};
-    if (t[0] && t[1] && t[2]) {
-      list_elt_tab* e[3] = {t[0]->getelts(), t[1]->getelts(), t[2]->getelts()};
-      auto put = [&](int k, coef c) {
-        init_elt_tab_coef(t[k], c, e[k]);
-        e[k] = e[k]->next;
-      };
-      for (int j = 0; j < zeros; ++j)
-        for (int k = 0; k < 3; ++k) put(k, coef_zero());
-      for (int i = 0; i < n; ++i) {
-        put(0, rootcoef(*z.getcoef(i)));
-        put(1, S::tocoef(radius[(size_t)i]));
-        put(2, err[(size_t)i] ? coef_creenum_init0(1) : coef_zero());
+  try {
+    for (std::vector<E>* v : {&radius, &w1, &w2})
+      for (E& x : *v) S::init(x), ++live;
+    z.init_setNaN(nullptr, 0, n - 1);
+    int iter = 0;
+    if (n > 0)
+      POLZEROS(ctx, n, p.getarray(), side.eps, side.big, side.small, limit, z.getarray(), S::at(radius.data()),
+               err.data(), iter, S::at(w1.data()), S::at(w2.data()));
+    // A root 0 counts as often as its multiplicity, as the other roots do.
+    if (!zlk_errorflag()) {
+      t_detidcommon h0(creeinit_tab(m), true), h1(creeinit_tab(m), true), h2(creeinit_tab(m), true);
+      t_tableau* t[3] = {static_cast<t_tableau*>(h0.getIdc()), static_cast<t_tableau*>(h1.getIdc()),
+                         static_cast<t_tableau*>(h2.getIdc())};
+      if (t[0] && t[1] && t[2]) {
+        list_elt_tab* e[3] = {t[0]->getelts(), t[1]->getelts(), t[2]->getelts()};
+        auto put = [&](int k, coef c) {
+          init_elt_tab_coef(t[k], c, e[k]);
+          e[k] = e[k]->next;
+        };
+        for (int j = 0; j < zeros; ++j)
+          for (int k = 0; k < 3; ++k) put(k, coef_zero());
+        for (int i = 0; i < n; ++i) {
+          put(0, rootcoef(*z.getcoef(i)));
+          put(1, S::tocoef(radius[(size_t)i]));
+          put(2, err[(size_t)i] ? coef_creenum_init0(1) : coef_zero());
+        }
       }
+      roots = h0.moveIdc(), bounds = h1.moveIdc(), flags = h2.moveIdc();
     }
-    roots = t[0], bounds = t[1], flags = t[2];
+  } catch (...) {
+    release();
+    throw;
   }
-  for (std::vector<E>* v : {&radius, &w1, &w2})
-    for (E& x : *v) S::release(x);
-  z.clear();
+  release();
   return zlk_errorflag() ? 0 : m;
 }
 

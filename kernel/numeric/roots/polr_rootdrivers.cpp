@@ -8,6 +8,7 @@
 #include <vector>
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
+#include "numbers/common/common.h"
 #include "numbers/mp/mp.h"
 #include "numeric/arrays/tableau.h"
 #include "parallel/velta.h"
@@ -30,8 +31,20 @@ int scale_of(double b) {
 template <class B, class Less, class Kind>
 std::vector<t_realroot_borne<B>*> ordered(stlifo_singleconsumer& list, Less less, Kind kind) {
   std::vector<t_realroot_borne<B>*> r;
-  for (objlist2* n = tlifo_singleconsumer_popall(&list); n; n = n->m_next.load(std::memory_order_relaxed))
-    r.push_back(static_cast<t_realroot_borne<B>*>(n));
+  objlist2* all = tlifo_singleconsumer_popall(&list);
+  try {
+    for (objlist2* n = all; n; n = n->m_next.load(std::memory_order_relaxed))
+      r.push_back(static_cast<t_realroot_borne<B>*>(n));
+  } catch (...) {
+    // memory refused (error 436): the records go back to the list, whose
+    // owner releases them
+    for (objlist2* n = all; n;) {
+      objlist2* next = n->m_next.load(std::memory_order_relaxed);
+      tlifo_singleconsumer_push(&list, n);
+      n = next;
+    }
+    throw;
+  }
   std::stable_sort(r.begin(), r.end(), [&](const t_realroot_borne<B>* a, const t_realroot_borne<B>* b) {
     const int ka = kind(*a), kb = kind(*b);
     if (ka != kb) return ka < kb;
@@ -47,10 +60,12 @@ void release(stlifo_singleconsumer& list, const std::vector<t_realroot_borne<B>*
 }
 // The 2 x n answer from the records, each bound through mk; null when the
 // array cannot be made.
+// Memory refused (error 436) on the way releases the array begun.
 template <class B, class F>
 t_idcommon* answer_of(const std::vector<t_realroot_borne<B>*>& r, F mk) {
   if (r.empty()) return new t_constante(nullptr, coef_zero());
-  t_tableau* t = creeinit_tab2D(1, 2, 1, (int32_t)r.size());
+  t_detidcommon held(creeinit_tab2D(1, 2, 1, (int32_t)r.size()), true);
+  auto* t = static_cast<t_tableau*>(held.getIdc());
   if (!t) return nullptr;
   list_elt_tab* e = t->getelts();
   for (int row = 0; row < 2; ++row)
@@ -58,7 +73,21 @@ t_idcommon* answer_of(const std::vector<t_realroot_borne<B>*>& r, F mk) {
       init_elt_tab_coef(t, mk(row ? b->hi : b->lo, row), e);
       e = e->next;
     }
-  return t;
+  return held.moveIdc();
+}
+// The answer of the records of list, which are released whatever happens.
+template <class B, class Less, class Kind, class F>
+t_idcommon* answer_of(stlifo_singleconsumer& list, Less less, Kind kind, F mk) {
+  auto r = ordered<B>(list, less, kind);
+  t_idcommon* a;
+  try {
+    a = answer_of(r, mk);
+  } catch (...) {
+    release(list, r);
+    throw;
+  }
+  release(list, r);
+  return a;
 }
 
 // d (live) = s, outward at d's precision.
@@ -71,6 +100,7 @@ void copy_into(t_intfpmp& d, const t_intfpmp& s) {
 // twin Q(-t): P(2^k t) without its factor t^m, whose root 0 the drivers list
 // apart; kept, it would make every shift of the isolation cost the square of
 // the whole degree.
+// qp and qn are the caller's, released by it when memory is refused (error 436).
 void halves(const t_polrdintmp& p, int k, t_polrdintmp& qp, t_polrdintmp& qn) {
   const int m = std::max(p.getdegreemin(), 0), n = p.getdegreemax() - m;
   qp.init_set0(p.getvar(), 0, n);
@@ -96,11 +126,14 @@ void halves(const t_polrdintfpmp& p, int k, t_polrdintfpmp& qp, t_polrdintfpmp& 
   }
 }
 
-// |x|^(1/m), outward.
+// |x|^(1/m), outward. MPFR's roots make temporaries of their own: a block
+// refused inside them (error 436) lets them end and free those first.
 void rootn(t_intfpmp& r, const t_intfpmp& x, unsigned long m) {
   zlk_abs(r, x);
+  t_gmpmem_libcall call;
   mpfr_rootn_ui(r.inf, r.inf, m, MPFR_RNDD);
   mpfr_rootn_ui(r.sup, r.sup, m, MPFR_RNDU);
+  call.done();
 }
 double middle(const t_intfpmp& x) {
   return (mpfr_get_d(x.inf, MPFR_RNDN) + mpfr_get_d(x.sup, MPFR_RNDN)) / 2;
@@ -110,23 +143,35 @@ double middle(const t_intfpmp& x) {
 int scale_float(const t_polrdintfpmp& p) {
   const int n = p.getdegreemax();
   t_intfpmp bp, bn, b, an;
-  for (t_intfpmp* x : {&bp, &bn, &b, &an}) {
-    allocate(*x);
-    mpfr_set_zero(x->inf, 1);
-    mpfr_set_zero(x->sup, 1);
-  }
-  for (int i = p.getdegreemin(); i < n; ++i) {
-    const t_intfpmp& a = *p.getcoef(i);
-    const int s = sign(a);
-    if (s == 0) continue;
-    rootn(b, a, (unsigned long)(n - i));
-    rootn(an, *p.getcoef(n), (unsigned long)(n - i));
-    div(b, b, an);
-    t_intfpmp& best = s == -1 ? bn : bp;
-    if (mpfr_cmp(b.inf, best.sup) > 0) copy_into(best, b);
+  t_intfpmp* all[] = {&bp, &bn, &b, &an};
+  // the bounds made so far go when memory is refused (error 436)
+  int made = 0;
+  auto release = [&] {
+    while (made > 0) clear(*all[--made]);
+  };
+  try {
+    for (t_intfpmp* x : all) {
+      allocate(*x);
+      ++made;
+      mpfr_set_zero(x->inf, 1);
+      mpfr_set_zero(x->sup, 1);
+    }
+    for (int i = p.getdegreemin(); i < n; ++i) {
+      const t_intfpmp& a = *p.getcoef(i);
+      const int s = sign(a);
+      if (s == 0) continue;
+      rootn(b, a, (unsigned long)(n - i));
+      rootn(an, *p.getcoef(n), (unsigned long)(n - i));
+      div(b, b, an);
+      t_intfpmp& best = s == -1 ? bn : bp;
+      if (mpfr_cmp(b.inf, best.sup) > 0) copy_into(best, b);
+    }
+  } catch (...) {
+    release();
+    throw;
   }
   const int k = std::max(scale_of(middle(bn)), scale_of(middle(bp)));
-  for (t_intfpmp* x : {&bp, &bn, &b, &an}) clear(*x);
+  release();
   return k;
 }
 
@@ -145,53 +190,65 @@ bool monomial(const t_polrdintfpmp& p) {
 
 }  // namespace
 
-int polrd_realroot(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, double w) {
-  stlifo_singleconsumer list;
-  tlifo_singleconsumer_init2(&list);
+namespace {
+int realroot_run(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, double w, stlifo_singleconsumer& list) {
   int count = 0;
-  mpq_t bpos, bneg, lo, hi;
-  mpq_inits(bpos, bneg, lo, hi, nullptr);
-  polrd_compute_rootbound(p, bpos, bneg);
-  const int k = std::max(scale_of(mpq_get_d(bneg)), scale_of(mpq_get_d(bpos)));
-  if (p.getdegreemin() > 0) {
-    realroot_listeborne_add(&list, lo, lo, 1);
-    count = 1;
+  const int k = [&] {
+    t_qtmp bpos, bneg;
+    polrd_compute_rootbound(p, bpos.q, bneg.q);
+    return std::max(scale_of(mpq_get_d(bneg.q)), scale_of(mpq_get_d(bpos.q)));
+  }();
+  {
+    t_qtmp lo, hi;
+    if (p.getdegreemin() > 0) {
+      realroot_listeborne_add(&list, lo.q, lo.q, 1);
+      count = 1;
+    }
+    t_polrd_owned<t_polrdintmp> hp, hn;
+    t_polrdintmp &qp = hp.get(), &qn = hn.get();
+    halves(p, k, qp, qn);
+    mpz_set_ui(mpq_denref(hi.q), 1);
+    mpz_setbit(mpq_numref(hi.q), (mp_bitcnt_t)k);
+    int cp = 0, cn = 0;
+    if (monomial(p)) {
+      // no root but 0, already listed
+    } else if (ctx->couldbeparallel()) {
+      VELTA_independant_task<VELTADispatcherLocal> group;
+      t_partask_polrd_realroot1 task(*ctx, qp, list, lo.q, hi.q, 1, cp, w);
+      group.add(task);
+      cn = polrd_realroot_inzeroone(ctx, qn, list, lo.q, hi.q, -1, w);
+      group.finish();
+    } else {
+      cp = polrd_realroot_inzeroone_seq(ctx, qp, list, lo.q, hi.q, 1, w);
+      cn = polrd_realroot_inzeroone_seq(ctx, qn, list, lo.q, hi.q, -1, w);
+    }
+    count += cp + cn;
   }
-  t_polrdintmp qp, qn;
-  halves(p, k, qp, qn);
-  mpz_set_ui(mpq_denref(hi), 1);
-  mpz_setbit(mpq_numref(hi), (mp_bitcnt_t)k);
-  int cp = 0, cn = 0;
-  if (monomial(p)) {
-    // no root but 0, already listed
-  } else if (ctx->couldbeparallel()) {
-    VELTA_independant_task<VELTADispatcherLocal> group;
-    t_partask_polrd_realroot1 task(*ctx, qp, list, lo, hi, 1, cp, w);
-    group.add(task);
-    cn = polrd_realroot_inzeroone(ctx, qn, list, lo, hi, -1, w);
-    group.finish();
-  } else {
-    cp = polrd_realroot_inzeroone_seq(ctx, qp, list, lo, hi, 1, w);
-    cn = polrd_realroot_inzeroone_seq(ctx, qn, list, lo, hi, -1, w);
-  }
-  count += cp + cn;
-  qp.clear();
-  qn.clear();
-  mpq_clears(bpos, bneg, lo, hi, nullptr);
-  auto r = ordered<__mpq_struct[1]>(
+  answer = answer_of<__mpq_struct[1]>(
       list, [](const __mpq_struct* a, const __mpq_struct* b) { return mpq_cmp(a, b) < 0; },
       [](const t_realroot_borne_ratmp& b) {
         if (!mpq_sgn(b.lo) && !mpq_sgn(b.hi)) return 2;
         return mpq_sgn(b.hi) <= 0 ? 0 : 1;
-      });
-  answer = answer_of(r, [](const __mpq_struct* x, int) { return copy2coef(*reinterpret_cast<const __mpq_struct(*)[1]>(x)); });
-  release(list, r);
+      },
+      [](const __mpq_struct* x, int) { return copy2coef(*reinterpret_cast<const __mpq_struct(*)[1]>(x)); });
   return count;
 }
+}  // namespace
 
-int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answer, double w) {
+int polrd_realroot(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, double w) {
   stlifo_singleconsumer list;
   tlifo_singleconsumer_init2(&list);
+  try {
+    return realroot_run(ctx, p, answer, w, list);
+  } catch (...) {
+    realroot_borne_clear<__mpq_struct[1]>(&list);  // memory refused (error 436)
+    throw;
+  }
+}
+
+namespace {
+int realroot_float_run(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answer, double w,
+                       stlifo_singleconsumer& list) {
   const int k = scale_float(p);
   t_cctx local;
   local.pushandcopyLocalCctx(ctx);
@@ -217,35 +274,46 @@ int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answ
       undecided = false;
     }
     count = 0;
+    // the bounds and halves of the attempt go when memory is refused (error 436)
     t_intfpmp lo, hi;
     allocate(lo);
-    allocate(hi);
-    mpfr_set_zero(lo.inf, 1);
-    mpfr_set_zero(lo.sup, 1);
-    if (p.getdegreemin() > 0) {
-      realroot_listeborne_add(&list, lo, lo, 1);
-      count = 1;
+    try {
+      allocate(hi);
+    } catch (...) {
+      clear(lo);
+      throw;
     }
-    t_polrdintfpmp qp, qn;
-    halves(p, k, qp, qn);
-    mpfr_set_ui_2exp(hi.inf, 1, k, MPFR_RNDD);
-    mpfr_set_ui_2exp(hi.sup, 1, k, MPFR_RNDU);
-    int cp = 0, cn = 0;
-    if (monomial(p)) {
-      // no root but 0, already listed
-    } else if (par) {
-      VELTA_independant_task<VELTADispatcherLocal> group;
-      t_partask_polrd_realroot_float1 task(local, qp, list, lo, hi, 1, cp, w, undecided, bits);
-      group.add(task);
-      cn = polrd_realroot_inzeroone_float(&local, qn, list, lo, hi, -1, w, undecided, bits);
-      group.finish();
-    } else {
-      cp = polrd_realroot_inzeroone_float_seq(&local, qp, list, lo, hi, 1, w, undecided, bits);
-      cn = polrd_realroot_inzeroone_float_seq(&local, qn, list, lo, hi, -1, w, undecided, bits);
+    try {
+      mpfr_set_zero(lo.inf, 1);
+      mpfr_set_zero(lo.sup, 1);
+      if (p.getdegreemin() > 0) {
+        realroot_listeborne_add(&list, lo, lo, 1);
+        count = 1;
+      }
+      t_polrd_owned<t_polrdintfpmp> hp, hn;
+      t_polrdintfpmp &qp = hp.get(), &qn = hn.get();
+      halves(p, k, qp, qn);
+      mpfr_set_ui_2exp(hi.inf, 1, k, MPFR_RNDD);
+      mpfr_set_ui_2exp(hi.sup, 1, k, MPFR_RNDU);
+      int cp = 0, cn = 0;
+      if (monomial(p)) {
+        // no root but 0, already listed
+      } else if (par) {
+        VELTA_independant_task<VELTADispatcherLocal> group;
+        t_partask_polrd_realroot_float1 task(local, qp, list, lo, hi, 1, cp, w, undecided, bits);
+        group.add(task);
+        cn = polrd_realroot_inzeroone_float(&local, qn, list, lo, hi, -1, w, undecided, bits);
+        group.finish();
+      } else {
+        cp = polrd_realroot_inzeroone_float_seq(&local, qp, list, lo, hi, 1, w, undecided, bits);
+        cn = polrd_realroot_inzeroone_float_seq(&local, qn, list, lo, hi, -1, w, undecided, bits);
+      }
+      count += cp + cn;
+    } catch (...) {
+      clear(lo);
+      clear(hi);
+      throw;
     }
-    count += cp + cn;
-    qp.clear();
-    qn.clear();
     clear(lo);
     clear(hi);
     if (!undecided || attempt == attempts) break;
@@ -257,21 +325,39 @@ int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answ
     fputs("racines manquantes possible\n", zlk_getstdout());
     fflush(zlk_getstdout());
   }
-  auto r = ordered<t_intfpmp>(
-      list, [](const t_intfpmp& a, const t_intfpmp& b) { return mpfr_cmp(a.inf, b.inf) < 0; },
-      [](const t_realroot_borne_intfpmp& b) {
-        if (mpfr_zero_p(b.lo.inf) && mpfr_zero_p(b.hi.sup)) return 2;
-        return mpfr_sgn(b.hi.sup) <= 0 ? 0 : 1;
-      });
   // a double bound rounded to nearest could leave the root outside: the lower
   // bound goes down, the upper one up
   const t_eModeNum m = ctx->getModenum();
   const bool dbl = m == NUMDBL || m == NUMQUAD;
-  t_idcommon* a = answer_of(r, [dbl](const t_intfpmp& x, int row) {
-    const __mpfr_struct* b = row ? static_cast<const __mpfr_struct*>(x.sup) : static_cast<const __mpfr_struct*>(x.inf);
-    return dbl ? doublcoef(mpfr_get_d(b, row ? MPFR_RNDU : MPFR_RNDD)) : copy2coef(b);
-  });
-  release(list, r);
-  answer = a && !r.empty() ? a->Vupdatevalue(ctx, false) : a;
+  t_idcommon* a = answer_of<t_intfpmp>(
+      list, [](const t_intfpmp& a, const t_intfpmp& b) { return mpfr_cmp(a.inf, b.inf) < 0; },
+      [](const t_realroot_borne_intfpmp& b) {
+        if (mpfr_zero_p(b.lo.inf) && mpfr_zero_p(b.hi.sup)) return 2;
+        return mpfr_sgn(b.hi.sup) <= 0 ? 0 : 1;
+      },
+      [dbl](const t_intfpmp& x, int row) {
+        const __mpfr_struct* b =
+            row ? static_cast<const __mpfr_struct*>(x.sup) : static_cast<const __mpfr_struct*>(x.inf);
+        return dbl ? doublcoef(mpfr_get_d(b, row ? MPFR_RNDU : MPFR_RNDD)) : copy2coef(b);
+      });
+  if (a && a->getFlag() != IDF_CONSTANTE) {
+    // the array updated in place goes when memory is refused (error 436)
+    t_detidcommon held(a, true);
+    a = a->Vupdatevalue(ctx, false);
+    held.moveIdc();
+  }
+  answer = a;
   return count;
+}
+}  // namespace
+
+int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answer, double w) {
+  stlifo_singleconsumer list;
+  tlifo_singleconsumer_init2(&list);
+  try {
+    return realroot_float_run(ctx, p, answer, w, list);
+  } catch (...) {
+    realroot_borne_clear<t_intfpmp>(&list);  // memory refused (error 436)
+    throw;
+  }
 }

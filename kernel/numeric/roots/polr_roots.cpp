@@ -36,21 +36,27 @@ template <class T, class S>
 void tocomplex(T& d, const S& s) {
   polr_convertelem(d, s);
 }
+// Memory refused (error 436) on the way leaves z empty, the cells made released.
 template <class PC, class P>
 void complexcopy(PC& z, const P& p) {
   z.init_set(p.getvar(), p.getdegreemin(), p.getdegreemax());
-  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) tocomplex(*z.getcoef(d), *p.getcoef(d));
+  int made = p.getdegreemin();
+  try {
+    for (; made <= p.getdegreemax(); ++made) tocomplex(*z.getcoef(made), *p.getcoef(made));
+  } catch (...) {
+    while (made > p.getdegreemin()) clear(*z.getcoef(--made));
+    z.clear_nocontent();
+    throw;
+  }
 }
 }  // namespace
 
 template <class P, class PC>
 int polrdimmreel_root_num_coef(t_cctx* ctx, const coef* c, bool realonly, int limit, t_idcommon*& roots,
                                t_idcommon*& radii, t_idcommon*& flags) {
-  PC z;
-  complexcopy(z, coef2type<P>(*c));
-  const int n = polrd_cplxroot_num(ctx, z, realonly, limit, roots, radii, flags);
-  z.clear();
-  return n;
+  t_polrd_owned<PC> z;
+  complexcopy(z.get(), coef2type<P>(*c));
+  return polrd_cplxroot_num(ctx, z.get(), realonly, limit, roots, radii, flags);
 }
 template <class P>
 int polrdimmcplx_root_num_coef(t_cctx* ctx, const coef* c, bool realonly, int limit, t_idcommon*& roots,
@@ -127,17 +133,26 @@ void enclose(t_intfpmp& d, const t_dbiasinterval& x) {
 }
 }  // namespace
 
+// Memory refused (error 436) on the way leaves q empty, the cells made released.
 template <class P>
 void polrdintfpmp_enclose(t_polrdintfpmp& q, const P& p) {
   q.init_set(p.getvar(), p.getdegreemin(), p.getdegreemax());
-  for (int d : zlk_degrees(p.getdegreemin(), p.getdegreemax())) {
-    allocate(*q.getcoef(d));
-    enclose(*q.getcoef(d), *p.getcoef(d));
+  int made = p.getdegreemin();
+  try {
+    for (; made <= p.getdegreemax(); ++made) {
+      allocate(*q.getcoef(made));
+      enclose(*q.getcoef(made), *p.getcoef(made));
+    }
+  } catch (...) {
+    while (made > p.getdegreemin()) clear(*q.getcoef(--made));
+    q.clear_nocontent();
+    throw;
   }
 }
 template <class P>
 int polrdintfpmp_roots_interval_coef2(t_cctx* ctx, const coef* c, bool, t_idcommon*& result, double width) {
-  t_polrdintfpmp q;
+  t_polrd_owned<t_polrdintfpmp> held;
+  t_polrdintfpmp& q = held.get();
   polrdintfpmp_enclose(q, coef2type<P>(*c));
   // the signs of a NaN or of an infinity decide nothing: the isolation would
   // find no root, or never end
@@ -148,9 +163,7 @@ int polrdintfpmp_roots_interval_coef2(t_cctx* ctx, const coef* c, bool, t_idcomm
       zlk_runerror(ctx, 792, "roots_interval");
       return 0;
     }
-  const int n = polrd_realroot_float(ctx, q, result, width);
-  q.clear();
-  return n;
+  return polrd_realroot_float(ctx, q, result, width);
 }
 
 namespace {
@@ -163,7 +176,14 @@ struct t_rebuilt {
   t_rebuilt(t_cctx* ctx, const coef& c) {
     own.pushandcopyLocalCctx(ctx);
     own.setMode(ZLK_MODE_POLPV);
-    polr_convert_from_coef(&own, x, coef2type<S>(c));
+    try {
+      polr_convert_from_coef(&own, x, coef2type<S>(c));
+    } catch (...) {
+      // memory refused (error 436): the sum so far goes, and the context
+      annulcoef(&x);
+      own.popLocalCctx();
+      throw;
+    }
   }
   ~t_rebuilt() {
     annulcoef(&x);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <vector>
+#include "numbers/common/common.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
@@ -18,6 +19,15 @@ namespace {
 typedef std::complex<double> cdbl;
 
 mpfr_prec_t localprec() { return t_cctx::getLocalCctx()->getMpfrBitPrecision(); }
+
+// A call into MPFR or MPC that makes temporaries of its own: a block refused
+// inside it (error 436) lets it end and free them first.
+template <class F>
+void libcall(F f) {
+  t_gmpmem_libcall call;
+  f();
+  call.done();
+}
 
 // MPFR value at the calling thread's precision.
 struct mpr {
@@ -65,11 +75,11 @@ bool operator<=(const mpr& a, const mpr& b) { return mpfr_lessequal_p(a.v, b.v);
 bool operator>(const mpr& a, const mpr& b) { return mpfr_greater_p(a.v, b.v); }
 bool operator>=(const mpr& a, const mpr& b) { return mpfr_greaterequal_p(a.v, b.v); }
 bool operator==(const mpr& a, const mpr& b) { return mpfr_equal_p(a.v, b.v); }
-#define ZLK_MPR_FN(name, fn) \
-  mpr name(const mpr& a) {   \
-    mpr r;                   \
-    fn(r.v, a.v, MPFR_RNDN); \
-    return r;                \
+#define ZLK_MPR_FN(name, fn)                      \
+  mpr name(const mpr& a) {                        \
+    mpr r;                                        \
+    libcall([&] { fn(r.v, a.v, MPFR_RNDN); });    \
+    return r;                                     \
   }
 ZLK_MPR_FN(rlog, mpfr_log)
 ZLK_MPR_FN(rexp, mpfr_exp)
@@ -82,32 +92,42 @@ double rcos(double x) { return std::cos(x); }
 double rsin(double x) { return std::sin(x); }
 mpr ratan2(const mpr& y, const mpr& x) {
   mpr r;
-  mpfr_atan2(r.v, y.v, x.v, MPFR_RNDN);
+  libcall([&] { mpfr_atan2(r.v, y.v, x.v, MPFR_RNDN); });
   return r;
 }
 double ratan2(double y, double x) { return std::atan2(y, x); }
 
-// MPC value at the calling thread's precision, 0 at creation.
+// MPC value at the calling thread's precision, 0 at creation. Its parts are
+// made one after the other: the second refused (error 436) releases the first.
+void mpc_make(mpc_t v) {
+  mpfr_init2(mpc_realref(v), localprec());
+  try {
+    mpfr_init2(mpc_imagref(v), localprec());
+  } catch (...) {
+    mpfr_clear(mpc_realref(v));
+    throw;
+  }
+}
 struct mpcx {
   mpc_t v;
   mpcx() {
-    mpc_init2(v, localprec());
+    mpc_make(v);
     mpc_set_ui(v, 0, MPC_RNDNN);
   }
   explicit mpcx(double d) {
-    mpc_init2(v, localprec());
+    mpc_make(v);
     mpc_set_d(v, d, MPC_RNDNN);
   }
   mpcx(const mpr& re, const mpr& im) {
-    mpc_init2(v, localprec());
+    mpc_make(v);
     mpc_set_fr_fr(v, re.v, im.v, MPC_RNDNN);
   }
   explicit mpcx(const __mpc_struct* z) {
-    mpc_init2(v, localprec());
+    mpc_make(v);
     mpc_set(v, z, MPC_RNDNN);
   }
   mpcx(const mpcx& o) {
-    mpc_init2(v, localprec());
+    mpc_make(v);
     mpc_set(v, o.v, MPC_RNDNN);
   }
   mpcx& operator=(const mpcx& o) {
@@ -116,11 +136,11 @@ struct mpcx {
   }
   ~mpcx() { mpc_clear(v); }
 };
-#define ZLK_MPC_OP(op, fn)                         \
-  mpcx operator op(const mpcx& a, const mpcx& b) { \
-    mpcx r;                                        \
-    fn(r.v, a.v, b.v, MPC_RNDNN);                  \
-    return r;                                      \
+#define ZLK_MPC_OP(op, fn)                              \
+  mpcx operator op(const mpcx& a, const mpcx& b) {      \
+    mpcx r;                                             \
+    libcall([&] { fn(r.v, a.v, b.v, MPC_RNDNN); });     \
+    return r;                                           \
   }
 ZLK_MPC_OP(+, mpc_add)
 ZLK_MPC_OP(-, mpc_sub)
@@ -129,12 +149,12 @@ ZLK_MPC_OP(/, mpc_div)
 #undef ZLK_MPC_OP
 mpcx operator*(const mpcx& a, const mpr& b) {
   mpcx r;
-  mpc_mul_fr(r.v, a.v, b.v, MPC_RNDNN);
+  libcall([&] { mpc_mul_fr(r.v, a.v, b.v, MPC_RNDNN); });
   return r;
 }
 mpr zabs(const mpcx& z) {
   mpr r;
-  mpc_abs(r.v, z.v, MPFR_RNDN);
+  libcall([&] { mpc_abs(r.v, z.v, MPFR_RNDN); });
   return r;
 }
 double zabs(const cdbl& z) { return std::abs(z); }

@@ -59,6 +59,10 @@ ROWS = [
     ("rat", "_modenum = NUMRAT$", "r = 1/3 + 2/7 - 5/11*13$"),
     ("ratmp", "_modenum = NUMRATMP$", "r = (2^200 + 1)/3^50 * (5^70 - 1)/7$"),
     ("intmp-pow", "_modenum = NUMRATMP$", "r = 3^4000 - 2^6000$"),
+    # powers, roots, remainders and integer parts of named constants, one of
+    # them made in NUMRAT and converted on its way
+    ("const-power", "_modenum = NUMRAT$\nq = 5/7$\n_modenum = NUMRATMP$\na = 2/3$\nb = 7$\nc = 1/3$",
+     "r = a^b + b^c + a^c + q^b + q^c + (-a)^(-3) + mod(a*7, c) + nint(a*5) + int(a*5) + (4/9)^(3/2)$"),
     ("cplx", "_modenum = NUMDBL$", "r = (1 + 2*I)^9/(3 - I)$"),
     # series of fractions with parts of many limbs, copied term by term
     ("sub-limbs", "_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nt = s + 0$", "r = s - t + 1$"),
@@ -135,6 +139,12 @@ ROWS = [
     ("deriv", "_modenum = NUMDBL$\np = (x + 1)^60$", "r = deriv(p, x)$"),
     # a command's new series handed to the holder an operation works on
     ("coef-operand", "_modenum = NUMRATMP$\nE = expi(t, 1, 0)$", "r = puismax(coef_ang((1 + x + y/3 + E)^4, (E, 1)), x)$"),
+    # the angular part of homogeneous blocks and through linked variables, of
+    # temporaries
+    ("coef-ang-blocks", "_info off$\n_modenum = NUMRATMP$\n_mode = POLP$\nX = expi(u, 1, 0)$\ninithomogene(2, 20)$\n"
+     "varhomogene(x, X)$\na = (2 + x + y/3 + X)^4$\nhomogene(a)$", "r = coef_ang(a*a, (X, 2))$"),
+    ("coef-ang-linked", "_modenum = NUMRATMP$\nX = expi(M, 1, 0)$\nc = (X + 2*X^-1 + 5)^3*(1 + y/7)$\nS = 1 + u/3$\n"
+     "make_link((v, S))$\n_link on$", "r = coef_ang(c*v^2, (X, 1)) + coef_ang(c*v, (y, 1))$"),
     ("integ", "_modenum = NUMRATMP$\np = (x + y)^20$", "r = integ(p, x)$"),
     ("deriv-workers", "_modenum = NUMDBL$", "r = deriv((x + 1)^500, x)$"),
     # a list of variables bound to degrees made for the call
@@ -151,6 +161,12 @@ ROWS = [
     ("coef-num", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7)) + coef_num(p*3, (x, 2), (y, 1/2))$"),
     ("coef-num-dense", "_modenum = NUMRATMP$\n_mode = POLP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7))$"),
     ("coef-num-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_num(c, (x, 2))$ r = c - r + 1$"),
+    # roots of a polynomial of MPFR numbers: the complex ones found together,
+    # the real ones isolated in intervals
+    ("fpmp-roots", "_modenum = NUMFPMP$\n_modenum_prec = 60$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_numeric(p, REAL, 10, Z, E, F)$ r = n$ };"),
+    ("fpmp-roots-interval", "_modenum = NUMFPMP$\n_modenum_prec = 60$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
     # functions of several numbers in NUMFPMP, and the lists and bounds of
     # numbers made for a call
     ("fpmp-hypergeometric", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
@@ -165,6 +181,11 @@ ROWS = [
     # strings, arrays, vectors
     ("string", "", 'for j = 1 to 1 { s = "ab"$ for k = 1 to 8 { s = s + s$ }; r = size(s)$ };'),
     ("array", "_modenum = NUMRATMP$", "for j = 1 to 1 { dim t[1:20]$ for k = 1 to 20 { t[k] = (1 + x)^k$ }; r = t[20] - t[19]$ };"),
+    # an array copied element by element, and arrays of variables read as
+    # the arrays of their values in arithmetic
+    ("array-copy", "_modenum = NUMRATMP$\ndim t[1:6]$\nfor k = 1 to 6 { t[k] = (1 + x/3)^(3*k)$ };", "r = t$", "r[6] - t[6];"),
+    ("array-variables", "_modenum = NUMRATMP$\ndimvar V[1:3]$\ndim t[1:3]$\nfor k = 1 to 3 { t[k] = (1 + x/3)^(2*k)$ };",
+     "r = V*t + t*V$", "r[3] - 2*V[3]*t[3];"),
     # declarations of arrays, of two dimensions and of vectors, in one statement
     ("declare", "_modenum = NUMRATMP$",
      "for j = 1 to 1 { dim t[1:3], s[0:1, 1:2]$ vnumR u[1:2]([1:3])$ t[2] = 5$ s[1, 2] = t[2]/3$ r = s[1, 2] + u[2][3]$ };"),
@@ -267,18 +288,19 @@ def script(row, workers, with_statement=True):
 
 # The rows whose every refused allocation releases all the statement held:
 # a leak there is a failure in every mode but --no-leaks.
-LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "string", "vector", "vector-c", "dbl-trunc-sqrt",
+LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "const-power", "string", "vector", "vector-c", "dbl-trunc-sqrt",
             "deriv", "deriv-workers", "scscp-read", "poly-mul", "poly-mul-self", "poly-mul-into", "poly-add-into",
             "polh-transforms-self", "polp-mul", "polh-mul", "dbl-poly-pow",
             "cf-rat", "polh-transforms", "polh-blocks-dense", "polh-leaves", "polh-leaves-dbl", "polh-leaves-cplx", "polh-blocks-sparse", "poly-pow", "rat-poly-div",
             "ratmp-trunc-exp", "ratmp-sin", "polyv-mul", "polpv-mul", "cf-mul", "cf-pow", "fpmp", "ratmp",
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
-            "file-read", "factor", "array", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
+            "file-read", "factor", "array", "array-copy", "array-variables", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
             "sub-limbs", "sub-gauss", "polyv-mul-ranges", "polyv-mul-gaps", "file-read-limbs",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
-            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-num", "coef-num-dense", "coef-num-const",
-            "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions"}
+            "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-operand", "coef-ang-blocks", "coef-ang-linked", "coef-num", "coef-num-dense", "coef-num-const",
+            "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions", "fpmp-roots",
+            "fpmp-roots-interval"}
 
 LEAKS = ["all"]
 
