@@ -233,17 +233,24 @@ int realroot_run(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, double
       [](const __mpq_struct* x, int) { return copy2coef(*reinterpret_cast<const __mpq_struct(*)[1]>(x)); });
   return count;
 }
-}  // namespace
-
-int polrd_realroot(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, double w) {
+// run(list) with the list of bound records it fills; when memory is refused
+// (error 436) on the way, the records made so far are freed.
+template <class B, class F>
+int with_bound_list(F run) {
   stlifo_singleconsumer list;
   tlifo_singleconsumer_init2(&list);
   try {
-    return realroot_run(ctx, p, answer, w, list);
+    return run(list);
   } catch (...) {
-    realroot_borne_clear<__mpq_struct[1]>(&list);  // memory refused (error 436)
+    realroot_borne_clear<B>(&list);
     throw;
   }
+}
+}  // namespace
+
+int polrd_realroot(t_cctx* ctx, const t_polrdintmp& p, t_idcommon*& answer, double w) {
+  return with_bound_list<__mpq_struct[1]>(
+      [&](stlifo_singleconsumer& list) { return realroot_run(ctx, p, answer, w, list); });
 }
 
 namespace {
@@ -352,12 +359,6 @@ int realroot_float_run(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answer
 }  // namespace
 
 int polrd_realroot_float(t_cctx* ctx, const t_polrdintfpmp& p, t_idcommon*& answer, double w) {
-  stlifo_singleconsumer list;
-  tlifo_singleconsumer_init2(&list);
-  try {
-    return realroot_float_run(ctx, p, answer, w, list);
-  } catch (...) {
-    realroot_borne_clear<t_intfpmp>(&list);  // memory refused (error 436)
-    throw;
-  }
+  return with_bound_list<t_intfpmp>(
+      [&](stlifo_singleconsumer& list) { return realroot_float_run(ctx, p, answer, w, list); });
 }
