@@ -128,16 +128,15 @@ int s_integnum_evalarray2(const int*, const double*, const double* y, double* dy
 // the function, without a word. Such a request is refused (854).
 bool integnum_rhs_untruncated(t_cctx* cctx, const list_eq_integnum* list) {
   for (const list_eq_integnum* e = list; e; e = e->next) {
-    t_serie s(nullptr, e->rhs, 1, 1);
+    t_serieview s(e->rhs);
     const t_variable* cut = nullptr;
     int order = 0;
     for (const troncature* g = cctx->getTronc(); g && !cut; g = g->next)
       for (const list_variable* v = g->variables; v && !cut; v = v->next)
-        if (s.getdescripteur()->dependon(v->variable) && s.puismax(cctx, v->variable) >= g->degmax) {
+        if (s->getdescripteur()->dependon(v->variable) && s->puismax(cctx, v->variable) >= g->degmax) {
           cut = v->variable;
           order = g->degmax;
         }
-    s.movecoef(1);
     if (cut) {
       zlk_runerror(cctx, 854, e->variable->getName(), order, cut->getName());
       return false;

@@ -233,13 +233,13 @@ int set_valinit(t_cctx* cctx, HomogFastEval* fast, list_eq_integnum* list, const
   int offset = 0;
   for (list_eq_integnum* e = list; e; e = e->next) {
     if (!e->bindings) {
-      t_serie s(nullptr, e->rhs, 1, 1);
+      t_serieview view(e->rhs);
+      t_serie& s = *view;
       list_varval* cells = nullptr;
       list_var_lien* links = nullptr;
       const int others = cree_listvarval_serie(&s, values, &cells, &links);
       const t_variable* foreign = others > 0 ? foreign_variable(s, list) : nullptr;
       if (others > 0 || zlk_errorflag()) {
-        s.movecoef(1);
         delete_listvarval(cells);
         delete_list_var_lien(links);
         if (!zlk_errorflag()) zlk_runerror(cctx, 189, foreign ? foreign->getName() : "", e->variable->getName());
@@ -258,7 +258,6 @@ int set_valinit(t_cctx* cctx, HomogFastEval* fast, list_eq_integnum* list, const
         }
       }
       if (fast) HDALfastevalcreelistvarval(fast, &s, &cells, &links);
-      s.movecoef(1);
       e->bindings = cells;
       e->links = links;
     }

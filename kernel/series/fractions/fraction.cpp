@@ -280,11 +280,8 @@ t_variable* coef_getvarmostfact(coef const* c) {
 
 bool cdiv_coef_dependon(coef const& c, t_variable const* v) {
   if (isnumber(c) || zlk_iszero(c)) return false;
-  // a view of c: the wrapper gives it back untouched
-  t_serie s(nullptr, c, 1, 1);
-  const bool r = s.dependon(v);
-  s.movecoef(1);
-  return r;
+  t_serieview s(c);
+  return s->dependon(v);
 }
 
 int cdiv_denhasnvar(divisor d, t_variable const* v, ...) {
@@ -315,10 +312,9 @@ int cdiv_denhasvarexplicitimplicit(divisor d, t_variable const* v) {
 
 int coef_hasvarcouple(coef const* c, couple const* l) {
   if (isnumber(*c) || zlk_iszero(*c)) return 0;
-  t_serie s(nullptr, *c, 1, 1);
+  t_serieview s(*c);
   int r = 0;
-  for (const list_variable* v = s.getdescripteur()->getlistvar_const(); v && !r; v = v->next)
+  for (const list_variable* v = s->getdescripteur()->getlistvar_const(); v && !r; v = v->next)
     r = var_in_liste(v->variable, l) ? 1 : 0;
-  s.movecoef(1);
   return r;
 }

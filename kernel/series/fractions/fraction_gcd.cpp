@@ -43,8 +43,8 @@ class t_freshvars {
   t_freshvars(t_cctx* ctx, const coef& a, const coef& b) {
     m_priv.pushandcopyLocalCctx(ctx);
     for (const coef* c : {&a, &b}) {
-      t_serie s(nullptr, *c, 1, 1);
-      for (const list_variable* l = s.getdescripteur()->getlistvar_const(); l; l = l->next) {
+      t_serieview s(*c);
+      for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l; l = l->next) {
         t_variable* v = l->variable;
         if (var_in_liste(v, m_to)) continue;
         // a variable keeps the text of its name, not a copy
@@ -54,7 +54,6 @@ class t_freshvars {
         m_to = cree_couple_adr(v, nullptr, f, nullptr, m_to);
         m_back = cree_couple_adr(f, nullptr, v, nullptr, m_back);
       }
-      s.movecoef(1);
     }
   }
   ~t_freshvars() {
@@ -110,11 +109,10 @@ int degreebound(t_cctx* ctx, const std::vector<t_variable*>& vars, const t_serie
 bool polynomial(t_cctx* ctx, const coef& c) {
   if (coef_idflag(c) == IDF_CONSTANTE) return true;
   if (c.flag != BH_POLY && c.flag != BH_POLP) return false;
-  t_serie s(nullptr, c, 1, 1);
+  t_serieview s(c);
   bool negative = false;
-  for (const list_variable* l = s.getdescripteur()->getlistvar_const(); l && !negative; l = l->next)
-    negative = s.puismin(ctx, l->variable) < 0;
-  s.movecoef(1);
+  for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l && !negative; l = l->next)
+    negative = s->puismin(ctx, l->variable) < 0;
   return !negative;
 }
 
@@ -204,10 +202,11 @@ void coef_polgcd_resetsession() {
 int coef_polgcd_ringZ(t_cctx* ctx, coef* a, coef* b) {
   if (egal_t_coef_1(*a) || egal_t_coef_1(*b)) return 1;
   if (!zlk_coef_isringZ(a) || !zlk_coef_isringZ(b) || ctx->getModenum() == NUMRAT) return 0;
-  t_serie s1(nullptr, *a, 1, 1), s2(nullptr, *b, 1, 1);
-  const bool univariate = s1.getcountvar() == 1 && s1.getdescripteur()->cmpvar(*ctx, *s2.getdescripteur()) == 0;
-  s1.movecoef(1);
-  s2.movecoef(1);
+  bool univariate;
+  {
+    t_serieview s1(*a), s2(*b);
+    univariate = s1->getcountvar() == 1 && s1->getdescripteur()->cmpvar(*ctx, *s2->getdescripteur()) == 0;
+  }
   return univariate ? univariate_gcd(ctx, a, b) : multivariate_gcd(ctx, a, b);
 }
 

@@ -100,6 +100,16 @@ t_serie::t_serie(const char* name, coef c, int descriptoronly, int noconversion)
   }
 }
 
+void t_serie::set_borrowed(coef c) {
+  m_coef = c;
+  try {
+    updatedescripteur(t_cctx::getLocalCctx());
+  } catch (...) {
+    m_coef = coef_zero();  // the owner's still
+    throw;
+  }
+}
+
 t_serie::t_serie(const char* name, coef c, const std::vector<t_variable*>& vars, long count) : t_idcoef(name, 1, c) {
   t_cctx* cctx = t_cctx::getLocalCctx();
   try {

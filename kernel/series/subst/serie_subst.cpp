@@ -51,12 +51,11 @@ coef substser_frequencies(t_cctx* ctx, coef c, t_variable* x, const coef& e, con
   if (!any) return c;
   std::vector<t_variable*> held;
   {
-    t_serie view(nullptr, c, 1, 1);
-    for (const list_variable* l = view.getdescripteur()->getlistvar_const(); l; l = l->next) {
+    t_serieview view(c);
+    for (const list_variable* l = view->getdescripteur()->getlistvar_const(); l; l = l->next) {
       const t_vardepang* d = l->variable->getdepang();
       if (d && cdiv_coef_dependon(d->argument, x)) held.push_back(l->variable);
     }
-    view.movecoef(1);
   }
   for (t_variable* v : held) {
     if (zlk_errorflag()) break;

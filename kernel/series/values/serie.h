@@ -36,6 +36,8 @@ class t_serie : public t_idcoef {
   // As set, the descriptor only records the modes (accumulation loops).
   void set_fast(t_cctx* cctx, coef c);
   void resetandset(t_cctx* cctx, coef& c);
+  // c held without being owned, its descriptor built as it is (t_serieview).
+  void set_borrowed(coef c);
   void updatedescripteur(t_cctx* cctx);
   t_serie* create_or_use(bool temporary);
 
@@ -173,6 +175,24 @@ class t_serie : public t_idcoef {
  private:
   t_variable* m_linkvar = nullptr;
   t_descript m_desc;
+};
+
+// A series over a value it only borrows, to read the value's variables and
+// degrees: the value is its owner's again when the view ends, and a refusal
+// (error 436) while the descriptor is built never frees it.
+class t_serieview {
+ public:
+  explicit t_serieview(coef c) : m_s(nullptr) {
+    m_s.set_borrowed(c);
+  }
+  ~t_serieview() { m_s.movecoef(1); }
+  t_serieview(const t_serieview&) = delete;
+  t_serieview& operator=(const t_serieview&) = delete;
+  t_serie& operator*() { return m_s; }
+  t_serie* operator->() { return &m_s; }
+
+ private:
+  t_serie m_s;
 };
 
 // The variable section of binary series files: N, the names, H, then the

@@ -29,9 +29,8 @@ int t_serie::Vexport_openmath(t_cctx* cctx, SCSCP_stFileclient** client) const {
 // MathML has no one-line form of zero: every value goes through an unnamed
 // series that borrows the value.
 int t_constante::Vexport_mlfile(t_cctx* cctx, FILE* f) const {
-  t_serie s(nullptr, m_coef, 1, 1);
-  const int r = s.Vexport_mlfile(cctx, f);
-  s.getcoef().flag = BH_ZERO;
+  t_serieview s(m_coef);
+  const int r = s->Vexport_mlfile(cctx, f);
   return r;
 }
 
