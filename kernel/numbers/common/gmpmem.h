@@ -11,7 +11,6 @@
 // the small blocks from the heap, where the checker sees every one.
 #pragma once
 #include <cstddef>
-#include "runtime/containers/containers.h"
 
 void* zlk_gmpmem_alloc(size_t n);
 void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n);
@@ -75,21 +74,9 @@ class t_gmpmem_chains {
   ~t_gmpmem_chains();
   // As zlk_gmpmem_free(p, n).
   void free(void* p, size_t n);
-  // As zlk_smallblock_free(p, n).
+  // As zlk_smallblock_free(p, n), as zlk_cellblock_free(p).
   void freesmall(void* p, size_t n);
-  // As zlk_anycellblock_free(p); as zlk_mpzcell_free(p, wide).
-  void freecell(void* p);
-  void freecell(void* p, bool wide) {
-#ifndef ZLK_TERMS_FROM_HEAP
-    // a wide cell is a small block of 32 bytes
-    if (wide) {
-      link(m_small[1], p);
-      return;
-    }
-#endif
-    // (builds that check memory accesses free both alike)
-    link(m_cells, p);
-  }
+  void freecell(void* p) { link(m_cells, p); }
   // As zlk_ratcellblock_free(p).
   void freeratcell(void* p) { link(m_ratcells, p); }
 

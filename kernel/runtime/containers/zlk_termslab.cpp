@@ -790,16 +790,6 @@ void zlk_cellblock_free_chain(void* p) {
   }
 }
 bool zlk_cellblock_holds(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == kCellShift; }
-// Wide cells start 8 bytes past too: their limbs, at offset 16, are known as
-// a cell's own limb is, and both are freed alike.
-void* zlk_widecellblock_alloc() {
-  // (aligned_alloc takes a multiple of the alignment)
-  return static_cast<char*>(aligned_block((ZLK_WIDECELLBLOCK_SIZE + kCellShift + 15) & ~size_t(15))) + kCellShift;
-}
-void zlk_widecellblock_free(void* p) { zlk_cellblock_free(p); }
-bool zlk_widecell_holds(const void* p) { return zlk_cellblock_holds(p); }
-bool zlk_cellblock_iswide(const void*) { return false; }
-void zlk_anycellblock_free(void* p) { zlk_cellblock_free(p); }
 void* zlk_ratcellblock_alloc() {
   return static_cast<char*>(aligned_block(ZLK_RATCELLBLOCK_SIZE + kCellShift)) + kCellShift;
 }
@@ -882,21 +872,6 @@ void zlk_cellblock_free_chain(void* p) {
   if (p) cellslab().free_chain(p);
 }
 bool zlk_cellblock_holds(const void* p) { return cellslab().holds(p) || g_ratcells->holds(p); }
-
-void* zlk_widecellblock_alloc() { return alloc_one(smallslab(ZLK_WIDECELLBLOCK_SIZE), ZLK_WIDECELLBLOCK_SIZE); }
-void zlk_widecellblock_free(void* p) {
-  if (p) g_small32->free(p);
-}
-// (GMP's limbs of 16 bytes come from the slab of 16: the slabs exist)
-bool zlk_widecell_holds(const void* p) { return g_small32->holds(p); }
-bool zlk_cellblock_iswide(const void* p) { return g_small32->holds(p); }
-void zlk_anycellblock_free(void* p) {
-  if (!p) return;
-  if (g_small32->holds(p))
-    g_small32->free(p);
-  else
-    g_cells->free(p);
-}
 
 void* zlk_ratcellblock_alloc() { return alloc_one(ratcellslab(), ZLK_RATCELLBLOCK_SIZE); }
 void zlk_ratcellblock_alloc_many(void** out, size_t n) {
