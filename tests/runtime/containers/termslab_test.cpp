@@ -756,17 +756,6 @@ TEST(TermSlab, SettledThreadsTakeNodesOthersFreedAgain) {
   }
 }
 
-// Whether the system gives transparent huge pages unasked: a fault in a
-// block then brings in all of it (unreadable: assume it does).
-bool hugepages_always() {
-  FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
-  if (!f) return true;
-  char buf[128] = {};
-  const bool read = fgets(buf, sizeof buf, f) != nullptr;
-  fclose(f);
-  return !read || strstr(buf, "[always]") != nullptr;
-}
-
 // Resident pages of the block that holds node p.
 size_t resident_pages(void* p) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
@@ -781,9 +770,7 @@ size_t resident_pages(void* p) {
 // A thread that makes a few nodes holds a few pages, whichever thread took the
 // slab's first block (the process makes its first numbers before the kernel's
 // own thread runs), and more nodes fault in windows that keep within twice
-// what they use; a thread's later blocks are faulted in a whole window ahead
-// of the cut, but not whole (a worker's last block would hold what its nodes
-// never reach), where the system gives no huge page unasked.
+// what they use; a thread's later blocks are faulted in whole when taken.
 TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
   static t_termslab* own = new t_termslab(64);
   t_termslab& s = *own;
@@ -800,29 +787,17 @@ TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
   }
   for (void* p : more) s.free(p);
   std::vector<void*> mine;
-  // pages of the second block when its first node is cut, and once nodes
-  // over kUsed bytes of it are
-  constexpr size_t kUsed = size_t(600) << 10;
-  size_t first = 0, second = 0, later = 0;
+  size_t first = 0, second = 0;
   std::thread([&] {
     mine.push_back(s.alloc());
     first = resident_pages(mine[0]);
     for (size_t i = 0; i < s.nodesperblock(); ++i) mine.push_back(s.alloc());
     second = resident_pages(mine.back());
-    while ((mine.size() - 1 - s.nodesperblock()) * 64 < kUsed) mine.push_back(s.alloc());
-    later = resident_pages(mine.back());
     for (void* p : mine) s.free(p);
     s.release_thread();
   }).join();
   EXPECT_LE(first, 2u) << "a thread's first block was faulted in whole";
-  const size_t window = t_termslab::kLaterWindow / page, whole = t_termslab::kBlock / page;
-  EXPECT_GE(second, window) << "a later block was not faulted in ahead";
-  EXPECT_GE(later, kUsed / page);
-  if (!hugepages_always()) {
-    EXPECT_LE(second, window + 1) << "a later block was faulted in whole";
-    EXPECT_LE(later, (kUsed + t_termslab::kLaterWindow) / page + 2);
-    EXPECT_LT(later, whole);
-  }
+  EXPECT_EQ(second, t_termslab::kBlock / (size_t)sysconf(_SC_PAGESIZE)) << "a later block was not faulted in";
   s.free(here);
   s.release_thread();
 }
