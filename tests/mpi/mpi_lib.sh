@@ -25,3 +25,17 @@ fail() {
   echo "FAIL: $*"
   fails=$((fails + 1))
 }
+# run_spread <command...>: the caller's run with the trace in $WORK/trace,
+# again while no rank but 0 ran an iteration. Rank 0 hands iterations out to
+# the ranks that ask; on a loaded machine the others may ask only once it has
+# run them all, and a check of their values would check nothing. Up to five
+# jobs; out, status and the trace are the last one's; a failed job ends it.
+run_spread() {
+  local try
+  for try in 1 2 3 4 5; do
+    rm -f "$WORK/trace"
+    ZELKMPI_TRACE=$WORK/trace run "$@"
+    [ "$status" -ne 0 ] && return
+    grep -q '^rank [1-9][0-9]* ran ' "$WORK/trace" && return
+  done
+}

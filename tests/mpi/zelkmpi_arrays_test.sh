@@ -56,8 +56,7 @@ for c in "${cases[@]}"; do
   want=$out
   [ $status -eq 0 ] || fail "$name: zelk alone: status $status: $out"
   case $want in *"after the loop"*) ;; *) fail "$name: zelk alone: $want" ;; esac
-  rm -f trace
-  ZELKMPI_TRACE=$WORK/trace run "$ZELKMPI" -np 4 case.t
+  run_spread "$ZELKMPI" -np 4 case.t
   [ $status -eq 0 ] || fail "$name: 4 ranks: status $status"
   [ "$out" = "$want" ] || fail "$name: 4 ranks print otherwise:
 --- zelk

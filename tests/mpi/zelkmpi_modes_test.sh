@@ -50,8 +50,7 @@ for settings in "${modes[@]}"; do
   for body in "${bodies[@]}"; do
     name="$settings $body"
     script "$settings" "$body" > case.t
-    rm -f trace
-    ZELKMPI_TRACE=$WORK/trace run "$ZELKMPI" -np 4 case.t
+    run_spread "$ZELKMPI" -np 4 case.t
     [ $status -eq 0 ] || fail "$name: status $status: $out"
     case $out in *"after the loop"*) ;; *) fail "$name: the script did not go on: $out" ;; esac
     # the comparison is only a test where other ranks ran values

@@ -54,8 +54,12 @@ case $want in *"after the loop"*) ;; *) fail "zelk alone: $want" ;; esac
 case $want in *Warning* | *Attention* | *Information*) fail "zelk alone reports: $want" ;; esac
 
 for ranks in 1 4; do
-  rm -f trace
-  ZELKMPI_TRACE=$WORK/trace run "$ZELKMPI" -np $ranks good.t
+  if [ $ranks -eq 1 ]; then
+    rm -f trace
+    ZELKMPI_TRACE=$WORK/trace run "$ZELKMPI" -np 1 good.t
+  else
+    run_spread "$ZELKMPI" -np $ranks good.t
+  fi
   [ $status -eq 0 ] || fail "$ranks ranks: status $status"
   [ "$out" = "$want" ] || fail "$ranks ranks print otherwise:
 --- zelk
