@@ -125,24 +125,21 @@ class t_polrd_base : public t_polr<P> {
   // Zero cells over [dmin, dmax]; memory refused (error 436) for one of them
   // releases those made and leaves the polynomial empty.
   void init_set0(t_variable* v, int dmin, int dmax) {
-    init_set(v, dmin, dmax);
-    int64_t i = 0;
-    try {
-      for (const int64_t n = len(); i < n; ++i) polr_zero(m_coefs[i]);
-    } catch (...) {
-      while (i > 0) ::clear(m_coefs[--i]);
-      clear_nocontent();
-      throw;
-    }
+    init_each(v, dmin, dmax, [](auto& c) { polr_zero(c); });
   }
   // Live cells whose value the caller writes (MPFR reads NaN, the rest 0).
   void init_setNaN(t_variable* v, int dmin, int dmax) {
+    init_each(v, dmin, dmax, [](auto& c) { polr_allocate(c); });
+  }
+  // Cells over [dmin, dmax], each made by make; a refusal releases those made
+  // and leaves the polynomial empty.
+  template <class F>
+  void init_each(t_variable* v, int dmin, int dmax, F make) {
     init_set(v, dmin, dmax);
     int64_t i = 0;
     try {
-      for (const int64_t n = len(); i < n; ++i) polr_allocate(m_coefs[i]);
+      for (const int64_t n = len(); i < n; ++i) make(m_coefs[i]);
     } catch (...) {
-      // the cells made go, and the polynomial is left empty
       while (i > 0) ::clear(m_coefs[--i]);
       clear_nocontent();
       throw;
