@@ -2,6 +2,7 @@
 // coefficients over named variables, the first ones homogeneous (a bounded
 // total degree), and the script text that builds them.
 #pragma once
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -51,6 +52,32 @@ inline std::vector<t_term> dalembert_terms(std::mt19937& g, size_t count) {
     if (p >= 0 && p + q + r + s <= 9) terms.push_back({c(g) | 1, {p, q, r, s, x(g)}});
   }
   return terms;
+}
+
+// The sum of the terms as a balanced tree of sums: read left to right, a
+// long sum would copy its partial sums once per term.
+inline std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
+  if (hi - lo == 1) return t[lo];
+  const size_t mid = lo + (hi - lo) / 2;
+  return "(" + balanced(t, lo, mid) + " + " + balanced(t, mid, hi) + ")";
+}
+inline std::string balanced(const std::vector<std::string>& t) { return t.empty() ? "0" : balanced(t, 0, t.size()); }
+// Calls visit(e, degree) on every exponent vector of nvar variables of total
+// degree at most dmax, the first variable's exponent varying slowest.
+inline void each_monomial(int nvar, int dmax, const std::function<void(const std::vector<int>&, int)>& visit) {
+  std::vector<int> e((size_t)nvar, 0);
+  std::function<void(int, int, int)> walk = [&](int i, int left, int deg) {
+    if (i == nvar) {
+      visit(e, deg);
+      return;
+    }
+    for (int v = 0; v <= left; ++v) {
+      e[(size_t)i] = v;
+      walk(i + 1, left - v, deg + v);
+    }
+    e[(size_t)i] = 0;
+  };
+  walk(0, dmax, 0);
 }
 
 }  // namespace block_random

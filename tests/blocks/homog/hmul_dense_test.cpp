@@ -32,6 +32,7 @@
 #include "series/arith/arith.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "blocks/block_random_testing.h"
 
 namespace {
 
@@ -72,13 +73,6 @@ std::string number(std::mt19937& g, t_kind k, const std::vector<long long>& dens
   return "0";
 }
 
-// The sum of the terms as a balanced tree of sums: read left to right, a
-// long sum would copy its partial sums once per term.
-std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
-  if (hi - lo == 1) return t[lo];
-  const size_t mid = lo + (hi - lo) / 2;
-  return "(" + balanced(t, lo, mid) + " + " + balanced(t, mid, hi) + ")";
-}
 // Every monomial of total degree at most dmax in nvar variables (about one
 // in twelve left out).
 std::string dense(std::mt19937& g, int nvar, int dmax, t_kind k) {
@@ -87,24 +81,14 @@ std::string dense(std::mt19937& g, int nvar, int dmax, t_kind k) {
   std::vector<long long> dens(k == kManyDens ? 40 : 4);
   for (long long& d : dens) d = (long long)(g() % (1u << 30)) * 1024 + 1 + g() % 1023;
   std::vector<std::string> terms;
-  std::vector<int> e((size_t)nvar, 0);
-  std::function<void(int, int)> walk = [&](int i, int left) {
-    if (i == nvar) {
-      if (g() % 12 == 0) return;
-      std::string s = number(g, k, dens);
-      for (int v = 0; v < nvar; ++v)
-        if (e[(size_t)v]) s += std::string("*") + kVars[v] + "^" + std::to_string(e[(size_t)v]);
-      terms.push_back(s);
-      return;
-    }
-    for (int v = 0; v <= left; ++v) {
-      e[(size_t)i] = v;
-      walk(i + 1, left - v);
-    }
-    e[(size_t)i] = 0;
-  };
-  walk(0, dmax);
-  return terms.empty() ? "0" : balanced(terms, 0, terms.size());
+  block_random::each_monomial(nvar, dmax, [&](const std::vector<int>& e, int) {
+    if (g() % 12 == 0) return;
+    std::string s = number(g, k, dens);
+    for (int v = 0; v < nvar; ++v)
+      if (e[(size_t)v]) s += std::string("*") + kVars[v] + "^" + std::to_string(e[(size_t)v]);
+    terms.push_back(s);
+  });
+  return block_random::balanced(terms);
 }
 // Under u, a dense series as each of the leaves u^-1, u^0 and u^1.
 std::string series(std::mt19937& g, int nvar, int dmax, t_kind k, bool outer) {

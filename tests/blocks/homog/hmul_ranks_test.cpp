@@ -22,6 +22,7 @@
 #include "parallel/velta_grain.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
+#include "blocks/block_random_testing.h"
 #include "blocks/homog_testing.h"
 #include <cmath>
 #include <cstring>
@@ -49,33 +50,18 @@ const t_kind kKinds[] = {
     {"doubles", false, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + " + 1/3)"; }},
 };
 
-std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
-  if (hi - lo == 1) return t[lo];
-  const size_t mid = lo + (hi - lo) / 2;
-  return "(" + balanced(t, lo, mid) + " + " + balanced(t, mid, hi) + ")";
-}
 // Every monomial of the degrees dmin..dmax in nvar variables but those of the
 // degree skipped (-1: none), about one in ten left zero.
 std::string dense(std::mt19937& g, int nvar, int dmin, int dmax, int skipped, const t_kind& k) {
   std::vector<std::string> terms;
-  std::vector<int> e((size_t)nvar, 0);
-  std::function<void(int, int, int)> walk = [&](int i, int left, int deg) {
-    if (i == nvar) {
-      if (deg < dmin || deg == skipped || g() % 10 == 0) return;
-      std::string s = k.number(g);
-      for (int v = 0; v < nvar; ++v)
-        if (e[(size_t)v]) s += std::string("*") + kVars[v] + "^" + std::to_string(e[(size_t)v]);
-      terms.push_back(s);
-      return;
-    }
-    for (int v = 0; v <= left; ++v) {
-      e[(size_t)i] = v;
-      walk(i + 1, left - v, deg + v);
-    }
-    e[(size_t)i] = 0;
-  };
-  walk(0, dmax, 0);
-  return terms.empty() ? "0" : balanced(terms, 0, terms.size());
+  block_random::each_monomial(nvar, dmax, [&](const std::vector<int>& e, int deg) {
+    if (deg < dmin || deg == skipped || g() % 10 == 0) return;
+    std::string s = k.number(g);
+    for (int v = 0; v < nvar; ++v)
+      if (e[(size_t)v]) s += std::string("*") + kVars[v] + "^" + std::to_string(e[(size_t)v]);
+    terms.push_back(s);
+  });
+  return block_random::balanced(terms);
 }
 
 // The entries of the product tables in memory.

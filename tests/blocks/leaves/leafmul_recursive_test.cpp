@@ -17,13 +17,6 @@
 
 namespace {
 
-// The sum of the terms as a balanced tree of sums: read left to right, a
-// long sum would copy its partial sums once per term.
-std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
-  if (hi - lo == 1) return t[lo];
-  const size_t mid = lo + (hi - lo) / 2;
-  return "(" + balanced(t, lo, mid) + " + " + balanced(t, mid, hi) + ")";
-}
 // A random series over a, b (homogeneous) and the outer names, each
 // coefficient times scale over a denominator drawn from dens (in complex
 // ones, times 1 plus I times another).
@@ -37,7 +30,7 @@ std::string series(std::mt19937& g, int dmax, int count, const std::vector<std::
       if (t.e[k]) s += "*" + names[k] + "^(" + std::to_string(t.e[k]) + ")";
     terms.push_back(s);
   }
-  return balanced(terms, 0, terms.size());
+  return block_random::balanced(terms);
 }
 
 // Every monomial of a and b of degree at most d, coefficients 1..9: a dense
