@@ -28,7 +28,8 @@
 //
 // Every run of a row is a pair of fresh child processes, zelk then FLINT, so
 // that both see the same machine load: "cold" is the first product of the
-// process, from nothing to the result freed; "warm" the median of later ones,
+// process, from nothing to the result freed (the reading of the process's
+// sizes between the two off the clock on both sides); "warm" the median of later ones,
 // zelk freeing each result, FLINT writing each into the same result object, as
 // its users repeat a product. "peak" is each side's peak resident size in its
 // own process (operands, products and the library); "rise" what the first
@@ -615,21 +616,22 @@ void check(const coef& r, const t_zelk& z, const t_case& k, t_row& row) {
 #endif
 
 // The product's times as a user sees them: the first one of the process,
-// then the median of repeats, each result freed (aftercold looks at the first
-// result before it is freed, inside the freeing time).
-template <class F, class A>
-void time_product(t_row& row, int repeats, F product, A aftercold) {
+// then the median of repeats, each result freed. The probe's reading of the
+// process's sizes between the first product and its freeing is left out of
+// the clock, as on FLINT's side.
+template <class F>
+void time_product(t_row& row, int repeats, F product) {
   t_riseprobe probe;
   probe.start();
   double t0 = now();
   coef r = product();
   double t1 = now();
   probe.stop(row.rise_mb, row.held_mb, row.faults);
-  aftercold(r);
-  annulcoef(&r);
   double t2 = now();
-  row.cold = t2 - t0;
-  row.cold_free = t2 - t1;
+  annulcoef(&r);
+  double t3 = now();
+  row.cold = (t1 - t0) + (t3 - t2);
+  row.cold_free = t3 - t2;
   std::vector<double> w, wf;
   for (int i = 0; i < repeats; ++i) {
     t0 = now();
@@ -674,25 +676,26 @@ t_row run_zelk(const t_case& k, t_kind kind, bool dense, int workers, int repeat
     z.dense = true;
   }
   auto product = [&]() { return k.power ? z.power(copycoef(a), k.na) : z.mul(a, 1, b, 1, par); };
-  g_zlk_polymul_flatexact_words = -1;
-  time_product(row, repeats, product, [&](const coef& r) {
-    if (kind == K_INTMP) {
-      // words per sum: w+d a word and a double; r: runs summed in registers,
-      // v: by vectors
-      const int nw = g_zlk_polymul_flatexact_words;
-      if (nw < 0)
-        snprintf(row.sums, sizeof row.sums, "lists");
-      else if (nw == 0)
-        snprintf(row.sums, sizeof row.sums, "packed");
-      else
-        snprintf(row.sums, sizeof row.sums, "%s%s%s", g_zlk_polymul_flatexact_float ? "w+d" : (std::to_string(nw) + "w").c_str(), g_zlk_polymul_flatexact_wide ? " wide" : "",
-                 g_zlk_polymul_flatexact_runs ? " r" : g_zlk_polymul_flatexact_vector ? " v" : "");
-    }
-    row.model_mb = model_bytes(r) / (1 << 20);
-  });
+  time_product(row, repeats, product);
   row.peak_mb = peak_mb();
-  // the values, once more and untimed, after the peak is read
+  // the values, once more and untimed, after the peak is read: how the sums
+  // were held and the result's bytes are read from this product (a walk of
+  // the first result would lie inside its time)
+  g_zlk_polymul_flatexact_words = -1;
   coef r = product();
+  if (kind == K_INTMP) {
+    // words per sum: w+d a word and a double; r: runs summed in registers,
+    // v: by vectors
+    const int nw = g_zlk_polymul_flatexact_words;
+    if (nw < 0)
+      snprintf(row.sums, sizeof row.sums, "lists");
+    else if (nw == 0)
+      snprintf(row.sums, sizeof row.sums, "packed");
+    else
+      snprintf(row.sums, sizeof row.sums, "%s%s%s", g_zlk_polymul_flatexact_float ? "w+d" : (std::to_string(nw) + "w").c_str(), g_zlk_polymul_flatexact_wide ? " wide" : "",
+               g_zlk_polymul_flatexact_runs ? " r" : g_zlk_polymul_flatexact_vector ? " v" : "");
+  }
+  row.model_mb = model_bytes(r) / (1 << 20);
 #ifdef ZELK_HAVE_FLINT
   if (r.flag == BH_POLP) {
     coef s = polplein_tosparse(r);
@@ -727,10 +730,11 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
     double t1 = now();
     probe.stop(row.rise_mb, row.held_mb, row.faults);
     row.terms = r->length();
-    r.reset();
     double t2 = now();
-    row.cold = t2 - t0;
-    row.cold_free = t2 - t1;
+    r.reset();
+    double t3 = now();
+    row.cold = (t1 - t0) + (t3 - t2);
+    row.cold_free = t3 - t2;
   }
   // warm: products into the same result object
   std::vector<double> w;
@@ -842,7 +846,7 @@ t_row run_zelk_leaves(const t_case& k, t_kind kind, bool densemode, int workers,
   if (k.plus1) b = z.add(copycoef(a), z.number(1));
   else if (!k.power) b = z.squarings(z.build(k.b), k.nb, false);
   auto product = [&]() { return k.power ? z.power(copycoef(a), k.na) : z.mul(a, 1, b, 1, par); };
-  time_product(row, repeats, product, [](const coef&) {});
+  time_product(row, repeats, product);
   row.peak_mb = peak_mb();
   coef r = product();
 #ifdef ZELK_HAVE_FLINT
@@ -935,10 +939,11 @@ t_row flint_uni(const t_case& k, int repeats) {
     double t1 = now();
     probe.stop(row.rise_mb, row.held_mb, row.faults);
     row.terms = F::length(r);
-    F::clear(r);
     double t2 = now();
-    row.cold = t2 - t0;
-    row.cold_free = t2 - t1;
+    F::clear(r);
+    double t3 = now();
+    row.cold = (t1 - t0) + (t3 - t2);
+    row.cold_free = t3 - t2;
   }
   std::vector<double> w;
   S r[1];
