@@ -199,14 +199,17 @@ namespace {
 std::atomic<t_hdalset*> s_sets{nullptr};
 std::mutex s_setsmutex;
 
+// The set made for the pair as it is comes first: a pair of one class then
+// always has its first operand's blocks as the rows, so that a product of
+// doubles sums in the same order on its first run and on the next.
 t_hdalset* findset(int a1, int p1, int a2, int p2, int& swap) {
   t_hdalset* found = nullptr;
   for (t_hdalset* s = s_sets.load(std::memory_order_acquire); s; s = s->next) {
-    if (s->a1 == a2 && s->p1 == p2 && s->a2 == a1 && s->p2 == p1) {
-      swap = 1;
+    if (s->a1 == a1 && s->p1 == p1 && s->a2 == a2 && s->p2 == p2) {
+      swap = 0;
       return s;
     }
-    if (s->a1 == a1 && s->p1 == p1 && s->a2 == a2 && s->p2 == p2) found = s, swap = 0;
+    if (!found && s->a1 == a2 && s->p1 == p2 && s->a2 == a1 && s->p2 == p1) found = s, swap = 1;
   }
   return found;
 }
