@@ -65,6 +65,17 @@ struct t_hdalstate {
     locks = tablocks = nullptr;
     degmax = 0;
   }
+  // The class tables and counts forgotten, the layout kept: they hold the
+  // monomials of the variables and parity flags they were made under.
+  void dropclasses() {
+    for (auto& t : tabs)
+      if (t)
+        for (size_t i = 0; i < ntabs(degmax); ++i) delete t[i].exchange(nullptr);
+    for (auto& row : sizes)
+      for (auto& s : row)
+        if (s)
+          for (size_t i = 0; i < nsizes(degmax); ++i) s[i].store(-1);
+  }
   // Laid out for degree m: the tables built so far move to their new places,
   // every count is computed again.
   void regrow(uint32_t m) {
@@ -412,6 +423,17 @@ int HDALgetsize(int d, void* handle) {
 
 // ---- declarations ----
 
+namespace {
+// The classes change with the variables and their parity: their tables,
+// counts and address sets go (the address tables with the cache).
+void forget_classes() {
+  freesets();
+  HDALinitmem(0);
+  zlk_homog_removecache();
+  s_dal.dropclasses();
+}
+}  // namespace
+
 void HDALinit(int nvars, int degree) {
   // checked before anything changes: a refused declaration leaves the one in
   // force whole
@@ -443,6 +465,7 @@ void HDALinitOld(int planets, int degree, int s, int c) {
 }
 
 void HDALinitvar(t_cctx* ctx, const couple* vars) {
+  forget_classes();
   s_dal.freevars();
   if (!vars) return;
   const int n = g_homoginfo.nvar();
@@ -474,9 +497,11 @@ void HDALinitvar(t_cctx* ctx, const couple* vars) {
 }
 
 void HDALparitevar(const couple* vars) {
+  bool changed = false;
   for (const couple* c = vars; c; c = c->next)
     for (int k = 0; k < s_dal.nvar; ++k)
-      if (s_dal.var[k] == c->var1) s_dal.parity[k] = 1;
+      if (s_dal.var[k] == c->var1 && !s_dal.parity[k]) s_dal.parity[k] = 1, changed = true;
+  if (changed) forget_classes();
 }
 
 void HDALexit(t_cctx* ctx) {
