@@ -98,6 +98,26 @@ struct t_hdalstate {
     degmax = m;
   }
 
+  bool any_parity() const {
+    return std::any_of(parity.begin(), parity.end(), [](int f) { return f != 0; });
+  }
+  // The count of the class (d, a, p) without parity variables, nvar even:
+  // the exponents of even rank add up to u = (d - a)/2, the others to
+  // v = (d + a)/2, each part over nvar/2 variables; -1 past 31 bits.
+  int64_t closed_size(int d, int a, int p) const {
+    if (p) return 0;
+    const int m = nvar / 2;
+    auto parts = [m](int s) {
+      // C(s + m - 1, m - 1), exact at every step
+      uint64_t c = 1;
+      for (int k = 1; k < m && c <= INT32_MAX; ++k) c = c * (uint64_t)(s + k) / (uint64_t)k;
+      return c;
+    };
+    const uint64_t x = parts((d - a) / 2), y = parts((d + a) / 2);
+    if (x > INT32_MAX || y > INT32_MAX || x * y > INT32_MAX) return -1;
+    return (int64_t)(x * y);
+  }
+
   // The class of row r of a homogeneous table of degree d.
   void classof(const t_homogtabexp8* t, int r, int& a, int& p) const {
     a = 0, p = 0;
@@ -111,6 +131,9 @@ struct t_hdalstate {
 };
 
 t_hdalstate s_dal;
+
+// Whether the counts of the classes are those of closed_size.
+bool nvar_closed() { return s_dal.nvar > 0 && s_dal.nvar % 2 == 0 && !s_dal.any_parity(); }
 
 // The homogeneous table of degree d, whose rows are every class's monomials.
 const t_homogtabexp8* homogtable(int d) {
@@ -131,6 +154,13 @@ uint32_t HDALsize(int d, int a, int p) {
   std::atomic<int32_t>& slot = s_dal.sizes[p][a >= 0][t_hdalstate::sizeindex(s_dal.degmax, d, k)];
   int32_t n = slot.load(std::memory_order_relaxed);
   if (n >= 0) return (uint32_t)n;
+  if (nvar_closed()) {
+    const int64_t c = s_dal.closed_size(d, a, p);
+    if (c >= 0) {
+      slot.store((int32_t)c, std::memory_order_relaxed);
+      return (uint32_t)c;
+    }
+  }
   const t_homogtabexp8* t = homogtable(d);
   if (!t) return 0;
   n = 0;
@@ -173,6 +203,12 @@ const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p) {
           if (ra != a || rp != p) continue;
           memcpy(rows[i], h->getptr(r), (size_t)nv);
           ++i;
+        }
+        if (rows && (!h || i != n)) {
+          // a count without its table (the degree's monomials refused): no class
+          free(rows[0]);
+          free(rows);
+          rows = nullptr;
         }
         if (rows) {
           t_homogtabexp8* e;
@@ -413,6 +449,16 @@ HMulTable* HDALgettabmul(int d1, int d2, void* handle, int* swap) {
   }
   zlk_threadarrayunlock(s_dal.tablocks, slot);
   return built ? t : nullptr;
+}
+
+bool HDALgrid(const void* handle, int hi, int* ax, int* ay, int* swap) {
+  const t_hdalhandle& h = *static_cast<const t_hdalhandle*>(handle);
+  const t_hdalset* s = h.set;
+  if (s_dal.nvar != 4 || s_dal.any_parity() || s->p1 || s->p2 || hi < 0 || (uint32_t)hi > s->degmax) return false;
+  *ax = h.swap ? s->a2 : s->a1;
+  *ay = h.swap ? s->a1 : s->a2;
+  *swap = h.swap;
+  return true;
 }
 
 int HDALgetsize(int d, void* handle) {

@@ -94,3 +94,11 @@ void hranks_mul(int64_t* r, const t_hranks& k, const int64_t* x, int p, const in
   t_acc_step step;
   k.mul(r, x, p, y, q, step, zeros);
 }
+void hdalgrid_mul(__int128* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2) {
+  t_acc_step step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, true);
+}
+void hdalgrid_mul(int64_t* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2) {
+  t_acc_step step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, true);
+}
