@@ -246,6 +246,13 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
         ranks_mul(r, xd, i, yd, j, zeros);
         continue;
       }
+      if (m_grid.on && t == BH_INTMP && x.kind == BH_INTMP && y.kind == BH_INTMP &&
+          dn.compact == eBHTypeCompact_NO && by_ranks(x, i, y, j) && dn.count == m_cb.getsize(n, m_cb.userdata)) {
+        // integers past the words' sums: each product added as it comes
+        ranks_mul(static_cast<__mpz_struct*>(dn.data), static_cast<const __mpz_struct*>(x.data), i,
+                  static_cast<const __mpz_struct*>(y.data), j, false);
+        continue;
+      }
       int swap = 0;
       HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
       if (!table) return false;
@@ -268,23 +275,28 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
   // degree's among homogeneous blocks, the set's first class's among
   // d'Alembert blocks.
   bool rows_first(int i, int j) const { return m_ranks ? i <= j : !m_grid.swap; }
-  // r += x·y by the ranks, x of degree i, y of degree j.
+  // r += x·y by the ranks, x of degree i, y of degree j (GMP integers: by
+  // grids alone).
   template <class R, class X>
   void ranks_mul(R* r, const X* x, int i, const X* y, int j, bool zeros) const {
-    if (m_ranks) {
-      if (i <= j) hranks_mul(r, *m_ranks, x, i, y, j, zeros);
-      else hranks_mul(r, *m_ranks, y, j, x, i, zeros);
-      return;
+    if constexpr (!std::is_same_v<R, __mpz_struct>) {
+      if (m_ranks) {
+        if (i <= j) hranks_mul(r, *m_ranks, x, i, y, j, zeros);
+        else hranks_mul(r, *m_ranks, y, j, x, i, zeros);
+        return;
+      }
     }
     const int ux = (i - m_grid.ax) / 2, vx = (i + m_grid.ax) / 2, uy = (j - m_grid.ay) / 2, vy = (j + m_grid.ay) / 2;
     if constexpr (std::is_same_v<R, double>) {
       if (!m_grid.swap) hdalgrid_mul(r, x, ux, vx, y, uy, vy, zeros);
       else hdalgrid_mul(r, y, uy, vy, x, ux, vx, zeros);
     } else {
+      (void)zeros;
       if (!m_grid.swap) hdalgrid_mul(r, x, ux, vx, y, uy, vy);
       else hdalgrid_mul(r, y, uy, vy, x, ux, vx);
     }
   }
+
 
   Hterme* m_d;
   const Hterme* m_a;

@@ -19,8 +19,10 @@
 // receives its products in the order the tables' walk gives them
 // (blocks/homog/hmul2bloc_kernel.h), the same doubles whatever the road.
 #pragma once
+#include <gmp.h>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 class t_hranks {
@@ -129,13 +131,15 @@ class t_hranks {
 // ascending rank, as the tables walk their rows.
 struct t_hdalgrid {
   // r[rank(e + f)] += x[e] * y[f]; zeros: the elements of zero of x passed
+  // (machine numbers)
   template <class R, class X, class Y, class Step>
   static void mul(R* r, const X* x, int u1, int v1, const Y* y, int u2, int v2, Step& step, bool zeros) {
     const int w = v1 + v2 + 1, n = v2 + 1;
     for (int e0 = 0; e0 <= u1; ++e0)
       for (int e1 = 0; e1 <= v1; ++e1) {
-        const X xe = x[e0 * (v1 + 1) + e1];
-        if (zeros && xe == 0) continue;
+        const X& xe = x[e0 * (v1 + 1) + e1];
+        if constexpr (std::is_arithmetic_v<X>)
+          if (zeros && xe == 0) continue;
         R* o = r + e0 * w + e1;
         const Y* c = y;
         for (int f0 = 0; f0 <= u2; ++f0, o += w, c += n) {
@@ -158,6 +162,8 @@ void hranks_mul(double* r, const t_hranks& k, const double* x, int p, const doub
 void hdalgrid_mul(__int128* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2);
 void hdalgrid_mul(int64_t* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2);
 void hdalgrid_mul(double* r, const double* x, int u1, int v1, const double* y, int u2, int v2, bool zeros);
+// (GMP integers beyond the words' sums, each product added as it comes)
+void hdalgrid_mul(__mpz_struct* r, const __mpz_struct* x, int u1, int v1, const __mpz_struct* y, int u2, int v2);
 // Whether the n doubles are all finite; and whether none is -0.
 bool hranks_finite(const double* v, int n);
 bool hranks_nominuszero(const double* v, int n);
