@@ -42,6 +42,12 @@ t_hdalhandle HDALgetmuladr(int a1, int p1, int a2, int p2);
 // product's class at degree d.
 HMulTable* HDALgettabmul(int d1, int d2, void* handle, int* swap);
 int HDALgetsize(int d, void* handle);
+// Whether a product of the handle's classes up to result degree hi may run by
+// grids, without tables (blocks/homog/hmul_ranks.h: two conjugate pairs, no
+// parity variable), with the alternating sums of its first and second
+// operands; swap as the tables give it (1: the second operand's blocks are
+// the rows).
+bool HDALgrid(const void* handle, int hi, int* ax, int* ay, int* swap);
 // false: the tables' entries found by searching the product class's table,
 // not read from an index of its monomials (tests compare both ways).
 extern bool g_zlk_hdal_tabindex;

@@ -65,6 +65,17 @@ struct t_hdalstate {
     locks = tablocks = nullptr;
     degmax = 0;
   }
+  // The class tables and counts forgotten, the layout kept: they hold the
+  // monomials of the variables and parity flags they were made under.
+  void dropclasses() {
+    for (auto& t : tabs)
+      if (t)
+        for (size_t i = 0; i < ntabs(degmax); ++i) delete t[i].exchange(nullptr);
+    for (auto& row : sizes)
+      for (auto& s : row)
+        if (s)
+          for (size_t i = 0; i < nsizes(degmax); ++i) s[i].store(-1);
+  }
   // Laid out for degree m: the tables built so far move to their new places,
   // every count is computed again.
   void regrow(uint32_t m) {
@@ -87,6 +98,26 @@ struct t_hdalstate {
     degmax = m;
   }
 
+  bool any_parity() const {
+    return std::any_of(parity.begin(), parity.end(), [](int f) { return f != 0; });
+  }
+  // The count of the class (d, a, p) without parity variables, nvar even:
+  // the exponents of even rank add up to u = (d - a)/2, the others to
+  // v = (d + a)/2, each part over nvar/2 variables; -1 past 31 bits.
+  int64_t closed_size(int d, int a, int p) const {
+    if (p) return 0;
+    const int m = nvar / 2;
+    auto parts = [m](int s) {
+      // C(s + m - 1, m - 1), exact at every step
+      uint64_t c = 1;
+      for (int k = 1; k < m && c <= INT32_MAX; ++k) c = c * (uint64_t)(s + k) / (uint64_t)k;
+      return c;
+    };
+    const uint64_t x = parts((d - a) / 2), y = parts((d + a) / 2);
+    if (x > INT32_MAX || y > INT32_MAX || x * y > INT32_MAX) return -1;
+    return (int64_t)(x * y);
+  }
+
   // The class of row r of a homogeneous table of degree d.
   void classof(const t_homogtabexp8* t, int r, int& a, int& p) const {
     a = 0, p = 0;
@@ -100,6 +131,9 @@ struct t_hdalstate {
 };
 
 t_hdalstate s_dal;
+
+// Whether the counts of the classes are those of closed_size.
+bool nvar_closed() { return s_dal.nvar > 0 && s_dal.nvar % 2 == 0 && !s_dal.any_parity(); }
 
 // The homogeneous table of degree d, whose rows are every class's monomials.
 const t_homogtabexp8* homogtable(int d) {
@@ -120,6 +154,13 @@ uint32_t HDALsize(int d, int a, int p) {
   std::atomic<int32_t>& slot = s_dal.sizes[p][a >= 0][t_hdalstate::sizeindex(s_dal.degmax, d, k)];
   int32_t n = slot.load(std::memory_order_relaxed);
   if (n >= 0) return (uint32_t)n;
+  if (nvar_closed()) {
+    const int64_t c = s_dal.closed_size(d, a, p);
+    if (c >= 0) {
+      slot.store((int32_t)c, std::memory_order_relaxed);
+      return (uint32_t)c;
+    }
+  }
   const t_homogtabexp8* t = homogtable(d);
   if (!t) return 0;
   n = 0;
@@ -163,6 +204,12 @@ const t_homogtabexp8* HDALrequest_tab_exp(int d, int a, int p) {
           memcpy(rows[i], h->getptr(r), (size_t)nv);
           ++i;
         }
+        if (rows && (!h || i != n)) {
+          // a count without its table (the degree's monomials refused): no class
+          free(rows[0]);
+          free(rows);
+          rows = nullptr;
+        }
         if (rows) {
           t_homogtabexp8* e;
           try {
@@ -199,14 +246,17 @@ namespace {
 std::atomic<t_hdalset*> s_sets{nullptr};
 std::mutex s_setsmutex;
 
+// The set made for the pair as it is comes first: a pair of one class then
+// always has its first operand's blocks as the rows, so that a product of
+// doubles sums in the same order on its first run and on the next.
 t_hdalset* findset(int a1, int p1, int a2, int p2, int& swap) {
   t_hdalset* found = nullptr;
   for (t_hdalset* s = s_sets.load(std::memory_order_acquire); s; s = s->next) {
-    if (s->a1 == a2 && s->p1 == p2 && s->a2 == a1 && s->p2 == p1) {
-      swap = 1;
+    if (s->a1 == a1 && s->p1 == p1 && s->a2 == a2 && s->p2 == p2) {
+      swap = 0;
       return s;
     }
-    if (s->a1 == a1 && s->p1 == p1 && s->a2 == a2 && s->p2 == p2) found = s, swap = 0;
+    if (!found && s->a1 == a2 && s->p1 == p2 && s->a2 == a1 && s->p2 == p1) found = s, swap = 1;
   }
   return found;
 }
@@ -401,6 +451,16 @@ HMulTable* HDALgettabmul(int d1, int d2, void* handle, int* swap) {
   return built ? t : nullptr;
 }
 
+bool HDALgrid(const void* handle, int hi, int* ax, int* ay, int* swap) {
+  const t_hdalhandle& h = *static_cast<const t_hdalhandle*>(handle);
+  const t_hdalset* s = h.set;
+  if (s_dal.nvar != 4 || s_dal.any_parity() || s->p1 || s->p2 || hi < 0 || (uint32_t)hi > s->degmax) return false;
+  *ax = h.swap ? s->a2 : s->a1;
+  *ay = h.swap ? s->a1 : s->a2;
+  *swap = h.swap;
+  return true;
+}
+
 int HDALgetsize(int d, void* handle) {
   const t_hdalset* s = static_cast<const t_hdalhandle*>(handle)->set;
   const uint32_t n = HDALsize(d, s->a1 + s->a2, s->p1 ^ s->p2);
@@ -408,6 +468,17 @@ int HDALgetsize(int d, void* handle) {
 }
 
 // ---- declarations ----
+
+namespace {
+// The classes change with the variables and their parity: their tables,
+// counts and address sets go (the address tables with the cache).
+void forget_classes() {
+  freesets();
+  HDALinitmem(0);
+  zlk_homog_removecache();
+  s_dal.dropclasses();
+}
+}  // namespace
 
 void HDALinit(int nvars, int degree) {
   // checked before anything changes: a refused declaration leaves the one in
@@ -440,6 +511,7 @@ void HDALinitOld(int planets, int degree, int s, int c) {
 }
 
 void HDALinitvar(t_cctx* ctx, const couple* vars) {
+  forget_classes();
   s_dal.freevars();
   if (!vars) return;
   const int n = g_homoginfo.nvar();
@@ -471,9 +543,11 @@ void HDALinitvar(t_cctx* ctx, const couple* vars) {
 }
 
 void HDALparitevar(const couple* vars) {
+  bool changed = false;
   for (const couple* c = vars; c; c = c->next)
     for (int k = 0; k < s_dal.nvar; ++k)
-      if (s_dal.var[k] == c->var1) s_dal.parity[k] = 1;
+      if (s_dal.var[k] == c->var1 && !s_dal.parity[k]) s_dal.parity[k] = 1, changed = true;
+  if (changed) forget_classes();
 }
 
 void HDALexit(t_cctx* ctx) {

@@ -3,11 +3,13 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <type_traits>
 #include <vector>
 #include "blocks/cells/hcoef_cplxkernels.h"
 #include "blocks/homog/intmp_acc.h"
 #include "blocks/homog/ratmp_cd.h"
 #include "blocks/core/hadd.h"
+#include "blocks/core/hdal_state.h"
 #include "blocks/core/hmul2bloc.h"
 #include "blocks/homog/hmul_dense.h"
 #include "blocks/homog/hmul_ranks.h"
@@ -175,8 +177,7 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
                  *yw = m_wb->factors(j - m_b->degmin, (const A*)nullptr);
       if (by_ranks(x, i, y, j)) {
         // (integers, their sums from zero: a row of zero adds nothing)
-        if (i <= j) hranks_mul(acc, *m_ranks, xw, i, yw, j, true);
-        else hranks_mul(acc, *m_ranks, yw, j, xw, i, true);
+        ranks_mul(acc, xw, i, yw, j, true);
         continue;
       }
       int swap = 0;
@@ -240,10 +241,16 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
         // make it: no -0 among the sums (they hold none they did not start
         // with), every column finite
         if (nominus < 0) nominus = hranks_nominuszero(r, dn.count) ? 1 : 0;
-        const Hcoef& c = i <= j ? y : x;
+        const Hcoef& c = rows_first(i, j) ? y : x;
         const bool zeros = nominus && hranks_finite(static_cast<const double*>(c.data), c.count);
-        if (i <= j) hranks_mul(r, *m_ranks, xd, i, yd, j, zeros);
-        else hranks_mul(r, *m_ranks, yd, j, xd, i, zeros);
+        ranks_mul(r, xd, i, yd, j, zeros);
+        continue;
+      }
+      if (m_grid.on && t == BH_INTMP && x.kind == BH_INTMP && y.kind == BH_INTMP &&
+          dn.compact == eBHTypeCompact_NO && by_ranks(x, i, y, j) && dn.count == m_cb.getsize(n, m_cb.userdata)) {
+        // integers past the words' sums: each product added as it comes
+        ranks_mul(static_cast<__mpz_struct*>(dn.data), static_cast<const __mpz_struct*>(x.data), i,
+                  static_cast<const __mpz_struct*>(y.data), j, false);
         continue;
       }
       int swap = 0;
@@ -260,15 +267,49 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
   // Whether the pair of blocks x (degree i) and y (degree j), both dense and
   // whole, multiplies by the ranks of its monomials, without a table.
   bool by_ranks(const Hcoef& x, int i, const Hcoef& y, int j) const {
-    return m_ranks && x.compact == eBHTypeCompact_NO && y.compact == eBHTypeCompact_NO &&
-           x.count == m_cb.getsize(i, m_cb.userdata) && y.count == m_cb.getsize(j, m_cb.userdata);
+    if (x.compact != eBHTypeCompact_NO || y.compact != eBHTypeCompact_NO) return false;
+    if (m_ranks) return x.count == m_cb.getsize(i, m_cb.userdata) && y.count == m_cb.getsize(j, m_cb.userdata);
+    return m_grid.on && x.count == m_grid.count(i, m_grid.ax) && y.count == m_grid.count(j, m_grid.ay);
   }
+  // Whether x's blocks are the rows, as in the table of the pair: the lower
+  // degree's among homogeneous blocks, the set's first class's among
+  // d'Alembert blocks.
+  bool rows_first(int i, int j) const { return m_ranks ? i <= j : !m_grid.swap; }
+  // r += x·y by the ranks, x of degree i, y of degree j (GMP integers: by
+  // grids alone).
+  template <class R, class X>
+  void ranks_mul(R* r, const X* x, int i, const X* y, int j, bool zeros) const {
+    if constexpr (!std::is_same_v<R, __mpz_struct>) {
+      if (m_ranks) {
+        if (i <= j) hranks_mul(r, *m_ranks, x, i, y, j, zeros);
+        else hranks_mul(r, *m_ranks, y, j, x, i, zeros);
+        return;
+      }
+    }
+    const int ux = (i - m_grid.ax) / 2, vx = (i + m_grid.ax) / 2, uy = (j - m_grid.ay) / 2, vy = (j + m_grid.ay) / 2;
+    if constexpr (std::is_same_v<R, double>) {
+      if (!m_grid.swap) hdalgrid_mul(r, x, ux, vx, y, uy, vy, zeros);
+      else hdalgrid_mul(r, y, uy, vy, x, ux, vx, zeros);
+    } else {
+      (void)zeros;
+      if (!m_grid.swap) hdalgrid_mul(r, x, ux, vx, y, uy, vy);
+      else hdalgrid_mul(r, y, uy, vy, x, ux, vx);
+    }
+  }
+
 
   Hterme* m_d;
   const Hterme* m_a;
   const Hterme* m_b;
   t_Hmulcb m_cb;
   const t_hranks* m_ranks = nullptr;  // the counts of the products without tables, if they take them
+  // the d'Alembert classes of the operands, if their products take grids
+  struct t_grid {
+    bool on = false;
+    int ax = 0, ay = 0, swap = 0;
+    // the count of a dense block of degree d and alternating sum a
+    static int count(int d, int a) { return (d - a) % 2 || d < a || d < -a ? -1 : ((d - a) / 2 + 1) * ((d + a) / 2 + 1); }
+  } m_grid;
   std::atomic<bool>* m_failed;
   const t_words* m_wa;
   const t_words* m_wb;
@@ -345,6 +386,13 @@ std::shared_ptr<const t_hranks> ranks_for(const t_Hmulcb& cb, int hi) {
   if (!k->make(nvar, hi)) return nullptr;
   last = k;
   return last;
+}
+
+// The d'Alembert products of blocks by grids (blocks/homog/hmul_ranks.h) up
+// to result degree hi, if they take them.
+void grid_for(const t_Hmulcb& cb, int hi, t_Hterme_fmaccnotr_par& body) {
+  auto& g = body.m_grid;
+  g.on = g_zlk_hmul_ranks && cb.gettab == HDALgettabmul && HDALgrid(cb.userdata, hi, &g.ax, &g.ay, &g.swap);
 }
 
 // Whether some block of s holds GMP integers.
@@ -452,6 +500,7 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
       t_words wa(A);
       std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
       t_Hterme_fmaccnotr_par body(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa);
+      grid_for(cb, hi, body);
       run_degrees(*cctx, A, B, lo, hi, body);
     }
     ok = !failed.load() && !t_cctx::haveError();
@@ -617,6 +666,7 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
     t_Hterme_fmaccnotr_par body(*cctx, d, a, b, cb, &failed, wa.get(), pb);
     const std::shared_ptr<const t_hranks> ranks = ranks_for(cb, hi);
     body.m_ranks = ranks.get();
+    grid_for(cb, hi, body);
     // a product its caller runs alone: no pass over the blocks to ask
     if (VELTA_grain_plain() || (cctx->couldbeparallel() && known_short(a, b)))
       VELTA_loop_for<VELTADispatcherSequential, VELTALargeGrain, int, t_Hterme_fmaccnotr_par>(lo, hi, body);

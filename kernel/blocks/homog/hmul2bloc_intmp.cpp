@@ -18,6 +18,7 @@ typedef __mpz_struct (*t_mpzelem)[1];
 struct t_acc_step {
   void operator()(__int128& r, int64_t a, int64_t b) const { r += (__int128)a * b; }
   void operator()(int64_t& r, int64_t a, int64_t b) const { r += a * b; }
+  void operator()(__mpz_struct& r, const __mpz_struct& a, const __mpz_struct& b) const { mpz_addmul(&r, &a, &b); }
 };
 template <class A>
 void walk(A* acc, int rcount, const int64_t* x, int xcount, const void* xindex, int xcompact, const int64_t* y,
@@ -93,4 +94,16 @@ void hranks_mul(__int128* r, const t_hranks& k, const int64_t* x, int p, const i
 void hranks_mul(int64_t* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros) {
   t_acc_step step;
   k.mul(r, x, p, y, q, step, zeros);
+}
+void hdalgrid_mul(__int128* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2) {
+  t_acc_step step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, true);
+}
+void hdalgrid_mul(int64_t* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2) {
+  t_acc_step step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, true);
+}
+void hdalgrid_mul(__mpz_struct* r, const __mpz_struct* x, int u1, int v1, const __mpz_struct* y, int u2, int v2) {
+  t_acc_step step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, false);
 }

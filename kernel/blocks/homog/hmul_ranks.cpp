@@ -50,7 +50,21 @@ __attribute__((target("avx2"), flatten)) void dbl_avx2(double* r, const t_hranks
   t_dblstep<1> step;
   k.mul(r, x, p, y, q, step, zeros);
 }
+void grid_plain(double* r, const double* x, int u1, int v1, const double* y, int u2, int v2, bool zeros) {
+  t_dblstep<0> step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, zeros);
+}
+__attribute__((target("avx2"), flatten)) void grid_avx2(double* r, const double* x, int u1, int v1, const double* y,
+                                                        int u2, int v2, bool zeros) {
+  t_dblstep<1> step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, zeros);
+}
 }  // namespace
+
+void hdalgrid_mul(double* r, const double* x, int u1, int v1, const double* y, int u2, int v2, bool zeros) {
+  if (zlk_cpu_has(t_zlk_cpufeature::avx2)) grid_avx2(r, x, u1, v1, y, u2, v2, zeros);
+  else grid_plain(r, x, u1, v1, y, u2, v2, zeros);
+}
 
 void hranks_mul(double* r, const t_hranks& k, const double* x, int p, const double* y, int q, bool zeros) {
   if (zlk_cpu_has(t_zlk_cpufeature::avx2)) dbl_avx2(r, k, x, p, y, q, zeros);

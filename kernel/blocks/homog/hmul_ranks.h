@@ -19,8 +19,10 @@
 // receives its products in the order the tables' walk gives them
 // (blocks/homog/hmul2bloc_kernel.h), the same doubles whatever the road.
 #pragma once
+#include <gmp.h>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 class t_hranks {
@@ -117,6 +119,38 @@ class t_hranks {
   }
 };
 
+// The same road for the d'Alembert blocks in two conjugate pairs (z, zb, w,
+// wb) without parity variables. A class of degree d and alternating sum a
+// holds the monomials whose exponents of z and w add up to u = (d - a)/2 and
+// those of zb and wb to v = (d + a)/2: the exponents of z and zb fix the
+// others, and the class's lexicographic order ranks a monomial at
+// e_z (v + 1) + e_zb, a grid of u + 1 rows of v + 1 elements. The product of
+// the grids (u1, v1) and (u2, v2) is the grid (u1 + u2, v1 + v2), e + f at the
+// sum of the coordinates: one element of the first by one row of the second
+// is a run of consecutive elements. The first's elements are walked in
+// ascending rank, as the tables walk their rows.
+struct t_hdalgrid {
+  // r[rank(e + f)] += x[e] * y[f]; zeros: the elements of zero of x passed
+  // (machine numbers)
+  template <class R, class X, class Y, class Step>
+  static void mul(R* r, const X* x, int u1, int v1, const Y* y, int u2, int v2, Step& step, bool zeros) {
+    const int w = v1 + v2 + 1, n = v2 + 1;
+    for (int e0 = 0; e0 <= u1; ++e0)
+      for (int e1 = 0; e1 <= v1; ++e1) {
+        const X& xe = x[e0 * (v1 + 1) + e1];
+        if constexpr (std::is_arithmetic_v<X>)
+          if (zeros && xe == 0) continue;
+        R* o = r + e0 * w + e1;
+        const Y* c = y;
+        for (int f0 = 0; f0 <= u2; ++f0, o += w, c += n) {
+          R* __restrict oo = o;
+          const Y* __restrict cc = c;
+          for (int f1 = 0; f1 < n; ++f1) step(oo[f1], xe, cc[f1]);
+        }
+      }
+  }
+};
+
 // The instances of the block products: GMP integers read as words into sums
 // of 128 or 64 bits or of exact doubles (their rows of zero passed), and
 // doubles into doubles (zeros: the rows of zero passed, which the caller
@@ -125,8 +159,14 @@ class t_hranks {
 void hranks_mul(__int128* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros = true);
 void hranks_mul(int64_t* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros = true);
 void hranks_mul(double* r, const t_hranks& k, const double* x, int p, const double* y, int q, bool zeros);
+void hdalgrid_mul(__int128* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2);
+void hdalgrid_mul(int64_t* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2);
+void hdalgrid_mul(double* r, const double* x, int u1, int v1, const double* y, int u2, int v2, bool zeros);
+// (GMP integers beyond the words' sums, each product added as it comes)
+void hdalgrid_mul(__mpz_struct* r, const __mpz_struct* x, int u1, int v1, const __mpz_struct* y, int u2, int v2);
 // Whether the n doubles are all finite; and whether none is -0.
 bool hranks_finite(const double* v, int n);
 bool hranks_nominuszero(const double* v, int n);
-// false: every product of blocks by the tables (tests compare both ways).
+// false: every product of blocks by the tables, d'Alembert blocks too (tests
+// compare both ways).
 extern bool g_zlk_hmul_ranks;

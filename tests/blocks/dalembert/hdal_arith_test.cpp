@@ -202,7 +202,8 @@ TEST_F(HdalArith, ClassRules) {
 }
 
 // A pair of classes asked the other way round finds the same set, exchanged;
-// a pair of one class with itself, once made, is found exchanged too.
+// a pair of one class with itself is found as it was made, never exchanged:
+// its rows stay the first operand's blocks from one product to the next.
 TEST_F(HdalArith, AddressSetsOfAPairOfClasses) {
   const t_hdalhandle first = HDALgetmuladr(-1, 1, 1, 0);
   EXPECT_EQ(first.swap, 0);
@@ -213,7 +214,7 @@ TEST_F(HdalArith, AddressSetsOfAPairOfClasses) {
   EXPECT_NE(self.set, first.set);
   const t_hdalhandle again = HDALgetmuladr(2, 0, 2, 0);
   EXPECT_EQ(again.set, self.set);
-  EXPECT_EQ(again.swap, 1);
+  EXPECT_EQ(again.swap, 0);
 }
 
 // Threads asking together for one new address table get one table, built once

@@ -42,36 +42,41 @@ TEST_F(HdalState, TwoVariablesOfDegreeTwo) {
   }
 }
 
-// Two pairs with z1 alone a parity variable: every class of every degree holds
+// Two pairs with z1 alone a parity variable, and without parity variables
+// (the counts then by their closed form): every class of every degree holds
 // exactly the monomials of that class, in lexicographic order; a and -a count
 // apart where the flags differ inside a pair.
 TEST_F(HdalState, ClassesAreTheFilteredMonomials) {
-  HDALinit(4, 6);
-  declare({v[0], v[1], v[2], v[3]});
-  couple* par = list({v[0]});
-  HDALparitevar(par);
-  efface_liste_t_couple(par);
-  const std::vector<int> flags = {1, 0, 0, 0};
-  bool apart = false;
-  for (int d = 0; d <= 6; ++d)
-    for (int a = -d; a <= d; ++a)
-      for (int p = 0; p <= 1; ++p) {
-        std::vector<std::vector<unsigned>> want;
-        for (const auto& e : homog_test_monomials(4, d)) {
-          int ea, ep;
-          classof(e, flags, ea, ep);
-          if (ea == a && ep == p) want.push_back(e);
+  for (bool parity : {true, false}) {
+    HDALinit(4, 6);
+    declare({v[0], v[1], v[2], v[3]});
+    if (parity) {
+      couple* par = list({v[0]});
+      HDALparitevar(par);
+      efface_liste_t_couple(par);
+    }
+    const std::vector<int> flags = {parity ? 1 : 0, 0, 0, 0};
+    bool apart = false;
+    for (int d = 0; d <= 6; ++d)
+      for (int a = -d; a <= d; ++a)
+        for (int p = 0; p <= 1; ++p) {
+          std::vector<std::vector<unsigned>> want;
+          for (const auto& e : homog_test_monomials(4, d)) {
+            int ea, ep;
+            classof(e, flags, ea, ep);
+            if (ea == a && ep == p) want.push_back(e);
+          }
+          ASSERT_EQ(HDALsize(d, a, p), want.size()) << d << " " << a << " " << p;
+          if (HDALsize(d, a, p) != HDALsize(d, -a, p)) apart = true;
+          const t_homogtabexp8* t = HDALrequest_tab_exp(d, a, p);
+          if (want.empty()) continue;
+          ASSERT_NE(t, nullptr);
+          ASSERT_EQ(t->count(), (int)want.size());
+          for (size_t r = 0; r < want.size(); ++r)
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(t->get((int)r, k), want[r][k]) << d << " " << a << " " << p;
         }
-        ASSERT_EQ(HDALsize(d, a, p), want.size()) << d << " " << a << " " << p;
-        if (HDALsize(d, a, p) != HDALsize(d, -a, p)) apart = true;
-        const t_homogtabexp8* t = HDALrequest_tab_exp(d, a, p);
-        if (want.empty()) continue;
-        ASSERT_NE(t, nullptr);
-        ASSERT_EQ(t->count(), (int)want.size());
-        for (size_t r = 0; r < want.size(); ++r)
-          for (int k = 0; k < 4; ++k) EXPECT_EQ(t->get((int)r, k), want[r][k]) << d << " " << a << " " << p;
-      }
-  EXPECT_TRUE(apart);
+    EXPECT_EQ(apart, parity);
+  }
 }
 
 // A refused declaration changes nothing: degree 127, and the older form with
