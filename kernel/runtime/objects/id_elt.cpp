@@ -22,15 +22,39 @@ t_id_elt::~t_id_elt() {
   free(m_printedname);
 }
 
+namespace {
+// Every name a statement reads makes a reference and frees it: the thread keeps
+// a few freed blocks for the next ones instead of going through the allocator
+// each time. The checked build frees each at once, so that its sanitizer still
+// sees a reference used after it went.
+struct t_spare_elts {
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr int MAX = 0;
+#else
+  static constexpr int MAX = 16;
+#endif
+  void* block[MAX > 0 ? MAX : 1];
+  int count = 0;
+  ~t_spare_elts() {
+    while (count > 0) free(block[--count]);
+  }
+};
+thread_local t_spare_elts tl_spare_elts;
+}  // namespace
+
 void* t_id_elt::operator new(size_t size) {
   if (size != sizeof(t_id_elt)) zlk_iceerror(1017, "t_id_elt::operator new", (int)size);
-  void* p = zlk_malloc(size, "SYSCHECKMALLOC");
-  return p;
+  t_spare_elts& spare = tl_spare_elts;
+  if (spare.count > 0) return spare.block[--spare.count];
+  return zlk_malloc(size, "SYSCHECKMALLOC");
 }
 
 void t_id_elt::operator delete(void* p, size_t size) {
   if (size != sizeof(t_id_elt)) zlk_iceerror(1017, "t_id_elt::operator new", (int)size);
-  free(p);
+  if (!p) return;
+  t_spare_elts& spare = tl_spare_elts;
+  if (spare.count < t_spare_elts::MAX) spare.block[spare.count++] = p;
+  else free(p);
 }
 
 bool t_id_elt::add(t_accessor& a) {
