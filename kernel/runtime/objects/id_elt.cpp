@@ -26,20 +26,31 @@ namespace {
 // Every name a statement reads makes a reference and frees it: the thread keeps
 // a few freed blocks for the next ones instead of going through the allocator
 // each time. The checked build frees each at once, so that its sanitizer still
-// sees a reference used after it went.
-struct t_spare_elts {
+// sees a reference used after it went. Plain data read without a call
+// (initial-exec); the thread's first kept block arms the release of those it
+// holds when it ends, after which it keeps none.
 #if defined(__SANITIZE_ADDRESS__)
-  static constexpr int MAX = 0;
+constexpr int MAX_SPARE = 0;
 #else
-  static constexpr int MAX = 16;
+constexpr int MAX_SPARE = 16;
 #endif
-  void* block[MAX > 0 ? MAX : 1];
-  int count = 0;
-  ~t_spare_elts() {
-    while (count > 0) free(block[--count]);
+struct t_spare_elts {
+  void* block[MAX_SPARE > 0 ? MAX_SPARE : 1];
+  int32_t count;
+  bool armed;
+  bool closed;
+};
+constinit thread_local t_spare_elts tl_spare_elts __attribute__((tls_model("initial-exec"))) = {};
+
+struct t_spare_release {
+  bool armed = false;
+  ~t_spare_release() {
+    t_spare_elts& spare = tl_spare_elts;
+    while (spare.count > 0) free(spare.block[--spare.count]);
+    spare.closed = true;
   }
 };
-thread_local t_spare_elts tl_spare_elts;
+thread_local t_spare_release tl_spare_release;
 }  // namespace
 
 void* t_id_elt::operator new(size_t size) {
@@ -53,8 +64,15 @@ void t_id_elt::operator delete(void* p, size_t size) {
   if (size != sizeof(t_id_elt)) zlk_iceerror(1017, "t_id_elt::operator new", (int)size);
   if (!p) return;
   t_spare_elts& spare = tl_spare_elts;
-  if (spare.count < t_spare_elts::MAX) spare.block[spare.count++] = p;
-  else free(p);
+  if (spare.count >= MAX_SPARE || spare.closed) {
+    free(p);
+    return;
+  }
+  if (!spare.armed) {
+    spare.armed = true;
+    tl_spare_release.armed = true;
+  }
+  spare.block[spare.count++] = p;
 }
 
 bool t_id_elt::add(t_accessor& a) {
