@@ -48,6 +48,7 @@ struct lparaabs {
 constexpr uint8_t TREE_BLOCK = 1;       // cells and items live inside the node's allocation
 constexpr uint8_t TREE_OPTFLAG1 = 2;    // set by the tree optimiser on statement lists
 constexpr uint8_t TREE_OPTFLAG2 = 4;
+constexpr uint8_t TREE_SMALLINT = 8;    // an integer literal whose digits give `literal`
 
 struct treeabs {
   uint64_t size;         // 48 for list layout, 80 + 32 * n for block layout
@@ -55,6 +56,7 @@ struct treeabs {
   t_tree_loc loc;
   etreeabs kind;
   uint8_t flags;
+  int32_t literal;  // with TREE_SMALLINT: the value, read at every run without its text
 };
 static_assert(sizeof(treeabs) == 48);
 
@@ -174,7 +176,12 @@ inline int tree_getcount(const treeabs* node) { return lpara_getcount(node->chil
 // ---- typed builders ----
 treeabs* tree_symbole_new(t_tree_loc loc, char* name);
 treeabs* tree_optionalargs_new(t_tree_loc loc, char* name, treeabs* args);
+// An integer literal's digits; one of a 32-bit value (tree_literal_int32) is
+// read once here, its node marked TREE_SMALLINT.
 treeabs* tree_entier_new(t_tree_loc loc, char* digits);
+// Whether a literal's value is run as a 32-bit integer: 2147483647 stays
+// 64-bit, as the literal reader always had it.
+inline bool tree_literal_int32(long long v) { return v >= INT32_MIN && v <= 2147483646; }
 treeabs* tree_flottant_new(t_tree_loc loc, char* text);
 treeabs* tree_flottant_ou_entier_new(t_tree_loc loc, char* text);
 treeabs* tree_opaque_new(t_tree_loc loc, t_idcommon* obj);

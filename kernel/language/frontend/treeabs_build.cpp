@@ -25,8 +25,26 @@ treeabs* tree_symbole_new(t_tree_loc loc, char* name) {
 treeabs* tree_optionalargs_new(t_tree_loc loc, char* name, treeabs* args) {
   return treen_new(loc, et_symbole, 2, ep_char, name, ep_tree, args, ep_empty);
 }
+namespace {
+// Plain digits, at most ten: their value. Any other text runs from its digits.
+bool plain_digits(const char* text, long long& v) {
+  v = 0;
+  int k = 0;
+  for (; k < 10 && text[k] >= '0' && text[k] <= '9'; ++k) v = v * 10 + (text[k] - '0');
+  return k > 0 && text[k] == '\0';
+}
+}  // namespace
+
 treeabs* tree_entier_new(t_tree_loc loc, char* digits) {
-  return treen_new(loc, et_entier, 1, ep_char, digits, ep_empty);
+  long long v;
+  // read before the node takes the text
+  const bool small = digits && plain_digits(digits, v) && tree_literal_int32(v);
+  treeabs* t = treen_new(loc, et_entier, 1, ep_char, digits, ep_empty);
+  if (t && small) {
+    t->literal = int32_t(v);
+    t->flags |= TREE_SMALLINT;
+  }
+  return t;
 }
 treeabs* tree_flottant_new(t_tree_loc loc, char* text) {
   return treen_new(loc, et_flottant, 1, ep_char, text, ep_empty);

@@ -206,7 +206,10 @@ int lpara_int(t_cctx* cctx, int index, lparaabs* list) {
   for (; list && !stopped(cctx); list = list->next) {
     absrunstack* s = tree_run_getstack(cctx);
     absrun_setend(s->tags[index], s->values[index]);
-    if (list->item) status = para_int(cctx, index, list->item);
+    // most items are nodes, run here without the general item's step
+    if (const paraabs* item = list->item)
+      status = item->tag == ep_tree && index + 10 < s->capacity ? tree_int(cctx, index, item->u.tree)
+                                                                 : para_int(cctx, index, list->item);
     ++index;
     s = tree_run_getstack(cctx);
     if (index + 10 >= s->capacity) tree_int_increase(s);

@@ -146,14 +146,18 @@ void tree_texte_int(t_cctx* cctx, int i, treeabs* node) {
 }
 
 void tree_entier_int(t_cctx* cctx, int i, treeabs* node) {
-  const char* text = lpara_getachar(node->children, 1);
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
+  if (node->flags & TREE_SMALLINT) {
+    value->i = node->literal;
+    *tag = kr_entier;
+    return;
+  }
+  const char* text = lpara_getachar(node->children, 1);
   long long l;
   if (strentier2entier(text, &l)) {
-    // 2147483647 stays 64-bit, as the literal reader always had it
-    if (l >= INT32_MIN && l <= 2147483646) {
+    if (tree_literal_int32(l)) {
       value->i = int32_t(l);
       *tag = kr_entier;
     } else {

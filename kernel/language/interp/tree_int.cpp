@@ -69,7 +69,13 @@ constexpr etreeabs s_keepinuse[] = {
     et_check_variable_or_tabvar, et_check_tab_tabnum_existant, et_check_tabnum_reel, et_macroarg_vector,
 };
 
-enum : uint8_t { K_KEEPINUSE = 1, K_SHOW = 2, K_SET = 4, K_NONE = 8 };
+// Kinds the dispatcher runs itself rather than through their handler.
+constexpr etreeabs s_ownkinds[] = {
+    et_lpara_int, et_lpara_cmd_int, et_cmd, et_extractsymbole_adr, et_extractsymbole_adr_readonly,
+    et_extractsymbole_val, et_quit, et_quiet, et_lpara_getitem, et_opaque, et_pause, et_reset, et_reset_2,
+};
+
+enum : uint8_t { K_KEEPINUSE = 1, K_SHOW = 2, K_SET = 4, K_NONE = 8, K_OWN = 16 };
 
 struct t_table {
   t_tree_handler handler[NKIND];
@@ -84,6 +90,7 @@ struct t_table {
     }
     for (int32_t v : et_unused_kinds) flags[v - FIRST_KIND] = K_NONE;
     for (etreeabs k : s_keepinuse) flags[k - FIRST_KIND] |= K_KEEPINUSE;
+    for (etreeabs k : s_ownkinds) flags[k - FIRST_KIND] |= K_OWN;
     for (const t_settingkind& s : s_showkinds) {
       flags[s.kind - FIRST_KIND] |= K_SHOW;
       showtag[s.kind - FIRST_KIND] = s.setting;
@@ -163,13 +170,17 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
   if (s_absruninfo.node) s_absruninfo.node(cctx, node->loc, node, s_absruninfo.nodedata);
   elt_runpile* pile = tree_run_getpile(cctx);
   const unsigned savedinuse = pile->inuse.getIdUsed();
-  const t_tree_loc savedloc = pile->loc;
-  pile->loc = node->loc;
+  // copied whole, as bytes: these two copies are run for every node
+  t_tree_loc savedloc;
+  std::memcpy(&savedloc, &pile->loc, sizeof savedloc);
+  std::memcpy(&pile->loc, &node->loc, sizeof savedloc);
 
   t_table& t = table();
   const int32_t kind = node->kind;
+  const bool known = kind >= FIRST_KIND && kind <= LAST_KIND;
   int status = 0;
-  uint8_t flags = 0;
+  // most nodes: a handler of the table, no setting shown
+  uint8_t flags = known ? t.flags[kind - FIRST_KIND] : K_NONE;
   // A block the system refuses below a handler ends that statement with
   // error 436, never the session: the innermost node catches it, so it
   // unwinds only the work of one handler, never a frame of the interpreter.
@@ -179,7 +190,11 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
     // live within it
     std::optional<t_zlk_recoverable> recoverable;
     if (!zlk_recoverable()) recoverable.emplace();
-    switch (kind) {
+    if (!(flags & (K_OWN | K_NONE | K_SHOW))) {
+      t.handler[kind - FIRST_KIND](cctx, index, node);
+      session_result(cctx, index);
+      if (flags & K_SET) tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
+    } else switch (kind) {
       case et_lpara_int: status = lpara_int(cctx, index, node->children); break;
       case et_lpara_cmd_int: status = lpara_cmd_int(cctx, index, node->children); break;
       case et_cmd:
@@ -206,18 +221,11 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
         if (kind == et_reset_2) zlk_include(cctx, nullptr, false);
         break;
       default:
-        if (kind < FIRST_KIND || kind > LAST_KIND || (t.flags[kind - FIRST_KIND] & K_NONE)) {
+        if (flags & K_NONE) {
           zlk_iceerror(1022, "tree_int", int(kind));
           break;
         }
-        flags = t.flags[kind - FIRST_KIND];
-        if (flags & K_SHOW) {
-          tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
-          break;
-        }
-        t.handler[kind - FIRST_KIND](cctx, index, node);
-        session_result(cctx, index);
-        if (flags & K_SET) tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);
+        tree_varglobaleinfo_int(cctx, index, t.showtag[kind - FIRST_KIND]);  // K_SHOW
     }
   } catch (const std::bad_alloc& e) {
     tree_run_getstack(cctx)->tags[index] = kr_end;
@@ -227,9 +235,8 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
   }
   // Handlers pop every frame they push: this is the frame of the node's start.
   pile = tree_run_getpile(cctx);
-  pile->loc = savedloc;
-  if (kind < FIRST_KIND || kind > LAST_KIND || !(t.flags[kind - FIRST_KIND] & K_KEEPINUSE))
-    pile->inuse.setIdUsed(savedinuse);
+  std::memcpy(&pile->loc, &savedloc, sizeof savedloc);
+  if (!known || !(flags & K_KEEPINUSE)) pile->inuse.setIdUsed(savedinuse);
   return status;
 }
 

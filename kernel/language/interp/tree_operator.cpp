@@ -238,22 +238,27 @@ void apply_right(t_cctx* cctx, int k, treeabs* node, t_binop op) {
 // held in place, so that evaluating an operator allocates nothing of its own.
 class t_opchain {
  public:
+  // a plain record: the places held in line are left unset until pushed
+  struct t_link {
+    treeabs* first;
+    t_binop second;
+  };
   void push(treeabs* t, t_binop o) {
     if (m_n < kInline) {
       m_inline[m_n++] = {t, o};
       return;
     }
     if (m_more.empty()) m_more.assign(m_inline, m_inline + kInline);
-    m_more.emplace_back(t, o);
+    m_more.push_back({t, o});
     ++m_n;
   }
   size_t size() const { return m_n; }
-  const std::pair<treeabs*, t_binop>& operator[](size_t i) const { return m_n > kInline ? m_more[i] : m_inline[i]; }
+  const t_link& operator[](size_t i) const { return m_n > kInline ? m_more[i] : m_inline[i]; }
 
  private:
   static constexpr size_t kInline = 16;
-  std::pair<treeabs*, t_binop> m_inline[kInline];
-  std::vector<std::pair<treeabs*, t_binop>> m_more;
+  t_link m_inline[kInline];
+  std::vector<t_link> m_more;
   size_t m_n = 0;
 };
 

@@ -1,6 +1,7 @@
 // Name-keyed AVL tree: the kernel's ordered dictionary of named objects.
-// Items are pointers; the key is read through the item's own name at every
-// comparison, so a node stores no copy of it.
+// Items are pointers; the key is read through the item's own name, so a node
+// stores no copy of it, only its first character, which a search compares
+// without reaching the item (a node keeps its item's name while in the tree).
 #pragma once
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,7 @@ class t_genarbre {
   t_genarbre* left;
   t_genarbre* right;
   int16_t balance;  // height(right) - height(left)
+  unsigned char first;  // the first character of the item's name
   T data;
 
   T getData() { return data; }
@@ -49,21 +51,18 @@ t_genarbre<T>* zlk_genarbre_create(T item) {
   auto* n = static_cast<t_genarbre<T>*>(zlk_malloc(sizeof(t_genarbre<T>), "SYSCHECKMALLOC"));
   n->left = n->right = nullptr;
   n->balance = 0;
+  n->first = (unsigned char)*zlk_genarbre_traits<T>::name(item);
   n->data = item;
   return n;
 }
 
 // strcmp's order. Most names of a table differ from the one sought in their
-// first character, compared here without the call.
-inline int zlk_genarbre_cmp(const char* a, const char* b) {
-  if (*a != *b) return int((unsigned char)*a) - int((unsigned char)*b);
-  return strcmp(a, b);
-}
-
+// first character, compared on the node without the call.
 template <class T>
 t_genarbre<T>* zlk_genarbre_find(const char* name, t_genarbre<T>* root) {
+  const unsigned char first = (unsigned char)*name;
   while (root) {
-    int c = zlk_genarbre_cmp(root->getName(), name);
+    const int c = root->first != first ? int(root->first) - int(first) : strcmp(root->getName(), name);
     if (c == 0) return root;
     root = c > 0 ? root->left : root->right;
   }

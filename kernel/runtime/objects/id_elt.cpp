@@ -22,15 +22,57 @@ t_id_elt::~t_id_elt() {
   free(m_printedname);
 }
 
+namespace {
+// Every name a statement reads makes a reference and frees it: the thread keeps
+// a few freed blocks for the next ones instead of going through the allocator
+// each time. The checked build frees each at once, so that its sanitizer still
+// sees a reference used after it went. Plain data read without a call
+// (initial-exec); the thread's first kept block arms the release of those it
+// holds when it ends, after which it keeps none.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int MAX_SPARE = 0;
+#else
+constexpr int MAX_SPARE = 16;
+#endif
+struct t_spare_elts {
+  void* block[MAX_SPARE > 0 ? MAX_SPARE : 1];
+  int32_t count;
+  bool armed;
+  bool closed;
+};
+constinit thread_local t_spare_elts tl_spare_elts __attribute__((tls_model("initial-exec"))) = {};
+
+struct t_spare_release {
+  bool armed = false;
+  ~t_spare_release() {
+    t_spare_elts& spare = tl_spare_elts;
+    while (spare.count > 0) free(spare.block[--spare.count]);
+    spare.closed = true;
+  }
+};
+thread_local t_spare_release tl_spare_release;
+}  // namespace
+
 void* t_id_elt::operator new(size_t size) {
   if (size != sizeof(t_id_elt)) zlk_iceerror(1017, "t_id_elt::operator new", (int)size);
-  void* p = zlk_malloc(size, "SYSCHECKMALLOC");
-  return p;
+  t_spare_elts& spare = tl_spare_elts;
+  if (spare.count > 0) return spare.block[--spare.count];
+  return zlk_malloc(size, "SYSCHECKMALLOC");
 }
 
 void t_id_elt::operator delete(void* p, size_t size) {
   if (size != sizeof(t_id_elt)) zlk_iceerror(1017, "t_id_elt::operator new", (int)size);
-  free(p);
+  if (!p) return;
+  t_spare_elts& spare = tl_spare_elts;
+  if (spare.count >= MAX_SPARE || spare.closed) {
+    free(p);
+    return;
+  }
+  if (!spare.armed) {
+    spare.armed = true;
+    tl_spare_release.armed = true;
+  }
+  spare.block[spare.count++] = p;
 }
 
 bool t_id_elt::add(t_accessor& a) {

@@ -98,6 +98,38 @@ TEST_F(Interp, DispatcherRecordsTheNodeLocationAndRestoresIt) {
   tree_delete(n);
 }
 
+// An integer literal runs from the value read when it was parsed, or, in a
+// tree without that mark (a copy, a tree read from outside), from its digits:
+// both give the same slot, 2147483647 and past it 64-bit.
+TEST_F(Interp, IntegerLiteralsRunAsTheirDigitsRead) {
+  struct {
+    const char* digits;
+    bool marked;
+    absrun_enum tag;
+    long long value;
+  } cases[] = {{"0", true, kr_entier, 0},
+               {"12", true, kr_entier, 12},
+               {"0007", true, kr_entier, 7},
+               {"2147483646", true, kr_entier, 2147483646},
+               {"2147483647", false, kr_entierlong, 2147483647},
+               {"99999999999", false, kr_entierlong, 99999999999LL},
+               {"999999999999999999", false, kr_entierlong, 999999999999999999LL}};
+  for (auto& c : cases) {
+    treeabs* parsed = tree_entier_new(t_tree_loc{}, strdup(c.digits));
+    EXPECT_EQ((parsed->flags & TREE_SMALLINT) != 0, c.marked) << c.digits;
+    treeabs* copy = tree_dup(parsed);
+    EXPECT_FALSE(copy->flags & TREE_SMALLINT) << c.digits;
+    for (treeabs* n : {parsed, copy}) {
+      tree_int(&ctx, 0, n);
+      ASSERT_EQ(tag(0), c.tag) << c.digits;
+      EXPECT_EQ(c.tag == kr_entier ? (long long)value(0).i : (long long)value(0).l, c.value) << c.digits;
+      tree_run_ncleanres(&tag(0), &value(0), 1);
+    }
+    tree_delete(copy);
+    tree_delete(parsed);
+  }
+}
+
 TEST_F(Interp, QuitStopsAndReturnsOne) {
   treeabs* list = tree_newlist(t_tree_loc{}, nullptr, tree_entier_new(t_tree_loc{}, strdup("1")),
                                tree_quit_new(t_tree_loc{}), tree_entier_new(t_tree_loc{}, strdup("2")), nullptr);

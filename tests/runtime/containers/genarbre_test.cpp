@@ -92,6 +92,13 @@ TEST(Genarbre, ByteOrder) {
   auto f = [&](t_item* x) { seen.push_back(x->name); };
   zlk_genarbre_forall(t.root, f);
   EXPECT_EQ(seen, (std::vector<std::string>{"Zeta", "a", "ab", "alpha", "\x80x"}));
+  // a search goes by the same order, first character included, bytes unsigned
+  for (const char* s : {"alpha", "\x80x", "Zeta", "ab", "a"}) {
+    tree* n = zlk_genarbre_find(s, t.root);
+    ASSERT_NE(n, nullptr) << s;
+    EXPECT_EQ(n->data->name, s);
+  }
+  for (const char* s : {"", "\x80", "\x81", "Z", "b", "aa", "alphb", "\x7f"}) EXPECT_EQ(zlk_genarbre_find(s, t.root), nullptr) << s;
 }
 
 TEST(Genarbre, RemoveShapes) {
