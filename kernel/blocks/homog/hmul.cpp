@@ -332,14 +332,14 @@ void run_degrees(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi,
   zlk_run_ranges(&cctx, t_pieces{&body, order.data(), lo}, R, cum.data(), R, kDegreesProbe);
 }
 
-// The counts of the products of homogeneous blocks in three variables or more
+// The counts of the products of homogeneous blocks in two variables or more
 // without tables (blocks/homog/hmul_ranks.h) up to result degree hi; null for
 // other blocks. The thread keeps the last (a product run meanwhile on the
 // thread, by a table built there, may make others: each holds its own).
 std::shared_ptr<const t_hranks> ranks_for(const t_Hmulcb& cb, int hi) {
   static thread_local std::shared_ptr<const t_hranks> last;
   const int nvar = g_homoginfo.nvar();
-  if (!g_zlk_hmul_ranks || cb.gettab != Hgettabmul || nvar < 3) return nullptr;
+  if (!g_zlk_hmul_ranks || cb.gettab != Hgettabmul || nvar < 2) return nullptr;
   if (last && last->fits(nvar, hi)) return last;
   auto k = std::make_shared<t_hranks>();
   if (!k->make(nvar, hi)) return nullptr;

@@ -1,8 +1,9 @@
 // The products of dense homogeneous blocks by the ranks of their monomials
 // against the same products by the product-address tables, bit for bit: random
-// series in 3, 4 and 8 variables (the most the ranks take) and in 9 (the
-// tables again), of small integers (sums in exact doubles), integers of sums
-// past 53 and past 64 bits, fractions and doubles that round, squares,
+// series in 2 (a convolution), 3, 4 and 8 variables (the most the ranks take)
+// and in 9 (the tables again), of small integers (sums in exact doubles),
+// integers of sums past 53 and past 64 bits, fractions and doubles that round,
+// squares,
 // products truncated on the total degree, degrees left empty, compacted blocks
 // among dense ones (those pairs by the tables), on 1 and 4 workers. A product
 // by the ranks builds no table. Rows of zero among doubles, passed by the
@@ -162,7 +163,7 @@ void no_tables(const char* home, bool exact) {
 struct t_shape {
   int nvar, dmax;
 };
-const t_shape kShapes[] = {{3, 12}, {4, 7}, {8, 3}, {9, 2}};
+const t_shape kShapes[] = {{2, 20}, {3, 12}, {4, 7}, {8, 3}, {9, 2}};
 
 TEST(HmulRanksDeathTest, AgainstTheTablesFixedSeed) {
   for (const t_shape& k : kShapes)
