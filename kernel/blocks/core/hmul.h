@@ -29,6 +29,9 @@ inline t_Hmulcb Hmulcb_homog() { return {Hgettabmul, Hgetsize, nullptr}; }
 // The least pairs of numbers of a product whose degrees the workers share
 // weighed by their pairs (fewer: a loop of equal degrees; tests lower it).
 extern double g_zlk_hmul_weighed_pairs;
+// The least elements of a product of fractions whose sums are reduced in
+// words (fewer: by GMP's divisor, without the set-up; tests lower it).
+extern int64_t g_zlk_hmul_wordreduce_least;
 
 // ---- series level; false after an error (D then freed and null) ----
 // D += A·B over the result degrees lo..hi (D covers them).

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <vector>
 #include "blocks/cells/hcoef_cplxkernels.h"
@@ -23,9 +24,11 @@
 #include "parallel/zlk_parallel.h"
 #include "runtime/objects/objects.h"
 #include "runtime/errors/errors.h"
+#include "series/flat/flat.h"
 #include "series/recpoly/recpoly.h"
 
 double g_zlk_hmul_weighed_pairs = 1 << 20;
+int64_t g_zlk_hmul_wordreduce_least = 4096;
 
 void Hrelease2(coef* a, int keepa, coef* b, int keepb) {
   if (!keepa && a->flag == BH_HOMOG) {
@@ -105,6 +108,22 @@ struct t_words {
 
 using intmp_acc::t_blocksums;
 
+// The sums of a product of numerators over a common denominator read in
+// words, put straight into the result's own blocks by the task of their
+// degree: each element divided by the denominator and reduced once, in words
+// where the denominator's primes allow (series/flat/fracreduce.h), on the
+// workers, without a block of GMP sums between.
+struct t_ratsums {
+  Hterme* d;
+  const Hterme* a;  // the operands as given: the kinds of their blocks
+  const Hterme* b;
+  const __mpz_struct* den;
+  const t_fracreduce* reduce;  // null: GMP's divisor for every element
+  // false when the pairs' kinds give no block of exact numbers
+  template <class A>
+  bool flush(int n, int size, const A* acc) const;
+};
+
 // The task of one result degree n: every pair of operand degrees adding up to
 // n, in ascending degree of A, summed into D's block of degree n. Tasks write
 // distinct blocks and only read the operands.
@@ -153,16 +172,23 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
     if (intmp_acc::fits53(bits, 0, meets)) {
       t_blocksums<double> sums(size);
       if (!accumulate(n, lo, hi, sums.p, size)) return -1;
-      flush(dn, n, size, sums.p);
+      return put(dn, n, size, sums.p);
     } else if (intmp_acc::fits64(bits, 0, meets)) {
       t_blocksums<int64_t> sums(size);
       if (!accumulate(n, lo, hi, sums.p, size)) return -1;
-      flush(dn, n, size, sums.p);
+      return put(dn, n, size, sums.p);
     } else {
       t_blocksums<__int128> sums(size);
       if (!accumulate(n, lo, hi, sums.p, size)) return -1;
-      flush(dn, n, size, sums.p);
+      return put(dn, n, size, sums.p);
     }
+  }
+  // The sums of degree n into d's block, or over the denominator into the
+  // result's: 1, or -1 when the kinds refuse.
+  template <class A>
+  int put(Hcoef& dn, int n, int size, const A* acc) const {
+    if (m_rat) return m_rat->flush(n, size, acc) ? 1 : -1;
+    flush(dn, n, size, acc);
     return 1;
   }
   template <class A>
@@ -310,6 +336,7 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
     // the count of a dense block of degree d and alternating sum a
     static int count(int d, int a) { return (d - a) % 2 || d < a || d < -a ? -1 : ((d - a) / 2 + 1) * ((d + a) / 2 + 1); }
   } m_grid;
+  const t_ratsums* m_rat = nullptr;    // sums in words over a denominator: straight into the result
   std::atomic<bool>* m_failed;
   const t_words* m_wa;
   const t_words* m_wb;
@@ -373,14 +400,14 @@ void run_degrees(t_cctx& cctx, const Hterme* a, const Hterme* b, int lo, int hi,
   zlk_run_ranges(&cctx, t_pieces{&body, order.data(), lo}, R, cum.data(), R, kDegreesProbe);
 }
 
-// The counts of the products of homogeneous blocks in three variables or more
+// The counts of the products of homogeneous blocks in two variables or more
 // without tables (blocks/homog/hmul_ranks.h) up to result degree hi; null for
 // other blocks. The thread keeps the last (a product run meanwhile on the
 // thread, by a table built there, may make others: each holds its own).
 std::shared_ptr<const t_hranks> ranks_for(const t_Hmulcb& cb, int hi) {
   static thread_local std::shared_ptr<const t_hranks> last;
   const int nvar = g_homoginfo.nvar();
-  if (!g_zlk_hmul_ranks || cb.gettab != Hgettabmul || nvar < 3) return nullptr;
+  if (!g_zlk_hmul_ranks || cb.gettab != Hgettabmul || nvar < 2) return nullptr;
   if (last && last->fits(nvar, hi)) return last;
   auto k = std::make_shared<t_hranks>();
   if (!k->make(nvar, hi)) return nullptr;
@@ -470,11 +497,97 @@ int product_kind(const Hcoef& dn, const Hterme* a, const Hterme* b, int n) {
   return k;
 }
 
+// A reduced sum m / den written into the zero fraction of a block, its limbs
+// GMP's: the maker of t_fracreduce::take.
+struct t_blockfraction {
+  __mpq_struct* q;
+  static void part(__mpz_struct* z, unsigned __int128 m, bool neg) {
+    const int n = (m >> 64) ? 2 : 1;
+    mp_limb_t* l = mpz_limbs_write(z, n);
+    l[0] = (mp_limb_t)m;
+    if (n == 2) l[1] = (mp_limb_t)(m >> 64);
+    mpz_limbs_finish(z, neg ? -n : n);
+  }
+  void set(t_blockfraction&, unsigned __int128 m, unsigned __int128 d, bool neg) const {
+    part(mpq_numref(q), m, neg);
+    part(mpq_denref(q), d, false);
+  }
+};
+
+// The magnitude and sign of a sum in words (a double holds an integer).
+inline unsigned __int128 magnitude(double v, bool& neg) {
+  neg = v < 0;
+  return (unsigned __int128)(uint64_t)(neg ? -(int64_t)v : (int64_t)v);
+}
+inline unsigned __int128 magnitude(int64_t v, bool& neg) {
+  neg = v < 0;
+  return neg ? (unsigned __int128)(-(uint64_t)v) : (unsigned __int128)v;
+}
+inline unsigned __int128 magnitude(__int128 v, bool& neg) {
+  neg = v < 0;
+  return neg ? -(unsigned __int128)v : (unsigned __int128)v;
+}
+
+// The elements of the result degrees in [lo, hi] that a pair of a*b reaches.
+int64_t elements_reached(const Hterme* a, const Hterme* b, int lo, int hi) {
+  int64_t n = 0;
+  for (int k = lo; k <= hi; ++k) {
+    const int i0 = std::max(a->degmin, k - b->degmax), i1 = std::min(a->degmax, k - b->degmin);
+    for (int i = i0; i <= i1; ++i)
+      if (a->tab[i - a->degmin].kind != 0 && b->tab[k - i - b->degmin].kind != 0) {
+        n += std::max(0, g_homoginfo.size(k));
+        break;
+      }
+  }
+  return n;
+}
+
+template <class A>
+bool t_ratsums::flush(int n, int size, const A* acc) const {
+  Hcoef& dn = Hterme_at(d, n);
+  const int k = product_kind(dn, a, b, n);
+  if (k != BH_RATMP && k != BH_INTMP) return false;
+  if (dn.kind == 0) {
+    Hcoef_free(&dn);
+    dn = Hcoef_cree(size, k, eBHTypeCompact_NO);
+  } else if (dn.kind != k && !changtype_coef(&dn, k)) {
+    return false;
+  }
+  if ((int)dn.count != size || dn.compact != eBHTypeCompact_NO) return false;
+  // (GMP's temporaries, cleared when memory is refused too: error 436)
+  struct t_temps {
+    mpz_t s, t;
+    mpq_t q;
+    t_temps() { mpz_init(s), mpz_init(t), mpq_init(q); }
+    ~t_temps() { mpz_clear(s), mpz_clear(t), mpq_clear(q); }
+  } w;
+  for (int e = 0; e < size; ++e) {
+    if (acc[e] == 0) continue;
+    if (k == BH_RATMP) {
+      __mpq_struct* r = static_cast<__mpq_struct*>(dn.data) + e;
+      if (reduce && mpq_sgn(r) == 0) {
+        bool neg;
+        const unsigned __int128 m = magnitude(acc[e], neg);
+        t_blockfraction f{r};
+        if (reduce->take(m, neg, f, f)) continue;
+      }
+      mpz_set_ui(w.s, 0);
+      intmp_acc::add(w.s, acc[e]);
+      ratmp_cd::add_over(r, w.s, den, w.q);
+    } else {
+      mpz_set_ui(w.s, 0);
+      intmp_acc::add(w.s, acc[e]);
+      ratmp_cd::add_exact(static_cast<__mpz_struct*>(dn.data) + e, w.s, den, w.t);
+    }
+  }
+  return true;
+}
+
 // d += a*b over degrees [lo, hi] for operands of GMP rationals and integers
 // and a destination of the same kinds (dense): the numerators' product in
 // GMP integers by the tasks of the integer blocks, each result element then
 // divided by the two denominators and reduced once. The result's kinds are
-// those the per-pair walk gives. false after an error (d left as it is, to be
+// those the per-pair walk gives. false after an error (d part written, to be
 // dropped by the caller).
 bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t_Hmulcb cb, int lo, int hi) {
   t_Hnumerators na(a);
@@ -496,15 +609,25 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
   }
   bool ok;
   try {
+    mpz_mul(den, na.den, nb ? nb->den : na.den);
     {
       t_words wa(A);
       std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
       t_Hterme_fmaccnotr_par body(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa);
+      const std::shared_ptr<const t_hranks> ranks = ranks_for(cb, hi);
+      body.m_ranks = ranks.get();
       grid_for(cb, hi, body);
+      // the degrees summed in words go straight into d; the others' GMP
+      // sums, in the blocks of sums, below. The reduction in words is set up
+      // by the denominator's small primes, found by trial division: for
+      // products of many elements only, which it pays at once.
+      std::optional<t_fracreduce> reduce;
+      if (elements_reached(A, B, lo, hi) >= g_zlk_hmul_wordreduce_least) reduce.emplace(den, 1);
+      const t_ratsums direct{d, a, b, den, reduce ? &*reduce : nullptr};
+      body.m_rat = &direct;
       run_degrees(*cctx, A, B, lo, hi, body);
     }
     ok = !failed.load() && !t_cctx::haveError();
-    mpz_mul(den, na.den, nb ? nb->den : na.den);
     for (int n = lo; ok && n <= hi; ++n) {
       const Hcoef& s = sums->tab[n - lo];
       if (s.kind == 0) continue;

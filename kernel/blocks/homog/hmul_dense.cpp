@@ -10,7 +10,9 @@
 #include "blocks/core/hmul.h"
 #include "blocks/core/homoginfo.h"
 #include "blocks/core/hterme.h"
+#include "blocks/homog/hmul_ranks.h"
 #include "blocks/homog/hntt.h"
+#include "blocks/homog/intmp_acc.h"
 #include "blocks/homog/ratmp_cd.h"
 #include "numbers/rows/rows.h"
 #include "runtime/records/records.h"
@@ -849,6 +851,47 @@ int ntt_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const
 }
 }  // namespace
 
+// The bits of the largest numerator of s in degrees l..h over the least
+// common multiple of its denominators, as the pairs read them in words; -1
+// past a word.
+int numerator_bits(const Hterme* s, int l, int h) {
+  struct t_den {
+    mpz_t v;
+    t_den() { mpz_init_set_ui(v, 1); }
+    ~t_den() { mpz_clear(v); }
+  } den;
+  size_t top = 0;
+  for (int d = l; d <= h; ++d) {
+    const Hcoef& x = s->tab[d - s->degmin];
+    if (x.kind == BH_RATMP) {
+      const __mpq_struct* v = static_cast<const __mpq_struct*>(x.data);
+      ratmp_cd::lcm_into(den.v, v, x.count);
+      for (int r = 0; r < x.count; ++r) top = std::max(top, mpz_sizeinbase(mpq_numref(v + r), 2));
+    } else if (x.kind == BH_INTMP) {
+      const __mpz_struct* v = static_cast<const __mpz_struct*>(x.data);
+      for (int r = 0; r < x.count; ++r) top = std::max(top, mpz_sizeinbase(v + r, 2));
+    }
+  }
+  const size_t bits = top + (mpz_cmp_ui(den.v, 1) != 0 ? mpz_sizeinbase(den.v, 2) : 0);
+  return bits > 63 ? -1 : (int)bits;
+}
+
+// In three variables or more the pairs of dense blocks of exact numbers go
+// by the ranks of their monomials, their sums in words (blocks/homog/hmul_ranks.h):
+// a pair there costs a fraction of one of the rows the packed product is
+// weighed against, whose spans hold the numbers 20 times apart and more.
+// The packed product pays past kRanksSpanWork times as many pairs as the
+// spans' cells (a dense product in three variables of degrees 20 and 24,
+// fractions and integers, took 0.7 of the packed time by the ranks).
+constexpr int64_t kRanksSpanWork = 128;
+bool ranks_pay(const Hterme* a, const Hterme* b, const t_layout& L, int hi, int64_t na, int64_t nb, int64_t sa,
+               int64_t sb) {
+  if (L.m < 2 || !g_zlk_hmul_ranks || !t_hranks::takes(L.m + 1, hi)) return false;
+  if ((double)na * (double)nb >= (double)kRanksSpanWork * (double)(sa + sb)) return false;
+  const int ba = numerator_bits(a, L.alo, L.ahi), bb = a == b ? ba : numerator_bits(b, L.blo, L.bhi);
+  return intmp_acc::fits64(ba, bb, std::min(na, nb));
+}
+
 bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
   t_layout L;
   if (!L.make(a, b, lo, hi)) return false;
@@ -868,7 +911,7 @@ bool Hdense_pays(const Hterme* a, const Hterme* b, int lo, int hi) {
   }
   const int64_t sa = L.span(L.alo, L.ahi), sb = L.span(L.blo, L.bhi);
   if (sa > kMostSlots || sb > kMostSlots) return false;
-  return zlk_kron_pays(na, nb) && zlk_kron_spans_pay(na, sa, nb, sb);
+  return zlk_kron_pays(na, nb) && zlk_kron_spans_pay(na, sa, nb, sb) && !ranks_pay(a, b, L, hi, na, nb, sa, sb);
 }
 
 int Hdense_fmacc(Hterme* d, const Hterme* a, const Hterme* b, int lo, int hi, const int* make) {

@@ -5,12 +5,23 @@
 
 bool g_zlk_hmul_ranks = true;
 
+bool t_hranks::takes(int nvar, int hi) {
+  const int m = nvar - 1;
+  if (m < kLeast || m > kMost || hi < 0) return false;
+  // a few arrays: past a million counts the tables (two variables need none)
+  const uint64_t side = (uint64_t)hi + 1;
+  return m == 1 || (uint64_t)m * side * side <= (uint64_t(1) << 20);
+}
+
 bool t_hranks::make(int nvar, int hi) {
+  if (!takes(nvar, hi)) return false;
   m_m = nvar - 1;
-  if (m_m < kLeast || m_m > kMost || hi < 0) return false;
   m_side = (size_t)hi + 1;
-  // a few arrays: past a million counts the tables
-  if ((uint64_t)m_m * m_side * m_side > (uint64_t(1) << 20)) return false;
+  if (m_m == 1) {
+    // the rank is the first exponent: no counts
+    m_before.clear();
+    return true;
+  }
   m_before.assign((size_t)m_m * m_side * m_side, 0);
   // N[r]: the monomials of k free exponents of degree at most r, k from 0
   // (the counts past 32 bits belong to no degree whose block can be made)

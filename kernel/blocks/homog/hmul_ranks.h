@@ -1,4 +1,4 @@
-// The product of two dense homogeneous blocks in three variables or more
+// The product of two dense homogeneous blocks in two variables or more
 // without the product-address tables: the result element of a pair of
 // monomials is found from its exponents, by the count of the monomials of
 // its degree that come before it. A table of the pairs of two degrees holds
@@ -13,7 +13,8 @@
 // before[k][r][v] the monomials of degree r whose first of k + 1 free
 // exponents is below v. Along the columns of one prefix e_0..e_(m-2) the last
 // exponent runs over consecutive ranks, in the result too: each run of a
-// column block is one loop over consecutive elements.
+// column block is one loop over consecutive elements. In two variables the
+// rank is the first exponent: the product is a convolution, without counts.
 //
 // The rows are walked in ascending rank, then the columns: each result element
 // receives its products in the order the tables' walk gives them
@@ -30,6 +31,8 @@ class t_hranks {
   // The counts for m + 1 variables and result degrees up to hi; false when
   // they would not fit (too many variables or degrees: the tables then).
   bool make(int nvar, int hi);
+  // Whether make takes them.
+  static bool takes(int nvar, int hi);
   // Whether they are those of nvar variables and cover result degree hi.
   bool fits(int nvar, int hi) const { return m_m == nvar - 1 && hi >= 0 && (size_t)hi < m_side; }
   // r[rank(e + f)] += x[e] * y[f] for every monomial e of degree p (the rows,
@@ -39,6 +42,7 @@ class t_hranks {
   template <class R, class X, class Y, class Step>
   void mul(R* r, const X* x, int p, const Y* y, int q, Step& step, bool zeros) const {
     switch (m_m) {
+      case 1: return run<1>(r, x, p, y, q, step, zeros);
       case 2: return run<2>(r, x, p, y, q, step, zeros);
       case 3: return run<3>(r, x, p, y, q, step, zeros);
       case 4: return run<4>(r, x, p, y, q, step, zeros);
@@ -49,7 +53,7 @@ class t_hranks {
   }
 
  private:
-  static constexpr int kLeast = 2, kMost = 7;
+  static constexpr int kLeast = 1, kMost = 7;
   int m_m = 0;
   size_t m_side = 0;
   std::vector<uint32_t> m_before;

@@ -2,7 +2,8 @@
 // pair by pair and against the recursive product: random dense series in 1,
 // 2 and 3 homogeneous variables, of small and long integers, small and long
 // fractions (with denominators whose common multiple makes the packed product
-// decline, and with fewer), doubles of small integers (packed too where
+// decline, and with fewer; small numbers in three variables decline it for
+// their pairs by the ranks of the monomials), doubles of small integers (packed too where
 // long enough) and complex doubles, alone and under an
 // outer variable (the blocks multiplied pair by pair through the fused
 // product into a result block that already holds sums, or in one product
@@ -142,9 +143,12 @@ void products(const char* home, int nvar) {
         // where the operands are long enough for it (in three variables)
         if (k.kind == kDbl && nvar == 3 && packed == 0) child_fail(code + 5, what + ": doubles not packed");
         if (!k.exact) continue;
-        // many long denominators decline the packed product; every other
-        // exact kind takes it, and gives the pairs' value bit for bit
-        if (outer != 2 && (packed == 0) != (k.kind == kManyDens))
+        // many long denominators decline the packed product, and so do small
+        // numbers in three variables (their pairs by the ranks of the
+        // monomials, in words); every other exact kind takes it, and gives
+        // the pairs' value bit for bit
+        const bool declined = k.kind == kManyDens || (nvar == 3 && (k.kind == kInt || k.kind == kFrac));
+        if (outer != 2 && (packed == 0) != declined)
           child_fail(code + 5, what + ": packed products " + std::to_string(packed));
         g_zlk_hmul_dense = false;
         g_zlk_blocks_leafmul = false;

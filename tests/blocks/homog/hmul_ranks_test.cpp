@@ -1,8 +1,10 @@
 // The products of dense homogeneous blocks by the ranks of their monomials
 // against the same products by the product-address tables, bit for bit: random
-// series in 3, 4 and 8 variables (the most the ranks take) and in 9 (the
-// tables again), of small integers (sums in exact doubles), integers of sums
-// past 53 and past 64 bits, fractions and doubles that round, squares,
+// series in 2 (a convolution), 3, 4 and 8 variables (the most the ranks take)
+// and in 9 (the tables again), of small integers (sums in exact doubles),
+// integers of sums past 53 and past 64 bits, fractions (their sums reduced in
+// words by the ranks, by GMP's divisor by the tables, every fraction printed
+// in full alike) and doubles that round, squares,
 // products truncated on the total degree, degrees left empty, compacted blocks
 // among dense ones (those pairs by the tables), on 1 and 4 workers. A product
 // by the ranks builds no table. Rows of zero among doubles, passed by the
@@ -72,8 +74,9 @@ void products(const char* home, int nvar, int dmax, unsigned seed) {
   // helpers for every split: the degrees of small products shared too
   VELTA_setgrain(0);
   g_zlk_hmul_weighed_pairs = 256;
-  // the pairs themselves, not the packed product
+  // the pairs themselves, not the packed product; fractions reduced in words
   g_zlk_hmul_dense = false;
+  g_zlk_hmul_wordreduce_least = 0;
   std::string vars = kVars[0];
   for (int v = 1; v < nvar; ++v) vars += std::string(", ") + kVars[v];
   const std::string cut = std::to_string(dmax + dmax / 2);
@@ -98,8 +101,9 @@ void products(const char* home, int nvar, int dmax, unsigned seed) {
                  (k.exact ? "NUMRATMP" : "NUMDBL") + "$ hs = " + s + "$ ht = " + t + "$ homogene(hs)$ homogene(ht)$")
                     .c_str(),
                 code);
-      const auto same = [](const std::string& x, const std::string& y) {
-        return child_printed("c = " + x + "$ invhomogene(c)$ d = " + y + "$ invhomogene(d)$ c - d;") == "0";
+      const auto same = [&k](const std::string& x, const std::string& y) {
+        return child_printed("c = " + x + "$ invhomogene(c)$ d = " + y + "$ invhomogene(d)$ c - d;") == "0" &&
+               (!k.exact || child_printed("e = c$ e;") == child_printed("e = d$ e;"));
       };
       for (int cpu : {1, 4}) {
         child_run(("_cpu = " + std::to_string(cpu) + "$ r" + std::to_string(cpu) + " = hs*ht$ s" + std::to_string(cpu) +
@@ -111,10 +115,12 @@ void products(const char* home, int nvar, int dmax, unsigned seed) {
         if (code == 20 && cpu == 1 && (table_bytes() == 0) != (nvar <= 8))
           child_fail(code + 2, what + ": table bytes " + std::to_string(table_bytes()));
       }
-      // by the tables, on one worker
+      // by the tables, on one worker, the fractions reduced by GMP's divisor
       g_zlk_hmul_ranks = false;
+      g_zlk_hmul_wordreduce_least = INT64_MAX;
       child_run("p = hs*ht$ p2 = hs*hs$ usetronc(TV)$ pw = hs*ht$ usetronc$", code + 3);
       g_zlk_hmul_ranks = true;
+      g_zlk_hmul_wordreduce_least = 0;
       for (const char* cpu : {"1", "4"}) {
         const std::string on = what + " on " + cpu + " worker(s): against the tables, ";
         if (!same(std::string("r") + cpu, "p")) child_fail(code + 4, on + "product");
@@ -148,7 +154,7 @@ void no_tables(const char* home, bool exact) {
 struct t_shape {
   int nvar, dmax;
 };
-const t_shape kShapes[] = {{3, 12}, {4, 7}, {8, 3}, {9, 2}};
+const t_shape kShapes[] = {{2, 20}, {3, 12}, {4, 7}, {8, 3}, {9, 2}};
 
 TEST(HmulRanksDeathTest, AgainstTheTablesFixedSeed) {
   for (const t_shape& k : kShapes)
