@@ -1,6 +1,7 @@
 #include "blocks/homog/hmul_dense.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <thread>
@@ -323,12 +324,21 @@ struct t_nttside {
           bits = std::max(bits, (int)std::ilogb(v[r]) + 1);
         }
       } else {
+        // the longest numbers' top limbs: the workers wait while the caller
+        // makes this pass, which a call to GMP a number made 2 % of the
+        // product on 8 workers
         const __mpz_struct* v = static_cast<const __mpz_struct*>(x.data);
+        int most = 0;
+        mp_limb_t top = 0;
         for (int r = 0; r < x.count; ++r) {
-          if (mpz_sgn(v + r) == 0) continue;
+          const int n = std::abs(v[r]._mp_size);
+          if (n == 0) continue;
           ++nz;
-          bits = std::max(bits, (int)mpz_sizeinbase(v + r, 2));
+          if (n < most) continue;
+          if (n > most) most = n, top = 0;
+          top |= v[r]._mp_d[n - 1];
         }
+        if (most) bits = std::max(bits, (most - 1) * GMP_NUMB_BITS + 64 - __builtin_clzll((unsigned long long)top));
       }
       if (!nz) continue;
       count += nz;
