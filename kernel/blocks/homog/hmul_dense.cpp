@@ -538,11 +538,27 @@ struct t_nttproduct {
     const int lgn = lgof(n);
     const int64_t Nn = int64_t(1) << lgn;
     xs.clear(), ys.clear();
-    for (int i = i0; i <= i1; ++i) {
-      const int j = n - i;
-      if (!A->has(i) || !B->has(j)) continue;
-      xs.push_back(of(*A, i, q));
-      ys.push_back(of(*B, j, q));
+    if (A == B) {
+      // a square: the pairs (i, n - i) and (n - i, i) side by side, so that
+      // each group of four products reads four transforms, not eight (the
+      // workers share the caches' bandwidth); the sums are the same modulo
+      // the prime whatever their grouping
+      for (int i = i0; 2 * i <= n && i <= i1; ++i) {
+        const int j = n - i;
+        if (!A->has(i) || !A->has(j)) continue;
+        xs.push_back(of(*A, i, q));
+        ys.push_back(of(*A, j, q));
+        if (j == i) continue;
+        xs.push_back(ys.back());
+        ys.push_back(xs[xs.size() - 2]);
+      }
+    } else {
+      for (int i = i0; i <= i1; ++i) {
+        const int j = n - i;
+        if (!A->has(i) || !B->has(j)) continue;
+        xs.push_back(of(*A, i, q));
+        ys.push_back(of(*B, j, q));
+      }
     }
     std::fill(acc, acc + Nn, 0);
     const hntt::t_prime& P = *primes[(size_t)q];
