@@ -1,6 +1,7 @@
 #include "blocks/homog/hmul_dense.h"
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <new>
 #include <thread>
@@ -325,12 +326,21 @@ struct t_nttside {
           bits = std::max(bits, (int)std::ilogb(v[r]) + 1);
         }
       } else {
+        // the longest numbers' top limbs: the workers wait while the caller
+        // makes this pass, which a call to GMP a number made 2 % of the
+        // product on 8 workers
         const __mpz_struct* v = static_cast<const __mpz_struct*>(x.data);
+        int most = 0;
+        mp_limb_t top = 0;
         for (int r = 0; r < x.count; ++r) {
-          if (mpz_sgn(v + r) == 0) continue;
+          const int n = std::abs(v[r]._mp_size);
+          if (n == 0) continue;
           ++nz;
-          bits = std::max(bits, (int)mpz_sizeinbase(v + r, 2));
+          if (n < most) continue;
+          if (n > most) most = n, top = 0;
+          top |= v[r]._mp_d[n - 1];
         }
+        if (most) bits = std::max(bits, (most - 1) * GMP_NUMB_BITS + 64 - __builtin_clzll((unsigned long long)top));
       }
       if (!nz) continue;
       count += nz;
@@ -530,11 +540,27 @@ struct t_nttproduct {
     const int lgn = lgof(n);
     const int64_t Nn = int64_t(1) << lgn;
     xs.clear(), ys.clear();
-    for (int i = i0; i <= i1; ++i) {
-      const int j = n - i;
-      if (!A->has(i) || !B->has(j)) continue;
-      xs.push_back(of(*A, i, q));
-      ys.push_back(of(*B, j, q));
+    if (A == B) {
+      // a square: the pairs (i, n - i) and (n - i, i) side by side, so that
+      // each group of four products reads four transforms, not eight (the
+      // workers share the caches' bandwidth); the sums are the same modulo
+      // the prime whatever their grouping
+      for (int i = i0; 2 * i <= n && i <= i1; ++i) {
+        const int j = n - i;
+        if (!A->has(i) || !A->has(j)) continue;
+        xs.push_back(of(*A, i, q));
+        ys.push_back(of(*A, j, q));
+        if (j == i) continue;
+        xs.push_back(ys.back());
+        ys.push_back(xs[xs.size() - 2]);
+      }
+    } else {
+      for (int i = i0; i <= i1; ++i) {
+        const int j = n - i;
+        if (!A->has(i) || !B->has(j)) continue;
+        xs.push_back(of(*A, i, q));
+        ys.push_back(of(*B, j, q));
+      }
     }
     std::fill(acc, acc + Nn, 0);
     const hntt::t_prime& P = *primes[(size_t)q];

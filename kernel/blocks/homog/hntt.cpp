@@ -93,20 +93,29 @@ void t_prime::make(int index, int lg) {
   const int64_t n = int64_t(1) << lg;
   w.assign((std::size_t)n, 0), wp.assign((std::size_t)n, 0), iw.assign((std::size_t)n, 0), iwp.assign((std::size_t)n, 0);
   const t_quotients Q(p);
-  // the roots of every stage squared down from the longest's: two powers a
-  // length, not two a stage
-  uint64_t root[kMostLog + 1], iroot[kMostLog + 1];
-  root[lg] = powmod(g, (p - 1) >> lg, p), iroot[lg] = powmod(root[lg], p - 2, p);
-  for (int l = lg; l > 1; --l) root[l - 1] = mulmod(root[l], root[l], p), iroot[l - 1] = mulmod(iroot[l], iroot[l], p);
-  for (int64_t h = 1, l = 1; h < n; h <<= 1, ++l) {
-    const uint64_t r = root[l], ir = iroot[l];
-    const uint64_t rp = Q.of(r), irp = Q.of(ir);
-    uint64_t x = 1, ix = 1;
-    for (int64_t j = 0; j < h; ++j) {
-      w[(std::size_t)(h + j)] = x, wp[(std::size_t)(h + j)] = Q.of(x);
-      iw[(std::size_t)(h + j)] = ix, iwp[(std::size_t)(h + j)] = Q.of(ix);
-      x = below2p(mulshoup(x, r, rp, p), p), ix = below2p(mulshoup(ix, ir, irp, p), p);
+  // The longest stage's powers alone are computed, a quarter of the work of
+  // every stage's own, which the first product of a process waits for: a
+  // shorter stage's twiddles are every (n / 2h)-th of them; and as the root
+  // r has order n, r^-j = p - r^(n/2 - j), whose quotient is the complement
+  // of that of r^(n/2 - j) (w 2^64 / p is never a whole number).
+  if (n >= 2) {
+    const int64_t half = n / 2;
+    const uint64_t r = powmod(g, (p - 1) >> lg, p), rp = Q.of(r);
+    uint64_t x = 1;
+    for (int64_t j = 0; j < half; ++j) {
+      w[(std::size_t)(half + j)] = x, wp[(std::size_t)(half + j)] = Q.of(x);
+      x = below2p(mulshoup(x, r, rp, p), p);
     }
+    iw[(std::size_t)half] = 1, iwp[(std::size_t)half] = wp[(std::size_t)half];
+    for (int64_t j = 1; j < half; ++j) {
+      iw[(std::size_t)(half + j)] = p - w[(std::size_t)(n - j)];
+      iwp[(std::size_t)(half + j)] = ~wp[(std::size_t)(n - j)];
+    }
+    for (int64_t h = half / 2, step = 2; h >= 1; h >>= 1, step <<= 1)
+      for (int64_t j = 0; j < h; ++j) {
+        const std::size_t from = (std::size_t)(half + j * step), to = (std::size_t)(h + j);
+        w[to] = w[from], wp[to] = wp[from], iw[to] = iw[from], iwp[to] = iwp[from];
+      }
   }
   // n^-1 2^64 = 2^(64 - log2 n) mod p: below p from 2^61 down, p above 2^61
   for (int k = kMostLog; k >= 0; --k) {

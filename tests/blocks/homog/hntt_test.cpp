@@ -97,10 +97,18 @@ TEST(Hntt, TwiddlesAndTheirQuotients) {
       ASSERT_EQ(T->iwp[i], quotient(T->iw[i])) << "prime " << q << ", twiddle " << i;
       ASSERT_EQ(mulmod(T->w[i], T->iw[i], p), 1u) << "prime " << q << ", twiddle " << i;
     }
-    // the stage of half-length h starts at 1 and steps by a root of order 2h
-    for (size_t h = 1; 2 * h < T->w.size(); h <<= 1) {
+    // the stage of half-length h starts at 1 and steps by a root of order 2h,
+    // the inverse stage by its inverse
+    for (size_t h = 1; 2 * h <= T->w.size(); h <<= 1) {
       ASSERT_EQ(T->w[h], 1u);
+      ASSERT_EQ(T->iw[h], 1u);
       if (h > 2) ASSERT_EQ(mulmod(T->w[h + 1], T->w[h + 1], p), T->w[h / 2 + 1]) << "half-length " << h;
+      if (h == 1) ASSERT_EQ(mulmod(T->w[1], T->w[1], p), 1u);
+      else ASSERT_EQ(mulmod(T->w[h + h / 2], T->w[h + h / 2], p), p - 1) << "half-length " << h;
+      for (size_t j = 1; j < h; ++j) {
+        ASSERT_EQ(T->w[h + j], mulmod(T->w[h + j - 1], T->w[h + 1], p)) << "half-length " << h << ", twiddle " << j;
+        ASSERT_EQ(T->iw[h + j], mulmod(T->iw[h + j - 1], T->iw[h + 1], p)) << "half-length " << h << ", twiddle " << j;
+      }
     }
   }
 }
