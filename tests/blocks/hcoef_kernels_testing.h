@@ -271,10 +271,13 @@ struct t_hcoef_cplx_cells {
 #define ZLK_TEST_KIND(K) K,
   static constexpr int kinds[] = {ZLK_COEF_ROWNUMBERS(ZLK_TEST_KIND)};
 #undef ZLK_TEST_KIND
-  t_mul2bloc_keep products;
+  // before the storage cells: the kinds' own initialisers come first; and
+  // before the block products are kept, some of which they register once in
+  // the process, for the tests that run after these
   struct t_tables {
-    t_tables() { hcoef_test_tables(); }  // before the storage cells: the kinds' own initialisers come first
+    t_tables() { hcoef_test_tables(); }
   } tables;
+  t_mul2bloc_keep products;
   t_hcoef_test_cells storage;
   t_hcoef_saved_records saved{every_kind()};
   static std::vector<int> every_kind() {

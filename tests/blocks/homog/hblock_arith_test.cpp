@@ -74,12 +74,14 @@ coef extractcopy(const Hcoef* b, int i) {
 }
 // The records of kinds 0, 2 and 3 with the cells of the test, put back after.
 struct t_arith_cells {
-  t_mul2bloc_keep products;
   struct t_kinds {
     // the kinds' own cells (a stored coefficient is released through them),
-    // before the storage cells
+    // before the storage cells, and before the block products are kept: the
+    // kinds' start-up registers some, once in the process, and they must be
+    // there again for the tests that run after these
     t_kinds() { hcoef_test_tables(); }
   } kinds;
+  t_mul2bloc_keep products;
   t_hcoef_test_cells storage;
   t_hcoef_saved_records saved{{BH_ZERO, BH_DBL, BH_ZDBL}};
   t_arith_cells() {
