@@ -167,6 +167,12 @@ ROWS = [
      "for j = 1 to 1 { n = roots_numeric(p, REAL, 10, Z, E, F)$ r = n$ };"),
     ("fpmp-roots-interval", "_modenum = NUMFPMP$\n_modenum_prec = 60$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
      "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
+    # real roots of exact polynomials isolated in intervals
+    ("roots-interval-exact", "_modenum = NUMRATMP$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
+    # integer coefficients and a double root: the square-free part by the gcd
+    ("roots-interval-integer", "_modenum = NUMRAT$\np = (x - 3)^2*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
     # functions of several numbers in NUMFPMP, and the lists and bounds of
     # numbers made for a call
     ("fpmp-hypergeometric", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
@@ -300,7 +306,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "const-power", 
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-operand", "coef-ang-blocks", "coef-ang-linked", "coef-num", "coef-num-dense", "coef-num-const",
             "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions", "fpmp-roots",
-            "fpmp-roots-interval"}
+            "fpmp-roots-interval", "roots-interval-exact", "roots-interval-integer"}
 
 LEAKS = ["all"]
 
