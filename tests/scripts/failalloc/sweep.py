@@ -179,6 +179,11 @@ ROWS = [
     # integer coefficients and a double root: the square-free part by the gcd
     ("roots-interval-integer", "_modenum = NUMRAT$\np = (x - 3)^2*(x^2 - 2)*(x + 5)$",
      "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
+    # determinants of series matrices by evaluation and interpolation on a grid
+    ("det-interpol", "_modenum = NUMRATMP$\nM = [x + y, 1/3, x : y^2, x - 2, 1 : 1, y, x*y]$",
+     'r = det(M, "interpol")$'),
+    # the same over the Gaussian integers
+    ("det-interpol-gauss", "_modenum = NUMRATMP$\nM = [x + 2*I, y : 1 + I*x, y^2 - x]$", 'r = det(M, "interpol")$'),
     # functions of several numbers in NUMFPMP, and the lists and bounds of
     # numbers made for a call
     ("fpmp-hypergeometric", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
@@ -312,7 +317,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "const-power", 
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-operand", "coef-ang-blocks", "coef-ang-linked", "coef-num", "coef-num-dense", "coef-num-const",
             "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions", "fpmp-roots",
-            "fpmp-roots-interval", "fracvar-arith", "fracvar-coef", "roots-interval-exact", "roots-interval-integer"}
+            "fpmp-roots-interval", "fracvar-arith", "fracvar-coef", "roots-interval-exact", "roots-interval-integer",
+            "det-interpol", "det-interpol-gauss"}
 
 LEAKS = ["all"]
 
