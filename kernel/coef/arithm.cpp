@@ -67,15 +67,20 @@ void mode_convert(t_cctx* ctx, coef* c, int f1, int f2, int* keep) {
 void mode_convert(coef* c, int f1, int f2, int* keep) { mode_convert(t_cctx::getLocalCctx(), c, f1, f2, keep); }
 
 namespace {
-// Both operands of an operation in the context's form: a copy made of a kept
-// first operand goes when the second's is refused (error 436).
+// Both operands of an operation in the context's form: when the second's is
+// refused (error 436), the first goes if it was handed over or copied, and
+// the second if it was handed over, as the operation would have freed them.
 void mode_convert2(t_cctx* ctx, coef* a, int* keep_a, coef* b, int* keep_b) {
-  const int kept = *keep_a;
-  mode_convert(ctx, a, 0, 0, keep_a);
+  try {
+    mode_convert(ctx, a, 0, 0, keep_a);
+  } catch (...) {
+    dropcoefs(a, *keep_a, b, *keep_b);
+    throw;
+  }
   try {
     mode_convert(ctx, b, 0, 0, keep_b);
   } catch (...) {
-    if (kept && !*keep_a) annulcoef(a);
+    dropcoefs(a, *keep_a, b, *keep_b);
     throw;
   }
 }
@@ -85,8 +90,7 @@ coef zlk_addcoef_seq(coef* a, coef* b) { return coef_rec(*a).add[coef_col(*b)](t
 
 coef addcoef(t_cctx* ctx, coef a, coef b) {
   int ka = 0, kb = 0;
-  mode_convert(ctx, &a, 0, 0, &ka);
-  mode_convert(ctx, &b, 0, 0, &kb);
+  mode_convert2(ctx, &a, &ka, &b, &kb);
   return coef_rec(a).add[coef_col(b)](ctx, &a, 0, &b, 0, 0);
 }
 coef addcoef(coef a, coef b) { return addcoef(t_cctx::getLocalCctx(), a, b); }
@@ -100,11 +104,17 @@ coef zlk_addcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b) {
   return coef_rec(a).add[coef_col(b)](ctx, &a, keep_a, &b, keep_b, par);
 }
 
-void zlk_inccoef_seq(coef* a, coef* b) { *a = zlk_addcoef_seq(a, b); }
-void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b) { *a = coef_rec(*a).add[coef_col(*b)](ctx, a, 0, b, 0, 0); }
+void zlk_inccoef_seq(coef* a, coef* b) { zlk_inccoef_seq(t_cctx::getLocalCctx(), a, b); }
+// The sum handed *a: it is the entry's, which frees it when memory is refused
+// (error 436), and *a holds nothing meanwhile.
+void zlk_inccoef_seq(t_cctx* ctx, coef* a, coef* b) {
+  coef x = handcoef(a, 1);
+  *a = coef_rec(x).add[coef_col(*b)](ctx, &x, 0, b, 0, 0);
+}
 void zlk_inccoef_seq2(t_cctx* ctx, coef* a, const coef* b) {
   coef t = *b;  // kept: the entry only reads it
-  *a = coef_rec(*a).add[coef_col(t)](ctx, a, 0, &t, 1, 0);
+  coef x = handcoef(a, 1);
+  *a = coef_rec(x).add[coef_col(t)](ctx, &x, 0, &t, 1, 0);
 }
 
 coef zlk_mulcoef(t_cctx* ctx, coef a, int keep_a, coef b, int keep_b, t_mulhow how) {
@@ -153,7 +163,13 @@ void zlk_fscalbacoef_par(t_cctx* ctx, coef* dest, coef& a, int keep_a, t_variabl
   }
   if (ctx->isHomogeneousVariable(x)) {
     int keep = 0;
-    mode_convert(ctx, &m, 0, 0, &keep);
+    try {
+      mode_convert(ctx, &m, 0, 0, &keep);
+    } catch (...) {
+      annulcoef(&m);
+      dropcoef(&a, keep_a);
+      throw;
+    }
   }
   zlk_fmacoef_par(ctx, dest, a, keep_a, m, 0, parallel);
 }

@@ -259,7 +259,16 @@ coef move2coef(__mpc_struct (&x)[1]) {
 // Takes the cell: a zero imaginary part leaves a GMP integer.
 static coef normalise(t_zintmp* z) {
   if (mpz_sgn(z->im) != 0) return withcell(z, BH_ZINTMP);
-  coef c = move2coef(z->re);
+  coef c;
+  try {
+    c = move2coef(z->re);
+  } catch (...) {
+    // memory refused (error 436): the cell goes with its parts
+    mpz_clear(z->re);
+    mpz_clear(z->im);
+    free(z);
+    throw;
+  }
   mpz_clear(z->re);
   mpz_clear(z->im);
   free(z);
@@ -267,7 +276,12 @@ static coef normalise(t_zintmp* z) {
 }
 coef copy2coef(const t_zintmp& x) {
   t_zintmp* z = newcell<t_zintmp>();
-  mpz_init_set(z->re, x.re);
+  try {
+    mpz_init_set(z->re, x.re);
+  } catch (...) {
+    free(z);
+    throw;
+  }
   try {
     mpz_init_set(z->im, x.im);
   } catch (...) {

@@ -75,7 +75,14 @@ inline void move_or_copy(t_polrd_base<PD, TD, AD>& dst, t_polrd_base<PS, TS, AS>
     return;
   }
   copy_nocontent(dst, src);
-  move_content(dst, src);
+  try {
+    move_content(dst, src);
+  } catch (...) {
+    // a number refused (error 436): the numbers moved go with dst's cells,
+    // the others are still src's
+    dst.clear();
+    throw;
+  }
   src.clear_nocontent();
 }
 template <class PD, class CD, class TD, class AD, class PS, class CS, class TS, class AS>

@@ -1,5 +1,6 @@
 // The common-denominator entries of the GMP polynomial kinds.
 #include "polynomials/polr_denominators.h"
+#include <gmpxx.h>
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
 #include "coef/coefvtable.h"
@@ -7,11 +8,9 @@
 #include "runtime/errors/errors.h"
 
 void polrd_normalize_den1(t_cctx*, t_polrdintmp& out, const t_polrdratmp& p) {
-  mpz_t l;
-  mpz_init_set_ui(l, 1);
-  polrd_lcm_denominators(l, p);
-  polrd_scale_den(out, p, l);
-  mpz_clear(l);
+  mpz_class l(1);
+  polrd_lcm_denominators(l.get_mpz_t(), p);
+  polrd_scale_den(out, p, l.get_mpz_t());
 }
 
 namespace {

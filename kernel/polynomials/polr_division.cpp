@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 #include <initializer_list>
+#include <gmpxx.h>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "polynomials/polr_bridge.h"
@@ -45,60 +46,60 @@ void monic(P& w, const P& b, P& q) {
 }
 }  // namespace
 
+// The quotient, remainder and work are held until they are whole: what is
+// made goes when memory is refused (error 436), the outputs left empty.
 template <class P>
 void polrdimm_div_euclid_same(t_cctx*, const P& a, const P& b, P& q, P& r) {
-  if (!start(a, b, r, q)) {
+  t_polrd_owned<P> Q, R;
+  if (!start(a, b, R.get(), Q.get())) {
     r.setempty(), q.setempty();
     return;
   }
   const int m = b.getdegreemax();
   const __mpz_struct* lc = at(b, m);
   if (!mpz_cmp_ui(lc, 1)) {
-    monic(r, b, q);
+    monic(R.get(), b, Q.get());
   } else {
-    mpz_t c, s;
-    mpz_inits(c, s, nullptr);
-    for (int n = r.getdegreemax(); n >= m; --n) {
-      mpz_tdiv_qr(c, s, at(r, n), lc);
-      if (mpz_sgn(s)) break;
-      mpz_add(at(q, n - m), at(q, n - m), c);
-      mpz_set_ui(at(r, n), 0);
-      subtract(r, b, n, c);
+    mpz_class c, s;
+    for (int n = R.get().getdegreemax(); n >= m; --n) {
+      mpz_tdiv_qr(c.get_mpz_t(), s.get_mpz_t(), at(R.get(), n), lc);
+      if (mpz_sgn(s.get_mpz_t())) break;
+      mpz_add(at(Q.get(), n - m), at(Q.get(), n - m), c.get_mpz_t());
+      mpz_set_ui(at(R.get(), n), 0);
+      subtract(R.get(), b, n, c.get_mpz_t());
     }
-    mpz_clears(c, s, nullptr);
   }
-  r.remove0();
-  q.remove0();
+  R.get().remove0();
+  Q.get().remove0();
+  r.take(R.get());
+  q.take(Q.get());
 }
 
 template <class P>
 bool polrdimm_try_div_exact_same(t_cctx*, const P& a, const P& b, P& q) {
-  P w;
-  if (!start(a, b, w, q)) {
+  t_polrd_owned<P> w, Q;
+  if (!start(a, b, w.get(), Q.get())) {
     q.setempty();
     return true;
   }
   const int m = b.getdegreemax();
   const __mpz_struct* lc = at(b, m);
   if (!mpz_cmp_ui(lc, 1)) {
-    monic(w, b, q);
+    monic(w.get(), b, Q.get());
   } else {
-    mpz_t c;
-    mpz_init(c);
-    for (int n = w.getdegreemax(); n >= m; --n) {
-      if (!mpz_divisible_p(at(w, n), lc)) break;
-      mpz_divexact(c, at(w, n), lc);
-      mpz_add(at(q, n - m), at(q, n - m), c);
-      mpz_set_ui(at(w, n), 0);
-      subtract(w, b, n, c);
+    mpz_class c;
+    for (int n = w.get().getdegreemax(); n >= m; --n) {
+      if (!mpz_divisible_p(at(w.get(), n), lc)) break;
+      mpz_divexact(c.get_mpz_t(), at(w.get(), n), lc);
+      mpz_add(at(Q.get(), n - m), at(Q.get(), n - m), c.get_mpz_t());
+      mpz_set_ui(at(w.get(), n), 0);
+      subtract(w.get(), b, n, c.get_mpz_t());
     }
-    mpz_clear(c);
   }
-  w.remove0();
-  q.remove0();
-  const bool exact = zlk_iszero(w);
-  w.clear();
-  return exact;
+  w.get().remove0();
+  Q.get().remove0();
+  q.take(Q.get());
+  return zlk_iszero(w.get());
 }
 template void polrdimm_div_euclid_same<t_polrdintmp>(t_cctx*, const t_polrdintmp&, const t_polrdintmp&, t_polrdintmp&,
                                                      t_polrdintmp&);

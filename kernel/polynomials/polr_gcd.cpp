@@ -41,23 +41,26 @@ void shift(t_polrdintmp& p, int k) {
   p.setdegreemin(p.getdegreemin() + k);
   p.setdegreemax(p.getdegreemax() + k);
 }
+// The polynomials a step makes are held until it hands them on: what is made
+// goes when memory is refused (error 436), and the outputs are left empty.
+typedef t_polrd_owned<t_polrdintmp> t_owned;
+
 // U = P / G and V = Q / G, both exact; on failure both are released.
 bool cofactors(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, const t_polrdintmp& g, t_polrdintmp& u,
                t_polrdintmp& v) {
   u.setempty();
   v.setempty();
-  const bool okp = polrdimm_try_div_exact_same(ctx, p, g, u);
-  const bool okq = polrdimm_try_div_exact_same(ctx, q, g, v);
-  if (okp && okq) return true;
-  u.clear();
-  v.clear();
-  return false;
+  t_owned U, V;
+  const bool okp = polrdimm_try_div_exact_same(ctx, p, g, U.get());
+  const bool okq = polrdimm_try_div_exact_same(ctx, q, g, V.get());
+  if (!okp || !okq) return false;
+  u.take(U.get());
+  v.take(V.get());
+  return true;
 }
 void make_primitive(t_polrdintmp& g) {
-  mpz_t c;
-  mpz_init(c);
-  polrdimm_primitive(g, c);
-  mpz_clear(c);
+  mpz_class c;
+  polrdimm_primitive(g, c.get_mpz_t());
 }
 // The gcd of the operands seen from degree 0 into G, U, V; primitive asks for
 // a primitive G. A candidate that fails (its primitive part too) is made
@@ -71,12 +74,10 @@ void gcd_from0(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polr
                t_polrdintmp& v, int64_t w, bool primitive) {
   const int64_t m = std::max(largest_size(p.getarray(), p.getlen()), largest_size(q.getarray(), q.getlen()));
   if (w <= 0) w = m + 2;
-  mpz_t np, nq;
-  mpz_inits(np, nq, nullptr);
-  polrimm_norm_infinity(p, np);
-  polrimm_norm_infinity(q, nq);
-  const int64_t bits = (int64_t)mpz_sizeinbase(mpz_cmp(np, nq) < 0 ? np : nq, 2) + 2;
-  mpz_clears(np, nq, nullptr);
+  mpz_class np, nq;
+  polrimm_norm_infinity(p, np.get_mpz_t());
+  polrimm_norm_infinity(q, nq.get_mpz_t());
+  const int64_t bits = (int64_t)mpz_sizeinbase((np < nq ? np : nq).get_mpz_t(), 2) + 2;
   const uint64_t n = (uint64_t)std::max(p.getlen(), q.getlen());
   for (;; w *= 2) {
     // P(R), Q(R), their negative parts and the integer gcd's own work: a
@@ -87,20 +88,24 @@ void gcd_from0(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polr
     }
     // the packed integers are P(R) and Q(R) once every limb is placed
     const bool sure = w >= m && 64 * w >= bits;
-    polrdimm_gcd_kronecker(ctx, p, q, g, w);
+    t_owned G, U, V;
+    polrdimm_gcd_kronecker(ctx, p, q, G.get(), w);
     // too narrow a width can pack a polynomial to 0: no candidate at all
     bool ok = false;
-    if (!zlk_iszero(g)) {
-      if (primitive) make_primitive(g);
-      ok = cofactors(ctx, p, q, g, u, v);
+    if (!zlk_iszero(G.get())) {
+      if (primitive) make_primitive(G.get());
+      ok = cofactors(ctx, p, q, G.get(), U.get(), V.get());
       if (!ok && !primitive) {
-        make_primitive(g);
-        ok = cofactors(ctx, p, q, g, u, v);
+        make_primitive(G.get());
+        ok = cofactors(ctx, p, q, G.get(), U.get(), V.get());
       }
     }
-    if (ok && sure) return;
-    g.clear();
-    if (ok) u.clear(), v.clear();
+    if (ok && sure) {
+      g.take(G.get());
+      u.take(U.get());
+      v.take(V.get());
+      return;
+    }
   }
 }
 void gcd_shifted(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g, t_polrdintmp& u,
@@ -114,12 +119,10 @@ void gcd_shifted(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_po
 coef number_or_poly(t_polrdintmp& p) { return move2coef(p); }
 // c (live) = the gcd of the contents of p and q.
 void contents_gcd(const t_polrdintmp& p, const t_polrdintmp& q, __mpz_struct* c) {
-  mpz_t d;
-  mpz_init(d);
+  mpz_class d;
   polrdimm_gcd_allcoef(p, c);
-  polrdimm_gcd_allcoef(q, d);
-  mpz_gcd(c, c, d);
-  mpz_clear(d);
+  polrdimm_gcd_allcoef(q, d.get_mpz_t());
+  mpz_gcd(c, c, d.get_mpz_t());
 }
 
 }  // namespace
@@ -190,44 +193,39 @@ void polrdintmp_gcd(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t
   // refused by size: no value at all
   if (zlk_errorflag()) return;
   // the common content of the cofactors moves into G
-  mpz_t c1;
-  mpz_init(c1);
-  contents_gcd(u, v, c1);
-  if (mpz_cmp_ui(c1, 1) != 0) {
+  mpz_class c1;
+  contents_gcd(u, v, c1.get_mpz_t());
+  if (mpz_cmp_ui(c1.get_mpz_t(), 1) != 0) {
     for (t_polrdintmp* x : {&u, &v})
-      for (auto it = x->getiter(); it.end(); it.next()) mpz_divexact(*it.getcoef(), *it.getcoef(), c1);
-    for (auto it = g.getiter(); it.end(); it.next()) mpz_mul(*it.getcoef(), *it.getcoef(), c1);
+      for (auto it = x->getiter(); it.end(); it.next()) mpz_divexact(*it.getcoef(), *it.getcoef(), c1.get_mpz_t());
+    for (auto it = g.getiter(); it.end(); it.next()) mpz_mul(*it.getcoef(), *it.getcoef(), c1.get_mpz_t());
   }
-  mpz_clear(c1);
 }
 void polrdintmp_gcd(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g) {
-  t_polrdintmp u, v;
-  polrdintmp_gcd(ctx, p, q, g, u, v);
-  u.clear();
-  v.clear();
+  t_owned G, u, v;
+  polrdintmp_gcd(ctx, p, q, G.get(), u.get(), v.get());
+  g.take(G.get());
 }
 void polrdintmp_gcdprimitive(t_cctx* ctx, const t_polrdintmp& p, const t_polrdintmp& q, t_polrdintmp& g,
                              t_polrdintmp& u, t_polrdintmp& v, int64_t w) {
   gcd_shifted(ctx, p, q, g, u, v, w, true);
 }
 bool polrdintmp_divgcd(t_cctx* ctx, t_polrdintmp& p, t_polrdintmp& q) {
-  t_polrdintmp g, u, v;
-  polrdintmp_gcd(ctx, p, q, g, u, v);
-  g.clear();
+  t_owned g, u, v;
+  polrdintmp_gcd(ctx, p, q, g.get(), u.get(), v.get());
   p.clear();
   q.clear();
-  p.take(u);
-  q.take(v);
+  p.take(u.get());
+  q.take(v.get());
   return true;
 }
 void polrdintmp_divgcdprimitive(t_cctx* ctx, t_polrdintmp& p, t_polrdintmp& q) {
-  t_polrdintmp g, u, v;
-  polrdintmp_gcdprimitive(ctx, p, q, g, u, v);
-  g.clear();
+  t_owned g, u, v;
+  polrdintmp_gcdprimitive(ctx, p, q, g.get(), u.get(), v.get());
   p.clear();
   q.clear();
-  p.take(u);
-  q.take(v);
+  p.take(u.get());
+  q.take(v.get());
 }
 
 // ---- table entries ----
@@ -242,9 +240,12 @@ coef polrdintmp_gcd_coef(t_cctx* ctx, const coef* a, const coef* b) {
     mpz_clear(c);
     return r;
   }
-  t_polrdintmp g;
-  polrdintmp_gcd(ctx, P, Q, g);
-  return number_or_poly(g);
+  t_owned g;
+  polrdintmp_gcd(ctx, P, Q, g.get());
+  // the value takes the array over: its holder is left empty
+  t_polrdintmp r;
+  r.take(g.get());
+  return number_or_poly(r);
 }
 void polrdintmp_gcdext_coef(t_cctx* ctx, const coef* a, const coef* b, coef* g, coef* u, coef* v) {
   const t_polrdintmp &P = polrdimm_coef2type<t_polrdintmp>(*a), &Q = polrdimm_coef2type<t_polrdintmp>(*b);

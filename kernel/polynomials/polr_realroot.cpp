@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include <gmpxx.h>
 #include "numbers/mp/mp.h"
 #include "parallel/velta.h"
 #include "runtime/errors/errors.h"
@@ -24,13 +25,17 @@ void setside(__mpq_struct* lo, __mpq_struct* hi, const __mpq_struct* a, const __
 // A record whose bounds are refused their memory (error 436) goes with them.
 void realroot_listeborne_add(stlifo_singleconsumer* l, const __mpq_struct* lo, const __mpq_struct* hi, int side) {
   auto* n = new t_realroot_borne_ratmp;
-  mpq_init(n->lo);
-  mpq_init(n->hi);
+  // a rational's denominator takes a block as it is made
+  int live = 0;
   try {
+    mpq_init(n->lo);
+    live = 1;
+    mpq_init(n->hi);
+    live = 2;
     setside(n->lo, n->hi, lo, hi, side);
   } catch (...) {
-    mpq_clear(n->lo);
-    mpq_clear(n->hi);
+    if (live > 0) mpq_clear(n->lo);
+    if (live > 1) mpq_clear(n->hi);
     delete n;
     throw;
   }
@@ -72,20 +77,28 @@ void setint(t_intfpmp& x, int v) {
 }
 void negate(__mpq_struct* q) { mpq_neg(q, q); }
 void negate(t_intfpmp& x) { neg(x, x); }
-void init(t_realroot_borne_ratmp* n) {
-  mpq_init(n->lo);
-  mpq_init(n->hi);
-}
-void init(t_realroot_borne_intfpmp* n) {
-  allocate(n->lo);
-  allocate(n->hi);
-}
+void init(__mpq_struct* q) { mpq_init(q); }
+void init(t_intfpmp& x) { allocate(x); }
 }  // namespace
 
 template <class B>
 void realroot_listeborne_add(stlifo_singleconsumer* l, int lo, int hi, int side) {
   auto* n = new t_realroot_borne<B>;
-  init(n);
+  // a bound refused its memory (error 436) takes the record and the other
+  // bound with it
+  try {
+    init(n->lo);
+  } catch (...) {
+    delete n;
+    throw;
+  }
+  try {
+    init(n->hi);
+  } catch (...) {
+    clear(n->lo);
+    delete n;
+    throw;
+  }
   // -INT_MIN is no int: negate in the node's kind
   setint(n->lo, side < 0 ? hi : lo);
   setint(n->hi, side < 0 ? lo : hi);
@@ -132,10 +145,8 @@ inline int deg(const P& p) { return p.getdegreemax(); }
 struct Q {
   mpq_t v;
   Q() { mpq_init(v); }
-  explicit Q(const __mpq_struct* x) {
-    mpq_init(v);
-    mpq_set(v, x);
-  }
+  // (made whole first, so that a refused copy, error 436, clears it)
+  explicit Q(const __mpq_struct* x) : Q() { mpq_set(v, x); }
   Q(const Q&) = delete;
   Q& operator=(const Q&) = delete;
   ~Q() { mpq_clear(v); }
@@ -165,7 +176,8 @@ void lefthalf(P& r, const P& p) {
 }
 // The variation count of p on (0, 1), p itself unchanged.
 int count_inzeroone(t_cctx* ctx, const P& p) {
-  P q;
+  t_polrd_owned<P> hq;  // goes when memory is refused (error 436)
+  P& q = hq.get();
   zeros(q, p);
   reverse(q, p);
   polrd_realroot_taylorshift(ctx, q);
@@ -179,7 +191,8 @@ int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const __mpq_st
             int side, double width, bool parallel) {
   // an error raised meanwhile, here or on a worker, ends the subdivision
   if (zlk_errorflag() || polrd_realroot_signdescartes_samesign(ctx, p)) return 0;
-  P q;
+  t_polrd_owned<P> hq;  // goes when memory is refused (error 436)
+  P& q = hq.get();
   zeros(q, p);
   reverse(q, p);
   const int v = polrd_realroot_taylorshift_with_signdescartes(ctx, q);
@@ -197,7 +210,8 @@ int isolate(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const __mpq_st
     VELTA_independant_task<VELTADispatcherLocal> group;
     t_partask_polrd_realroot1 task(*ctx, q, list, lo, m, side, left, width);
     group.add(task);
-    P r;
+    t_polrd_owned<P> hr;
+    P& r = hr.get();
     copyp(r, q);
     polrd_realroot_taylorshift(ctx, r);
     if (mpz_sgn(at(r, 0)) == 0) {
@@ -258,14 +272,22 @@ int polrd_realroot_taylorshift_with_signdescartes(t_cctx*, P& p) {
   for (auto& c : t) mpz_init(&c);
   for (int d = 0; d <= n; ++d) mpz_swap(&t[d], at(p, d));
   int count = 0, last = 0;
-  for (int j = n; j >= 0 && count < 2; --j) {
-    mpz_add(&t[n + 1], &t[n + 1], &t[j]);
-    for (int k = 1; k <= j; ++k) mpz_add(&t[n + k + 1], &t[n + k + 1], &t[n + k]);
-    // the coefficient of degree j is final: later passes stop below it
-    const int s = mpz_sgn(&t[n + 1 + j]);
-    if (!s) continue;
-    if (last && s != last) ++count;
-    last = s;
+  try {
+    for (int j = n; j >= 0 && count < 2; --j) {
+      mpz_add(&t[n + 1], &t[n + 1], &t[j]);
+      for (int k = 1; k <= j; ++k) mpz_add(&t[n + k + 1], &t[n + k + 1], &t[n + k]);
+      // the coefficient of degree j is final: later passes stop below it
+      const int s = mpz_sgn(&t[n + 1 + j]);
+      if (!s) continue;
+      if (last && s != last) ++count;
+      last = s;
+    }
+  } catch (...) {
+    // memory refused (error 436): p gets its own cells back, which the
+    // passes only read, and the shifted ones go
+    for (int d = 0; d <= n; ++d) mpz_swap(&t[d], at(p, d));
+    for (auto& c : t) mpz_clear(&c);
+    throw;
   }
   if (count < 2)
     for (int d = 0; d <= n; ++d) mpz_swap(at(p, d), &t[n + 1 + d]);
@@ -283,9 +305,8 @@ void polrd_realroot_evalbound(t_cctx*, const P& p, const __mpq_struct* x, __mpq_
   // ever longer denominators, and one reduction at the end costs far less
   // than a rational product and sum at every step
   const __mpz_struct *a = mpq_numref(x), *b = mpq_denref(x);
-  mpz_t h, d;
-  mpz_init_set(h, at(p, n));
-  mpz_init_set_ui(d, 1);
+  mpz_class hv(at(p, n)), dv(1);
+  __mpz_struct *h = hv.get_mpz_t(), *d = dv.get_mpz_t();
   for (int i = n - 1; i >= 0; --i) {
     mpz_mul(h, h, a);
     mpz_mul(d, d, b);
@@ -294,7 +315,6 @@ void polrd_realroot_evalbound(t_cctx*, const P& p, const __mpq_struct* x, __mpq_
   mpz_swap(mpq_numref(out), h);
   mpz_swap(mpq_denref(out), d);
   mpq_canonicalize(out);
-  mpz_clears(h, d, nullptr);
 }
 
 namespace {
@@ -336,8 +356,8 @@ void polrd_compute_rootbound(const P& p, __mpq_struct* bpos, __mpq_struct* bneg)
   mpq_set_ui(bneg, 0, 1);
   const int n = p.getdegreemax();
   if (n < p.getdegreemin()) return;
-  mpz_t a, num, den;
-  mpz_inits(a, num, den, nullptr);
+  mpz_class av, numv, denv;
+  __mpz_struct *a = av.get_mpz_t(), *num = numv.get_mpz_t(), *den = denv.get_mpz_t();
   mpz_abs(a, at(p, n));
   Q r;
   for (int i = p.getdegreemin(); i < n; ++i) {
@@ -353,7 +373,6 @@ void polrd_compute_rootbound(const P& p, __mpq_struct* bpos, __mpq_struct* bneg)
     __mpq_struct* b = s > 0 ? bpos : bneg;
     if (mpq_cmp(r, b) > 0) mpq_set(b, r);
   }
-  mpz_clears(a, num, den, nullptr);
 }
 
 int polrd_realroot_inzeroone(t_cctx* ctx, const P& p, stlifo_singleconsumer& list, const __mpq_struct* lo,
@@ -413,7 +432,8 @@ bool polrd_realroot_inzeroone_refine_bound(t_cctx* ctx, const P& p, stlifo_singl
   if (count_inzeroone(ctx, p) != 1) return false;
   Q m;
   midpoint(m, lo, hi);
-  P l;
+  t_polrd_owned<P> hl;
+  P& l = hl.get();
   zeros(l, p);
   lefthalf(l, p);
   bool pushed = polrd_realroot_inzeroone_refine(ctx, l, list, lo, m, side, width);

@@ -203,16 +203,6 @@ struct t_ringZI {
   static uint64_t limbs(size_t bits) { return 2 * (bits / 64 + 1); }
 };
 
-// A live number of kind T for the length of a scope.
-template <class T>
-struct t_num {
-  T v;
-  t_num() { matrix_det_detail::prepare(v); }
-  ~t_num() { matrix_det_detail::release(v); }
-  t_num(const t_num&) = delete;
-  t_num& operator=(const t_num&) = delete;
-};
-
 // A ring that evaluates the entries itself: evalentry(entry, vars, counts,
 // T, mask, E, e) fills column e of E from the entry, read only (false when it
 // cannot), so that no evaluator is compiled and no entry copied.
@@ -272,8 +262,10 @@ class det_interpol_horowitz_sahani_grid {
       t_vectorptr<t_vecnum*> grid((uint64_t)m_m);
       for (int v = 0; v < m_m; ++v) {
         VI* pv = new VI(nullptr, (uint64_t)m_counts[v]);
-        for (int i = 0; i < m_counts[v]; ++i) pv->Vset((uint64_t)i, i);
+        // the grid owns the vector before it is filled: memory refused
+        // (error 436) on the way frees it
         grid[v] = pv;
+        for (int i = 0; i < m_counts[v]; ++i) pv->Vset((uint64_t)i, i);
       }
       VI res(nullptr, T);
       if (mask) m_evaluators[e]->Vevalgridsparse(c, nullptr, grid, *mask, &res);
@@ -349,7 +341,7 @@ class det_interpol_horowitz_sahani_grid {
       this->m_r.set(a((uint64_t)j, 0), q(0, 0));
     }
     // Horner on the Newton form: r := r * (v - t) + a_t
-    t_num<G> w;
+    matrix_det_detail::t_num<G> w;
     this->m_r.set(r(0, 0), a((uint64_t)N - 1, 0));
     for (int t = N - 2; t >= 0; --t) {
       const int len = N - 1 - t;  // coefficients before the shift
@@ -501,7 +493,7 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
     M A((uint64_t)D0 + 1, (uint64_t)D1 + 1), B((uint64_t)D0 + 1, (uint64_t)D1 + 1);
     for (int i = 0; i <= D0; ++i)
       for (int c = 0; c <= top(i); ++c) this->m_r.set(A(i, c), delta(offset + (uint64_t)c * s[1] + (uint64_t)i, 0));
-    t_num<G> w;
+    matrix_det_detail::t_num<G> w;
     for (int j = 1; j <= L; ++j) {
       M& src = j % 2 ? A : B;
       M& dst = j % 2 ? B : A;
@@ -544,7 +536,7 @@ class det_interpol_newton_divided_difference : public det_interpol_horowitz_saha
         }
     // the sums so far go when memory is refused (error 436)
     t_coef_owned res(coef_zero());
-    t_num<G> K;
+    matrix_det_detail::t_num<G> K;
     for (int r = 0; r <= D0; ++r) {
       t_coef_owned poly(coef_zero());
       for (int c = 0; c <= std::max(0, top(r)); ++c) {
@@ -667,7 +659,7 @@ bool evalinterpol(t_cctx* ctx, std::vector<t_entry>& entries, int n, const std::
       annulcoef(det);  // memory refused (error 436): the determinant goes too
       throw;
     }
-    *det = divcoef(ctx, *det, 0, denn, 0);
+    *det = divcoef(ctx, handcoef(det, 1), 0, denn, 0);
   }
   return ok;
 }
@@ -716,9 +708,12 @@ bool detinterpol_run(t_cctx* ctx, const t_tableau* m, int n, coef* det, S* stats
   priv.setTronc(nullptr);
   priv.setMode((int32_t)ZLK_MODE_POLP);
   bool ok = false;
-  {
+  try {
     t_detinterpol_setup s;
     if (detinterpol_setup(&priv, m, n, s)) ok = body(&priv, s, st);
+  } catch (...) {
+    annulcoef(det);  // memory refused (error 436): the determinant begun goes
+    throw;
   }
   if (!ok) {
     annulcoef(det);
@@ -727,7 +722,12 @@ bool detinterpol_run(t_cctx* ctx, const t_tableau* m, int n, coef* det, S* stats
   priv.popLocalCctx();
   if (ok) {
     int keep = 0;
-    mode_convert(ctx, det, 0, 0, &keep);
+    try {
+      mode_convert(ctx, det, 0, 0, &keep);
+    } catch (...) {
+      annulcoef(det);  // the value its conversion was refused
+      throw;
+    }
   }
   return ok;
 }

@@ -241,14 +241,11 @@ t_idcommon* roots_interval(t_cctx* ctx, const t_idcommon* object, bool realonly,
   t_parallelcctx scope(ctx);
   t_cctx* priv = &scope.get();
   priv->setModenum(NUMRATMP);
-  t_idcommon* copy = object->Vgetandcopyvalue(priv);
-  t_idcommon* n = nullptr;
-  if (copy) {
-    n = vars ? copy->Vsolve_interval(priv, realonly, result, width, vars)
-             : copy->Vroots_interval(priv, realonly, result, width);
-    copy->Vdelete();
-  }
-  return n;
+  // the copy goes whatever happens, memory refused (error 436) included
+  t_detidcommon copy(object->Vgetandcopyvalue(priv), true);
+  if (!copy.getIdc()) return nullptr;
+  return vars ? copy.getIdc()->Vsolve_interval(priv, realonly, result, width, vars)
+              : copy.getIdc()->Vroots_interval(priv, realonly, result, width);
 }
 
 void syspoly_register() {

@@ -38,7 +38,12 @@ void prepare(T& x) {
     std::memset(static_cast<void*>(&x), 0, sizeof(T));
   } else {
     allocate(x);
-    setint(x, 0);
+    try {
+      setint(x, 0);
+    } catch (...) {
+      clear(x);  // memory refused (error 436): the parts allocated go
+      throw;
+    }
   }
 }
 template <class T>
@@ -50,6 +55,16 @@ inline void prepare(__mpq_struct& x) { mpq_init(&x); }
 inline void release(__mpq_struct& x) { mpq_clear(&x); }
 inline void setto(__mpq_struct& d, const __mpq_struct& s) { mpq_set(&d, &s); }
 inline void setint(__mpq_struct& d, int k) { mpq_set_si(&d, k, 1); }
+// A live number of kind T for the length of a scope, released when memory is
+// refused (error 436) too.
+template <class T>
+struct t_num {
+  T v;
+  t_num() { prepare(v); }
+  ~t_num() { release(v); }
+  t_num(const t_num&) = delete;
+  t_num& operator=(const t_num&) = delete;
+};
 // Exchanges two live entries byte for byte: a number's storage moves with it.
 template <class T>
 void swapentries(T& a, T& b) {
@@ -76,8 +91,17 @@ class t_matrixtype : public t_basicmatrix<T> {
   }
 
  private:
+  // An entry refused its memory (error 436): those made live go, and the
+  // matrix is left without entries.
   void prepareall() {
-    for (uint64_t i = 0, n = this->getsize(); i < n; ++i) matrix_det_detail::prepare(this->getdata()[i]);
+    uint64_t i = 0;
+    try {
+      for (const uint64_t n = this->getsize(); i < n; ++i) matrix_det_detail::prepare(this->getdata()[i]);
+    } catch (...) {
+      for (uint64_t j = 0; j < i; ++j) matrix_det_detail::release(this->getdata()[j]);
+      t_basicmatrix<T>::resize(0, 0);
+      throw;
+    }
   }
   void releaseall() {
     for (uint64_t i = 0, n = this->getsize(); i < n; ++i) matrix_det_detail::release(this->getdata()[i]);
@@ -96,8 +120,8 @@ bool matrix_detgaussbareiss(T& d, t_matrixtype<T>& m) {
     setto(d, m(0, 0));
     return true;
   }
-  T prev, t, u;
-  prepare(prev), prepare(t), prepare(u);
+  t_num<T> P, Tt, U;
+  T &prev = P.v, &t = Tt.v, &u = U.v;
   setint(prev, 1);
   bool negated = false, regular = true;
   for (int64_t i = 1; i <= e && regular; ++i) {
@@ -123,6 +147,5 @@ bool matrix_detgaussbareiss(T& d, t_matrixtype<T>& m) {
   if (!regular) setint(d, 0);
   else if (negated) neg(d, m(e, e));
   else setto(d, m(e, e));
-  release(prev), release(t), release(u);
   return regular;
 }

@@ -36,29 +36,32 @@ void div(__mpc_struct* r, int k, const __mpc_struct* b) {
 
 // t1 = a.re b.re - a.im b.im, t2 = a.re b.im + b.re a.im, each product skipped
 // when a factor is zero; both are swapped in at the end.
+// (the temporaries go when memory is refused, error 436)
 void mul(t_zintmp& r, const t_zintmp& a, const t_zintmp& b) {
-  mpz_t t1, t2;
-  mpz_init(t1);
-  mpz_init(t2);
-  mpz_mul(t1, a.re, b.re);
-  if (mpz_sgn(a.im) && mpz_sgn(b.im)) mpz_submul(t1, a.im, b.im);
-  mpz_mul(t2, a.re, b.im);
-  if (mpz_sgn(b.re) && mpz_sgn(a.im)) mpz_addmul(t2, b.re, a.im);
-  mpz_swap(r.re, t1);
-  mpz_swap(r.im, t2);
-  mpz_clear(t1);
-  mpz_clear(t2);
+  t_ztmp t1, t2;
+  mpz_mul(t1.v, a.re, b.re);
+  if (mpz_sgn(a.im) && mpz_sgn(b.im)) mpz_submul(t1.v, a.im, b.im);
+  mpz_mul(t2.v, a.re, b.im);
+  if (mpz_sgn(b.re) && mpz_sgn(a.im)) mpz_addmul(t2.v, b.re, a.im);
+  mpz_swap(r.re, t1.v);
+  mpz_swap(r.im, t2.v);
 }
 
 void divexact(t_zintmp& r, const t_zintmp& a, const t_zintmp& b) {
   t_zintmp c, n;
   allocate(c);
   allocate(n);
-  conj(c, b);
-  mul(n, b, c);
-  mul(r, a, c);
-  mpz_divexact(r.re, r.re, n.re);
-  mpz_divexact(r.im, r.im, n.re);
+  try {
+    conj(c, b);
+    mul(n, b, c);
+    mul(r, a, c);
+    mpz_divexact(r.re, r.re, n.re);
+    mpz_divexact(r.im, r.im, n.re);
+  } catch (...) {
+    clear(c);
+    clear(n);
+    throw;
+  }
   clear(c);
   clear(n);
 }
@@ -77,20 +80,14 @@ void add(t_zratmp& r, const t_zratmp& a, const t_zintmp& u) {
 void add(t_zratmp& r, const t_zintmp& u, const t_zratmp& a) { add(r, t_zqtmp(u).z, a); }
 
 void mul(t_zratmp& r, const t_zratmp& a, const t_zratmp& b) {
-  mpq_t t0, t1, t2;
-  mpq_init(t0);
-  mpq_init(t1);
-  mpq_init(t2);
-  mpq_mul(t0, a.re, b.re);
-  mpq_mul(t1, a.im, b.im);
-  mpq_sub(t2, t0, t1);
-  mpq_mul(t0, a.re, b.im);
-  mpq_mul(t1, b.re, a.im);
-  mpq_add(r.im, t0, t1);
-  mpq_swap(r.re, t2);
-  mpq_clear(t0);
-  mpq_clear(t1);
-  mpq_clear(t2);
+  t_qtmp t0, t1, t2;
+  mpq_mul(t0.q, a.re, b.re);
+  mpq_mul(t1.q, a.im, b.im);
+  mpq_sub(t2.q, t0.q, t1.q);
+  mpq_mul(t0.q, a.re, b.im);
+  mpq_mul(t1.q, b.re, a.im);
+  mpq_add(r.im, t0.q, t1.q);
+  mpq_swap(r.re, t2.q);
 }
 void mul(t_zratmp& r, const t_zratmp& a, const __mpz_struct* z) { mul(r, t_zqtmp(z).z, a); }
 void mul(t_zratmp& r, const __mpz_struct* z, const t_zratmp& a) { mul(r, t_zqtmp(z).z, a); }
@@ -103,24 +100,20 @@ void mul(t_zratmp& r, const t_zratmp& a, int k) {
 }
 
 void norm2(__mpq_struct* r, const t_zratmp& a) {
-  mpq_t t;
-  mpq_init(t);
-  mpq_mul(t, a.im, a.im);
+  t_qtmp t;
+  mpq_mul(t.q, a.im, a.im);
   mpq_mul(r, a.re, a.re);
-  mpq_add(r, r, t);
-  mpq_clear(t);
+  mpq_add(r, r, t.q);
 }
 
 void div(t_zratmp& r, const t_zratmp& a, const t_zratmp& b) {
   t_zqtmp c;
-  mpq_t n;
-  mpq_init(n);
-  norm2(n, b);
+  t_qtmp n;
+  norm2(n.q, b);
   conj(c.z, b);
-  mpq_div(c.z.re, c.z.re, n);
-  mpq_div(c.z.im, c.z.im, n);
+  mpq_div(c.z.re, c.z.re, n.q);
+  mpq_div(c.z.im, c.z.im, n.q);
   mul(r, a, c.z);
-  mpq_clear(n);
 }
 void div(t_zratmp& r, const t_zratmp& a, const t_zintmp& u) { div(r, a, t_zqtmp(u).z); }
 void div(t_zratmp& r, const __mpq_struct* q, const t_zratmp& b) { div(r, t_zqtmp(q).z, b); }

@@ -18,20 +18,30 @@ void pow_ui_generic(T& dst, const T& base, unsigned long n) {
   if (n == 0) return;
   T b;
   copy(b, base);
-  for (;;) {
-    if (n & 1) mul(dst, dst, b);
-    n >>= 1;
-    if (!n) break;
-    mul(b, b, b);
+  try {
+    for (;;) {
+      if (n & 1) mul(dst, dst, b);
+      n >>= 1;
+      if (!n) break;
+      mul(b, b, b);
+    }
+  } catch (...) {
+    clear(b);  // memory refused (error 436)
+    throw;
   }
   clear(b);
 }
-// in place, through a temporary
+// in place, through a temporary (which a refusal frees, x left as it was)
 template <class T>
 void pow_ui_generic(T& x, unsigned long n) {
   T t;
   allocate(t);
-  pow_ui_generic(t, x, n);
+  try {
+    pow_ui_generic(t, x, n);
+  } catch (...) {
+    clear(t);
+    throw;
+  }
   clear(x);
   move(x, t);
 }

@@ -174,38 +174,48 @@ coef det_series(t_cctx* cctx, t_tableau* m, t_coefmatrix& A, const char* method)
   };
   coef det = coef_zero();
   bool done = false;
-  if (is(method, "interpol_modular")) {
-    dense();
-    done = s_detrecipes.interpol_modular(&priv, m, n, &det) || s_detrecipes.interpol(&priv, m, n, &det);
-  } else if (is(method, "interpol")) {
-    done = s_detrecipes.interpol(&priv, m, n, &det);
-  } else if (is(method, "minor")) {
-    det = s_detrecipes.minor(&priv, A.rows(), n);
-    done = true;
-  } else if (is(method, "sparsebareiss")) {
-    dense();
-    det = matrix_detsparsebareiss_static(&priv, A.rows(), n);
-    done = true;
-  } else if (is(method, "bareiss")) {
-    dense();
-    det = matrix_detgaussbareiss(&priv, A.rows(), n);
-    done = true;
-  }
-  if (!done) {
-    int band = 0;
-    if (matrix_istridiagonal(A.rows(), n)) {
-      det = matrix_dettridiagonal(&priv, A.rows(), n);
-    } else if (matrix_islowerband(A.rows(), n, band)) {
+  try {
+    if (is(method, "interpol_modular")) {
       dense();
-      det = matrix_detsparsebareiss_lowerband(&priv, A.rows(), n, band);
-    } else {
+      done = s_detrecipes.interpol_modular(&priv, m, n, &det) || s_detrecipes.interpol(&priv, m, n, &det);
+    } else if (is(method, "interpol")) {
+      done = s_detrecipes.interpol(&priv, m, n, &det);
+    } else if (is(method, "minor")) {
+      det = s_detrecipes.minor(&priv, A.rows(), n);
+      done = true;
+    } else if (is(method, "sparsebareiss")) {
+      dense();
+      det = matrix_detsparsebareiss_static(&priv, A.rows(), n);
+      done = true;
+    } else if (is(method, "bareiss")) {
       dense();
       det = matrix_detgaussbareiss(&priv, A.rows(), n);
+      done = true;
     }
+    if (!done) {
+      int band = 0;
+      if (matrix_istridiagonal(A.rows(), n)) {
+        det = matrix_dettridiagonal(&priv, A.rows(), n);
+      } else if (matrix_islowerband(A.rows(), n, band)) {
+        dense();
+        det = matrix_detsparsebareiss_lowerband(&priv, A.rows(), n, band);
+      } else {
+        dense();
+        det = matrix_detgaussbareiss(&priv, A.rows(), n);
+      }
+    }
+  } catch (...) {
+    annulcoef(&det);  // memory refused (error 436): the determinant begun goes
+    throw;
   }
   priv.popLocalCctx();
   int keep = 0;
-  mode_convert(cctx, &det, 0, 0, &keep);
+  try {
+    mode_convert(cctx, &det, 0, 0, &keep);
+  } catch (...) {
+    annulcoef(&det);
+    throw;
+  }
   return det;
 }
 

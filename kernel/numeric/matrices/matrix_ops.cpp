@@ -29,7 +29,12 @@
 t_coefmatrix::t_coefmatrix(int n) : m_n(n) {
   const uint64_t side = (uint64_t)n + 1;
   m_block = static_cast<coef*>(zlk_calloc(side * side, sizeof(coef)));
-  m_rows = static_cast<coef**>(zlk_malloc(side * sizeof(coef*)));
+  try {
+    m_rows = static_cast<coef**>(zlk_malloc(side * sizeof(coef*)));
+  } catch (...) {
+    std::free(m_block);  // memory refused (error 436)
+    throw;
+  }
   for (uint64_t i = 0; i < side; ++i) m_rows[i] = m_block + i * side;
 }
 

@@ -14,40 +14,32 @@
 
 namespace {
 
+// The derivative, gcd and square-free part are held: each goes when memory
+// is refused (error 436).
 int polrdintmp_roots_interval_coef(t_cctx* ctx, const coef* c, bool, t_idcommon*& answer, double w) {
   const t_polrdintmp& p = coef2type<t_polrdintmp>(*c);
-  t_polrdintmp d, g, u, v;
-  polr_der_partielle(d, p);
-  polrdintmp_gcd(ctx, p, d, g, u, v);
-  d.clear(), g.clear(), v.clear();
+  t_polrd_owned<t_polrdintmp> d, g, u, v;
+  polr_der_partielle(d.get(), p);
+  polrdintmp_gcd(ctx, p, d.get(), g.get(), u.get(), v.get());
   // a gcd refused by size leaves no square-free part to isolate
-  const int n = zlk_errorflag() ? 0 : polrd_realroot(ctx, u, answer, w);
-  u.clear();
-  return n;
+  return zlk_errorflag() ? 0 : polrd_realroot(ctx, u.get(), answer, w);
 }
 int polrdratmp_roots_interval_coef(t_cctx* ctx, const coef* c, bool, t_idcommon*& answer, double w) {
-  t_polrdintmp i, d;
-  polrd_normalize_den1(ctx, i, coef2type<t_polrdratmp>(*c));
-  polr_der_partielle(d, i);
-  polrdintmp_divgcd(ctx, i, d);
-  d.clear();
-  const int n = zlk_errorflag() ? 0 : polrd_realroot(ctx, i, answer, w);
-  i.clear();
-  return n;
+  t_polrd_owned<t_polrdintmp> i, d;
+  polrd_normalize_den1(ctx, i.get(), coef2type<t_polrdratmp>(*c));
+  polr_der_partielle(d.get(), i.get());
+  polrdintmp_divgcd(ctx, i.get(), d.get());
+  return zlk_errorflag() ? 0 : polrd_realroot(ctx, i.get(), answer, w);
 }
 // The sparse kinds: the dense twin the context's representation gives.
 int polrsimm_roots_interval_coef(t_cctx* ctx, const coef* c, bool b, t_idcommon*& answer, double w) {
-  coef d = coef_rec(*c).creutoplein(*c);
-  const int n = coef_rec(d).roots_interval_coef(ctx, &d, b, answer, w);
-  annulcoef(&d);
-  return n;
+  t_coef_owned d(coef_rec(*c).creutoplein(*c));
+  return coef_rec(d.get()).roots_interval_coef(ctx, &d.get(), b, answer, w);
 }
 int polrsimm_roots_num_coef(t_cctx* ctx, const coef* c, bool b, int limit, t_idcommon*& r1, t_idcommon*& r2,
                             t_idcommon*& r3) {
-  coef d = coef_rec(*c).creutoplein(*c);
-  const int n = coef_rec(d).roots_num_coef(ctx, &d, b, limit, r1, r2, r3);
-  annulcoef(&d);
-  return n;
+  t_coef_owned d(coef_rec(*c).creutoplein(*c));
+  return coef_rec(d.get()).roots_num_coef(ctx, &d.get(), b, limit, r1, r2, r3);
 }
 
 void polr_rootentries_cells(t_cctx*) {

@@ -93,7 +93,12 @@ struct scratch {
   D v;
   scratch() {
     vnelt::init(v);
-    vnelt::setzero(v);
+    try {
+      vnelt::setzero(v);
+    } catch (...) {
+      vnelt::clear(v);  // memory refused (error 436): the part set goes
+      throw;
+    }
   }
   ~scratch() { vnelt::clear(v); }
   scratch(const scratch&) = delete;

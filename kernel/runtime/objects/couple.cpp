@@ -74,7 +74,18 @@ couple* copycouple(const couple* list, couple* tail) {
   couple* head = nullptr;
   couple** link = &head;
   for (; list; list = list->next) {
-    couple* c = alloc_couple();
+    couple* c;
+    try {
+      c = alloc_couple();
+    } catch (...) {
+      // memory refused (error 436): the cells made so far go, not the values
+      // they share with the list
+      while (couple* n = head) {
+        head = n->next;
+        free(n);
+      }
+      throw;
+    }
     *c = *list;
     c->next = nullptr;
     *link = c;

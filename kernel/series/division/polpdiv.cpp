@@ -238,22 +238,30 @@ coef div_polp(t_cctx* ctx, coef& A, coef& B, coef& R) {
 }  // namespace
 
 coef polplein_div_cons(t_cctx* ctx, coef* P, int kp, coef* c, int kc) {
-  coef R = takecoef(P, kp);
+  coef R = takecoef_or_drop(P, kp, c, kc);
   polplein& p = coef2polp(R);
   // as the product by 1/c: no term past the truncation
-  for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i) {
-    if (zlk_iszero(p.cells[i])) continue;
-    const int d = p.degreemin + i;
-    if (zlk_tronc_pastbudget(ctx, p.var, d)) {
-      annulcoef(&p.cells[i]);
-      continue;
+  try {
+    for (int i = 0, n = p.getlen(); i < n && !zlk_errorflag(); ++i) {
+      if (zlk_iszero(p.cells[i])) continue;
+      const int d = p.degreemin + i;
+      if (zlk_tronc_pastbudget(ctx, p.var, d)) {
+        annulcoef(&p.cells[i]);
+        continue;
+      }
+      // handed on: a refused quotient leaves the cell zero, not a number it freed
+      if (coef_rec(p.cells[i]).idflag == IDF_CONSTANTE) {
+        p.cells[i] = division(ctx, handcoef(&p.cells[i], 1), 0, *c, 1);
+        continue;
+      }
+      t_tronccell cell(ctx, p.var, d);
+      p.cells[i] = division(cell.get(), handcoef(&p.cells[i], 1), 0, *c, 1);
     }
-    if (coef_rec(p.cells[i]).idflag == IDF_CONSTANTE) {
-      p.cells[i] = division(ctx, p.cells[i], 0, *c, 1);
-      continue;
-    }
-    t_tronccell cell(ctx, p.var, d);
-    p.cells[i] = division(cell.get(), p.cells[i], 0, *c, 1);
+  } catch (...) {
+    // memory refused (error 436): the quotient begun goes, and c if handed here
+    annulcoef(&R);
+    dropcoef(c, kc);
+    throw;
   }
   dropcoef(c, kc);
   if (zlk_errorflag()) {

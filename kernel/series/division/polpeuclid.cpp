@@ -18,26 +18,31 @@ coef euclid(t_cctx* ctx, const coef& a, const coef& b, coef* rem) {
 }
 void exact(t_cctx* ctx, coef* a, const coef& b) { coef_rec(*a).division_exact[coef_col(b)](ctx, a, &b); }
 
-// r += -(q * c), q and c kept.
+// The quotients, remainders and products below are held while they are
+// made: what is made goes when memory is refused (error 436).
+
+// r += -(q * c), q and c kept; *r is handed to the sum.
 void subproduct(t_cctx* ctx, coef* r, const coef& q, const coef& c) {
   coef x = q, y = c;
-  coef p = coef_rec(x).mulnotr[coef_col(y)](ctx, &x, 1, &y, 1, 0);
+  t_coef_owned p(coef_rec(x).mulnotr[coef_col(y)](ctx, &x, 1, &y, 1, 0));
   coef m = coef_cctx_getneg1(ctx);
-  p = coef_rec(p).mulnotr[coef_col(m)](ctx, &p, 0, &m, 1, 0);
-  if (zlk_iszero(p)) return;
-  *r = coef_rec(*r).add[coef_col(p)](ctx, r, 0, &p, 0, 0);
+  coef a = p.take();
+  coef n = coef_rec(a).mulnotr[coef_col(m)](ctx, &a, 0, &m, 1, 0);
+  if (zlk_iszero(n)) return;
+  coef s = handcoef(r, 1);
+  *r = coef_rec(s).add[coef_col(n)](ctx, &s, 0, &n, 0, 0);
 }
 
 // A copy of P's cells laid out over [lo, P's highest degree] (lo <= P's lowest).
 coef widened_copy(const polplein& P, int lo) {
-  coef r;
-  polplein_allocate(&r, lo, P.degreemax, P.var);
+  t_coef_owned r(coef_zero());
+  polplein_allocate(&r.get(), lo, P.degreemax, P.var);
   for (int d : zlk_degrees(P.degreemin, P.degreemax))
-    if (!zlk_iszero(*P.getcoef(d))) *coef2polp(r).getcoef(d) = copycoef(*P.getcoef(d));
-  return r;
+    if (!zlk_iszero(*P.getcoef(d))) *coef2polp(r.get()).getcoef(d) = copycoef(*P.getcoef(d));
+  return r.take();
 }
 
-// q * x^s for a quotient q (dense in x, or free of x).
+// q * x^s for a quotient q (dense in x, or free of x), taken.
 coef shifted(coef q, t_variable* x, int s) {
   if (s == 0 || zlk_iszero(q)) return q;
   if (q.flag == BH_POLP && coef2polp(q).var == x) {
@@ -45,26 +50,27 @@ coef shifted(coef q, t_variable* x, int s) {
     coef2polp(q).degreemax += s;
     return supzero(q);
   }
+  t_coef_owned held(q);
   coef r;
   polplein_allocate(&r, s, s, x);
-  *coef2polp(r).getcoef(s) = q;
+  *coef2polp(r).getcoef(s) = held.take();
   return r;
 }
 
 // Cell by cell through b; the remainder's cells beside the quotient's.
 coef euclid_cells(t_cctx* ctx, const polplein& A, const coef& b, coef* rem) {
-  coef Q, R;
-  polplein_allocate(&Q, A.degreemin, A.degreemax, A.var);
-  if (rem) polplein_allocate(&R, A.degreemin, A.degreemax, A.var);
+  t_coef_owned Q(coef_zero()), R(coef_zero());
+  polplein_allocate(&Q.get(), A.degreemin, A.degreemax, A.var);
+  if (rem) polplein_allocate(&R.get(), A.degreemin, A.degreemax, A.var);
   for (int d : zlk_degrees(A.degreemin, A.degreemax)) {
     const coef& c = *A.getcoef(d);
     if (zlk_iszero(c)) continue;
     coef r = coef_zero();
-    *coef2polp(Q).getcoef(d) = euclid(ctx, c, b, rem ? &r : nullptr);
-    if (rem) *coef2polp(R).getcoef(d) = r;
+    *coef2polp(Q.get()).getcoef(d) = euclid(ctx, c, b, rem ? &r : nullptr);
+    if (rem) *coef2polp(R.get()).getcoef(d) = r;
   }
-  if (rem) *rem = polplein_supzero(R, 1);
-  return polplein_supzero(Q, 1);
+  if (rem) *rem = polplein_supzero(R.take(), 1);
+  return polplein_supzero(Q.take(), 1);
 }
 
 }  // namespace
@@ -85,11 +91,11 @@ coef division_euclid_polp(t_cctx* ctx, const coef& a, const coef& b, coef* rem) 
   }
   // long division by the leading cell; R laid out low enough for every update
   const int lo = std::min({A.degreemin, 0, A.degreemin + B.degreemin - B.degreemax});
-  coef R = widened_copy(A, lo);
-  polplein& r = coef2polp(R);
-  coef Q;
+  t_coef_owned R(widened_copy(A, lo));
+  polplein& r = coef2polp(R.get());
+  t_coef_owned Q(coef_zero());
   const int bmax = B.degreemax, bmin = B.degreemin;
-  polplein_allocate(&Q, 0, A.degreemax - bmax, A.var);
+  polplein_allocate(&Q.get(), 0, A.degreemax - bmax, A.var);
   for (int d = A.degreemax; d >= bmax && !zlk_errorflag(); --d) {
     coef* top = r.getcoef(d);
     if (zlk_iszero(*top)) continue;
@@ -97,12 +103,13 @@ coef division_euclid_polp(t_cctx* ctx, const coef& a, const coef& b, coef* rem) 
     annulcoef(top);
     coef_setzero(*top);
     if (zlk_iszero(q)) continue;
+    // the quotient's cell holds q while the products read it
+    *coef2polp(Q.get()).getcoef(d - bmax) = q;
     for (int e = bmin; e < bmax; ++e)
       if (!zlk_iszero(*B.getcoef(e))) subproduct(ctx, r.getcoef(d - bmax + e), q, *B.getcoef(e));
-    *coef2polp(Q).getcoef(d - bmax) = q;
   }
-  *rem = polplein_supzero(R, 1);
-  return polplein_supzero(Q, 1);
+  *rem = polplein_supzero(R.take(), 1);
+  return polplein_supzero(Q.take(), 1);
 }
 
 coef polp_division_euclid_polp(t_cctx* ctx, coef const* a, coef const* b, coef* rem) {
@@ -120,25 +127,26 @@ void polp_division_exact(t_cctx* ctx, coef* a, coef const* b) {
   *a = polplein_supzero(*a, 0);
 }
 
+// A is taken: it goes, and the quotient begun, when memory is refused (error 436).
 coef division_exact_polp(t_cctx* ctx, coef A, const coef& b) {
+  t_coef_owned held(A);
   const polplein& B = coef2polp(b);
   const int o = polplein_cmpvar(ctx, coef2polp(A).var, B.var);
   if (o < 0) {
-    polp_division_exact(ctx, &A, &b);
-    return A;
+    polp_division_exact(ctx, &held.get(), &b);
+    return held.take();
   }
   if (o > 0) {
     // A is free of B's variable: only a single term c*y^k divides it
     if (B.degreemin != B.degreemax) {
       zlk_runerror(ctx, 641);
-      annulcoef(&A);
       return coef_zero();
     }
-    if (A.flag == BH_POLP) polp_division_exact(ctx, &A, B.getcoef(B.degreemin));
-    else exact(ctx, &A, *B.getcoef(B.degreemin));
-    return shifted(A, B.var, -B.degreemin);
+    if (A.flag == BH_POLP) polp_division_exact(ctx, &held.get(), B.getcoef(B.degreemin));
+    else exact(ctx, &held.get(), *B.getcoef(B.degreemin));
+    return shifted(held.take(), B.var, -B.degreemin);
   }
-  polplein& a = coef2polp(A);
+  polplein& a = coef2polp(held.get());
   t_variable* x = a.var;
   const int amin = a.degreemin, bmin = B.degreemin;
   if (amin < 0 || bmin < 0 || (amin > 0 && a.degreemax >= B.degreemax)) {
@@ -147,11 +155,10 @@ coef division_exact_polp(t_cctx* ctx, coef A, const coef& b) {
     // to start at degree 0, the quotient shifted back
     a.degreemax -= amin;
     a.degreemin = 0;
-    coef b0 = copycoef(b);
-    coef2polp(b0).degreemax -= bmin;
-    coef2polp(b0).degreemin = 0;
-    coef q = division_exact_polp(ctx, A, b0);
-    annulcoef(&b0);
+    t_coef_owned b0(copycoef(b));
+    coef2polp(b0.get()).degreemax -= bmin;
+    coef2polp(b0.get()).degreemin = 0;
+    coef q = division_exact_polp(ctx, held.take(), b0.get());
     if (zlk_errorflag()) {
       annulcoef(&q);
       return coef_zero();
@@ -161,11 +168,10 @@ coef division_exact_polp(t_cctx* ctx, coef A, const coef& b) {
   const int amax = a.degreemax, bmax = B.degreemax;
   if (amax < bmax) {
     zlk_runerror(ctx, 641);
-    annulcoef(&A);
     return coef_zero();
   }
-  coef Q;
-  polplein_allocate(&Q, 0, amax - bmax, x);
+  t_coef_owned Q(coef_zero());
+  polplein_allocate(&Q.get(), 0, amax - bmax, x);
   const coef& lead = *B.getcoef(bmax);
   for (int d = amax; d >= bmax && !zlk_errorflag(); --d) {
     coef* top = a.getcoef(d);
@@ -174,16 +180,13 @@ coef division_exact_polp(t_cctx* ctx, coef A, const coef& b) {
     coef q = *top;
     coef_setzero(*top);
     if (zlk_iszero(q)) continue;
+    // the quotient's cell holds q while the products read it
+    *coef2polp(Q.get()).getcoef(d - bmax) = q;
     for (int e = bmax - 1; e >= bmin && d - bmax + e >= bmax; --e)
       if (!zlk_iszero(*B.getcoef(e))) subproduct(ctx, a.getcoef(d - bmax + e), q, *B.getcoef(e));
-    *coef2polp(Q).getcoef(d - bmax) = q;
   }
-  annulcoef(&A);
-  if (zlk_errorflag()) {
-    annulcoef(&Q);
-    return coef_zero();
-  }
-  return polplein_supzero(Q, 1);
+  if (zlk_errorflag()) return coef_zero();
+  return polplein_supzero(Q.take(), 1);
 }
 
 void polp_division_exact_polp(t_cctx* ctx, coef* a, coef const* b) {

@@ -27,9 +27,11 @@ void poly_division_exact(t_cctx* ctx, coef* a, coef const* b) {
 void poly_division_exact_poly(t_cctx* ctx, coef* a, coef const* b) {
   coef B = *b;
   creutoplein(&B, 1);
+  // the divisor's dense copy goes when memory is refused (error 436)
+  t_coef_owned held(B);
   creutoplein(a, 0);
-  coef_rec(*a).division_exact[coef_col(B)](ctx, a, &B);
-  annulcoef(&B);
+  coef_rec(*a).division_exact[coef_col(B)](ctx, a, &held.get());
+  held.reset(coef_zero());
   pleintocreu(a, 0);
 }
 

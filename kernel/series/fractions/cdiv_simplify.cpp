@@ -40,23 +40,15 @@ void freenode(t_rulenode* n) {
 // One application: every v^e becomes value^(e div k) v^(e mod k).
 coef applyrule(t_cctx* ctx, coef c, const t_cdiv_simpsubtspow& r) {
   if (cdiv_iszero(c) || coef_idflag(c) == IDF_CONSTANTE) return c;
+  // the series and the result go when memory is refused (error 436)
   t_coef_owned held(c);
-  t_serie* a = new t_serie(nullptr, held.take(), 1, 1);
-  if (!a->dependon(r.var)) {
-    coef back = a->movecoef(1);
-    a->Vdelete();
-    return back;
-  }
-  t_serie* value = new t_serie(nullptr, copycoef(r.value), 1, 1);
-  t_idcommon* res = a->Vsubstpow(ctx, r.var, r.power, value, 0);
-  coef out = coef_zero();
-  if (res) {
-    out = static_cast<t_idcoef*>(res)->movecoef();
-    res->Vdelete();
-  }
-  a->Vdelete();
-  value->Vdelete();
-  return out;
+  t_detidcommon a(new t_serie(nullptr, held.take(), 1, 1), true);
+  t_serie* s = static_cast<t_serie*>(a.getIdc());
+  if (!s->dependon(r.var)) return s->movecoef(1);
+  t_coef_owned v(copycoef(r.value));
+  t_detidcommon value(new t_serie(nullptr, v.take(), 1, 1), true);
+  t_detidcommon res(s->Vsubstpow(ctx, r.var, r.power, static_cast<t_serie*>(value.getIdc()), 0), true);
+  return res.getIdc() ? static_cast<t_idcoef*>(res.getIdc())->movecoef() : coef_zero();
 }
 
 bool bothnumbers(const coef& a, const coef& b) {
@@ -98,15 +90,15 @@ bool getpgcddenom(t_cctx* ctx, const coef& c, int64_t& p, int64_t& q, coef& m) {
       const rationnel& r = coef2type<rationnel>(c);
       p = p < 0 ? std::llabs(r.num) : llgcd(p, std::llabs(r.num));
       if (q < 0) q = 0;
-      m = zlk_mulcoef(ctx, m, 0, coef_creenumlong_init(ctx, r.den), 0, {.truncate = false, .par = 0});
+      m = zlk_mulcoef(ctx, handcoef(&m, 1), 0, coef_creenumlong_init(ctx, r.den), 0, {.truncate = false, .par = 0});
       return true;
     }
     case BH_ZRAT: {
       const zrat& z = *coef_ptr<zrat*>(c);
       if (p < 0 && q < 0) p = std::llabs(z.re.num), q = std::llabs(z.im.num);
       else p = llgcd(p, std::llabs(z.re.num)), q = llgcd(q, std::llabs(z.im.num));
-      m = zlk_mulcoef(ctx, m, 0, coef_creenumlong_init(ctx, z.re.den), 0, {.truncate = false, .par = 0});
-      m = zlk_mulcoef(ctx, m, 0, coef_creenumlong_init(ctx, z.im.den), 0, {.truncate = false, .par = 0});
+      m = zlk_mulcoef(ctx, handcoef(&m, 1), 0, coef_creenumlong_init(ctx, z.re.den), 0, {.truncate = false, .par = 0});
+      m = zlk_mulcoef(ctx, handcoef(&m, 1), 0, coef_creenumlong_init(ctx, z.im.den), 0, {.truncate = false, .par = 0});
       return true;
     }
     default: return false;
@@ -174,41 +166,37 @@ bool getpgcddenomcoef(t_cctx* ctx, const coef& c, coef& g, bool& set) {
 }
 
 void dividecontent(t_cctx* ctx, coef* num, coef* den, coef g) {
-  *num = division(ctx, *num, 0, g, 1);
-  *den = division(ctx, *den, 0, g, 0);
+  t_coef_owned G(g);
+  *num = division(ctx, handcoef(num, 1), 0, G.get(), 1);
+  *den = division(ctx, handcoef(den, 1), 0, G.take(), 0);
 }
 
 void content(t_cctx* ctx, coef* num, coef* den) {
   switch (ctx->getModenum()) {
     case NUMRAT: {
       int64_t p1 = -1, q1 = -1, p2 = -1, q2 = -1;
-      coef m1 = copycoef(*ctx->get1()), m2 = copycoef(*ctx->get1());
-      const bool ok = getpgcddenom(ctx, *num, p1, q1, m1) && getpgcddenom(ctx, *den, p2, q2, m2);
+      t_coef_owned m1(copycoef(*ctx->get1())), m2(copycoef(*ctx->get1()));
+      const bool ok = getpgcddenom(ctx, *num, p1, q1, m1.get()) && getpgcddenom(ctx, *den, p2, q2, m2.get());
       if (ok) {
         const t_mulhow how{.truncate = false, .par = 0};
-        *num = zlk_mulcoef(ctx, *num, 0, m2, 1, how);
-        *den = zlk_mulcoef(ctx, *den, 0, m2, 0, how);
-        *num = zlk_mulcoef(ctx, *num, 0, m1, 1, how);
-        *den = zlk_mulcoef(ctx, *den, 0, m1, 0, how);
+        *num = zlk_mulcoef(ctx, handcoef(num, 1), 0, m2.get(), 1, how);
+        *den = zlk_mulcoef(ctx, handcoef(den, 1), 0, m2.take(), 0, how);
+        *num = zlk_mulcoef(ctx, handcoef(num, 1), 0, m1.get(), 1, how);
+        *den = zlk_mulcoef(ctx, handcoef(den, 1), 0, m1.take(), 0, how);
         const int64_t g = llgcd(llgcd(p1, p2), llgcd(q1, q2));
         if (g > 1) dividecontent(ctx, num, den, coef_creenumlong_init(ctx, g));
-      } else {
-        annulcoef(&m1);
-        annulcoef(&m2);
       }
       return;
     }
     case NUMRATMP: {
-      coef g1 = coef_zero(), g2 = coef_zero();
+      t_coef_owned g1(coef_zero()), g2(coef_zero());
       bool s1 = false, s2 = false;
-      const bool ok = getpgcddenomcoef(ctx, *num, g1, s1) && getpgcddenomcoef(ctx, *den, g2, s2);
+      const bool ok = getpgcddenomcoef(ctx, *num, g1.get(), s1) && getpgcddenomcoef(ctx, *den, g2.get(), s2);
       if (ok && s1 && s2) {
-        coef g = coef_rec(g1).gcd[coef_col(g2)](ctx, &g1, &g2);
+        coef g = coef_rec(g1.get()).gcd[coef_col(g2.get())](ctx, &g1.get(), &g2.get());
         if (!cdiv_iszero(g) && !coef_rec(g).cmp_egal_1(&g)) dividecontent(ctx, num, den, g);
         else annulcoef(&g);
       }
-      annulcoef(&g1);
-      annulcoef(&g2);
       return;
     }
     default: return;
@@ -271,9 +259,11 @@ int cdiv_simplifyrules(t_cctx* ctx, coef* num, coef* den, coef* result) {
     *result = coef_zero();
     return 0;
   }
+  // a part handed to a rule is not its caller's any more, the rule
+  // returns or unwinds (error 436)
   for (t_rulenode* n = s_rules; n; n = n->next) {
-    *num = applyrule(ctx, *num, n->rule);
-    *den = applyrule(ctx, *den, n->rule);
+    *num = applyrule(ctx, handcoef(num, 1), n->rule);
+    *den = applyrule(ctx, handcoef(den, 1), n->rule);
   }
   if (cdiv_iszero(*num)) {
     annulcoef(num);
@@ -290,47 +280,46 @@ int cdiv_simplifyrules(t_cctx* ctx, coef* num, coef* den, coef* result) {
     return s_enabled;
   }
   if (bothnumbers(*num, *den)) {
-    *result = division(ctx, *num, 0, *den, 0);
+    coef n = handcoef(num, 1);
+    *result = division(ctx, n, 0, handcoef(den, 1), 0);
     return s_enabled;
   }
   content(ctx, num, den);
-  *result = cdiv_coef(cdiv_creefromnumden(*num, 0, *den, 0));
+  coef n = handcoef(num, 1);
+  *result = cdiv_coef(cdiv_creefromnumden(n, 0, handcoef(den, 1), 0));
   return s_enabled;
 }
 
+// The parts and fractions taken are held while they are worked on: what is
+// left of them goes when memory is refused (error 436).
 coef cdiv_simplifynumden(t_cctx* ctx, coef num, coef den) {
-  if (cdiv_iszero(num)) {
-    annulcoef(&num);
-    annulcoef(&den);
-    return coef_zero();
-  }
+  t_coef_owned n(num), d(den);
+  if (cdiv_iszero(num)) return coef_zero();
   coef r;
-  if (cdiv_simplifyrules(ctx, &num, &den, &r)) return r;
-  if (!coef_rec(den).cmp_egal_1(&den)) coef_polgcd(ctx, &num, &den);
-  return cdiv_simplifyden(ctx, cdiv_creefromnumden(num, 0, den, 0));
+  if (cdiv_simplifyrules(ctx, &n.get(), &d.get(), &r)) return r;
+  // the gcd step leaves both parts whole when it unwinds
+  if (!coef_rec(d.get()).cmp_egal_1(&d.get())) coef_polgcd(ctx, &n.get(), &d.get());
+  coef a = n.take();
+  return cdiv_simplifyden(ctx, cdiv_creefromnumden(a, 0, d.take(), 0));
 }
 
 coef cdiv_simplifyden(t_cctx* ctx, divisor d) {
-  if (cdiv_iszero(cdiv_num(d))) {
-    cdiv_deleteall(d);
-    return coef_zero();
-  }
+  t_coef_owned D(cdiv_coef(d));
+  if (cdiv_iszero(cdiv_num(d))) return coef_zero();
   if (bothnumbers(cdiv_num(d), cdiv_den(d))) {
-    coef r = division(ctx, cdiv_num(d), 0, cdiv_den(d), 0);
-    cdiv_delete(d);
-    return r;
+    coef n = handcoef(&cdiv_num(d), 1);
+    return division(ctx, n, 0, handcoef(&cdiv_den(d), 1), 0);
   }
   coef r;
-  if (!cdiv_simplifyrules(ctx, &d.numden[0], &d.numden[1], &r)) return cdiv_coef(d);
-  cdiv_delete(d);
+  if (!cdiv_simplifyrules(ctx, &d.numden[0], &d.numden[1], &r)) return D.take();
   return r;
 }
 
 coef cdiv_simplify(t_cctx* ctx, divisor d) {
   if (coef_rec(cdiv_den(d)).cmp_egal_1(&cdiv_den(d))) return cdiv_coef(d);
-  coef r = cdiv_simplifynumden(ctx, cdiv_num(d), cdiv_den(d));
-  cdiv_delete(d);
-  return r;
+  t_coef_owned D(cdiv_coef(d));
+  coef n = handcoef(&cdiv_num(d), 1);
+  return cdiv_simplifynumden(ctx, n, handcoef(&cdiv_den(d), 1));
 }
 
 void cdiv_simplify_register() { zlk_cctx_setfractionsimplify(cdiv_simplifyisenabled); }

@@ -56,14 +56,20 @@ divisor cdiv_copy(divisor d) {
 }
 
 divisor cdiv_creefromnumden(coef num, int keepnum, coef den, int keepden) {
+  // the parts handed over go when memory is refused (error 436)
+  t_coef_owned n(keepnum ? coef_zero() : num), d(keepden ? coef_zero() : den);
+  if (keepnum) n.reset(copycoef(num));
+  if (keepden) d.reset(copycoef(den));
   divisor r = cdiv_cree();
-  r.numden[0] = keepnum ? copycoef(num) : num;
-  r.numden[1] = keepden ? copycoef(den) : den;
+  r.numden[0] = n.take();
+  r.numden[1] = d.take();
   return r;
 }
 
 divisor cdiv_creefromden(coef den, int keep) {
-  return cdiv_creefromnumden(copycoef(*t_cctx::getLocalCctx()->get1()), 0, den, keep);
+  t_coef_owned d(keep ? coef_zero() : den);
+  coef one = copycoef(*t_cctx::getLocalCctx()->get1());
+  return cdiv_creefromnumden(one, 0, keep ? den : d.take(), keep);
 }
 
 coef cdiv_coef(divisor d) {
@@ -89,14 +95,17 @@ coef cdiv_creefromfrac(t_cctx* ctx, coef num, int keepnum, coef den, int keepden
     return coef_zero();
   }
   if ((isnumber(num) || zlk_iszero(num)) && isnumber(den)) return division(ctx, num, keepnum, den, keepden);
+  // the operands handed over go when memory is refused (error 436)
+  t_coef_owned n(keepnum ? coef_zero() : num), d(keepden ? coef_zero() : den);
   if (den.flag == BH_DIVISOR) {
     const divisor& g = coef2div(den);
     coef inv = cdiv_coef(cdiv_creefromnumden(cdiv_den(g), 1, cdiv_num(g), 1));
-    coef r = coef_rec(num).mulnotr[BH_DIVISOR](ctx, &num, keepnum, &inv, 0, 0);
-    dropcoef(&den, keepden);
-    return r;
+    coef m = keepnum ? num : n.take();
+    return coef_rec(m).mulnotr[BH_DIVISOR](ctx, &m, keepnum, &inv, 0, 0);
   }
-  return cdiv_simplifynumden(ctx, keepnum ? copycoef(num) : num, keepden ? copycoef(den) : den);
+  if (keepden) d.reset(copycoef(den));
+  if (keepnum) n.reset(copycoef(num));
+  return cdiv_simplifynumden(ctx, n.take(), d.take());
 }
 
 coef cdiv_quotient(t_cctx* ctx, coef num, coef den) {
@@ -119,10 +128,11 @@ bool unfraction(t_cctx* ctx, coef& c) {
     case BH_DIVISOR: {
       divisor d = coef2div(c);
       if (!isnumber(cdiv_den(d))) return false;
-      coef n = cdiv_numer(d, 1), e = cdiv_denom(d, 1);
+      t_coef_owned n(cdiv_numer(d, 1));
+      coef e = cdiv_denom(d, 1);
       cdiv_deleteall(d);
       coef_setzero(c);
-      c = division(ctx, n, 0, e, 0);
+      c = division(ctx, n.take(), 0, e, 0);
       return !zlk_errorflag();
     }
     case BH_POLY:
@@ -159,7 +169,14 @@ bool cdiv_holdsfraction(const coef& c) {
 
 bool cdiv_aspolynomial(t_cctx* ctx, const coef& c, coef& out) {
   out = copycoef(c);
-  if (!unfraction(ctx, out)) {
+  bool whole;
+  try {
+    whole = unfraction(ctx, out);
+  } catch (...) {
+    annulcoef(&out);  // memory refused (error 436)
+    throw;
+  }
+  if (!whole) {
     annulcoef(&out);
     return false;
   }

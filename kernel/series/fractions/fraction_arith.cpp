@@ -31,112 +31,128 @@ coef refusediv(t_cctx* ctx, const char* word, int kind, divisor f, int keepf, co
 using namespace fraction_detail;
 
 // ---- sums ----
+// The fractions and constants handed over are held while the parts are
+// worked on: a part passed on is handed out of its fraction first, and what
+// is left goes when memory is refused (error 436).
+
+namespace {
+coef held(divisor f, int keep) { return keep ? coef_zero() : cdiv_coef(f); }
+// a handed part, moved out of its fraction; a kept one as it is
+coef part(coef& c, int keep) { return handcoef(&c, !keep); }
+}  // namespace
 
 coef cdiv_addp(t_cctx* ctx, divisor f, int keepf, divisor g, int keepg, int par) {
-  coef t1 = Pmul(ctx, cdiv_num(f), keepf, cdiv_den(g), 1);
-  coef t2 = Pmul(ctx, cdiv_den(f), 1, cdiv_num(g), keepg);
-  coef s = coef_rec(t1).add[coef_col(t2)](ctx, &t1, 0, &t2, 0, par);
-  coef t3 = Pmul(ctx, cdiv_den(f), keepf, cdiv_den(g), keepg);
-  if (!keepf) cdiv_delete(f);
-  if (!keepg) cdiv_delete(g);
-  return cdiv_simplifynumden(ctx, s, t3);
+  t_coef_owned F(held(f, keepf)), G(held(g, keepg));
+  t_coef_owned t1(Pmul(ctx, part(cdiv_num(f), keepf), keepf, cdiv_den(g), 1));
+  coef t2 = Pmul(ctx, cdiv_den(f), 1, part(cdiv_num(g), keepg), keepg);
+  coef a = t1.take();
+  t_coef_owned s(coef_rec(a).add[coef_col(t2)](ctx, &a, 0, &t2, 0, par));
+  coef t3 = Pmul(ctx, part(cdiv_den(f), keepf), keepf, part(cdiv_den(g), keepg), keepg);
+  return cdiv_simplifynumden(ctx, s.take(), t3);
 }
 
 coef cdiv_addp_cst(t_cctx* ctx, divisor f, int keepf, coef c, int keepc, int par) {
+  t_coef_owned F(held(f, keepf)), C(keepc ? coef_zero() : c);
   const t_coef_vtable& rc = coef_rec(c);
   if (rc.isrational(&c)) {
-    coef p = rc.getnumer(&c), q = rc.getdenom(&c);
-    coef t1 = Pmul(ctx, p, 0, cdiv_den(f), 1);
-    coef t2 = Pmul(ctx, q, 1, cdiv_num(f), keepf);
-    coef s = coef_rec(t1).add[coef_col(t2)](ctx, &t1, 0, &t2, 0, par);
-    coef t3 = Pmul(ctx, q, 0, cdiv_den(f), keepf);
-    coef r = cdiv_simplifynumden(ctx, s, t3);
-    if (!keepf) cdiv_delete(f);
-    dropcoef(&c, keepc);
-    return r;
+    t_coef_owned q(rc.getdenom(&c));
+    coef p = rc.getnumer(&c);
+    t_coef_owned t1(Pmul(ctx, p, 0, cdiv_den(f), 1));
+    coef t2 = Pmul(ctx, q.get(), 1, part(cdiv_num(f), keepf), keepf);
+    coef a = t1.take();
+    t_coef_owned s(coef_rec(a).add[coef_col(t2)](ctx, &a, 0, &t2, 0, par));
+    coef t3 = Pmul(ctx, q.take(), 0, part(cdiv_den(f), keepf), keepf);
+    return cdiv_simplifynumden(ctx, s.take(), t3);
   }
-  divisor F = keepf ? cdiv_copy(f) : f;
-  coef t = Pmul(ctx, c, keepc, cdiv_den(F), 1);
-  coef& n = cdiv_num(F);
-  n = coef_rec(n).add[coef_col(t)](ctx, &n, 0, &t, 0, par);
-  if (cdiv_iszero(n)) {
-    cdiv_deleteall(F);
-    return coef_zero();
-  }
+  t_coef_owned R(keepf ? cdiv_coef(cdiv_copy(f)) : F.take());
+  const divisor r = coef2div(R.get());
+  coef t = Pmul(ctx, keepc ? c : C.take(), keepc, cdiv_den(r), 1);
+  coef& n = cdiv_num(r);
+  coef a = handcoef(&n, 1);
+  n = coef_rec(a).add[coef_col(t)](ctx, &a, 0, &t, 0, par);
+  if (cdiv_iszero(n)) return coef_zero();
   // n + c*d has the common factors with d that n had
-  return cdiv_coef(F);
+  return R.take();
 }
 
+// The table's entries take their operands' cells: whoever passed them holds
+// nothing any more, the entry returns or unwinds.
 coef cdiv_add(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
-  coef r = cdiv_addp(ctx, coef2div(*a), ka, coef2div(*b), kb, par);
+  const divisor f = coef2div(*a), g = coef2div(*b);
   if (!ka) coef_setzero(*a);
   if (!kb) coef_setzero(*b);
-  return r;
+  return cdiv_addp(ctx, f, ka, g, kb, par);
 }
 coef cdiv_Padd_divcst(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
-  coef r = cdiv_addp_cst(ctx, coef2div(*a), ka, *b, kb, par);
+  const divisor f = coef2div(*a);
+  const coef c = *b;
   if (!ka) coef_setzero(*a);
   if (!kb) coef_setzero(*b);
-  return r;
+  return cdiv_addp_cst(ctx, f, ka, c, kb, par);
 }
 coef cdiv_Padd_cstdiv(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {
-  coef r = cdiv_addp_cst(ctx, coef2div(*b), kb, *a, ka, par);
+  const divisor f = coef2div(*b);
+  const coef c = *a;
   if (!ka) coef_setzero(*a);
   if (!kb) coef_setzero(*b);
-  return r;
+  return cdiv_addp_cst(ctx, f, kb, c, ka, par);
 }
 
 // ---- untruncated products ----
 
 coef cdiv_mulcnotr(t_cctx* ctx, divisor f, int keepf, divisor g, int keepg) {
-  coef n = Pmul(ctx, cdiv_num(f), keepf, cdiv_num(g), keepg);
-  coef d = Pmul(ctx, cdiv_den(f), keepf, cdiv_den(g), keepg);
-  if (!keepf) cdiv_delete(f);
-  if (!keepg) cdiv_delete(g);
-  return cdiv_simplifynumden(ctx, n, d);
+  t_coef_owned F(held(f, keepf)), G(held(g, keepg));
+  t_coef_owned n(Pmul(ctx, part(cdiv_num(f), keepf), keepf, part(cdiv_num(g), keepg), keepg));
+  coef d = Pmul(ctx, part(cdiv_den(f), keepf), keepf, part(cdiv_den(g), keepg), keepg);
+  return cdiv_simplifynumden(ctx, n.take(), d);
 }
 
 coef cdiv_mulnotr_cst(t_cctx* ctx, divisor f, int keepf, coef c, int keepc) {
+  t_coef_owned F(held(f, keepf)), C(keepc ? coef_zero() : c);
   const t_coef_vtable& rc = coef_rec(c);
   if (!rc.isrational(&c)) {
-    coef t = Pmul(ctx, cdiv_num(f), keepf, c, keepc);
+    coef t = Pmul(ctx, part(cdiv_num(f), keepf), keepf, keepc ? c : C.take(), keepc);
     if (!keepf) {
       cdiv_num(f) = t;
+      F.take();  // the simplification takes f, whatever happens
       return cdiv_simplify(ctx, f);
     }
-    return cdiv_simplifynumden(ctx, t, copycoef(cdiv_den(f)));
+    t_coef_owned T(t);
+    coef d = copycoef(cdiv_den(f));
+    return cdiv_simplifynumden(ctx, T.take(), d);
   }
-  coef p = rc.getnumer(&c), q = rc.getdenom(&c);
-  coef t = Pmul(ctx, p, 0, cdiv_num(f), keepf);
-  coef u = Pmul(ctx, q, 0, cdiv_den(f), keepf);
-  coef r = cdiv_simplifynumden(ctx, t, u);
-  if (!keepf) cdiv_delete(f);
-  dropcoef(&c, keepc);
-  return r;
+  t_coef_owned q(rc.getdenom(&c));
+  coef p = rc.getnumer(&c);
+  t_coef_owned t(Pmul(ctx, p, 0, part(cdiv_num(f), keepf), keepf));
+  coef u = Pmul(ctx, q.take(), 0, part(cdiv_den(f), keepf), keepf);
+  return cdiv_simplifynumden(ctx, t.take(), u);
 }
 
 namespace {
 // p's cells times f; f is handed over at the last cell only.
 coef mulpnotr_polp(t_cctx* ctx, divisor f, int keepf, coef p, int keepp) {
-  coef r = takecoef(&p, keepp);
-  polplein& P = coef2polp(r);
-  coef F = cdiv_coef(f);
+  t_coef_owned F(held(f, keepf));
+  t_coef_owned R(takecoef(&p, keepp));
+  polplein& P = coef2polp(R.get());
   for (int i = 0; i < P.getlen(); ++i) {
     const int kf = i + 1 < P.getlen() ? 1 : keepf;
-    coef& c = P.cells[i];
-    c = coef_rec(c).mulnotr[BH_DIVISOR](ctx, &c, 0, &F, kf, 0);
+    coef a = handcoef(&P.cells[i], 1);
+    coef g = kf ? cdiv_coef(f) : F.take();
+    P.cells[i] = coef_rec(a).mulnotr[BH_DIVISOR](ctx, &a, 0, &g, kf, 0);
   }
-  return r;
+  return R.take();
 }
 
 coef mulcnotr_poly(t_cctx* ctx, divisor f, int keepf, coef p, int keepp) {
-  coef r = takecoef(&p, keepp);
-  coef F = cdiv_coef(f);
-  for (terme* t = coef2poly(r).getrootterm(); t; t = t->next) {
+  t_coef_owned F(held(f, keepf));
+  t_coef_owned R(takecoef(&p, keepp));
+  for (terme* t = coef2poly(R.get()).getrootterm(); t; t = t->next) {
     const int kf = t->next ? 1 : keepf;
-    t->c = coef_rec(t->c).mulnotr[BH_DIVISOR](ctx, &t->c, 0, &F, kf, 0);
+    coef a = handcoef(&t->c, 1);
+    coef g = kf ? cdiv_coef(f) : F.take();
+    t->c = coef_rec(a).mulnotr[BH_DIVISOR](ctx, &a, 0, &g, kf, 0);
   }
-  return r;
+  return R.take();
 }
 }  // namespace
 
@@ -182,20 +198,18 @@ coef cdiv_div(t_cctx* ctx, divisor f, int keepf, divisor g, int keepg) {
     if (!keepg) cdiv_deleteall(g);
     return coef_zero();
   }
-  coef N = zlk_mulcoef(ctx, cdiv_num(f), keepf, cdiv_den(g), keepg);
-  coef D = zlk_mulcoef(ctx, cdiv_den(f), keepf, cdiv_num(g), keepg);
-  if (!keepf) cdiv_delete(f);
-  if (!keepg) cdiv_delete(g);
-  return cdiv_simplifynumden(ctx, N, D);
+  t_coef_owned F(held(f, keepf)), G(held(g, keepg));
+  t_coef_owned N(zlk_mulcoef(ctx, part(cdiv_num(f), keepf), keepf, part(cdiv_den(g), keepg), keepg));
+  coef D = zlk_mulcoef(ctx, part(cdiv_den(f), keepf), keepf, part(cdiv_num(g), keepg), keepg);
+  return cdiv_simplifynumden(ctx, N.take(), D);
 }
 
 namespace {
 // n/c over d: the numerator divided.
 coef divnumerator(t_cctx* ctx, divisor f, int keepf, coef c, int keepc) {
-  coef q = division(ctx, cdiv_num(f), keepf, c, keepc);
-  coef r = cdiv_creefromfrac(ctx, q, 0, cdiv_den(f), keepf);
-  if (!keepf) cdiv_delete(f);
-  return r;
+  t_coef_owned F(held(f, keepf));
+  coef q = division(ctx, part(cdiv_num(f), keepf), keepf, c, keepc);
+  return cdiv_creefromfrac(ctx, q, 0, part(cdiv_den(f), keepf), keepf);
 }
 }  // namespace
 
@@ -239,25 +253,27 @@ coef cdiv_coef_div(t_cctx* ctx, coef c, int keepc, divisor f, int keepf) {
     return cdiv_div_cstdiv(ctx, &c, keepc, &F, keepf);
   }
   if (c.flag == BH_POLP || isconstant(c)) {
-    coef inv = cdiv_creefromfrac(ctx, cdiv_den(f), keepf, cdiv_num(f), keepf);
-    if (!keepf) cdiv_delete(f);
-    return zlk_mulcoef(ctx, inv, 0, c, keepc);
+    t_coef_owned F(held(f, keepf)), C(keepc ? coef_zero() : c);
+    coef inv = cdiv_creefromfrac(ctx, part(cdiv_den(f), keepf), keepf, part(cdiv_num(f), keepf), keepf);
+    return zlk_mulcoef(ctx, inv, 0, keepc ? c : C.take(), keepc);
   }
   coef F = cdiv_coef(f);
   return refuse(ctx, "/", c.flag, &c, keepc, &F, keepf);
 }
 
 coef cdiv_div_cdiv_coef_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  coef r = cdiv_div_coef(ctx, coef2div(*a), ka, *b, kb);
+  const divisor f = coef2div(*a);
+  const coef c = *b;
   if (!ka) coef_setzero(*a);
   if (!kb) coef_setzero(*b);
-  return r;
+  return cdiv_div_coef(ctx, f, ka, c, kb);
 }
 coef cdiv_div_coef_cdiv_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
-  coef r = cdiv_coef_div(ctx, *a, ka, coef2div(*b), kb);
+  const coef c = *a;
+  const divisor f = coef2div(*b);
   if (!ka) coef_setzero(*a);
   if (!kb) coef_setzero(*b);
-  return r;
+  return cdiv_coef_div(ctx, c, ka, f, kb);
 }
 
 coef cdiv_div_divcst(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
@@ -269,40 +285,36 @@ coef cdiv_div_divcst(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
     dropcoef(&c, kb);
     return coef_zero();
   }
-  coef N, D;
+  t_coef_owned F(held(f, ka)), C(kb ? coef_zero() : c);
   if (!coef_rec(c).isrational(&c)) {
-    N = ka ? copycoef(cdiv_num(f)) : cdiv_num(f);
-    D = Pmul(ctx, cdiv_den(f), ka, c, kb);
-  } else {
-    coef p = coef_rec(c).getnumer(&c), q = coef_rec(c).getdenom(&c);
-    N = Pmul(ctx, cdiv_num(f), ka, q, 0);
-    D = Pmul(ctx, cdiv_den(f), ka, p, 0);
-    dropcoef(&c, kb);
+    t_coef_owned N(ka ? copycoef(cdiv_num(f)) : part(cdiv_num(f), 0));
+    coef D = Pmul(ctx, part(cdiv_den(f), ka), ka, kb ? c : C.take(), kb);
+    return cdiv_simplifynumden(ctx, N.take(), D);
   }
-  coef r = cdiv_simplifynumden(ctx, N, D);
-  if (!ka) cdiv_delete(f);
-  return r;
+  t_coef_owned p(coef_rec(c).getnumer(&c));
+  coef q = coef_rec(c).getdenom(&c);
+  t_coef_owned N(Pmul(ctx, part(cdiv_num(f), ka), ka, q, 0));
+  coef D = Pmul(ctx, part(cdiv_den(f), ka), ka, p.take(), 0);
+  return cdiv_simplifynumden(ctx, N.take(), D);
 }
 
 coef cdiv_div_cstdiv(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   const divisor f = coef2div(*b);
   coef c = *a;
-  coef N, D;
+  t_coef_owned F(held(f, kb)), C(ka ? coef_zero() : c);
   if (!coef_rec(c).isrational(&c)) {
-    N = Pmul(ctx, cdiv_den(f), kb, c, ka);
-    D = kb ? copycoef(cdiv_num(f)) : cdiv_num(f);
-  } else {
-    coef p = coef_rec(c).getnumer(&c), q = coef_rec(c).getdenom(&c);
-    D = Pmul(ctx, cdiv_num(f), kb, q, 0);
-    N = Pmul(ctx, cdiv_den(f), kb, p, 0);
-    dropcoef(&c, ka);
+    t_coef_owned N(Pmul(ctx, part(cdiv_den(f), kb), kb, ka ? c : C.take(), ka));
+    coef D = kb ? copycoef(cdiv_num(f)) : part(cdiv_num(f), 0);
+    return cdiv_simplifynumden(ctx, N.take(), D);
   }
-  coef r = cdiv_simplifynumden(ctx, N, D);
-  if (!kb) cdiv_delete(f);
-  return r;
+  t_coef_owned p(coef_rec(c).getnumer(&c));
+  coef q = coef_rec(c).getdenom(&c);
+  t_coef_owned D(Pmul(ctx, part(cdiv_num(f), kb), kb, q, 0));
+  coef N = Pmul(ctx, part(cdiv_den(f), kb), kb, p.take(), 0);
+  return cdiv_simplifynumden(ctx, N, D.take());
 }
 
-void cdiv_division_exact(t_cctx* ctx, coef* a, coef const* b) { *a = division(ctx, *a, 0, *b, 1); }
+void cdiv_division_exact(t_cctx* ctx, coef* a, coef const* b) { *a = division(ctx, handcoef(a, 1), 0, *b, 1); }
 
 coef cdiv_division_euclid(t_cctx* ctx, coef const*, coef const*, coef* remainder) {
   if (remainder) *remainder = coef_zero();
@@ -321,10 +333,11 @@ coef power(t_cctx* ctx, divisor f, int keepf, unsigned m, bool inverse) {
     if (!keepf) cdiv_deleteall(f);
     return coef_zero();
   }
-  coef P = power_ui(keepf ? copycoef(cdiv_num(f)) : cdiv_num(f), m);
-  coef Q = power_ui(keepf ? copycoef(cdiv_den(f)) : cdiv_den(f), m);
-  if (!keepf) cdiv_delete(f);
-  return cdiv_simplifyden(ctx, inverse ? cdiv_creefromnumden(Q, 0, P, 0) : cdiv_creefromnumden(P, 0, Q, 0));
+  t_coef_owned F(held(f, keepf));
+  t_coef_owned P(power_ui(keepf ? copycoef(cdiv_num(f)) : part(cdiv_num(f), 0), m));
+  coef Q = power_ui(keepf ? copycoef(cdiv_den(f)) : part(cdiv_den(f), 0), m);
+  coef p = P.take();
+  return cdiv_simplifyden(ctx, inverse ? cdiv_creefromnumden(Q, 0, p, 0) : cdiv_creefromnumden(p, 0, Q, 0));
 }
 }  // namespace
 

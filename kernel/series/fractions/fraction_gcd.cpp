@@ -42,27 +42,26 @@ class t_freshvars {
  public:
   t_freshvars(t_cctx* ctx, const coef& a, const coef& b) {
     m_priv.pushandcopyLocalCctx(ctx);
-    for (const coef* c : {&a, &b}) {
-      t_serieview s(*c);
-      for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l; l = l->next) {
-        t_variable* v = l->variable;
-        if (var_in_liste(v, m_to)) continue;
-        // a variable keeps the text of its name, not a copy
-        m_names.push_back("polgcd" + std::to_string(m_fresh.size() + 1));
-        t_variable* f = new t_variable(m_names.back().c_str());
-        m_fresh.push_back(f);
-        m_to = cree_couple_adr(v, nullptr, f, nullptr, m_to);
-        m_back = cree_couple_adr(f, nullptr, v, nullptr, m_back);
+    try {
+      for (const coef* c : {&a, &b}) {
+        t_serieview s(*c);
+        for (const list_variable* l = s->getdescripteur()->getlistvar_const(); l; l = l->next) {
+          t_variable* v = l->variable;
+          if (var_in_liste(v, m_to)) continue;
+          // a variable keeps the text of its name, not a copy
+          m_names.push_back("polgcd" + std::to_string(m_fresh.size() + 1));
+          m_fresh.push_back(nullptr);
+          t_variable* f = m_fresh.back() = new t_variable(m_names.back().c_str());
+          m_to = cree_couple_adr(v, nullptr, f, nullptr, m_to);
+          m_back = cree_couple_adr(f, nullptr, v, nullptr, m_back);
+        }
       }
+    } catch (...) {
+      release();  // memory refused (error 436): the variables made so far go
+      throw;
     }
   }
-  ~t_freshvars() {
-    efface_liste_t_couple(m_to);
-    efface_liste_t_couple(m_back);
-    // the last made goes first: no other variable of the context moves
-    for (auto f = m_fresh.rbegin(); f != m_fresh.rend(); ++f) delete *f;
-    m_priv.popLocalCctx();
-  }
+  ~t_freshvars() { release(); }
   t_freshvars(const t_freshvars&) = delete;
   t_freshvars& operator=(const t_freshvars&) = delete;
 
@@ -86,6 +85,13 @@ class t_freshvars {
   }
 
  private:
+  void release() {
+    efface_liste_t_couple(m_to);
+    efface_liste_t_couple(m_back);
+    // the last made goes first: no other variable of the context moves
+    for (auto f = m_fresh.rbegin(); f != m_fresh.rend(); ++f) delete *f;
+    m_priv.popLocalCctx();
+  }
   t_serie* rename(t_serie* s, const couple* pairs) {
     return m_fresh.empty() ? s : static_cast<t_serie*>(s->Vsubstvar(&m_priv, pairs, 1));
   }
@@ -125,32 +131,31 @@ int univariate_gcd(t_cctx* ctx, coef* a, coef* b) {
   // in that representation the pair is one of dense univariate numeric polynomials
   auto into = [&](t_cctx* c, coef v) {
     t_coef_owned held(v);
-    t_serie* s = new t_serie(nullptr, held.take(), 1, 1);
-    if (changed) s->ordonner(c);
-    coef r = s->movecoef(1);
-    s->Vdelete();
-    return r;
+    // the series goes with its value when memory is refused (error 436)
+    t_detidcommon s(new t_serie(nullptr, held.take(), 1, 1), true);
+    if (changed) static_cast<t_serie*>(s.getIdc())->ordonner(c);
+    return static_cast<t_serie*>(s.getIdc())->movecoef(1);
   };
-  // (through the dense recursive form: the dense numeric kinds hold the gcd)
-  coef x = copycoef(*a), y = copycoef(*b);
-  creutoplein(&x, 0);
-  creutoplein(&y, 0);
-  x = into(&priv, x);
-  y = into(&priv, y);
-  auto cell = coef_rec(x).divgcd[coef_col(y)];
+  // (through the dense recursive form: the dense numeric kinds hold the gcd);
+  // the copies go when memory is refused (error 436)
+  t_coef_owned x(copycoef(*a));
+  t_coef_owned y(copycoef(*b));
+  creutoplein(&x.get(), 0);
+  creutoplein(&y.get(), 0);
+  x.reset(into(&priv, x.take()));
+  y.reset(into(&priv, y.take()));
+  auto cell = coef_rec(x.get()).divgcd[coef_col(y.get())];
   // a pair with no gcd of its own is not handled: the default would report
   int r = 0;
-  if (cell != coefvtable_default_divgcd) r = cell(&priv, &x, &y) ? 1 : 0;
+  if (cell != coefvtable_default_divgcd) r = cell(&priv, &x.get(), &y.get()) ? 1 : 0;
   priv.popLocalCctx();
-  if (!r || zlk_errorflag()) {
-    annulcoef(&x);
-    annulcoef(&y);
-    return 0;
-  }
+  if (!r || zlk_errorflag()) return 0;
+  t_coef_owned n(into(ctx, x.take()));
+  coef d = into(ctx, y.take());
   annulcoef(a);
   annulcoef(b);
-  *a = into(ctx, x);
-  *b = into(ctx, y);
+  *a = n.take();
+  *b = d;
   return r;
 }
 
@@ -160,7 +165,8 @@ int multivariate_gcd(t_cctx* ctx, coef* a, coef* b) {
   // the gcd is one of polynomials: negative powers and the block kinds are
   // not its case
   if (!polynomial(ctx, *a) || !polynomial(ctx, *b)) return 0;
-  coef n = coef_zero(), d = coef_zero();
+  // both parts stay whole until the reduced pair is made
+  t_coef_owned n(coef_zero()), d(coef_zero());
   {
     t_freshvars fresh(ctx, *a, *b);
     t_cctx* priv = fresh.ctx();
@@ -172,15 +178,15 @@ int multivariate_gcd(t_cctx* ctx, coef* a, coef* b) {
       B.div_exact_eq(g);
       if (zlk_errorflag()) return 0;
     }
-    n = fresh.back(A.movecoef());
-    d = fresh.back(B.movecoef());
+    n.reset(fresh.back(A.movecoef()));
+    d.reset(fresh.back(B.movecoef()));
   }
   annulcoef(a);
   annulcoef(b);
-  unwrap(&n);
-  unwrap(&d);
-  *a = n;
-  *b = d;
+  unwrap(&n.get());
+  unwrap(&d.get());
+  *a = n.take();
+  *b = d.take();
   return 1;
 }
 

@@ -49,15 +49,25 @@ coef conj(t_cctx* ctx, coef* c, int keep) {
   return r;
 }
 // Both parts put in the context's order, in place.
+// Each part is handed to the rebuild, which frees it when memory is refused
+// (error 436); the fraction goes then, as every kind's entry frees c.
 coef ord(coef* c) {
   t_cctx* x = t_cctx::getLocalCctx();
-  cdiv_num(F(c)) = ordonneran(x, cdiv_num(F(c)));
-  cdiv_den(F(c)) = ordonneran(x, cdiv_den(F(c)));
+  try {
+    cdiv_num(F(c)) = ordonneran(x, handcoef(&cdiv_num(F(c)), 1));
+    cdiv_den(F(c)) = ordonneran(x, handcoef(&cdiv_den(F(c)), 1));
+  } catch (...) {
+    annulcoef(c);
+    throw;
+  }
   return *c;
 }
+// (the numerator's form goes when the denominator's is refused, error 436)
 template <coef (*FORM)(const coef&)>
 coef form(coef c) {
-  return cdiv_coef(cdiv_creefromnumden(FORM(cdiv_num(F(&c))), 0, FORM(cdiv_den(F(&c))), 0));
+  t_coef_owned n(FORM(cdiv_num(F(&c))));
+  coef d = FORM(cdiv_den(F(&c)));
+  return cdiv_coef(cdiv_creefromnumden(n.take(), 0, d, 0));
 }
 template <int M>
 void convertmodenum(coef* c) {
@@ -66,8 +76,9 @@ void convertmodenum(coef* c) {
 }
 template <int M>
 coef convertmodenumcopy(coef c) {
-  return cdiv_coef(cdiv_creefromnumden(modenum_convertcopy((t_eModeNum)M, cdiv_num(F(&c))), 0,
-                                       modenum_convertcopy((t_eModeNum)M, cdiv_den(F(&c))), 0));
+  t_coef_owned n(modenum_convertcopy((t_eModeNum)M, cdiv_num(F(&c))));
+  coef d = modenum_convertcopy((t_eModeNum)M, cdiv_den(F(&c)));
+  return cdiv_coef(cdiv_creefromnumden(n.take(), 0, d, 0));
 }
 template <int... M>
 void setconvertmodenum(t_coef_vtable& r, std::integer_sequence<int, M...>) {

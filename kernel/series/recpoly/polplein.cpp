@@ -179,13 +179,21 @@ coef polplein_tosparse(const coef& c) {
       polynome_set(r, s.var);
       polynome& p = coef2poly(r);
       terme** tail = p.getprootterm();
-      for (int d : zlk_degrees(s.degreemin, s.degreemax)) {
-        const coef& x = *s.getcoef(d);
-        if (zerocell(x)) continue;
-        terme* t = terme_allocate(polplein_tosparse(x), d);
-        *tail = t;
-        tail = &t->next;
-        p.setdegreemax(d);
+      try {
+        for (int d : zlk_degrees(s.degreemin, s.degreemax)) {
+          const coef& x = *s.getcoef(d);
+          if (zerocell(x)) continue;
+          t_coef_owned y(polplein_tosparse(x));
+          terme* t = terme_allocate(y.get(), d);
+          y.take();
+          *tail = t;
+          tail = &t->next;
+          p.setdegreemax(d);
+        }
+      } catch (...) {
+        // memory refused (error 436): the terms made so far go
+        annulcoef(&r);
+        throw;
       }
       if (!p.getrootterm()) zlk_iceerror(1019, "PLEINTOCREU_AN", "Plein nul ds PLEINTOCREU_AN ");
       p.settotalterm(s.totalterm);

@@ -468,13 +468,21 @@ void serie_algebra_init() {
 t_idcommon* t_serie::Vsubstvar(t_cctx* cctx, const couple* pairs, int temporary) {
   t_serie* s = create_or_use(temporary != 0);
   if (!s) return nullptr;
+  // the series worked on and the list go when memory is refused (error 436)
+  t_zlk_id_taken taken(s, nullptr);
   // only the variables of the pairs are read: their coefficients stay with the caller
   couple* l = copycouple(pairs, nullptr);
-  for (couple* c = l; c; c = c->next) c->coef1 = c->coef2 = nullptr;
-  l = ordonne_liste_couple(s->getdescripteur()->getlistvar_const(), l);
-  coef_rec(s->m_coef).substvar(cctx, &s->m_coef, l);
+  try {
+    for (couple* c = l; c; c = c->next) c->coef1 = c->coef2 = nullptr;
+    l = ordonne_liste_couple(s->getdescripteur()->getlistvar_const(), l);
+    coef_rec(s->m_coef).substvar(cctx, &s->m_coef, l);
+  } catch (...) {
+    efface_liste_t_couple(l);
+    throw;
+  }
   efface_liste_t_couple(l);
   s->ordonner_nomodenum(cctx);
+  taken.release();
   return s;
 }
 

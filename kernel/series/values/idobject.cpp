@@ -82,11 +82,12 @@ t_idobjectrw t_idobjectrw::operator-() const {
 t_idobjectrw t_idobjectrw::pow_si(int n) const { return readonly2().pow_si(n); }
 
 void t_idobjectrw::div_exact_eq(const t_idobjectro& divisor) {
-  coef q = movecoef();
+  // divided in place: the value goes when memory is refused (error 436)
+  t_coef_owned q(movecoef());
   const coef& d = static_cast<const t_idcoef*>(divisor.getid())->getcoef();
-  coef_rec(q).division_exact[(unsigned char)d.flag](m_cctx, &q, &d);
+  coef_rec(q.get()).division_exact[(unsigned char)d.flag](m_cctx, &q.get(), &d);
   clearid();
-  m_id = zlk_idcoef_createid(q);
+  m_id = zlk_idcoef_createid(q.take());
 }
 
 void t_idobjectrw::fma(const t_idobjectro& a, const t_idobjectro& b) {

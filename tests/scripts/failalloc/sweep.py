@@ -161,12 +161,29 @@ ROWS = [
     ("coef-num", "_modenum = NUMRATMP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7)) + coef_num(p*3, (x, 2), (y, 1/2))$"),
     ("coef-num-dense", "_modenum = NUMRATMP$\n_mode = POLP$\np = (1 + x/3 + y)^5$", "r = coef_num(p, (x, 1/7))$"),
     ("coef-num-const", "_modenum = NUMRATMP$\nc = (1/3)^50$\np = x + 1$", "r = coef_num(c, (x, 2))$ r = c - r + 1$"),
+    # fractions whose parts are fraction variables: their sums, products,
+    # quotients and powers, each reduced by a gcd, and their values at points
+    ("fracvar-arith", "_modenum = NUMRATMP$\nfracvar(x, y)$\nf = (x - 1)/(x + 1)$\ng = (y + 2)/(x - y)$",
+     "r = f*g + f/g - f^3 + 1/f$"),
+    ("fracvar-coef", "_modenum = NUMRATMP$\nfracvar(x, y)$\nf = (x - 1)/(x + 1)$\ng = (y + 2)/(x - y)$",
+     "r = coef_num(f*g, (x, 1/7)) + coef_num(g, (y, 2))$"),
     # roots of a polynomial of MPFR numbers: the complex ones found together,
     # the real ones isolated in intervals
     ("fpmp-roots", "_modenum = NUMFPMP$\n_modenum_prec = 60$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
      "for j = 1 to 1 { n = roots_numeric(p, REAL, 10, Z, E, F)$ r = n$ };"),
     ("fpmp-roots-interval", "_modenum = NUMFPMP$\n_modenum_prec = 60$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
      "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
+    # real roots of exact polynomials isolated in intervals
+    ("roots-interval-exact", "_modenum = NUMRATMP$\np = (x - 1/3)*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
+    # integer coefficients and a double root: the square-free part by the gcd
+    ("roots-interval-integer", "_modenum = NUMRAT$\np = (x - 3)^2*(x^2 - 2)*(x + 5)$",
+     "for j = 1 to 1 { n = roots_interval(p, REAL, 1E-6, R)$ r = n$ };"),
+    # determinants of series matrices by evaluation and interpolation on a grid
+    ("det-interpol", "_modenum = NUMRATMP$\nM = [x + y, 1/3, x : y^2, x - 2, 1 : 1, y, x*y]$",
+     'r = det(M, "interpol")$'),
+    # the same over the Gaussian integers
+    ("det-interpol-gauss", "_modenum = NUMRATMP$\nM = [x + 2*I, y : 1 + I*x, y^2 - x]$", 'r = det(M, "interpol")$'),
     # functions of several numbers in NUMFPMP, and the lists and bounds of
     # numbers made for a call
     ("fpmp-hypergeometric", "_modenum = NUMFPMP$\n_modenum_prec = 60$",
@@ -300,7 +317,8 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "const-power", 
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-operand", "coef-ang-blocks", "coef-ang-linked", "coef-num", "coef-num-dense", "coef-num-const",
             "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions", "fpmp-roots",
-            "fpmp-roots-interval"}
+            "fpmp-roots-interval", "fracvar-arith", "fracvar-coef", "roots-interval-exact", "roots-interval-integer",
+            "det-interpol", "det-interpol-gauss"}
 
 LEAKS = ["all"]
 
