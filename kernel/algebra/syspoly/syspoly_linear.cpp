@@ -86,16 +86,6 @@ void submul(t_zratmp& x, const t_zratmp& t, const t_zratmp& y, t_zratmp& tmp) {
 coef tocoef(const __mpq_struct& x) { return copy2coef(reinterpret_cast<const __mpq_struct(&)[1]>(x)); }
 coef tocoef(const t_zratmp& x) { return copy2coef(&x); }
 
-// A live scratch number.
-template <class T>
-struct t_scratch {
-  T v;
-  t_scratch() { matrix_det_detail::prepare(v); }
-  ~t_scratch() { matrix_det_detail::release(v); }
-  t_scratch(const t_scratch&) = delete;
-  t_scratch& operator=(const t_scratch&) = delete;
-};
-
 template <class T>
 void swaprows(t_matrixtype<T>& m, int i, int j) {
   for (uint64_t l = 0; l < m.getdim2(); ++l) matrix_det_detail::swapentries(m(i, l), m(j, l));
@@ -138,7 +128,7 @@ template <class T>
 bool gaussj(t_matrixtype<T>& a, t_matrixtype<T>& b, int& step) {
   const int n = (int)a.getdim1(), p = (int)b.getdim2();
   std::vector<int> used((size_t)n, 0);
-  t_scratch<T> inv, tmp, t;
+  matrix_det_detail::t_num<T> inv, tmp, t;  // live scratch numbers
   step = 0;
   for (int j = 0; j < n; ++j) {
     step = j;
