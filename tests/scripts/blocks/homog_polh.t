@@ -1,7 +1,7 @@
 // The mode POLH: series computed in homogeneous blocks give what the
-// recursive forms give (a product builds its address table); what blocks
-// cannot do yet fails with a number. Tables built by parallel tasks would
-// report in any order: information is off for them.
+// recursive forms give (dense blocks multiply without an address table);
+// what blocks cannot do yet fails with a number. Tables built by parallel
+// tasks would report in any order: information is off for them.
 _affhomog = 1$
 _mode = POLP$
 inithomogene(2, 4)$
