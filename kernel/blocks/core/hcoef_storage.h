@@ -177,6 +177,15 @@ void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
     }
     mpz_clear(zero);
   }
+  if constexpr (std::is_same_v<E, mpq_t>) {
+    try {
+      zlk_mpq_zeros(static_cast<__mpq_struct*>(data), (size_t)count);
+    } catch (...) {
+      free(data);
+      throw;
+    }
+    return data;
+  }
   unsigned long long i = 0;
   try {
     for (; i < count; ++i) hcoef_elem_make(hcoef_elem<P>(data, (int64_t)i));
@@ -191,12 +200,13 @@ void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
 template <class P>
 void zlk_Hcoef_memfree_Hcoef(void* data, unsigned long long count, int) {
   typedef std::remove_pointer_t<P> E;
-  for (unsigned long long i = 0; i < count; ++i) {
-    E& x = hcoef_elem<P>(data, (int64_t)i);
-    // the zeros of a sparse block hold no limb: nothing for GMP to free
-    if constexpr (std::is_same_v<E, mpz_t>)
-      if (x->_mp_alloc == 0) continue;
-    hcoef_elem_clear(x);
+  // the limbs in chains: a block holds many small numbers
+  if constexpr (std::is_same_v<E, mpz_t>) {
+    zlk_mpz_clears(static_cast<__mpz_struct*>(data), (size_t)count);
+  } else if constexpr (std::is_same_v<E, mpq_t>) {
+    zlk_mpq_clears(static_cast<__mpq_struct*>(data), (size_t)count);
+  } else {
+    for (unsigned long long i = 0; i < count; ++i) hcoef_elem_clear(hcoef_elem<P>(data, (int64_t)i));
   }
   free(data);
 }

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "blocks/core/cf.h"
 #include "blocks/core/hadd.h"
 #include "blocks/core/hcoef_extract.h"
+#include "blocks/core/hterme.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "numbers/mp/mp.h"
@@ -19,6 +21,8 @@
 
 bool g_zlk_cf_leaves_recursive = true;
 std::atomic<long> g_zlk_cf_leaves_count{0};
+bool g_zlk_cf_leaves_read = true;
+std::atomic<long> g_zlk_cf_leaves_read_count{0};
 
 namespace {
 using zlk_flat::kMaxVars;
@@ -121,6 +125,13 @@ void release_terms(t_terms& terms) {
 // Element i of a block as a view of it, in the normal form a copy would
 // have: a fraction of denominator 1 is its numerator.
 coef block_element(const Hcoef* b, int i) {
+  // the kinds these products take, read in place: the boxes are mostly zeros
+  if (b->kind == BH_DBL) return doublcoef(static_cast<const double*>(b->data)[i]);
+  if (b->kind == BH_INTMP) {
+    const __mpz_struct& z = static_cast<const __mpz_struct*>(b->data)[i];
+    if (mpz_sgn(&z) == 0) return coef_zero();
+    return hcoef_borrowed(BH_INTMP, reinterpret_cast<__mpz_struct(*)[1]>(const_cast<__mpz_struct*>(&z)));
+  }
   if (b->kind == BH_RATMP) {
     const __mpq_struct& q = static_cast<const __mpq_struct*>(b->data)[i];
     if (mpq_sgn(&q) == 0) return coef_zero();
@@ -275,6 +286,27 @@ struct t_kinds {
       if (by[k] > 0 && !block[k]) by[k] = kNumber;
     return true;
   }
+  // The one kind of every result leaf a block reaches (the others stay
+  // numbers); 0 when they are of several kinds.
+  int one() const {
+    if (all > 0) return all;
+    int k = 0;
+    for (int x : by) {
+      if (x == 0 || x == kNumber) continue;
+      if (k && x != k) return 0;
+      k = x;
+    }
+    return k;
+  }
+  // The kind the flat product's leaves start their blocks in: the one kind,
+  // else GMP integers where some leaves are integers and the others
+  // fractions (a fraction written turns a block); 0 for other mixtures.
+  int first() const {
+    if (const int k = one()) return k;
+    for (int x : by)
+      if (x != 0 && x != kNumber && x != BH_INTMP && x != BH_RATMP) return 0;
+    return BH_INTMP;
+  }
   // the kind of the block of the result leaf at e; kNumber: it stays a
   // number; 0 for exponents no pair reaches (not to happen)
   int of(const int32_t* e) const {
@@ -283,6 +315,32 @@ struct t_kinds {
     return k < by.size() ? by[(size_t)k] : 0;
   }
 };
+
+// x's value into the element e: its limbs moved, or copied when they are
+// the own limb of a number cell, which goes with the cell
+void take(__mpz_struct* e, __mpz_struct* x) {
+  if (zlk_mpz_ownlimb(x)) mpz_set(e, x);
+  else mpz_swap(e, x);
+}
+void take(__mpq_struct* e, __mpq_struct* x) {
+  if (zlk_mpz_ownlimb(mpq_numref(x)) || zlk_mpz_ownlimb(mpq_denref(x))) mpq_set(e, x);
+  else mpq_swap(e, x);
+}
+// The number c (no zero) into element pos of f, c left to be dropped; false
+// for a number the block's kind cannot take (not to happen).
+bool take(fourcoef& f, int pos, const coef& c) {
+  if (f.block->kind == BH_RATMP && c.flag == BH_RATMP)
+    take(static_cast<__mpq_struct*>(f.block->data) + pos, ratmpof(c));
+  else if (f.block->kind == BH_RATMP && c.flag == BH_INTMP)
+    take(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
+  else if (f.block->kind == BH_INTMP && c.flag == BH_INTMP)
+    take(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
+  else if (f.block->kind == BH_DBL && c.flag == BH_DBL)
+    static_cast<double*>(f.block->data)[pos] = coef2type<double>(c);
+  else
+    return false;
+  return true;
+}
 
 // The product back in blocks: every part of r in the box's variables (or a
 // number) placed into a block over the box of the kind its result leaf has,
@@ -349,16 +407,6 @@ struct t_back {
     }
   }
 
-  // x's value into the element e: its limbs moved, or copied when they are
-  // the own limb of a number cell, which goes with the cell
-  static void take(__mpz_struct* e, __mpz_struct* x) {
-    if (zlk_mpz_ownlimb(x)) mpz_set(e, x);
-    else mpz_swap(e, x);
-  }
-  static void take(__mpq_struct* e, __mpq_struct* x) {
-    if (zlk_mpz_ownlimb(mpq_numref(x)) || zlk_mpz_ownlimb(mpq_denref(x))) mpq_set(e, x);
-    else mpq_swap(e, x);
-  }
   // c's numbers into f from box position k on, `at` the exponents in the
   // box's variables; how many were placed, -1 for a number the block's kind
   // cannot take (not to happen)
@@ -385,19 +433,30 @@ struct t_back {
       at[v] = 0;
       if (box->lower[v] > 0 || box->upper[v] < 0) return 0;
     }
-    const int pos = fvd_indice(box, at);
     // r is dropped afterwards: its numbers are moved, not copied
-    if (f.block->kind == BH_RATMP && c.flag == BH_RATMP)
-      take(static_cast<__mpq_struct*>(f.block->data) + pos, ratmpof(c));
-    else if (f.block->kind == BH_RATMP && c.flag == BH_INTMP)
-      take(mpq_numref(static_cast<__mpq_struct*>(f.block->data) + pos), intmpof(c));
-    else if (f.block->kind == BH_INTMP && c.flag == BH_INTMP)
-      take(static_cast<__mpz_struct*>(f.block->data) + pos, intmpof(c));
-    else if (f.block->kind == BH_DBL && c.flag == BH_DBL)
-      static_cast<double*>(f.block->data)[pos] = coef2type<double>(c);
-    else
-      return -1;
-    return 1;
+    return take(f, fvd_indice(box, at), c) ? 1 : -1;
+  }
+  // The result leaves of r written as blocks by the flat product given the
+  // form the block product gives them: those that only pairs of numbers
+  // reach, the numbers at the angles' degree 0; the others, blocks of their
+  // kind. false after a run-time error.
+  bool settle(coef& r) {
+    gather(r);
+    int32_t zero[kMaxVars] = {0};
+    for (const t_part& p : parts) {
+      if (p.c->flag != BH_FOURIER) continue;
+      fourcoef& f = coef_cf(*p.c);
+      const int want = kinds.of(p.e);
+      if (want == t_kinds::kNumber) {
+        coef n = copycoef(block_element(f.block, fvd_indice(box, zero)));
+        annulcoef(p.c);
+        *p.c = n;
+      } else if (want <= 0 || (want != f.block->kind && !changtype_coef(f.block, want))) {
+        return false;
+      }
+    }
+    parts.clear();
+    return ok;
   }
   // The block of part i; false after a run-time error.
   bool make(size_t i) {
@@ -478,6 +537,197 @@ bool blocks_of(t_cctx* ctx, coef& r, t_back& B, bool par, coef* out) {
   return true;
 }
 
+// The blocks of an operand read where they are by the flat products, as
+// polynomials in the box's variables: their non-zero elements in the order of
+// their indices, the lexicographic order of their exponents (the box's
+// variables being in the context's order).
+class t_cfreader final : public zlk_flat::t_flatreader {
+ public:
+  explicit t_cfreader(const fourvardeg* box) : m_box(box) {}
+  bool reads(const coef& c) const override {
+    if (c.flag != BH_FOURIER) return false;
+    const fourcoef& f = coef_cf(c);
+    return f.block && f.descr && fvd_cmp(f.descr, m_box) == 1 && f.block->compact == eBHTypeCompact_NO &&
+           f.block->count == fvd_getsize(f.descr);
+  }
+  int nvar() const override { return (int)m_box->count; }
+  t_variable* var(int i) const override { return m_box->var[i]; }
+  bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
+             std::vector<const __mpz_struct*>& den) const override {
+    const Hcoef& b = *coef_cf(c).block;
+    if (b.kind == BH_INTMP) {
+      const __mpz_struct* v = static_cast<const __mpz_struct*>(b.data);
+      walk(e, b.count, [&](int i) {
+        if (mpz_sgn(&v[i]) == 0) return false;
+        num.push_back(&v[i]);
+        den.push_back(nullptr);
+        return true;
+      });
+      return true;
+    }
+    if (b.kind != BH_RATMP) return false;
+    const __mpq_struct* v = static_cast<const __mpq_struct*>(b.data);
+    walk(e, b.count, [&](int i) {
+      if (mpq_sgn(&v[i]) == 0) return false;
+      num.push_back(mpq_numref(&v[i]));
+      den.push_back(mpz_cmp_ui(mpq_denref(&v[i]), 1) == 0 ? nullptr : mpq_denref(&v[i]));
+      return true;
+    });
+    return true;
+  }
+  bool reals(const coef& c, std::vector<int32_t>& e, std::vector<double>& out) const override {
+    const Hcoef& b = *coef_cf(c).block;
+    if (b.kind != BH_DBL) return false;
+    const double* v = static_cast<const double*>(b.data);
+    walk(e, b.count, [&](int i) {
+      if (v[i] == 0.0) return false;
+      out.push_back(v[i]);
+      return true;
+    });
+    return true;
+  }
+
+ private:
+  // keep(i) for every element in index order; the exponents of those it
+  // keeps appended to e
+  template <class F>
+  void walk(std::vector<int32_t>& e, int count, F&& keep) const {
+    const int n = (int)m_box->count;
+    int32_t at[kMaxVars];
+    for (int v = 0; v < n; ++v) at[v] = m_box->lower[v];
+    for (int i = 0; i < count; ++i) {
+      if (keep(i)) e.insert(e.end(), at, at + n);
+      for (int v = n - 1; v >= 0; --v) {
+        if (++at[v] <= m_box->upper[v]) break;
+        at[v] = m_box->lower[v];
+      }
+    }
+  }
+  const fourvardeg* m_box;
+};
+
+// A result leaf written by the flat products straight into the elements of
+// one block over the box, of the kind the block product gives it; the terms
+// outside the box go to a record of its own and are dropped.
+class t_cfleaf final : public zlk_flat::t_flatleaf {
+ public:
+  t_cfleaf(const fourvardeg* box, int kind, t_variable* const* inner, int ni) : m_box(box), m_kind(kind), m_ni(ni) {
+    for (int j = 0; j < ni; ++j) m_coord[j] = fvd_position(box, inner[j]);
+    mpz_init(m_z);
+    mpq_init(m_q);
+  }
+  ~t_cfleaf() override {
+    annulcoef(&m_num);
+    cf_delete(m_f);
+    mpz_clear(m_z);
+    mpq_clear(m_q);
+  }
+  coef& slot(const int32_t* e) override {
+    put();
+    m_pos = position(e);
+    m_has = true;
+    return m_num;
+  }
+  __mpz_struct* integer(const int32_t* e) override {
+    put();
+    const int pos = position(e);
+    if (pos >= 0 && made()) {
+      if (m_f.block->kind == BH_INTMP) return &static_cast<__mpz_struct*>(m_f.block->data)[pos];
+      if (m_f.block->kind == BH_RATMP) return mpq_numref(&static_cast<__mpq_struct*>(m_f.block->data)[pos]);
+      m_failed = true;
+    }
+    return m_z;
+  }
+  // A block of GMP integers turns into one of fractions, as a fraction
+  // added to it would turn it.
+  __mpq_struct* fraction(const int32_t* e) override {
+    put();
+    const int pos = position(e);
+    if (pos >= 0 && made()) {
+      if (m_f.block->kind == BH_INTMP && !changtype_coef(m_f.block, BH_RATMP)) m_failed = true;
+      if (m_f.block->kind == BH_RATMP) return &static_cast<__mpq_struct*>(m_f.block->data)[pos];
+      m_failed = true;
+    }
+    return m_q;
+  }
+  double* real(const int32_t* e) override {
+    put();
+    const int pos = position(e);
+    if (pos >= 0 && made()) {
+      if (m_kind == BH_DBL) return &static_cast<double*>(m_f.block->data)[pos];
+      m_failed = true;
+    }
+    m_d = 0.0;
+    return &m_d;
+  }
+  coef finish() override {
+    put();
+    fourcoef f = m_f;
+    m_f = {nullptr, nullptr};
+    if (m_failed || zlk_errorflag()) {
+      cf_delete(f);
+      if (m_failed && !zlk_errorflag()) zlk_runerror(473, "cf_leaves_mul");
+      m_failed = false;
+      return coef_zero();
+    }
+    // a leaf whose terms fell outside the box or cancelled vanishes
+    return f.block ? cf_value(f) : coef_zero();
+  }
+
+ private:
+  // The element of the inner exponents e, -1 outside the box.
+  int position(const int32_t* e) const {
+    int32_t at[kMaxVars] = {0};
+    for (int j = 0; j < m_ni; ++j) at[m_coord[j]] = e[j];
+    for (uint32_t v = 0; v < m_box->count; ++v)
+      if (at[v] < m_box->lower[v] || at[v] > m_box->upper[v]) return -1;
+    return fvd_indice(m_box, at);
+  }
+  // The leaf's block, made at its first term inside the box.
+  bool made() {
+    if (m_f.block) return true;
+    if (m_failed) return false;
+    m_f = cf_cree_init(m_kind, fvd_copy(m_box));
+    m_failed = !m_f.block;
+    return !m_failed;
+  }
+  // The number written for the last slot into its element, or dropped.
+  void put() {
+    if (!m_has) return;
+    m_has = false;
+    if (m_pos >= 0 && !zlk_iszero(m_num) && made()) {
+      // a fraction turns a block of integers, as in fraction()
+      if (m_num.flag == BH_RATMP && m_f.block->kind == BH_INTMP && !changtype_coef(m_f.block, BH_RATMP))
+        m_failed = true;
+      if (!m_failed && !take(m_f, m_pos, m_num)) m_failed = true;
+    }
+    annulcoef(&m_num);
+  }
+  const fourvardeg* m_box;
+  int m_kind, m_ni;
+  int m_coord[kMaxVars];
+  fourcoef m_f{nullptr, nullptr};
+  coef m_num = coef_zero();
+  int m_pos = -1;
+  bool m_has = false, m_failed = false;
+  mpz_t m_z;
+  mpq_t m_q;
+  double m_d = 0.0;
+};
+
+class t_cfleaves final : public zlk_flat::t_flatleaves {
+ public:
+  t_cfleaves(const fourvardeg* box, int kind) : m_box(box), m_kind(kind) {}
+  bool takes(const t_variable* v) const override { return fvd_position(m_box, v) >= 0; }
+  std::unique_ptr<zlk_flat::t_flatleaf> open(t_variable* const* v, int n) const override {
+    return std::make_unique<t_cfleaf>(m_box, m_kind, v, n);
+  }
+
+ private:
+  const fourvardeg* m_box;
+  int m_kind;
+};
+
 }  // namespace
 
 bool cf_leaves_recursive_pays(int64_t na, int64_t nb, int64_t box, int64_t ta, int64_t tb) {
@@ -513,6 +763,40 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     return false;
   t_kinds kinds;
   if (!kinds.make(A, B, vars.n)) return false;
+  // series of blocks of one kind each: the flat product reads the blocks
+  // where they are and writes its sums into the result's blocks
+  const int kind = kinds.first();
+  if (g_zlk_cf_leaves_read && kind > 0 && zlk_flat::flat_isnode(a) && zlk_flat::flat_isnode(b) &&
+      box->count <= (uint32_t)kMaxVars) {
+    const t_cfreader reader(box);
+    const t_cfleaves leaves(box, kind);
+    coef r = coef_zero();
+    const bool made = doubles ? zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, &leaves, &reader)
+                              : zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, &leaves, &reader);
+    if (made && !zlk_errorflag() && kinds.all <= 0) {
+      t_back back{vars, box, kinds};
+      bool settled;
+      try {
+        settled = back.settle(r);
+      } catch (...) {
+        annulcoef(&r);
+        throw;
+      }
+      if (!settled && !zlk_errorflag()) zlk_runerror(473, "cf_leaves_mul");
+    }
+    if (zlk_errorflag()) {
+      // the statement fails with the error raised; nothing half-built is kept
+      annulcoef(&r);
+      *out = coef_zero();
+      return true;
+    }
+    if (made) {
+      *out = r;
+      ++g_zlk_cf_leaves_count;
+      ++g_zlk_cf_leaves_read_count;
+      return true;
+    }
+  }
   // a lone block expands in the context's representation
   const bool dense = zlk_flat::flat_isnode(a) ? a.flag == BH_POLP : mode_getcoefflag(ctx) == BH_POLP;
   const bool square = &a == &b;

@@ -3,10 +3,12 @@
 // square, a box far larger than the product): the block product pairs every
 // element of two boxes, zeros included, while the recursive product pairs
 // only the terms present. Such operands go through the recursive product:
-// their blocks expanded into polynomials in the block's variables, one
-// untruncated product over the whole series, and each result leaf placed
-// back into a block over the operands' box (terms outside it dropped), of
-// the kind the block product gives it. Exact numbers have one value whatever
+// one untruncated product over the whole series, the flat product reading
+// the blocks where they are and writing its sums straight into the result's
+// blocks over the operands' box (terms outside it dropped), of the kind the
+// block product gives them; where it cannot (lone blocks, leaves of several
+// kinds), the blocks expanded into polynomials in the block's variables and
+// each result leaf placed back into a block. Exact numbers have one value whatever
 // the order of their sums: the result equals the block product's. Doubles
 // round as the recursive product rounds them: the result is the recursive
 // product's, cut to the box.
@@ -30,3 +32,8 @@ bool cf_leaves_recursive_pays(int64_t na, int64_t nb, int64_t box, int64_t ta, i
 extern bool g_zlk_cf_leaves_recursive;
 // Products that took it (diagnostics for tests).
 extern std::atomic<long> g_zlk_cf_leaves_count;
+// false: the blocks expanded before the recursive product and the result
+// brought back, not read and written where they are by the flat products
+// (tests compare both ways); and the products that read them.
+extern bool g_zlk_cf_leaves_read;
+extern std::atomic<long> g_zlk_cf_leaves_read_count;

@@ -6,6 +6,7 @@
 #include "blocks/core/blocks.h"
 #include "blocks/kinds/kinds.h"
 #include "blocks/core/cf.h"
+#include "blocks/core/hcoef_elemkernels.h"
 #include "blocks/fourier/cfadd.h"
 #include "blocks/calculus/cfcalc.h"
 #include "blocks/fourier/cfmul.h"
@@ -45,10 +46,9 @@ void cf_creedescriptcoef(t_cctx* ctx, coef* c, list_variable** p, list_variable*
   list_variable** hat = q;
   for (uint32_t k = 0; k < f.descr->count; ++k) at = &descript_insertvar(*ctx, at, f.descr->var[k])->next;
   for (uint32_t k = 0; k < f.descr->count; ++k) hat = &descript_insertvar(*ctx, hat, f.descr->var[k])->next;
-  const Hcoef& b = *f.block;
-  auto zero = coef_kindrec(b.kind).Hcoef_cmp_egal0_indice;
-  for (int j = 0; j < b.count; ++j)
-    if (!zero || zero == coefvtable_default_Hcoef_cmp_egal0_indice || !zero(&b, j)) ++*count;
+  // a kind without a zero test counts every element
+  const int64_t n = Hcoef_count_nonzero(*f.block);
+  *count += (int32_t)(n < 0 ? f.block->count : n);
 }
 // A function of the block through its samples; the operand released unless
 // kept.

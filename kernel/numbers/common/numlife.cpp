@@ -1,4 +1,5 @@
 #include "numbers/common/numlife.h"
+#include <algorithm>
 
 void zlk_mpq_initset(__mpq_struct* d, const __mpq_struct* s) {
   mpq_init(d);
@@ -17,5 +18,62 @@ void zlk_mpq_initset(__mpq_struct* d, const __mpz_struct* s) {
   } catch (...) {
     mpq_clear(d);
     throw;
+  }
+}
+
+void zlk_mpq_zeros(__mpq_struct* v, size_t n) {
+  mpq_t zero;
+  mpq_init(zero);
+  const __mpz_struct num = *mpq_numref(zero);
+  // GMP 6.2 on: a numerator without a limb, a denominator of one limb, both
+  // from the kernel's memory functions
+  const bool batch = zlk_gmpmem_installed() && num._mp_alloc == 0 && mpq_denref(zero)->_mp_alloc == 1;
+  mpq_clear(zero);
+  size_t i = 0;
+  try {
+    if (!batch) {
+      for (; i < n; ++i) mpq_init(&v[i]);
+      return;
+    }
+    constexpr size_t kBatch = 256;
+    void* limbs[kBatch];
+    while (i < n) {
+      const size_t k = std::min(kBatch, n - i);
+      zlk_smallblock_alloc_many(sizeof(mp_limb_t), limbs, k);
+      for (size_t j = 0; j < k; ++j, ++i) {
+        mp_limb_t* one = static_cast<mp_limb_t*>(limbs[j]);
+        *one = 1;
+        *mpq_numref(&v[i]) = num;
+        __mpz_struct* den = mpq_denref(&v[i]);
+        den->_mp_alloc = 1;
+        den->_mp_size = 1;
+        den->_mp_d = one;
+      }
+    }
+  } catch (...) {
+    // memory refused (error 436): the zeros made go
+    while (i > 0) mpq_clear(&v[--i]);
+    throw;
+  }
+}
+
+void zlk_mpz_clears(__mpz_struct* v, size_t n) {
+  if (!zlk_gmpmem_installed()) {
+    for (size_t i = 0; i < n; ++i) clear(&v[i]);
+    return;
+  }
+  t_gmpmem_chains chains;
+  for (size_t i = 0; i < n; ++i) clear_limbs(&v[i], chains);
+}
+
+void zlk_mpq_clears(__mpq_struct* v, size_t n) {
+  if (!zlk_gmpmem_installed()) {
+    for (size_t i = 0; i < n; ++i) clear(&v[i]);
+    return;
+  }
+  t_gmpmem_chains chains;
+  for (size_t i = 0; i < n; ++i) {
+    clear_limbs(mpq_numref(&v[i]), chains);
+    clear_limbs(mpq_denref(&v[i]), chains);
   }
 }

@@ -137,6 +137,12 @@ inline void copy(__mpz_struct* d, const __mpz_struct* s) { mpz_init_set(d, s); }
 void zlk_mpq_initset(__mpq_struct* d, const __mpq_struct* s);
 void zlk_mpq_initset(__mpq_struct* d, const __mpz_struct* s);
 inline void copy(__mpq_struct* d, const __mpq_struct* s) { zlk_mpq_initset(d, s); }
+// n live zeros, each as mpq_init makes it, the one-limb blocks of their
+// denominators taken in batches (a block of fractions is mostly zeros).
+void zlk_mpq_zeros(__mpq_struct* v, size_t n);
+// n live numbers destroyed, their limbs handed back in chains.
+void zlk_mpz_clears(__mpz_struct* v, size_t n);
+void zlk_mpq_clears(__mpq_struct* v, size_t n);
 inline void copy(__mpfr_struct* d, const __mpfr_struct* s) {
   mpfr_init2(d, mpfr_get_prec(s));
   mpfr_set(d, s, MPFR_RNDN);

@@ -869,7 +869,12 @@ void zlk_cellblock_free(void* p) {
 void zlk_cellblock_free_chain(void* p) {
   if (p) cellslab().free_chain(p);
 }
-bool zlk_cellblock_holds(const void* p) { return cellslab().holds(p) || g_ratcells->holds(p); }
+bool zlk_cellblock_holds(const void* p) {
+  // one read of the block's header for both slabs: GMP asks at every free
+  const t_termslab* cells = &cellslab();
+  const t_termslab* s = blockof(p)->slab;
+  return s == cells || s == g_ratcells;
+}
 
 void* zlk_ratcellblock_alloc() { return alloc_one(ratcellslab(), ZLK_RATCELLBLOCK_SIZE); }
 void zlk_ratcellblock_alloc_many(void** out, size_t n) {

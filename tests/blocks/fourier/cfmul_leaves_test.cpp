@@ -7,7 +7,8 @@
 // cancel a whole leaf, and doubles, whose result is the recursive product's
 // cut to the box, and lone blocks; a box without the angles' degree 0 beside number
 // leaves, and blocks whose every element is used, stay with the block
-// product.
+// product. Series of blocks are read and written in place by the flat
+// product, compared with their blocks expanded and the result brought back.
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -107,10 +108,21 @@ void products(const char* home) {
         child_run((std::string("r = ") + prods[p] + "$ r0 = r$").c_str(), code + 3);
         const std::string r0 = child_printed("r;");
         g_zlk_cf_leaves_recursive = true;
-        const long before = g_zlk_cf_leaves_count.load();
+        // the blocks expanded and the result brought back, against the flat
+        // product reading and writing the blocks in place
+        g_zlk_cf_leaves_read = false;
+        child_run((std::string("r = ") + prods[p] + "$ r2 = r$").c_str(), code + 4);
+        const std::string r2 = child_printed("r;");
+        g_zlk_cf_leaves_read = true;
+        const long before = g_zlk_cf_leaves_count.load(), reads = g_zlk_cf_leaves_read_count.load();
         child_run((std::string("r = ") + prods[p] + "$ r1 = r$").c_str(), code + 4);
         const bool taken = g_zlk_cf_leaves_count.load() > before;
         if (taken != k.taken) child_fail(code + 5, std::string(k.what) + ": recursive product taken " + (taken ? "1" : "0"));
+        const bool read = g_zlk_cf_leaves_read_count.load() > reads;
+        // (the third product's operands are series in a also for lone blocks)
+        if (read != (k.taken && (!k.lone || p == 2))) child_fail(code + 5, std::string(k.what) + ": read in place " + (read ? "1" : "0"));
+        if (!k.doubles && (child_printed("r;") != r2 || child_printed("r1 - r2;") != "0"))
+          child_fail(code + 6, std::string(k.what) + ": " + prods[p] + " read in place otherwise");
         if (!k.doubles && child_printed("r;") != r0)
           child_fail(code + 6, std::string(k.what) + ": " + prods[p] + " shown otherwise");
         if (!k.doubles && child_printed("r1 - r0;") != "0") child_fail(code + 7, std::string(k.what) + ": " + prods[p]);
