@@ -21,6 +21,7 @@
 #include "numbers/common/gmpmem.h"
 #include "numbers/complex/intcomplcoef.h"
 #include "numbers/mp/intmpcoef.h"
+#include "numbers/mp/mp_arith.h"
 #include "numbers/mp/mp_tmp.h"
 #include "numbers/common/numlife.h"
 #include "numbers/mp/ratmpcoef.h"
@@ -70,41 +71,6 @@ coef takeq(__mpq_struct* q) {
 
 bool integral(const coef& c) { return c.flag == BH_ZERO || c.flag == BH_INTMP || c.flag == BH_ZINTMP; }
 
-// r = x*y for complex rationals; r may be x or y. The temporaries go also
-// when memory is refused (error 436).
-void zmul(t_zratmp& r, const t_zratmp& x, const t_zratmp& y) {
-  t_qtmp a, b, c;
-  mpq_mul(a.q, x.re, y.re);
-  mpq_mul(b.q, x.im, y.im);
-  mpq_sub(a.q, a.q, b.q);
-  mpq_mul(b.q, x.re, y.im);
-  mpq_mul(c.q, x.im, y.re);
-  mpq_add(b.q, b.q, c.q);
-  mpq_swap(r.re, a.q);
-  mpq_swap(r.im, b.q);
-}
-// r = x/y, y non-zero: x·conj(y)/|y|².
-void zdiv(t_zratmp& r, const t_zratmp& x, const t_zratmp& y) {
-  t_qtmp n, t;
-  mpq_mul(n.q, y.re, y.re);
-  mpq_mul(t.q, y.im, y.im);
-  mpq_add(n.q, n.q, t.q);
-  t_zq c;
-  mpq_div(c.v.re, y.re, n.q);
-  mpq_div(c.v.im, y.im, n.q);
-  mpq_neg(c.v.im, c.v.im);
-  zmul(r, x, c.v);
-}
-void zmul(t_zintmp& r, const t_zintmp& x, const t_zintmp& y) {
-  t_zz t;
-  mpz_mul(t.v.re, x.re, y.re);
-  mpz_submul(t.v.re, x.im, y.im);
-  mpz_mul(t.v.im, x.re, y.im);
-  mpz_addmul(t.v.im, x.im, y.re);
-  mpz_swap(r.re, t.v.re);
-  mpz_swap(r.im, t.v.im);
-}
-
 enum { OP_ADD, OP_MUL, OP_DIV };
 
 // Exact arithmetic of any two exact kinds, one of them complex: in Gaussian
@@ -118,7 +84,7 @@ coef exact_kept(const coef* a, const coef* b) {
       mpz_add(x.v.re, x.v.re, y.v.re);
       mpz_add(x.v.im, x.v.im, y.v.im);
     } else {
-      zmul(x.v, x.v, y.v);
+      mul(x.v, x.v, y.v);
     }
     r = take(x);
   } else {
@@ -127,9 +93,9 @@ coef exact_kept(const coef* a, const coef* b) {
       mpq_add(x.v.re, x.v.re, y.v.re);
       mpq_add(x.v.im, x.v.im, y.v.im);
     } else if (OP == OP_MUL) {
-      zmul(x.v, x.v, y.v);
+      mul(x.v, x.v, y.v);
     } else {
-      zdiv(x.v, x.v, y.v);
+      div(x.v, x.v, y.v);
     }
     r = take(x);
   }
@@ -325,9 +291,9 @@ void zpow(t_zratmp& r, const t_zratmp& z, unsigned long n) {
   mpq_set_ui(r.re, 1, 1);
   mpq_set_ui(r.im, 0, 1);
   while (n) {
-    if (n & 1) zmul(r, r, b.v);
+    if (n & 1) mul(r, r, b.v);
     n >>= 1;
-    if (n) zmul(b.v, b.v, b.v);
+    if (n) mul(b.v, b.v, b.v);
   }
 }
 
@@ -353,7 +319,7 @@ coef power(const coef& base, const __mpz_struct* e) {
     if (mpz_sgn(e) < 0) {
       t_zq one;
       mpq_set_ui(one.v.re, 1, 1);
-      zdiv(z.v, one.v, z.v);
+      div(z.v, one.v, z.v);
     }
   }
   t_zq r;
