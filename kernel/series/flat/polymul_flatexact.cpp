@@ -455,25 +455,12 @@ void scaledbits(const coef& c, t_numbers& nums, unsigned& bits, mpz_t tmp, const
   for (size_t k = 0; k < R.num.size(); ++k) add(scaled(R.num[k], R.den[k], nums.den, tmp));
 }
 
-// v as a signed word into x, as mpz_fits_slong_p and mpz_get_si read it,
-// without a call into GMP for each of an operand's numbers.
-inline bool slongof(const __mpz_struct* v, int64_t& x) {
-  const int s = v->_mp_size;
-  if (s == 0) return x = 0, true;
-  if (s > 1 || s < -1) return false;
-  const mp_limb_t m = v->_mp_d[0];
-  if (m > (mp_limb_t)INT64_MAX + (s < 0)) return false;
-  x = s > 0 ? (int64_t)m : (int64_t)(0 - m);
-  return true;
-}
-
 // One number of the flattened operand at exponents e.
 bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const __mpz_struct* v, int limbs,
                  std::vector<uint64_t>& wide) {
   if (!limbs) {
-    int64_t x;
-    if (!slongof(v, x)) return false;
-    F.push(L, e, x);
+    if (!mpz_fits_slong_p(v)) return false;
+    F.push(L, e, mpz_get_si(v));
     return true;
   }
   const size_t n = mpz_size(v);
@@ -489,17 +476,16 @@ bool flat_number(const t_layout& L, const int* e, t_flatpoly<int64_t>& F, const 
 // words when limbs is 0 (they all fit), else in wide as limbs words and a
 // sign mask each.
 // pre: the numbers over den as scaledbits kept them, taken in turn (null:
-// each scaled here); whole: den is 1, the integers taken as they are.
+// each scaled here).
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<int64_t>& F,
-             const __mpz_struct* den, bool whole, mpz_t tmp, int limbs, std::vector<uint64_t>& wide,
-             t_readleaves& R, const int64_t** pre = nullptr) {
+             const __mpz_struct* den, mpz_t tmp, int limbs, std::vector<uint64_t>& wide, t_readleaves& R,
+             const int64_t** pre = nullptr) {
   if (!flat_isnode(c)) {
     if (pre && !limbs) {
       F.push(L, e, *(*pre)++);
       return true;
     }
-    if (!R.reads(c))
-      return flat_number(L, e, F, whole && c.flag == BH_INTMP ? intmpof(c) : scaled(c, den, tmp), limbs, wide);
+    if (!R.reads(c)) return flat_number(L, e, F, scaled(c, den, tmp), limbs, wide);
     // the leaf's terms in the order read, its variables below the tree's
     const int nv = R.reader->nvar();
     int rank[kMaxVars];
@@ -516,22 +502,9 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   }
   const int r = L.rank[vars.find(flat_var(c))];
   if (r <= parent) return false;
-  // the numbers of a list taken here, not by a call each: those kept
-  // before, and integers over 1
-  const bool kept = pre && !limbs, inplace = whole && !limbs && !pre && !R.reader;
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    if (kept && !flat_isnode(x)) {
-      F.push(L, e, *(*pre)++);
-      return true;
-    }
-    if (inplace && x.flag == BH_INTMP) {
-      int64_t v;
-      if (!slongof(intmpof(x), v)) return false;
-      F.push(L, e, v);
-      return true;
-    }
-    return flatten(x, vars, L, r, e, F, den, whole, tmp, limbs, wide, R, pre);
+    return flatten(x, vars, L, r, e, F, den, tmp, limbs, wide, R, pre);
   });
   e[r] = 0;
   return ok;
@@ -1132,10 +1105,8 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   const int64_t* apre = A.scaled.data();
   const int64_t* bpre = B.scaled.data();
   const bool ap = A.fractions && A.scaledwords && !wide, bp = B.fractions && B.scaledwords && !wide;
-  if (!flatten(a, vars, L, -1, e, P, A.den, mpz_cmp_ui(A.den, 1) == 0, tmp, wide ? la : 0, PX, RA,
-               ap ? &apre : nullptr) ||
-      !flatten(b, vars, L, -1, e, Q, B.den, mpz_cmp_ui(B.den, 1) == 0, tmp, wide ? lb : 0, QX, RB,
-               bp ? &bpre : nullptr))
+  if (!flatten(a, vars, L, -1, e, P, A.den, tmp, wide ? la : 0, PX, RA, ap ? &apre : nullptr) ||
+      !flatten(b, vars, L, -1, e, Q, B.den, tmp, wide ? lb : 0, QX, RB, bp ? &bpre : nullptr))
     return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());

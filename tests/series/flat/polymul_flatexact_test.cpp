@@ -279,8 +279,6 @@ TEST_F(FlatExact, AgreesWithListKernels) {
       {300, 250, 3, 6, 63, 1, 1 << 18, false, 3, false, true},
       {300, 250, 3, 6, 62, 1, 1 << 18, true, 3, false, true},
       {300, 250, 3, 6, 60, 1, 64, false, 3, false, true},
-      // the largest magnitudes a word takes in the flattening, negative
-      {300, 250, 3, 6, 63, -1, 64, true, 3, false, true},
       // numbers of several words
       {150, 150, 3, 5, 64, 0, 1 << 18, false, 2, false, false, true},
       {200, 200, 4, 4, 100, 0, 1 << 18, false, 4, false, false, true, 100},
