@@ -70,20 +70,17 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
     spread = true;
   }
   if (spread && first && first->next) {
-    // The caller walks the first terms alone and times them: helpers only
-    // for a rest worth their wake-up (most series of a computation are
-    // walked whole here, however many nodes they hold).
     std::atomic<int32_t> shared{0};
     std::vector<terme*> terms;
     for (terme* t = first; t; t = t->next) terms.push_back(t);
-    auto body = [&](int a, int e, t_cctx* local_ctx) {
+    auto body = [&](int i, t_cctx* local_ctx) {
       int32_t local = 0;
-      for (int i = a; i <= e; ++i) walk_coef(local_ctx, &terms[(size_t)i]->c, after, q, &local);
+      walk_coef(local_ctx, &terms[(size_t)i]->c, after, q, &local);
       shared.fetch_add(local, std::memory_order_relaxed);
+      return true;
     };
     t_descript_walk_pause pause;
-    parallel_loop_for_range_Ngrain<t_parallel_loop_for_range_par<decltype(body), int>, int>(
-        *ctx, 1, 0, (int)terms.size() - 1, t_parallel_loop_for_range_par<decltype(body), int>(*ctx, body));
+    parallel_loop_for_fast3(*ctx, 0, (int)terms.size() - 1, body);
     *count += shared.load();
   } else {
     for (terme* t = first; t; t = t->next) walk_coef(ctx, &t->c, after, q, count);

@@ -121,10 +121,9 @@ TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   // terms), or when the first two levels hold many nodes (3000 terms in two
   // variables, or in one: then once it has walked as many); it stays on the
   // caller, and posts nothing, for a small series and for one whose first two
-  // levels are small (five variables of degree 8 or 12). Where it may, the
-  // grain decides: helpers from the start with no grain, none with a grain
-  // no walk reaches. Four workers take jobs. A series of twelve variables has
-  // them far down the list from its lower levels.
+  // levels are small (five variables of degree 8 or 12). Four workers take
+  // jobs. A series of twelve variables has them far down the list from its
+  // lower levels.
   const struct {
     int n, nv, dmax;
     int32_t start;
@@ -139,22 +138,18 @@ TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   const bool workers = ctx.couldbeparallel() && VELTA_getmaxavailablecpu() > 1;
   for (const auto& k : cases) {
     coef c = make(random_terms(g, k.n, k.nv, 0, k.dmax));
-    for (int parallel : {0, 1})
-      for (const int64_t grain : {(int64_t)0, INT64_MAX / 4}) {
-        VELTA_setgrain(grain);
-        list_variable* l = nullptr;
-        list_variable* h = nullptr;
-        int32_t count = k.start;
-        const long posted = VELTA_postedtasks();
-        polynome_creedescript(&ctx, &c, &l, &h, &count, parallel);
-        VELTA_setgrain(VELTA_GRAIN_DEFAULT);
-        EXPECT_EQ(VELTA_postedtasks() > posted, parallel && k.shared && workers && grain == 0)
-            << k.n << " " << k.nv << " " << grain;
-        EXPECT_EQ(count - k.start, (int32_t)terms(c).size()) << k.n << " " << parallel;
-        EXPECT_EQ(vars_of(l), std::vector<t_variable*>(all.begin(), all.begin() + k.nv)) << k.n << " " << parallel;
-        EXPECT_EQ(coef2poly(c).gettotalterm(), terms(c).size()) << k.n << " " << parallel;
-        list_var_delete(l);
-      }
+    for (int parallel : {0, 1}) {
+      list_variable* l = nullptr;
+      list_variable* h = nullptr;
+      int32_t count = k.start;
+      const long posted = VELTA_postedtasks();
+      polynome_creedescript(&ctx, &c, &l, &h, &count, parallel);
+      EXPECT_EQ(VELTA_postedtasks() > posted, parallel && k.shared && workers) << k.n << " " << k.nv;
+      EXPECT_EQ(count - k.start, (int32_t)terms(c).size()) << k.n << " " << parallel;
+      EXPECT_EQ(vars_of(l), std::vector<t_variable*>(all.begin(), all.begin() + k.nv)) << k.n << " " << parallel;
+      EXPECT_EQ(coef2poly(c).gettotalterm(), terms(c).size()) << k.n << " " << parallel;
+      list_var_delete(l);
+    }
     annulcoef(&c);
   }
 }
