@@ -80,4 +80,31 @@ inline void each_monomial(int nvar, int dmax, const std::function<void(const std
   walk(0, dmax, 0);
 }
 
+// The number kinds of the random block products, each as the text of one
+// coefficient: sums within 53 bits, past them within 64, past 64 within 128,
+// past 128 (the pairs in GMP integers), fractions, and doubles whose sums
+// round, so that their order decides the last bits.
+struct t_numberkind {
+  const char* name;
+  bool exact;
+  std::function<std::string(std::mt19937&)> number;
+};
+inline std::string digit(std::mt19937& g) { return std::to_string((int)(g() % 19) - 9); }
+inline const std::vector<t_numberkind>& number_kinds() {
+  static const std::vector<t_numberkind> kinds = {
+      {"small integers", true, digit},
+      {"integers of 2^20", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^20 + " + std::to_string(g() % 4096) + ")"; }},
+      {"integers of 2^40", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^40 + " + std::to_string(g() % 65536) + ")"; }},
+      {"integers of 2^70", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^70 + " + std::to_string(g() % 65536) + ")"; }},
+      {"fractions", true, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + ")"; }},
+      {"doubles", false, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + " + 1/3)"; }},
+  };
+  return kinds;
+}
+inline const t_numberkind& number_kind(const std::string& name) {
+  for (const t_numberkind& k : number_kinds())
+    if (name == k.name) return k;
+  return number_kinds().front();
+}
+
 }  // namespace block_random

@@ -17,28 +17,12 @@
 #include "blocks/core/htabmulcache.h"
 #include "blocks/homog/hmul_dense.h"
 #include "blocks/homog/hmul_ranks.h"
+#include "blocks/block_random_testing.h"
 #include "parallel/velta_grain.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
 namespace {
-
-struct t_kind {
-  const char* name;
-  bool exact;
-  std::function<std::string(std::mt19937&)> number;
-};
-std::string digit(std::mt19937& g) { return std::to_string((int)(g() % 19) - 9); }
-const t_kind kKinds[] = {
-    {"small integers", true, digit},
-    {"integers of 2^20", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^20 + " + std::to_string(g() % 4096) + ")"; }},
-    {"integers of 2^40", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^40 + " + std::to_string(g() % 65536) + ")"; }},
-    // sums past 128 bits: the pairs in GMP integers
-    {"integers of 2^70", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^70 + " + std::to_string(g() % 65536) + ")"; }},
-    {"fractions", true, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + ")"; }},
-    // sums that round: their order decides the last bits
-    {"doubles", false, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + " + 1/3)"; }},
-};
 
 struct t_shape {
   const char* name;
@@ -57,7 +41,7 @@ std::string balanced(const std::vector<std::string>& t, size_t lo, size_t hi) {
 }
 // Every monomial of the degrees up to dmax of the class of alternating sum a
 // (and even in w with parity), about one in ten left zero.
-std::string dense(std::mt19937& g, const t_shape& s, int a, int dmax, const t_kind& k) {
+std::string dense(std::mt19937& g, const t_shape& s, int a, int dmax, const block_random::t_numberkind& k) {
   const int n = 2 * s.pairs;
   std::vector<std::string> terms;
   std::vector<int> e((size_t)n, 0);
@@ -105,7 +89,7 @@ void products(const char* home, const t_shape& sh, int dmax, unsigned seed) {
   // (alternating sums of the two operands: one class, or two)
   const int classes[][2] = {{0, 0}, {-1, 2}};
   int code = 10;
-  for (const t_kind& k : kKinds)
+  for (const block_random::t_numberkind& k : block_random::number_kinds())
     for (const auto& c : classes)
       for (int compact = 0; compact < 2; ++compact) {
         code += 10;
@@ -167,8 +151,9 @@ void runs_alike(const char* home, bool grids) {
   declare(kShapes[0], 24);
   g_zlk_hmul_ranks = grids;
   std::mt19937 g(grids ? 4101u : 4102u);
-  child_run(("_modenum = NUMDBL$ hs = " + dense(g, kShapes[0], 0, 9, kKinds[5]) + "$ ht = " +
-             dense(g, kShapes[0], 0, 9, kKinds[5]) + "$ hdal(hs)$ hdal(ht)$ r = hs*ht$ q = hs*ht$")
+  const block_random::t_numberkind& doubles = block_random::number_kind("doubles");
+  child_run(("_modenum = NUMDBL$ hs = " + dense(g, kShapes[0], 0, 9, doubles) + "$ ht = " +
+             dense(g, kShapes[0], 0, 9, doubles) + "$ hdal(hs)$ hdal(ht)$ r = hs*ht$ q = hs*ht$")
                 .c_str(),
             3);
   if (grids != (table_bytes() == 0)) child_fail(4, "table bytes " + std::to_string(table_bytes()));

@@ -34,27 +34,10 @@ namespace {
 
 const char* const kVars[] = {"x", "y", "z", "t", "u1", "u2", "u3", "u4", "u5"};
 
-struct t_kind {
-  const char* name;
-  bool exact;
-  // one coefficient
-  std::function<std::string(std::mt19937&)> number;
-};
-std::string digit(std::mt19937& g) { return std::to_string((int)(g() % 19) - 9); }
-const t_kind kKinds[] = {
-    {"small integers", true, digit},
-    // sums past 53 bits, within 64
-    {"integers of 2^20", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^20 + " + std::to_string(g() % 4096) + ")"; }},
-    // sums past 64 bits, within 128
-    {"integers of 2^40", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^40 + " + std::to_string(g() % 65536) + ")"; }},
-    {"fractions", true, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + ")"; }},
-    // sums that round: their order decides the last bits
-    {"doubles", false, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + " + 1/3)"; }},
-};
 
 // Every monomial of the degrees dmin..dmax in nvar variables but those of the
 // degree skipped (-1: none), about one in ten left zero.
-std::string dense(std::mt19937& g, int nvar, int dmin, int dmax, int skipped, const t_kind& k) {
+std::string dense(std::mt19937& g, int nvar, int dmin, int dmax, int skipped, const block_random::t_numberkind& k) {
   std::vector<std::string> terms;
   block_random::each_monomial(nvar, dmax, [&](const std::vector<int>& e, int deg) {
     if (deg < dmin || deg == skipped || g() % 10 == 0) return;
@@ -87,7 +70,7 @@ void products(const char* home, int nvar, int dmax, unsigned seed) {
   std::mt19937 g(seed);
   const std::string sparse = std::string(kVars[0]) + "^" + std::to_string(dmax + 1);
   int code = 10;
-  for (const t_kind& k : kKinds)
+  for (const block_random::t_numberkind& k : block_random::number_kinds())
     for (int shape = 0; shape < 3; ++shape) {
       code += 10;
       // 0: dense from degree 0; 1: from degree 1, a degree left empty;
@@ -141,7 +124,8 @@ void no_tables(const char* home, bool exact) {
             2);
   g_zlk_hmul_dense = false;
   std::mt19937 g(exact ? 7501u : 7502u);
-  child_run(("hs = " + dense(g, 4, 0, 9, -1, kKinds[exact ? 0 : 4]) + "$ ht = hs + 1$ homogene(hs)$ homogene(ht)$").c_str(), 3);
+  const block_random::t_numberkind& kind = block_random::number_kind(exact ? "small integers" : "doubles");
+  child_run(("hs = " + dense(g, 4, 0, 9, -1, kind) + "$ ht = hs + 1$ homogene(hs)$ homogene(ht)$").c_str(), 3);
   child_run("r = hs*ht$", 4);
   if (table_bytes() != 0) child_fail(5, "a table made by the product by ranks");
   g_zlk_hmul_ranks = false;
