@@ -36,7 +36,7 @@ bool plain_digits(const char* text, long long& v) {
 }  // namespace
 
 treeabs* tree_entier_new(t_tree_loc loc, char* digits) {
-  long long v;
+  long long v = 0;
   // read before the node takes the text
   const bool small = digits && plain_digits(digits, v) && tree_literal_int32(v);
   treeabs* t = treen_new(loc, et_entier, 1, ep_char, digits, ep_empty);
