@@ -44,6 +44,25 @@ void monic(P& w, const P& b, P& q) {
     mpz_set_ui(at(w, n), 0);
   }
 }
+// w -= b*Q from w's top degree down while b's leading coefficient divides
+// w's: all of the quotient when b is monic.
+template <class P>
+void divide_while_exact(P& w, const P& b, P& Q) {
+  const int m = b.getdegreemax();
+  const __mpz_struct* lc = at(b, m);
+  if (!mpz_cmp_ui(lc, 1)) {
+    monic(w, b, Q);
+    return;
+  }
+  mpz_class c;
+  for (int n = w.getdegreemax(); n >= m; --n) {
+    if (!mpz_divisible_p(at(w, n), lc)) break;
+    mpz_divexact(c.get_mpz_t(), at(w, n), lc);
+    mpz_add(at(Q, n - m), at(Q, n - m), c.get_mpz_t());
+    mpz_set_ui(at(w, n), 0);
+    subtract(w, b, n, c.get_mpz_t());
+  }
+}
 }  // namespace
 
 // The quotient, remainder and work are held until they are whole: what is
@@ -55,20 +74,7 @@ void polrdimm_div_euclid_same(t_cctx*, const P& a, const P& b, P& q, P& r) {
     r.setempty(), q.setempty();
     return;
   }
-  const int m = b.getdegreemax();
-  const __mpz_struct* lc = at(b, m);
-  if (!mpz_cmp_ui(lc, 1)) {
-    monic(R.get(), b, Q.get());
-  } else {
-    mpz_class c, s;
-    for (int n = R.get().getdegreemax(); n >= m; --n) {
-      mpz_tdiv_qr(c.get_mpz_t(), s.get_mpz_t(), at(R.get(), n), lc);
-      if (mpz_sgn(s.get_mpz_t())) break;
-      mpz_add(at(Q.get(), n - m), at(Q.get(), n - m), c.get_mpz_t());
-      mpz_set_ui(at(R.get(), n), 0);
-      subtract(R.get(), b, n, c.get_mpz_t());
-    }
-  }
+  divide_while_exact(R.get(), b, Q.get());
   R.get().remove0();
   Q.get().remove0();
   r.take(R.get());
@@ -82,20 +88,7 @@ bool polrdimm_try_div_exact_same(t_cctx*, const P& a, const P& b, P& q) {
     q.setempty();
     return true;
   }
-  const int m = b.getdegreemax();
-  const __mpz_struct* lc = at(b, m);
-  if (!mpz_cmp_ui(lc, 1)) {
-    monic(w.get(), b, Q.get());
-  } else {
-    mpz_class c;
-    for (int n = w.get().getdegreemax(); n >= m; --n) {
-      if (!mpz_divisible_p(at(w.get(), n), lc)) break;
-      mpz_divexact(c.get_mpz_t(), at(w.get(), n), lc);
-      mpz_add(at(Q.get(), n - m), at(Q.get(), n - m), c.get_mpz_t());
-      mpz_set_ui(at(w.get(), n), 0);
-      subtract(w.get(), b, n, c.get_mpz_t());
-    }
-  }
+  divide_while_exact(w.get(), b, Q.get());
   w.get().remove0();
   Q.get().remove0();
   q.take(Q.get());
