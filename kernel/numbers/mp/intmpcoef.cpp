@@ -7,6 +7,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZLK_INTMP_RELATE_VECTOR 1
+#endif
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_pairs.h"
@@ -605,12 +609,63 @@ struct t_sumfold {
   }
   void end(size_t) { f->mod = intmp_halves_mod(low, high); }
 };
+#ifdef ZLK_INTMP_RELATE_VECTOR
+// The limbs of whole_loop written to the number and to a copy of it.
+__attribute__((target("avx2"), noinline)) void twin_avx2(mp_limb_t* __restrict d, mp_limb_t* __restrict copy,
+                                                         const unsigned char* end, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    unsigned long long w;
+    memcpy(&w, end - 8 * (i + 1), 8);
+    const mp_limb_t limb = (mp_limb_t)__builtin_bswap64(w);
+    d[i] = limb;
+    copy[i] = limb;
+  }
+}
+// Whether the m limbs of x times k (below 2^31) are the m limbs of r, m a
+// multiple of 8, and the word x·k carries past them; on the vector units, in
+// 32-bit digits, with no chain from digit to digit. Digit j of x·k less digit
+// j of r is t_j; the carry into digit j + 1 would then be ceil(t_j / 2^32),
+// and digit j agrees when t_j plus the carry into it is 0 modulo 2^32. The
+// carries so taken sum the differences to the last carry alone, so every
+// digit agreeing is the product's low limbs being r's, and the product's
+// carries being these when they are.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+// the undefined operand that the compiler's own vector intrinsics pass
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+__attribute__((target("avx512f"), noinline)) bool relate_avx512(const mp_limb_t* x, const mp_limb_t* r, size_t m,
+                                                                 uint64_t k, uint64_t& carry) {
+  const __m512i K = _mm512_set1_epi64((long long)k), LO = _mm512_set1_epi64(0xffffffffLL);
+  __m512i bad = _mm512_setzero_si512(), last = _mm512_setzero_si512();
+  for (size_t i = 0; i < m; i += 8) {
+    const __m512i X = _mm512_loadu_si512(x + i), R = _mm512_loadu_si512(r + i);
+    // the low digits of the limbs, then the high ones
+    const __m512i te = _mm512_sub_epi64(_mm512_mul_epu32(X, K), _mm512_and_si512(R, LO));
+    const __m512i to = _mm512_sub_epi64(_mm512_mul_epu32(_mm512_srli_epi64(X, 32), K), _mm512_srli_epi64(R, 32));
+    const __m512i oute = _mm512_srli_epi64(_mm512_add_epi64(te, LO), 32);
+    const __m512i outo = _mm512_srli_epi64(_mm512_add_epi64(to, LO), 32);
+    // a low digit's carry from the high digit of the limb below
+    const __m512i below = _mm512_alignr_epi64(outo, last, 7);
+    bad = _mm512_ternarylogic_epi64(bad, _mm512_add_epi64(to, oute), _mm512_add_epi64(te, below), 0xfe);
+    last = outo;
+  }
+  alignas(64) uint64_t top[8];
+  _mm512_store_si512(top, last);
+  carry = top[7];
+  return _mm512_test_epi64_mask(bad, LO) == 0;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
+
 // The relation with one side's factor 1 (the other's times a word: one
 // product a limb) or with neither.
 enum class t_relateside { kX, kRef, kBoth };
 template <t_relateside Side>
 struct t_relatefold {
-  static constexpr bool kWhole = false;
+  static constexpr bool kWhole = sizeof(mp_limb_t) == 8 && sizeof(unsigned long long) == 8;
   explicit t_relatefold(t_intmp_limbfold& fold)
       : f(&fold), ref(fold.ref), copy(fold.copy), refsize(fold.refsize), k(fold.k), refk(fold.refk) {}
   t_intmp_limbfold* f;
@@ -634,6 +689,36 @@ struct t_relatefold {
     }
     diff |= lo1 ^ lo2;
     copy[i] = w;
+  }
+  // The whole limbs, lowest first: where one side's factor is 1, the limbs a
+  // vector holds compared by relate_avx512 once they are written, the rest
+  // through the carries as they come.
+  void whole(mp_limb_t* d, const unsigned char* end, size_t count) {
+    size_t i = 0;
+#ifdef ZLK_INTMP_RELATE_VECTOR
+    if constexpr (Side != t_relateside::kBoth) {
+      const size_t m = std::min(count, refsize) & ~size_t(7);
+      const uint64_t factor = Side == t_relateside::kX ? k : refk;
+      if (m && factor < (1ull << 31) && zlk_cpu_has(t_zlk_cpufeature::avx512f) &&
+          zlk_cpu_has(t_zlk_cpufeature::avx2)) {
+        uint64_t carry;
+        twin_avx2(d, copy, end, count);
+        const bool agree = Side == t_relateside::kX ? relate_avx512(d, ref, m, k, carry)
+                                                     : relate_avx512(ref, d, m, refk, carry);
+        (Side == t_relateside::kX ? c1 : c2) = carry;
+        diff = agree ? 0 : 1;
+        for (i = m; i < count; ++i) (*this)(i, d[i]);
+        return;
+      }
+    }
+#endif
+    for (; i < count; ++i) {
+      unsigned long long b;
+      memcpy(&b, end - 8 * (i + 1), 8);
+      const mp_limb_t w = (mp_limb_t)__builtin_bswap64(b);
+      d[i] = w;
+      (*this)(i, w);
+    }
   }
   // the limbs of ref past the n of x, then the last carries
   void end(size_t n) {

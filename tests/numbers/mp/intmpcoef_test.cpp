@@ -398,6 +398,93 @@ TEST(IntmpCoef, RawRecordsReadAsTheirBytesSay) {
   }
 }
 
+// The folded read tells whether x·k = ref·refk, x being the number read, as
+// the limbs of both stand: the side multiplied of random limbs or of runs of
+// ones, of 0x55... (a product by 3 one short of a carry) and of zeros, where
+// the carries of a product run far; a ref that makes the products equal, one
+// that differs in a bit, one less a carry into a limb (what a product whose
+// carries were dropped would match), and one a limb short. Lengths on both
+// sides of the vectors' eight limbs, and factors on both sides of 2^31.
+TEST(IntmpCoef, FoldedReadComparesTheProductExactly) {
+  tables();
+  std::mt19937_64 g(std::random_device{}());
+  const unsigned long long seed = g();
+  g.seed(seed);
+  enum { kExact, kBit, kCarry, kShorter };
+  static const uint64_t runs[] = {~0ull, 0x5555555555555555ull, 0, 0xaaaaaaaaaaaaaaabull};
+  for (int round = 0; round < 3000; ++round) {
+    // y of the limbs drawn: the side that is multiplied holds it
+    const size_t ylimbs = 1 + g() % 40;
+    std::vector<mp_limb_t> yl(ylimbs);
+    const int pattern = (int)(g() % 3);
+    for (auto& w : yl) w = pattern == 0 || g() % 3 == 0 ? (mp_limb_t)g() : (mp_limb_t)runs[g() % 4];
+    if (g() % 2) yl.back() >>= g() % 64;  // a top limb of fewer bytes
+    if (yl.back() == 0) yl.back() = 1 + g() % 255;
+    mpz_t y, x, ref, lhs, rhs;
+    mpz_inits(y, x, ref, lhs, rhs, nullptr);
+    mpz_import(y, ylimbs, -1, sizeof(mp_limb_t), 0, 0, yl.data());
+    // which side carries the factor, and the factor: x = y·refk, ref = y·k,
+    // so that x·k = ref·refk before ref is changed
+    const int side = (int)(g() % 3);
+    const uint64_t factor = round % 5 == 0 ? (1ull << 31) + g() % 1000 : 2 + g() % (round % 2 ? 5 : 1u << 30);
+    const uint64_t k = side == 1 ? 1 : factor, refk = side == 0 ? 1 : side == 1 ? factor : 3;
+    mpz_mul_ui(x, y, refk);
+    mpz_mul_ui(ref, y, k);
+    const size_t limbs = mpz_size(x);
+    std::vector<mp_limb_t> xl(limbs);
+    mpz_export(xl.data(), nullptr, -1, sizeof(mp_limb_t), 0, 0, x);
+    const int change = (int)(g() % 4);
+    const size_t refsize = mpz_size(ref);
+    if (change == kBit && refsize) mpz_combit(ref, g() % (64 * refsize));
+    if (change == kCarry && refsize > 1) {
+      mpz_t t;
+      mpz_init_set_ui(t, 1);
+      mpz_mul_2exp(t, t, 64 * (1 + g() % (refsize - 1)));
+      mpz_sub(ref, ref, t);
+      mpz_clear(t);
+    }
+    if (change == kShorter) mpz_tdiv_q_2exp(ref, ref, 64);
+    mpz_mul_ui(lhs, x, k);
+    mpz_mul_ui(rhs, ref, refk);
+    const bool want = mpz_cmp(lhs, rhs) == 0;
+    // the record as a file holds it, behind a zero read first: the relation
+    // is asked of a record whose head lies in the block already read
+    char* bytes = nullptr;
+    size_t len = 0;
+    FILE* out = open_memstream(&bytes, &len);
+    ASSERT_TRUE(out != nullptr);
+    mpz_t got;
+    mpz_init(got);
+    intmp_file_out_raw(out, got);
+    intmp_file_out_raw(out, x);
+    fclose(out);
+    FILE* in = fmemopen(bytes, len, "r");
+    t_zlk_filebuf b(in, (long long)len);
+    ASSERT_EQ(intmp_buf_inp_raw(b, got), 1);
+    std::vector<mp_limb_t> refl(std::max<size_t>(mpz_size(ref), 1)), copy(limbs + 1);
+    mpz_export(refl.data(), nullptr, -1, sizeof(mp_limb_t), 0, 0, ref);
+    t_intmp_limbfold fold;
+    fold.ref = refl.data();
+    fold.refsize = mpz_size(ref);
+    fold.k = k;
+    fold.refk = refk;
+    fold.copy = copy.data();
+    fold.copysize = copy.size();
+    const std::string what = "seed " + std::to_string(seed) + " round " + std::to_string(round) + ": " +
+                             std::to_string(limbs) + " limbs, pattern " + std::to_string(pattern) + ", k " +
+                             std::to_string(k) + ", refk " + std::to_string(refk) + ", change " +
+                             std::to_string(change);
+    ASSERT_EQ(intmp_buf_inp_folded(b, got, fold), 1) << what;
+    EXPECT_EQ(mpz_cmp(got, x), 0) << what;
+    EXPECT_EQ(fold.same, want) << what;
+    // the limbs read, copied for the reader's next relation
+    EXPECT_EQ(memcmp(copy.data(), xl.data(), limbs * sizeof(mp_limb_t)), 0) << what;
+    fclose(in);
+    free(bytes);
+    mpz_clears(y, x, ref, lhs, rhs, got, nullptr);
+  }
+}
+
 TEST(IntmpCoef, FormattedLineHoldsTheDigits) {
   tables();
   coef x = zc("12345678901234567890");
