@@ -67,7 +67,14 @@ void polynome_creedescript(t_cctx* ctx, coef* c, list_variable** p, list_variabl
       walk_coef(ctx, &first->c, after, q, count);
       met += 1 + (list ? (uint32_t)(*count - before) : 0);
     }
-    spread = true;
+    // A rest of fewer terms than two a processor stays here: the walk of a
+    // few terms is shorter than the helpers' wake-up, and a term taken by a
+    // helper that woke late holds the join (a product of Fourier blocks
+    // walked its last twelve terms three times slower on eight workers).
+    uint32_t rest = 0;
+    const uint32_t least = 2 * (uint32_t)std::max(zlk_get_gcpu(), 1);
+    for (const terme* t = first; t && rest < least; t = t->next) ++rest;
+    spread = rest >= least;
   }
   if (spread && first && first->next) {
     std::atomic<int32_t> shared{0};

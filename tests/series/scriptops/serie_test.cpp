@@ -119,10 +119,12 @@ TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
   std::mt19937 g(3);
   // The walk may go parallel below a count already made (more than 10000
   // terms), or when the first two levels hold many nodes (3000 terms in two
-  // variables, or in one: then once it has walked as many); it stays on the
-  // caller, and posts nothing, for a small series and for one whose first two
-  // levels are small (five variables of degree 8 or 12). Four workers take
-  // jobs. A series of twelve variables has them far down the list from its
+  // variables, or in one: then once it has walked as many, and only when two
+  // terms a worker are left); it stays on the caller, and posts nothing, for a
+  // small series, for one whose first two levels are small (five variables of
+  // degree 8 or 12), and for one of two variables whose last few terms are
+  // left once it has walked 1024 nodes (40 terms of about 28). Four workers
+  // take jobs. A series of twelve variables has them far down the list from its
   // lower levels.
   const struct {
     int n, nv, dmax;
@@ -130,7 +132,8 @@ TEST_F(SerieTest, ParallelWalkEqualsSequentialWalk) {
     bool shared;
   } cases[] = {{300, 5, 6, 10001, true}, {300, 5, 6, 0, false},    {3000, 2, 80, 0, true},
                {3000, 1, 4000, 0, true}, {4000, 5, 8, 0, false},   {20000, 5, 12, 0, false},
-               {40, 2, 9, 0, false},     {800, 1, 4000, 0, false}, {3000, 12, 2, 10001, true}};
+               {40, 2, 9, 0, false},     {800, 1, 4000, 0, false}, {3000, 12, 2, 10001, true},
+               {1100, 2, 39, 0, false}};
   for (int k = 0; k < 7; ++k) vars.emplace_back(new t_variable(("w" + std::to_string(k)).c_str()));
   std::vector<t_variable*> all;
   for (auto& v : vars) all.push_back(v.get());
