@@ -82,8 +82,10 @@ inline void each_monomial(int nvar, int dmax, const std::function<void(const std
 
 // The number kinds of the random block products, each as the text of one
 // coefficient: sums within 53 bits, past them within 64, past 64 within 128,
-// past 128 (the pairs in GMP integers), fractions, and doubles whose sums
-// round, so that their order decides the last bits.
+// numbers of two words (sums of three), numbers past two words (the pairs in
+// GMP integers), fractions, fractions whose numerators over their common
+// denominator pass a word, and doubles whose sums round, so that their order
+// decides the last bits.
 struct t_numberkind {
   const char* name;
   bool exact;
@@ -96,7 +98,14 @@ inline const std::vector<t_numberkind>& number_kinds() {
       {"integers of 2^20", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^20 + " + std::to_string(g() % 4096) + ")"; }},
       {"integers of 2^40", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^40 + " + std::to_string(g() % 65536) + ")"; }},
       {"integers of 2^70", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^70 + " + std::to_string(g() % 65536) + ")"; }},
+      {"integers of 2^130", true, [](std::mt19937& g) { return "(" + digit(g) + "*2^130 + " + std::to_string(g() % 65536) + ")"; }},
       {"fractions", true, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + ")"; }},
+      {"fractions over 3^40", true,
+       [](std::mt19937& g) {
+         // integers among them: their numerators over the common denominator pass a word
+         const std::string d = digit(g);
+         return g() % 2 ? d : "(" + d + "/3^" + std::to_string(20 + g() % 21) + ")";
+       }},
       {"doubles", false, [](std::mt19937& g) { return "(" + digit(g) + "/" + std::to_string(1 + g() % 7) + " + 1/3)"; }},
   };
   return kinds;

@@ -46,6 +46,9 @@ namespace {
 // the degrees whose sums all stay in 128 bits: the pairs of such a degree are
 // added into one array of 128-bit sums, which is added to the result block
 // once, instead of once per pair (blocks/homog/intmp_acc.h). The value is the same.
+// Numbers of two words (numerators over a common denominator of products of
+// small primes soon pass one) are read as 128-bit words too, their pairs by
+// the ranks summed in three words.
 // The arrays are the thread's, kept from one product to the next: a series
 // under outer variables multiplies its cells pair by pair, a few numbers
 // each, and four allocations per operand cost more than the products.
@@ -55,6 +58,11 @@ struct t_words {
     std::vector<size_t> first;  // per block: where its words start
     std::vector<int64_t> all;   // the words of every block read
     std::vector<double> dbl;    // the same words as doubles (exact where the sums allow doubles)
+    // every block of numbers of at most two words as 128-bit words, when
+    // read so (wbits: their bits, -1 for the others)
+    std::vector<int> wbits;
+    std::vector<size_t> wfirst;
+    std::vector<__int128> wide;
   };
   // the stores not in use on this thread (a product run meanwhile on the
   // thread, by a table built there, takes its own)
@@ -64,7 +72,10 @@ struct t_words {
   }
   std::unique_ptr<t_store> m;
   std::vector<int>& bits;
-  explicit t_words(const Hterme* s) : m(take()), bits(m->bits) {
+  const Hterme* m_s;
+  bool two = false;   // a block of numbers of two words
+  bool wide = false;  // the blocks read in two words
+  explicit t_words(const Hterme* s) : m(take()), bits(m->bits), m_s(s) {
     const size_t len = (size_t)s->getlen();
     bits.assign(len, -1);
     m->first.assign(len, 0);
@@ -83,10 +94,42 @@ struct t_words {
         intmp_acc::to_words(static_cast<const __mpz_struct*>(s->tab[k].data), s->tab[k].count, words(k));
     m->dbl.resize(n);
     intmp_acc::to_doubles(m->all.data(), n, m->dbl.data());
+    std::vector<int>& wb = m->wbits;
+    wb.assign(len, -1);
+    m->wfirst.assign(len, 0);
+    m->wide.clear();
+    for (int k = 0; k < s->getlen(); ++k) {
+      const Hcoef& b = s->tab[k];
+      if (b.kind != BH_INTMP || b.count <= 0) continue;
+      wb[(size_t)k] = bits[(size_t)k] >= 0 ? bits[(size_t)k]
+                                           : intmp_acc::maxbits2(static_cast<const __mpz_struct*>(b.data), b.count);
+      two = two || (bits[(size_t)k] < 0 && wb[(size_t)k] >= 0);
+    }
+  }
+  // The blocks read in two words too, when this operand or the other has
+  // numbers of two words (a, b may be the same).
+  static void widen(t_words* a, t_words* b) {
+    if (!a || !b || (!a->two && !b->two)) return;
+    a->read_wide();
+    if (b != a) b->read_wide();
+  }
+  void read_wide() {
+    size_t w = 0;
+    for (int k = 0; k < m_s->getlen(); ++k)
+      if (m->wbits[(size_t)k] >= 0) {
+        m->wfirst[(size_t)k] = w;
+        w += (size_t)m_s->tab[k].count;
+      }
+    m->wide.resize(w);
+    for (int k = 0; k < m_s->getlen(); ++k)
+      if (m->wbits[(size_t)k] >= 0)
+        intmp_acc::to_words2(static_cast<const __mpz_struct*>(m_s->tab[k].data), m_s->tab[k].count,
+                             m->wide.data() + m->wfirst[(size_t)k]);
+    wide = true;
   }
   // (the words of a large operand are not kept: they would stay with the thread)
   ~t_words() {
-    if (m->all.capacity() <= kKeep) spares().push_back(std::move(m));
+    if (m->all.capacity() <= kKeep && m->wide.capacity() <= kKeep) spares().push_back(std::move(m));
   }
   static constexpr size_t kKeep = size_t(1) << 16;
   t_words(const t_words&) = delete;
@@ -104,7 +147,11 @@ struct t_words {
   const int64_t* factors(int k, const int64_t*) const { return words(k); }
   const int64_t* factors(int k, const __int128*) const { return words(k); }
   const double* factors(int k, const double*) const { return doubles(k); }
+  const __int128* factors(int k, const intmp_acc::t_sum192*) const { return m->wide.data() + m->wfirst[(size_t)k]; }
+  // bits of block k's numbers, at most two words, -1 when not read so
+  int widebits(int k) const { return wide ? m->wbits[(size_t)k] : -1; }
 };
+using intmp_acc::t_sum192;
 
 using intmp_acc::t_blocksums;
 
@@ -154,20 +201,38 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
     const int lo = std::max(m_a->degmin, n - m_b->degmax), hi = std::min(m_a->degmax, n - m_b->degmin);
     int bits = 0, pairs = 0;
     int64_t meets = 0;
+    bool wide = false;  // a number past a word: every pair by the ranks, in two words
     for (int i = lo; i <= hi; ++i) {
       const int j = n - i;
       const Hcoef &x = m_a->tab[i - m_a->degmin], &y = m_b->tab[j - m_b->degmin];
       if (x.kind == 0 || y.kind == 0) continue;
-      const int bx = m_wa->bits[(size_t)(i - m_a->degmin)], by = m_wb->bits[(size_t)(j - m_b->degmin)];
-      if (bx < 0 || by < 0) return 0;
+      int bx = m_wa->bits[(size_t)(i - m_a->degmin)], by = m_wb->bits[(size_t)(j - m_b->degmin)];
+      if (bx < 0 || by < 0) {
+        bx = m_wa->widebits(i - m_a->degmin), by = m_wb->widebits(j - m_b->degmin);
+        if (bx < 0 || by < 0 || !by_ranks(x, i, y, j)) return 0;
+        wide = true;
+      }
       bits = std::max(bits, bx + by);
       meets += std::min(x.count, y.count);
       ++pairs;
     }
-    if (pairs == 0 || !intmp_acc::fits128(bits, 0, meets)) return 0;
+    if (pairs == 0 || (wide ? !intmp_acc::fits192(bits, 0, meets) : !intmp_acc::fits128(bits, 0, meets))) return 0;
     const int size = m_cb.getsize(n, m_cb.userdata);
     if (size < 0) return -1;
     if (dn.kind != 0 && dn.count != size) return 0;
+    if (wide) {
+      // (the blocks of one word read again in two, each pair by the ranks)
+      for (int i = lo; i <= hi; ++i) {
+        const int j = n - i;
+        const Hcoef &x = m_a->tab[i - m_a->degmin], &y = m_b->tab[j - m_b->degmin];
+        if (x.kind == 0 || y.kind == 0) continue;
+        if (m_wa->widebits(i - m_a->degmin) < 0 || m_wb->widebits(j - m_b->degmin) < 0 || !by_ranks(x, i, y, j))
+          return 0;
+      }
+      t_blocksums<t_sum192> sums(size);
+      if (!accumulate(n, lo, hi, sums.p, size)) return -1;
+      return put(dn, n, size, sums.p);
+    }
     // the task's own sums: a table built meanwhile may run tasks on this thread
     if (intmp_acc::fits53(bits, 0, meets)) {
       t_blocksums<double> sums(size);
@@ -206,15 +271,19 @@ struct t_Hterme_fmaccnotr_par : t_parallelloop<t_Hterme_fmaccnotr_par, int> {
         ranks_mul(acc, xw, i, yw, j, true);
         continue;
       }
-      int swap = 0;
-      HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
-      if (!table) return false;
-      Htabmulcache_lock(table);
-      if (!swap) intmp_hdalmul2bloc_words(acc, size, xw, x.count, x.index, x.compact, yw, y.count, y.index, y.compact,
-                                          table);
-      else intmp_hdalmul2bloc_words(acc, size, yw, y.count, y.index, y.compact, xw, x.count, x.index, x.compact,
-                                    table);
-      Htabmulcache_unlock(table);
+      if constexpr (std::is_same_v<A, t_sum192>) {
+        return false;  // (sums of three words are made by the ranks alone)
+      } else {
+        int swap = 0;
+        HMulTable* table = m_cb.gettab(i, j, m_cb.userdata, &swap);
+        if (!table) return false;
+        Htabmulcache_lock(table);
+        if (!swap)
+          intmp_hdalmul2bloc_words(acc, size, xw, x.count, x.index, x.compact, yw, y.count, y.index, y.compact, table);
+        else
+          intmp_hdalmul2bloc_words(acc, size, yw, y.count, y.index, y.compact, xw, x.count, x.index, x.compact, table);
+        Htabmulcache_unlock(table);
+      }
     }
     return true;
   }
@@ -528,6 +597,19 @@ inline unsigned __int128 magnitude(__int128 v, bool& neg) {
   return neg ? -(unsigned __int128)v : (unsigned __int128)v;
 }
 
+// The magnitude and sign of a sum when it has two words at most.
+template <class A>
+inline bool magnitude_of(const A& v, unsigned __int128& m, bool& neg) {
+  m = magnitude(v, neg);
+  return true;
+}
+inline bool magnitude_of(const t_sum192& v, unsigned __int128& m, bool& neg) {
+  __int128 x;
+  if (!v.small(x)) return false;
+  m = magnitude(x, neg);
+  return true;
+}
+
 // The elements of the result degrees in [lo, hi] that a pair of a*b reaches.
 int64_t elements_reached(const Hterme* a, const Hterme* b, int lo, int hi) {
   int64_t n = 0;
@@ -567,9 +649,9 @@ bool t_ratsums::flush(int n, int size, const A* acc) const {
       __mpq_struct* r = static_cast<__mpq_struct*>(dn.data) + e;
       if (reduce && mpq_sgn(r) == 0) {
         bool neg;
-        const unsigned __int128 m = magnitude(acc[e], neg);
+        unsigned __int128 m;
         t_blockfraction f{r};
-        if (reduce->take(m, neg, f, f)) continue;
+        if (magnitude_of(acc[e], m, neg) && reduce->take(m, neg, f, f)) continue;
       }
       mpz_set_ui(w.s, 0);
       intmp_acc::add(w.s, acc[e]);
@@ -613,6 +695,7 @@ bool fmacc_rational(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterme* b, t
     {
       t_words wa(A);
       std::unique_ptr<t_words> wb = A == B ? nullptr : std::make_unique<t_words>(B);
+      t_words::widen(&wa, wb ? wb.get() : &wa);
       t_Hterme_fmaccnotr_par body(*cctx, sums, A, B, cb, &failed, &wa, wb ? wb.get() : &wa);
       const std::shared_ptr<const t_hranks> ranks = ranks_for(cb, hi);
       body.m_ranks = ranks.get();
@@ -754,6 +837,7 @@ bool Hterme_fmacc_integers(t_cctx* cctx, Hterme* d, const Hterme* a, const Hterm
   std::atomic<bool> failed{false};
   t_words wa(a);
   std::unique_ptr<t_words> wb = a == b ? nullptr : std::make_unique<t_words>(b);
+  t_words::widen(&wa, wb ? wb.get() : &wa);
   t_Hterme_fmaccnotr_par body(*cctx, d, a, b, Hmulcb_homog(), &failed, &wa, wb ? wb.get() : &wa);
   const std::shared_ptr<const t_hranks> ranks = ranks_for(Hmulcb_homog(), hi);
   body.m_ranks = ranks.get();
@@ -785,7 +869,8 @@ bool Hterme_fmacc_range(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme*
       wa = std::make_unique<t_words>(a);
       wb = a == b ? nullptr : std::make_unique<t_words>(b);
     }
-    const t_words* pb = a == b ? wa.get() : wb.get();
+    t_words* pb = a == b ? wa.get() : wb.get();
+    t_words::widen(wa.get(), pb);
     t_Hterme_fmaccnotr_par body(*cctx, d, a, b, cb, &failed, wa.get(), pb);
     const std::shared_ptr<const t_hranks> ranks = ranks_for(cb, hi);
     body.m_ranks = ranks.get();

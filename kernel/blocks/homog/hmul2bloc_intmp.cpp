@@ -15,9 +15,11 @@ t_work& work() {
 
 namespace {
 typedef __mpz_struct (*t_mpzelem)[1];
+using intmp_acc::t_sum192;
 struct t_acc_step {
   void operator()(__int128& r, int64_t a, int64_t b) const { r += (__int128)a * b; }
   void operator()(int64_t& r, int64_t a, int64_t b) const { r += a * b; }
+  void operator()(t_sum192& r, __int128 a, __int128 b) const { r.add(a, b); }
   void operator()(__mpz_struct& r, const __mpz_struct& a, const __mpz_struct& b) const { mpz_addmul(&r, &a, &b); }
 };
 template <class A>
@@ -94,6 +96,14 @@ void hranks_mul(__int128* r, const t_hranks& k, const int64_t* x, int p, const i
 void hranks_mul(int64_t* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros) {
   t_acc_step step;
   k.mul(r, x, p, y, q, step, zeros);
+}
+void hranks_mul(t_sum192* r, const t_hranks& k, const __int128* x, int p, const __int128* y, int q, bool zeros) {
+  t_acc_step step;
+  k.mul(r, x, p, y, q, step, zeros);
+}
+void hdalgrid_mul(t_sum192* r, const __int128* x, int u1, int v1, const __int128* y, int u2, int v2) {
+  t_acc_step step;
+  t_hdalgrid::mul(r, x, u1, v1, y, u2, v2, step, true);
 }
 void hdalgrid_mul(__int128* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2) {
   t_acc_step step;

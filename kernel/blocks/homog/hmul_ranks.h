@@ -26,6 +26,10 @@
 #include <type_traits>
 #include <vector>
 
+namespace intmp_acc {
+struct t_sum192;
+}
+
 class t_hranks {
  public:
   // The counts for m + 1 variables and result degrees up to hi; false when
@@ -163,7 +167,11 @@ struct t_hdalgrid {
 void hranks_mul(__int128* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros = true);
 void hranks_mul(int64_t* r, const t_hranks& k, const int64_t* x, int p, const int64_t* y, int q, bool zeros = true);
 void hranks_mul(double* r, const t_hranks& k, const double* x, int p, const double* y, int q, bool zeros);
+// (numbers of two words into sums of three)
+void hranks_mul(intmp_acc::t_sum192* r, const t_hranks& k, const __int128* x, int p, const __int128* y, int q,
+                bool zeros = true);
 void hdalgrid_mul(__int128* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2);
+void hdalgrid_mul(intmp_acc::t_sum192* r, const __int128* x, int u1, int v1, const __int128* y, int u2, int v2);
 void hdalgrid_mul(int64_t* r, const int64_t* x, int u1, int v1, const int64_t* y, int u2, int v2);
 void hdalgrid_mul(double* r, const double* x, int u1, int v1, const double* y, int u2, int v2, bool zeros);
 // (GMP integers beyond the words' sums, each product added as it comes)

@@ -27,6 +27,21 @@ inline int maxbits(const __mpz_struct* v, int n) {
   return m ? 64 - __builtin_clzll(m) : 0;
 }
 
+// The largest bit length of the n integers at v, or -1 when one of them needs
+// more than 127 bits.
+inline int maxbits2(const __mpz_struct* v, int n) {
+  mp_limb_t lo = 0, hi = 0;
+  for (int i = 0; i < n; ++i) {
+    const int s = v[i]._mp_size;
+    if (s == 0) continue;
+    if (s > 2 || s < -2) return -1;
+    lo |= v[i]._mp_d[0];
+    if (s == 2 || s == -2) hi |= v[i]._mp_d[1];
+  }
+  if (hi >> 63) return -1;
+  return hi ? 128 - __builtin_clzll(hi) : lo ? 64 - __builtin_clzll(lo) : 0;
+}
+
 // Bits of the bound on count products of factors of abits and bbits bits.
 inline int sumbits(int abits, int bbits, int64_t count) {
   int b = abits + bbits;
@@ -40,6 +55,10 @@ inline bool fits128(int abits, int bbits, int64_t count) {
 }
 inline bool fits64(int abits, int bbits, int64_t count) {
   return abits >= 0 && bbits >= 0 && sumbits(abits, bbits, count) <= 62;
+}
+// Whether they stay inside the signed 192-bit sums of t_sum192.
+inline bool fits192(int abits, int bbits, int64_t count) {
+  return abits >= 0 && bbits >= 0 && sumbits(abits, bbits, count) <= 190;
 }
 // Whether every product and every partial sum (each bounded by the sum of
 // the products' magnitudes) is an integer a double holds exactly: the sums
@@ -55,6 +74,49 @@ inline void to_words(const __mpz_struct* v, int n, int64_t* out) {
     out[i] = s == 0 ? 0 : s > 0 ? (int64_t)v[i]._mp_d[0] : -(int64_t)v[i]._mp_d[0];
   }
 }
+
+// The n integers at v (each of at most 127 bits) as 128-bit words.
+inline void to_words2(const __mpz_struct* v, int n, __int128* out) {
+  for (int i = 0; i < n; ++i) {
+    const int s = v[i]._mp_size, a = s < 0 ? -s : s;
+    const unsigned __int128 m =
+        a == 0 ? 0 : (unsigned __int128)v[i]._mp_d[0] | (a == 2 ? (unsigned __int128)v[i]._mp_d[1] << 64 : 0);
+    out[i] = s < 0 ? -(__int128)m : (__int128)m;
+  }
+}
+
+// A sum of products of numbers of two words in three words, two's complement
+// modulo 2^192: exact whatever its partial sums did when the whole sum stays
+// below 2^190 in magnitude (fits192), so that the loop has no branch. Each
+// product is taken modulo 2^192 too, from the factors sign-extended: three
+// products of words in full and three low halves.
+struct t_sum192 {
+  uint64_t w[3] = {0, 0, 0};
+  t_sum192() = default;
+  explicit t_sum192(int) {}  // zero, as the other sums are made
+  bool operator==(int z) const { return z == 0 && (w[0] | w[1] | w[2]) == 0; }
+  void add(__int128 x, __int128 y) {
+    const uint64_t xl = (uint64_t)x, xh = (uint64_t)((unsigned __int128)x >> 64), xs = (uint64_t)(x >> 127);
+    const uint64_t yl = (uint64_t)y, yh = (uint64_t)((unsigned __int128)y >> 64), ys = (uint64_t)(y >> 127);
+    const unsigned __int128 p0 = (unsigned __int128)xl * yl;
+    // (the carry out of the middle sum lands past 2^192)
+    const unsigned __int128 p1 = (unsigned __int128)xl * yh + (unsigned __int128)xh * yl;
+    const uint64_t p2 = xh * yh - (xl & ys) - (yl & xs);
+    unsigned __int128 lo = (unsigned __int128)w[0] + (uint64_t)p0;
+    w[0] = (uint64_t)lo;
+    lo = (lo >> 64) + w[1] + (uint64_t)(p0 >> 64) + (uint64_t)p1;
+    w[1] = (uint64_t)lo;
+    w[2] += (uint64_t)(lo >> 64) + (uint64_t)(p1 >> 64) + p2;
+  }
+  bool negative() const { return w[2] >> 63; }
+  // Whether the sum fits a signed 128-bit word; then its value.
+  bool small(__int128& v) const {
+    const uint64_t s = (uint64_t)((int64_t)w[1] >> 63);
+    if (w[2] != s) return false;
+    v = (__int128)((unsigned __int128)w[1] << 64 | w[0]);
+    return true;
+  }
+};
 
 // r += a, a a 128-bit sum.
 inline void add128(__mpz_struct* r, __int128 a) {
@@ -110,7 +172,27 @@ inline void add64(__mpz_struct* r, int64_t a) {
   if (a > 0) mpz_add_ui(r, r, (unsigned long)a);
   else mpz_sub_ui(r, r, (unsigned long)(-(uint64_t)a));
 }
+// r += a, a sum of three words.
+inline void add192(__mpz_struct* r, const t_sum192& a) {
+  __int128 v;
+  if (a.small(v)) return add128(r, v);
+  const bool neg = a.negative();
+  mp_limb_t limbs[3] = {a.w[0], a.w[1], a.w[2]};
+  if (neg) {
+    // the magnitude: the complement plus one
+    unsigned char c = 1;
+    for (mp_limb_t& l : limbs) {
+      l = ~l + c;
+      c = c && l == 0;
+    }
+  }
+  const int n = limbs[2] ? 3 : limbs[1] ? 2 : 1;
+  mpz_t t;
+  mpz_roinit_n(t, limbs, neg ? -n : n);
+  mpz_add(r, r, t);
+}
 inline void add(__mpz_struct* r, __int128 a) { add128(r, a); }
+inline void add(__mpz_struct* r, const t_sum192& a) { add192(r, a); }
 inline void add(__mpz_struct* r, int64_t a) { add64(r, a); }
 // a a sum kept exactly in a double
 inline void add(__mpz_struct* r, double a) { add64(r, (int64_t)a); }

@@ -686,6 +686,7 @@ struct t_leafcount {
   const Hpoly* href = nullptr;
   int degmax = 0;  // the highest degree of a leaf
   std::vector<char> degrees;  // by degree: whether a leaf has a block of it (numbers: degree 0)
+  bool counting = true;  // false: the blocks' numbers not counted (nonzero_numbers counts them)
   void has(int d) {
     if ((size_t)d >= degrees.size()) degrees.resize((size_t)d + 1, 0);
     degrees[(size_t)d] = 1;
@@ -722,6 +723,7 @@ struct t_leafcount {
       // a compacted block is as sparse as the monomials of its degree say
       stored += b.compact == eBHTypeCompact_NO ? b.count : g_homoginfo.Hcompute_size(h.serie->degmin + k);
       exact = exact && (b.kind == BH_INTMP || b.kind == BH_RATMP);
+      if (!counting) continue;
       const int64_t n = Hcoef_count_nonzero(b);
       if (n < 0) return false;
       nonzero += n;
@@ -729,6 +731,25 @@ struct t_leafcount {
     return true;
   }
 };
+
+// n += the numbers of a walked tree that are not zero, as its walk counts
+// them; false for a kind without a zero test.
+bool nonzero_numbers(const coef& c, int64_t& n) {
+  if (zlk_flat::flat_isnode(c)) return zlk_flat::flat_terms(c, [&](int, const coef& x) { return nonzero_numbers(x, n); });
+  if (c.flag != BH_HOMOG) {
+    ++n;
+    return true;
+  }
+  const Hterme* s = coef_hpoly(c).serie;
+  for (int k = 0; s && k < s->getlen(); ++k) {
+    const Hcoef& b = s->tab[k];
+    if (b.kind == 0 || b.count <= 0) continue;
+    const int64_t m = Hcoef_count_nonzero(b);
+    if (m < 0) return false;
+    n += m;
+  }
+  return true;
+}
 
 // The tree c with its homogeneous leaves expanded (c stays its owner's);
 // zero after an error. Memory refused (error 436) frees what was made.
@@ -783,17 +804,30 @@ bool build_tables(const t_leafcount& a, const t_leafcount& b) {
 // false with nothing done otherwise.
 bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   t_leafcount ca, cb;
+  // the numbers counted only where a rule asks for them (a pass over every
+  // element of both operands)
+  ca.counting = cb.counting = false;
   if (!ca.walk(a) || !cb.walk(b) || !ca.href || !cb.href) return false;
   const Hpoly& h = *ca.href;
   if (cb.href->nvar != h.nvar) return false;
   for (int i = 0; i < h.nvar; ++i)
     if (cb.href->var[i] != h.var[i]) return false;
-  const int64_t leaves = ca.leaves + cb.leaves, nonzero = ca.nonzero + cb.nonzero;
-  const bool sparse = kLeafFill * nonzero < ca.stored + cb.stored;
+  const int64_t leaves = ca.leaves + cb.leaves;
+  int64_t nonzero = 0;
+  bool counted = false, sparse = false, small = false;
+  const auto count = [&] {
+    if (counted) return true;
+    ca.nonzero = cb.nonzero = 0;
+    if (!nonzero_numbers(a, ca.nonzero) || !nonzero_numbers(b, cb.nonzero)) return false;
+    nonzero = ca.nonzero + cb.nonzero;
+    sparse = kLeafFill * nonzero < ca.stored + cb.stored;
+    small = nonzero < kLeafNumbers * leaves || sparse;
+    counted = true;
+    return true;
+  };
   // exact leaves read where they are and written in place: the flat product
   // whatever their size
-  const bool small = nonzero < kLeafNumbers * leaves || sparse;
-  if (!small && !(ca.exact && cb.exact && g_zlk_blocks_leafmul_read)) return false;
+  if (!(ca.exact && cb.exact && g_zlk_blocks_leafmul_read) && (!count() || !small)) return false;
   // past the maximum degree the block product reports it
   if ((uint32_t)(ca.degmax + cb.degmax) > g_homoginfo.degmax()) return false;
   // the expanded leaves must stay under every outer variable, so that the
@@ -835,7 +869,7 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     }
   }
   // large leaves are not expanded: the blocks' own product
-  if (!small) return false;
+  if (!count() || !small) return false;
   coef x = expanded(a), y = coef_zero(), r = coef_zero();
   bool made = false, done = false;
   try {

@@ -2,9 +2,11 @@
 // parity variable) against the same products by the product-address tables,
 // bit for bit, and against the recursive product: random series of one or two
 // classes, of small integers (sums in exact doubles), integers of sums past 53,
-// 64 and 128 bits, fractions and doubles that round, squares, both orders of a
-// pair of classes, products truncated on the total degree, compacted blocks
-// among dense ones (those pairs by the tables), on 1 and 4 workers. The same
+// 64 and 128 bits and of numbers past two words, fractions (some of numerators
+// past a word over their common denominator) and doubles that round, squares,
+// both orders of a pair of classes, products truncated on the total degree,
+// compacted blocks among dense ones (those pairs by the tables), on 1 and 4
+// workers. The same
 // with a parity variable and in three pairs, which keep the tables. A product
 // by grids builds no table; one of doubles gives the same bits on its first
 // run and the next.

@@ -6,7 +6,8 @@
 // words by the ranks, by GMP's divisor by the tables, every fraction printed
 // in full alike) and doubles that round, squares,
 // products truncated on the total degree, degrees left empty, compacted blocks
-// among dense ones (those pairs by the tables), on 1 and 4 workers. A product
+// among dense ones (those pairs by the tables), on 1 and 4 workers; numbers
+// of two words by numbers of one (the latter read in two words too). A product
 // by the ranks builds no table. Rows of zero among doubles, passed by the
 // ranks, leave the sums as the tables make them, bit for bit: the -0 of a
 // sum the product adds to, the NaN of a zero times an infinite column.
@@ -153,6 +154,38 @@ TEST(HmulRanksDeathTest, AgainstTheTablesFreshSeed) {
 
 TEST(HmulRanksDeathTest, FirstProductMakesNoTable) {
   for (bool exact : {true, false}) expect_child_passes([exact](const char* home) { no_tables(home, exact); });
+}
+
+// One operand's numbers of two words (over its common denominator), the
+// other's of one: both ways round by the ranks, against the tables and the
+// recursive product.
+void mixed_widths(const char* home, const char* wide, const char* narrow) {
+  child_start_kernel(home, true);
+  g_zlk_hmul_dense = false;
+  g_zlk_hmul_wordreduce_least = 0;
+  child_run("_info off$ _mode = POLP$ _modenum = NUMRATMP$ inithomogene(3, 30)$ varhomogene(x, y, z)$", 2);
+  std::mt19937 g(7601u);
+  child_run(("s = " + dense(g, 3, 0, 8, -1, block_random::number_kind(wide)) + "$ t = " +
+             dense(g, 3, 0, 7, -1, block_random::number_kind(narrow)) +
+             "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ r = hs*ht$ q = ht*hs$")
+                .c_str(),
+            3);
+  g_zlk_hmul_ranks = false;
+  child_run("p = hs*ht$", 4);
+  g_zlk_hmul_ranks = true;
+  const std::string what = std::string(wide) + " by " + narrow + ": ";
+  for (const char* x : {"r", "q"})
+    if (child_printed(std::string("c = ") + x + "$ invhomogene(c)$ d = p$ invhomogene(d)$ c - d;") != "0")
+      child_fail(5, what + x + " against the tables");
+  if (child_printed("c = r$ invhomogene(c)$ c - s*t;") != "0") child_fail(6, what + "against the recursive product");
+  exit(0);
+}
+
+TEST(HmulRanksDeathTest, TwoWordsByOne) {
+  const std::pair<const char*, const char*> kinds[] = {{"integers of 2^70", "small integers"},
+                                                       {"fractions over 3^40", "fractions"}};
+  for (const auto& k : kinds)
+    expect_child_passes([k](const char* home) { mixed_widths(home, k.first, k.second); });
 }
 
 // d += a*b in three variables by the ranks and by the tables: a's blocks of

@@ -94,6 +94,11 @@ ROWS = [
      "a = (1 + x/3 + y + 2*z)^5$\nhomogene(a)$", "r = a*a$", "q = a*a$\nq - (1 + x/3 + y + 2*z)^10;"),
     ("polh-blocks-sparse", "_info off$\n_modenum = NUMDBL$\n_mode = POLP$\ninithomogene(3, 12)$\nvarhomogene(x, y, z)$\n"
      "b = 1 + x^4*y/5 + z^6 + y^2*z$\nhomogene(b)$", "r = b*b$", "q = b*b$\nq - (1 + x^4*y/5 + z^6 + y^2*z)^2;"),
+    # d'Alembert blocks of fractions whose numerators over their common
+    # denominator pass a word: the sums in three words by the grids
+    ("hdal-two-words", "_info off$\n_modenum = NUMRATMP$\n_mode = POLP$\ns = z + zb + w + wb$\nvarconj((z, zb))$\n"
+     "varconj((w, wb))$\ninithdal(4, 40)$\nvarhdal(z, zb, w, wb)$\na = (1 + z*zb/3 + w*wb/5 + z*wb/2 + zb*w/7)^9$\n"
+     "hdal(a)$\nb = a + 1$", "r = a*b$", "q = a*b$\nq - r;"),
     ("dbl-poly-pow", "_modenum = NUMDBL$", "r = (1 + x + y)^14$"),
     ("fpmp-poly-pow", "_modenum = NUMFPMP$", "r = (1/3 + x)^20$"),
     ("rat-poly-div", "_modenum = NUMRAT$\nT = ({x, 8})$\nusetronc(T)$", "r = 1/(1 - x/2 - x^2)$"),
