@@ -117,9 +117,12 @@ ROWS = [
     ("polyv-mul-ranges", "_modenum = NUMRATMP$\n_mode = POLYV$\np = 0$\nq = 0$\n"
      "for k = 0 to 90 { p = p + (k + 1)*x^k/(1 + mod(k, 6))$ q = q + x^(91*k)$ };\na = p*q$\nb = a + 1/7$",
      "r = a*b$"),
-    # long doubles with gaps, through the transform over their spans
+    # long doubles with gaps, through the transform over their spans (the
+    # operands summed a hundred terms at a time: each term added to the whole
+    # series made the setup a second and more of every run)
     ("polyv-mul-gaps", "_modenum = NUMDBL$\n_mode = POLYV$\np = 0$\nq = 0$\n"
-     "for k = 0 to 2099 { p = p + (1 + mod(7919*k, 1000))*x^(2*k)$ q = q + (1 + mod(104729*k, 1000))*x^(2*k + 1)$ };",
+     "for b = 0 to 20 { s = 0$ t = 0$ for k = 100*b to 100*b + 99 { s = s + (1 + mod(7919*k, 1000))*x^(2*k)$ "
+     "t = t + (1 + mod(104729*k, 1000))*x^(2*k + 1)$ }; p = p + s$ q = q + t$ };",
      "r = p*q$"),
     ("polpv-pow", "_modenum = NUMRATMP$\n_mode = POLPV$", "r = (2 + x)^30*(1 + y)$"),
     ("polpv-mul", "_modenum = NUMDBL$\n_mode = POLPV$\na = (1 + x + y)^5$", "r = a*a$"),
