@@ -83,9 +83,10 @@ pid=$!
 wait_for $patience has_window '^ZELK DESK$' || fail "the main window does not appear again"
 win=$(window '^ZELK DESK$')
 xdotool windowactivate --sync "$win"
-# the panes are back: a click in the middle gives the console the keyboard
-xdotool mousemove --window "$win" 450 330 click 1
-run_line busy 's = 0$ for j = 1 to 100000000 { s = s + j$ };' || fail "the long loop did not start"
+# the panes are back: a click in the middle gives the console the keyboard,
+# again before every try (a click while the window is still busy is lost)
+to_console() { xdotool windowactivate --sync "$win" && xdotool mousemove --window "$win" 450 330 click 1; }
+run_line_at to_console busy 's = 0$ for j = 1 to 100000000 { s = s + j$ };' || fail "the long loop did not start"
 if again ctrl+q has_window '^Quitter$'; then
   xdotool windowactivate --sync "$(window '^Quitter$')" key Return
   wait_for $patience exited $pid || fail "Yes did not close the program"
