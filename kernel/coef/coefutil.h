@@ -81,6 +81,9 @@ const t_coef_intervalops& coef_intervalops();
 int64_t coef2entier(const coef* c);
 
 uint32_t coeffs_count(const coef* c);
+// The GMP fractions a Fourier block holds, zeros included (each has a limb
+// of its own to free; a zero integer has none); 0 for any other coefficient.
+uint64_t coeffs_gmpfractions(const coef* c);
 uint32_t coeffs_count_Han(const Hterme* h);
 uint32_t coeffs_countall_Han(const Hterme* h);
 int32_t coeffs_count_BHan(const Hcoef* b);

@@ -15,6 +15,12 @@ uint32_t coeffs_count(const coef* c) {
   }
 }
 
+uint64_t coeffs_gmpfractions(const coef* c) {
+  if (c->flag != BH_FOURIER) return 0;
+  const Hcoef* b = coef2type<fourcoef>(*c).block;
+  return b && b->data && b->kind == BH_RATMP ? (uint64_t)b->count : 0;
+}
+
 uint32_t coeffs_count_Han(const Hterme* h) {
   uint32_t n = 0;
   if (h)

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 #include "coef/clean.h"
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
@@ -19,6 +20,8 @@
 #include "series/subst/polsubst.h"
 #include "series/recpoly/ordoncoef.h"
 #include "series/arith/polparith.h"
+#include "series/arith/polyarith.h"
+#include "series/recpoly/polytask.h"
 #include "series/division/polpdiv.h"
 #include "series/products/polpmultrmon.h"
 #include "series/recpoly/polynome.h"
@@ -37,6 +40,8 @@ t_mode* zlk_modepolp_get() {
   static t_modepolp s_mode;
   return &s_mode;
 }
+
+std::atomic<uint64_t> g_zlk_polpfree_parallel{0};
 
 namespace {
 
@@ -57,7 +62,82 @@ coef polp_copycoef(coef c) {
   return r;
 }
 
-void polp_deletecoef(coef* c) { effpolp(coef2polp(*c)); }
+// The GMP fractions of the block leaves below c added to *n; false at a leaf
+// of another kind met before any block: a series of numbers is told at its
+// first leaf, without a walk.
+bool block_numbers(const coef& c, uint64_t* n) {
+  if (c.flag == BH_ZERO) return true;
+  if (c.flag != BH_POLP) {
+    if (c.flag == BH_FOURIER) *n += coeffs_gmpfractions(&c);
+    return *n != 0;
+  }
+  const polplein& q = coef2polp(c);
+  for (int i = 0, len = q.getlen(); i < len; ++i)
+    if (!block_numbers(q.cells[i], n)) return false;
+  return true;
+}
+
+// Set while a thread frees cells of a series for the workers: the series
+// below them go on that thread.
+__attribute__((tls_model("initial-exec"))) thread_local bool tl_freeing = false;
+
+// A dense series whose leaves are blocks of many GMP fractions is freed by the
+// workers where more than one takes jobs, its top cells weighed by their
+// fractions, as a block series of many numbers is: one thread alone gives
+// back every fraction of the blocks, their zeros too, one at a time while the
+// others wait (2 ms of the 10 ms of the product of Fourier blocks of 388,000
+// fractions on 8 workers). false: nothing freed.
+bool free_parallel(polplein& p) {
+  const int len = p.getlen();
+  if (len < 2) return false;
+  // a series of numbers is told at its first leaf, before anything is asked
+  // or made (every series below it is asked again as it goes)
+  uint64_t all = 0;
+  for (int i = 0; i < len && !all; ++i)
+    if (!block_numbers(p.cells[i], &all)) return false;
+  if (!all || tl_freeing || zlk_polytask_workers() < 2) return false;
+  std::vector<uint64_t> cum;
+  try {
+    cum.assign((size_t)len + 1, 0);
+  } catch (const std::bad_alloc&) {
+    return false;  // the caller frees them alone
+  }
+  all = 0;
+  for (int i = 0; i < len; ++i) {
+    if (!block_numbers(p.cells[i], &all)) return false;
+    cum[(size_t)i + 1] = all + (uint64_t)i + 1;
+  }
+  // a fraction of a block goes in a part of a node's time, no list walked:
+  // the 57,000 fractions of such a product over [-12,12]^2 took longer on
+  // 8 workers than here
+  if (all < 4 * g_zlk_polyfree_parnodes) return false;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  if (!ctx) return false;
+  struct t_body {
+    polplein* p;
+    void run(t_cctx*, int k0, int k1) const {
+      tl_freeing = true;
+      for (int k = k0; k < k1; ++k) annulcoef(&p->cells[k]);
+      tl_freeing = false;
+    }
+  } body{&p};
+  const int R = std::min(len, 8 * zlk_polytask_workers());
+  try {
+    zlk_run_ranges(ctx, body, len, cum.data(), R, R * kPolyProbeShare);
+  } catch (const std::bad_alloc&) {
+    // the pieces' table refused: the cells left (a freed one is zero) go here
+    body.run(ctx, 0, len);
+  }
+  free(p.cells);
+  p.cells = nullptr;
+  g_zlk_polpfree_parallel.fetch_add(1, std::memory_order_relaxed);
+  return true;
+}
+
+void polp_deletecoef(coef* c) {
+  polplein& p = coef2polp(*c);
+  if (p.cells && !free_parallel(p)) effpolp(p);
+}
 
 // Marks every number kind that occurs in the cells.
 static void polp_getring(const coef* c, bool* flags) {

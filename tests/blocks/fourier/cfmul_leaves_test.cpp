@@ -145,4 +145,51 @@ TEST(FourierLeavesProductDeathTest, RecursiveProductEqualsTheBlockOne) {
   expect_child_passes([](const char* home) { products(home); });
 }
 
+// A product whose leaves are Fourier blocks of many GMP fractions (zeros
+// included) is freed by the workers when more than one takes jobs; blocks
+// of integers (a zero holds no limb) or doubles, series of numbers and
+// blocks of fewer fractions than the threshold are freed by the caller. Either way the values left are whole:
+// the product made again equals a copy kept.
+void frees(const char* home) {
+  child_start_kernel(home, true);
+  child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ initcf((X, -8, 8), (Y, -8, 8))$", 2);
+  struct t_free {
+    const char* what;
+    const char* kind;
+    const char* p;
+    bool blocks;  // the operands in Fourier blocks
+    int workers;
+    uint64_t least;  // g_zlk_polyfree_parnodes
+    bool parallel;
+  } cases[] = {
+      {"fractions", "NUMRATMP", "(1+a/3+b/5+(X+1/X)/2+(Y+1/Y)/7)^4", true, 4, 1000, true},
+      {"integers", "NUMRATMP", "(1+a+b+X+1/X+Y+1/Y)^4", true, 4, 1000, false},
+      {"one worker", "NUMRATMP", "(1+a/3+b/5+(X+1/X)/2+(Y+1/Y)/7)^4", true, 1, 1000, false},
+      {"fewer numbers than the threshold", "NUMRATMP", "(1+a/3+b/5+(X+1/X)/2+(Y+1/Y)/7)^4", true, 4, 1000000, false},
+      {"doubles", "NUMDBL", "(1+a/3+b/5+(X+1/X)/2+(Y+1/Y)/7)^4", true, 4, 1000, false},
+      {"a series of numbers", "NUMRATMP", "(1+a/3+b/5+(X+1/X)/2+(Y+1/Y)/7)^4", false, 4, 1, false},
+  };
+  int code = 10;
+  for (const t_free& k : cases) {
+    child_run(("_modenum = " + std::string(k.kind) + "$ _cpu = " + std::to_string(k.workers) + "$ s = " + k.p +
+               "$ t = s + 1$")
+                  .c_str(),
+              code);
+    if (k.blocks) child_run("s = convcf(s)$ t = convcf(t)$", code + 1);
+    child_run("r = s*t$ keep = r$", code + 2);
+    g_zlk_polyfree_parnodes = k.least;
+    const uint64_t before = g_zlk_polpfree_parallel.load();
+    child_run("r = 0$", code + 3);
+    const bool parallel = g_zlk_polpfree_parallel.load() > before;
+    g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
+    if (parallel != k.parallel) child_fail(code + 4, std::string(k.what) + ": freed by the workers " + (parallel ? "1" : "0"));
+    if (child_printed("keep - s*t;") != "0") child_fail(code + 5, std::string(k.what) + ": the values left changed");
+    code += 10;
+  }
+  exit(0);
+}
+TEST(FourierLeavesProductDeathTest, ManyNumbersAreFreedByTheWorkers) {
+  expect_child_passes([](const char* home) { frees(home); });
+}
+
 }  // namespace
