@@ -287,12 +287,14 @@ bool packed(LD& dest, const X* const* px, const int* dx, int nx, const Y* const*
 // order as the list loops (the outer operand's terms ascending, each product
 // rounded, then the sum), and a cell that no node held starts from +0, which
 // changes no sum but the sign of a zero; the zeros are unlinked, as the loops
-// unlink them. Only for spans at most about four times the terms; false, with
-// nothing done, otherwise. The operands' values (vo outer, vi inner) and
-// degrees come in arrays.
+// unlink them. Only for spans at most about sixteen times the terms (the
+// array's cells then cost less than the walk's search for a node: two lists
+// of 10,000 terms five degrees apart took 0.8 ms where the walk took 110);
+// false, with nothing done, otherwise. The operands' values (vo outer, vi
+// inner) and degrees come in arrays.
 inline bool spreadpays(const int* dd, int m, const int* di, int n) {
   const int64_t so = (int64_t)dd[m - 1] - dd[0] + 1, si = (int64_t)di[n - 1] - di[0] + 1;
-  return so <= 4 * (int64_t)m + 16 && si <= 4 * (int64_t)n + 16 && (int64_t)m * n >= 64;
+  return so <= 16 * (int64_t)m + 16 && si <= 16 * (int64_t)n + 16 && (int64_t)m * n >= 64;
 }
 // Operands with gaps, into cells that start from zero: laid over their spans
 // (zeros in the gaps) for the transform of the dense rows, when their m*n

@@ -164,17 +164,30 @@ TEST_F(PolrsFmacc, LongOperandsGiveTheSchoolbookSumsOnEveryPath) {
 // entries: runs and lists with gaps, into an empty destination and into one
 // holding terms (some cancel sums of the product, some lie between them),
 // truncated below and above the product's top, each made twice (the
-// thread's kept arrays then reused), every cell the exact integer sum.
+// thread's kept arrays then reused), every cell the exact integer sum. Terms
+// a stride apart span several times their count: long enough, they go through
+// the transform laid over their spans, and into terms through the spans'
+// array.
 TEST_F(PolrsFmacc, LongDoubleListsThroughBothEntriesGiveTheSchoolbookSums) {
   std::mt19937 g(26108);
   struct t_case {
     int nx, ny;
     bool gaps, withdest;
-    int cut;  // the order, from the lowest product degree; -1 untruncated
-  } cases[] = {{1100, 1000, false, false, -1}, {1500, 700, false, true, -1}, {1200, 1100, true, true, -1},
-               {1100, 1000, false, false, 900}, {1300, 900, true, true, 1500}, {1000, 1100, false, true, 5000}};
+    int cut;         // the order, from the lowest product degree; -1 untruncated
+    int stride = 0;  // the degrees between terms, 0: runs or random gaps
+  } cases[] = {{1100, 1000, false, false, -1},    {1500, 700, false, true, -1},     {1200, 1100, true, true, -1},
+               {1100, 1000, false, false, 900},   {1300, 900, true, true, 1500},    {1000, 1100, false, true, 5000},
+               {6000, 5000, false, false, -1, 5}, {5000, 6000, false, true, -1, 7}, {6000, 5000, false, false, 40000, 5},
+               {1500, 1200, false, false, -1, 15}};
+  auto terms = [&](int n, int lo, const t_case& c) {
+    if (!c.stride) return randterms(g, n, lo, c.gaps, false);
+    t_gterms t;
+    std::uniform_int_distribution<int> val(1, 4);
+    for (int i = 0; i < n; ++i) t[lo + c.stride * i] = {g() % 2 ? val(g) : -val(g), 0};
+    return t;
+  };
   for (const t_case& c : cases) {
-    const t_gterms tx = randterms(g, c.nx, -4, c.gaps, false), ty = randterms(g, c.ny, 3, c.gaps, false);
+    const t_gterms tx = terms(c.nx, -4, c), ty = terms(c.ny, 3, c);
     const int lo = tx.begin()->first + ty.begin()->first, order = lo + c.cut;
     // the schoolbook sums over the degree span, in arrays (a map per product
     // is slow at these lengths)
@@ -195,8 +208,8 @@ TEST_F(PolrsFmacc, LongDoubleListsThroughBothEntriesGiveTheSchoolbookSums) {
     sbuild(x1, x, tx, tx.rbegin()->first), sbuild(y1, x, ty, ty.rbegin()->first);
     for (int round = 0; round < 2; ++round) {
       const std::string what = std::to_string(c.nx) + "x" + std::to_string(c.ny) + (c.gaps ? " gaps" : "") +
-                               (c.withdest ? " into terms" : "") + " cut " + std::to_string(c.cut) + " round " +
-                               std::to_string(round);
+                               " stride " + std::to_string(c.stride) + (c.withdest ? " into terms" : "") + " cut " +
+                               std::to_string(c.cut) + " round " + std::to_string(round);
       t_polrsdbl d;
       sbuild(d, x, td, td.empty() ? 0 : td.rbegin()->first);
       bool ok;
@@ -566,15 +579,20 @@ TEST_F(PolrsFmacc, RoundedSumsAgreeBitwiseOnDenseAndSparsePaths) {
   std::uniform_real_distribution<double> mant(-1.0, 1.0);
   std::uniform_int_distribution<int> expo(-30, 30), len(1, 40), lo(-10, 10);
   // later rounds: operands with gaps (the list walk then runs alone beside
-  // the dense product, whose cells in the gaps are zeros)
+  // the dense product, whose cells in the gaps are zeros), last wide ones,
+  // whose spans are up to thirty times their terms (the sums then in an
+  // array over the spans, or along the lists past the array's bound)
   bool gaps = false;
+  int widest = 3;
   auto draw = [&](int n, int d0) {
     std::vector<std::pair<int, double>> t;
-    for (int i = 0, d = d0; i < n; ++i, d += gaps ? 1 + (int)(g() % 3) : 1) t.push_back({d, std::ldexp(mant(g), expo(g))});
+    for (int i = 0, d = d0; i < n; ++i, d += gaps ? 1 + (int)(g() % widest) : 1)
+      t.push_back({d, std::ldexp(mant(g), expo(g))});
     return t;
   };
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < 180; ++round) {
     gaps = round >= 60;
+    widest = round >= 120 ? 30 : 3;
     const auto tx = draw(len(g), lo(g)), ty = draw(len(g), lo(g)), td = draw(len(g), lo(g) - 5);
     const int order = tx[0].first + ty[0].first + len(g);
     const bool tr = round % 2;
