@@ -106,9 +106,6 @@ struct t_termslab::t_blockhead {
   t_blockhead* next;  // in the spare list
   int64_t since;      // when it was set aside for the system (ms)
   const t_termslab* slab;  // the slab the block belongs to, for life
-  // Its pages are faulted in up to here: a thread that takes the block again
-  // goes on from there.
-  char* in;
 };
 static_assert(sizeof(t_termslab::t_blockhead) <= t_termslab::kHeader, "block header");
 
@@ -141,12 +138,8 @@ struct t_termslab::t_local {
   // Whether the thread looks in the pool as soon as it has no freed nodes,
   // not only every kLookPool nodes cut.
   bool look = false;
-  // The block is faulted in windows ahead of the cut: a thread's first one a
-  // page at a time, each window twice the last; a later one by the system's
-  // populate call (ahead), kLaterWindow at a time. Populated up to here, the
-  // next window's size. (The flag in the padding after the one above: the
-  // record keeps its size.)
-  bool ahead = false;
+  // The thread's first block is faulted in windows ahead of the cut, each
+  // twice the last: populated up to here, the next window's size.
   char* populated = nullptr;
   size_t window = 0;
   // The last kSkip nodes of the run being handed back.
@@ -323,24 +316,21 @@ inline void t_termslab::take_pooled(t_local& L) {
   unlock(m_poollock);
 }
 
-// Faults in the windows of the thread's block up to its cut.
+// Faults in the windows of the thread's first block up to its cut.
 void t_termslab::populate(t_local& L) {
   char* const top = reinterpret_cast<char*>(L.block) + kBlock;
   while (L.populated < L.cur && L.populated < top) {
     const size_t n = std::min(L.window, (size_t)(top - L.populated));
-    // A first block: a byte written a page, not the system's populate call:
-    // that call takes the process's map lock, which every fresh worker holds
-    // for writing while it maps its own memory, so a first product on all
-    // workers queued behind their start. The last byte of a page lies past
-    // the block header and past every node handed out (the window starts
-    // where the last one ended).
-    if (!L.ahead || madvise(L.populated, n, MADV_POPULATE_WRITE) != 0)
-      for (size_t o = kPage - 1; o < n; o += kPage) static_cast<volatile char*>(L.populated)[o] = 0;
+    // A byte written a page, not the system's populate call: that call takes
+    // the process's map lock, which every fresh worker holds for writing while
+    // it maps its own memory, so a first product on all workers queued behind
+    // their start. The last byte of a page lies past the block header and past
+    // every node handed out (the window starts where the last one ended).
+    for (size_t o = kPage - 1; o < n; o += kPage) static_cast<volatile char*>(L.populated)[o] = 0;
     L.populated += n;
     m_faulted.fetch_add((int64_t)n, std::memory_order_relaxed);
-    if (!L.ahead) L.window = std::min(2 * L.window, kMaxWindow);
+    L.window = std::min(2 * L.window, kMaxWindow);
   }
-  L.block->in = L.populated;
 }
 
 // The thread's exit hands back what it holds: armed once, through a flag
@@ -426,15 +416,12 @@ __attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
     L.end = L.cur + m_nodes * m_size;
     L.map = L.low = reinterpret_cast<uint64_t*>(reinterpret_cast<char*>(L.block) + kHeader);
     L.cut = 0;
-    // a block's pages come in a window at a time ahead of the cut, from where
-    // its last thread left them (a block taken back is mostly in already): a
-    // worker's last block holds no more than a window beyond its nodes. A
-    // first block's windows start at the page of the first node: the map's
-    // pages after the header's come in only when frees mark them.
-    if (fresh && first) L.block->in = reinterpret_cast<char*>(L.block) + (m_first & ~(kPage - 1));
-    L.populated = L.block->in;
-    L.ahead = !first;
-    L.window = first ? kFirstWindow : kLaterWindow;
+    // the first block's pages come in a window at a time ahead of the cut;
+    // later blocks come in whole, and a block taken back is in already. The
+    // windows start at the page of the first node: the map's pages after the
+    // header's come in only when frees mark them.
+    L.populated = first && fresh ? reinterpret_cast<char*>(L.block) + (m_first & ~(kPage - 1)) : L.end;
+    L.window = kFirstWindow;
   }
   void* p = L.cur;
   L.cur += m_size;
@@ -586,7 +573,6 @@ void t_termslab::gone(t_blockhead* b, int64_t n) {
 
 t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
   t_blockhead* b = nullptr;
-  char* in = nullptr;
   lock(m_lock);
   if (m_spare) {
     b = m_spare;
@@ -616,12 +602,13 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
       if (hugepages_unasked()) madvise(blk, kBlock, MADV_NOHUGEPAGE);
 #endif
     } else {
-      // Its first window faulted in now, in one piece where the system can,
-      // rather than one page at a time under the node writes; the others as
-      // the cut reaches them.
-      if (madvise(blk, kLaterWindow, MADV_POPULATE_WRITE) != 0)
-        for (size_t o = 0; o < kLaterWindow; o += kPage) static_cast<volatile char*>(blk)[o] = 0;
-      // Huge pages are asked for only once pages are in. Asked for before,
+      // Faulted in now, in one piece where the system can, rather than one page
+      // at a time under the node writes.
+      if (madvise(blk, kBlock, MADV_POPULATE_WRITE) != 0) {
+        const long page = sysconf(_SC_PAGESIZE);
+        for (size_t o = 0; o < kBlock; o += (size_t)page) static_cast<volatile char*>(blk)[o] = 0;
+      }
+      // Huge pages are asked for only once the block is in. Asked for before,
       // each fault waits while the system compacts memory to find 2 MB: on a
       // machine with a full page cache a first large product took 3-4 times
       // as long. Asked for now, the system merges the pages in the background
@@ -629,8 +616,7 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
 #ifdef MADV_HUGEPAGE
       if (g_zlk_termslab_hugepages) madvise(blk, kBlock, MADV_HUGEPAGE);
 #endif
-      m_faulted.fetch_add((int64_t)kLaterWindow, std::memory_order_relaxed);
-      in = static_cast<char*>(blk) + kLaterWindow;
+      m_faulted.fetch_add((int64_t)kBlock, std::memory_order_relaxed);
     }
     b = static_cast<t_blockhead*>(blk);
     m_blocks.fetch_add(1, std::memory_order_relaxed);
@@ -638,10 +624,8 @@ t_termslab::t_blockhead* t_termslab::take_block(bool first, bool& fresh) {
   } else {
     // the map of its last thread, which may have kept freed nodes in it
     memset(reinterpret_cast<char*>(b) + kHeader, 0, mapbytes(m_nodes));
-    in = b->in;
   }
   new (b) t_blockhead;
-  b->in = in;
   b->live.store(kBias, std::memory_order_relaxed);
   b->owned.store(true, std::memory_order_relaxed);
   b->back.store(nullptr, std::memory_order_relaxed);

@@ -1,7 +1,6 @@
 // Storage of the term nodes of sparse polynomials: fixed-size nodes cut from
 // 2 MB blocks (transparent huge pages where the system has them, faulted in
-// a window ahead of the nodes cut), each thread cutting from a block of its
-// own.
+// when the block is taken), each thread cutting from a block of its own.
 //
 // A freed node of the block the freeing thread cuts from is marked in that
 // block's map, from which the thread's next allocations take it again. Nodes
@@ -24,9 +23,6 @@ class t_termslab {
  public:
   static constexpr size_t kBlock = size_t(1) << 21;  // bytes of a block, and its alignment
   static constexpr size_t kHeader = 64;              // block header, before the first node
-  // A thread's later blocks are faulted in ahead of its cut this many bytes
-  // at a time.
-  static constexpr size_t kLaterWindow = size_t(512) << 10;
 
   explicit t_termslab(size_t nodesize);
   t_termslab(const t_termslab&) = delete;
@@ -55,8 +51,8 @@ class t_termslab {
   int64_t spareblocks() const;
   // Blocks ever taken from the system (each faulted in, that is zeroed, once).
   int64_t freshblocks() const { return m_fresh.load(std::memory_order_relaxed); }
-  // Bytes of those blocks ever faulted in ahead of the nodes, window by
-  // window.
+  // Bytes of those blocks ever faulted in ahead of the nodes: a thread's first
+  // block window by window, its later fresh ones whole.
   int64_t faultedbytes() const { return m_faulted.load(std::memory_order_relaxed); }
   // The calling thread gives back its block and its list of freed nodes, so
   // that blocks whose nodes are all gone can go (threads do it when they end).

@@ -756,17 +756,6 @@ TEST(TermSlab, SettledThreadsTakeNodesOthersFreedAgain) {
   }
 }
 
-// Whether the system gives transparent huge pages unasked: a fault in a
-// block then brings in all of it (unreadable: assume it does).
-bool hugepages_always() {
-  FILE* f = fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r");
-  if (!f) return true;
-  char buf[128] = {};
-  const bool read = fgets(buf, sizeof buf, f) != nullptr;
-  fclose(f);
-  return !read || strstr(buf, "[always]") != nullptr;
-}
-
 // Resident pages of the block that holds node p.
 size_t resident_pages(void* p) {
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
@@ -781,20 +770,10 @@ size_t resident_pages(void* p) {
 // A thread that makes a few nodes holds a few pages, whichever thread took the
 // slab's first block (the process makes its first numbers before the kernel's
 // own thread runs), and more nodes fault in windows that keep within twice
-// what they use; a thread's later blocks are faulted in a whole window ahead
-// of the cut, but not whole (a worker's last block would hold what its nodes
-// never reach), where the system gives no huge page unasked. A block taken
-// again goes on from where its last thread left it.
+// what they use; a thread's later blocks are faulted in whole when taken.
 TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
   static t_termslab* own = new t_termslab(64);
   t_termslab& s = *own;
-  // Blocks asked to be huge pages may be merged whole by the system at any
-  // time: the pages counted here are those of small ones.
-  struct t_smallpages {
-    const bool was = g_zlk_termslab_hugepages;
-    t_smallpages() { g_zlk_termslab_hugepages = false; }
-    ~t_smallpages() { g_zlk_termslab_hugepages = was; }
-  } smallpages;
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
   void* here = s.alloc();
   ASSERT_NE(here, nullptr);
@@ -808,57 +787,17 @@ TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
   }
   for (void* p : more) s.free(p);
   std::vector<void*> mine;
-  // pages of the second block when its first node is cut, and once nodes
-  // over kUsed bytes of it are
-  constexpr size_t kUsed = size_t(600) << 10;
-  size_t first = 0, second = 0, later = 0;
-  void* block = nullptr;
+  size_t first = 0, second = 0;
   std::thread([&] {
     mine.push_back(s.alloc());
     first = resident_pages(mine[0]);
     for (size_t i = 0; i < s.nodesperblock(); ++i) mine.push_back(s.alloc());
     second = resident_pages(mine.back());
-    block = mine.back();
-    while ((mine.size() - 1 - s.nodesperblock()) * 64 < kUsed) mine.push_back(s.alloc());
-    later = resident_pages(mine.back());
     for (void* p : mine) s.free(p);
     s.release_thread();
   }).join();
   EXPECT_LE(first, 2u) << "a thread's first block was faulted in whole";
-  const size_t window = t_termslab::kLaterWindow / page, whole = t_termslab::kBlock / page;
-  EXPECT_GE(second, window) << "a later block was not faulted in ahead";
-  EXPECT_GE(later, kUsed / page);
-  if (!hugepages_always()) {
-    EXPECT_LE(second, window + 1) << "a later block was faulted in whole";
-    EXPECT_LE(later, (kUsed + t_termslab::kLaterWindow) / page + 2);
-    EXPECT_LT(later, whole);
-  }
-  // Both emptied blocks are spares now. A thread that takes the half-faulted
-  // one again (the last given back) faults in the rest of it ahead of its cut,
-  // from where the last thread left it, and finds every byte of its nodes as
-  // it wrote them.
-  const uintptr_t half = reinterpret_cast<uintptr_t>(block) & ~(uintptr_t)(t_termslab::kBlock - 1);
-  size_t inhalf = 0;
-  int64_t faulted = 0;
-  std::thread([&] {
-    const int64_t before = s.faultedbytes();
-    std::vector<unsigned char*> again;
-    for (size_t i = 0; i < s.nodesperblock(); ++i) {
-      auto* p = static_cast<unsigned char*>(s.alloc());
-      ASSERT_NE(p, nullptr);
-      memset(p, (int)(i % 255) + 1, 64);
-      again.push_back(p);
-    }
-    faulted = s.faultedbytes() - before;
-    for (size_t i = 0; i < again.size(); ++i) {
-      inhalf += (reinterpret_cast<uintptr_t>(again[i]) & ~(uintptr_t)(t_termslab::kBlock - 1)) == half;
-      for (int k = 0; k < 64; ++k) ASSERT_EQ(again[i][k], (unsigned char)(i % 255 + 1)) << i << " " << k;
-    }
-    for (void* p : again) s.free(p);
-    s.release_thread();
-  }).join();
-  EXPECT_EQ(inhalf, s.nodesperblock()) << "the emptied block was not taken again";
-  if (!hugepages_always()) EXPECT_EQ(faulted, (int64_t)((whole - later) * page)) << "the rest of the block";
+  EXPECT_EQ(second, t_termslab::kBlock / (size_t)sysconf(_SC_PAGESIZE)) << "a later block was not faulted in";
   s.free(here);
   s.release_thread();
 }
