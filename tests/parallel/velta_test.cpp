@@ -435,6 +435,7 @@ TEST(VeltaSlots, FreshRecordHoldsTwoPages) {
   for (unsigned char c : in) resident += c & 1;
   EXPECT_LE(resident, 2u);
   EXPECT_EQ(r->getslotsbuilt(), 0);
+  tlifo_release(r->getfreelist());  // the emulation's words, before the scheduler's start
   r->~VELTA_workerthread_data();
   munmap(at, bytes);
 }
