@@ -415,7 +415,7 @@ int missing_workers_in_child(int rule) {
 
 TEST(VeltaInitDeathTest, WorkersThatCannotBeCreatedAreLeftOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  if (VELTA_getncpu() < 2) GTEST_SKIP() << "one processor: no worker to create";
+  if (VELTA_getworkercount() < 2) GTEST_SKIP() << "one processor online: no worker to create";
   for (int rule : {0, 1, 2}) EXPECT_EXIT(exit(missing_workers_in_child(rule)), ::testing::ExitedWithCode(0), "") << rule;
 }
 
