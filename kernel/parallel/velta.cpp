@@ -411,7 +411,9 @@ VELTA_workerthread_data::VELTA_workerthread_data()
     : m_index(0), m_handle(), m_available(false), m_slotsbuilt(0), m_numanode(-1), m_faststate(),
       m_fastrun(nullptr), m_fastjoined(-1), m_fastopen(0) {
   ttopbotdeque_init(&m_deque);
-  tlifo_init2(VELTA_getncpu() + 1, &m_freelist);
+  // a word of the emulated exchange for each worker of the pool, which has
+  // one for every processor online, not only for those the process is allowed
+  tlifo_init2(VELTA_getworkercount() + 1, &m_freelist);
 }
 
 VELTA_task_local* VELTA_workerthread_data::getfreetask() {

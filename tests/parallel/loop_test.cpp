@@ -247,7 +247,7 @@ struct t_widebody : VELTA_info {
 };
 
 TEST(VeltaLoopRange, BoundsWidenWithTheIndexSignedness) {
-  zlk_test_scheduler();
+  const int n = zlk_test_scheduler();
   t_test_grain always(0);
   {
     t_widebody body;
@@ -256,6 +256,7 @@ TEST(VeltaLoopRange, BoundsWidenWithTheIndexSignedness) {
     EXPECT_EQ(body.calls[0].first, 0xFFFFFFFFFFFFFFFBull);
     EXPECT_EQ(body.calls[0].second, 0xFFFFFFFFFFFFFFFFull);
   }
+  if (n < 2) GTEST_SKIP() << "one worker: a loop is never cut";
   {
     // Unsigned comparisons: indices above 2^31 still cut and reach the body
     // zero-extended.

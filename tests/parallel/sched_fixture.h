@@ -20,10 +20,14 @@ inline int thread_count() {
 }
 
 // The scheduler, every worker asleep on the task condition before a test
-// counts or times anything (the first post does not wait for them).
+// counts or times anything (the first post does not wait for them), and every
+// worker available: the start makes only those of the allowed processors so,
+// one on a pinned run, and each test must find what t_test_availablecpu
+// restores whichever test ran before it.
 inline int zlk_test_scheduler() {
   static int n = [] {
     VELTA_init(".", "etc/numa.cfg");
+    VELTA_setavailablecpu(VELTA_getmaxavailablecpu());
     VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
     m->ensurestarted();
     const struct timespec bound = {60, 0};

@@ -415,7 +415,7 @@ int missing_workers_in_child(int rule) {
 
 TEST(VeltaInitDeathTest, WorkersThatCannotBeCreatedAreLeftOut) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  if (VELTA_getncpu() < 2) GTEST_SKIP() << "one processor: no worker to create";
+  if (VELTA_getworkercount() < 2) GTEST_SKIP() << "one processor online: no worker to create";
   for (int rule : {0, 1, 2}) EXPECT_EXIT(exit(missing_workers_in_child(rule)), ::testing::ExitedWithCode(0), "") << rule;
 }
 
@@ -435,8 +435,36 @@ TEST(VeltaSlots, FreshRecordHoldsTwoPages) {
   for (unsigned char c : in) resident += c & 1;
   EXPECT_LE(resident, 2u);
   EXPECT_EQ(r->getslotsbuilt(), 0);
+  tlifo_release(r->getfreelist());  // the emulation's words, before the scheduler's start
   r->~VELTA_workerthread_data();
   munmap(at, bytes);
+}
+
+// Every worker of the pool, the highest index included, takes and returns
+// slots through a record's free list where the 16-byte exchange is emulated,
+// with words of its own: the pool has a worker for each processor online, more
+// than a pinned process is allowed.
+TEST(VeltaSlots, EmulatedFreeListServesEveryWorkerIndex) {
+  const int saved = g_have_runtimecas2, self = VELTA_getindexcpu(), workers = VELTA_getworkercount();
+  g_have_runtimecas2 = 0;
+  auto* r = new VELTA_workerthread_data;
+  EXPECT_GT(r->getfreelist()->m_llsc.m_n, workers - 1);
+  for (int w = workers - 1; w >= 0; --w) {
+    VELTA_setindexcpu(w);
+    VELTA_task_local* a = r->getfreetask();
+    VELTA_task_local* b = r->getfreetask();
+    ASSERT_TRUE(a && b && a != b) << w;
+    r->setfreetask(a);
+    r->setfreetask(b);
+    EXPECT_EQ(r->getfreetask(), b) << w;
+    EXPECT_EQ(r->getfreetask(), a) << w;
+    r->setfreetask(a);
+    r->setfreetask(b);
+  }
+  VELTA_setindexcpu(self);
+  tlifo_release(r->getfreelist());
+  delete r;
+  g_have_runtimecas2 = saved;
 }
 
 TEST(VeltaSlots, TenThousandPostsRunOnceAndSlotsComeBack) {

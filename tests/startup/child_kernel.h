@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include "language/interp/parse_entry.h"
+#include "parallel/velta.h"
 #include "runtime/objects/objects.h"
 #include "runtime/capture.h"
 #include "runtime/errors/errors.h"
@@ -56,6 +57,13 @@ inline void child_run(const char* text, int code) {
   zlk_seterrorflag(0);
   zelk(text);
   child_check(!zlk_errorflag(), code);
+}
+// Every worker of the scheduler for the parallel paths, set as a script sets
+// them: the start's _cpu is the processors the process is allowed, one on a
+// pinned run, where no path would run in parallel.
+inline void child_run_workers(int code) {
+  const std::string set = "_cpu = " + std::to_string(VELTA_getmaxavailablecpu()) + "$";
+  child_run(set.c_str(), code);
 }
 // What the statements print, without the surrounding blanks; "error" after a
 // run-time error.

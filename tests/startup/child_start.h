@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "parallel/velta.h"
+
 // check(home) runs in the child and must end it with exit().
 template <class Check>
 void expect_child_passes(Check&& check) {
@@ -21,4 +23,13 @@ void expect_child_passes(Check&& check) {
   std::error_code ec;
   std::filesystem::remove_all(home, ec);
   EXPECT_FALSE(ec) << ec.message();
+}
+
+// The same for a check that compares parallel paths with sequential ones:
+// skipped only where the scheduler has a single worker, since nothing there
+// runs in parallel. A pinned run has the workers of every processor online.
+template <class Check>
+void expect_parallel_child_passes(Check&& check) {
+  if (VELTA_getworkercount() < 2) GTEST_SKIP() << "one processor online: the scheduler has a single worker";
+  expect_child_passes(check);
 }

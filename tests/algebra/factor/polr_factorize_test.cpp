@@ -167,7 +167,11 @@ void entries(t_cctx* ctx, t_variable* x) {
 
 // On the workers: the pipelined lifting gives the leaves of the sequential one.
 void parallel_lifting(t_cctx* ctx) {
-  child_check(ctx->couldbeparallel(), 50);
+  // with a single worker (one processor online) both lifts run on the caller
+  if (VELTA_getmaxavailablecpu() > 1) {
+    child_run_workers(49);
+    child_check(ctx->couldbeparallel(), 50);
+  }
   std::mt19937_64 rng(17);
   const uint16_t p = 7919;
   for (int r : {3, 7, 16}) {

@@ -182,6 +182,7 @@ V reference(const fourcoef& a, const fourcoef& b, const fourvardeg* r) {
 void products(const char* home) {
   child_start_kernel(home, true);
   child_run("v0 = x + y + z$", 3);
+  child_run_workers(5);
   t_variable *x = var("x"), *y = var("y"), *z = var("z");
   std::mt19937 g(22105);
   auto random = [&](int n) {
@@ -232,7 +233,7 @@ void products(const char* home) {
   child_check(p.re == V({1, 4, 6, 4}), 31);
   exit(0);
 }
-TEST(CfMulDeathTest, KernelsMatchTheTermsSequentialAndParallel) { expect_child_passes(products); }
+TEST(CfMulDeathTest, KernelsMatchTheTermsSequentialAndParallel) { expect_parallel_child_passes(products); }
 
 // The product of E-kind blocks by every pair of elements, zeros included, in
 // a's element order: the element walk's terms and numbers.
@@ -330,6 +331,7 @@ void sparse_shapes(int kind, int& code) {
 void sparse_products(const char* home) {
   child_start_kernel(home, true);
   child_run("v0 = x + y + z$", 3);
+  child_run_workers(5);
   child_check(ctx()->couldbeparallel(), 4);
   // the doubles' lone blocks through the kernels, not the recursive product;
   // the parallel form at any size
@@ -355,7 +357,7 @@ void sparse_products(const char* home) {
   child_check(coeffs_count(&adrser(ctx(), "S", 0)->getcoef()) == 35, 25);
   exit(0);
 }
-TEST(CfMulDeathTest, SparseBlocksPairNonZeroElements) { expect_child_passes(sparse_products); }
+TEST(CfMulDeathTest, SparseBlocksPairNonZeroElements) { expect_parallel_child_passes(sparse_products); }
 
 void dispatch(const char* home) {
   child_start_kernel(home, true);

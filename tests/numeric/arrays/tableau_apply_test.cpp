@@ -99,7 +99,8 @@ TEST_F(TableauApply, SmallArraysAndForbiddingModesRunOnTheCallersContextInOrder)
 }
 
 TEST_F(TableauApply, ThreeElementsOrMoreRunEachOnAPrivateContext) {
-  t_test_gcpu cpus(std::max(2, zlk_test_scheduler()));
+  if (zlk_test_scheduler() < 2) GTEST_SKIP() << "one worker: every element runs on the caller";
+  t_test_gcpu cpus(zlk_test_scheduler());
   t_test_grain always(0);  // helpers for every split, however quick the elements
   ASSERT_TRUE(ctx.couldbeparallel());
   for (int n : {3, 17}) {

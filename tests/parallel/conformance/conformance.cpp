@@ -27,7 +27,7 @@ namespace {
 // ---------------------------------------------------------------- the runner
 
 struct t_runargs {
-  bool one;           // _cpu = 1 before the rows
+  bool one;           // _cpu = 1 before the rows, else every worker
   const char* only;   // a row's name, or null for all
 };
 
@@ -51,7 +51,10 @@ void* runrows(void* p) {
   // the time it sees the work take, which the machine's load changes, and
   // the run with every processor must post wherever its work may be shared
   VELTA_setgrain(0);
-  if (a->one) runphase("-", "cpu", "_cpu = 1$");
+  // every worker as a user asks for them: the start's count is the
+  // processors the process is allowed, one on a pinned run
+  const std::string cpu = "_cpu = " + std::to_string(a->one ? 1 : VELTA_getmaxavailablecpu()) + "$";
+  runphase("-", "cpu", cpu.c_str());
   printf("\x1e- processors\n%d\n\x1f" "0 0\n", zlk_get_gcpu());
   for (const t_row& r : g_conformance_rows) {
     if (a->only && strcmp(a->only, r.name) != 0) continue;
@@ -119,7 +122,7 @@ TEST(ParallelConformance, EveryRowAgreesWithItsOneProcessorRun) {
   const char* only = getenv("ZELK_CONFORMANCE_ROW");
   std::string dirs[2];
   pid_t pids[2];
-  const char* cpus[2] = {"default", "1"};
+  const char* cpus[2] = {"every", "1"};
   const auto t0 = std::chrono::steady_clock::now();
   for (int k = 0; k < 2; ++k) {
     char tmpl[] = "/tmp/zelk_conform.XXXXXX";
@@ -143,9 +146,9 @@ TEST(ParallelConformance, EveryRowAgreesWithItsOneProcessorRun) {
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   printf("both runs took %.1f s\n", secs);
-  ASSERT_EQ(runs[1]["- cpu"].error, 0) << runs[1]["- cpu"].text;
+  for (int k = 0; k < 2; ++k) ASSERT_EQ(runs[k]["- cpu"].error, 0) << cpus[k] << ": " << runs[k]["- cpu"].text;
   const int processors = atoi(runs[0]["- processors"].text.c_str());
-  if (processors < 2) GTEST_SKIP() << "one processor: no parallel path to compare";
+  if (processors < 2) GTEST_SKIP() << "one processor online: the scheduler has a single worker";
   int rows = 0;
   for (const t_row& r : g_conformance_rows) {
     if (only && strcmp(only, r.name) != 0) continue;
