@@ -66,7 +66,7 @@ TEST(CpuSetting, WorkersStartWithTheSettingSmallWorkPostsNothing) {
     const std::string one = child_printed("_cpu = 1$ " + big);
     child_check(one != "error" && !m->workersstarted(), 12);
     VELTA_resetpostedtasks();
-    child_run("_cpu = 8$", 13);  // as many as there are, at most 8
+    child_run(child_workers_setting(8).c_str(), 13);  // as many as there are, at most 8
     const struct timespec now = {0, 0};
     child_check(m->waitstarted(m->getmaxthread() - 1, &now), 18);
     child_run("_modenum = NUMRATMP$ a = (1 + x + y + z + t)^5$ b = a*(a + 1)$", 14);

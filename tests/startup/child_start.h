@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -33,3 +34,10 @@ void expect_parallel_child_passes(Check&& check) {
   if (VELTA_getworkercount() < 2) GTEST_SKIP() << "one processor online: the scheduler has a single worker";
   expect_child_passes(check);
 }
+
+// The workers a test asks for, cut to those of the scheduler where it has
+// fewer: _cpu refuses more than it has (range error), and a comparison of one
+// worker with several then compares one with the most there are.
+inline int child_workers(int wanted) { return std::min(wanted, VELTA_getworkercount()); }
+// The setting of as many of them, as a script writes it.
+inline std::string child_workers_setting(int wanted) { return "_cpu = " + std::to_string(child_workers(wanted)) + "$"; }

@@ -11,6 +11,7 @@
 #include "runtime/objects/objects.h"
 #include "series/values/values.h"
 #include "startup/child_kernel.h"
+#include "startup/child_start.h"
 
 namespace det_testing {
 
@@ -74,8 +75,8 @@ inline std::string matrix_script(int n, const std::function<std::string()>& entr
 // det(M, method) is det(M, "bareiss") on one processor and on four; what
 // names M in a failure.
 inline void same_as_bareiss(const std::string& method, const std::string& what) {
-  for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-    child_run(cpu, 5);
+  for (const std::string& cpu : {std::string("_cpu = 1$"), child_workers_setting(4)}) {
+    child_run(cpu.c_str(), 5);
     const std::string got = child_printed("det(M, \"" + method + "\") - det(M, \"bareiss\");");
     CHILD_EXPECT(got == "0", (what + " " + cpu + " gave " + got).c_str());
   }

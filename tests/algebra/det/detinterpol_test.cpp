@@ -133,8 +133,8 @@ void against_elimination(const char* home) {
   // the 5 x 5 Vandermonde matrix
   child_run("V = [1,a,a^2,a^3,a^4:1,b,b^2,b^3,b^4:1,c,c^2,c^3,c^4:1,d,d^2,d^3,d^4:1,e,e^2,e^3,e^4]$", 6);
   const std::string prod = "(b-a)*(c-a)*(d-a)*(e-a)*(c-b)*(d-b)*(e-b)*(d-c)*(e-c)*(e-d)";
-  for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-    child_run(cpu, 7);
+  for (const std::string& cpu : {std::string("_cpu = 1$"), child_workers_setting(4)}) {
+    child_run(cpu.c_str(), 7);
     const std::string got = child_printed("det(V, \"interpol\") - " + prod + ";");
     CHILD_EXPECT(got == "0", ("Vandermonde " + std::string(cpu) + " gave " + got).c_str());
   }

@@ -173,7 +173,7 @@ void one_worker_and_several(const char* home) {
     child_run(("A = " + G + "*(" + rpol(g, v, 1) + "+x)*6$ B = " + G + "*(" + rpol(g, v, 1) + "+y)*4$").c_str(), 3);
     std::string got[2];
     for (int w = 0; w < 2; ++w) {
-      child_run(w ? "_cpu = 4$" : "_cpu = 1$", 4);
+      child_run((w ? child_workers_setting(4) : std::string("_cpu = 1$")).c_str(), 4);
       child_run("GG = gcd(A, B)$", 5);
       // a common divisor of both, itself divided by the known factor
       CHILD_EXPECT(child_printed("div(A, GG, q, r)$ r + 0;") == "0" && child_printed("div(B, GG, q, r)$ r + 0;") == "0",
@@ -284,7 +284,7 @@ void routes_agree(const char* home) {
     CHILD_EXPECT(child_equals(gp, want) || child_equals(gp, "-" + want), (what + ": the gcd").c_str());
     std::string got[2];
     for (int w = 0; w < 2; ++w) {
-      child_run(w ? "_cpu = 4$" : "_cpu = 1$", 4);
+      child_run((w ? child_workers_setting(4) : std::string("_cpu = 1$")).c_str(), 4);
       child_run("GG = gcd(A, B)$", 5);
       CHILD_EXPECT(child_equals(gp, "GG"), (what + ": a script's gcd, worker count " + std::to_string(w)).c_str());
       got[w] = child_printed("GG;");

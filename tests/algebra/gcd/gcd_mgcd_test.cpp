@@ -244,7 +244,7 @@ std::string random_poly(int nv, int maxdeg = 2, int maxterms = 4) {
 TEST(ModularGcdDeathTest, RandomProductsSequentialAndParallel) {
   expect_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
-    child_run("_cpu = 4$", 5);
+    child_run(child_workers_setting(4).c_str(), 5);
     srand(20261230);
     auto rnd = [](int nv) { return random_poly(nv); };
     for (int k = 0; k < 12; ++k) {
@@ -258,7 +258,7 @@ TEST(ModularGcdDeathTest, RandomProductsSequentialAndParallel) {
       t_cctx* c = scope.getcctx();
       child_run("_cpu = 1$", 5);
       const P g1 = gcd_mgcd2_pgcd(c, A, B, V);
-      child_run("_cpu = 4$", 5);
+      child_run(child_workers_setting(4).c_str(), 5);
       const P g4 = gcd_mgcd2_pgcd(c, A, B, V);
       const std::string what = "gcd of " + G + "*" + A1 + " and " + G + "*" + B1;
       CHILD_EXPECT(!g1.isempty() && associate(g1, g4), (what + ": one worker and four agree").c_str());
@@ -305,8 +305,8 @@ TEST(ModularGcdDeathTest, DenseFormOnRandomProductsAgreesWithTheValuesForm) {
       CHILD_EXPECT(checked && zlk_id_cmpeq<bool>(checked, &monic), (what + ": the series gcd").c_str());
       checked->Vdelete();
       if (p != 101u)
-        for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-          child_run(cpu, 5);
+        for (const std::string& cpu : {std::string("_cpu = 1$"), child_workers_setting(4)}) {
+          child_run(cpu.c_str(), 5);
           uint32_t next;
           int needed;
           simodp::t_mfdpolymodp g;

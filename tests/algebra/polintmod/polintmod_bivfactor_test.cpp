@@ -462,10 +462,10 @@ TEST(PolIntModBivFactorDeathTest, SequentialAndParallelLiftingAgreeOnRandomInput
       const int l = puismax(lc, o.y) + puismax(*o.f, o.y) + 1;
       const unsigned short c = coef_num(lc, o.y, (unsigned short)0).to_constante();
       t_factortree<M16> trees[2] = {build_factor_tree(f), build_factor_tree(f)};
-      const char* cpus[2] = {"_cpu = 1$", "_cpu = 4$"};
+      const std::string cpus[2] = {"_cpu = 1$", child_workers_setting(4)};
       for (int w = 0; w < 2; ++w) {
         o.scope.reset();
-        child_run(cpus[w], 4);
+        child_run(cpus[w].c_str(), 4);
         o.scope.emplace(m, t_cctx::getLocalCctx());
         CHILD_EXPECT(t_cctx::getLocalCctx()->couldbeparallel() == (w == 1), "the lifting the context chooses");
         P inv((int)modinv(m.to_ext(c), m), m);
@@ -634,15 +634,15 @@ TEST(PolIntModBivFactorDeathTest, FourCubicFactorsOnOneWorkerAndOnFour) {
     const auto m = o.f->getmodp();
     std::vector<t_bivfactor<V::t_modp> > out[2];
     std::string trace[2];
-    const char* cpus[2] = {"_cpu = 1$", "_cpu = 4$"};
+    const std::string cpus[2] = {"_cpu = 1$", child_workers_setting(4)};
     for (int w = 0; w < 2; ++w) {
       o.scope.reset();
-      child_run(cpus[w], 4);
+      child_run(cpus[w].c_str(), 4);
       o.scope.emplace(m, t_cctx::getLocalCctx());
       CHILD_EXPECT(t_cctx::getLocalCctx()->couldbeparallel() == (w == 1), "the lifting the context chooses");
       bool ok = false;
       trace[w] = capture_stdout([&] { ok = factorize_bivariate_algo_15_22(*o.f, o.x, o.y, out[w]); });
-      CHILD_EXPECT(ok, cpus[w]);
+      CHILD_EXPECT(ok, cpus[w].c_str());
     }
     CHILD_EXPECT(trace[0] == trace[1], "the same trace on one worker and on four");
     CHILD_EXPECT(out[0].size() == 4 && out[1].size() == 4, "four factors");
@@ -699,7 +699,7 @@ TEST(PolIntModBivFactorDeathTest, ManyLinearFactorsAtZero) {
 TEST(PolIntModBivFactorDeathTest, DenseTreeLevelsSideBySideAsNodeByNode) {
   expect_child_passes([](const char* home) {
     start_with(home);
-    child_run("_cpu = 4$", 4);
+    child_run(child_workers_setting(4).c_str(), 4);
     CHILD_EXPECT(t_cctx::getLocalCctx()->couldbeparallel(), "four workers");
     const uint64_t p = 1000003;
     std::mt19937 g(41);

@@ -238,7 +238,7 @@ void workers(const char* home) {
   CHILD_EXPECT(st.method == 2, "the trivariate method");
   CHILD_EXPECT(VELTA_postedtasks() == 0, "one worker: nothing posted");
   CHILD_EXPECT(st.copies == 0 && st.parallel_levels == 0, "one worker: no copy, no parallel level");
-  child_run("_cpu = 4$", 6);
+  child_run(child_workers_setting(4).c_str(), 6);
   child_run(("r4 = " + r + "$").c_str(), 7);
   st = resultant_mpz_laststats();
   CHILD_EXPECT(st.method == 2 && st.parallel_levels >= 1, "four workers: the points of a top level in parallel");
@@ -287,8 +287,8 @@ void against_general(const char* home) {
     const int da = 2 + k % 3, db = 4 + k % 2;
     const std::string a = random_poly(g, da, false, k % 2 ? 15 : 1), b = random_poly(g, db, false, 2);
     const std::string res = "resultant(" + a + ", " + b + ", x)";
-    for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-      child_run(cpu, 4);
+    for (const std::string& cpu : {std::string("_cpu = 1$"), child_workers_setting(4)}) {
+      child_run(cpu.c_str(), 4);
       s_ran.clear();
       child_run(("r = " + res + "$").c_str(), 5);
       CHILD_EXPECT(s_ran == "bM", (res + " ran " + s_ran).c_str());
@@ -365,7 +365,7 @@ void other_variables(const char* home, unsigned seed) {
         if (want)
           CHILD_EXPECT(s_ran.find(want) != std::string::npos, (std::string(mode) + " " + res + " ran " + s_ran + at).c_str());
         // the same value on 4 workers
-        child_run(("_cpu = 4$ r4 = " + res + "$ _cpu = 1$").c_str(), 6);
+        child_run((child_workers_setting(4) + " r4 = " + res + "$ _cpu = 1$").c_str(), 6);
         const std::string by4 = child_printed("r4 - r;");
         CHILD_EXPECT(by4 == "0", (std::string(mode) + " " + res + " on 4 workers differs: " + by4 + at).c_str());
         s_decline = true;

@@ -171,8 +171,8 @@ void check_elimination(const char* home) {
                     std::to_string(i == j ? 9 : (i + j) % 4) + "*y");
   const zlk::t_dim2Dobjectrw B = matrix(ctx, 7, 7, big);
   const zlk::t_idobjectrw d = B.det("minor");
-  for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-    child_run(cpu, 81);
+  for (const std::string& cpu : {std::string("_cpu = 1$"), child_workers_setting(4)}) {
+    child_run(cpu.c_str(), 81);
     zlk::t_dim2Dobjectrw M(B);
     const zlk::t_idobjectrw e = gausselim_det_submatrix_uppertriangle(M);
     if (!e.getid() || !(zlk::t_idobjectrw(e) - zlk::t_idobjectrw(d)).zero_p()) child_fail(code, cpu);

@@ -201,8 +201,8 @@ void check_whole_solves(const char* home) {
       {{"y-(x^2-2)^2", "y"}, 0, 648},
   };
   std::vector<std::vector<t_values>> seen(std::size(cases));
-  for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-    child_run(cpu, 9);
+  for (const std::string& cpu : {std::string("_cpu = 1$"), child_workers_setting(4)}) {
+    child_run(cpu.c_str(), 9);
     ctx = t_cctx::getLocalCctx();
     ctx->setModenum(NUMRATMP);
     int code = 10;

@@ -218,8 +218,8 @@ void check_whole_solves(const char* home) {
       {{"x^2+y^2+z^2+1", "x-y", "y-z"}, {"x", "y", "z"}, 0, 0},
   };
   std::vector<std::vector<std::vector<Q>>> seen(std::size(cases));
-  for (const char* cpu : {"_cpu = 1$", "_cpu = 4$"}) {
-    child_run(cpu, 9);
+  for (const std::string& cpu : {std::string("_cpu = 1$"), child_workers_setting(4)}) {
+    child_run(cpu.c_str(), 9);
     ctx = t_cctx::getLocalCctx();
     ctx->setModenum(NUMRATMP);
     int code = 10;

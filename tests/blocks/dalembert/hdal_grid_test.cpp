@@ -112,7 +112,7 @@ void products(const char* home, const t_shape& sh, int dmax, unsigned seed) {
         };
         for (int cpu : {1, 4}) {
           const std::string n = std::to_string(cpu);
-          child_run(("_cpu = " + n + "$ r" + n + " = hs*ht$ q" + n + " = ht*hs$ s" + n + " = hs*hs$ usetronc(TV)$ w" +
+          child_run(("_cpu = " + std::to_string(child_workers(cpu)) + "$ r" + n + " = hs*ht$ q" + n + " = ht*hs$ s" + n + " = hs*hs$ usetronc(TV)$ w" +
                      n + " = hs*ht$ usetronc$ _cpu = 1$")
                         .c_str(),
                     code + 1);

@@ -100,7 +100,7 @@ void products(const char* home) {
     const char* const prods[] = {"hs*ht", "hs*hs", "hc*hm"};
     std::string seen[2][3];
     for (int workers : {1, 4}) {
-      child_run(("_cpu = " + std::to_string(workers) + "$").c_str(), code + 2);
+      child_run(("_cpu = " + std::to_string(child_workers(workers)) + "$").c_str(), code + 2);
       // the small products of the cases on the workers too
       g_zlk_polymul_parpairs = workers > 1 ? 0 : ZLK_POLYMUL_PARTHRESHOLD;
       for (int p = 0; p < 3; ++p) {
@@ -171,7 +171,7 @@ void frees(const char* home) {
   };
   int code = 10;
   for (const t_free& k : cases) {
-    child_run(("_modenum = " + std::string(k.kind) + "$ _cpu = " + std::to_string(k.workers) + "$ s = " + k.p +
+    child_run(("_modenum = " + std::string(k.kind) + "$ _cpu = " + std::to_string(child_workers(k.workers)) + "$ s = " + k.p +
                "$ t = s + 1$")
                   .c_str(),
               code);

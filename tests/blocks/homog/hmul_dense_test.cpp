@@ -121,7 +121,7 @@ void products(const char* home, int nvar) {
         const std::string what = std::string(k.name) + (outer == 1 ? " under u, pairwise" : outer ? " under u" : "") + " on " + std::to_string(cpu) +
                                  " worker(s), " + std::to_string(nvar) + " variable(s)";
         child_run((std::string("_modenum = ") + (k.exact ? "NUMRATMP" : "NUMDBL") + "$ _cpu = " +
-                   std::to_string(cpu) + "$ s = " + s + "$ t = " + t +
+                   std::to_string(child_workers(cpu)) + "$ s = " + s + "$ t = " + t +
                    "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q = s*t$ homogene(q)$ sq = s*s$ homogene(sq)$"
                    "usetronc(TR)$ w = s*t*1$ usetronc$ homogene(w)$")
                       .c_str(),
@@ -237,7 +237,7 @@ void transformed(const char* home, unsigned seed, int nvar) {
     const uint64_t freed = g_zlk_hfree_parallel.load();
     for (int cpu : k.rule ? std::vector<int>{8} : std::vector<int>{1, 2, 3, 4, 8}) {
       const long before = g_zlk_hmul_ntt_count.load();
-      child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ r2 = hs*hs$ usetronc(TV)$ rw = hs*ht$ usetronc$ _cpu = 1$").c_str(),
+      child_run(("_cpu = " + std::to_string(child_workers(cpu)) + "$ r = hs*ht$ r2 = hs*hs$ usetronc(TV)$ rw = hs*ht$ usetronc$ _cpu = 1$").c_str(),
                 code + 3);
       const std::string on = " on " + std::to_string(cpu) + " worker(s)";
       if (!k.rule && g_zlk_hmul_ntt_count.load() - before != 3)
@@ -278,7 +278,7 @@ void pairs_over_workers(const char* home, unsigned seed) {
     const std::string one = child_printed("c = p$ invhomogene(c)$ c;");
     for (int cpu : {2, 3, 4, 8}) {
       const long posted = VELTA_postedtasks();
-      child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ _cpu = 1$").c_str(), code + 2);
+      child_run(("_cpu = " + std::to_string(child_workers(cpu)) + "$ r = hs*ht$ _cpu = 1$").c_str(), code + 2);
       const std::string on = " on " + std::to_string(cpu) + " workers";
       if (VELTA_postedtasks() == posted) child_fail(code + 3, what + on + ": no task posted");
       if (child_printed("c = r$ invhomogene(c)$ c;") != one) child_fail(code + 4, what + on + ": against one worker");
@@ -302,7 +302,7 @@ void transforms_first(const char* home, int cpu) {
   if (g_homoginfo.Hgettabexpb(30)) child_fail(4, "a table of the result made before the product");
   g_zlk_hmul_ntt = 1;
   const long before = g_zlk_hmul_ntt_count.load();
-  child_run(("_cpu = " + std::to_string(cpu) + "$ r = hs*ht$ _cpu = 1$").c_str(), 5);
+  child_run(("_cpu = " + std::to_string(child_workers(cpu)) + "$ r = hs*ht$ _cpu = 1$").c_str(), 5);
   if (g_zlk_hmul_ntt_count.load() != before + 1) child_fail(6, "not by the transforms");
   g_zlk_hmul_ntt = -1;
   child_run("p = hs*ht$", 7);

@@ -90,7 +90,7 @@ void products(const char* home, int nvar, int dmax, unsigned seed) {
                (!k.exact || child_printed("e = c$ e;") == child_printed("e = d$ e;"));
       };
       for (int cpu : {1, 4}) {
-        child_run(("_cpu = " + std::to_string(cpu) + "$ r" + std::to_string(cpu) + " = hs*ht$ s" + std::to_string(cpu) +
+        child_run(("_cpu = " + std::to_string(child_workers(cpu)) + "$ r" + std::to_string(cpu) + " = hs*ht$ s" + std::to_string(cpu) +
                    " = hs*hs$ usetronc(TV)$ w" + std::to_string(cpu) + " = hs*ht$ usetronc$ _cpu = 1$")
                       .c_str(),
                   code + 1);

@@ -117,7 +117,7 @@ void fourier_case(t_cctx* c, const fourcoef& a, const fourcoef& b, int code) {
 
 void fourier_kernels(const char* home) {
   child_start_kernel(home, true);
-  child_run("_cpu = 4$ v0 = x + y + z$", 3);
+  child_run((child_workers_setting(4) + " v0 = x + y + z$").c_str(), 3);
   child_check(ctx()->couldbeparallel(), 4);
   t_variable *x = var("x"), *y = var("y"), *z = var("z");
   std::mt19937 g(14001);
@@ -185,7 +185,7 @@ TEST(RatmpCommonDenominatorDeathTest, FourierKernelsMatchThePerTermKernels) { ex
 // also d, or both operands one coefficient, sequential and parallel.
 void fused_products(const char* home) {
   child_start_kernel(home, true);
-  child_run("_cpu = 4$ v0 = x + y$", 3);
+  child_run((child_workers_setting(4) + " v0 = x + y$").c_str(), 3);
   t_variable *x = var("x"), *y = var("y");
   std::mt19937 g(14013);
   typedef std::vector<std::pair<int, int>> B;
@@ -302,7 +302,7 @@ void homogeneous(const char* home, int nvar) {
           const std::vector<std::string> n(names.begin(), names.begin() + nvar + outer);
           const std::string s = rational_series(g, (size_t)nvar, (size_t)outer, 6, 30, n, scale);
           const std::string t = rational_series(g, (size_t)nvar, (size_t)outer, 5, 20, n, "1");
-          const std::string setup = "_cpu = " + std::to_string(workers) + "$ _homog_compact = " +
+          const std::string setup = "_cpu = " + std::to_string(child_workers(workers)) + "$ _homog_compact = " +
                                     std::to_string(compact) + "$ s = " + s + "$ t = " + t +
                                     "$ hs = s$ ht = t$ homogene(hs)$ homogene(ht)$ q = s*t$ homogene(q)$"
                                     " sq = s*s$ homogene(sq)$";
@@ -341,7 +341,7 @@ void dalembert(const char* home) {
   };
   int code = 10;
   for (int workers : {1, 4}) {
-    const std::string setup = "_cpu = " + std::to_string(workers) + "$ s = " + series(30) + "$ t = " + series(20) +
+    const std::string setup = "_cpu = " + std::to_string(child_workers(workers)) + "$ s = " + series(30) + "$ t = " + series(20) +
                               "$ hs = s$ ht = t$ hdal(hs)$ hdal(ht)$ p = hs*ht$ invhdal(p)$";
     child_run(setup.c_str(), code);
     const std::string diff = child_printed("p - s*t;");

@@ -83,7 +83,7 @@ void products(const char* home) {
   };
   // on workers, a first product whose result degrees have no exponent table
   // yet reads its leaves on this thread, which builds them
-  child_run("_modenum = NUMRATMP$ _cpu = 4$ s0 = (1 + a/3 + b/5 + X/2 + 1/X + Y/7)^5$ h0 = s0$ homogene(h0)$", 3);
+  child_run(("_modenum = NUMRATMP$ " + child_workers_setting(4) + " s0 = (1 + a/3 + b/5 + X/2 + 1/X + Y/7)^5$ h0 = s0$ homogene(h0)$").c_str(), 3);
   const long first = g_zlk_blocks_leafmul_read_count.load();
   child_run("r0 = h0*h0$ invhomogene(r0)$", 4);
   if (g_zlk_blocks_leafmul_read_count.load() == first) child_fail(5, "first product on workers: leaves not read");
@@ -103,7 +103,7 @@ void products(const char* home) {
     const char* const prods[] = {"hs*ht", "hs*hs"};
     std::string seen[2][2];
     for (int workers : {1, 4}) {
-      child_run(("_cpu = " + std::to_string(workers) + "$").c_str(), code + 1);
+      child_run(("_cpu = " + std::to_string(child_workers(workers)) + "$").c_str(), code + 1);
       // the square (one operand read twice) once
       for (int p = 0; p < (code == 10 ? 2 : 1); ++p) {
         const std::string what = std::string(k.what) + ", " + prods[p] + " on " + std::to_string(workers);
@@ -205,7 +205,7 @@ void random_products(const char* home, unsigned seed) {
                 code);
       std::string shown[2];
       for (int workers : {1, 8}) {
-        child_run(("_cpu = " + std::to_string(workers) + "$ r = hs*ht$").c_str(), code + 1);
+        child_run(("_cpu = " + std::to_string(child_workers(workers)) + "$ r = hs*ht$").c_str(), code + 1);
         shown[workers == 1 ? 0 : 1] = child_printed("r;");
         // the terms the blocks count (their non-zero elements) are the
         // recursive form's

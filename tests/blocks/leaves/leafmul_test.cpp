@@ -112,7 +112,7 @@ void products(const char* home, size_t nvar) {
     const char* const prods[] = {"hs*ht", "hs*hs", "hc*hm"};
     std::string seen[2][3];
     for (int workers : {1, 4}) {
-      child_run(("_cpu = " + std::to_string(workers) + "$").c_str(), code + 2);
+      child_run(("_cpu = " + std::to_string(child_workers(workers)) + "$").c_str(), code + 2);
       for (int p = 0; p < 3; ++p) {
         // the product shown under one name both ways, then kept apart
         g_zlk_blocks_leafmul = false;

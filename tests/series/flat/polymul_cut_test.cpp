@@ -173,7 +173,7 @@ void compare(const char* home, unsigned seed, bool fixed) {
         for (const char* mode : {"POLY", "POLP"})
           for (int workers : {1, 4, 8}) {
             const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
-                                      "$ _cpu = " + std::to_string(workers) +
+                                      "$ _cpu = " + std::to_string(child_workers(workers)) +
                                       "$ a = (" + a + ")^" + std::to_string(k) + "$ b = (" + b + ")^" +
                                       std::to_string(k) + " + 1$ W = a*b$ T = " + t.tronc + "$ usetronc(T)$ E = W*1$";
             // the dense product of two series keeps no degree of X below X's

@@ -96,7 +96,7 @@ void compare(const char* home) {
             std::string base = k.base;
             base.replace(base.find("%R"), 2, random_sum(g, 8, scale));
             const std::string setup = std::string("usetronc$ _modenum = ") + modenum + "$ _mode = " + mode +
-                                      "$ _cpu = " + std::to_string(workers) + "$ T = " + k.tronc +
+                                      "$ _cpu = " + std::to_string(child_workers(workers)) + "$ T = " + k.tronc +
                                       "$ usetronc(T)$ s = " + base + "$";
             child_run(setup.c_str(), code);
             g_zlk_flatrecur = false;

@@ -127,7 +127,7 @@ void compare(const char* home) {
             for (int workers : {1, 4}) {
               // numeric polynomials hold doubles
               if (mode[4] == 'V' && std::string(modenum) != "NUMDBL") continue;
-              const std::string run = std::string("_mode = ") + mode + "$ _cpu = " + std::to_string(workers) +
+              const std::string run = std::string("_mode = ") + mode + "$ _cpu = " + std::to_string(child_workers(workers)) +
                                       "$ R = " + o.op + "$";
               child_run(run.c_str(), code + 2000);
               const std::string diff = child_printed("R - E;");
