@@ -254,7 +254,7 @@ void integers(const char* home) {
     if (!detmodular_integer_by(ctx(), t_intmatrixview{v.data(), n}, t_detinteger_route::primes,
                                byprimes.get_mpz_t()))
       child_fail(13, "the primes declined an order of 200");
-    child_run("_cpu=4$", 14);
+    child_run(child_workers_setting(4).c_str(), 14);
     expect(det_command(a), byprimes.get_str(), "order 200 on four workers");
     child_run("_cpu=1$", 15);
     expect(det_command(a), byprimes.get_str(), "order 200 on one worker");

@@ -151,7 +151,7 @@ void drivers(const char* home) {
     child_run("_cpu=1;", 3);
     const t_cols seq = exact(ctx, p, w, n);
     check_columns(seq, roots, w, 40);
-    child_run("_cpu=4;", 4);
+    child_run(child_workers_setting(4).c_str(), 4);
     for (int again = 0; again < 4; ++again) child_check(exact(ctx, p, w, n) == seq, 45);
     // the interval driver on the same polynomial brackets the same roots
     t_polrdintfpmp f;
