@@ -55,11 +55,10 @@ TEST(CpuSetting, TheSchedulerTakesEveryCount) {
 // went to the workers as a product of operands not counted yet), and the
 // product that does go parallel prints on 8 and 2 workers what it printed on 1.
 TEST(CpuSetting, WorkersStartWithTheSettingSmallWorkPostsNothing) {
-  expect_child_passes([](const char* home) {
+  expect_parallel_child_passes([](const char* home) {
     start(home);
     VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
     child_check(m != nullptr, 10);
-    if (m->getmaxthread() < 2) exit(0);
     const int before = thread_count();
     child_check(before >= 1 && !m->workersstarted(), 11);
     const std::string big = "_modenum = NUMDBL$ f = (1 + x/3 + y/5 + z/7 + t/11)^12$ r = f*(f + 1)$ r;";

@@ -185,7 +185,7 @@ void one_worker_and_several(const char* home) {
   }
   exit(0);
 }
-TEST(MultimodGcdDeathTest, OneWorkerAndSeveralAgree) { expect_child_passes(one_worker_and_several); }
+TEST(MultimodGcdDeathTest, OneWorkerAndSeveralAgree) { expect_parallel_child_passes(one_worker_and_several); }
 
 // Both coefficients alike in every cell: the same kinds, variables, degree
 // ranges and numbers, so that a route's result is the other's bit for bit.

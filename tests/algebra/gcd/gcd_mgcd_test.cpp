@@ -242,7 +242,7 @@ std::string random_poly(int nv, int maxdeg = 2, int maxterms = 4) {
 }
 
 TEST(ModularGcdDeathTest, RandomProductsSequentialAndParallel) {
-  expect_child_passes([](const char* home) {
+  expect_parallel_child_passes([](const char* home) {
     t_cctx* ctx = start(home);
     child_run(child_workers_setting(4).c_str(), 5);
     srand(20261230);

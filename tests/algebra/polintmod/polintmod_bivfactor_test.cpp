@@ -435,7 +435,7 @@ std::string random_factor(std::mt19937& g, int dx, int dy, unsigned p) {
 // the same nodes, and lc * (product of the leaves) = F modulo y^l; the full
 // factorizations agree with GP.
 TEST(PolIntModBivFactorDeathTest, SequentialAndParallelLiftingAgreeOnRandomInputs) {
-  expect_child_passes([](const char* home) {
+  expect_parallel_child_passes([](const char* home) {
     start_with(home);
     const bool gp = gp_available();
     std::mt19937 g(20261230);
@@ -616,7 +616,7 @@ TEST(PolIntModBivFactorDeathTest, DenseLiftingGivesTheSeriesFormsFactorsAndTrace
 // trace and factors, four of them, whose product is F and which GP finds too
 // (so each is irreducible).
 TEST(PolIntModBivFactorDeathTest, FourCubicFactorsOnOneWorkerAndOnFour) {
-  expect_child_passes([](const char* home) {
+  expect_parallel_child_passes([](const char* home) {
     start_with(home);
     const bool gp = gp_available();
     const unsigned p = 1000003;
@@ -697,7 +697,7 @@ TEST(PolIntModBivFactorDeathTest, ManyLinearFactorsAtZero) {
 // are deterministic on any data: random monic leaves, their products and
 // random cofactors serve.
 TEST(PolIntModBivFactorDeathTest, DenseTreeLevelsSideBySideAsNodeByNode) {
-  expect_child_passes([](const char* home) {
+  expect_parallel_child_passes([](const char* home) {
     start_with(home);
     child_run(child_workers_setting(4).c_str(), 4);
     CHILD_EXPECT(t_cctx::getLocalCctx()->couldbeparallel(), "four workers");

@@ -245,7 +245,7 @@ void workers(const char* home) {
   CHILD_EXPECT(child_printed("r4 - r1;") == "0", "the same resultant");
   exit(0);
 }
-TEST(ResultantMpzDeathTest, OneWorkerAndSeveral) { expect_child_passes(workers); }
+TEST(ResultantMpzDeathTest, OneWorkerAndSeveral) { expect_parallel_child_passes(workers); }
 
 // A random polynomial in x, y, z (and w when four) of degree up to d in x.
 std::string random_poly(std::mt19937& g, int d, bool four, int digits) {

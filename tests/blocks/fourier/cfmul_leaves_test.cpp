@@ -189,7 +189,7 @@ void frees(const char* home) {
   exit(0);
 }
 TEST(FourierLeavesProductDeathTest, ManyNumbersAreFreedByTheWorkers) {
-  expect_child_passes([](const char* home) { frees(home); });
+  expect_parallel_child_passes([](const char* home) { frees(home); });
 }
 
 }  // namespace

@@ -314,11 +314,11 @@ void transforms_first(const char* home, int cpu) {
 
 // (the failures say the seed)
 TEST(HmulDenseDeathTest, TransformsOverTheWorkersFixedSeed) {
-  for (int nvar : {2, 3}) expect_child_passes([nvar](const char* home) { transformed(home, 20260102u, nvar); });
+  for (int nvar : {2, 3}) expect_parallel_child_passes([nvar](const char* home) { transformed(home, 20260102u, nvar); });
 }
 TEST(HmulDenseDeathTest, TransformsOverTheWorkersFreshSeed) {
   const unsigned seed = std::random_device{}();
-  for (int nvar : {2, 3}) expect_child_passes([seed, nvar](const char* home) { transformed(home, seed, nvar); });
+  for (int nvar : {2, 3}) expect_parallel_child_passes([seed, nvar](const char* home) { transformed(home, seed, nvar); });
 }
 
 TEST(HmulDenseDeathTest, TransformsFirstMakeTheResultsTables) {
@@ -326,11 +326,11 @@ TEST(HmulDenseDeathTest, TransformsFirstMakeTheResultsTables) {
 }
 
 TEST(HmulDenseDeathTest, PairsOverTheWorkersFixedSeed) {
-  expect_child_passes([](const char* home) { pairs_over_workers(home, 20270103u); });
+  expect_parallel_child_passes([](const char* home) { pairs_over_workers(home, 20270103u); });
 }
 TEST(HmulDenseDeathTest, PairsOverTheWorkersFreshSeed) {
   const unsigned seed = std::random_device{}();
-  expect_child_passes([seed](const char* home) { pairs_over_workers(home, seed); });
+  expect_parallel_child_passes([seed](const char* home) { pairs_over_workers(home, seed); });
 }
 
 TEST(HmulDenseDeathTest, OneVariable) {

@@ -176,7 +176,7 @@ void fourier_kernels(const char* home) {
     }
   exit(0);
 }
-TEST(RatmpCommonDenominatorDeathTest, FourierKernelsMatchThePerTermKernels) { expect_child_passes(fourier_kernels); }
+TEST(RatmpCommonDenominatorDeathTest, FourierKernelsMatchThePerTermKernels) { expect_parallel_child_passes(fourier_kernels); }
 
 // The fused product d += a*b of blocks (the cell a series under outer
 // variables adds its pairs through) against the product added to d: into

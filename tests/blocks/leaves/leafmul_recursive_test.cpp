@@ -161,7 +161,7 @@ void products(const char* home) {
   exit(0);
 }
 TEST(BlockLeavesRecursiveDeathTest, SmallLeavesThroughTheRecursiveProductGiveTheBlockResult) {
-  expect_child_passes(products);
+  expect_parallel_child_passes(products);
 }
 
 // Random series of small or sparse homogeneous leaves in every kind the
