@@ -9,7 +9,9 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 cd "$work"
 export LANG=fr HOME="$work" ZELKDIR="$(dirname "$zelk")"
 printf 'x = 0$\nwhile (1 == 1) do { x = x + 1$ };\n' > loop.t
-printf '_cpu = 4$\n_modenum = NUMRATMP$\nwhile (1 == 1) do { s = (1 + x + y + z + t)^12$ s = s*s$ };\n' > products.t
+# at most four workers: _cpu takes no more than the processors online
+online=$(getconf _NPROCESSORS_ONLN)
+printf '_cpu = %d$\n_modenum = NUMRATMP$\nwhile (1 == 1) do { s = (1 + x + y + z + t)^12$ s = s*s$ };\n' $((online < 4 ? online : 4)) > products.t
 failures=0; passed=0
 for script in loop.t products.t; do
   for road in file pipe; do

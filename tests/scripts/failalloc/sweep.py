@@ -506,7 +506,10 @@ def main():
 def sweep(a, rows, seed, started):
     rng = random.Random(seed)
     cases = []
-    for w in [int(x) for x in a.workers.split(",")]:
+    # _cpu takes no more than the processors online (the scheduler's workers)
+    online = os.sysconf("SC_NPROCESSORS_ONLN")
+    counts = [min(int(x), online) for x in a.workers.split(",")]
+    for w in sorted(set(counts), key=counts.index):
         for r in rows:
             cases.append(Case(a.zelk, r, w, a.timeout))
     failures, runs = [], 0

@@ -33,7 +33,7 @@ grep -Eq '_cpu += +1$' <<< "$out" || bad "pinned to ${allowed[0]}, _cpu is not 1
 # online): scripts written for more workers still run where fewer are allowed
 out=$(runpinned "$two" '_cpu = 1$' '_cpu;' '_cpu = 2$' '_cpu;')
 [[ $(grep -Ec '_cpu += +[12]$' <<< "$out") == 2 ]] || bad "an explicit _cpu was not kept: $out"
-if [ "$(nproc --all)" -ge 3 ]; then
+if [ "$(getconf _NPROCESSORS_ONLN)" -ge 3 ]; then
   out=$(runpinned "$two" '_cpu = 3$' '_cpu;')
   grep -Eq '_cpu += +3$' <<< "$out" || bad "pinned to two, _cpu = 3 was not kept: $out"
 fi
