@@ -1,6 +1,7 @@
 // Start-up entry of the numeric univariate polynomials: every registration of
 // its files, in one place.
 #include "polynomials/polynomials_startup.h"
+#include "polynomials/polr_flatmul.h"
 #include "runtime/objects/objects.h"
 
 void polynomials_startup() {
@@ -9,4 +10,6 @@ void polynomials_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_POLRDENSE, coefpolrdimm_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_POLRSPARSE, coefpolrsimm_vtable_init);
   zlk_id_register_typeinit(ZLK_IDINIT_POLEVAL, poleval_vtable_init);
+  // series of numeric polynomial leaves multiplied whole
+  polr_flatmul_register();
 }

@@ -26,6 +26,8 @@
 bool g_zlk_polymul_flat = true;
 t_zlk_blockleaves_mul g_zlk_blockleaves_mul = nullptr;
 ZLK_HOOKSLOT("g_zlk_blockleaves_mul", g_zlk_blockleaves_mul);
+t_zlk_blockleaves_mul g_zlk_numleaves_mul = nullptr;
+ZLK_HOOKSLOT("g_zlk_numleaves_mul", g_zlk_numleaves_mul);
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
 uint64_t g_zlk_polymul_flatplan = UINT64_MAX;

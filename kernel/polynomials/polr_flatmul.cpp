@@ -1,0 +1,351 @@
+#include "polynomials/polr_flatmul.h"
+#include <gmp.h>
+#include <memory>
+#include <vector>
+#include "polynomials/polr_bridge.h"
+#include "polynomials/polrd.h"
+#include "polynomials/polrs.h"
+#include "runtime/objects/objects.h"
+#include "series/arith/arith.h"
+#include "series/flat/flat.h"
+
+bool g_zlk_polr_flatmul = true;
+std::atomic<long> g_zlk_polr_flatmul_count{0};
+
+namespace {
+using zlk_flat::kMaxVars;
+
+// f(degree, number) for every stored number of leaf c of kind P.
+template <class P, class F>
+void each(const coef& c, F&& f) {
+  const P& p = coef2type<P>(c);
+  for (auto it = p.getiter(); it.end(); it.next()) f(it.getdegree(), *it.getcoef());
+}
+
+bool exact_kind(int k) {
+  return k == BH_POLRSINTMP || k == BH_POLRSRATMP || k == BH_POLRDINTMP || k == BH_POLRDRATMP;
+}
+bool real_kind(int k) { return k == BH_POLRSDBL || k == BH_POLRDDBL; }
+bool dense_kind(int k) { return k == BH_POLRDINTMP || k == BH_POLRDRATMP || k == BH_POLRDDBL; }
+
+t_variable* leaf_var(const coef& c) {
+  switch ((int)c.flag) {
+    case BH_POLRSINTMP: return coef2type<t_polrsintmp>(c).getvar();
+    case BH_POLRSRATMP: return coef2type<t_polrsratmp>(c).getvar();
+    case BH_POLRSDBL: return coef2type<t_polrsdbl>(c).getvar();
+    case BH_POLRDINTMP: return coef2type<t_polrdintmp>(c).getvar();
+    case BH_POLRDRATMP: return coef2type<t_polrdratmp>(c).getvar();
+    case BH_POLRDDBL: return coef2type<t_polrddbl>(c).getvar();
+    default: return nullptr;
+  }
+}
+
+// Leaves of one variable read where they are: each non-zero number at its degree.
+class t_polrreader final : public zlk_flat::t_flatreader {
+ public:
+  explicit t_polrreader(t_variable* v) : m_v(v) {}
+  bool reads(const coef& c) const override { return (exact_kind(c.flag) || real_kind(c.flag)) && leaf_var(c) == m_v; }
+  int nvar() const override { return 1; }
+  t_variable* var(int) const override { return m_v; }
+  bool terms(const coef& c, std::vector<int32_t>& e, std::vector<const __mpz_struct*>& num,
+             std::vector<const __mpz_struct*>& den) const override {
+    auto integer = [&](int d, const __mpz_struct* z) {
+      if (mpz_sgn(z) == 0) return;
+      e.push_back(d);
+      num.push_back(z);
+      den.push_back(nullptr);
+    };
+    auto fraction = [&](int d, const __mpq_struct* q) {
+      if (mpq_sgn(q) == 0) return;
+      e.push_back(d);
+      num.push_back(mpq_numref(q));
+      den.push_back(mpz_cmp_ui(mpq_denref(q), 1) == 0 ? nullptr : mpq_denref(q));
+    };
+    switch ((int)c.flag) {
+      case BH_POLRSINTMP: each<t_polrsintmp>(c, integer); return true;
+      case BH_POLRDINTMP: each<t_polrdintmp>(c, integer); return true;
+      case BH_POLRSRATMP: each<t_polrsratmp>(c, fraction); return true;
+      case BH_POLRDRATMP: each<t_polrdratmp>(c, fraction); return true;
+      default: return false;
+    }
+  }
+  bool reals(const coef& c, std::vector<int32_t>& e, std::vector<double>& v) const override {
+    auto real = [&](int d, double x) {
+      if (x == 0.0) return;
+      e.push_back(d);
+      v.push_back(x);
+    };
+    switch ((int)c.flag) {
+      case BH_POLRSDBL: each<t_polrsdbl>(c, real); return true;
+      case BH_POLRDDBL: each<t_polrddbl>(c, real); return true;
+      default: return false;
+    }
+  }
+
+ private:
+  t_variable* m_v;
+};
+
+// The leaves of one part of the product: the numbers of a leaf kept until it
+// finishes, then moved into the polynomial of the kind the pairwise product
+// makes (fractions where one is, the integer twin where none is, doubles for
+// doubles), sparse or dense, in normal form: a lone number of degree 0 is
+// that number.
+class t_polrleaf final : public zlk_flat::t_flatleaf {
+ public:
+  t_polrleaf(t_variable* v, bool dense) : m_v(v), m_dense(dense) {}
+  ~t_polrleaf() override {
+    reset();
+    for (__mpz_struct& z : m_int) mpz_clear(&z);
+    for (__mpq_struct& q : m_frac) mpq_clear(&q);
+  }
+  t_polrleaf(const t_polrleaf&) = delete;
+  t_polrleaf& operator=(const t_polrleaf&) = delete;
+
+  coef& slot(const int32_t* e) override {
+    m_coefs.push_back(coef_zero());
+    m_at.push_back({e[0], kCoef, (uint32_t)(m_coefs.size() - 1)});
+    return m_coefs.back();
+  }
+  __mpz_struct* integer(const int32_t* e) override {
+    if (m_ni == m_int.size()) {
+      m_int.emplace_back();
+      mpz_init(&m_int.back());
+    }
+    m_at.push_back({e[0], kInt, (uint32_t)m_ni});
+    return &m_int[m_ni++];
+  }
+  __mpq_struct* fraction(const int32_t* e) override {
+    if (m_nq == m_frac.size()) {
+      m_frac.emplace_back();
+      mpq_init(&m_frac.back());
+    }
+    m_at.push_back({e[0], kFrac, (uint32_t)m_nq});
+    return &m_frac[m_nq++];
+  }
+  double* real(const int32_t* e) override {
+    m_dbl.push_back(0.0);
+    m_at.push_back({e[0], kReal, (uint32_t)(m_dbl.size() - 1)});
+    return &m_dbl.back();
+  }
+  coef finish() override {
+    if (m_at.empty()) return coef_zero();
+    coef r = coef_zero();
+    if (!zlk_errorflag()) {
+      try {
+        r = build();
+      } catch (...) {
+        // memory refused (error 436): the numbers kept go with the leaf
+        reset();
+        throw;
+      }
+    }
+    reset();
+    return r;
+  }
+
+ private:
+  enum : uint8_t { kInt, kFrac, kReal, kCoef };
+  struct t_entry {
+    int32_t d;
+    uint8_t kind;
+    uint32_t i;
+  };
+  // The entry's number, read through one view whatever way it was written.
+  struct t_num {
+    __mpz_struct* z = nullptr;
+    __mpq_struct* q = nullptr;
+    double x = 0;
+    bool real = false;
+    bool zero() const { return real ? x == 0.0 : z ? mpz_sgn(z) == 0 : !q || mpq_sgn(q) == 0; }
+  };
+  t_num num(const t_entry& t) {
+    t_num n;
+    switch (t.kind) {
+      case kInt: n.z = &m_int[t.i]; break;
+      case kFrac: n.q = &m_frac[t.i]; break;
+      case kReal: n.x = m_dbl[t.i], n.real = true; break;
+      default: {
+        coef& c = m_coefs[t.i];
+        if (c.flag == BH_INTMP) n.z = intmpof(c);
+        else if (c.flag == BH_RATMP) n.q = ratmpof(c);
+        else if (c.flag == BH_DBL) n.x = *reinterpret_cast<const double*>(c.data), n.real = true;
+      }
+    }
+    return n;
+  }
+  // The numbers moved into a live cell of the polynomial's own.
+  static void put(__mpz_struct* d, t_num& n) { mpz_swap(d, n.z); }
+  static void put(__mpq_struct* d, t_num& n) {
+    if (n.q) mpq_swap(d, n.q);
+    else mpz_swap(mpq_numref(d), n.z);
+  }
+  static void put(double& d, t_num& n) { d = n.real ? n.x : n.z ? mpz_get_d(n.z) : mpq_get_d(n.q); }
+
+  template <class P>
+  coef sparse() {
+    int last = 0;
+    uint32_t count = 0;
+    for (const t_entry& t : m_at)
+      if (!num(t).zero()) last = t.d, ++count;
+    if (!count) return coef_zero();
+    P p;
+    p.init_set(m_v, last, count);
+    typename P::node_t* at = nullptr;
+    try {
+      for (const t_entry& t : m_at) {
+        t_num n = num(t);
+        if (n.zero()) continue;
+        at = p.insertnext(t.d, at);
+        if constexpr (std::is_same_v<typename P::elem_t, double>) put(at->c, n);
+        else {
+          allocate(at->c);
+          put(at->c, n);
+        }
+      }
+    } catch (...) {
+      p.clear();
+      throw;
+    }
+    return move2coef(p);
+  }
+  template <class P>
+  coef dense() {
+    int lo = 0, hi = 0;
+    bool any = false;
+    for (const t_entry& t : m_at)
+      if (!num(t).zero()) {
+        if (!any) lo = t.d;
+        hi = t.d;
+        any = true;
+      }
+    if (!any) return coef_zero();
+    P p;
+    p.init_set0(m_v, lo, hi);
+    for (const t_entry& t : m_at) {
+      t_num n = num(t);
+      if (!n.zero()) put(*p.getcoef(t.d), n);
+    }
+    return move2coef(p);
+  }
+  coef build() {
+    bool real = false, frac = false;
+    for (const t_entry& t : m_at) {
+      const t_num n = num(t);
+      real = real || n.real;
+      frac = frac || n.q;
+    }
+    if (m_dense) return real ? dense<t_polrddbl>() : frac ? dense<t_polrdratmp>() : dense<t_polrdintmp>();
+    return real ? sparse<t_polrsdbl>() : frac ? sparse<t_polrsratmp>() : sparse<t_polrsintmp>();
+  }
+  // The numbers written since the last leaf back to live zeros.
+  void reset() {
+    for (size_t i = 0; i < m_ni; ++i) mpz_set_ui(&m_int[i], 0);
+    for (size_t i = 0; i < m_nq; ++i) mpq_set_ui(&m_frac[i], 0, 1);
+    for (coef& c : m_coefs) annulcoef(&c);
+    m_ni = m_nq = 0;
+    m_coefs.clear();
+    m_dbl.clear();
+    m_at.clear();
+  }
+
+  t_variable* m_v;
+  bool m_dense;
+  std::vector<t_entry> m_at;
+  std::vector<__mpz_struct> m_int;
+  std::vector<__mpq_struct> m_frac;
+  size_t m_ni = 0, m_nq = 0;
+  std::vector<double> m_dbl;
+  std::vector<coef> m_coefs;
+};
+
+class t_polrleaves final : public zlk_flat::t_flatleaves {
+ public:
+  t_polrleaves(t_variable* v, bool dense) : m_v(v), m_dense(dense) {}
+  bool takes(const t_variable* v) const override { return v == m_v; }
+  std::unique_ptr<zlk_flat::t_flatleaf> open(t_variable* const*, int) const override {
+    return std::make_unique<t_polrleaf>(m_v, m_dense);
+  }
+
+ private:
+  t_variable* m_v;
+  bool m_dense;
+};
+
+// What the walk of an operand finds: the variables of its nodes, the one
+// variable of its polynomial leaves and their form, and their size.
+struct t_shape {
+  zlk_flat::t_flatvars nodes;
+  t_variable* v = nullptr;
+  int form = -1;  // 1: dense leaves, 0: sparse
+  bool exact = true, real = true;
+  int64_t leaves = 0, stored = 0;
+  bool walk(const coef& c) {
+    if (zlk_flat::flat_isnode(c)) {
+      t_variable* x = zlk_flat::flat_var(c);
+      if (nodes.find(x) < 0) {
+        if (nodes.n == kMaxVars) return false;
+        nodes.v[nodes.n++] = x;
+      }
+      return zlk_flat::flat_terms(c, [&](int, const coef& y) { return walk(y); });
+    }
+    const int k = c.flag;
+    if (k == BH_INTMP || k == BH_RATMP) return (real = false, exact);
+    if (k == BH_DBL) return (exact = false, real);
+    if (!exact_kind(k) && !real_kind(k)) return false;
+    if (exact_kind(k)) real = false;
+    else exact = false;
+    t_variable* x = leaf_var(c);
+    const int f = dense_kind(k) ? 1 : 0;
+    if ((v && x != v) || (form >= 0 && f != form)) return false;
+    v = x, form = f;
+    ++leaves;
+    stored += count(c);
+    return exact || real;
+  }
+  static int64_t count(const coef& c) {
+    int64_t n = 0;
+    auto one = [&](int, const auto&) { ++n; };
+    switch ((int)c.flag) {
+      case BH_POLRSINTMP: each<t_polrsintmp>(c, one); break;
+      case BH_POLRSRATMP: each<t_polrsratmp>(c, one); break;
+      case BH_POLRSDBL: each<t_polrsdbl>(c, one); break;
+      case BH_POLRDINTMP: return coef2type<t_polrdintmp>(c).getlen();
+      case BH_POLRDRATMP: return coef2type<t_polrdratmp>(c).getlen();
+      case BH_POLRDDBL: return coef2type<t_polrddbl>(c).getlen();
+    }
+    return n;
+  }
+};
+}  // namespace
+
+bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
+  if (!g_zlk_polr_flatmul || !zlk_flat::flat_isnode(a) || !zlk_flat::flat_isnode(b)) return false;
+  t_shape A, B;
+  if (!A.walk(a) || !B.walk(b)) return false;
+  t_variable* v = A.v ? A.v : B.v;
+  if (!v || (B.v && B.v != v) || (A.form >= 0 && B.form >= 0 && A.form != B.form)) return false;
+  const bool exact = A.exact && B.exact;
+  if (!exact && !(A.real && B.real)) return false;
+  // the leaves' variable under every node's, as the flat products read it
+  for (const t_shape* s : {&A, &B})
+    for (int i = 0; i < s->nodes.n; ++i)
+      if (s->nodes.v[i] == v || polynome_cmpvar(ctx, s->nodes.v[i], v) >= 0) return false;
+  const t_polrreader reader(v);
+  const t_polrleaves leaves(v, (A.form >= 0 ? A.form : B.form) == 1);
+  coef r = coef_zero();
+  const bool done = exact ? zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, &leaves, &reader)
+                          : zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, &leaves, &reader);
+  if (!done) {
+    if (!zlk_errorflag()) return false;
+    // the statement fails with the error raised
+    *out = coef_zero();
+    return true;
+  }
+  if (zlk_errorflag()) annulcoef(&r);
+  *out = r;
+  ++g_zlk_polr_flatmul_count;
+  return true;
+}
+
+void polr_flatmul_register() { g_zlk_numleaves_mul = polr_flatmul; }

@@ -1,0 +1,22 @@
+// Products of series whose leaves are numeric polynomials in one variable
+// (the modes POLYV and POLPV), of GMP integers and fractions or of doubles,
+// as one flat product over the whole series: the leaves are read where they
+// are, as polynomials in their variable, and the result's leaves are made as
+// the leaf kinds the product pair by pair makes, in their normal form. Pair
+// by pair every pair of leaves was a small product of its own.
+#pragma once
+#include <atomic>
+#include "runtime/records/records.h"
+
+class t_cctx;
+
+// The hook the series products call (series/arith/polyarith.h): *out the
+// product of a and b in a's form and true, or false with nothing done.
+bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+// false: leaf pair by leaf pair, as before (tests compare both ways).
+extern bool g_zlk_polr_flatmul;
+// Products that took it (diagnostics for tests).
+extern std::atomic<long> g_zlk_polr_flatmul_count;
+
+// Registers the hook (the start-up of the numeric polynomials).
+void polr_flatmul_register();
