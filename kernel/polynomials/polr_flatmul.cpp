@@ -272,21 +272,16 @@ class t_polrleaves final : public zlk_flat::t_flatleaves {
   bool m_dense;
 };
 
-// What the walk of an operand finds: the variables of its nodes, the one
-// variable of its polynomial leaves and their form, and their size.
+// What the walk of an operand finds: the variables of its nodes and of its
+// polynomial leaves, their form, and their size.
 struct t_shape {
-  zlk_flat::t_flatvars nodes;
-  t_variable* v = nullptr;
+  zlk_flat::t_flatvars nodes, vars;
   int form = -1;  // 1: dense leaves, 0: sparse
   bool exact = true, real = true;
   int64_t leaves = 0, stored = 0;
   bool walk(const coef& c) {
     if (zlk_flat::flat_isnode(c)) {
-      t_variable* x = zlk_flat::flat_var(c);
-      if (nodes.find(x) < 0) {
-        if (nodes.n == kMaxVars) return false;
-        nodes.v[nodes.n++] = x;
-      }
+      if (!add(nodes, zlk_flat::flat_var(c))) return false;
       return zlk_flat::flat_terms(c, [&](int, const coef& y) { return walk(y); });
     }
     const int k = c.flag;
@@ -295,13 +290,18 @@ struct t_shape {
     if (!exact_kind(k) && !real_kind(k)) return false;
     if (exact_kind(k)) real = false;
     else exact = false;
-    t_variable* x = leaf_var(c);
     const int f = dense_kind(k) ? 1 : 0;
-    if ((v && x != v) || (form >= 0 && f != form)) return false;
-    v = x, form = f;
+    if ((form >= 0 && f != form) || !add(vars, leaf_var(c))) return false;
+    form = f;
     ++leaves;
     stored += count(c);
     return exact || real;
+  }
+  static bool add(zlk_flat::t_flatvars& s, t_variable* x) {
+    if (s.find(x) >= 0) return true;
+    if (s.n == kMaxVars) return false;
+    s.v[s.n++] = x;
+    return true;
   }
   static int64_t count(const coef& c) {
     int64_t n = 0;
@@ -317,25 +317,186 @@ struct t_shape {
     return n;
   }
 };
+
+// The numbers of leaf c as the terms of a node of its variable.
+template <class P>
+coef leaf_node(const coef& c, bool dense) {
+  std::vector<std::pair<int, coef>> terms;
+  try {
+    each<P>(c, [&](int d, const auto& x) {
+      coef n = polr_bridge_detail::num2coef(const_cast<std::remove_cvref_t<decltype(x)>&>(x), true);
+      if (zlk_iszero(n)) return;
+      try {
+        terms.push_back({d, n});
+      } catch (...) {
+        annulcoef(&n);
+        throw;
+      }
+    });
+    if (terms.empty()) return coef_zero();
+    if (terms.size() == 1 && terms[0].first == 0) return terms[0].second;
+    return zlk_flat::flat_node(coef2type<P>(c).getvar(), dense, terms.begin(), terms.end());
+  } catch (...) {
+    for (auto& t : terms) annulcoef(&t.second);
+    throw;
+  }
+}
+
+// A copy of c whose polynomial leaves in other variables than v are nodes of
+// numbers, which the flat products read as the tree's.
+coef expanded(const coef& c, t_variable* v, bool dense) {
+  if (!zlk_flat::flat_isnode(c)) {
+    if (leaf_var(c) == nullptr || leaf_var(c) == v) return copycoef(c);
+    switch ((int)c.flag) {
+      case BH_POLRSINTMP: return leaf_node<t_polrsintmp>(c, dense);
+      case BH_POLRSRATMP: return leaf_node<t_polrsratmp>(c, dense);
+      case BH_POLRSDBL: return leaf_node<t_polrsdbl>(c, dense);
+      case BH_POLRDINTMP: return leaf_node<t_polrdintmp>(c, dense);
+      case BH_POLRDRATMP: return leaf_node<t_polrdratmp>(c, dense);
+      default: return leaf_node<t_polrddbl>(c, dense);
+    }
+  }
+  std::vector<std::pair<int, coef>> terms;
+  try {
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      coef y = expanded(x, v, dense);
+      try {
+        terms.push_back({d, y});
+      } catch (...) {
+        annulcoef(&y);
+        throw;
+      }
+      return true;
+    });
+    return zlk_flat::flat_node(zlk_flat::flat_var(c), c.flag == BH_POLP, terms.begin(), terms.end());
+  } catch (...) {
+    for (auto& t : terms) annulcoef(&t.second);
+    throw;
+  }
+}
+
+bool is_number(const coef& c) { return c.flag == BH_INTMP || c.flag == BH_RATMP || c.flag == BH_DBL; }
+
+// The numbers of node c (all numbers) as the polynomial P of its variable.
+template <class P>
+coef numbers_leaf(const coef& c) {
+  t_variable* v = zlk_flat::flat_var(c);
+  P p;
+  auto value = [](auto& d, const coef& x) {
+    using T = std::remove_cvref_t<decltype(d)>;
+    if constexpr (std::is_same_v<T, double>) d = x.flag == BH_DBL ? *reinterpret_cast<const double*>(x.data) : 0.0;
+    else if constexpr (std::is_same_v<T, __mpz_struct[1]>) mpz_set(d, intmpof(x));
+    else if (x.flag == BH_INTMP) mpq_set_z(d, intmpof(x));
+    else mpq_set(d, ratmpof(x));
+  };
+  if constexpr (requires { p.getarray(); }) {
+    int lo = 0, hi = 0;
+    bool any = false;
+    zlk_flat::flat_terms(c, [&](int d, const coef&) {
+      if (!any) lo = d;
+      hi = d, any = true;
+      return true;
+    });
+    p.init_set0(v, lo, hi);
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      value(*p.getcoef(d), x);
+      return true;
+    });
+    return move2coef(p);
+  } else {
+  int last = 0;
+  uint32_t n = 0;
+  zlk_flat::flat_terms(c, [&](int d, const coef&) {
+    last = d, ++n;
+    return true;
+  });
+  p.init_set(v, last, n);
+  typename P::node_t* at = nullptr;
+  try {
+    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+      at = p.insertnext(d, at);
+      if constexpr (!std::is_same_v<typename P::elem_t, double>) allocate(at->c);
+      value(at->c, x);
+      return true;
+    });
+  } catch (...) {
+    p.clear();
+    throw;
+  }
+  return move2coef(p);
+  }
+}
+
+// The result in the leaf modes' normal form: a node whose coefficients are
+// all numbers is a polynomial leaf of its variable (the flat product builds
+// such nodes where the sums of the leaves' variable cancel, or from leaves
+// it read as nodes).
+void normalise(coef& c, bool dense) {
+  if (!zlk_flat::flat_isnode(c)) return;
+  bool numbers = true, real = false, frac = false;
+  auto look = [&](coef& x) {
+    normalise(x, dense);
+    numbers = numbers && is_number(x);
+    real = real || x.flag == BH_DBL;
+    frac = frac || x.flag == BH_RATMP;
+  };
+  if (c.flag == BH_POLY) {
+    for (terme* t = coef2poly(c).getrootterm(); t; t = t->next) look(t->c);
+  } else {
+    polplein& p = coef2polp(c);
+    for (int d = p.degreemin; d <= p.degreemax; ++d)
+      if (!zlk_iszero(*p.getcoef(d))) look(*p.getcoef(d));
+  }
+  if (!numbers) return;
+  coef r = dense ? real ? numbers_leaf<t_polrddbl>(c) : frac ? numbers_leaf<t_polrdratmp>(c) : numbers_leaf<t_polrdintmp>(c)
+           : real ? numbers_leaf<t_polrsdbl>(c)
+           : frac ? numbers_leaf<t_polrsratmp>(c)
+                  : numbers_leaf<t_polrsintmp>(c);
+  annulcoef(&c);
+  c = r;
+}
 }  // namespace
 
 bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
   if (!g_zlk_polr_flatmul || !zlk_flat::flat_isnode(a) || !zlk_flat::flat_isnode(b)) return false;
   t_shape A, B;
   if (!A.walk(a) || !B.walk(b)) return false;
-  t_variable* v = A.v ? A.v : B.v;
-  if (!v || (B.v && B.v != v) || (A.form >= 0 && B.form >= 0 && A.form != B.form)) return false;
+  if (A.form >= 0 && B.form >= 0 && A.form != B.form) return false;
   const bool exact = A.exact && B.exact;
   if (!exact && !(A.real && B.real)) return false;
+  // the leaves read are those of the last variable; the others are read as
+  // nodes of numbers
+  t_variable* v = nullptr;
+  for (const t_shape* s : {&A, &B})
+    for (int i = 0; i < s->vars.n; ++i)
+      if (!v || polynome_cmpvar(ctx, v, s->vars.v[i]) < 0) v = s->vars.v[i];
+  if (!v) return false;
   // the leaves' variable under every node's, as the flat products read it
   for (const t_shape* s : {&A, &B})
     for (int i = 0; i < s->nodes.n; ++i)
       if (s->nodes.v[i] == v || polynome_cmpvar(ctx, s->nodes.v[i], v) >= 0) return false;
+  const bool dense = (A.form >= 0 ? A.form : B.form) == 1;
   const t_polrreader reader(v);
-  const t_polrleaves leaves(v, (A.form >= 0 ? A.form : B.form) == 1);
-  coef r = coef_zero();
-  const bool done = exact ? zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, &leaves, &reader)
-                          : zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, &leaves, &reader);
+  const t_polrleaves leaves(v, dense);
+  coef xa = coef_zero(), xb = coef_zero(), r = coef_zero();
+  bool done = false;
+  try {
+    if (A.vars.n > 1 || (A.vars.n == 1 && A.vars.v[0] != v)) xa = expanded(a, v, a.flag == BH_POLP);
+    if (B.vars.n > 1 || (B.vars.n == 1 && B.vars.v[0] != v)) xb = expanded(b, v, b.flag == BH_POLP);
+    const coef& x = zlk_iszero(xa) ? a : xa;
+    const coef& y = zlk_iszero(xb) ? b : xb;
+    done = exact ? zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, &leaves, &reader)
+                 : zlk_polymul_flat_dbl(ctx, &r, x, y, par, nullptr, &leaves, &reader);
+    annulcoef(&xa);
+    annulcoef(&xb);
+    if (done && !zlk_errorflag()) normalise(r, dense);
+  } catch (...) {
+    // memory refused (error 436): nothing made is kept
+    annulcoef(&xa);
+    annulcoef(&xb);
+    annulcoef(&r);
+    throw;
+  }
   if (!done) {
     if (!zlk_errorflag()) return false;
     // the statement fails with the error raised

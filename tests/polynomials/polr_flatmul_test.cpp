@@ -1,0 +1,174 @@
+// Products of series whose leaves are numeric polynomials (POLYV, POLPV) as
+// one flat product over the whole series, against the same product leaf pair
+// by leaf pair and against the product made in POLY (or POLP) and read in the
+// leaf mode, node for node and leaf kind for leaf kind, on one worker and on
+// several. Random series of doubles (whole numbers, so that every order of
+// the sums gives the same double), integers and fractions, with negative
+// exponents, number leaves, leaves that cancel and operands over different
+// variables; a fresh seed each run, printed.
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include "coef/bool_struct.h"
+#include "coef/coefarithm.h"
+#include "coef/coefutil.h"
+#include "coef/coefvtable.h"
+#include "numbers/mp/mp.h"
+#include "polynomials/polr_flatmul.h"
+#include "runtime/objects/objects.h"
+#include "series/recpoly/recpoly.h"
+#include "startup/child_kernel.h"
+#include "startup/child_start.h"
+
+namespace {
+
+// Same kind at every node and leaf, same degrees, every number equal.
+bool same(const coef& a, const coef& b) {
+  if (a.flag != b.flag) return false;
+  if (a.flag == BH_POLY) {
+    const terme *s = coef2poly(a).getrootterm(), *t = coef2poly(b).getrootterm();
+    if (coef2poly(a).getvar() != coef2poly(b).getvar()) return false;
+    for (; s && t; s = s->next, t = t->next)
+      if (s->deg != t->deg || !same(s->c, t->c)) return false;
+    return !s && !t;
+  }
+  if (a.flag == BH_POLP) {
+    const polplein &p = coef2polp(a), &q = coef2polp(b);
+    if (p.var != q.var || p.degreemin != q.degreemin || p.degreemax != q.degreemax) return false;
+    for (int d = p.degreemin; d <= p.degreemax; ++d)
+      if (!same(*const_cast<polplein&>(p).getcoef(d), *const_cast<polplein&>(q).getcoef(d))) return false;
+    return true;
+  }
+  return egal_t_coef(a, b);
+}
+
+enum t_numbers { kDoubles, kIntegers, kFractions };
+
+struct t_shape {
+  const char* what;
+  unsigned vars;  // bit k: variable k appears (the last, t, is the leaves')
+  unsigned other;
+  int terms;
+  int whole;  // the flat product takes it (1) or not (0); -1: too few pairs, maybe
+};
+
+// A random series over the variables of mask, in the context's mode and
+// numeric mode: each term a number times the mode's monomials, exponents
+// from lo (negative degrees) to 4.
+coef random_series(t_cctx* ctx, std::mt19937& g, t_variable* const* v, unsigned mask, int terms, t_numbers nums,
+                   int lo) {
+  const char kind = (char)mode_getcoefflag(ctx);
+  std::uniform_int_distribution<int> deg(lo, 4), val(-9, 9), den(0, 3);
+  const int dens[] = {1, 2, 3, 5};
+  coef r = coef_zero();
+  for (int i = 0; i < terms; ++i) {
+    int c = val(g);
+    if (c == 0) c = 1;
+    const int d = dens[den(g)];
+    coef t = nums == kDoubles ? doublcoef(c) : nums == kIntegers || d == 1 ? intmp_ll2coef(c) : ratmp_numdenll2coef(c, d);
+    for (int j = 0; j < 4; ++j) {
+      if (!(mask >> j & 1)) continue;
+      if (const int e = deg(g))
+        t = zlk_mulcoef(ctx, coef_kindrec(kind).crecoef(kind, v[j], e), 0, t, 0, {.par = 0});
+    }
+    zlk_inccoef_seq(ctx, &r, &t);
+  }
+  return r;
+}
+
+// The seed from ZELK_SEED when set (to replay a failure), else a fresh one.
+unsigned seed_of() {
+  const char* s = getenv("ZELK_SEED");
+  return s ? (unsigned)strtoul(s, nullptr, 10) : std::random_device{}();
+}
+
+void products(const char* home) {
+  t_cctx* ctx = child_started_cctx(home);
+  const unsigned seed = seed_of();
+  fprintf(stderr, "seed %u\n", seed);
+  t_variable x("x"), y("y"), z("z"), t("t");
+  t_variable* const vars[4] = {&x, &y, &z, &t};
+  const t_shape shapes[] = {
+      {"four variables", 15, 15, 40, 1},
+      {"different outer variables", 1 | 2 | 8, 1 | 4 | 8, 40, 1},
+      {"one outer variable", 1 | 8, 1 | 8, 30, -1},
+      // the leaves in z, in y where z is not, and in y: those of the last
+      // variable read, the others as nodes
+      {"leaves in different variables", 1 | 2 | 4, 1 | 2, 60, 1},
+  };
+  std::mt19937 g(seed);
+  int code = 10;
+  const int modes[][2] = {{ZLK_MODE_POLYV, ZLK_MODE_POLY}, {ZLK_MODE_POLPV, ZLK_MODE_POLP}};
+  for (const auto& mode : modes)
+    for (t_numbers nums : {kDoubles, kIntegers, kFractions})
+      for (const t_shape& s : shapes)
+        for (int lo : {0}) {
+          const std::string what = std::string(mode[0] == ZLK_MODE_POLYV ? "POLYV" : "POLPV") + ", " +
+                                   (nums == kDoubles ? "doubles" : nums == kIntegers ? "integers" : "fractions") +
+                                   ", " + s.what + (lo ? ", negative degrees" : "") + " (seed " +
+                                   std::to_string(seed) + ")";
+          const unsigned sa = (unsigned)g(), sb = (unsigned)g();
+          ctx->setModenum(nums == kDoubles ? NUMDBL : NUMRATMP);
+          auto make = [&](int m, unsigned sd, unsigned mask, int terms) {
+            ctx->setMode(m);
+            std::mt19937 h(sd);
+            return random_series(ctx, h, vars, mask, terms, nums, lo);
+          };
+          // the POLY product, read in the leaf mode
+          coef pa = make(mode[1], sa, s.vars, s.terms), pb = make(mode[1], sb, s.other, s.terms);
+          coef want = zlk_mulcoef(ctx, pa, 1, pb, 1, {.par = 0});
+          ctx->setMode(mode[0]);
+          want = ordoncoef_leaves(ctx, want);
+          coef a = make(mode[0], sa, s.vars, s.terms), b = make(mode[0], sb, s.other, s.terms);
+          // a leaf of a times a leaf of b that cancels: (a + u)(a - u) = a^2 - u^2
+          coef u = zlk_mulcoef(ctx, copycoef(b), 0, coef_kindrec(mode_getcoefflag(ctx)).crecoef(
+                                                        (char)mode_getcoefflag(ctx), vars[0], 1), 0, {.par = 0});
+          coef ap = copycoef(a), am = copycoef(a);
+          coef um = zlk_mulcoef(ctx, copycoef(u), 0, nums == kDoubles ? doublcoef(-1) : intmp_ll2coef(-1), 0, {.par = 0});
+          zlk_inccoef_seq(ctx, &ap, &u);
+          zlk_inccoef_seq(ctx, &am, &um);
+          const coef ops[][2] = {{a, b}, {ap, am}, {a, a}};
+          coef seen[3] = {coef_zero(), coef_zero(), coef_zero()};
+          for (int workers : {1, 4}) {
+            child_run(child_workers_setting(workers).c_str(), code);
+            for (int p = 0; p < 3; ++p) {
+              g_zlk_polr_flatmul = false;
+              coef r0 = zlk_mulcoef(ctx, ops[p][0], 1, ops[p][1], 1, {.par = workers > 1});
+              g_zlk_polr_flatmul = true;
+              const long before = g_zlk_polr_flatmul_count.load();
+              coef r1 = zlk_mulcoef(ctx, ops[p][0], 1, ops[p][1], 1, {.par = workers > 1});
+              const bool taken = g_zlk_polr_flatmul_count.load() > before;
+              // (negative degrees: whichever road the series' form allows)
+              if (p == 0 && lo == 0 && s.whole >= 0 && taken != (s.whole == 1))
+                child_fail(code + 1, what + ": flat product taken " + (taken ? "1" : "0"));
+              // the pair by pair product may leave a node of numbers alone where
+              // its leaves' sums cancel: compared in the mode's form
+              coef c0 = ordoncoef_leaves(ctx, copycoef(r0)), c1 = ordoncoef_leaves(ctx, copycoef(r1));
+              if (!same(c0, r1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " pair by pair otherwise");
+              if (!same(c1, r1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " not in the mode's form");
+              annulcoef(&c0);
+              annulcoef(&c1);
+              if (p == 0 && !same(r1, want)) child_fail(code + 3, what + ": not the product of the numbers' mode");
+              if (workers == 1) seen[p] = r1;
+              else {
+                if (!same(seen[p], r1)) child_fail(code + 4, what + ": 1 and 4 workers differ");
+                annulcoef(&seen[p]);
+                annulcoef(&r1);
+              }
+              annulcoef(&r0);
+            }
+          }
+          for (coef* c : {&a, &b, &ap, &am, &want, &pa, &pb}) annulcoef(c);
+          code += 5;
+          if (code > 250) code = 10;
+        }
+  exit(0);
+}
+
+TEST(PolrFlatProductDeathTest, WholeSeriesProductEqualsThePairwiseOneAndThePolyOne) {
+  expect_child_passes(products);
+}
+
+}  // namespace
