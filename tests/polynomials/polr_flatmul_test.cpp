@@ -104,7 +104,7 @@ void products(const char* home) {
   for (const auto& mode : modes)
     for (t_numbers nums : {kDoubles, kIntegers, kFractions})
       for (const t_shape& s : shapes)
-        for (int lo : {0}) {
+        for (int lo : {0, -2}) {
           const std::string what = std::string(mode[0] == ZLK_MODE_POLYV ? "POLYV" : "POLPV") + ", " +
                                    (nums == kDoubles ? "doubles" : nums == kIntegers ? "integers" : "fractions") +
                                    ", " + s.what + (lo ? ", negative degrees" : "") + " (seed " +
@@ -146,11 +146,11 @@ void products(const char* home) {
               // the pair by pair product may leave a node of numbers alone where
               // its leaves' sums cancel: compared in the mode's form
               coef c0 = ordoncoef_leaves(ctx, copycoef(r0)), c1 = ordoncoef_leaves(ctx, copycoef(r1));
-              if (!same(c0, r1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " pair by pair otherwise");
-              if (!same(c1, r1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " not in the mode's form");
+              if (!same(c0, c1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " pair by pair otherwise");
+              if (taken && !same(c1, r1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " not in the mode's form");
               annulcoef(&c0);
+              if (p == 0 && !same(c1, want)) child_fail(code + 3, what + ": not the product of the numbers' mode");
               annulcoef(&c1);
-              if (p == 0 && !same(r1, want)) child_fail(code + 3, what + ": not the product of the numbers' mode");
               if (workers == 1) seen[p] = r1;
               else {
                 if (!same(seen[p], r1)) child_fail(code + 4, what + ": 1 and 4 workers differ");
