@@ -52,7 +52,7 @@
 // dense (POLP), both by default; -v: instead, the rows of the modes whose
 // leaves are numeric polynomials, dense (POLPV) or sparse (POLYV), on the
 // cases uni, pow2000, uniN, quniN, sqN, gapG (beside FLINT's fmpz_poly_mul and
-// fmpz_poly_pow, fmpq_poly for fractions), fateman10-20 and sparse12; -nohuge: zelk's node blocks without transparent
+// fmpz_poly_pow, fmpq_poly for fractions), fateman10-20, qfateman10 and sparse12; -nohuge: zelk's node blocks without transparent
 // huge pages; -e: zelk's first eight warm products of each row in their order.
 #include <sched.h>
 #include <sys/resource.h>
@@ -757,8 +757,9 @@ t_row run_flint(const t_case& k, int workers, int repeats) {
 // The series are built as a script builds them in those modes, from the
 // monomials of the mode's leaf kind, and multiply through the table. The
 // one-variable rows are a single leaf on each side, beside FLINT's fmpz_poly.
-const char* kLeafCases[] = {"uni",       "pow2000",   "uni1e4",    "uni1e5", "quni1e4", "quni1e5", "sq2000",
-                            "gap5",      "gap40",     "qgap5",     "fateman10", "fateman15", "fateman20", "sparse12"};
+const char* kLeafCases[] = {"uni",       "pow2000",   "uni1e4",    "uni1e5",    "quni1e4",    "quni1e5",
+                            "sq2000",    "gap5",      "gap40",     "qgap5",     "fateman10",  "fateman15",
+                            "fateman20", "qfateman10", "sparse12"};
 bool univariate(const t_case& k) { return !strchr(k.a, 'y'); }
 
 struct t_leafzelk : t_zelk {
