@@ -1,5 +1,6 @@
 #include "polynomials/polr_flatmul.h"
 #include <gmp.h>
+#include <cstring>
 #include <memory>
 #include <vector>
 #include "polynomials/polr_bridge.h"
@@ -90,14 +91,17 @@ class t_polrreader final : public zlk_flat::t_flatreader {
 // finishes, then moved into the polynomial of the kind the pairwise product
 // makes (fractions where one is, the integer twin where none is, doubles for
 // doubles), sparse or dense, in normal form: a lone number of degree 0 is
-// that number.
+// that number. A GMP number moves by its record, without a copy: the
+// buffer's record is made again when the next leaf asks for it.
 class t_polrleaf final : public zlk_flat::t_flatleaf {
  public:
   t_polrleaf(t_variable* v, bool dense) : m_v(v), m_dense(dense) {}
   ~t_polrleaf() override {
     reset();
-    for (__mpz_struct& z : m_int) mpz_clear(&z);
-    for (__mpq_struct& q : m_frac) mpq_clear(&q);
+    for (size_t i = 0; i < m_int.size(); ++i)
+      if (!m_intgone[i]) mpz_clear(&m_int[i]);
+    for (size_t i = 0; i < m_frac.size(); ++i)
+      if (!m_fracgone[i]) mpq_clear(&m_frac[i]);
   }
   t_polrleaf(const t_polrleaf&) = delete;
   t_polrleaf& operator=(const t_polrleaf&) = delete;
@@ -110,16 +114,18 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
   __mpz_struct* integer(const int32_t* e) override {
     if (m_ni == m_int.size()) {
       m_int.emplace_back();
-      mpz_init(&m_int.back());
+      m_intgone.push_back(1);
     }
+    if (m_intgone[m_ni]) mpz_init(&m_int[m_ni]), m_intgone[m_ni] = 0;
     m_at.push_back({e[0], kInt, (uint32_t)m_ni});
     return &m_int[m_ni++];
   }
   __mpq_struct* fraction(const int32_t* e) override {
     if (m_nq == m_frac.size()) {
       m_frac.emplace_back();
-      mpq_init(&m_frac.back());
+      m_fracgone.push_back(1);
     }
+    if (m_fracgone[m_nq]) mpq_init(&m_frac[m_nq]), m_fracgone[m_nq] = 0;
     m_at.push_back({e[0], kFrac, (uint32_t)m_nq});
     return &m_frac[m_nq++];
   }
@@ -151,57 +157,62 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
     uint8_t kind;
     uint32_t i;
   };
-  // The entry's number, read through one view whatever way it was written.
-  struct t_num {
-    __mpz_struct* z = nullptr;
-    __mpq_struct* q = nullptr;
-    double x = 0;
-    bool real = false;
-    bool zero() const { return real ? x == 0.0 : z ? mpz_sgn(z) == 0 : !q || mpq_sgn(q) == 0; }
-  };
-  t_num num(const t_entry& t) {
-    t_num n;
+  bool zero(const t_entry& t) const {
     switch (t.kind) {
-      case kInt: n.z = &m_int[t.i]; break;
-      case kFrac: n.q = &m_frac[t.i]; break;
-      case kReal: n.x = m_dbl[t.i], n.real = true; break;
-      default: {
-        coef& c = m_coefs[t.i];
-        if (c.flag == BH_INTMP) n.z = intmpof(c);
-        else if (c.flag == BH_RATMP) n.q = ratmpof(c);
-        else if (c.flag == BH_DBL) n.x = *reinterpret_cast<const double*>(c.data), n.real = true;
-      }
+      case kInt: return mpz_sgn(&m_int[t.i]) == 0;
+      case kFrac: return mpq_sgn(&m_frac[t.i]) == 0;
+      case kReal: return m_dbl[t.i] == 0.0;
+      default: return zlk_iszero(m_coefs[t.i]);
     }
-    return n;
   }
-  // The numbers moved into a live cell of the polynomial's own.
-  static void put(__mpz_struct* d, t_num& n) { mpz_swap(d, n.z); }
-  static void put(__mpq_struct* d, t_num& n) {
-    if (n.q) mpq_swap(d, n.q);
-    else mpz_swap(mpq_numref(d), n.z);
+  // The entry's number moved into a raw cell of the polynomial (zero bytes).
+  void put(__mpz_struct* d, const t_entry& t) {
+    if (t.kind == kInt) {
+      memcpy(d, &m_int[t.i], sizeof *d);
+      m_intgone[t.i] = 1;
+    } else {
+      mpz_init_set(d, intmpof(m_coefs[t.i]));
+    }
   }
-  static void put(double& d, t_num& n) { d = n.real ? n.x : n.z ? mpz_get_d(n.z) : mpq_get_d(n.q); }
+  void put(__mpq_struct* d, const t_entry& t) {
+    if (t.kind == kFrac) {
+      memcpy(d, &m_frac[t.i], sizeof *d);
+      m_fracgone[t.i] = 1;
+    } else if (t.kind == kInt) {
+      memcpy(mpq_numref(d), &m_int[t.i], sizeof(__mpz_struct));
+      m_intgone[t.i] = 1;
+      mpz_init_set_ui(mpq_denref(d), 1);
+    } else {
+      const coef& c = m_coefs[t.i];
+      mpq_init(d);
+      if (c.flag == BH_RATMP) mpq_set(d, ratmpof(c));
+      else mpq_set_z(d, intmpof(c));
+    }
+  }
+  void put(double& d, const t_entry& t) {
+    d = t.kind == kReal ? m_dbl[t.i] : *reinterpret_cast<const double*>(m_coefs[t.i].data);
+  }
+  template <class T>
+  static void raw_zero(T& c) {
+    if constexpr (std::is_same_v<T, double>) c = 0.0;
+    else allocate(c);
+  }
 
   template <class P>
   coef sparse() {
     int last = 0;
     uint32_t count = 0;
     for (const t_entry& t : m_at)
-      if (!num(t).zero()) last = t.d, ++count;
+      if (!zero(t)) last = t.d, ++count;
     if (!count) return coef_zero();
     P p;
     p.init_set(m_v, last, count);
     typename P::node_t* at = nullptr;
     try {
       for (const t_entry& t : m_at) {
-        t_num n = num(t);
-        if (n.zero()) continue;
+        if (zero(t)) continue;
         at = p.insertnext(t.d, at);
-        if constexpr (std::is_same_v<typename P::elem_t, double>) put(at->c, n);
-        else {
-          allocate(at->c);
-          put(at->c, n);
-        }
+        put(at->c, t);
       }
     } catch (...) {
       p.clear();
@@ -214,34 +225,43 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
     int lo = 0, hi = 0;
     bool any = false;
     for (const t_entry& t : m_at)
-      if (!num(t).zero()) {
+      if (!zero(t)) {
         if (!any) lo = t.d;
         hi = t.d;
         any = true;
       }
     if (!any) return coef_zero();
     P p;
-    p.init_set0(m_v, lo, hi);
-    for (const t_entry& t : m_at) {
-      t_num n = num(t);
-      if (!n.zero()) put(*p.getcoef(t.d), n);
+    p.init_set(m_v, lo, hi);
+    try {
+      int d = lo;
+      for (const t_entry& t : m_at) {
+        if (zero(t)) continue;
+        for (; d < t.d; ++d) raw_zero(*p.getcoef(d));
+        put(*p.getcoef(d++), t);
+      }
+    } catch (...) {
+      p.clear();
+      throw;
     }
     return move2coef(p);
   }
   coef build() {
     bool real = false, frac = false;
     for (const t_entry& t : m_at) {
-      const t_num n = num(t);
-      real = real || n.real;
-      frac = frac || n.q;
+      const int k = t.kind == kCoef ? (int)m_coefs[t.i].flag : -1;
+      real = real || t.kind == kReal || k == BH_DBL;
+      frac = frac || t.kind == kFrac || k == BH_RATMP;
     }
     if (m_dense) return real ? dense<t_polrddbl>() : frac ? dense<t_polrdratmp>() : dense<t_polrdintmp>();
     return real ? sparse<t_polrsdbl>() : frac ? sparse<t_polrsratmp>() : sparse<t_polrsintmp>();
   }
-  // The numbers written since the last leaf back to live zeros.
+  // The numbers written since the last leaf and not moved back to zeros.
   void reset() {
-    for (size_t i = 0; i < m_ni; ++i) mpz_set_ui(&m_int[i], 0);
-    for (size_t i = 0; i < m_nq; ++i) mpq_set_ui(&m_frac[i], 0, 1);
+    for (size_t i = 0; i < m_ni; ++i)
+      if (!m_intgone[i]) mpz_set_ui(&m_int[i], 0);
+    for (size_t i = 0; i < m_nq; ++i)
+      if (!m_fracgone[i]) mpq_set_ui(&m_frac[i], 0, 1);
     for (coef& c : m_coefs) annulcoef(&c);
     m_ni = m_nq = 0;
     m_coefs.clear();
@@ -252,8 +272,10 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
   t_variable* m_v;
   bool m_dense;
   std::vector<t_entry> m_at;
+  // the GMP records, and whether each has moved out (to be made again)
   std::vector<__mpz_struct> m_int;
   std::vector<__mpq_struct> m_frac;
+  std::vector<char> m_intgone, m_fracgone;
   size_t m_ni = 0, m_nq = 0;
   std::vector<double> m_dbl;
   std::vector<coef> m_coefs;
@@ -273,12 +295,11 @@ class t_polrleaves final : public zlk_flat::t_flatleaves {
 };
 
 // What the walk of an operand finds: the variables of its nodes and of its
-// polynomial leaves, their form, and their size.
+// polynomial leaves, and their form.
 struct t_shape {
   zlk_flat::t_flatvars nodes, vars;
   int form = -1;  // 1: dense leaves, 0: sparse
   bool exact = true, real = true;
-  int64_t leaves = 0, stored = 0;
   bool walk(const coef& c) {
     if (zlk_flat::flat_isnode(c)) {
       if (!add(nodes, zlk_flat::flat_var(c))) return false;
@@ -293,8 +314,6 @@ struct t_shape {
     const int f = dense_kind(k) ? 1 : 0;
     if ((form >= 0 && f != form) || !add(vars, leaf_var(c))) return false;
     form = f;
-    ++leaves;
-    stored += count(c);
     return exact || real;
   }
   static bool add(zlk_flat::t_flatvars& s, t_variable* x) {
@@ -302,19 +321,6 @@ struct t_shape {
     if (s.n == kMaxVars) return false;
     s.v[s.n++] = x;
     return true;
-  }
-  static int64_t count(const coef& c) {
-    int64_t n = 0;
-    auto one = [&](int, const auto&) { ++n; };
-    switch ((int)c.flag) {
-      case BH_POLRSINTMP: each<t_polrsintmp>(c, one); break;
-      case BH_POLRSRATMP: each<t_polrsratmp>(c, one); break;
-      case BH_POLRSDBL: each<t_polrsdbl>(c, one); break;
-      case BH_POLRDINTMP: return coef2type<t_polrdintmp>(c).getlen();
-      case BH_POLRDRATMP: return coef2type<t_polrdratmp>(c).getlen();
-      case BH_POLRDDBL: return coef2type<t_polrddbl>(c).getlen();
-    }
-    return n;
   }
 };
 
