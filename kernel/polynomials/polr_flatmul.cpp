@@ -200,37 +200,33 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
 
   template <class P>
   coef sparse() {
-    int last = 0;
-    uint32_t count = 0;
-    for (const t_entry& t : m_at)
-      if (!zero(t)) last = t.d, ++count;
-    if (!count) return coef_zero();
     P p;
-    p.init_set(m_v, last, count);
+    p.init_set(m_v, 0, 0);
     typename P::node_t* at = nullptr;
+    uint32_t count = 0;
     try {
       for (const t_entry& t : m_at) {
         if (zero(t)) continue;
         at = p.insertnext(t.d, at);
         put(at->c, t);
+        ++count;
       }
     } catch (...) {
       p.clear();
       throw;
     }
+    if (!count) return coef_zero();
+    p.setdegreemax(at->deg);
+    p.settotalterm(count);
     return move2coef(p);
   }
   template <class P>
   coef dense() {
-    int lo = 0, hi = 0;
-    bool any = false;
-    for (const t_entry& t : m_at)
-      if (!zero(t)) {
-        if (!any) lo = t.d;
-        hi = t.d;
-        any = true;
-      }
-    if (!any) return coef_zero();
+    size_t first = 0, last = m_at.size();
+    while (first < last && zero(m_at[first])) ++first;
+    while (last > first && zero(m_at[last - 1])) --last;
+    if (first == last) return coef_zero();
+    const int lo = m_at[first].d, hi = m_at[last - 1].d;
     P p;
     p.init_set(m_v, lo, hi);
     try {
@@ -247,11 +243,10 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
     return move2coef(p);
   }
   coef build() {
-    bool real = false, frac = false;
-    for (const t_entry& t : m_at) {
-      const int k = t.kind == kCoef ? (int)m_coefs[t.i].flag : -1;
-      real = real || t.kind == kReal || k == BH_DBL;
-      frac = frac || t.kind == kFrac || k == BH_RATMP;
+    bool real = !m_dbl.empty(), frac = m_nq > 0;
+    for (const coef& c : m_coefs) {
+      real = real || c.flag == BH_DBL;
+      frac = frac || c.flag == BH_RATMP;
     }
     if (m_dense) return real ? dense<t_polrddbl>() : frac ? dense<t_polrdratmp>() : dense<t_polrdintmp>();
     return real ? sparse<t_polrsdbl>() : frac ? sparse<t_polrsratmp>() : sparse<t_polrsintmp>();
