@@ -200,21 +200,43 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
 
   template <class P>
   coef sparse() {
+    using N = typename P::node_t;
     P p;
     p.init_set(m_v, 0, 0);
-    typename P::node_t* at = nullptr;
+    N* at = nullptr;
     uint32_t count = 0;
+    // the nodes taken from the slab at once, not one call per node
+    constexpr bool batch = N::allocator_t::small;
+    size_t next = 0;
+    if constexpr (batch) {
+      m_blocks.resize(m_at.size());
+      zlk_smallblock_alloc_many(sizeof(N), m_blocks.data(), m_blocks.size());
+    }
     try {
       for (const t_entry& t : m_at) {
         if (zero(t)) continue;
-        at = p.insertnext(t.d, at);
+        N* n;
+        if constexpr (batch) {
+          n = static_cast<N*>(m_blocks[next++]);
+          n->next = nullptr;
+          n->deg = t.d;
+          if constexpr (!std::is_same_v<typename P::elem_t, double>) memset(&n->c, 0, sizeof n->c);
+          *(at ? &at->next : p.getprootterm()) = n;
+        } else {
+          n = p.insertnext(t.d, at);
+        }
+        at = n;
         put(at->c, t);
         ++count;
       }
     } catch (...) {
+      if constexpr (batch)
+        for (size_t i = next; i < m_blocks.size(); ++i) zlk_smallblock_free(m_blocks[i], sizeof(N));
       p.clear();
       throw;
     }
+    if constexpr (batch)
+      for (size_t i = next; i < m_blocks.size(); ++i) zlk_smallblock_free(m_blocks[i], sizeof(N));
     if (!count) return coef_zero();
     p.setdegreemax(at->deg);
     p.settotalterm(count);
@@ -274,6 +296,7 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
   size_t m_ni = 0, m_nq = 0;
   std::vector<double> m_dbl;
   std::vector<coef> m_coefs;
+  std::vector<void*> m_blocks;
 };
 
 class t_polrleaves final : public zlk_flat::t_flatleaves {
