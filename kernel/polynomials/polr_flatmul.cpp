@@ -1,5 +1,6 @@
 #include "polynomials/polr_flatmul.h"
 #include <gmp.h>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@ std::atomic<long> g_zlk_polr_flatmul_count{0};
 
 namespace {
 using zlk_flat::kMaxVars;
+// (the flat products' own least count of pairs)
+constexpr uint64_t kFewPairs = 256;
 
 // f(degree, number) for every stored number of leaf c of kind P.
 template <class P, class F>
@@ -318,21 +321,44 @@ struct t_shape {
   zlk_flat::t_flatvars nodes, vars;
   int form = -1;  // 1: dense leaves, 0: sparse
   bool exact = true, real = true;
+  uint64_t numbers = 0;  // of the tree and of its leaves
+  size_t words = 0;      // the most machine words of an exact number
   bool walk(const coef& c) {
     if (zlk_flat::flat_isnode(c)) {
       if (!add(nodes, zlk_flat::flat_var(c))) return false;
       return zlk_flat::flat_terms(c, [&](int, const coef& y) { return walk(y); });
     }
     const int k = c.flag;
-    if (k == BH_INTMP || k == BH_RATMP) return (real = false, exact);
-    if (k == BH_DBL) return (exact = false, real);
+    if (k == BH_INTMP || k == BH_RATMP) {
+      size(c);
+      ++numbers;
+      return (real = false, exact);
+    }
+    if (k == BH_DBL) return (++numbers, exact = false, real);
     if (!exact_kind(k) && !real_kind(k)) return false;
     if (exact_kind(k)) real = false;
     else exact = false;
     const int f = dense_kind(k) ? 1 : 0;
     if ((form >= 0 && f != form) || !add(vars, leaf_var(c))) return false;
     form = f;
+    auto integer = [&](int, const __mpz_struct* z) { ++numbers, words = std::max(words, mpz_size(z)); };
+    auto fraction = [&](int, const __mpq_struct* q) {
+      ++numbers, words = std::max({words, mpz_size(mpq_numref(q)), mpz_size(mpq_denref(q))});
+    };
+    auto dbl = [&](int, double) { ++numbers; };
+    switch (k) {
+      case BH_POLRSINTMP: each<t_polrsintmp>(c, integer); break;
+      case BH_POLRDINTMP: each<t_polrdintmp>(c, integer); break;
+      case BH_POLRSRATMP: each<t_polrsratmp>(c, fraction); break;
+      case BH_POLRDRATMP: each<t_polrdratmp>(c, fraction); break;
+      case BH_POLRSDBL: each<t_polrsdbl>(c, dbl); break;
+      default: each<t_polrddbl>(c, dbl);
+    }
     return exact || real;
+  }
+  void size(const coef& c) {
+    if (c.flag == BH_INTMP) words = std::max(words, mpz_size(intmpof(c)));
+    else words = std::max({words, mpz_size(mpq_numref(ratmpof(c))), mpz_size(mpq_denref(ratmpof(c)))});
   }
   static bool add(zlk_flat::t_flatvars& s, t_variable* x) {
     if (s.find(x) >= 0) return true;
@@ -488,6 +514,11 @@ bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par
   if (A.form >= 0 && B.form >= 0 && A.form != B.form) return false;
   const bool exact = A.exact && B.exact;
   if (!exact && !(A.real && B.real)) return false;
+  // what the flat products refuse, refused before they walk the operands:
+  // the products of few pairs of numbers (the pairs of leaves of a larger
+  // product pair by pair come here each) and numbers past their words
+  if (A.numbers * B.numbers < kFewPairs) return false;
+  if (exact && std::max(A.words, B.words) > (size_t)kFlatExactMaxLimbs) return false;
   // the leaves read are those of the last variable; the others are read as
   // nodes of numbers
   t_variable* v = nullptr;
