@@ -7,14 +7,15 @@
 // is the base itself, not the context's 1, so the power keeps the base's
 // number kind (an exact base stays exact under NUMDBL).
 //
-// Dense exact entry (GMP integers, rationals and their complex forms): the
-// whole power in one pass by J.C.P. Miller's recurrence, cut at the degree
-// truncation of the variable.
+// Dense exact entry (GMP integers, rationals and their complex forms): a base
+// of short span beside the exponent takes the whole power in one pass by
+// J.C.P. Miller's recurrence, cut at the degree truncation of the variable;
+// others take the generic entry. The recurrence makes span products a degree
+// of the power: a long base or a low exponent goes through the products (the
+// square of 2000 cells took 100 ms by the recurrence, 0.2 by one product).
 //
 // Sparse exact entry: a base of few terms over a short span goes through the
-// dense entry and back (the recurrence is linear in the power's degrees, where
-// the products square numbers as large as the power's); others take the
-// generic entry.
+// dense entry and back; others take the generic entry.
 //
 // Both apply the variable's truncation to a one-term power: a degree above the
 // order gives zero, a degree equal to it stays. Degrees of the power are
@@ -149,6 +150,16 @@ coef polr_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
 
 // ---- the dense exact kinds: Miller's recurrence ----
 namespace polr_power_detail {
+// The recurrence for a base of span cells raised to n. Its products are of a
+// number of the power by a small one, span of them a degree, where the fast
+// products multiply numbers of the power together: the recurrence pays once
+// the power's numbers are long beside the span, measured as n at least twice
+// the base's degree span (8 cells to the 16th, 48 to the 100th; 16 to the
+// 16th and 64 to the 20th took twice the time of the products).
+constexpr int64_t kPowRecurrenceSpan = 65;
+inline bool recurrence_pays(int64_t span, unsigned n) {
+  return n >= 3 && span <= kPowRecurrenceSpan && 2 * (span - 1) <= (int64_t)n;
+}
 template <class T>
 inline void scale(T& r, const T& a, const __mpz_struct* f) {
   if constexpr (std::is_same_v<T, __mpz_struct[1]>) mpz_mul(r, a, f);
@@ -224,7 +235,7 @@ coef polrd_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
   if (p.ismonomial()) return monomial<P>(ctx, x, keep, n);
   // the recurrence divides by the lowest cell: one left zero by another road
   // takes the products instead
-  if (zlk_iszero(*p.getarray())) return polr_power_ui_coef<P>(ctx, x, keep, n);
+  if (!recurrence_pays(p.getlen(), n) || zlk_iszero(*p.getarray())) return polr_power_ui_coef<P>(ctx, x, keep, n);
   P r;
   r.setempty();
   int hi;
@@ -241,9 +252,7 @@ coef polrd_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
 
 // The sparse exact entry; D is the dense twin of S.
 namespace polr_power_detail {
-// At most this many terms, and a span of at most twice the terms: the
-// recurrence makes kPowRecurrenceTerms products a degree, the products
-// about as many squarings of the whole power.
+// At most this many terms, and a span of at most twice the terms.
 constexpr uint32_t kPowRecurrenceTerms = 32;
 }  // namespace polr_power_detail
 template <class S, class D>
@@ -252,8 +261,10 @@ coef polrs_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
   const S& p = coef2type<S>(*x);
   const uint32_t terms = p.gettotalterm();
-  if (n < 2 || !p.getrootterm() || p.ismonomial() || terms > kPowRecurrenceTerms || !fits(p, n) ||
-      (int64_t)p.gettermedegreemax()->deg - p.getdegreemin() + 1 > 2 * (int64_t)terms)
+  if (n < 2 || !p.getrootterm() || p.ismonomial() || terms > kPowRecurrenceTerms || !fits(p, n))
+    return polr_power_ui_coef<S>(ctx, x, keep, n);
+  const int64_t span = (int64_t)p.gettermedegreemax()->deg - p.getdegreemin() + 1;
+  if (span > 2 * (int64_t)terms || !recurrence_pays(span, n))
     return polr_power_ui_coef<S>(ctx, x, keep, n);
   D d;
   polrsimm_creutoplein(d, p);

@@ -916,4 +916,92 @@ TEST(PolrMulcoefStartupDeathTest, LongLeavesOfBothModesGiveTheSchoolbookSums) {
   expect_child_passes(check_long_leaves);
 }
 
+// Powers of random leaves through the table's power entry of each kind
+// against the plain product road, the base multiplied in n - 1 times: dense
+// and sparse; integers, fractions and doubles; one term to thousands, runs and
+// gaps; exponents from 0 on, high ones for short bases (the recurrence's
+// side), on 1 and 4 workers. Exact cells equal the products' cells; doubles of
+// small whole numbers too (every sum exact on both roads), and the powers of
+// other doubles are the same bits on 4 workers as on 1. One fixed seed and one
+// fresh one, printed with the failing case.
+struct t_powcase {
+  t_leafkind kind;
+  int n, gap, bits;
+  unsigned most;  // exponents 0 to most
+};
+void check_powers_against_products(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable x("x");
+  const t_powcase cases[] = {
+      {L_INT, 1, 0, 20, 9},    {L_INT, 2, 0, 3, 70},    {L_INT, 5, 1, 10, 40},   {L_INT, 9, 0, 30, 30},
+      {L_INT, 33, 0, 10, 70},  {L_INT, 40, 0, 10, 8},   {L_INT, 300, 3, 10, 4},  {L_INT, 2000, 0, 10, 2},
+      {L_RAT, 1, 0, 10, 5},    {L_RAT, 3, 0, 10, 40},   {L_RAT, 17, 1, 10, 36},  {L_RAT, 600, 0, 10, 3},
+      {L_DBL, 1, 0, 3, 6},     {L_DBL, 3, 0, 3, 12},    {L_DBL, 64, 2, 3, 5},    {L_DBL, 2000, 0, 3, 3},
+      {L_DBL, 1500, 40, 3, 3}, {L_DBL, 20, 0, 0, 12},   {L_DBL, 2000, 0, 0, 3},  {L_DBL, 1500, 40, 0, 2},
+  };
+  const uint64_t seeds[] = {311, std::random_device{}()};
+  const int saved = zlk_get_gcpu();
+  for (uint64_t seed : seeds) {
+    std::mt19937_64 g(seed);
+    int at = 0;
+    for (const t_powcase& c : cases) {
+      ++at;
+      t_randleaf a;
+      randleaf(a, {c.kind, c.n, c.n, c.gap, c.bits, 0}, c.n, g);
+      // a product of one term of degree 0 is a number: one term stays above it
+      if (c.n == 1) a.deg[0] = 1 + (int)(g() % 5);
+      const unsigned n = (unsigned)(g() % (c.most + 1));
+      auto fail = [&](int workers, const char* why) {
+        fprintf(stderr, "seed %llu, case %d (kind %d, %d terms, gap %d, %d bits), n %u, %d workers: %s\n",
+                (unsigned long long)seed, at, (int)c.kind, c.n, c.gap, c.bits, n, workers, why);
+        exit(71);
+      };
+      // the product road: the base times itself, n - 1 products
+      auto byproducts = [&](auto form, t_cells& out) {
+        using P = decltype(form);
+        coef base = leafof<P>(&x, a), r = copycoef(base);
+        for (unsigned i = 1; i < n; ++i) r = mul(ctx, r, 0, base, 1, ctx->couldbeparallel() ? 1 : 0);
+        const bool ok = cells(r, out);
+        drop(r), drop(base);
+        return ok;
+      };
+      auto bypower = [&](auto form, t_cells& out) {
+        using P = decltype(form);
+        coef base = leafof<P>(&x, a);
+        coef r = coef_rec(base).power_ui(ctx, &base, 0, n);
+        if (n == 0) return r.flag == BH_DBL && coef2type<double>(r) == 1;  // the context's 1
+        const bool ok = cells(r, out);
+        drop(r);
+        return ok;
+      };
+      const bool exact = c.kind != L_DBL || c.bits;
+      t_cells first[2];
+      for (int workers : {1, child_workers(4)}) {
+        zlk_set_gcpu(workers);
+        t_cells want, pd, ps;
+        bool ok;
+        if (c.kind == L_INT)
+          ok = bypower(t_polrdintmp(), pd) && bypower(t_polrsintmp(), ps) && (n == 0 || byproducts(t_polrdintmp(), want));
+        else if (c.kind == L_RAT)
+          ok = bypower(t_polrdratmp(), pd) && bypower(t_polrsratmp(), ps) && (n == 0 || byproducts(t_polrdratmp(), want));
+        else
+          ok = bypower(t_polrddbl(), pd) && bypower(t_polrsdbl(), ps) && (n == 0 || byproducts(t_polrddbl(), want));
+        if (!ok) fail(workers, n == 0 ? "n = 0 is not the number 1" : "kind");
+        if (exact && (pd.deg != want.deg || pd.val != want.val)) fail(workers, "dense power against the products");
+        if (exact && (ps.deg != want.deg || ps.val != want.val)) fail(workers, "sparse power against the products");
+        if (workers == 1) first[0] = pd, first[1] = ps;
+        if (pd.deg != first[0].deg || pd.val != first[0].val || pd.bits != first[0].bits)
+          fail(workers, "dense power on more workers against 1");
+        if (ps.deg != first[1].deg || ps.val != first[1].val || ps.bits != first[1].bits)
+          fail(workers, "sparse power on more workers against 1");
+      }
+    }
+  }
+  zlk_set_gcpu(saved);
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, PowersOfRandomLeavesEqualTheProducts) {
+  expect_parallel_child_passes(check_powers_against_products);
+}
+
 }  // namespace
