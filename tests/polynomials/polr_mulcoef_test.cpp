@@ -633,7 +633,7 @@ TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_chi
 // of two. Exact cells equal the schoolbook sums (made over each operand's
 // common denominator); doubles of small whole numbers do too, since the
 // transforms give them exactly; other doubles agree bit for bit between the
-// modes on runs, where both take one road, with gaps those of the sparse
+// modes on runs, where both take one road, with gaps or on a lattice those of the sparse
 // loops (whichever road forms them), and between the worker counts
 // everywhere. One fixed seed and one fresh one, printed with the failing
 // case.
@@ -644,6 +644,7 @@ struct t_leafcase {
   int gap;    // largest gap between the degrees of two terms (0: a run)
   int bits;   // numerators' size; doubles: 0 for fractions in (-1, 1)
   int dbits;  // denominators' size (fractions), 0 for 1 to 6
+  int step = 1;  // every degree a multiple of it
 };
 struct t_randleaf {
   std::vector<int> deg;
@@ -662,7 +663,7 @@ void randleaf(t_randleaf& L, const t_leafcase& c, int n, std::mt19937_64& g) {
   L.q.resize((size_t)n);
   int d = start(g);
   for (int i = 0; i < n; ++i, d += 1 + gap(g)) {
-    L.deg.push_back(d);
+    L.deg.push_back(d * c.step);
     __mpq_struct* v = &L.q[(size_t)i];
     mpq_init(v);
     if (c.kind == L_DBL) {
@@ -858,6 +859,10 @@ void check_long_leaves(const char* home) {
       // whole numbers it gives exactly take it, the others the loops
       {L_DBL, 2000, 2200, 2, 10, 0}, {L_DBL, 2600, 1900, 1, 8, 0}, {L_DBL, 2000, 2200, 2, 30, 0},
       {L_DBL, 2000, 2200, 2, 0, 0},
+      // degrees on a lattice of a step above 1, gaps in it too, short and
+      // past the dispatch's arrays
+      {L_DBL, 300, 250, 0, 0, 0, 40}, {L_DBL, 300, 250, 0, 10, 0, 40}, {L_DBL, 200, 150, 1, 0, 0, 12},
+      {L_DBL, 1200, 1000, 0, 0, 0, 9}, {L_DBL, 1200, 1000, 0, 20, 0, 3},
   };
   const uint64_t seeds[] = {169, std::random_device{}()};
   const int saved = zlk_get_gcpu();
@@ -874,7 +879,8 @@ void check_long_leaves(const char* home) {
       randleaf(b, c, c.nb, g);
       const bool exact = c.kind != L_DBL || (c.bits && c.bits <= 10);
       const t_cells want = exact ? schoolbook(a, b) : t_cells();
-      const t_cells loops = c.kind == L_DBL && c.gap ? loopsums(a, b) : t_cells();
+      const bool run = !c.gap && c.step == 1;
+      const t_cells loops = c.kind == L_DBL && !run ? loopsums(a, b) : t_cells();
       t_cells first;
       for (int workers : {1, 4, 8}) {
         zlk_set_gcpu(workers);
@@ -886,9 +892,9 @@ void check_long_leaves(const char* home) {
         const char* why = !ok ? "kind" : nullptr;
         if (!why && exact && (dense.deg != want.deg || dense.val != want.val)) why = "dense against the schoolbook";
         if (!why && exact && (sparse.deg != want.deg || sparse.val != want.val)) why = "sparse against the schoolbook";
-        if (!why && c.kind == L_DBL && !c.gap && (sparse.deg != dense.deg || sparse.bits != dense.bits))
+        if (!why && c.kind == L_DBL && run && (sparse.deg != dense.deg || sparse.bits != dense.bits))
           why = "sparse against dense, bits";
-        if (!why && c.kind == L_DBL && c.gap && (sparse.deg != loops.deg || sparse.bits != loops.bits))
+        if (!why && c.kind == L_DBL && !run && (sparse.deg != loops.deg || sparse.bits != loops.bits))
           why = "sparse with gaps against the loops' sums, bits";
         if (!why && workers == 1) first = sparse;
         if (!why && (sparse.deg != first.deg || sparse.val != first.val || sparse.bits != first.bits))
