@@ -22,7 +22,9 @@
 // formed in 64 bits: outside the 32-bit range, run-time error 705 and zero.
 // An operand handed over is released on every path and left as the zero kind.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <gmp.h>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
@@ -167,6 +169,47 @@ inline void scale(T& r, const T& a, const __mpz_struct* f) {
 }
 }  // namespace polr_power_detail
 
+namespace polr_power_detail {
+template <class T>
+inline constexpr bool wholecells = std::is_same_v<T, __mpz_struct[1]> || std::is_same_v<T, __mpq_struct[1]>;
+template <class T>
+inline __mpz_struct* numof(T& x) {
+  if constexpr (std::is_same_v<T, __mpz_struct[1]>) return x;
+  else return mpq_numref(x);
+}
+template <class T>
+inline const __mpz_struct* numof(const T& x) {
+  if constexpr (std::is_same_v<T, __mpz_struct[1]>) return x;
+  else return mpq_numref(x);
+}
+// A cell of modulus 1.
+template <class T>
+inline bool unit(const T& x) {
+  if constexpr (std::is_same_v<T, __mpq_struct[1]>)
+    if (mpz_cmp_ui(mpq_denref(x), 1)) return false;
+  return mpz_cmpabs_ui(numof(x), 1) == 0;
+}
+// The first N cells of (a0 + a1 x)^n for cells of modulus 1: the binomials,
+// each from the one before by a word's product and exact division, the upper
+// half the mirror of the lower, then the signs. Half the recurrence's work;
+// false for other bases.
+template <class T>
+bool binomials(T* b, int64_t N, const T* a, unsigned n) {
+  if (!unit(a[0]) || !unit(a[1])) return false;
+  const bool neg0 = mpz_sgn(numof(a[0])) < 0, neg1 = mpz_sgn(numof(a[1])) < 0;
+  const int64_t half = std::min<int64_t>(N - 1, n / 2);
+  mpz_set_ui(numof(b[0]), 1);
+  for (int64_t k = 1; k <= half; ++k) {
+    mpz_mul_ui(numof(b[k]), numof(b[k - 1]), (unsigned long)(n - k + 1));
+    mpz_divexact_ui(numof(b[k]), numof(b[k]), (unsigned long)k);
+  }
+  for (int64_t k = half + 1; k < N; ++k) mpz_set(numof(b[k]), numof(b[n - k]));
+  for (int64_t k = 0; k < N; ++k)
+    if ((neg0 && ((n - k) & 1)) != (neg1 && (k & 1))) mpz_neg(numof(b[k]), numof(b[k]));
+  return true;
+}
+}  // namespace polr_power_detail
+
 // r, whose range is set and whose cells are zero, gets the coefficients of p^n
 // at its degrees; the lowest cell of p is not zero.
 template <class P, class T, class A>
@@ -176,6 +219,8 @@ void polrd_power_ui_an(t_polrd_base<P, T, A>& r, const t_polrd_base<P, T, A>& p,
   const T* a = p.getarray();
   T* b = r.getarray();
   const int64_t N = r.getlen();
+  if constexpr (polr_power_detail::wholecells<T>)
+    if (m == 1 && polr_power_detail::binomials(b, N, a, n)) return;
   clear(b[0]);
   polr_copyelem(b[0], a[0]);
   polr_powelem(b[0], n);
