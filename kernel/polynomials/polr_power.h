@@ -7,21 +7,24 @@
 // is the base itself, not the context's 1, so the power keeps the base's
 // number kind (an exact base stays exact under NUMDBL).
 //
-// Dense exact entry (GMP integers, rationals and their complex forms): the
-// whole power in one pass by J.C.P. Miller's recurrence, cut at the degree
-// truncation of the variable.
+// Dense exact entry (GMP integers, rationals and their complex forms): a base
+// of short span beside the exponent takes the whole power in one pass by
+// J.C.P. Miller's recurrence, cut at the degree truncation of the variable;
+// others take the generic entry. The recurrence makes span products a degree
+// of the power: a long base or a low exponent goes through the products (the
+// square of 2000 cells took 100 ms by the recurrence, 0.2 by one product).
 //
 // Sparse exact entry: a base of few terms over a short span goes through the
-// dense entry and back (the recurrence is linear in the power's degrees, where
-// the products square numbers as large as the power's); others take the
-// generic entry.
+// dense entry and back; others take the generic entry.
 //
 // Both apply the variable's truncation to a one-term power: a degree above the
 // order gives zero, a degree equal to it stays. Degrees of the power are
 // formed in 64 bits: outside the 32-bit range, run-time error 705 and zero.
 // An operand handed over is released on every path and left as the zero kind.
 #pragma once
+#include <algorithm>
 #include <cstdint>
+#include <type_traits>
 #include <gmp.h>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
@@ -149,10 +152,61 @@ coef polr_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
 
 // ---- the dense exact kinds: Miller's recurrence ----
 namespace polr_power_detail {
+// The recurrence for a base of span cells raised to n. Its products are of a
+// number of the power by a small one, span of them a degree, where the fast
+// products multiply numbers of the power together: the recurrence pays once
+// the power's numbers are long beside the span, measured as n at least twice
+// the base's degree span (8 cells to the 16th, 48 to the 100th; 16 to the
+// 16th and 64 to the 20th took twice the time of the products).
+constexpr int64_t kPowRecurrenceSpan = 65;
+inline bool recurrence_pays(int64_t span, unsigned n) {
+  return n >= 3 && span <= kPowRecurrenceSpan && 2 * (span - 1) <= (int64_t)n;
+}
 template <class T>
 inline void scale(T& r, const T& a, const __mpz_struct* f) {
   if constexpr (std::is_same_v<T, __mpz_struct[1]>) mpz_mul(r, a, f);
   else mul(r, a, f);
+}
+}  // namespace polr_power_detail
+
+namespace polr_power_detail {
+template <class T>
+inline constexpr bool wholecells = std::is_same_v<T, __mpz_struct[1]> || std::is_same_v<T, __mpq_struct[1]>;
+template <class T>
+inline __mpz_struct* numof(T& x) {
+  if constexpr (std::is_same_v<T, __mpz_struct[1]>) return x;
+  else return mpq_numref(x);
+}
+template <class T>
+inline const __mpz_struct* numof(const T& x) {
+  if constexpr (std::is_same_v<T, __mpz_struct[1]>) return x;
+  else return mpq_numref(x);
+}
+// A cell of modulus 1.
+template <class T>
+inline bool unit(const T& x) {
+  if constexpr (std::is_same_v<T, __mpq_struct[1]>)
+    if (mpz_cmp_ui(mpq_denref(x), 1)) return false;
+  return mpz_cmpabs_ui(numof(x), 1) == 0;
+}
+// The first N cells of (a0 + a1 x)^n for cells of modulus 1: the binomials,
+// each from the one before by a word's product and exact division, the upper
+// half the mirror of the lower, then the signs. Half the recurrence's work;
+// false for other bases.
+template <class T>
+bool binomials(T* b, int64_t N, const T* a, unsigned n) {
+  if (!unit(a[0]) || !unit(a[1])) return false;
+  const bool neg0 = mpz_sgn(numof(a[0])) < 0, neg1 = mpz_sgn(numof(a[1])) < 0;
+  const int64_t half = std::min<int64_t>(N - 1, n / 2);
+  mpz_set_ui(numof(b[0]), 1);
+  for (int64_t k = 1; k <= half; ++k) {
+    mpz_mul_ui(numof(b[k]), numof(b[k - 1]), (unsigned long)(n - k + 1));
+    mpz_divexact_ui(numof(b[k]), numof(b[k]), (unsigned long)k);
+  }
+  for (int64_t k = half + 1; k < N; ++k) mpz_set(numof(b[k]), numof(b[n - k]));
+  for (int64_t k = 0; k < N; ++k)
+    if ((neg0 && ((n - k) & 1)) != (neg1 && (k & 1))) mpz_neg(numof(b[k]), numof(b[k]));
+  return true;
 }
 }  // namespace polr_power_detail
 
@@ -165,6 +219,8 @@ void polrd_power_ui_an(t_polrd_base<P, T, A>& r, const t_polrd_base<P, T, A>& p,
   const T* a = p.getarray();
   T* b = r.getarray();
   const int64_t N = r.getlen();
+  if constexpr (polr_power_detail::wholecells<T>)
+    if (m == 1 && polr_power_detail::binomials(b, N, a, n)) return;
   clear(b[0]);
   polr_copyelem(b[0], a[0]);
   polr_powelem(b[0], n);
@@ -224,7 +280,7 @@ coef polrd_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
   if (p.ismonomial()) return monomial<P>(ctx, x, keep, n);
   // the recurrence divides by the lowest cell: one left zero by another road
   // takes the products instead
-  if (zlk_iszero(*p.getarray())) return polr_power_ui_coef<P>(ctx, x, keep, n);
+  if (!recurrence_pays(p.getlen(), n) || zlk_iszero(*p.getarray())) return polr_power_ui_coef<P>(ctx, x, keep, n);
   P r;
   r.setempty();
   int hi;
@@ -241,9 +297,7 @@ coef polrd_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
 
 // The sparse exact entry; D is the dense twin of S.
 namespace polr_power_detail {
-// At most this many terms, and a span of at most twice the terms: the
-// recurrence makes kPowRecurrenceTerms products a degree, the products
-// about as many squarings of the whole power.
+// At most this many terms, and a span of at most twice the terms.
 constexpr uint32_t kPowRecurrenceTerms = 32;
 }  // namespace polr_power_detail
 template <class S, class D>
@@ -252,8 +306,10 @@ coef polrs_power_ui_coef(t_cctx* ctx, coef* x, int keep, unsigned n) {
   if (!ctx) ctx = t_cctx::getLocalCctx();
   const S& p = coef2type<S>(*x);
   const uint32_t terms = p.gettotalterm();
-  if (n < 2 || !p.getrootterm() || p.ismonomial() || terms > kPowRecurrenceTerms || !fits(p, n) ||
-      (int64_t)p.gettermedegreemax()->deg - p.getdegreemin() + 1 > 2 * (int64_t)terms)
+  if (n < 2 || !p.getrootterm() || p.ismonomial() || terms > kPowRecurrenceTerms || !fits(p, n))
+    return polr_power_ui_coef<S>(ctx, x, keep, n);
+  const int64_t span = (int64_t)p.gettermedegreemax()->deg - p.getdegreemin() + 1;
+  if (span > 2 * (int64_t)terms || !recurrence_pays(span, n))
     return polr_power_ui_coef<S>(ctx, x, keep, n);
   D d;
   polrsimm_creutoplein(d, p);

@@ -479,6 +479,22 @@ TEST_F(PolrMul, RecurrenceCases) {
   polrd_powertr_ui(e, s, 2, 3);
   EXPECT_TRUE(empty_dense(e));
   p.clear(), r.clear(), r0.clear(), q.clear(), r3.clear(), s.clear();
+  // bases of two cells of modulus 1, whole and cut, odd and even exponents
+  t_polrdintmp b1, b2, b3;
+  auto u = dense<t_polrdintmp>(x, 0, {1, -1});
+  polrd_power_ui(b1, u, 5);
+  EXPECT_EQ(values(b1), (t_dense{0, 5, {1, -5, 10, -10, 5, -1}}));
+  auto w = dense<t_polrdintmp>(x, 1, {-1, 1});
+  polrd_powertr_ui(b2, w, 4, 6);
+  EXPECT_EQ(values(b2), (t_dense{4, 6, {1, -4, 6}}));
+  auto h = dense<t_polrdintmp>(x, 0, {-1, -1});
+  polrd_power_ui(b3, h, 3);
+  EXPECT_EQ(values(b3), (t_dense{0, 3, {-1, -3, -3, -1}}));
+  t_polrdratmp q1;
+  auto hq = dense<t_polrdratmp>(x, -2, {-1, 1});
+  polrd_power_ui(q1, hq, 7);
+  EXPECT_EQ(values(q1), (t_dense{-14, -7, {-1, 7, -21, 35, -35, 21, -7, 1}}));
+  u.clear(), w.clear(), h.clear(), hq.clear(), b1.clear(), b2.clear(), b3.clear(), q1.clear();
 }
 
 }  // namespace

@@ -633,7 +633,7 @@ TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_chi
 // of two. Exact cells equal the schoolbook sums (made over each operand's
 // common denominator); doubles of small whole numbers do too, since the
 // transforms give them exactly; other doubles agree bit for bit between the
-// modes on runs, where both take one road, with gaps those of the sparse
+// modes on runs, where both take one road, with gaps or on a lattice those of the sparse
 // loops (whichever road forms them), and between the worker counts
 // everywhere. One fixed seed and one fresh one, printed with the failing
 // case.
@@ -644,6 +644,7 @@ struct t_leafcase {
   int gap;    // largest gap between the degrees of two terms (0: a run)
   int bits;   // numerators' size; doubles: 0 for fractions in (-1, 1)
   int dbits;  // denominators' size (fractions), 0 for 1 to 6
+  int step = 1;  // every degree a multiple of it
 };
 struct t_randleaf {
   std::vector<int> deg;
@@ -662,7 +663,7 @@ void randleaf(t_randleaf& L, const t_leafcase& c, int n, std::mt19937_64& g) {
   L.q.resize((size_t)n);
   int d = start(g);
   for (int i = 0; i < n; ++i, d += 1 + gap(g)) {
-    L.deg.push_back(d);
+    L.deg.push_back(d * c.step);
     __mpq_struct* v = &L.q[(size_t)i];
     mpq_init(v);
     if (c.kind == L_DBL) {
@@ -858,6 +859,10 @@ void check_long_leaves(const char* home) {
       // whole numbers it gives exactly take it, the others the loops
       {L_DBL, 2000, 2200, 2, 10, 0}, {L_DBL, 2600, 1900, 1, 8, 0}, {L_DBL, 2000, 2200, 2, 30, 0},
       {L_DBL, 2000, 2200, 2, 0, 0},
+      // degrees on a lattice of a step above 1, gaps in it too, short and
+      // past the dispatch's arrays
+      {L_DBL, 300, 250, 0, 0, 0, 40}, {L_DBL, 300, 250, 0, 10, 0, 40}, {L_DBL, 200, 150, 1, 0, 0, 12},
+      {L_DBL, 1200, 1000, 0, 0, 0, 9}, {L_DBL, 1200, 1000, 0, 20, 0, 3},
   };
   const uint64_t seeds[] = {169, std::random_device{}()};
   const int saved = zlk_get_gcpu();
@@ -874,7 +879,8 @@ void check_long_leaves(const char* home) {
       randleaf(b, c, c.nb, g);
       const bool exact = c.kind != L_DBL || (c.bits && c.bits <= 10);
       const t_cells want = exact ? schoolbook(a, b) : t_cells();
-      const t_cells loops = c.kind == L_DBL && c.gap ? loopsums(a, b) : t_cells();
+      const bool run = !c.gap && c.step == 1;
+      const t_cells loops = c.kind == L_DBL && !run ? loopsums(a, b) : t_cells();
       t_cells first;
       for (int workers : {1, 4, 8}) {
         zlk_set_gcpu(workers);
@@ -886,9 +892,9 @@ void check_long_leaves(const char* home) {
         const char* why = !ok ? "kind" : nullptr;
         if (!why && exact && (dense.deg != want.deg || dense.val != want.val)) why = "dense against the schoolbook";
         if (!why && exact && (sparse.deg != want.deg || sparse.val != want.val)) why = "sparse against the schoolbook";
-        if (!why && c.kind == L_DBL && !c.gap && (sparse.deg != dense.deg || sparse.bits != dense.bits))
+        if (!why && c.kind == L_DBL && run && (sparse.deg != dense.deg || sparse.bits != dense.bits))
           why = "sparse against dense, bits";
-        if (!why && c.kind == L_DBL && c.gap && (sparse.deg != loops.deg || sparse.bits != loops.bits))
+        if (!why && c.kind == L_DBL && !run && (sparse.deg != loops.deg || sparse.bits != loops.bits))
           why = "sparse with gaps against the loops' sums, bits";
         if (!why && workers == 1) first = sparse;
         if (!why && (sparse.deg != first.deg || sparse.val != first.val || sparse.bits != first.bits))
@@ -914,6 +920,94 @@ void check_long_leaves(const char* home) {
 }
 TEST(PolrMulcoefStartupDeathTest, LongLeavesOfBothModesGiveTheSchoolbookSums) {
   expect_child_passes(check_long_leaves);
+}
+
+// Powers of random leaves through the table's power entry of each kind
+// against the plain product road, the base multiplied in n - 1 times: dense
+// and sparse; integers, fractions and doubles; one term to thousands, runs and
+// gaps; exponents from 0 on, high ones for short bases (the recurrence's
+// side), on 1 and 4 workers. Exact cells equal the products' cells; doubles of
+// small whole numbers too (every sum exact on both roads), and the powers of
+// other doubles are the same bits on 4 workers as on 1. One fixed seed and one
+// fresh one, printed with the failing case.
+struct t_powcase {
+  t_leafkind kind;
+  int n, gap, bits;
+  unsigned most;  // exponents 0 to most
+};
+void check_powers_against_products(const char* home) {
+  t_cctx* ctx = started(home);
+  t_variable x("x");
+  const t_powcase cases[] = {
+      {L_INT, 1, 0, 20, 9},    {L_INT, 2, 0, 3, 70},    {L_INT, 5, 1, 10, 40},   {L_INT, 9, 0, 30, 30},
+      {L_INT, 33, 0, 10, 70},  {L_INT, 40, 0, 10, 8},   {L_INT, 300, 3, 10, 4},  {L_INT, 2000, 0, 10, 2},
+      {L_RAT, 1, 0, 10, 5},    {L_RAT, 3, 0, 10, 40},   {L_RAT, 17, 1, 10, 36},  {L_RAT, 600, 0, 10, 3},
+      {L_DBL, 1, 0, 3, 6},     {L_DBL, 3, 0, 3, 12},    {L_DBL, 64, 2, 3, 5},    {L_DBL, 2000, 0, 3, 3},
+      {L_DBL, 1500, 40, 3, 3}, {L_DBL, 20, 0, 0, 12},   {L_DBL, 2000, 0, 0, 3},  {L_DBL, 1500, 40, 0, 2},
+  };
+  const uint64_t seeds[] = {311, std::random_device{}()};
+  const int saved = zlk_get_gcpu();
+  for (uint64_t seed : seeds) {
+    std::mt19937_64 g(seed);
+    int at = 0;
+    for (const t_powcase& c : cases) {
+      ++at;
+      t_randleaf a;
+      randleaf(a, {c.kind, c.n, c.n, c.gap, c.bits, 0}, c.n, g);
+      // a product of one term of degree 0 is a number: one term stays above it
+      if (c.n == 1) a.deg[0] = 1 + (int)(g() % 5);
+      const unsigned n = (unsigned)(g() % (c.most + 1));
+      auto fail = [&](int workers, const char* why) {
+        fprintf(stderr, "seed %llu, case %d (kind %d, %d terms, gap %d, %d bits), n %u, %d workers: %s\n",
+                (unsigned long long)seed, at, (int)c.kind, c.n, c.gap, c.bits, n, workers, why);
+        exit(71);
+      };
+      // the product road: the base times itself, n - 1 products
+      auto byproducts = [&](auto form, t_cells& out) {
+        using P = decltype(form);
+        coef base = leafof<P>(&x, a), r = copycoef(base);
+        for (unsigned i = 1; i < n; ++i) r = mul(ctx, r, 0, base, 1, ctx->couldbeparallel() ? 1 : 0);
+        const bool ok = cells(r, out);
+        drop(r), drop(base);
+        return ok;
+      };
+      auto bypower = [&](auto form, t_cells& out) {
+        using P = decltype(form);
+        coef base = leafof<P>(&x, a);
+        coef r = coef_rec(base).power_ui(ctx, &base, 0, n);
+        if (n == 0) return r.flag == BH_DBL && coef2type<double>(r) == 1;  // the context's 1
+        const bool ok = cells(r, out);
+        drop(r);
+        return ok;
+      };
+      const bool exact = c.kind != L_DBL || c.bits;
+      t_cells first[2];
+      for (int workers : {1, child_workers(4)}) {
+        zlk_set_gcpu(workers);
+        t_cells want, pd, ps;
+        bool ok;
+        if (c.kind == L_INT)
+          ok = bypower(t_polrdintmp(), pd) && bypower(t_polrsintmp(), ps) && (n == 0 || byproducts(t_polrdintmp(), want));
+        else if (c.kind == L_RAT)
+          ok = bypower(t_polrdratmp(), pd) && bypower(t_polrsratmp(), ps) && (n == 0 || byproducts(t_polrdratmp(), want));
+        else
+          ok = bypower(t_polrddbl(), pd) && bypower(t_polrsdbl(), ps) && (n == 0 || byproducts(t_polrddbl(), want));
+        if (!ok) fail(workers, n == 0 ? "n = 0 is not the number 1" : "kind");
+        if (exact && (pd.deg != want.deg || pd.val != want.val)) fail(workers, "dense power against the products");
+        if (exact && (ps.deg != want.deg || ps.val != want.val)) fail(workers, "sparse power against the products");
+        if (workers == 1) first[0] = pd, first[1] = ps;
+        if (pd.deg != first[0].deg || pd.val != first[0].val || pd.bits != first[0].bits)
+          fail(workers, "dense power on more workers against 1");
+        if (ps.deg != first[1].deg || ps.val != first[1].val || ps.bits != first[1].bits)
+          fail(workers, "sparse power on more workers against 1");
+      }
+    }
+  }
+  zlk_set_gcpu(saved);
+  exit(0);
+}
+TEST(PolrMulcoefStartupDeathTest, PowersOfRandomLeavesEqualTheProducts) {
+  expect_parallel_child_passes(check_powers_against_products);
 }
 
 }  // namespace

@@ -178,7 +178,8 @@ TEST_F(PolrsFmacc, LongDoubleListsThroughBothEntriesGiveTheSchoolbookSums) {
   } cases[] = {{1100, 1000, false, false, -1},    {1500, 700, false, true, -1},     {1200, 1100, true, true, -1},
                {1100, 1000, false, false, 900},   {1300, 900, true, true, 1500},    {1000, 1100, false, true, 5000},
                {6000, 5000, false, false, -1, 5}, {5000, 6000, false, true, -1, 7}, {6000, 5000, false, false, 40000, 5},
-               {1500, 1200, false, false, -1, 15}};
+               {1500, 1200, false, false, -1, 15}, {3000, 2500, false, false, -1, 40},
+               {3000, 2500, false, false, 70001, 40}, {2500, 3000, false, true, 70001, 40}};
   auto terms = [&](int n, int lo, const t_case& c) {
     if (!c.stride) return randterms(g, n, lo, c.gaps, false);
     t_gterms t;

@@ -207,9 +207,11 @@ static void acc_dq(zquad& r, double a, zquad b) { r = zquad{r.re + a * b.re, r.i
 void vfmaccnotr(double* r, const double* a, int na, const double* b, int nb) {
   if (na > 0 && nb > 0) vdbl_fmaccband(r, 0, (int64_t)na + nb - 2, a, na, b, nb);
 }
-// Long runs gathered into arrays, for the transform.
+// Runs gathered into arrays, for the vector rows or the transform (the same
+// sums in the same order as the loop through the pointers); only the
+// shortest stay in place, where the copies cost more than the vectors save.
 void pvfmaccnotr(double* const* r, double* const* a, int na, double* const* b, int nb) {
-  if (na < kDblFftMinLen || nb < kDblFftMinLen) return pfmacc(r, a, na, b, nb, acc_d);
+  if (std::min(na, nb) < 4 || (int64_t)na * nb < 256) return pfmacc(r, a, na, b, nb, acc_d);
   std::vector<double> x((size_t)na), y((size_t)nb), s((size_t)na + nb - 1);
   for (int i = 0; i < na; ++i) x[i] = *a[i];
   for (int i = 0; i < nb; ++i) y[i] = *b[i];

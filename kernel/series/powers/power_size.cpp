@@ -47,13 +47,27 @@ struct t_span {
   }
 };
 
-// log2(2^a + 2^b), either possibly -infinity.
-double log2sum(double a, double b) {
-  if (std::isinf(a) && a < 0) return b;
-  if (std::isinf(b) && b < 0) return a;
-  const double m = std::max(a, b);
-  return m + std::log2(std::exp2(a - m) + std::exp2(b - m));
-}
+// A sum of moduli as f 2^e, read as its log2: each number added by its
+// mantissa and exponent, with no logarithm a term (two a term were a quarter
+// of the square of a leaf of 2000 integers).
+struct t_modsum {
+  double f = 0;
+  long e = 0;
+  void add(double g, long ge) {
+    if (!(g > 0)) return;
+    if (f == 0) {
+      f = g, e = ge;
+      return;
+    }
+    if (ge > e) f = std::ldexp(f, (int)std::max<long>(e - ge, -2000)), e = ge;
+    f += std::ldexp(g, (int)std::max<long>(ge - e, -2000));
+    int k;
+    f = std::frexp(f, &k);
+    e += k;
+  }
+  void add(const t_modsum& o) { add(o.f, o.e); }
+  double log2() const { return f == 0 ? -INFINITY : double(e) + std::log2(f); }
+};
 
 double log2of(const __mpz_struct* z) {
   if (mpz_sgn(z) == 0) return -INFINITY;
@@ -80,10 +94,10 @@ struct t_operand {
   bool walked = true;     // every leaf's terms were read
   double width = 0;       // the widest cell of a number
   double floatbits = 0;   // the longest mantissa of a multiprecision float
-  double l1 = -INFINITY;  // log2 of the sum of the numbers' moduli
+  t_modsum l1;  // the sum of the numbers' moduli
   // the same split between the terms of degree 0 in every bounded variable
   // (truncated, or kept within a box) and the others
-  double l1zero = -INFINITY, l1rest = -INFINITY;
+  t_modsum l1zero, l1rest;
   mpz_t den;              // the numbers' common denominator
 
   explicit t_operand(t_cctx* c) : ctx(c) { mpz_init_set_ui(den, 1); }
@@ -100,28 +114,40 @@ struct t_operand {
     return keptof(v) || (coef_cctx_getTronc(ctx) && ctx->isTruncatedVariable(v));
   }
 
-  double exactpart(const __mpz_struct* num, const __mpz_struct* d) {
-    const double m = log2of(num) - (d ? log2of(d) : 0);
-    l1 = log2sum(l1, m);
+  t_modsum exactpart(const __mpz_struct* num, const __mpz_struct* d) {
+    t_modsum m;
+    if (!mpz_sgn(num)) return m;
+    long e = 0, de = 0;
+    double f = std::fabs(mpz_get_d_2exp(&e, num));
+    if (d) f /= std::fabs(mpz_get_d_2exp(&de, d));
+    m.add(f, e - de);
+    l1.add(m);
     if (d) mpz_lcm(den, den, d);
     return m;
   }
-  double machinepart(const rationnel& r) {
-    if (r.num == 0) return -INFINITY;
-    const double m = std::log2(std::fabs(double(r.num))) - std::log2(double(r.den));
-    l1 = log2sum(l1, m);
+  t_modsum machinepart(const rationnel& r) {
+    t_modsum m;
+    if (r.num == 0) return m;
+    int e;
+    const double f = std::frexp(std::fabs(double(r.num) / double(r.den)), &e);
+    m.add(f, e);
+    l1.add(m);
     mpz_lcm_ui(den, den, (unsigned long)(r.den < 0 ? -r.den : r.den));
     return m;
   }
+  static t_modsum both(t_modsum a, const t_modsum& b) {
+    a.add(b);
+    return a;
+  }
 
-  // The number's facts; log2 of its modulus for an exact one.
-  double number(const coef& c) {
+  // The number's facts; the modulus of an exact one (zero for the others).
+  t_modsum number(const coef& c) {
     const int k = (unsigned char)c.flag;
     const t_coefkind_row* row = coefkind_row(k);
     if (!coefkind_isnumber(k) || !row) {
       sized = false;
       width = std::max(width, double(sizeof(coef)));
-      return -INFINITY;
+      return {};
     }
     width = std::max(width, double(row->width));
     complex = complex || row->form == t_coefkind_form::cplx;
@@ -129,27 +155,27 @@ struct t_operand {
       exact = false;
       if (k == BH_FPMP) floatbits = std::max(floatbits, double(mpfr_get_prec(fpmpof(c))));
       if (k == BH_ZFPMP) floatbits = std::max(floatbits, double(mpc_get_prec(zfpmpof(c))));
-      return -INFINITY;
+      return {};
     }
     switch (k) {
       case BH_RAT: return machinepart(coef2type<rationnel>(c));
       case BH_ZRAT: {
         const zrat* z = coef_ptr<zrat*>(c);
-        return log2sum(machinepart(z->re), machinepart(z->im));
+        return both(machinepart(z->re), machinepart(z->im));
       }
       case BH_INTMP: return exactpart(intmpof(c), nullptr);
       case BH_ZINTMP: {
         const t_zintmp* z = zintmpof(c);
-        return log2sum(exactpart(z->re, nullptr), exactpart(z->im, nullptr));
+        return both(exactpart(z->re, nullptr), exactpart(z->im, nullptr));
       }
       case BH_RATMP: return exactpart(mpq_numref(ratmpof(c)), mpq_denref(ratmpof(c)));
       case BH_ZRATMP: {
         const t_zratmp* z = zratmpof(c);
-        return log2sum(exactpart(mpq_numref(z->re), mpq_denref(z->re)), exactpart(mpq_numref(z->im), mpq_denref(z->im)));
+        return both(exactpart(mpq_numref(z->re), mpq_denref(z->re)), exactpart(mpq_numref(z->im), mpq_denref(z->im)));
       }
       default: sized = false;
     }
-    return -INFINITY;
+    return {};
   }
 
   // A variable met for the first time was of degree 0 in the terms before.
@@ -174,9 +200,9 @@ struct t_operand {
       s.see(d);
     }
     ++terms;
-    const double m = number(c);
-    if (weight == 0) l1zero = log2sum(l1zero, m);
-    else l1rest = log2sum(l1rest, m);
+    const t_modsum m = number(c);
+    if (weight == 0) l1zero.add(m);
+    else l1rest.add(m);
   }
 
   // A leaf that is no number gives its terms through its kind's term walk,
@@ -350,8 +376,8 @@ t_power_sizebound zlk_power_sizebound(t_cctx* ctx, const coef& x, unsigned int n
   if (op.sized && op.exact) {
     // a coefficient of (D x)^n is at most (D |x|_1)^n; the power's denominator divides D^n
     const double dbits = log2of(op.den);
-    double bits = N * std::max(0.0, dbits + op.l1);
-    if (anybound && split && keep < N) bits = std::min(bits, std::max(0.0, split_bits(N, keep, dbits + op.l1zero, dbits + op.l1rest)));
+    double bits = N * std::max(0.0, dbits + op.l1.log2());
+    if (anybound && split && keep < N) bits = std::min(bits, std::max(0.0, split_bits(N, keep, dbits + op.l1zero.log2(), dbits + op.l1rest.log2())));
     b.numeratorbits = std::floor(bits) + 1;
     b.denominatorbits = std::floor(N * dbits) + 1;
     // in limbs, one limb more each
