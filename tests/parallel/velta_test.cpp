@@ -179,8 +179,18 @@ TEST(VeltaInit, HyperthreadingFromTheTopology) {
   EXPECT_EQ(VELTA_cpuishyperthread_siblings(16, 16, path.c_str()), -1);
   rmdir(dir.c_str());
   // On a machine whose cores are alike (every processor's siblings list the
-  // same), the topology and the processor text agree.
+  // same), the topology and the processor text agree, where that text lists
+  // the processors online: its core counts are not those of a view of fewer
+  // (a container's online list over the host's text).
   const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  long listed = 0;
+  if (FILE* f = fopen("/proc/cpuinfo", "r")) {
+    char line[2048];
+    // a line longer than the buffer (the flags) comes in pieces
+    for (bool start = true; fgets(line, sizeof line, f); start = strchr(line, '\n') != nullptr)
+      if (start && strncmp(line, "processor", 9) == 0) ++listed;
+    fclose(f);
+  }
   std::set<std::string> shapes;
   for (const auto& e : std::filesystem::directory_iterator("/sys/devices/system/cpu", std::filesystem::directory_options::skip_permission_denied)) {
     const std::string name = e.path().filename().string();
@@ -204,7 +214,7 @@ TEST(VeltaInit, HyperthreadingFromTheTopology) {
     }
     shapes.insert(std::to_string(threads));
   }
-  if (online > 0 && shapes.size() == 1 && access("/proc/cpuinfo", R_OK) == 0)
+  if (online > 0 && shapes.size() == 1 && listed == online)
     for (int n : {int(online), int(2 * online), 1})
       EXPECT_EQ(VELTA_cpuishyperthread(n), VELTA_cpuishyperthread_file(n, "/proc/cpuinfo")) << "n=" << n;
 }

@@ -20,6 +20,13 @@
 #   <name>.needs   programs the script runs, one a line: without one of them on
 #                  PATH the test is skipped (status 77); a line holding a / is
 #                  a file or folder that must exist (a program's package)
+#   <name>.cpus    the most workers the script asks for, N, in settings written
+#                  "_cpu = N": with fewer processors online, at least 2, those
+#                  settings in the script, its setup and its expected output ask
+#                  for every processor online instead, so that a comparison of
+#                  one worker with several runs with as many as there are; with
+#                  1 online, or when "needed" follows N (the script needs N
+#                  workers), the test is skipped (status 77)
 #   <name>.args    "none" runs zelk with no argument, the script fed on standard input
 #                  from the file; "pipe": the same through a pipe; any other words are
 #                  the arguments given to zelk instead of the script's name
@@ -48,17 +55,44 @@ if [[ -f "$base.needs" ]]; then
     fi
   done < "$base.needs"
 fi
+# _cpu refuses more workers than processors online
+cpus=""; online=""
+if [[ -f "$base.cpus" ]]; then
+  read -r cpus needed < "$base.cpus"
+  [[ "$cpus" =~ ^[1-9][0-9]*$ && ( -z "$needed" || "$needed" == needed ) ]] ||
+    { echo "$base.cpus: a count of workers, then nothing or \"needed\""; exit 2; }
+  # the settings that follow the processors online are written out
+  [[ -n "$needed" ]] || grep -qs "_cpu = $cpus\b" "$script" "$base.setup" ||
+    { echo "$base.cpus: the script asks for no $cpus workers (_cpu = $cpus)"; exit 2; }
+  online=$(getconf _NPROCESSORS_ONLN)
+  [[ "$online" =~ ^[1-9][0-9]*$ ]] || { echo "the processors online are not known: $online"; exit 2; }
+  if (( online >= cpus )); then
+    cpus=""
+  elif [[ -n "$needed" ]]; then
+    echo "$online processors online, $(basename "$script") needs $cpus: it is not run"; exit 77
+  elif (( online < 2 )); then
+    echo "one processor online, $(basename "$script") compares workers: it is not run"; exit 77
+  elif [[ -n "$write" ]]; then
+    # its output would hold the workers of this machine
+    echo "$online processors online, $(basename "$script") asks for $cpus: no output is written"; exit 1
+  else
+    echo "$online processors online: _cpu = $cpus is run as _cpu = $online"
+  fi
+fi
+# the settings of the workers asked for, in a copy
+cpus_of() { if [[ -n "$cpus" ]]; then perl -pe "s/_cpu = $cpus(?![0-9])/_cpu = $online/g" "$1"; else cat "$1"; fi; }
 work=$(mktemp -d); home=$(mktemp -d); inst=""
-trap 'rm -rf "$work" "$home" "$home.actual" ${inst:+"$inst"}' EXIT
+trap 'rm -rf "$work" "$home" "$home.actual" "$home.expected" "$home.setup" ${inst:+"$inst"}' EXIT
 export ZELK_BUILD="$(dirname "$zelk")"
-cp "$script" "$work/"
+cpus_of "$script" > "$work/$(basename "$script")" || { echo "cannot copy $script"; exit 1; }
 envs=(LANG=fr HOME="$home" PATH="$PATH" ZELKDIR="$ZELK_BUILD" ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}")
 if [[ -f "$base.env" ]]; then
   while IFS= read -r line; do [[ -n "$line" ]] && envs+=("$line"); done < "$base.env"
 fi
 cd "$work"
 if [[ -f "$base.setup" ]]; then
-  ( export "${envs[@]}"; source "$base.setup" ) || { echo "setup failed"; exit 1; }
+  cpus_of "$base.setup" > "$home.setup" || { echo "cannot copy $base.setup"; exit 1; }
+  ( export "${envs[@]}"; source "$home.setup" ) || { echo "setup failed"; exit 1; }
   [[ -f "$work/.zelkdir" ]] && envs+=(ZELKDIR="$(cat "$work/.zelkdir")")
 fi
 args=""; [[ -f "$base.args" ]] && args=$(cat "$base.args")
@@ -123,7 +157,8 @@ if [[ -n "$write" ]]; then
 fi
 want_status=0; [[ -f "$base.status" ]] && want_status=$(cat "$base.status")
 rc=0
-if ! diff -u --label expected --label actual "$expected" "$home.actual"; then rc=1; fi
+cpus_of "$expected" > "$home.expected" || { echo "cannot read $expected"; exit 1; }
+if ! diff -u --label expected --label actual "$home.expected" "$home.actual"; then rc=1; fi
 if [[ "$status" != "$want_status" ]]; then
   echo "exit status $status, expected $want_status"; rc=1
 fi

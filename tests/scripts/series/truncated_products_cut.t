@@ -8,7 +8,7 @@ P = (1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6$
 W = p*(p+1)$ V = P*(P+1)$
 T1 = ({x, 6}, {y, 6})$ T2 = ({(x, y, z, w), 12})$ T3 = ({X, 6}, {Y, 6})$
 for n = 1 to 2 {
-  _cpu = 3*n - 2$
+  if (n == 1) then { _cpu = 1$ } else { _cpu = 4$ }$
   usetronc(T1)$
   p*(p+1) - W*1;
   usetronc(T2)$
