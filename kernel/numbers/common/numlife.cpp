@@ -70,7 +70,11 @@ bool zlk_mpq_rezeros(__mpq_struct* v, size_t n) {
     // the zeros made before it stay live zeros
     if (intmp_isinvalid(den) || den->_mp_alloc < 1 || zlk_mpz_ownlimb(den)) return false;
     __mpz_struct* z = mpq_numref(&v[i]);
-    if (z->_mp_size != 0 || z->_mp_alloc != 0) {
+    if (z->_mp_alloc <= 2 && !intmp_isinvalid(z) && !zlk_mpz_ownlimb(z)) {
+      // a numerator of a word or two keeps its block for the value written
+      // there next
+      z->_mp_size = 0;
+    } else {
       clear_limbs(z, chains);
       *z = num;
     }

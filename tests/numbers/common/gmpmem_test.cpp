@@ -293,16 +293,18 @@ std::string gmp_workload() {
   return out;
 }
 
-// Fractions turned back into zeros keep their denominators' blocks and serve
-// again: every kind of value (zero, small, numerator or denominator past a
-// word, negative) reads as a fresh zero, then takes a value in place, by a
-// sum with itself as an operand too, as a block's element does. A
+// Fractions turned back into zeros keep their denominators' blocks (and
+// small numerators theirs) and serve again: every kind of value (zero, small,
+// numerator or denominator past one or two words, negative) reads as a fresh
+// zero, then takes a value in place, by a sum with itself as an operand too,
+// as a block's element does. A
 // denominator held in the own limb of an integer cell is no block to keep:
 // the array is left live, the zeros made before it included, and freed as
 // any other. The checker reports a block freed twice or left behind.
 TEST(GmpMem, FractionsTurnedBackIntoZerosServeAgain) {
   const char* const values[] = {"0", "3/7", "-5", "1180591620717411303425/3", "1/18446744073709551629",
-                                "-36893488147419103232/36893488147419103233"};
+                                "-36893488147419103232/36893488147419103233",
+                                "6277101735386680763835789423207666416102355444464034512897/5"};
   const size_t n = sizeof values / sizeof values[0];
   std::vector<__mpq_struct> v(n);
   zlk_mpq_zeros(v.data(), n);
@@ -314,7 +316,6 @@ TEST(GmpMem, FractionsTurnedBackIntoZerosServeAgain) {
     SCOPED_TRACE(values[i]);
     EXPECT_TRUE(mpq_equal(&v[i], zero));
     EXPECT_EQ(mpz_cmp_ui(mpq_denref(&v[i]), 1), 0);
-    EXPECT_EQ(mpq_numref(&v[i])->_mp_alloc, 0);
     // v[i] += values[n - 1 - i], twice
     mpq_set_str(x, values[n - 1 - i], 10);
     mpq_canonicalize(x);
