@@ -1,5 +1,9 @@
 #include "blocks/core/hcoef_storage.h"
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <new>
+#include <vector>
 #include "blocks/core/hcoef_elements.h"
 #include "coef/coefvtable.h"
 #include "coef/coefvtable_default.h"
@@ -20,6 +24,66 @@ void* HDALcallocC(int count, int kind) {
 void HDALfreeC(void* data, int count, int kind) {
   if (kind == 0) return;
   coef_kindrec(kind).memfree(data, (unsigned long long)(int64_t)count, kind);
+}
+
+namespace {
+struct t_ratzeros {
+  std::mutex lock;
+  std::atomic<unsigned long long> count{0};  // 0: none lives
+  std::vector<void*> arrays;
+};
+t_ratzeros& ratzeros() {
+  static auto* z = new t_ratzeros();
+  return *z;
+}
+}  // namespace
+
+t_hcoef_ratzeros::t_hcoef_ratzeros(int count) {
+  if (count <= 0) return;
+  t_ratzeros& z = ratzeros();
+  std::lock_guard<std::mutex> hold(z.lock);
+  if (z.count.load(std::memory_order_relaxed) != 0) return;
+  z.count.store((unsigned long long)count, std::memory_order_relaxed);
+  m_open = true;
+}
+
+t_hcoef_ratzeros::~t_hcoef_ratzeros() {
+  if (!m_open) return;
+  t_ratzeros& z = ratzeros();
+  std::vector<void*> left;
+  unsigned long long n;
+  {
+    std::lock_guard<std::mutex> hold(z.lock);
+    n = z.count.load(std::memory_order_relaxed);
+    z.count.store(0, std::memory_order_relaxed);
+    left.swap(z.arrays);
+  }
+  // closed: they are freed as any other
+  for (void* data : left) HDALfreeC(data, (int)n, BH_RATMP);
+}
+
+void* hcoef_ratzeros_take(unsigned long long count) {
+  t_ratzeros& z = ratzeros();
+  if (z.count.load(std::memory_order_relaxed) != count || count == 0) return nullptr;
+  std::lock_guard<std::mutex> hold(z.lock);
+  if (z.count.load(std::memory_order_relaxed) != count || z.arrays.empty()) return nullptr;
+  void* data = z.arrays.back();
+  z.arrays.pop_back();
+  return data;
+}
+
+bool hcoef_ratzeros_keep(void* data, unsigned long long count) {
+  t_ratzeros& z = ratzeros();
+  if (z.count.load(std::memory_order_relaxed) != count || count == 0) return false;
+  if (!zlk_mpq_rezeros(static_cast<__mpq_struct*>(data), (size_t)count)) return false;
+  std::lock_guard<std::mutex> hold(z.lock);
+  if (z.count.load(std::memory_order_relaxed) != count) return false;
+  try {
+    z.arrays.push_back(data);
+  } catch (const std::bad_alloc&) {
+    return false;  // freed by the caller, its zeros live
+  }
+  return true;
 }
 
 namespace {

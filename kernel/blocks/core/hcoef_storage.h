@@ -45,6 +45,28 @@ class t_hdalfill {
   int m_count, m_kind;
 };
 
+// ---- zeros of fractions kept for a product: while a t_hcoef_ratzeros
+// lives, the arrays of its count of fractions freed are kept as zeros (their
+// denominators' blocks with them) and the arrays of that count asked for are
+// taken from those, so that a product freeing its target before it makes
+// blocks over the same box makes no zero. One lives at a time in the process
+// (another made meanwhile does nothing); those left are freed when it ends. ----
+class t_hcoef_ratzeros {
+ public:
+  explicit t_hcoef_ratzeros(int count);
+  ~t_hcoef_ratzeros();
+  t_hcoef_ratzeros(const t_hcoef_ratzeros&) = delete;
+  t_hcoef_ratzeros& operator=(const t_hcoef_ratzeros&) = delete;
+
+ private:
+  bool m_open = false;
+};
+// A kept array of count zeros, or null.
+void* hcoef_ratzeros_take(unsigned long long count);
+// Whether the array of count live fractions was kept (as zeros); false: it
+// is the caller's to free, its numbers live still.
+bool hcoef_ratzeros_keep(void* data, unsigned long long count);
+
 // ---- index arrays: an 8-byte header holding the allocation's size, then the
 // n + 1 positions of 16 (compaction 1) or 32 bits (compaction 2); the pointer
 // points past the header. Null for compaction 0. ----
@@ -163,6 +185,9 @@ inline void hcoef_elem_assign(E& d, const E& s) {
 template <class P>
 void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
   typedef std::remove_pointer_t<P> E;
+  if constexpr (std::is_same_v<E, mpq_t>) {
+    if (void* kept = hcoef_ratzeros_take(count)) return kept;
+  }
   size_t bytes;
   if (__builtin_mul_overflow(count, sizeof(E), &bytes)) zlk_nomemory(SIZE_MAX, "HDALcallocC");
   void* data = zlk_malloc(bytes ? bytes : 1, "HDALcallocC");
@@ -204,6 +229,7 @@ void zlk_Hcoef_memfree_Hcoef(void* data, unsigned long long count, int) {
   if constexpr (std::is_same_v<E, mpz_t>) {
     zlk_mpz_clears(static_cast<__mpz_struct*>(data), (size_t)count);
   } else if constexpr (std::is_same_v<E, mpq_t>) {
+    if (hcoef_ratzeros_keep(data, count)) return;
     zlk_mpq_clears(static_cast<__mpq_struct*>(data), (size_t)count);
   } else {
     for (unsigned long long i = 0; i < count; ++i) hcoef_elem_clear(hcoef_elem<P>(data, (int64_t)i));

@@ -9,6 +9,7 @@
 #include "blocks/core/cf.h"
 #include "blocks/core/hadd.h"
 #include "blocks/core/hcoef_extract.h"
+#include "blocks/core/hcoef_storage.h"
 #include "blocks/core/hterme.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -771,8 +772,18 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     const t_cfreader reader(box);
     const t_cfleaves leaves(box, kind);
     coef r = coef_zero();
-    const bool made = doubles ? zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, &leaves, &reader)
-                              : zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, &leaves, &reader);
+    bool made;
+    if (doubles) {
+      made = zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, &leaves, &reader);
+    } else {
+      // a target over the same box, freed before the product, leaves its
+      // zeros to the result's blocks; not to a product spread over the
+      // workers, each of which makes its zeros faster in its own cache than
+      // it writes another's
+      const bool spread = par && (double)A.numbers * (double)B.numbers > (double)g_zlk_polymul_parpairs;
+      const t_hcoef_ratzeros zeros(spread ? 0 : fvd_getsize(box));
+      made = zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, &leaves, &reader);
+    }
     if (made && !zlk_errorflag() && kinds.all <= 0) {
       t_back back{vars, box, kinds};
       bool settled;

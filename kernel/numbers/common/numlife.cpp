@@ -57,6 +57,33 @@ void zlk_mpq_zeros(__mpq_struct* v, size_t n) {
   }
 }
 
+bool zlk_mpq_rezeros(__mpq_struct* v, size_t n) {
+  mpq_t zero;
+  mpq_init(zero);
+  const __mpz_struct num = *mpq_numref(zero);
+  const bool batch = zlk_gmpmem_installed() && num._mp_alloc == 0 && mpq_denref(zero)->_mp_alloc == 1;
+  mpq_clear(zero);
+  if (!batch) return false;
+  t_gmpmem_chains chains;
+  for (size_t i = 0; i < n; ++i) {
+    __mpz_struct* den = mpq_denref(&v[i]);
+    // the zeros made before it stay live zeros
+    if (intmp_isinvalid(den) || den->_mp_alloc < 1 || zlk_mpz_ownlimb(den)) return false;
+    __mpz_struct* z = mpq_numref(&v[i]);
+    if (z->_mp_alloc <= 2 && !intmp_isinvalid(z) && !zlk_mpz_ownlimb(z)) {
+      // a numerator of a word or two keeps its block for the value written
+      // there next
+      z->_mp_size = 0;
+    } else {
+      clear_limbs(z, chains);
+      *z = num;
+    }
+    den->_mp_d[0] = 1;
+    den->_mp_size = 1;
+  }
+  return true;
+}
+
 void zlk_mpz_clears(__mpz_struct* v, size_t n) {
   if (!zlk_gmpmem_installed()) {
     for (size_t i = 0; i < n; ++i) clear(&v[i]);

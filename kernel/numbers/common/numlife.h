@@ -140,6 +140,12 @@ inline void copy(__mpq_struct* d, const __mpq_struct* s) { zlk_mpq_initset(d, s)
 // n live zeros, each as mpq_init makes it, the one-limb blocks of their
 // denominators taken in batches (a block of fractions is mostly zeros).
 void zlk_mpq_zeros(__mpq_struct* v, size_t n);
+// n live fractions turned into zeros over 1, each denominator's own block
+// kept and a numerator's of up to two limbs too (larger ones handed back), so
+// that the array serves again without a block taken; false, and every number
+// of v a live one still, where a denominator has no block of its own to keep
+// (the own limb of a number cell) or the zeros are not made in batches.
+bool zlk_mpq_rezeros(__mpq_struct* v, size_t n);
 // n live numbers destroyed, their limbs handed back in chains.
 void zlk_mpz_clears(__mpz_struct* v, size_t n);
 void zlk_mpq_clears(__mpq_struct* v, size_t n);

@@ -82,6 +82,46 @@ TEST(HcoefStorage, ReleasingClearedLibraryElementsFreesNothingTwice) {
     });
 }
 
+// While a t_hcoef_ratzeros lives, the arrays of its count of fractions freed
+// come back as zeros to the arrays of that count asked for, whatever they
+// held (numbers past a word); an array with a cleared element, arrays of
+// another count and those freed after it ends are the allocator's, as are
+// the ones a second made meanwhile would keep. The checker reports the kept
+// arrays left behind or freed twice.
+TEST(HcoefStorage, FractionArraysFreedDuringAProductServeItsZeros) {
+  t_hcoef_test_cells cells;
+  t_test_cctx tc;
+  auto at = [](void* a, int i) { return &static_cast<__mpq_struct*>(a)[i]; };
+  const char* const values[] = {"3/7", "1180591620717411303425/18446744073709551629", "-5", "0"};
+  {
+    const t_hcoef_ratzeros zeros(4);
+    const t_hcoef_ratzeros second(6);
+    void* a = HDALcallocC(4, BH_RATMP);
+    for (int i = 0; i < 4; ++i) ASSERT_EQ(mpq_set_str(at(a, i), values[i], 10), 0);
+    HDALfreeC(a, 4, BH_RATMP);
+    void* b = HDALcallocC(4, BH_RATMP);
+    EXPECT_EQ(b, a);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(mpq_sgn(at(b, i)), 0) << i;
+      EXPECT_EQ(mpz_cmp_ui(mpq_denref(at(b, i)), 1), 0) << i;
+    }
+    mpq_set_str(at(b, 1), values[1], 10);
+    EXPECT_EQ(hcoef_ratzeros_take(4), nullptr);
+    void* c = HDALcallocC(4, BH_RATMP);
+    hcoef_elem_clear(hcoef_elem<__mpq_struct(*)[1]>(c, 2));
+    HDALfreeC(c, 4, BH_RATMP);
+    EXPECT_EQ(hcoef_ratzeros_take(4), nullptr) << "a cleared element";
+    void* d = HDALcallocC(6, BH_RATMP);
+    HDALfreeC(d, 6, BH_RATMP);
+    EXPECT_EQ(hcoef_ratzeros_take(6), nullptr) << "another count";
+    // left for its end
+    HDALfreeC(b, 4, BH_RATMP);
+  }
+  void* e = HDALcallocC(4, BH_RATMP);
+  HDALfreeC(e, 4, BH_RATMP);
+  EXPECT_EQ(hcoef_ratzeros_take(4), nullptr) << "after its end";
+}
+
 // Shrinking keeps the first elements by value, whatever the kind.
 TEST(HcoefStorage, ResizeKeepsTheFirstElements) {
   t_hcoef_test_cells cells;

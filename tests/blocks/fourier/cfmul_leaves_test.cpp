@@ -149,7 +149,7 @@ TEST(FourierLeavesProductDeathTest, RecursiveProductEqualsTheBlockOne) {
 // included) is freed by the workers when more than one takes jobs; blocks
 // of integers (a zero holds no limb) or doubles, series of numbers and
 // blocks of fewer fractions than the threshold are freed by the caller. Either way the values left are whole:
-// the product made again equals a copy kept.
+// the product made again equals a copy kept, also made again over itself.
 void frees(const char* home) {
   child_start_kernel(home, true);
   child_run("_info off$ _mode = POLP$ X = expi(u, 1, 0)$ Y = expi(v, 1, 0)$ initcf((X, -8, 8), (Y, -8, 8))$", 2);
@@ -178,6 +178,10 @@ void frees(const char* home) {
     if (k.blocks) child_run("s = convcf(s)$ t = convcf(t)$", code + 1);
     child_run("r = s*t$ keep = r$", code + 2);
     g_zlk_polyfree_parnodes = k.least;
+    // made again over its own value, freed first (by the workers where they
+    // free it): its blocks' zeros serve the new blocks
+    child_run("r = s*t$", code + 6);
+    if (child_printed("keep - r;") != "0") child_fail(code + 7, std::string(k.what) + ": made again over itself");
     const uint64_t before = g_zlk_polpfree_parallel.load();
     child_run("r = 0$", code + 3);
     const bool parallel = g_zlk_polpfree_parallel.load() > before;

@@ -293,6 +293,54 @@ std::string gmp_workload() {
   return out;
 }
 
+// Fractions turned back into zeros keep their denominators' blocks (and
+// small numerators theirs) and serve again: every kind of value (zero, small,
+// numerator or denominator past one or two words, negative) reads as a fresh
+// zero, then takes a value in place, by a sum with itself as an operand too,
+// as a block's element does. A
+// denominator held in the own limb of an integer cell is no block to keep:
+// the array is left live, the zeros made before it included, and freed as
+// any other. The checker reports a block freed twice or left behind.
+TEST(GmpMem, FractionsTurnedBackIntoZerosServeAgain) {
+  const char* const values[] = {"0", "3/7", "-5", "1180591620717411303425/3", "1/18446744073709551629",
+                                "-36893488147419103232/36893488147419103233",
+                                "6277101735386680763835789423207666416102355444464034512897/5"};
+  const size_t n = sizeof values / sizeof values[0];
+  std::vector<__mpq_struct> v(n);
+  zlk_mpq_zeros(v.data(), n);
+  for (size_t i = 0; i < n; ++i) ASSERT_EQ(mpq_set_str(&v[i], values[i], 10), 0) << values[i];
+  ASSERT_TRUE(zlk_mpq_rezeros(v.data(), n));
+  mpq_t zero, x, want;
+  mpq_init(zero), mpq_init(x), mpq_init(want);
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_TRUE(mpq_equal(&v[i], zero));
+    EXPECT_EQ(mpz_cmp_ui(mpq_denref(&v[i]), 1), 0);
+    // v[i] += values[n - 1 - i], twice
+    mpq_set_str(x, values[n - 1 - i], 10);
+    mpq_canonicalize(x);
+    mpq_add(&v[i], &v[i], x);
+    mpq_add(&v[i], &v[i], x);
+    mpq_add(want, x, x);
+    EXPECT_TRUE(mpq_equal(&v[i], want));
+  }
+  // a denominator in a cell's own limb: the array stays live
+  __mpz_struct* cell = zlk_mpzcell_alloc();
+  mpz_set_ui(cell, 1);
+  ASSERT_TRUE(zlk_mpz_ownlimb(cell));
+  const size_t at = 3;
+  mpz_swap(mpq_denref(&v[at]), cell);
+  mpq_set_str(x, "2/9", 10);
+  mpq_set(&v[at + 1], x);
+  EXPECT_FALSE(zlk_mpq_rezeros(v.data(), n));
+  for (size_t i = 0; i < at; ++i) EXPECT_TRUE(mpq_equal(&v[i], zero)) << i;
+  EXPECT_TRUE(mpq_equal(&v[at + 1], x));
+  mpz_swap(mpq_denref(&v[at]), cell);
+  zlk_mpzcell_free(cell);
+  zlk_mpq_clears(v.data(), n);
+  mpq_clear(zero), mpq_clear(x), mpq_clear(want);
+}
+
 // GMP computes the same through these functions as through the C heap. Where
 // the functions are not GMP's already, a child process installs them before
 // making any number.
