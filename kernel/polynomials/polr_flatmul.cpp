@@ -448,32 +448,37 @@ coef numbers_leaf(const coef& c) {
       return true;
     });
     p.init_set0(v, lo, hi);
-    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-      value(*p.getcoef(d), x);
-      return true;
-    });
+    try {
+      zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+        value(*p.getcoef(d), x);
+        return true;
+      });
+    } catch (...) {
+      p.clear();
+      throw;
+    }
     return move2coef(p);
   } else {
-  int last = 0;
-  uint32_t n = 0;
-  zlk_flat::flat_terms(c, [&](int d, const coef&) {
-    last = d, ++n;
-    return true;
-  });
-  p.init_set(v, last, n);
-  typename P::node_t* at = nullptr;
-  try {
-    zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-      at = p.insertnext(d, at);
-      if constexpr (!std::is_same_v<typename P::elem_t, double>) allocate(at->c);
-      value(at->c, x);
+    int last = 0;
+    uint32_t n = 0;
+    zlk_flat::flat_terms(c, [&](int d, const coef&) {
+      last = d, ++n;
       return true;
     });
-  } catch (...) {
-    p.clear();
-    throw;
-  }
-  return move2coef(p);
+    p.init_set(v, last, n);
+    typename P::node_t* at = nullptr;
+    try {
+      zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+        at = p.insertnext(d, at);
+        if constexpr (!std::is_same_v<typename P::elem_t, double>) allocate(at->c);
+        value(at->c, x);
+        return true;
+      });
+    } catch (...) {
+      p.clear();
+      throw;
+    }
+    return move2coef(p);
   }
 }
 

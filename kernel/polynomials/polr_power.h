@@ -167,9 +167,6 @@ inline void scale(T& r, const T& a, const __mpz_struct* f) {
   if constexpr (std::is_same_v<T, __mpz_struct[1]>) mpz_mul(r, a, f);
   else mul(r, a, f);
 }
-}  // namespace polr_power_detail
-
-namespace polr_power_detail {
 template <class T>
 inline constexpr bool wholecells = std::is_same_v<T, __mpz_struct[1]> || std::is_same_v<T, __mpq_struct[1]>;
 template <class T>
