@@ -442,12 +442,19 @@ class t_lowestterms {
     // The denominators of a word recur: each one proven is kept with its x,
     // and the next time it is the pass over the numerator alone.
     if (n == 1) {
+      // two places a word may be kept in, the one it hashes to first
       const mp_limb_t d = mpz_getlimbn(den, 0);
-      t_word& w = m_words[(d * 0x9e3779b97f4a7c15ull) >> (64 - kWordBits)];
-      if (w.den == d && w.x) return coprime_word(num, w, r.sums ? &r.num : nullptr);
+      const size_t at = (d * 0x9e3779b97f4a7c15ull) >> (64 - kWordBits);
+      t_word& first = m_words[at];
+      if (first.den == d && first.x) return coprime_word(num, first, r.sums ? &r.num : nullptr);
+      t_word& other = m_words[at ^ 1];
+      if (other.den == d && other.x) return coprime_word(num, other, r.sums ? &r.num : nullptr);
       uint64_t x = 0;
       const bool lowest = proves_limbs(num, den, r, x);
-      if (x) w = word(d, x);
+      if (x) {
+        other = first;
+        first = word(d, x);
+      }
       return lowest;
     }
     uint64_t x = 0;
@@ -695,8 +702,9 @@ class t_lowestterms {
     r.x = x;
   }
 
-  static constexpr int kWordBits = 8;
-  t_word m_words[1 << kWordBits];
+  static constexpr int kWordBits = 9;
+  // the two places of a word in one line of the cache
+  alignas(64) t_word m_words[1 << kWordBits];
   t_read m_read;
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
@@ -712,6 +720,12 @@ bool load_parts(__mpq_struct* x, FILE* f, t_lowestterms::t_read&) {
 }
 bool load_parts(__mpq_struct* x, t_zlk_filebuf& f, t_lowestterms::t_read& r) {
   if (t_ownfiles) return load(mpq_numref(x), f) && load(mpq_denref(x), f);
+  // most fractions of a series: a denominator of a word, a numerator of one
+  // or two
+  if (intmp_buf_inp_shortpair(f, mpq_numref(x), mpq_denref(x), r.num.mod)) {
+    r.sums = true;
+    return true;
+  }
   if (!intmp_buf_inp_folded(f, mpq_numref(x), r.num)) return false;
   r.sums = true;
   t_lowest.prepare(f, r);
