@@ -367,6 +367,9 @@ bool save(const __mpq_struct* x, FILE* f) {
 namespace {
 thread_local int t_ownfiles = 0;
 
+// x = 1 without a call into GMP: asked of every fraction read
+inline bool isone(const __mpz_struct* x) { return x->_mp_size == 1 && x->_mp_d[0] == 1; }
+
 // The primes of 2^64 - 1, each with its inverse modulo 2^64 and the
 // greatest quotient of a word by it: a word r is a multiple of p when
 // r·inverse is at most that quotient, a product in place of a division.
@@ -437,7 +440,7 @@ class t_lowestterms {
   }
 
   bool proves(const __mpz_struct* num, const __mpz_struct* den, t_read& r) {
-    if (mpz_cmp_ui(den, 1) == 0) return true;
+    if (isone(den)) return true;
     const mp_size_t n = mpz_size(den);
     // The denominators of a word recur: each one proven is kept with its x,
     // and the next time it is the pass over the numerator alone.
@@ -574,7 +577,7 @@ class t_lowestterms {
   // coprime(num, w.x, sums)
   static bool coprime_word(const __mpz_struct* num, const t_word& w, const t_intmp_limbfold* sums) {
     if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
-      const mp_limb_t* d = mpz_limbs_read(num);
+      const mp_limb_t* d = num->_mp_d;
       const size_t n = mpz_size(num);
       if (n == 0) return w.x == 1;
       if (w.even && d[0] % 2 == 0) return false;
@@ -778,7 +781,7 @@ int ratmp_loadfrom(coef* c, S& f) {
     return 0;
   }
   // zero or a whole number: the kinds a fraction's value normalises to
-  if (mpz_sgn(mpq_numref(*p)) == 0 || mpz_cmp_ui(mpq_denref(*p), 1) == 0) {
+  if (mpz_sgn(mpq_numref(*p)) == 0 || isone(mpq_denref(*p))) {
     *c = move2coef(p);
     return c->flag != BH_ZERO;
   }
