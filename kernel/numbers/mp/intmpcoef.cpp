@@ -914,6 +914,51 @@ int intmp_buf_inp_folded(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold& fo
   return buf_inp(b, x, t_relatefold<t_relateside::kBoth>(fold));
 }
 
+bool intmp_buf_inp_shortpair(t_zlk_filebuf& b, __mpz_struct* x, __mpz_struct* y, uint64_t& xmod) {
+  constexpr size_t W = sizeof(uint64_t);
+  if constexpr (sizeof(mp_limb_t) != W) return false;
+  // both heads and the bytes past each that a whole read takes in the
+  // block: each word read whole and shifted, no loop over its bytes
+  const unsigned char* p = b.ahead(4 + 2 * W + 4 + W);
+  if (!p || y->_mp_alloc < 1) return false;
+  const int32_t s1 = head_size(p);
+  const unsigned long long n1 = head_bytes(s1);
+  if (n1 > 2 * W || (n1 > W && x->_mp_alloc < 2 && !zlk_gmpmem_installed()) || (n1 <= W && x->_mp_alloc < 1))
+    return false;
+  const unsigned char* q = p + 4 + n1;
+  const int32_t s2 = head_size(q);
+  if (s2 <= 0 || (unsigned long long)s2 > W) return false;
+  uint64_t w2;
+  memcpy(&w2, q + 4, W);
+  w2 = __builtin_bswap64(w2) >> (64 - 8 * s2);
+  uint64_t low = 0, high = 0;
+  if (n1 > W) {
+    memcpy(&low, p + 4 + n1 - W, W);
+    low = __builtin_bswap64(low);
+    memcpy(&high, p + 4, W);
+    high = __builtin_bswap64(high) >> (64 - 8 * (n1 - W));
+    if (x->_mp_alloc < 2) {
+      // the old limb dropped: its value is gone with what is read
+      void* fresh = zlk_gmpmem_alloc(2 * W);
+      if (x->_mp_alloc > 0) zlk_gmpmem_free(x->_mp_d, (size_t)x->_mp_alloc * W);
+      x->_mp_d = static_cast<mp_limb_t*>(fresh);
+      x->_mp_alloc = 2;
+    }
+    x->_mp_d[1] = (mp_limb_t)high;
+  } else if (n1) {
+    memcpy(&low, p + 4, W);
+    low = __builtin_bswap64(low) >> (64 - 8 * n1);
+  }
+  b.take(8 + (size_t)n1 + (size_t)s2);
+  x->_mp_d[0] = (mp_limb_t)low;
+  const int size = high ? 2 : low ? 1 : 0;
+  x->_mp_size = s1 < 0 ? -size : size;
+  y->_mp_d[0] = (mp_limb_t)w2;
+  y->_mp_size = w2 == 0 ? 0 : 1;
+  xmod = intmp_halves_mod((uint32_t)low + (uint64_t)(uint32_t)high, (low >> 32) + (high >> 32));
+  return true;
+}
+
 bool intmp_buf_bytesahead(const t_zlk_filebuf& b, size_t& bytes) {
   const unsigned char* h = b.ahead(4);
   if (!h) return false;

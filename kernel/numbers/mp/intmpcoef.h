@@ -146,6 +146,12 @@ inline uint64_t intmp_halves_mod(uint64_t low, uint64_t high) {
 }
 // The record of intmp_buf_inp_raw, folded into fold on the way.
 int intmp_buf_inp_folded(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold& fold);
+// The next two records, the first of two words at most and the second a
+// positive word at most, into x and y (y into the limb it has), and x's limbs
+// modulo 2^64 - 1 into xmod, as intmp_buf_inp_folded sums them; false,
+// nothing taken, when the block does not hold both with the bytes a whole
+// read of each takes, or they are longer.
+bool intmp_buf_inp_shortpair(t_zlk_filebuf& b, __mpz_struct* x, __mpz_struct* y, uint64_t& xmod);
 // Of the next record, where its head lies in b's block, not taken: the count
 // of its bytes; false when the head is not in the block.
 bool intmp_buf_bytesahead(const t_zlk_filebuf& b, size_t& bytes);

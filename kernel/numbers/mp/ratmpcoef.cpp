@@ -367,6 +367,27 @@ bool save(const __mpq_struct* x, FILE* f) {
 namespace {
 thread_local int t_ownfiles = 0;
 
+// x = 1 without a call into GMP: asked of every fraction read
+inline bool isone(const __mpz_struct* x) { return x->_mp_size == 1 && x->_mp_d[0] == 1; }
+
+// The primes of 2^64 - 1, each with its inverse modulo 2^64 and the
+// greatest quotient of a word by it: a word r is a multiple of p when
+// r·inverse is at most that quotient, a product in place of a division.
+struct t_mersenne {
+  uint64_t p, inverse, limit;
+};
+constexpr uint64_t mersenne_inverse(uint64_t p) {
+  uint64_t v = p;  // right to 3 bits for an odd p; each step doubles them
+  for (int k = 0; k < 5; ++k) v *= 2 - p * v;
+  return v;
+}
+constexpr t_mersenne kMersenne[] = {
+    {3, mersenne_inverse(3), UINT64_MAX / 3},       {5, mersenne_inverse(5), UINT64_MAX / 5},
+    {17, mersenne_inverse(17), UINT64_MAX / 17},    {257, mersenne_inverse(257), UINT64_MAX / 257},
+    {641, mersenne_inverse(641), UINT64_MAX / 641}, {65537, mersenne_inverse(65537), UINT64_MAX / 65537},
+    {6700417, mersenne_inverse(6700417), UINT64_MAX / 6700417}};
+static_assert(kMersenne[6].p * kMersenne[6].inverse == 1 && kMersenne[0].p * kMersenne[0].inverse == 1);
+
 // Proves a fraction read from a file in its lowest terms without its greatest
 // common divisor, which is most of a read's time: the denominators of a
 // series are mostly built from a few small primes and come in runs where the
@@ -394,9 +415,9 @@ class t_lowestterms {
     long e1, e2;
     size_t n;
     const size_t m = m_recent.limbs.size();
-    if (!m_recent.x || !intmp_buf_leadahead(f, top, e1, n) || n < 2 || n > (size_t)kMaxLimbs || n > m + 1 ||
-        m > n + 1)
-      return;
+    // a word is proven by the table of words, with nothing to ask of its limb
+    if (!m_recent.x || !intmp_buf_bytesahead(f, n) || n <= sizeof(mp_limb_t)) return;
+    if (!intmp_buf_leadahead(f, top, e1, n) || n < 2 || n > (size_t)kMaxLimbs || n > m + 1 || m > n + 1) return;
     mpz_t rv;
     bottom = mpz_get_d_2exp(&e2, mpz_roinit_n(rv, m_recent.limbs.data(), (mp_size_t)m));
     if (!ratio(std::ldexp(top / bottom, (int)(e1 - e2)), r.a, r.b)) return;
@@ -410,15 +431,50 @@ class t_lowestterms {
     r.tried = true;
   }
 
+  // The record of the next fraction's reading: one kept for the thread, as
+  // clearing a new one would cost more than the proof of a word.
+  t_read& fresh() {
+    m_read.num.ref = nullptr;
+    m_read.sums = m_read.tried = false;
+    return m_read;
+  }
+
   bool proves(const __mpz_struct* num, const __mpz_struct* den, t_read& r) {
-    if (mpz_cmp_ui(den, 1) == 0) return true;
+    if (isone(den)) return true;
+    const mp_size_t n = mpz_size(den);
+    // The denominators of a word recur: each one proven is kept with its x,
+    // and the next time it is the pass over the numerator alone.
+    if (n == 1) {
+      // two places a word may be kept in, the one it hashes to first
+      const mp_limb_t d = mpz_getlimbn(den, 0);
+      const size_t at = (d * 0x9e3779b97f4a7c15ull) >> (64 - kWordBits);
+      t_word& first = m_words[at];
+      if (first.den == d && first.x) return coprime_word(num, first, r.sums ? &r.num : nullptr);
+      t_word& other = m_words[at ^ 1];
+      if (other.den == d && other.x) return coprime_word(num, other, r.sums ? &r.num : nullptr);
+      uint64_t x = 0;
+      const bool lowest = proves_limbs(num, den, r, x);
+      if (x) {
+        other = first;
+        first = word(d, x);
+      }
+      return lowest;
+    }
+    uint64_t x = 0;
+    return proves_limbs(num, den, r, x);
+  }
+
+ private:
+  // proves with x set where it was found (every prime of den divides it), 0
+  // where it was not
+  bool proves_limbs(const __mpz_struct* num, const __mpz_struct* den, t_read& r, uint64_t& x) {
     const mp_size_t n = mpz_size(den);
     if (n > kMaxLimbs) return false;
     const t_intmp_limbfold* sums = r.sums ? &r.num : nullptr;
     // the last denominator, then the ones that started a run: in a recursive
     // series, where a polynomial's first term stands to the first one of the
     // polynomial before it
-    uint64_t a = 0, b = 0, x = 0;
+    uint64_t a = 0, b = 0;
     if (r.tried && r.den.ref) {
       if (r.den.same && widen(m_recent.x, r.a, x)) {
         if (r.a != r.b) {
@@ -445,6 +501,7 @@ class t_lowestterms {
       const t_ref& ref = m_anchors[(m_last + kAnchors - k) % kAnchors];
       if (ref.x && related(den, ref, a, b) && widen(ref.x, a, x)) return anchor(num, den, x, sums);
     }
+    x = 0;
     // none related: the small primes that make up the denominator, if they
     // do; after denominators that have larger ones, asked less and less often
     if (m_skip > 0) {
@@ -452,6 +509,7 @@ class t_lowestterms {
       return false;
     }
     if (!small_support(den, x)) {
+      x = 0;
       m_misses = std::min(m_misses + 1, 10);
       m_skip = (1 << m_misses) - 1;
       return false;
@@ -460,7 +518,6 @@ class t_lowestterms {
     return anchor(num, den, x, sums);
   }
 
- private:
   static constexpr int kAnchors = 6;
   static constexpr mp_size_t kMaxLimbs = 1 << 15;
   static constexpr unsigned kSmallPrimes = 1000;
@@ -491,22 +548,61 @@ class t_lowestterms {
       }
       if (x == 1) return true;
       if (UINT64_MAX % x == 0) {
-        uint64_t r;
-        if (sums) {
-          r = sums->mod;
-        } else {
-          // the halves summed apart: no carry between them for 2^32 limbs
-          uint64_t low = 0, high = 0;
-          for (size_t i = 0; i < n; ++i) {
-            low += (uint32_t)d[i];
-            high += d[i] >> 32;
-          }
-          r = intmp_halves_mod(low, high);
-        }
+        const uint64_t r = sums ? sums->mod : limbs_mod(d, n);
         return std::gcd(r % x, x) == 1;
       }
     }
     return mpz_gcd_ui(nullptr, num, x) == 1;
+  }
+
+  // A word denominator with what coprime asks of its x, asked once.
+  struct t_word {
+    mp_limb_t den = 0;
+    uint64_t x = 0;    // 0: none kept
+    uint64_t odd = 0;  // x less its twos
+    bool even = false;
+    unsigned char primes = 0;  // odd dividing 2^64 - 1: its primes, by their place in kMersenne
+  };
+  static t_word word(mp_limb_t den, uint64_t x) {
+    t_word w;
+    w.den = den;
+    w.x = x;
+    w.even = x % 2 == 0;
+    w.odd = x >> __builtin_ctzll(x);
+    if (UINT64_MAX % w.odd == 0)
+      for (size_t k = 0; k < std::size(kMersenne); ++k)
+        if (w.odd % kMersenne[k].p == 0) w.primes |= (unsigned char)(1u << k);
+    return w;
+  }
+  // coprime(num, w.x, sums)
+  static bool coprime_word(const __mpz_struct* num, const t_word& w, const t_intmp_limbfold* sums) {
+    if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
+      const mp_limb_t* d = num->_mp_d;
+      const size_t n = mpz_size(num);
+      if (n == 0) return w.x == 1;
+      if (w.even && d[0] % 2 == 0) return false;
+      if (w.odd == 1) return true;
+      if (w.primes) {
+        const uint64_t r = sums ? sums->mod : limbs_mod(d, n);
+        for (unsigned m = w.primes; m; m &= m - 1) {
+          const t_mersenne& p = kMersenne[__builtin_ctz(m)];
+          if (r * p.inverse <= p.limit) return false;
+        }
+        return true;
+      }
+      return mpz_gcd_ui(nullptr, num, w.odd) == 1;
+    }
+    return coprime(num, w.x, sums);
+  }
+  // the n limbs at d modulo 2^64 - 1 (which may stand for 0)
+  static uint64_t limbs_mod(const mp_limb_t* d, size_t n) {
+    // the halves summed apart: no carry between them for 2^32 limbs
+    uint64_t low = 0, high = 0;
+    for (size_t i = 0; i < n; ++i) {
+      low += (uint32_t)d[i];
+      high += d[i] >> 32;
+    }
+    return intmp_halves_mod(low, high);
   }
 
   // a, b below 2^31 with den·b = ref·a, from the quotient's continued fraction
@@ -609,6 +705,10 @@ class t_lowestterms {
     r.x = x;
   }
 
+  static constexpr int kWordBits = 9;
+  // the two places of a word in one line of the cache
+  alignas(64) t_word m_words[1 << kWordBits];
+  t_read m_read;
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
   int m_misses = 0, m_skip = 0;
@@ -623,6 +723,12 @@ bool load_parts(__mpq_struct* x, FILE* f, t_lowestterms::t_read&) {
 }
 bool load_parts(__mpq_struct* x, t_zlk_filebuf& f, t_lowestterms::t_read& r) {
   if (t_ownfiles) return load(mpq_numref(x), f) && load(mpq_denref(x), f);
+  // most fractions of a series: a denominator of a word, a numerator of one
+  // or two
+  if (intmp_buf_inp_shortpair(f, mpq_numref(x), mpq_denref(x), r.num.mod)) {
+    r.sums = true;
+    return true;
+  }
   if (!intmp_buf_inp_folded(f, mpq_numref(x), r.num)) return false;
   r.sums = true;
   t_lowest.prepare(f, r);
@@ -631,7 +737,7 @@ bool load_parts(__mpq_struct* x, t_zlk_filebuf& f, t_lowestterms::t_read& r) {
 
 template <class S>
 bool load_q(__mpq_struct* x, S& f) {
-  t_lowestterms::t_read r;
+  t_lowestterms::t_read& r = t_lowest.fresh();
   if (!load_parts(x, f, r)) return false;
   if (mpz_sgn(mpq_denref(x)) == 0) {
     mpz_set_ui(mpq_denref(x), 1);  // left a valid number for its owner to free
@@ -675,7 +781,7 @@ int ratmp_loadfrom(coef* c, S& f) {
     return 0;
   }
   // zero or a whole number: the kinds a fraction's value normalises to
-  if (mpz_sgn(mpq_numref(*p)) == 0 || mpz_cmp_ui(mpq_denref(*p), 1) == 0) {
+  if (mpz_sgn(mpq_numref(*p)) == 0 || isone(mpq_denref(*p))) {
     *c = move2coef(p);
     return c->flag != BH_ZERO;
   }

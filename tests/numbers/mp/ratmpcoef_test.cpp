@@ -413,10 +413,11 @@ TEST(RatmpCoef, BinaryLoadRefusesZeroDenominatorAndNormalises) {
 }
 
 // Fractions as GMP writes them (mpz_out_raw), in the runs a series file holds:
-// each denominator the last one times or over a small prime or both, now and
-// then one with a large prime or a jump or one more than a small ratio of the last, a
-// numerator now and then sharing a prime with its denominator or with one
-// before it, signs on either side, zeros and ones. The reader must give each in lowest terms with a positive
+// a few denominators of a word coming back, or each one the last one times or
+// over a small prime or both, now and then one with a large prime or a jump or
+// one more than a small ratio of the last, a numerator now and then sharing a
+// prime with its denominator or with one before it, signs on either side,
+// zeros and ones. The reader must give each in lowest terms with a positive
 // denominator, the same numbers mpq_canonicalize gives.
 struct t_fracrecords {
   std::vector<std::pair<std::string, std::string>> written;  // as decimal texts
@@ -436,6 +437,15 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
   size_t len = 0;
   FILE* f = open_memstream(&buf, &len);
   auto pick = [&] { return pool[g() % (sizeof pool / sizeof *pool)]; };
+  // denominators of a word that come back through the file, of every prime
+  // of 2^64 - 1 and others, now and then one with a prime past the small ones
+  static const unsigned wordpool[] = {2, 3, 5, 7, 13, 17, 257, 641, 65537, 6700417};
+  mpz_t words[4];
+  for (mpz_t& w : words) {
+    mpz_init_set_ui(w, g() % 4 == 0 ? 1000003 : 1);
+    for (const size_t bits = 20 + g() % 20; mpz_sizeinbase(w, 2) < bits;)
+      mpz_mul_ui(w, w, wordpool[g() % (sizeof wordpool / sizeof *wordpool)]);
+  }
   for (int k = 0; k < count; ++k) {
     // the run's denominator: times or over a small prime, or a jump
     const unsigned step = g() % 18;
@@ -459,7 +469,7 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
     } else if (step == 14) {
       mpz_set_ui(run, 1);
     }
-    mpz_set(den, run);
+    mpz_set(den, g() % 4 == 0 ? words[g() % 4] : run);
     // now and then a prime no small one divides, in the denominator alone or in both
     const bool large = g() % 8 == 0;
     if (large) {
@@ -473,9 +483,16 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
     if (g() % 10 == 0) mpz_urandomb(num, st, 400 + g() % 4000);
     if (mpz_sgn(num) == 0 || g() % 20 == 0) mpz_set_ui(num, g() % 3);
     switch (g() % 6) {
-      case 0:  // a prime of the denominator: not in lowest terms
-        mpz_mul_ui(num, num, mpz_divisible_ui_p(den, 3) ? 3 : pick());
+      case 0: {  // a prime of the denominator: not in lowest terms
+        unsigned p = pick();
+        for (size_t j = 0, at = g(); j < sizeof wordpool / sizeof *wordpool; ++j)
+          if (mpz_divisible_ui_p(den, wordpool[(at + j) % (sizeof wordpool / sizeof *wordpool)])) {
+            p = wordpool[(at + j) % (sizeof wordpool / sizeof *wordpool)];
+            break;
+          }
+        mpz_mul_ui(num, num, p);
         break;
+      }
       case 1:  // a small prime, in the denominator or not
         mpz_mul_ui(num, num, pick());
         break;
@@ -523,6 +540,7 @@ t_fracrecords fraction_records(std::mt19937& g, int count) {
   r.bytes.assign(buf, len);
   free(buf);
   gmp_randclear(st);
+  for (mpz_t& w : words) mpz_clear(w);
   mpz_clears(num, den, run, big, t, nullptr);
   return r;
 }

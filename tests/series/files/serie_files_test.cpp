@@ -885,9 +885,11 @@ TEST_F(SerieFiles, BufferedReadAgreesWithTheStreamRead) {
 // hundreds of bits and either sign; denominators of two alone, of primes that
 // divide 2^64 - 1, of other small primes, of a large prime, and powers of
 // linear forms, whose terms hold runs of related denominators as a series'
-// do. Now and then the file is given fractions not in lowest terms (a common
-// factor, a negative denominator), which a file may hold: each read must give
-// the series written, every fraction in lowest terms.
+// do, and those of a word again and again; now and then a zero series or a
+// single term. Now and then the file is given fractions not in lowest terms
+// (a common factor, a negative denominator), which a file may hold: each read,
+// on one worker and on four, must give the series written, every fraction in
+// lowest terms.
 // Whether every fraction of c is in lowest terms with a denominator above 1.
 bool lowest_leaves(const coef& c) {
   if (c.flag == BH_POLY) {
@@ -976,7 +978,14 @@ coef random_exact_series(std::mt19937& g, t_variable* const (&v)[4]) {
     }
   };
   coef sum = coef_zero();
-  for (int k = (int)(g() % 25); k > 0; --k) {
+  // now and then a zero series or a single term
+  const int shape = (int)(g() % 10);
+  if (shape == 0) {
+    mpq_clear(q);
+    gmp_randclear(st);
+    return sum;
+  }
+  for (int k = shape == 1 ? 1 : (int)(g() % 25); k > 0; --k) {
     mpz_urandomb(mpq_numref(q), st, (mp_bitcnt_t)(1 + g() % (g() % 4 ? 100 : 700)));
     if (mpz_sgn(mpq_numref(q)) == 0) mpz_set_ui(mpq_numref(q), 1);
     if (g() % 2) mpz_neg(mpq_numref(q), mpq_numref(q));
@@ -985,8 +994,9 @@ coef random_exact_series(std::mt19937& g, t_variable* const (&v)[4]) {
     sum = zlk_addcoef(sum, 0, monomial(move2coef(q)), 0);  // q left 0/1 by the move
   }
   // (k0 + k1·x + k2·y)^n with fractions k of small denominators: runs of
-  // denominators each a small ratio of the one before
-  if (g() % 3) {
+  // denominators each a small ratio of the one before, those of a word
+  // coming back
+  if (shape > 1 && g() % 3) {
     static const long long dens[] = {2, 3, 5, 7, 10, 17, 257, 3 * 17, 1000003};
     coef base = coef_zero();
     for (int i = 0; i < 3; ++i) {
@@ -1035,6 +1045,16 @@ void exact_round_trips(t_cctx& ctx, const std::string& p, unsigned seed) {
         EXPECT_TRUE(idcoef_equal(got, value));
         back->Vdelete();
         if (text) continue;
+        // the same on one worker and on four
+        for (int workers : {1, 4}) {
+          t_test_workers n(workers);
+          t_idcommon* again = nullptr;
+          ASSERT_TRUE(quiet([&] { again = loadidc(&ctx, p.c_str(), false); }));
+          ASSERT_NE(again, nullptr) << workers << " workers";
+          EXPECT_TRUE(lowest_leaves(static_cast<t_idcoef*>(again)->getcoef())) << workers << " workers";
+          EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(again)->getcoef(), value)) << workers << " workers";
+          again->Vdelete();
+        }
         t_tworeads r;
         ASSERT_TRUE(quiet([&] { r = read_both_ways(&ctx, p); }));
         ASSERT_TRUE(r.ok[0] && r.ok[1]);
