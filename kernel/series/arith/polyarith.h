@@ -140,6 +140,8 @@ extern uint64_t g_zlk_polymul_cutbox;
 inline constexpr uint64_t ZLK_POLYFREE_PARNODES = 32768;
 extern uint64_t g_zlk_polyfree_parnodes;
 extern std::atomic<uint64_t> g_zlk_polyfree_parallel;
+// The frees whose nodes were walked to judge them (diagnostics for tests).
+extern std::atomic<uint64_t> g_zlk_polyfree_judged;
 // The dense series of Fourier block leaves holding four times that many GMP
 // fractions freed by the workers.
 extern std::atomic<uint64_t> g_zlk_polpfree_parallel;

@@ -40,6 +40,7 @@ t_mode* zlk_modepoly_get() {
 
 uint64_t g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
 std::atomic<uint64_t> g_zlk_polyfree_parallel{0};
+std::atomic<uint64_t> g_zlk_polyfree_judged{0};
 
 // The nodes of lists whose coefficients are freed, linked into one chain
 // through their next words and given back to the slab about a thousand at
@@ -139,12 +140,19 @@ struct t_freerun {
 // the first level holds up the end; the lists of the first two levels go
 // afterwards. A series whose descriptor counted its numbers (known, else 0)
 // is judged by them: each node has a number below it, so a series of few
-// numbers on few levels is freed at once, without walking it to count.
+// numbers on few levels is freed at once, without walking it to count. Fewer
+// numbers than half the threshold are freed here whatever the levels: the
+// lists of a product's series hold many terms each, its nodes are few more
+// than its numbers, and one thread frees them faster than the judge's walks
+// and runs cost (the 10,626 numbers of f*(f+1), f = (1+x+y+z+t)^10, on 4
+// levels, went through the runs' cut and the grain's measure, all on the
+// caller).
 bool delete_parallel(terme* r, uint64_t known) {
   if (!r) return false;
   const int workers = zlk_polytask_workers();
   if (workers < 2) return false;
   if (known) {
+    if (2 * known < g_zlk_polyfree_parnodes) return false;
     uint64_t levels = 1;
     for (const terme* t = r; t->c.flag == BH_POLY && coef2poly(t->c).getrootterm(); t = coef2poly(t->c).getrootterm())
       ++levels;
@@ -152,6 +160,7 @@ bool delete_parallel(terme* r, uint64_t known) {
   }
   t_cctx* ctx = t_cctx::getLocalCctx();
   if (!ctx) return false;
+  g_zlk_polyfree_judged.fetch_add(1, std::memory_order_relaxed);
   bool deep = false;
   for (const terme* t = r; t && !deep; t = t->next) deep = t->c.flag == BH_POLY;
   // the nodes the jobs would share, counted only up to the threshold: the

@@ -550,6 +550,29 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
   }
 }
 
+// At the default threshold the square of f = (1+x+y+z+t)^10, 10,626 numbers
+// on 4 levels, fewer than half the threshold, is freed where it is whatever
+// the workers, without a walk of its nodes to judge it; that of
+// (1+x+y+z+t)^15, 46,376 numbers, is judged and goes to them.
+TEST_F(PolyMul, DefaultThresholdFreesSmallSeriesHere) {
+  const int all = VELTA_getmaxavailablecpu();
+  for (const auto& [n, parallel] : {std::pair{10, false}, std::pair{15, true}}) {
+    coef f = power_sum(n);
+    coef a = Jmulpoly_poly(&ctx, &f, 1, &f, 1, 0);
+    annulcoef(&f);
+    coef copy = copycoef(a);
+    const t_terms want = terms(a);
+    coef2poly(a).settotalterm((uint32_t)want.size());
+    t_test_workers w(all);
+    const uint64_t before = g_zlk_polyfree_parallel.load(), judged = g_zlk_polyfree_judged.load();
+    annulcoef(&a);
+    EXPECT_EQ(g_zlk_polyfree_parallel.load() - before, parallel && all > 1 ? 1u : 0u) << n;
+    EXPECT_EQ(g_zlk_polyfree_judged.load() - judged, parallel && all > 1 ? 1u : 0u) << n;
+    EXPECT_EQ(terms(copy), want);
+    annulcoef(&copy);
+  }
+}
+
 // Products whose exponents reach the ends of the 32-bit range, on every kernel:
 // the exact product when no pair of terms sums an exponent out of the range,
 // error 705 otherwise; never a wrapped exponent.
