@@ -20,7 +20,13 @@
 // budgets, so its sum is made of the same products in the same order as in the
 // whole product: the truncated product is the whole one cut, bit for bit, on
 // any workers. (The sparse truncated kernel sums the last variable's products apart
-// first, and so differs from it by rounding.)
+// first, and so differs from it by rounding.) So do the leaves of numeric
+// polynomials, through the flat product of such leaves.
+//
+// A variable in several groups (a total degree and a bound of one of its
+// variables) the kernels take in one group alone: the budgets of the others
+// grow by what its negative degrees could give back, so that no kept term is
+// lost, and the product is cut by the truncation itself after.
 #include "series/flat/polymul_cut.h"
 #include <algorithm>
 #include <climits>
@@ -53,14 +59,100 @@ constexpr int kMaxDegrees = 64;
 // A pair of the truncated kernel against one of the flat kernels.
 constexpr uint64_t kTruncPairCost = 32;
 
-// The groups of the truncation: the group of each variable (-1 for none) and
-// their budgets.
+// The groups of the truncation as the flat kernels take them: the group of
+// each variable (-1 for none) and their budgets.
 struct t_groups {
   const t_basicvector<int>* flags;
   int ng;
   int64_t budget[kMaxGroups];
   int of(const t_variable* v) const { return (*flags)[v->getcctxindex()]; }
 };
+
+// The groups of the truncation itself, a variable in several of them at times
+// (a total degree and a bound of one of its variables): those of v (or of
+// the variable of flag f) in g, their count returned.
+int groupsof(const t_troncwork* w, const t_variable* v, int* g, int f = -1) {
+  if (v) f = (*w->getflagtrvector())[v->getcctxindex()];
+  if (f < 0) return 0;
+  if (w->getcomplexity() != etronccomplex_complex) {
+    g[0] = w->getcomplexity() == etronccomplex_single ? 0 : f;
+    return 1;
+  }
+  const int* pos = w->getpos();
+  for (int i = 1; i <= pos[f]; ++i) g[i - 1] = pos[f + i];
+  return pos[f];
+}
+
+// Where a variable lies in several groups, the flat kernels take it in one
+// group only: one that can drop a term of the product of a and b (its
+// variables' greatest degrees add up past its budget) before one that
+// cannot, of least budget among them. The other groups go without it, their
+// budgets grown by what its least degrees could give back: every term the
+// truncation keeps is kept. The answer: whether some more are, a group that
+// can drop terms having lost a variable, so that the truncation itself must
+// cut the product. (w has at most kMaxGroups groups.)
+bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_basicvector<int>& own, t_groups& G) {
+  const t_basicvector<int>& flags = *w->getflagtrvector();
+  const uint64_t nvar = flags.getsize();
+  // the least degree (at most 0) and the greatest (at least 0) of every
+  // truncated variable, in the leaves too
+  std::vector<int64_t> leasta(nvar, 0), mosta(nvar, 0), leastb(nvar, 0), mostb(nvar, 0);
+  for (uint64_t i = 0; i < nvar; ++i) {
+    if (flags[i] < 0 || i >= (uint64_t)ctx->getVariableCount()) continue;
+    const t_variable* v = ctx->getVariable((int32_t)i);
+    if (!v) continue;
+    int lo = 0, hi = 0;
+    coef_rec(a).puisminmax(ctx, &a, v, lo, hi);
+    leasta[i] = lo, mosta[i] = hi;
+    lo = hi = 0;
+    coef_rec(b).puisminmax(ctx, &b, v, lo, hi);
+    leastb[i] = lo, mostb[i] = hi;
+  }
+  const int ngroups = (int)w->getsizeniv();
+  const int* niv = w->getniv();
+  std::vector<int64_t> extra(ngroups, 0), most(ngroups, 0);
+  for (uint64_t i = 0; i < nvar; ++i) {
+    int g[kMaxGroups];
+    for (int k = 0, n = flags[i] < 0 ? 0 : groupsof(w, nullptr, g, flags[i]); k < n; ++k)
+      most[g[k]] += mosta[i] + mostb[i];
+  }
+  auto drops = [&](int g) { return most[g] > niv[g]; };
+  std::vector<int> kept(nvar, -1), renum(ngroups, -1);
+  bool more = false;
+  for (uint64_t i = 0; i < nvar; ++i) {
+    if (flags[i] < 0) continue;
+    int g[kMaxGroups];
+    const int n = groupsof(w, nullptr, g, flags[i]);
+    int best = g[0];
+    for (int k = 1; k < n; ++k)
+      if (drops(g[k]) > drops(best) || (drops(g[k]) == drops(best) && niv[g[k]] < niv[best])) best = g[k];
+    kept[i] = best;
+    for (int k = 0; k < n; ++k)
+      if (g[k] != best) {
+        extra[g[k]] -= leasta[i] + leastb[i];
+        more = more || drops(g[k]);
+      }
+  }
+  G.ng = 0;
+  for (int g = 0; g < ngroups; ++g)
+    if (std::find(kept.begin(), kept.end(), g) != kept.end()) {
+      renum[g] = G.ng;
+      G.budget[G.ng++] = (int64_t)niv[g] + extra[g];
+    }
+  own.resize(nvar);
+  for (uint64_t i = 0; i < nvar; ++i) own[i] = kept[i] < 0 ? -1 : renum[kept[i]];
+  G.flags = &own;
+  return more;
+}
+
+// Whether v shares its group of G with another variable.
+bool sharesgroup(const t_groups& G, const t_variable* v) {
+  const int g = G.of(v);
+  if (g < 0) return false;
+  int n = 0;
+  for (uint64_t i = 0; i < G.flags->getsize(); ++i) n += (*G.flags)[i] == g;
+  return n > 1;
+}
 
 // The leaves of an operand in walk order, with the degree of each in every
 // group.
@@ -150,20 +242,22 @@ void normal(coef& c) {
 }
 
 // c less the terms the truncated kernel drops, in place: a term of degree d
-// in a variable of group g goes when d passes what is left of g's budget, bud,
-// which the degrees above it spent (and in the dense form, below the
-// variable's least degree); a node that lost terms is brought to normal form
-// as the kernel's are.
-void cut(coef& c, const t_groups& G, int64_t* bud) {
+// in a variable goes when d passes what is left of the budget of one of its
+// groups, bud, which the degrees above it spent (and in the dense form, below
+// the variable's least degree); a node that lost terms is brought to normal
+// form as the kernel's are.
+void cut(coef& c, const t_troncwork* w, int64_t* bud) {
   if (!flat_isnode(c)) return;
-  const int g = G.of(flat_var(c));
+  int gs[kMaxGroups];
+  const int ng = groupsof(w, flat_var(c), gs);
   bool dropped = false;
-  // false: d is past the budget, and so is every later degree
+  // false: d is past a budget, and so is every later degree
   auto term = [&](int d, coef& x) {
-    if (g >= 0 && d > bud[g]) return false;
-    if (g >= 0) bud[g] -= d;
-    cut(x, G, bud);
-    if (g >= 0) bud[g] += d;
+    for (int k = 0; k < ng; ++k)
+      if (d > bud[gs[k]]) return false;
+    for (int k = 0; k < ng; ++k) bud[gs[k]] -= d;
+    cut(x, w, bud);
+    for (int k = 0; k < ng; ++k) bud[gs[k]] += d;
     dropped |= zlk_iszero(x);
     return true;
   };
@@ -178,7 +272,7 @@ void cut(coef& c, const t_groups& G, int64_t* bud) {
     return;
   }
   polplein& p = coef2polp(c);
-  const int lo = g >= 0 ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
+  const int lo = ng ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
   bool past = false;
   for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
     coef& x = *p.getcoef(d);
@@ -190,6 +284,12 @@ void cut(coef& c, const t_groups& G, int64_t* bud) {
     }
   }
   if (dropped) c = supzero(c);
+}
+
+// c cut by the truncation of w.
+void cutby(coef& c, const t_troncwork* w) {
+  std::vector<int64_t> bud(w->getniv(), w->getniv() + w->getsizeniv());
+  cut(c, w, bud.data());
 }
 
 // One side split in bands by its degree in group g.
@@ -323,55 +423,73 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   if (!g_zlk_polymul_cut || !g_zlk_polymul_flat || a.flag != b.flag || !flat_isnode(a) || flat_var(a) != flat_var(b))
     return false;
   const t_troncwork* w = ctx->getTroncwork();
-  if (!w || w->getcomplexity() == etronccomplex_complex || w->getsizeniv() > (uint64_t)kMaxGroups) return false;
+  if (!w || w->getsizeniv() > (uint64_t)kMaxGroups) return false;
+  // a variable in several groups: the kernels cut by looser groups, the
+  // truncation cuts the rest
+  bool loose = false;
+  t_basicvector<int> own;
   t_groups G;
-  G.flags = w->getflagtrvector();
-  G.ng = (int)w->getsizeniv();
-  for (int g = 0; g < G.ng; ++g) G.budget[g] = w->getniv()[g];
+  if (w->getcomplexity() == etronccomplex_complex) {
+    loose = loosen(ctx, w, a, b, own, G);
+  } else {
+    G.flags = w->getflagtrvector();
+    G.ng = (int)w->getsizeniv();
+    for (int g = 0; g < G.ng; ++g) G.budget[g] = w->getniv()[g];
+  }
   t_zlk_flatcut C{G.flags, G.ng, {}};
   std::copy(G.budget, G.budget + G.ng, C.budget);
-  // doubles: the whole product's kernel with the pairs past the budgets left
-  // out, every kept sum made as the whole product makes it, the terms past
-  // them never made
-  if (firstleaf(a).flag == BH_DBL) {
-    coef r;
-    if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
+  // the product made: the operands not kept consumed, the truncation's cut
+  // where the kernels did not make it, nothing kept after an error
+  auto done = [&](coef& r, bool cutdone) {
     dropcoefs(&a, keep_a, &b, keep_b);
     *out = coef_zero();
     if (zlk_errorflag()) {
       t_held::drop(r);
       return true;
     }
+    if (!cutdone) cutby(r, w);
     ++g_zlk_polymul_paths.cut;
     *out = r;
     return true;
+  };
+  // leaves of numeric polynomials (the modes POLYV and POLPV), with numbers
+  // among them at times: read and made by the whole product's flat kernels;
+  // the loose groups' cut that they leave is the product by one's, which
+  // reaches into the leaves
+  auto leaves = [&]() {
+    coef r;
+    if (!g_zlk_numleaves_mul || !g_zlk_numleaves_mul(ctx, &r, a, b, par != 0, &C)) return false;
+    if (loose && !zlk_errorflag()) r = zlk_tronc_keep(ctx, r);
+    return done(r, true);
+  };
+  // doubles: the whole product's kernel with the pairs past the budgets left
+  // out, every kept sum made as the whole product makes it, the terms past
+  // them never made
+  const int kind = firstleaf(a).flag;
+  if (kind == BH_DBL) {
+    coef r;
+    if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return leaves();
+    return done(r, !loose);
   }
+  if (kind != BH_INTMP && kind != BH_RATMP) return leaves();
   const uint64_t na0 = leafcount(a), nb0 = leafcount(b), pairs = na0 * nb0;
   if (pairs < g_zlk_polymul_cutpairs) return false;
   // a main variable alone in its group: the flat kernel leaves out the
   // degrees past its budget
   const t_variable* mainvar = flat_var(a);
   const int gm = G.of(mainvar);
-  const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
+  const int64_t maxdeg = gm >= 0 && !sharesgroup(G, mainvar) ? G.budget[gm] : INT64_MAX;
   // a small product in one band, unplanned
   if (pairs < g_zlk_polymul_cutplan) {
     coef r;
-    if (!zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, nullptr, nullptr, nullptr, maxdeg, 0, &C)) return false;
-    dropcoefs(&a, keep_a, &b, keep_b);
-    *out = coef_zero();
-    if (zlk_errorflag()) {
-      t_held::drop(r);
-      return true;
-    }
-    ++g_zlk_polymul_paths.cut;
-    *out = r;
-    return true;
+    if (!zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, nullptr, nullptr, nullptr, maxdeg, 0, &C)) return leaves();
+    return done(r, !loose);
   }
   t_leaves A, B;
   A.ng = B.ng = G.ng;
   A.deg.reserve(na0 * (uint64_t)G.ng), B.deg.reserve(nb0 * (uint64_t)G.ng);
   int64_t s[kMaxGroups] = {0};
-  if (!walk(a, G, s, A) || !walk(b, G, s, B)) return false;
+  if (!walk(a, G, s, A) || !walk(b, G, s, B)) return leaves();
   // the least degree of every group in each operand, and the leaves that meet
   // a leaf of the other within every budget
   int64_t mina[kMaxGroups], minb[kMaxGroups];
@@ -488,6 +606,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   ++g_zlk_polymul_paths.cut;
   move(*out, h.sum);
   // the products by a coefficient make the terms past a budget
-  if (!madecut) cut(*out, G, G.budget);
+  if (!madecut || loose) cutby(*out, w);
   return true;
 }

@@ -26,7 +26,7 @@
 bool g_zlk_polymul_flat = true;
 t_zlk_blockleaves_mul g_zlk_blockleaves_mul = nullptr;
 ZLK_HOOKSLOT("g_zlk_blockleaves_mul", g_zlk_blockleaves_mul);
-t_zlk_blockleaves_mul g_zlk_numleaves_mul = nullptr;
+t_zlk_numleaves_mul g_zlk_numleaves_mul = nullptr;
 ZLK_HOOKSLOT("g_zlk_numleaves_mul", g_zlk_numleaves_mul);
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
