@@ -83,54 +83,86 @@ int groupsof(const t_troncwork* w, const t_variable* v, int* g, int f = -1) {
   return pos[f];
 }
 
-// Where a variable lies in several groups, the flat kernels take it in one
-// group only: one that can drop a term of the product of a and b (its
-// variables' greatest degrees add up past its budget) before one that
-// cannot, of least budget among them. The other groups go without it, their
-// budgets grown by what its least degrees could give back: every term the
-// truncation keeps is kept. The answer: whether some more are, a group that
-// can drop terms having lost a variable, so that the truncation itself must
-// cut the product. (w has at most kMaxGroups groups.)
+// The greatest sum in every group of the degrees of its variables down to
+// any of them in c (as the truncation tells them at every variable), at
+// least 0, raised in most; s: the sums above c. A leaf of another form (a
+// numeric polynomial) gives its degrees in the truncated variables tv.
+void groupmost(t_cctx* ctx, const coef& c, const t_troncwork* w, const std::vector<const t_variable*>& tv, int64_t* s,
+               int64_t* most) {
+  int gs[kMaxGroups];
+  if (!flat_isnode(c)) {
+    for (const t_variable* u : tv) {
+      int lo = 0, hi = 0;
+      if (!coef_rec(c).puisminmax(ctx, &c, u, lo, hi)) continue;
+      for (int k = 0, n = groupsof(w, u, gs); k < n; ++k) most[gs[k]] = std::max(most[gs[k]], s[gs[k]] + hi);
+    }
+    return;
+  }
+  const int n = groupsof(w, flat_var(c), gs);
+  flat_terms(c, [&](int d, const coef& x) {
+    for (int k = 0; k < n; ++k) most[gs[k]] = std::max(most[gs[k]], s[gs[k]] += d);
+    groupmost(ctx, x, w, tv, s, most);
+    for (int k = 0; k < n; ++k) s[gs[k]] -= d;
+    return true;
+  });
+}
+
+// The groups of w, some variable in several of them, as the flat kernels take
+// them for the product of a and b, one a variable, in G (its flags in own).
+// A group that can drop no term of the product (its sums in a and in b add
+// up to at most its budget) goes, and so do its variables that no other
+// group holds, unless the dense form's least degree of one drops terms. A
+// variable in several groups that can drop terms stays in the one of least
+// budget: the others go without it, their budgets grown by what its least
+// degrees in a and b could give back, so that every term the truncation
+// keeps is kept. The answer: whether some more are, a group that can drop
+// terms having lost a variable, so that the truncation itself must cut the
+// product. (w has at most kMaxGroups groups.)
 bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_basicvector<int>& own, t_groups& G) {
   const t_basicvector<int>& flags = *w->getflagtrvector();
   const uint64_t nvar = flags.getsize();
-  // the least degree (at most 0) and the greatest (at least 0) of every
-  // truncated variable, in the leaves too
-  std::vector<int64_t> leasta(nvar, 0), mosta(nvar, 0), leastb(nvar, 0), mostb(nvar, 0);
+  // the truncated variables and their least degrees (at most 0), in the
+  // leaves too
+  std::vector<const t_variable*> tv(nvar, nullptr), vars;
+  std::vector<int64_t> least(nvar, 0);
   for (uint64_t i = 0; i < nvar; ++i) {
-    if (flags[i] < 0 || i >= (uint64_t)ctx->getVariableCount()) continue;
-    const t_variable* v = ctx->getVariable((int32_t)i);
-    if (!v) continue;
-    int lo = 0, hi = 0;
-    coef_rec(a).puisminmax(ctx, &a, v, lo, hi);
-    leasta[i] = lo, mosta[i] = hi;
-    lo = hi = 0;
-    coef_rec(b).puisminmax(ctx, &b, v, lo, hi);
-    leastb[i] = lo, mostb[i] = hi;
+    if (flags[i] < 0 || i >= (uint64_t)ctx->getVariableCount() || !(tv[i] = ctx->getVariable((int32_t)i))) continue;
+    vars.push_back(tv[i]);
+    for (const coef* c : {&a, &b}) {
+      int lo = 0, hi = 0;
+      coef_rec(*c).puisminmax(ctx, c, tv[i], lo, hi);
+      least[i] += lo;
+    }
   }
   const int ngroups = (int)w->getsizeniv();
   const int* niv = w->getniv();
-  std::vector<int64_t> extra(ngroups, 0), most(ngroups, 0);
-  for (uint64_t i = 0; i < nvar; ++i) {
-    int g[kMaxGroups];
-    for (int k = 0, n = flags[i] < 0 ? 0 : groupsof(w, nullptr, g, flags[i]); k < n; ++k)
-      most[g[k]] += mosta[i] + mostb[i];
-  }
-  auto drops = [&](int g) { return most[g] > niv[g]; };
+  int64_t s[kMaxGroups] = {0}, ma[kMaxGroups] = {0}, mb[kMaxGroups] = {0};
+  groupmost(ctx, a, w, vars, s, ma);
+  groupmost(ctx, b, w, vars, s, mb);
+  auto drops = [&](int g) { return ma[g] + mb[g] > niv[g]; };
+  std::vector<int64_t> extra(ngroups, 0);
   std::vector<int> kept(nvar, -1), renum(ngroups, -1);
   bool more = false;
   for (uint64_t i = 0; i < nvar; ++i) {
-    if (flags[i] < 0) continue;
+    if (!tv[i]) continue;
     int g[kMaxGroups];
-    const int n = groupsof(w, nullptr, g, flags[i]);
-    int best = g[0];
-    for (int k = 1; k < n; ++k)
-      if (drops(g[k]) > drops(best) || (drops(g[k]) == drops(best) && niv[g[k]] < niv[best])) best = g[k];
+    const int n = groupsof(w, tv[i], g);
+    int best = -1;
+    for (int k = 0; k < n; ++k)
+      if (drops(g[k]) && (best < 0 || niv[g[k]] < niv[best])) best = g[k];
+    // in no group that drops terms: in none, unless its least degree in the
+    // dense form drops some
+    if (best < 0) {
+      if (least[i] >= tv[i]->gettrdegmin()) continue;
+      best = g[0];
+      for (int k = 1; k < n; ++k)
+        if (niv[g[k]] < niv[best]) best = g[k];
+    }
     kept[i] = best;
     for (int k = 0; k < n; ++k)
-      if (g[k] != best) {
-        extra[g[k]] -= leasta[i] + leastb[i];
-        more = more || drops(g[k]);
+      if (g[k] != best && drops(g[k])) {
+        extra[g[k]] -= least[i];
+        more = true;
       }
   }
   G.ng = 0;
