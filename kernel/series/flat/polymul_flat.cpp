@@ -122,6 +122,13 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
 // that spares a thirty-second of the pairs: a term of P then reads its bound from
 // a table, and its loop over Q's entries is the whole product's.
 constexpr uint64_t kDblSpare = 32;
+// Where the pairs of entries past a budget are left out, the product runs as
+// jobs (when its whole would) from this share of the threshold's pairs kept:
+// their count is the least of the groups' counts, above the pairs within
+// every budget, and their short bounded loops pay for the workers sooner
+// ((1+x/3+y/5+z/2+w/7)^12 and its successor under a total degree 12 and w to
+// 3: 1.05 million pairs counted, 0.56 ms on one thread, 0.45 on 8 workers).
+constexpr uint64_t kDblKeptShare = 4;
 
 struct t_flatmul : t_flatcutplan {
   const t_flatvars* vars;
@@ -304,7 +311,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
       M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
     }
     // nor where the pairs kept make a product too small for them
-    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs;
+    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs / (M.pg ? kDblKeptShare : 1);
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
     g_zlk_polymul_flatdbl_pruned = M.pg != nullptr;
   }
