@@ -32,6 +32,7 @@
 #include <climits>
 #include <cstdint>
 #include <vector>
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
@@ -105,6 +106,13 @@ void groupmost(t_cctx* ctx, const coef& c, const t_troncwork* w, const std::vect
     for (int k = 0; k < n; ++k) s[gs[k]] -= d;
     return true;
   });
+}
+
+// Whether every leaf of c is a number or a numeric polynomial, whose degrees
+// loosen() reads.
+bool numleaves(const coef& c) {
+  if (!flat_isnode(c)) return coefkind_isnumber(c.flag) || coefkind_isnumpoly(c.flag);
+  return flat_terms(c, [](int, const coef& x) { return numleaves(x); });
 }
 
 // The groups of w, some variable in several of them, as the flat kernels take
@@ -462,6 +470,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   t_basicvector<int> own;
   t_groups G;
   if (w->getcomplexity() == etronccomplex_complex) {
+    if (!numleaves(a) || !numleaves(b)) return false;
     loose = loosen(ctx, w, a, b, own, G);
   } else {
     G.flags = w->getflagtrvector();
