@@ -260,8 +260,9 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   if (vars.n < 2 || na * nb < 256) return false;
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
   // jobs where the whole product would run them: waking the workers costs
-  // more than a small product
-  if (cut) par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
+  // more than a small product (the whole product of the caller's leaves runs
+  // them at every size)
+  if (cut && !leaves) par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
   // a truncation that drops nothing: the whole product, its plan and loops
   if (cut && !flat_cutdrops(*cut, vars, maxa, maxb, mina, minb, da, db, a.flag == BH_POLP)) {
     cut = nullptr;
