@@ -59,6 +59,12 @@ constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
 constexpr int kMaxDegrees = 64;
 // A pair of the truncated kernel against one of the flat kernels.
 constexpr uint64_t kTruncPairCost = 32;
+// The copy of a useful term of an operand against a pair of the flat kernels
+// ((1+x/3+y/5+z/2+w/7)^12 times its successor in fractions on 8 workers:
+// copies of 3,640 terms that spare 440,000 pairs, under w to 6, cost the
+// product a tenth; those that spare 1.5 million, under a total degree 12 and
+// w to 3, spare it a quarter).
+constexpr uint64_t kCopyCost = 32;
 
 // The groups of the truncation as the flat kernels take them: the group of
 // each variable (-1 for none) and their budgets.
@@ -590,10 +596,15 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   const std::vector<char>& uy = P.swap ? ua : ub;
   const int g = P.g;
   const bool whole = g < 0 || P.lo.size() == 1;
+  // one band: the operands read where they are, their useless terms too,
+  // where the copies of the useful ones would cost more than the pairs they
+  // spare, shared by the workers
+  const uint64_t workers = par ? (uint64_t)std::max(1, zlk_polytask_workers()) : 1;
+  const bool all = whole && na0 * nb0 - na * nb < kCopyCost * (na0 + nb0) * workers;
   auto inx = [&](size_t i, size_t k) {
-    return ux[i] && (whole || (LX.at(i)[g] >= P.lo[k] && LX.at(i)[g] <= P.hi[k]));
+    return all || (ux[i] && (whole || (LX.at(i)[g] >= P.lo[k] && LX.at(i)[g] <= P.hi[k])));
   };
-  auto iny = [&](size_t j, size_t k) { return uy[j] && (whole || LY.at(j)[g] <= G.budget[g] - P.lo[k]); };
+  auto iny = [&](size_t j, size_t k) { return all || (uy[j] && (whole || LY.at(j)[g] <= G.budget[g] - P.lo[k])); };
   // the bands' sizes; those with most pairs first: the flat kernel refusing
   // the first leaves the product to the truncated one
   const size_t nband = P.lo.size();
