@@ -9,6 +9,11 @@
 //   ang10    the same with p^10 (2,926 terms): keeps 77 % of the pairs of terms
 //   tot6     ang6 under ({(x, y), 6}): keeps 85 % of the pairs, 76 % of the
 //            terms (ang6 97 % and 93 %), so it cannot take half the time
+//   leafw    p*(p+1), p as in var12, under ({w, 6}): w is the last variable,
+//            the leaves' in the modes POLYV and POLPV
+//   both24   the same under ({(x, y, z, w), 24}, {w, 6}): w in two groups
+//   both12   under ({(x, y, z, w), 12}, {w, 3}): drops most of the product
+//   fate10   p*(p+1), p = (1 + x + y + z + w)^10, under ({w, 5})
 // Every run of a row is a fresh child process per side, the whole product,
 // the truncated one and the truncated kernel alone (the road the truncated
 // products took before they were made whole and cut), in turn so that all see
@@ -25,10 +30,14 @@
 // -t leaves the truncated kernel out (its columns then read 0 and "check" is
 // the truncated product's alone): it takes 20-90 times as long as the others.
 //
+// Modes: poly, polp, polyv, polpv (the last two: leaves of numeric polynomials
+// in the last variable).
+//
 // Usage: truncmul_bench [case ...] [-w 1,8] [-k ratmp,dbl] [-m poly,polp] [-r repeats] [-n runs] [-t]
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +68,10 @@ const t_case kCases[] = {
     {"ang6", "(1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6", "({X, 6}, {Y, 6})"},
     {"ang10", "(1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^10", "({X, 6}, {Y, 6})"},
     {"tot6", "(1 + x/3 + y/5 + (X + 1/X)/2 + (Y + 1/Y)/7)^6", "({(x, y), 6})"},
+    {"leafw", kP12, "({w, 6})"},
+    {"both24", kP12, "({(x, y, z, w), 24}, {w, 6})"},
+    {"both12", kP12, "({(x, y, z, w), 12}, {w, 3})"},
+    {"fate10", "(1 + x + y + z + w)^10", "({w, 5})"},
 };
 
 enum { kWhole = 0, kTrunc = 1, kKernel = 2 };
@@ -197,7 +210,13 @@ int main(int argc, char** argv) {
             continue;
           }
           const bool checks = K->checked;
-          const std::string mode = m == "polp" ? "POLP" : "POLY";
+          std::string mode;
+          for (char ch : m) mode += (char)toupper((unsigned char)ch);
+          if (mode != "POLY" && mode != "POLP" && mode != "POLYV" && mode != "POLPV") {
+            printf("%-8s %-5s | no such mode\n", k.name, m.c_str());
+            ++failed;
+            continue;
+          }
           std::vector<t_row> rows[3];
           bool ok = true;
           for (int r = 0; r < runs && ok; ++r)

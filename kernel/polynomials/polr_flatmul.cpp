@@ -512,7 +512,7 @@ void normalise(coef& c, bool dense) {
 }
 }  // namespace
 
-bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
+bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut) {
   if (!g_zlk_polr_flatmul || !zlk_flat::flat_isnode(a) || !zlk_flat::flat_isnode(b)) return false;
   t_shape A, B;
   if (!A.walk(a) || !B.walk(b)) return false;
@@ -545,8 +545,8 @@ bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par
     if (B.vars.n > 1 || (B.vars.n == 1 && B.vars.v[0] != v)) xb = expanded(b, v, b.flag == BH_POLP);
     const coef& x = zlk_iszero(xa) ? a : xa;
     const coef& y = zlk_iszero(xb) ? b : xb;
-    done = exact ? zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, &leaves, &reader)
-                 : zlk_polymul_flat_dbl(ctx, &r, x, y, par, nullptr, &leaves, &reader);
+    done = exact ? zlk_polymul_flat_exact(ctx, &r, x, y, par, nullptr, &leaves, &reader, INT64_MAX, 0, cut)
+                 : zlk_polymul_flat_dbl(ctx, &r, x, y, par, cut, &leaves, &reader);
     annulcoef(&xa);
     annulcoef(&xb);
     if (done && !zlk_errorflag()) normalise(r, dense);

@@ -9,10 +9,12 @@
 #include "runtime/records/records.h"
 
 class t_cctx;
+struct t_zlk_flatcut;
 
 // The hook the series products call (series/arith/polyarith.h): *out the
-// product of a and b in a's form and true, or false with nothing done.
-bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
+// product of a and b in a's form and true, or false with nothing done; under
+// cut, the whole product cut, no term past it made.
+bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut);
 // false: leaf pair by leaf pair, as before (tests compare both ways).
 extern bool g_zlk_polr_flatmul;
 // Products that took it (diagnostics for tests).

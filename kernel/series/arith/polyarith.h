@@ -114,8 +114,12 @@ extern bool g_zlk_polymul_flat;
 typedef bool (*t_zlk_blockleaves_mul)(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par);
 extern t_zlk_blockleaves_mul g_zlk_blockleaves_mul;
 // The same for leaves that are numeric polynomials in one variable (the
-// modes POLYV and POLPV): the numeric polynomials fill it at start-up.
-extern t_zlk_blockleaves_mul g_zlk_numleaves_mul;
+// modes POLYV and POLPV): the numeric polynomials fill it at start-up. cut: a
+// truncation the product is made under, as in zlk_polymul_flat_dbl (its
+// groups may take the leaves' variable); null for the whole product.
+typedef bool (*t_zlk_numleaves_mul)(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
+                                    const t_zlk_flatcut* cut);
+extern t_zlk_numleaves_mul g_zlk_numleaves_mul;
 // Most entries of its dense sums: 2^18 (2 MB, which stays in cache); more
 // variables form the chunks when the inner box is larger.
 extern uint64_t g_zlk_polymul_flatbox;

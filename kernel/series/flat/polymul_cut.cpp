@@ -20,12 +20,19 @@
 // budgets, so its sum is made of the same products in the same order as in the
 // whole product: the truncated product is the whole one cut, bit for bit, on
 // any workers. (The sparse truncated kernel sums the last variable's products apart
-// first, and so differs from it by rounding.)
+// first, and so differs from it by rounding.) So do the leaves of numeric
+// polynomials, through the flat product of such leaves.
+//
+// A variable in several groups (a total degree and a bound of one of its
+// variables) the kernels take in one group alone: the budgets of the others
+// grow by what its negative degrees could give back, so that no kept term is
+// lost, and the product is cut by the truncation itself after.
 #include "series/flat/polymul_cut.h"
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <vector>
+#include "coef/coefkind.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
 #include "runtime/objects/objects.h"
@@ -52,15 +59,146 @@ constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
 constexpr int kMaxDegrees = 64;
 // A pair of the truncated kernel against one of the flat kernels.
 constexpr uint64_t kTruncPairCost = 32;
+// The copy of a useful term of an operand against a pair of the flat kernels
+// ((1+x/3+y/5+z/2+w/7)^12 times its successor in fractions on 8 workers:
+// copies of 3,640 terms that spare 440,000 pairs, under w to 6, cost the
+// product a tenth; those that spare 1.5 million, under a total degree 12 and
+// w to 3, spare it a quarter).
+constexpr uint64_t kCopyCost = 32;
 
-// The groups of the truncation: the group of each variable (-1 for none) and
-// their budgets.
+// The groups of the truncation as the flat kernels take them: the group of
+// each variable (-1 for none) and their budgets.
 struct t_groups {
   const t_basicvector<int>* flags;
   int ng;
   int64_t budget[kMaxGroups];
   int of(const t_variable* v) const { return (*flags)[v->getcctxindex()]; }
 };
+
+// The groups of the truncation itself, a variable in several of them at times
+// (a total degree and a bound of one of its variables): those of v (or of
+// the variable of flag f) in g, their count returned.
+int groupsof(const t_troncwork* w, const t_variable* v, int* g, int f = -1) {
+  if (v) f = (*w->getflagtrvector())[v->getcctxindex()];
+  if (f < 0) return 0;
+  if (w->getcomplexity() != etronccomplex_complex) {
+    g[0] = w->getcomplexity() == etronccomplex_single ? 0 : f;
+    return 1;
+  }
+  const int* pos = w->getpos();
+  for (int i = 1; i <= pos[f]; ++i) g[i - 1] = pos[f + i];
+  return pos[f];
+}
+
+// The greatest sum in every group of the degrees of its variables down to
+// any of them in c (as the truncation tells them at every variable), at
+// least 0, raised in most; s: the sums above c. A leaf of another form (a
+// numeric polynomial) gives its degrees in the truncated variables tv.
+void groupmost(t_cctx* ctx, const coef& c, const t_troncwork* w, const std::vector<const t_variable*>& tv, int64_t* s,
+               int64_t* most) {
+  int gs[kMaxGroups];
+  if (!flat_isnode(c)) {
+    for (const t_variable* u : tv) {
+      int lo = 0, hi = 0;
+      if (!coef_rec(c).puisminmax(ctx, &c, u, lo, hi)) continue;
+      for (int k = 0, n = groupsof(w, u, gs); k < n; ++k) most[gs[k]] = std::max(most[gs[k]], s[gs[k]] + hi);
+    }
+    return;
+  }
+  const int n = groupsof(w, flat_var(c), gs);
+  flat_terms(c, [&](int d, const coef& x) {
+    for (int k = 0; k < n; ++k) most[gs[k]] = std::max(most[gs[k]], s[gs[k]] += d);
+    groupmost(ctx, x, w, tv, s, most);
+    for (int k = 0; k < n; ++k) s[gs[k]] -= d;
+    return true;
+  });
+}
+
+// Whether every leaf of c is a number or a numeric polynomial, whose degrees
+// loosen() reads.
+bool numleaves(const coef& c) {
+  if (!flat_isnode(c)) return coefkind_isnumber(c.flag) || coefkind_isnumpoly(c.flag);
+  return flat_terms(c, [](int, const coef& x) { return numleaves(x); });
+}
+
+// The groups of w, some variable in several of them, as the flat kernels take
+// them for the product of a and b, one a variable, in G (its flags in own).
+// A group that can drop no term of the product (its sums in a and in b add
+// up to at most its budget) goes, and so do its variables that no other
+// group holds, unless the dense form's least degree of one drops terms. A
+// variable in several groups that can drop terms stays in the one of least
+// budget: the others go without it, their budgets grown by what its least
+// degrees in a and b could give back, so that every term the truncation
+// keeps is kept. The answer: whether some more are, a group that can drop
+// terms having lost a variable, so that the truncation itself must cut the
+// product. (w has at most kMaxGroups groups.)
+bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_basicvector<int>& own, t_groups& G) {
+  const t_basicvector<int>& flags = *w->getflagtrvector();
+  const uint64_t nvar = flags.getsize();
+  // the truncated variables and their least degrees (at most 0), in the
+  // leaves too
+  std::vector<const t_variable*> tv(nvar, nullptr), vars;
+  std::vector<int64_t> least(nvar, 0);
+  for (uint64_t i = 0; i < nvar; ++i) {
+    if (flags[i] < 0 || i >= (uint64_t)ctx->getVariableCount() || !(tv[i] = ctx->getVariable((int32_t)i))) continue;
+    vars.push_back(tv[i]);
+    for (const coef* c : {&a, &b}) {
+      int lo = 0, hi = 0;
+      coef_rec(*c).puisminmax(ctx, c, tv[i], lo, hi);
+      least[i] += lo;
+    }
+  }
+  const int ngroups = (int)w->getsizeniv();
+  const int* niv = w->getniv();
+  int64_t s[kMaxGroups] = {0}, ma[kMaxGroups] = {0}, mb[kMaxGroups] = {0};
+  groupmost(ctx, a, w, vars, s, ma);
+  groupmost(ctx, b, w, vars, s, mb);
+  auto drops = [&](int g) { return ma[g] + mb[g] > niv[g]; };
+  std::vector<int64_t> extra(ngroups, 0);
+  std::vector<int> kept(nvar, -1), renum(ngroups, -1);
+  bool more = false;
+  for (uint64_t i = 0; i < nvar; ++i) {
+    if (!tv[i]) continue;
+    int g[kMaxGroups];
+    const int n = groupsof(w, tv[i], g);
+    int best = -1;
+    for (int k = 0; k < n; ++k)
+      if (drops(g[k]) && (best < 0 || niv[g[k]] < niv[best])) best = g[k];
+    // in no group that drops terms: in none, unless its least degree in the
+    // dense form drops some
+    if (best < 0) {
+      if (least[i] >= tv[i]->gettrdegmin()) continue;
+      best = g[0];
+      for (int k = 1; k < n; ++k)
+        if (niv[g[k]] < niv[best]) best = g[k];
+    }
+    kept[i] = best;
+    for (int k = 0; k < n; ++k)
+      if (g[k] != best && drops(g[k])) {
+        extra[g[k]] -= least[i];
+        more = true;
+      }
+  }
+  G.ng = 0;
+  for (int g = 0; g < ngroups; ++g)
+    if (std::find(kept.begin(), kept.end(), g) != kept.end()) {
+      renum[g] = G.ng;
+      G.budget[G.ng++] = (int64_t)niv[g] + extra[g];
+    }
+  own.resize(nvar);
+  for (uint64_t i = 0; i < nvar; ++i) own[i] = kept[i] < 0 ? -1 : renum[kept[i]];
+  G.flags = &own;
+  return more;
+}
+
+// Whether v shares its group of G with another variable.
+bool sharesgroup(const t_groups& G, const t_variable* v) {
+  const int g = G.of(v);
+  if (g < 0) return false;
+  int n = 0;
+  for (uint64_t i = 0; i < G.flags->getsize(); ++i) n += (*G.flags)[i] == g;
+  return n > 1;
+}
 
 // The leaves of an operand in walk order, with the degree of each in every
 // group.
@@ -150,20 +288,22 @@ void normal(coef& c) {
 }
 
 // c less the terms the truncated kernel drops, in place: a term of degree d
-// in a variable of group g goes when d passes what is left of g's budget, bud,
-// which the degrees above it spent (and in the dense form, below the
-// variable's least degree); a node that lost terms is brought to normal form
-// as the kernel's are.
-void cut(coef& c, const t_groups& G, int64_t* bud) {
+// in a variable goes when d passes what is left of the budget of one of its
+// groups, bud, which the degrees above it spent (and in the dense form, below
+// the variable's least degree); a node that lost terms is brought to normal
+// form as the kernel's are.
+void cut(coef& c, const t_troncwork* w, int64_t* bud) {
   if (!flat_isnode(c)) return;
-  const int g = G.of(flat_var(c));
+  int gs[kMaxGroups];
+  const int ng = groupsof(w, flat_var(c), gs);
   bool dropped = false;
-  // false: d is past the budget, and so is every later degree
+  // false: d is past a budget, and so is every later degree
   auto term = [&](int d, coef& x) {
-    if (g >= 0 && d > bud[g]) return false;
-    if (g >= 0) bud[g] -= d;
-    cut(x, G, bud);
-    if (g >= 0) bud[g] += d;
+    for (int k = 0; k < ng; ++k)
+      if (d > bud[gs[k]]) return false;
+    for (int k = 0; k < ng; ++k) bud[gs[k]] -= d;
+    cut(x, w, bud);
+    for (int k = 0; k < ng; ++k) bud[gs[k]] += d;
     dropped |= zlk_iszero(x);
     return true;
   };
@@ -178,7 +318,7 @@ void cut(coef& c, const t_groups& G, int64_t* bud) {
     return;
   }
   polplein& p = coef2polp(c);
-  const int lo = g >= 0 ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
+  const int lo = ng ? std::max(p.degreemin, (int)p.var->gettrdegmin()) : p.degreemin;
   bool past = false;
   for (int d : zlk_degrees(p.degreemin, p.degreemax)) {
     coef& x = *p.getcoef(d);
@@ -190,6 +330,12 @@ void cut(coef& c, const t_groups& G, int64_t* bud) {
     }
   }
   if (dropped) c = supzero(c);
+}
+
+// c cut by the truncation of w.
+void cutby(coef& c, const t_troncwork* w) {
+  std::vector<int64_t> bud(w->getniv(), w->getniv() + w->getsizeniv());
+  cut(c, w, bud.data());
 }
 
 // One side split in bands by its degree in group g.
@@ -323,55 +469,74 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   if (!g_zlk_polymul_cut || !g_zlk_polymul_flat || a.flag != b.flag || !flat_isnode(a) || flat_var(a) != flat_var(b))
     return false;
   const t_troncwork* w = ctx->getTroncwork();
-  if (!w || w->getcomplexity() == etronccomplex_complex || w->getsizeniv() > (uint64_t)kMaxGroups) return false;
+  if (!w || w->getsizeniv() > (uint64_t)kMaxGroups) return false;
+  // a variable in several groups: the kernels cut by looser groups, the
+  // truncation cuts the rest
+  bool loose = false;
+  t_basicvector<int> own;
   t_groups G;
-  G.flags = w->getflagtrvector();
-  G.ng = (int)w->getsizeniv();
-  for (int g = 0; g < G.ng; ++g) G.budget[g] = w->getniv()[g];
+  if (w->getcomplexity() == etronccomplex_complex) {
+    if (!numleaves(a) || !numleaves(b)) return false;
+    loose = loosen(ctx, w, a, b, own, G);
+  } else {
+    G.flags = w->getflagtrvector();
+    G.ng = (int)w->getsizeniv();
+    for (int g = 0; g < G.ng; ++g) G.budget[g] = w->getniv()[g];
+  }
   t_zlk_flatcut C{G.flags, G.ng, {}};
   std::copy(G.budget, G.budget + G.ng, C.budget);
-  // doubles: the whole product's kernel with the pairs past the budgets left
-  // out, every kept sum made as the whole product makes it, the terms past
-  // them never made
-  if (firstleaf(a).flag == BH_DBL) {
-    coef r;
-    if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return false;
+  // the product made: the operands not kept consumed, the truncation's cut
+  // where the kernels did not make it, nothing kept after an error
+  auto done = [&](coef& r, bool cutdone) {
     dropcoefs(&a, keep_a, &b, keep_b);
     *out = coef_zero();
     if (zlk_errorflag()) {
       t_held::drop(r);
       return true;
     }
+    if (!cutdone) cutby(r, w);
     ++g_zlk_polymul_paths.cut;
     *out = r;
     return true;
+  };
+  // leaves of numeric polynomials (the modes POLYV and POLPV), with numbers
+  // among them at times: read and made by the whole product's flat kernels;
+  // the loose groups' cut that they leave is the product by one's, which
+  // reaches into the leaves
+  auto leaves = [&]() {
+    coef r;
+    if (!g_zlk_numleaves_mul || !g_zlk_numleaves_mul(ctx, &r, a, b, par != 0, &C)) return false;
+    if (loose && !zlk_errorflag()) r = zlk_tronc_keep(ctx, r);
+    return done(r, true);
+  };
+  // doubles: the whole product's kernel with the pairs past the budgets left
+  // out, every kept sum made as the whole product makes it, the terms past
+  // them never made
+  const int kind = firstleaf(a).flag;
+  if (kind == BH_DBL) {
+    coef r;
+    if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return leaves();
+    return done(r, !loose);
   }
+  if (kind != BH_INTMP && kind != BH_RATMP) return leaves();
   const uint64_t na0 = leafcount(a), nb0 = leafcount(b), pairs = na0 * nb0;
   if (pairs < g_zlk_polymul_cutpairs) return false;
   // a main variable alone in its group: the flat kernel leaves out the
   // degrees past its budget
   const t_variable* mainvar = flat_var(a);
   const int gm = G.of(mainvar);
-  const int64_t maxdeg = gm >= 0 && !w->sharesgroup(mainvar) ? G.budget[gm] : INT64_MAX;
+  const int64_t maxdeg = gm >= 0 && !sharesgroup(G, mainvar) ? G.budget[gm] : INT64_MAX;
   // a small product in one band, unplanned
   if (pairs < g_zlk_polymul_cutplan) {
     coef r;
-    if (!zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, nullptr, nullptr, nullptr, maxdeg, 0, &C)) return false;
-    dropcoefs(&a, keep_a, &b, keep_b);
-    *out = coef_zero();
-    if (zlk_errorflag()) {
-      t_held::drop(r);
-      return true;
-    }
-    ++g_zlk_polymul_paths.cut;
-    *out = r;
-    return true;
+    if (!zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, nullptr, nullptr, nullptr, maxdeg, 0, &C)) return leaves();
+    return done(r, !loose);
   }
   t_leaves A, B;
   A.ng = B.ng = G.ng;
   A.deg.reserve(na0 * (uint64_t)G.ng), B.deg.reserve(nb0 * (uint64_t)G.ng);
   int64_t s[kMaxGroups] = {0};
-  if (!walk(a, G, s, A) || !walk(b, G, s, B)) return false;
+  if (!walk(a, G, s, A) || !walk(b, G, s, B)) return leaves();
   // the least degree of every group in each operand, and the leaves that meet
   // a leaf of the other within every budget
   int64_t mina[kMaxGroups], minb[kMaxGroups];
@@ -431,10 +596,15 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   const std::vector<char>& uy = P.swap ? ua : ub;
   const int g = P.g;
   const bool whole = g < 0 || P.lo.size() == 1;
+  // one band: the operands read where they are, their useless terms too,
+  // where the copies of the useful ones would cost more than the pairs they
+  // spare, shared by the workers
+  const uint64_t workers = par ? (uint64_t)std::max(1, zlk_polytask_workers()) : 1;
+  const bool all = whole && na0 * nb0 - na * nb < kCopyCost * (na0 + nb0) * workers;
   auto inx = [&](size_t i, size_t k) {
-    return ux[i] && (whole || (LX.at(i)[g] >= P.lo[k] && LX.at(i)[g] <= P.hi[k]));
+    return all || (ux[i] && (whole || (LX.at(i)[g] >= P.lo[k] && LX.at(i)[g] <= P.hi[k])));
   };
-  auto iny = [&](size_t j, size_t k) { return uy[j] && (whole || LY.at(j)[g] <= G.budget[g] - P.lo[k]); };
+  auto iny = [&](size_t j, size_t k) { return all || (uy[j] && (whole || LY.at(j)[g] <= G.budget[g] - P.lo[k])); };
   // the bands' sizes; those with most pairs first: the flat kernel refusing
   // the first leaves the product to the truncated one
   const size_t nband = P.lo.size();
@@ -488,6 +658,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   ++g_zlk_polymul_paths.cut;
   move(*out, h.sum);
   // the products by a coefficient make the terms past a budget
-  if (!madecut) cut(*out, G, G.budget);
+  if (!madecut || loose) cutby(*out, w);
   return true;
 }

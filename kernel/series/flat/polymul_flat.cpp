@@ -26,7 +26,7 @@
 bool g_zlk_polymul_flat = true;
 t_zlk_blockleaves_mul g_zlk_blockleaves_mul = nullptr;
 ZLK_HOOKSLOT("g_zlk_blockleaves_mul", g_zlk_blockleaves_mul);
-t_zlk_blockleaves_mul g_zlk_numleaves_mul = nullptr;
+t_zlk_numleaves_mul g_zlk_numleaves_mul = nullptr;
 ZLK_HOOKSLOT("g_zlk_numleaves_mul", g_zlk_numleaves_mul);
 uint64_t g_zlk_polymul_flatbox = uint64_t(1) << 18;
 uint64_t g_zlk_polymul_flatpiece = 0;
@@ -122,6 +122,13 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
 // that spares a thirty-second of the pairs: a term of P then reads its bound from
 // a table, and its loop over Q's entries is the whole product's.
 constexpr uint64_t kDblSpare = 32;
+// Where the pairs of entries past a budget are left out, the product runs as
+// jobs (when its whole would) from this share of the threshold's pairs kept:
+// their count is the least of the groups' counts, above the pairs within
+// every budget, and their short bounded loops pay for the workers sooner
+// ((1+x/3+y/5+z/2+w/7)^12 and its successor under a total degree 12 and w to
+// 3: 1.05 million pairs counted, 0.56 ms on one thread, 0.45 on 8 workers).
+constexpr uint64_t kDblKeptShare = 4;
 
 struct t_flatmul : t_flatcutplan {
   const t_flatvars* vars;
@@ -253,8 +260,9 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   if (vars.n < 2 || na * nb < 256) return false;
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
   // jobs where the whole product would run them: waking the workers costs
-  // more than a small product
-  if (cut) par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
+  // more than a small product (the whole product of the caller's leaves runs
+  // them at every size)
+  if (cut && !leaves) par = par && na * nb > (uint64_t)g_zlk_polymul_parpairs;
   // a truncation that drops nothing: the whole product, its plan and loops
   if (cut && !flat_cutdrops(*cut, vars, maxa, maxb, mina, minb, da, db, a.flag == BH_POLP)) {
     cut = nullptr;
@@ -304,7 +312,7 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
       M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
     }
     // nor where the pairs kept make a product too small for them
-    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs;
+    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs / (M.pg ? kDblKeptShare : 1);
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
     g_zlk_polymul_flatdbl_pruned = M.pg != nullptr;
   }

@@ -236,7 +236,7 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   if (TR == 0 && g_zlk_polymul_flat) {
     coef r;
     if (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) || zlk_polymul_flat_exact(ctx, &r, a, b, par) ||
-        zlk_hooked(g_zlk_numleaves_mul, "g_zlk_numleaves_mul")(ctx, &r, a, b, par != 0) ||
+        zlk_hooked(g_zlk_numleaves_mul, "g_zlk_numleaves_mul")(ctx, &r, a, b, par != 0, nullptr) ||
         zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0)) {
       ++g_zlk_polpmul_paths.flat;
       if (zlk_iszero(*dest)) *dest = r;

@@ -662,7 +662,7 @@ static void fmaccnotr_same(t_cctx* ctx, coef* dest, coef& a, coef& b, int par) {
   bool jobs = parallel;
   if (g_zlk_polymul_flat && (zlk_polymul_flat_dbl(ctx, &r, a, b, parallel) ||
                              zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, &jobs) ||
-                             zlk_hooked(g_zlk_numleaves_mul, "g_zlk_numleaves_mul")(ctx, &r, a, b, par != 0) ||
+                             zlk_hooked(g_zlk_numleaves_mul, "g_zlk_numleaves_mul")(ctx, &r, a, b, par != 0, nullptr) ||
                              zlk_hooked(g_zlk_blockleaves_mul, "g_zlk_blockleaves_mul")(ctx, &r, a, b, par != 0))) {
     ++g_zlk_polymul_paths.flat;
     ++(jobs ? g_zlk_polymul_paths.par : g_zlk_polymul_paths.seq);

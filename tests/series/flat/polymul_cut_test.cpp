@@ -6,7 +6,10 @@
 // one, four and eight workers (with jobs for small products in half the
 // rounds); integers, fractions, doubles, complex doubles,
 // intervals of doubles and MPFR numbers; and in the dense form a least degree
-// of the angle; and univariate ones, whose dense integer products go through
+// of the angle; the modes whose leaves are numeric polynomials in the last
+// variable for integers, fractions and doubles; variables in several groups
+// at once (a total degree and a bound of one of its variables); and
+// univariate ones, whose dense integer products go through
 // one big-integer product; and truncations that drop nothing (or only the
 // degrees below the angle's least one), which the flat kernels make whole,
 // and budgets that drop too few pairs to prune, which the flat kernel of
@@ -34,6 +37,7 @@
 #include "series/flat/polymul_flatcore.h"
 #include "series/flat/polymul_flatexact.h"
 #include "series/recpoly/polynome.h"
+#include "series/trunc/troncwork.h"
 #include "startup/child_start.h"
 #include "startup/child_values.h"
 
@@ -124,6 +128,12 @@ const t_case kCases[] = {
     {"({(x, y, z, w), 15})", false}, {"({X, 14})", true}, {"({X, 14}, {(x, y, z, w), 15})", true},
     // budgets past every degree: nothing dropped, but below X's least degree
     {"({x, 90}, {(y, z, w), 90})", false}, {"({X, 40}, {(x, y), 90})", true},
+    // variables in several groups: a total degree and a bound of one of its
+    // variables (w, the leaves' variable in the modes of numeric leaves), the
+    // angle's negative degrees in two groups, and a total degree that drops
+    // nothing beside one that does
+    {"({(x, y, z, w), 5}, {w, 2})", false}, {"({(x, y), 4}, {x, 1}, {(y, z), 3})", false},
+    {"({X, 1}, {(x, X), 2})", true}, {"({(x, y, z, w), 90}, {w, 3})", false},
 };
 
 // fixed: a seed known to take every road (a fresh one may draw no product
@@ -142,6 +152,8 @@ void compare(const char* home, unsigned seed, bool fixed) {
   long pruneddbl = 0;  // the same of doubles
   long wholedbl = 0;  // of doubles through the whole product's plan, only terms cut
   long uncut = 0;   // flat ones whose truncation dropped nothing, made whole
+  long leaves = 0;  // of numeric leaves that took the whole kernels
+  long shared = 0;  // under a variable in several groups that took them
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
   const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox, table = g_zlk_polymul_cuttable;
@@ -170,15 +182,32 @@ void compare(const char* home, unsigned seed, bool fixed) {
         // the list kernels of MPFR numbers and intervals are slow: smaller powers
         const int k = (t.univariate && !withx ? 12 : kind.exact || !strcmp(kind.modenum, "NUMDBL") ? 4 : 3) +
                       (int)(g() % 2);
-        for (const char* mode : {"POLY", "POLP"})
+        // leaves of numeric polynomials in the last variable for integers,
+        // fractions and doubles
+        const bool leafkinds = kind.exact || doubles;
+        for (const char* mode : {"POLY", "POLP", "POLYV", "POLPV"})
           for (int workers : {1, 4, 8}) {
+            const bool leafmode = strlen(mode) == 5;
+            if (leafmode && !leafkinds) continue;
+            // the value of expr, also kept in the script as name: the
+            // numeric leaves, which same() does not read, are compared by
+            // their difference, zero only where every number is the same
+            auto value = [&](const char* name, const char* expr) {
+              child_run((std::string(name) + " = " + expr + "$").c_str(), code);
+              return leafmode ? coef_zero() : child_value(name);
+            };
+            auto equal = [&](const coef& p, const coef& q, const char* np, const char* nq, std::string& why) {
+              if (!leafmode) return same(p, q, why);
+              why = "a difference";
+              return child_printed(std::string(np) + " - " + nq + ";") == "0";
+            };
             const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
                                       "$ _cpu = " + std::to_string(child_workers(workers)) +
                                       "$ a = (" + a + ")^" + std::to_string(k) + "$ b = (" + b + ")^" +
                                       std::to_string(k) + " + 1$ W = a*b$ T = " + t.tronc + "$ usetronc(T)$ E = W*1$";
             // the dense product of two series keeps no degree of X below X's
             // least one (its product by a number, E's, keeps them)
-            const bool least = withx && strcmp(mode, "POLP") == 0 && workers == 1;
+            const bool least = withx && mode[3] == 'P' && workers == 1;
             x->settrdegmin(least ? -3 : kNoLeast);
             child_run(setup.c_str(), code);
             // every distinct degree a band in half the rounds, and bands
@@ -197,10 +226,13 @@ void compare(const char* home, unsigned seed, bool fixed) {
             g_zlk_polymul_flatexact_pruned = false;
             g_zlk_polymul_flatdbl_pruned = false;
             g_zlk_polymul_flatdbl_whole = false;
-            coef r = child_value("a*b");
+            coef r = value("R", "a*b");
             pruneddbl += doubles && g_zlk_polymul_flatdbl_pruned;
             wholedbl += doubles && g_zlk_polymul_flatdbl_whole;
             cut += g_zlk_polymul_paths.cut > before;
+            leaves += leafmode && g_zlk_polymul_paths.cut > before;
+            shared += t_cctx::getLocalCctx()->getTroncwork()->getcomplexity() == etronccomplex_complex &&
+                      g_zlk_polymul_paths.cut > before;
             uncut += g_zlk_polymul_paths.uncut > whole;
             pruned += kind.exact && g_zlk_polymul_flatexact_pruned;
             // whether the whole product of doubles takes the flat kernel
@@ -209,38 +241,42 @@ void compare(const char* home, unsigned seed, bool fixed) {
               coef A = child_value("a"), B = child_value("b"), t = coef_zero();
               flat = zlk_flat::flat_isnode(A) && zlk_flat::flat_isnode(B) && A.flag == B.flag &&
                      zlk_flat::flat_var(A) == zlk_flat::flat_var(B) &&
-                     zlk_polymul_flat_dbl(t_cctx::getLocalCctx(), &t, A, B, workers > 1);
+                     (leafmode ? g_zlk_numleaves_mul(t_cctx::getLocalCctx(), &t, A, B, workers > 1, nullptr)
+                               : zlk_polymul_flat_dbl(t_cctx::getLocalCctx(), &t, A, B, workers > 1));
               for (coef* c : {&A, &B, &t})
                 if (!zlk_iszero(*c)) annulcoef(c);
               cutdbl += flat;
             }
             g_zlk_polymul_cut = false;
             g_zlk_polymul_parpairs = parpairs;
-            coef r0 = child_value("a*b");
+            coef r0 = value("R0", "a*b");
             // the truncated kernel to rounding (intervals print no one number)
             const bool near = !dbl || !strcmp(kind.modenum, "NUMDBLINT") || least ||
                               negligible(child_printed("a*b - E;"));
             g_zlk_polymul_cut = true;
-            coef e = child_value("E");
+            coef e = value("E", "E");
             std::string why;
             const std::string what = std::string(kind.name) + " " + mode + " _cpu " + std::to_string(workers) + " " +
                                      t.tronc + " road " + std::to_string(road) + " seed " + std::to_string(seed) +
                                      "\na = (" + a + ")^" +
                                      std::to_string(k) + "\nb = (" + b + ")^" + std::to_string(k) + " + 1\n";
-            if (!dbl && !same(r, r0, why)) child_fail(code + 1000, what + "against the truncated kernel: " + why);
-            if ((!dbl || flat) && !least && !same(r, e, why))
+            if (!dbl && !equal(r, r0, "R", "R0", why))
+              child_fail(code + 1000, what + "against the truncated kernel: " + why);
+            if ((!dbl || flat) && !least && !equal(r, e, "R", "E", why))
               child_fail(code + 2000, what + "against the whole product cut: " + why);
             if (!near) child_fail(code + 3000, what + "the truncated kernel against the whole product cut");
-            annulcoef(&r), annulcoef(&r0), annulcoef(&e);
+            for (coef* c : {&r, &r0, &e})
+              if (!zlk_iszero(*c)) annulcoef(c);
           }
         x->settrdegmin(kNoLeast);
         ++code;
       }
   fprintf(stderr,
           "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact and %ld of doubles "
-          "pruned, %ld dropping nothing, %ld of doubles dropping too few to prune\n",
-          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl);
-  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0, 9);
+          "pruned, %ld dropping nothing, %ld of doubles dropping too few to prune, %ld of numeric leaves, "
+          "%ld under variables in several groups\n",
+          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl, leaves, shared);
+  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0 && leaves > 0 && shared > 0, 9);
   child_check(!fixed || wholedbl > 0, 8);
   exit(0);
 }
