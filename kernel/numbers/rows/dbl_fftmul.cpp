@@ -1,5 +1,6 @@
 #include "numbers/rows/dbl_fftmul.h"
 #include "numbers/libs/fft_plans.h"
+#include "numbers/libs/fftwlib.h"
 #include "numbers/rows/vecmachine.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/system/system.h"
@@ -22,6 +23,8 @@ bool zlk_dbl_fftband_exact(double*, int64_t, int64_t, const double*, int64_t, co
   return false;
 }
 bool zlk_dbl_fft_available() { return false; }
+int64_t zlk_dbl_fft_firstcost(int64_t, int64_t) { return 0; }
+bool zlk_dbl_fft_askedbefore(int64_t, int64_t) { return true; }
 bool zlk_dbl_fft_intmul(t_dbl_fftint_reader&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t, bool) {
   return false;
 }
@@ -499,6 +502,39 @@ bool zlk_dbl_fftband_exact(double* r, int64_t a, int64_t b, const double* x, int
 }
 
 bool zlk_dbl_fft_available() { return true; }
+
+int64_t zlk_dbl_fft_firstcost(int64_t nx, int64_t ny) {
+  using namespace dbl_fftmul_detail;
+  if (nx < 1 || ny < 1 || nx + ny - 1 > (int64_t)INT32_MAX) return 0;
+  const int64_t L = smooth_at_least(nx + ny - 1);
+  t_lengths& ls = lengths();
+  const int seen = ls.count.load(std::memory_order_acquire);
+  for (int i = 0; i < seen; ++i)
+    if (ls.made[i].n == L) return 0;
+  // measured on lengths of 4,000 to 200,000: both plans and the turns about
+  // 50 us and 4 ns a cell; FFTW's planner about 250 us, its loading as much
+  const int64_t plans = 50000 + 4 * L;
+  if (zlk_fft_plans_made()) return plans;
+  return plans + (zlk_fftwlib_ifloaded() ? 250000 : 500000);
+}
+
+namespace dbl_fftmul_detail {
+// The lengths asked for, each slot written once (0 while free).
+constexpr int kAskedLengths = 256;
+std::atomic<int64_t> g_asked[kAskedLengths];
+}  // namespace dbl_fftmul_detail
+
+bool zlk_dbl_fft_askedbefore(int64_t nx, int64_t ny) {
+  using namespace dbl_fftmul_detail;
+  if (nx < 1 || ny < 1 || nx + ny - 1 > (int64_t)INT32_MAX) return true;
+  const int64_t L = smooth_at_least(nx + ny - 1);
+  for (std::atomic<int64_t>& slot : g_asked) {
+    int64_t v = slot.load(std::memory_order_acquire);
+    if (!v && slot.compare_exchange_strong(v, L)) return false;
+    if (v == L) return true;
+  }
+  return true;
+}
 
 namespace dbl_fftmul_detail {
 
