@@ -1,6 +1,7 @@
 #include "numbers/rows/dbl_fftmul.h"
 #include "numbers/libs/fft_plans.h"
 #include "numbers/libs/fftwlib.h"
+#include "numbers/rows/mp_kron.h"
 #include "numbers/rows/vecmachine.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/system/system.h"
@@ -415,6 +416,29 @@ void exactcells(double* r, int64_t a, int64_t top, const double* out, double toi
   (avx2 ? exactcells_avx2 : exactcells_base)(r, a, top, out, toint, back);
 }
 
+// The exact form by FLINT's product where the rule takes it before the
+// transform (numbers/rows/mp_kron.h): the numbers of x over 2^lx and of y
+// over 2^ly as words, every cell r + its sum times 2^(lx + ly), as
+// exactcells leaves it (a zero sum too).
+bool byflint(double* r, int64_t a, int64_t top, const double* x, int64_t nx, int lx, const double* y, int64_t ny,
+             int ly) {
+  if (!zlk_kron_words_flintfirst(nx, ny)) return false;
+  const bool square = x == y && nx == ny;
+  std::vector<int64_t> wx((size_t)nx), wy(square ? 0 : (size_t)ny), sums((size_t)(top - a + 1), 0);
+  for (int64_t i = 0; i < nx; ++i) wx[(size_t)i] = (int64_t)std::ldexp(x[i], -lx);
+  for (int64_t j = 0; j < (int64_t)wy.size(); ++j) wy[(size_t)j] = (int64_t)std::ldexp(y[j], -ly);
+  struct t_into final : t_mpz_kronsink {
+    int64_t* s;
+    explicit t_into(int64_t* s) : s(s) {}
+    void word(int64_t k, int64_t v) override { s[k] = v; }
+    void big(int64_t k, const __mpz_struct* v) override { s[k] = (int64_t)mpz_get_si(v); }  // none: below 2^51
+  } into(sums.data());
+  zlk_kron_words_byflint(a, top, wx.data(), nx, square ? wx.data() : wy.data(), ny, into);
+  const double back = std::ldexp(1.0, lx + ly);
+  for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + (double)sums[(size_t)(s - a)] * back;
+  return true;
+}
+
 // zlk_dbl_fftband; with exactonly, only its exact form.
 bool band(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny, bool exactonly) {
   nx = std::min(nx, b + 1);
@@ -450,6 +474,7 @@ bool band(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const do
   const double unit = std::ldexp(1.0, lx + ly - ex - ey);
   const bool exact = E < 0.25 * unit && mx * my * (double)std::min(nx, ny) < std::ldexp(1.0, 51 + lx + ly);
   if (exactonly && !exact) return false;
+  if (exact && byflint(r, a, top, x, nx, lx, y, ny, ly)) return true;
   t_plan p;
   if (!plan_for(L, p)) return false;
   t_use use(L);

@@ -474,6 +474,23 @@ void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64
   each(a, b, t_ptrs<__mpz_struct>{x}, nx, t_ptrs<__mpz_struct>{y}, ny, x == y && nx == ny, out);
 }
 
+bool zlk_kron_words_flintfirst(int64_t nx, int64_t ny) {
+#ifdef ZELK_HAVE_FLINT
+  using namespace mp_kron_detail;
+  return std::min(nx, ny) >= kDblFftIntMinLen && !fft_over_flint(nx, ny) && zlk_flint_ready();
+#else
+  return false;
+#endif
+}
+
+void zlk_kron_words_byflint(int64_t a, int64_t b, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny,
+                            t_mpz_kronsink& out) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx > 0 && ny > 0 && b >= a) hand(a, b, nullptr, nx, nullptr, ny, x, y, out, eFft::no);
+}
+
 void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx,
                          const __mpz_struct* const* y, int64_t ny) {
   auto at = [r](int64_t k) { return r[k]; };

@@ -128,6 +128,13 @@ extern std::atomic<uint64_t> g_zlk_kron_split_count;
 // tests take one road.
 enum class eKronFft { rule, always, never };
 extern eKronFft g_zlk_kron_fft;
+// Whether the rule takes FLINT's product before the transform for words of
+// these lengths (and the process can have FLINT): asked once a product.
+bool zlk_kron_words_flintfirst(int64_t nx, int64_t ny);
+// The sums of degree k of x*y for a <= k <= b (0 <= a) of words of at most
+// 62 bits into out, through FLINT's product (the transform's without FLINT).
+void zlk_kron_words_byflint(int64_t a, int64_t b, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny,
+                            t_mpz_kronsink& out);
 
 // r[k - a] += sum over i + j = k of x[i] * y[j], for a <= k <= b (0 <= a);
 // r holds b - a + 1 live numbers (at most nx + ny - 1 - a are touched).
