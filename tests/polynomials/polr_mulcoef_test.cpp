@@ -868,6 +868,7 @@ void check_long_leaves(const char* home) {
   const int saved = zlk_get_gcpu();
   const int64_t least = g_zlk_kron_partsleast, range = g_zlk_kron_partsrange, grain = VELTA_getgrain();
   g_zlk_kron_partsleast = 200, g_zlk_kron_partsrange = 150;
+  g_zlk_kron_fft = eKronFft::always;  // the ranges come from the transform, planned or not
   VELTA_setgrain(0);  // helpers for every range, however small
   for (uint64_t seed : seeds) {
     std::mt19937_64 g(seed);
@@ -915,6 +916,7 @@ void check_long_leaves(const char* home) {
   }
   zlk_set_gcpu(saved);
   g_zlk_kron_partsleast = least, g_zlk_kron_partsrange = range;
+  g_zlk_kron_fft = eKronFft::rule;
   VELTA_setgrain(grain);
   exit(0);
 }

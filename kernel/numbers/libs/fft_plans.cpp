@@ -47,6 +47,7 @@ fftw_plan_s* zlk_fft_plan(t_fftkind kind, int64_t n, int threads, bool inplace) 
 #ifndef ZELK_HAVE_FFTW
 
 fftw_plan_s* zlk_fft_plan(const t_fftshape&) { return nullptr; }
+int zlk_fft_plans_made() { return 0; }
 
 #else
 
@@ -107,6 +108,8 @@ fftw_plan make(const t_fftshape& s) {
 }
 
 }  // namespace fft_plans_detail
+
+int zlk_fft_plans_made() { return fft_plans_detail::g_count.load(std::memory_order_acquire); }
 
 fftw_plan_s* zlk_fft_plan(const t_fftshape& s) {
   using namespace fft_plans_detail;

@@ -42,6 +42,9 @@ fftw_plan_s* zlk_fft_plan(t_fftkind kind, int64_t n, int threads = 1, bool inpla
 
 // How many plans the process keeps at most.
 inline constexpr int kFftMaxPlans = 512;
+// How many plans the process made so far: none yet, the next one also loads
+// FFTW and sets up its planner.
+int zlk_fft_plans_made();
 
 // FFTW's threads: a plan of more than one thread starts them on its first
 // request, and runs its parallel loops through the loop set here (FFTW's

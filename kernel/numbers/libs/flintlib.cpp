@@ -2,6 +2,7 @@
 #include "numbers/libs/flintcache.h"
 
 #ifdef ZELK_HAVE_FLINT
+#include <dlfcn.h>
 #include <string>
 #include "numbers/common/gmpmem.h"
 #include "runtime/errors/errors.h"
@@ -43,6 +44,13 @@ bool zlk_flint_ready() {
   return true;
 }
 
+bool zlk_flint_mapped() {
+  if (g_flint.ifloaded()) return true;
+  void* h = dlopen(ZELK_FLINT_LIBRARY, RTLD_NOLOAD | RTLD_LAZY);
+  if (h) dlclose(h);
+  return h != nullptr;
+}
+
 // The kernel's entries under FLINT's names. Every route asks zlk_flint_ready()
 // before its first call, so the record is there; a call without it is a
 // routine missing from this build for the values at hand.
@@ -60,4 +68,5 @@ ZLK_FLINT_ENTRIES(ZLK_FLINT_ENTRY)
 
 #else
 bool zlk_flint_ready() { return false; }
+bool zlk_flint_mapped() { return false; }
 #endif

@@ -104,3 +104,6 @@ using t_flintcall = t_gmpmem_libcall;
 // build has no FLINT, or when the library cannot be loaded (warning 51, once):
 // the caller then takes the kernel's own route.
 bool zlk_flint_ready();
+// Whether FLINT is in the process already (its first call then loads
+// nothing): loaded by the kernel, or by the program the kernel runs in.
+bool zlk_flint_mapped();

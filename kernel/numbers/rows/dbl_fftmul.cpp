@@ -1,5 +1,7 @@
 #include "numbers/rows/dbl_fftmul.h"
 #include "numbers/libs/fft_plans.h"
+#include "numbers/libs/fftwlib.h"
+#include "numbers/rows/mp_kron.h"
 #include "numbers/rows/vecmachine.h"
 #include "parallel/zlk_parallel.h"
 #include "runtime/system/system.h"
@@ -22,6 +24,8 @@ bool zlk_dbl_fftband_exact(double*, int64_t, int64_t, const double*, int64_t, co
   return false;
 }
 bool zlk_dbl_fft_available() { return false; }
+int64_t zlk_dbl_fft_firstcost(int64_t, int64_t) { return 0; }
+bool zlk_dbl_fft_askedbefore(int64_t, int64_t) { return true; }
 bool zlk_dbl_fft_intmul(t_dbl_fftint_reader&, int64_t, const int64_t*, int64_t, const int64_t*, int64_t, bool) {
   return false;
 }
@@ -412,6 +416,29 @@ void exactcells(double* r, int64_t a, int64_t top, const double* out, double toi
   (avx2 ? exactcells_avx2 : exactcells_base)(r, a, top, out, toint, back);
 }
 
+// The exact form by FLINT's product where the rule takes it before the
+// transform (numbers/rows/mp_kron.h): the numbers of x over 2^lx and of y
+// over 2^ly as words, every cell r + its sum times 2^(lx + ly), as
+// exactcells leaves it (a zero sum too).
+bool byflint(double* r, int64_t a, int64_t top, const double* x, int64_t nx, int lx, const double* y, int64_t ny,
+             int ly) {
+  if (!zlk_kron_words_flintfirst(nx, ny)) return false;
+  const bool square = x == y && nx == ny;
+  std::vector<int64_t> wx((size_t)nx), wy(square ? 0 : (size_t)ny), sums((size_t)(top - a + 1), 0);
+  for (int64_t i = 0; i < nx; ++i) wx[(size_t)i] = (int64_t)std::ldexp(x[i], -lx);
+  for (int64_t j = 0; j < (int64_t)wy.size(); ++j) wy[(size_t)j] = (int64_t)std::ldexp(y[j], -ly);
+  struct t_into final : t_mpz_kronsink {
+    int64_t* s;
+    explicit t_into(int64_t* s) : s(s) {}
+    void word(int64_t k, int64_t v) override { s[k] = v; }
+    void big(int64_t k, const __mpz_struct* v) override { s[k] = (int64_t)mpz_get_si(v); }  // none: below 2^51
+  } into(sums.data());
+  zlk_kron_words_byflint(a, top, wx.data(), nx, square ? wx.data() : wy.data(), ny, into);
+  const double back = std::ldexp(1.0, lx + ly);
+  for (int64_t s = a; s <= top; ++s) r[s - a] = r[s - a] + (double)sums[(size_t)(s - a)] * back;
+  return true;
+}
+
 // zlk_dbl_fftband; with exactonly, only its exact form.
 bool band(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const double* y, int64_t ny, bool exactonly) {
   nx = std::min(nx, b + 1);
@@ -447,6 +474,7 @@ bool band(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const do
   const double unit = std::ldexp(1.0, lx + ly - ex - ey);
   const bool exact = E < 0.25 * unit && mx * my * (double)std::min(nx, ny) < std::ldexp(1.0, 51 + lx + ly);
   if (exactonly && !exact) return false;
+  if (exact && byflint(r, a, top, x, nx, lx, y, ny, ly)) return true;
   t_plan p;
   if (!plan_for(L, p)) return false;
   t_use use(L);
@@ -499,6 +527,39 @@ bool zlk_dbl_fftband_exact(double* r, int64_t a, int64_t b, const double* x, int
 }
 
 bool zlk_dbl_fft_available() { return true; }
+
+int64_t zlk_dbl_fft_firstcost(int64_t nx, int64_t ny) {
+  using namespace dbl_fftmul_detail;
+  if (nx < 1 || ny < 1 || nx + ny - 1 > (int64_t)INT32_MAX) return 0;
+  const int64_t L = smooth_at_least(nx + ny - 1);
+  t_lengths& ls = lengths();
+  const int seen = ls.count.load(std::memory_order_acquire);
+  for (int i = 0; i < seen; ++i)
+    if (ls.made[i].n == L) return 0;
+  // measured on lengths of 4,000 to 200,000: both plans and the turns about
+  // 50 us and 4 ns a cell; FFTW's planner about 250 us, its loading as much
+  const int64_t plans = 50000 + 4 * L;
+  if (zlk_fft_plans_made()) return plans;
+  return plans + (zlk_fftwlib_ifloaded() ? 250000 : 500000);
+}
+
+namespace dbl_fftmul_detail {
+// The lengths asked for, each slot written once (0 while free).
+constexpr int kAskedLengths = 256;
+std::atomic<int64_t> g_asked[kAskedLengths];
+}  // namespace dbl_fftmul_detail
+
+bool zlk_dbl_fft_askedbefore(int64_t nx, int64_t ny) {
+  using namespace dbl_fftmul_detail;
+  if (nx < 1 || ny < 1 || nx + ny - 1 > (int64_t)INT32_MAX) return true;
+  const int64_t L = smooth_at_least(nx + ny - 1);
+  for (std::atomic<int64_t>& slot : g_asked) {
+    int64_t v = slot.load(std::memory_order_acquire);
+    if (!v && slot.compare_exchange_strong(v, L)) return false;
+    if (v == L) return true;
+  }
+  return true;
+}
 
 namespace dbl_fftmul_detail {
 

@@ -101,3 +101,13 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x,
 // Whether the build multiplies long rows of doubles by the transform.
 bool zlk_dbl_fft_available();
 
+// What the first product of nx by ny cells through the transform costs beyond
+// the later ones of its length, in nanoseconds: the plans of its length and
+// their turns, and before the process's first plan FFTW's loading and
+// planner; 0 once its length is planned (or without the transform).
+int64_t zlk_dbl_fft_firstcost(int64_t nx, int64_t ny);
+// Notes that a product of nx by ny cells asked for the transform's length,
+// and says whether one asked for it before (also once too many lengths were
+// noted to tell).
+bool zlk_dbl_fft_askedbefore(int64_t nx, int64_t ny);
+

@@ -223,6 +223,43 @@ class t_scratch {
 thread_local std::vector<int64_t> tl_words[2];
 thread_local bool tl_wordsbusy[2] = {false, false};
 
+// What FLINT's product takes more than the transform's, a cell of the
+// product, its first product in the process included (its blocks faulted in):
+// the transform's first product, plans and FFTW's loading included, is the
+// faster from about 8,000 cells on (measured from 1,000 to 200,000).
+inline constexpr int64_t kFftSavesNs = 70;
+inline constexpr int64_t kFlintLoadNs = 1500000;
+// Whether words take the transform rather than FLINT's product, which is
+// slower on every length the transform takes (at 500 by 500 cells of 10 bits
+// too) but has no first cost of its own once the process holds FLINT: the
+// transform's first product of a length makes its plans (and before the
+// process's first, loads FFTW and sets up its planner), 0.6 ms of a first
+// product of 10^4 by 10^4 cells that takes 0.3 ms later on. The transform is
+// taken once its length is planned; when the time it saves this product
+// pays for what its first product costs more than FLINT's (FLINT's loading,
+// 1.5 ms, while the process does not hold it); or on the second product of
+// its length: a length asked for once is never planned. The sums are the
+// same on either road.
+bool fft_over_flint(int64_t nx, int64_t ny) {
+  if (g_zlk_kron_fft != eKronFft::rule) return g_zlk_kron_fft == eKronFft::always;
+  const int64_t first = zlk_dbl_fft_firstcost(nx, ny);
+  if (!first) return true;
+  const int64_t more = first - (zlk_flint_mapped() ? 0 : kFlintLoadNs);
+  return more <= kFftSavesNs * (nx + ny - 1) || zlk_dbl_fft_askedbefore(nx, ny);
+}
+// How a product of words chooses: by the rule above, or as a caller already
+// chose by it.
+enum class eFft { ask, no, yes };
+// The transform for words: by the rule, when FLINT can take them instead.
+bool fft_for_words(int64_t nx, int64_t ny, eFft fft) {
+  if (fft != eFft::ask) return fft == eFft::yes;
+#ifdef ZELK_HAVE_FLINT
+  return fft_over_flint(nx, ny) || !zlk_flint_ready();
+#else
+  return true;
+#endif
+}
+
 // The exact sums of degree a to len - 1 by the transform, the zero ones left
 // out, when it takes the operands: words of at most 62 bits, long enough.
 template <class PUT>
@@ -260,9 +297,13 @@ class t_flintprod {
       if (!square) load(y_, y, ny);
       const fmpz_poly_struct* yy = square ? x_ : y_;
       if (fmpz_poly_is_zero(x_) || fmpz_poly_is_zero(yy)) return;
+      // FLINT frees its temporaries only when the call returns: a refusal
+      // inside it is served from the blocks set aside, and reported after
+      t_flintcall call;
       if (len < nx + ny - 1) fmpz_poly_mullow(p_, x_, yy, (slong)len);
       else if (square) fmpz_poly_sqr(p_, x_);
       else fmpz_poly_mul(p_, x_, yy);
+      call.done();
     } catch (...) {
       release();
       throw;
@@ -299,13 +340,15 @@ class t_flintprod {
 
 // The integer sums of degree a to b of x*y, each handed to put(k, word) or
 // put(k, mpz) (k from a), the zero ones left out. Words, when the operands
-// are, go through the transform, then FLINT; numbers through FLINT or one
-// GMP product.
+// are, go through the transform where it pays (fft_for_words), else FLINT;
+// numbers through FLINT or one GMP product.
 template <class PUT>
 void products(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y,
-              int64_t ny, const int64_t* wx, const int64_t* wy, PUT&& put) {
+              int64_t ny, const int64_t* wx, const int64_t* wy, PUT&& put, eFft fft = eFft::ask) {
   const int64_t len = std::min(b + 1, nx + ny - 1);
-  if (wx && wy && byfft(a, len, wx, nx, wy, ny, put)) return;
+  if (wx && wy && std::min(nx, ny) >= kDblFftIntMinLen && fft_for_words(nx, ny, fft) &&
+      byfft(a, len, wx, nx, wy, ny, put))
+    return;
 #ifdef ZELK_HAVE_FLINT
   if (zlk_flint_ready()) {
     std::optional<t_flintprod> p;
@@ -366,19 +409,22 @@ namespace mp_kron_detail {
 // The sums of x*y handed to out as words or numbers; x and y (pointer
 // arrays, null when the words are given) serve when wx and wy do not.
 void hand(int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx, const __mpz_struct* const* y, int64_t ny,
-          const int64_t* wx, const int64_t* wy, t_mpz_kronsink& out) {
+          const int64_t* wx, const int64_t* wy, t_mpz_kronsink& out, eFft fft = eFft::ask) {
   mpz_t t;
   mpz_init(t);
-  products(a, b, x, nx, y, ny, wx, wy, [&](int64_t k, auto v) {
-    if constexpr (std::is_same_v<decltype(v), __int128>) {
-      if (fits64(v)) return out.word(k, (int64_t)v);
-      set128(t, v);
-      out.big(k, t);
-    } else {
-      if (mpz_fits_slong_p(v)) out.word(k, mpz_get_si(v));
-      else out.big(k, v);
-    }
-  });
+  products(
+      a, b, x, nx, y, ny, wx, wy,
+      [&](int64_t k, auto v) {
+        if constexpr (std::is_same_v<decltype(v), __int128>) {
+          if (fits64(v)) return out.word(k, (int64_t)v);
+          set128(t, v);
+          out.big(k, t);
+        } else {
+          if (mpz_fits_slong_p(v)) out.word(k, mpz_get_si(v));
+          else out.big(k, v);
+        }
+      },
+      fft);
   mpz_clear(t);
 }
 
@@ -426,6 +472,23 @@ void zlk_mpz_kron_each(int64_t a, int64_t b, const __mpz_struct* const* x, int64
   ny = std::min(ny, b + 1);
   if (nx <= 0 || ny <= 0 || b < a) return;
   each(a, b, t_ptrs<__mpz_struct>{x}, nx, t_ptrs<__mpz_struct>{y}, ny, x == y && nx == ny, out);
+}
+
+bool zlk_kron_words_flintfirst(int64_t nx, int64_t ny) {
+#ifdef ZELK_HAVE_FLINT
+  using namespace mp_kron_detail;
+  return std::min(nx, ny) >= kDblFftIntMinLen && !fft_over_flint(nx, ny) && zlk_flint_ready();
+#else
+  return false;
+#endif
+}
+
+void zlk_kron_words_byflint(int64_t a, int64_t b, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny,
+                            t_mpz_kronsink& out) {
+  using namespace mp_kron_detail;
+  nx = std::min(nx, b + 1);
+  ny = std::min(ny, b + 1);
+  if (nx > 0 && ny > 0 && b >= a) hand(a, b, nullptr, nx, nullptr, ny, x, y, out, eFft::no);
 }
 
 void zlk_mpz_kron_addmul(__mpz_struct* const* r, int64_t a, int64_t b, const __mpz_struct* const* x, int64_t nx,
@@ -644,7 +707,8 @@ inline void handq(t_mpq_kronsink& out, const t_reduce& reduce, __mpq_struct* t, 
 }
 
 template <class AT>
-bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpq_kronsink& out) {
+bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpq_kronsink& out,
+           eFft fft = eFft::ask) {
   mpq_t t;
   mpq_init(t);
   struct t_clear {
@@ -660,16 +724,19 @@ bool qeach(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square
       const t_wscaled& YY = square ? X : Y;
       const uint64_t D = X.den * YY.den;
       const t_reduce reduce(D, std::min(b + 1, nx + ny - 1) - a);
-      products(a, b, nullptr, nx, nullptr, ny, X.num.data(), YY.num.data(), [&](int64_t k, auto v) {
-        if constexpr (std::is_same_v<decltype(v), __int128>) {
-          handq(out, reduce, t, k, v);
-        } else {
-          mpz_set(mpq_numref(t), v);
-          mpz_set_ui(mpq_denref(t), D);
-          mpq_canonicalize(t);
-          out.big(k, t);
-        }
-      });
+      products(
+          a, b, nullptr, nx, nullptr, ny, X.num.data(), YY.num.data(),
+          [&](int64_t k, auto v) {
+            if constexpr (std::is_same_v<decltype(v), __int128>) {
+              handq(out, reduce, t, k, v);
+            } else {
+              mpz_set(mpq_numref(t), v);
+              mpz_set_ui(mpq_denref(t), D);
+              mpq_canonicalize(t);
+              out.big(k, t);
+            }
+          },
+          fft);
       return true;
     }
   }
@@ -722,12 +789,14 @@ struct t_qranges_par : t_parallelloop<t_qranges_par, int> {
 // the transform do not allow it or no workers may help.
 template <class AT>
 bool qsplit(int64_t a, int64_t b, AT x, int64_t nx, AT y, int64_t ny, bool square, t_mpq_kronsink* const* parts,
-            int n) {
+            int n, eFft& fft) {
   t_cctx* ctx = t_cctx::getLocalCctx();
   const int64_t len = std::min(b + 1, nx + ny - 1);
   if (n < 2 || !ctx || !ctx->couldbeparallel() || len <= a || std::min(nx, ny) < kDblFftIntMinLen ||
       !zlk_dbl_fft_available())
     return false;
+  fft = fft_for_words(nx, ny, eFft::ask) ? eFft::yes : eFft::no;
+  if (fft == eFft::no) return false;
   t_scratch<int64_t> sx(tl_words[0], tl_wordsbusy[0]), sy(tl_words[1], tl_wordsbusy[1]);
   t_wscaled X(sx.get()), Y(sy.get());
   // both operands scaled side by side; what a worker meets is thrown here
@@ -805,13 +874,15 @@ bool zlk_mpq_kron_each(int64_t a, int64_t b, const __mpq_struct* const* x, int64
   ny = std::min(ny, b + 1);
   if (nx <= 0 || ny <= 0 || b < a) return true;
   const bool square = x == y && nx == ny;
-  if (qsplit(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, square, parts, n)) return true;
-  return qeach(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, square, *parts[0]);
+  eFft fft = eFft::ask;
+  if (qsplit(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, square, parts, n, fft)) return true;
+  return qeach(a, b, t_ptrs<__mpq_struct>{x}, nx, t_ptrs<__mpq_struct>{y}, ny, square, *parts[0], fft);
 }
 
 // ranges of a few thousand sums: each a grain of work, enough of them for
 // the workers to share evenly
 int64_t g_zlk_kron_partsleast = 1 << 14, g_zlk_kron_partsrange = 1 << 12;
+eKronFft g_zlk_kron_fft = eKronFft::rule;
 std::atomic<uint64_t> g_zlk_kron_split_count{0};
 
 int zlk_kron_parts(int64_t sums) {

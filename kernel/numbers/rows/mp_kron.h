@@ -9,9 +9,10 @@
 // With FLINT in the build, its polynomial product does the packing and the
 // big-integer product, faster than one GMP product at every length where
 // packing pays. Long operands of machine words go through the exact
-// transform product of doubles before either. Rationals of word numerators
-// and denominators are multiplied as word numerators over one denominator per
-// operand, each sum reduced against the product of the two by a word gcd.
+// transform product of doubles before either once its length is planned
+// (g_zlk_kron_fft). Rationals of word numerators and denominators are
+// multiplied as word numerators over one denominator per operand, each sum
+// reduced against the product of the two by a word gcd.
 // The sums are handed to the caller one by one, so that it builds its cells
 // from words in one pass.
 //
@@ -119,6 +120,21 @@ extern int64_t g_zlk_kron_partsleast, g_zlk_kron_partsrange;
 int zlk_kron_parts(int64_t sums);
 // Products whose sums went out in ranges for the workers (for the tests).
 extern std::atomic<uint64_t> g_zlk_kron_split_count;
+
+// Long operands of words go through the transform when its length is
+// planned; otherwise, with FLINT in the build, through FLINT's product unless
+// the time the transform saves pays for its first product there (its plans,
+// FFTW's loading) or the length was asked for before. The rule by default;
+// tests take one road.
+enum class eKronFft { rule, always, never };
+extern eKronFft g_zlk_kron_fft;
+// Whether the rule takes FLINT's product before the transform for words of
+// these lengths (and the process can have FLINT): asked once a product.
+bool zlk_kron_words_flintfirst(int64_t nx, int64_t ny);
+// The sums of degree k of x*y for a <= k <= b (0 <= a) of words of at most
+// 62 bits into out, through FLINT's product (the transform's without FLINT).
+void zlk_kron_words_byflint(int64_t a, int64_t b, const int64_t* x, int64_t nx, const int64_t* y, int64_t ny,
+                            t_mpz_kronsink& out);
 
 // r[k - a] += sum over i + j = k of x[i] * y[j], for a <= k <= b (0 <= a);
 // r holds b - a + 1 live numbers (at most nx + ny - 1 - a are touched).

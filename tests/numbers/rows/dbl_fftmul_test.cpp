@@ -2,7 +2,8 @@
 // twice the double precision: every cell within the rows'
 // error bound m 2^-53 sum |x_i y_j| (plus the rounding of the addition into a
 // cell that held a value), on random operands of every shape the leaves meet;
-// integer operands and the cells the rows sum bit for bit equal to the rows;
+// integer operands and the cells the rows sum bit for bit equal to the rows,
+// also where FLINT's product gives the exact sums;
 // the exact form on the operands it takes and those it leaves; the operands
 // it declines; threads at once giving the sequential cells. The
 // exact products of integer rows against 128-bit schoolbook sums, at widths
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 #include "numbers/rows/dbl_fftmul.h"
+#include "numbers/rows/mp_kron.h"
 #include "numbers/rows/vecmachine.h"
 
 namespace {
@@ -145,10 +147,26 @@ TEST(DblFftMul, IntegerOperandsGiveTheRowsCellsBitForBit) {
       if (kind == quarters)
         for (int k = 0; k < nx; k += 7) x[k] /= 4;
       const int64_t n = nx + ny - 1;
-      std::vector<double> got((size_t)n, 0.0), want((size_t)n, 0.0);
-      ASSERT_TRUE(zlk_dbl_fftband(got.data(), 0, n - 1, x.data(), nx, y.data(), ny));
-      rows(want.data(), 0, n - 1, x, y);
-      EXPECT_EQ(got, want) << nx << "x" << ny << " numbers " << (int)kind;
+      // whole bands and truncated or higher ones, into cells that start from
+      // zero or hold values; the exact sums through FLINT's product too, where
+      // the rule takes it before a transform not yet planned
+      for (auto [a, b] : {std::pair<int64_t, int64_t>{0, n - 1}, {n / 3, n - 5}, {0, n / 2}})
+        for (int held = 0; held < 2; ++held)
+          for (eKronFft road : {eKronFft::always, eKronFft::never}) {
+            g_zlk_kron_fft = road;
+            std::vector<double> got((size_t)(b - a + 1), 0.0);
+            if (held)
+              for (size_t k = 0; k < got.size(); ++k) got[k] = (double)(k % 5);
+            std::vector<double> want = got;
+            const bool done = zlk_dbl_fftband(got.data(), a, b, x.data(), nx, y.data(), ny);
+            g_zlk_kron_fft = eKronFft::rule;
+            // a short band may be left to the rows, the whole one never
+            if (a == 0 && b == n - 1) ASSERT_TRUE(done);
+            if (!done) continue;
+            rows(want.data(), a, b, x, y);
+            EXPECT_EQ(got, want) << nx << "x" << ny << " numbers " << (int)kind << " band " << a << ".." << b
+                                 << " road " << (int)road;
+          }
     }
 }
 

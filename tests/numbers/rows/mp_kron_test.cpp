@@ -6,7 +6,8 @@
 // transform and rationals through the word reduction, against the same rows;
 // the cells of arrays read in place as the arrays of pointers to them; the
 // sums handed to a caller once each, ascending, words as words; threads
-// at once giving the sequential sums.
+// at once giving the sequential sums. Long rows of words run both through
+// the transform and through FLINT's product.
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -49,6 +50,14 @@ void fill(std::mt19937_64& g, t_zvec& z, unsigned bits, int zeros, std::vector<b
   }
 }
 
+// Long rows of words take the transform or FLINT's product by what each has
+// paid already: every case runs on both roads, the rule put back after.
+struct t_road {
+  explicit t_road(eKronFft r) { g_zlk_kron_fft = r; }
+  ~t_road() { g_zlk_kron_fft = eKronFft::rule; }
+};
+constexpr eKronFft kRoads[] = {eKronFft::always, eKronFft::never};
+
 // The rows: r[k - a] += x[i] y[j] over i + j = k in [a, b].
 void rows(std::vector<__mpz_struct>& r, int64_t a, int64_t b, const std::vector<const __mpz_struct*>& x,
           const std::vector<const __mpz_struct*>& y) {
@@ -74,7 +83,9 @@ TEST(MpKron, IntegerProductsEqualTheRows) {
                           // long rows of words, through the transform in one to three pieces, and
                           // words whose sums pass 2^126 or that hold one wider number
                           {600, 520, 10, 10, 0}, {1200, 1000, 30, 24, 3}, {700, 700, 62, 62, 0},
-                          {1000, 300, 61, 2, 2}, {400, 400, 64, 5, 0}};
+                          {1000, 300, 61, 2, 2}, {400, 400, 64, 5, 0},
+                          // a leaf of one term or of zeros beside a long one, unbalanced words
+                          {1, 600, 20, 20, 0}, {300, 300, 10, 10, 1}, {2100, 260, 40, 12, 4}};
   for (const t_case& c : cases)
     for (int square = 0; square < 2; ++square) {
       if (square && c.nx != c.ny) continue;
@@ -88,25 +99,31 @@ TEST(MpKron, IntegerProductsEqualTheRows) {
       auto cx = x.ptrs(none), cy = square ? cx : y.ptrs(none);
       const int64_t n = c.nx + c.ny - 1;
       for (auto [a, b] : {std::pair<int64_t, int64_t>{0, n - 1}, {0, n / 2}, {n / 3, n + 5}, {n / 2, n / 2}}) {
-        t_zvec want(b - a + 1), got(b - a + 1), wantin(b - a + 1), gotin(b - a + 1);
+        t_zvec start(b - a + 1), want(b - a + 1), wantin(b - a + 1);
         // all start from the same partial sums
         std::vector<bool> m;
-        fill(g, want, 80, 2, m);
-        for (size_t k = 0; k < want.v.size(); ++k)
-          mpz_set(&got.v[k], &want.v[k]), mpz_set(&wantin.v[k], &want.v[k]), mpz_set(&gotin.v[k], &want.v[k]);
+        fill(g, start, 80, 2, m);
+        for (size_t k = 0; k < want.v.size(); ++k) mpz_set(&want.v[k], &start.v[k]), mpz_set(&wantin.v[k], &start.v[k]);
         rows(want.v, a, b, px, py);
         rows(wantin.v, a, b, std::vector<const __mpz_struct*>(cx.begin(), cx.begin() + c.nx),
              std::vector<const __mpz_struct*>(cy.begin(), cy.begin() + c.ny));
-        zlk_mpz_kron_addmul(gotin.v.data(), a, b, x.v.data(), c.nx, square ? x.v.data() : y.v.data(), c.ny);
-        for (size_t k = 0; k < gotin.v.size(); ++k)
-          ASSERT_EQ(mpz_cmp(&wantin.v[k], &gotin.v[k]), 0)
-              << "in place " << c.nx << "x" << c.ny << " bits " << c.bx << " band " << a << ".." << b << " cell " << k;
-        std::vector<__mpz_struct*> pr(got.v.size());
-        for (size_t k = 0; k < pr.size(); ++k) pr[k] = &got.v[k];
-        zlk_mpz_kron_addmul(pr.data(), a, b, px.data(), c.nx, py.data(), c.ny);
-        for (size_t k = 0; k < pr.size(); ++k)
-          ASSERT_EQ(mpz_cmp(&want.v[k], &got.v[k]), 0)
-              << c.nx << "x" << c.ny << " bits " << c.bx << "," << c.by << " band " << a << ".." << b << " cell " << k;
+        for (eKronFft road : kRoads) {
+          t_road take(road);
+          t_zvec got(b - a + 1), gotin(b - a + 1);
+          for (size_t k = 0; k < got.v.size(); ++k) mpz_set(&got.v[k], &start.v[k]), mpz_set(&gotin.v[k], &start.v[k]);
+          zlk_mpz_kron_addmul(gotin.v.data(), a, b, x.v.data(), c.nx, square ? x.v.data() : y.v.data(), c.ny);
+          for (size_t k = 0; k < gotin.v.size(); ++k)
+            ASSERT_EQ(mpz_cmp(&wantin.v[k], &gotin.v[k]), 0) << "in place " << c.nx << "x" << c.ny << " bits " << c.bx
+                                                             << " band " << a << ".." << b << " road " << (int)road
+                                                             << " cell " << k;
+          std::vector<__mpz_struct*> pr(got.v.size());
+          for (size_t k = 0; k < pr.size(); ++k) pr[k] = &got.v[k];
+          zlk_mpz_kron_addmul(pr.data(), a, b, px.data(), c.nx, py.data(), c.ny);
+          for (size_t k = 0; k < pr.size(); ++k)
+            ASSERT_EQ(mpz_cmp(&want.v[k], &got.v[k]), 0) << c.nx << "x" << c.ny << " bits " << c.bx << "," << c.by
+                                                         << " band " << a << ".." << b << " road " << (int)road
+                                                         << " cell " << k;
+        }
       }
     }
 }
@@ -289,6 +306,20 @@ TEST(MpKron, LongRationalRowsThroughWordsGiveTheSameSums) {
     for (int i = 0; i < c.nx; ++i) px[i] = &x[i];
     for (size_t j = 0; j < yy.size(); ++j) py[j] = &yy[j];
     for (size_t k = 0; k < got.size(); ++k) pr[k] = &got[k];
+    // FLINT's road first, from the same partial sums
+    {
+      std::vector<__mpq_struct> viaflint(got.size());
+      std::vector<__mpq_struct*> pf(got.size());
+      for (size_t k = 0; k < got.size(); ++k) mpq_init(&viaflint[k]), mpq_set(&viaflint[k], &got[k]), pf[k] = &viaflint[k];
+      t_road take(eKronFft::never);
+      ASSERT_TRUE(zlk_mpq_kron_addmul(pf.data(), 0, (int64_t)got.size() - 1, px.data(), c.nx,
+                                      c.square ? px.data() : py.data(), (int64_t)yy.size()))
+          << c.nx << "x" << c.ny;
+      for (size_t k = 0; k < want.size(); ++k)
+        ASSERT_TRUE(mpq_equal(&want[k], &viaflint[k])) << "FLINT's road " << c.nx << "x" << c.ny << " cell " << k;
+      for (auto& q : viaflint) mpq_clear(&q);
+    }
+    t_road take(eKronFft::always);
     ASSERT_TRUE(zlk_mpq_kron_addmul(pr.data(), 0, (int64_t)got.size() - 1, px.data(), c.nx,
                                     c.square ? px.data() : py.data(), (int64_t)yy.size()))
         << c.nx << "x" << c.ny;

@@ -92,6 +92,7 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
   // the same numbers as on one processor
   const int64_t least = g_zlk_kron_partsleast;
   g_zlk_kron_partsleast = 256;
+  g_zlk_kron_fft = eKronFft::always;  // the ranges come from the transform, planned or not
   const uint64_t splits = g_zlk_kron_split_count.load();
   interp_tsan_run("_modenum = NUMRATMP$ gh = (1+x)*(1+x^2)*(1+x^4)*(1+x^8)*(1+x^16)*(1+x^32)*(1+x^64)*(1+x^128)"
                   "*(1+x^256)*(1+x^512)$");
@@ -102,6 +103,7 @@ TEST(InterpProduct, ParallelProductsMatchTheSequentialOne) {
     interp_tsan_run("_mode = POLY$");
   }
   g_zlk_kron_partsleast = least;
+  g_zlk_kron_fft = eKronFft::rule;
   EXPECT_EQ(g_zlk_kron_split_count.load(), splits + 1);
   EXPECT_EQ(zlk_errorflag(), 0);
 
