@@ -65,23 +65,39 @@ t_hcoef_ratzeros::~t_hcoef_ratzeros() {
 void* hcoef_ratzeros_take(unsigned long long count) {
   t_ratzeros& z = ratzeros();
   if (z.count.load(std::memory_order_relaxed) != count || count == 0) return nullptr;
-  std::lock_guard<std::mutex> hold(z.lock);
-  if (z.count.load(std::memory_order_relaxed) != count || z.arrays.empty()) return nullptr;
-  void* data = z.arrays.back();
-  z.arrays.pop_back();
+  void* data;
+  {
+    std::lock_guard<std::mutex> hold(z.lock);
+    if (z.count.load(std::memory_order_relaxed) != count || z.arrays.empty()) return nullptr;
+    data = z.arrays.back();
+    z.arrays.pop_back();
+  }
+  // turned into zeros here, on the thread that fills it next: the freeing
+  // of a target whose product runs on the workers costs its caller nothing,
+  // and the array is in this thread's cache when its numbers are written
+  __mpq_struct* v = static_cast<__mpq_struct*>(data);
+  if (zlk_mpq_rezeros(v, (size_t)count)) return data;
+  // a number without a block of its own to keep: every one freed, the
+  // array made zeros anew
+  zlk_mpq_clears(v, (size_t)count);
+  try {
+    zlk_mpq_zeros(v, (size_t)count);
+  } catch (...) {
+    free(data);
+    throw;
+  }
   return data;
 }
 
 bool hcoef_ratzeros_keep(void* data, unsigned long long count) {
   t_ratzeros& z = ratzeros();
   if (z.count.load(std::memory_order_relaxed) != count || count == 0) return false;
-  if (!zlk_mpq_rezeros(static_cast<__mpq_struct*>(data), (size_t)count)) return false;
   std::lock_guard<std::mutex> hold(z.lock);
   if (z.count.load(std::memory_order_relaxed) != count) return false;
   try {
     z.arrays.push_back(data);
   } catch (const std::bad_alloc&) {
-    return false;  // freed by the caller, its zeros live
+    return false;  // freed by the caller
   }
   return true;
 }

@@ -46,11 +46,13 @@ class t_hdalfill {
 };
 
 // ---- zeros of fractions kept for a product: while a t_hcoef_ratzeros
-// lives, the arrays of its count of fractions freed are kept as zeros (their
-// denominators' blocks with them) and the arrays of that count asked for are
-// taken from those, so that a product freeing its target before it makes
-// blocks over the same box makes no zero. One lives at a time in the process
-// (another made meanwhile does nothing); those left are freed when it ends. ----
+// lives, the arrays of its count of fractions freed are kept as they are and
+// the arrays of that count asked for are taken from those, made zeros by the
+// thread that takes them (their denominators' blocks kept), so that a
+// product freeing its target before it makes blocks over the same box makes
+// no zero, and its workers, not its caller, clear the target's numbers. One
+// lives at a time in the process (another made meanwhile does nothing);
+// those left are freed when it ends. ----
 class t_hcoef_ratzeros {
  public:
   explicit t_hcoef_ratzeros(int count);
@@ -61,10 +63,11 @@ class t_hcoef_ratzeros {
  private:
   bool m_open = false;
 };
-// A kept array of count zeros, or null.
+// A kept array made count zeros, or null. Memory refused (error 436): the
+// array is freed.
 void* hcoef_ratzeros_take(unsigned long long count);
-// Whether the array of count live fractions was kept (as zeros); false: it
-// is the caller's to free, its numbers live still.
+// Whether the array of count live fractions was kept; false: it is the
+// caller's to free.
 bool hcoef_ratzeros_keep(void* data, unsigned long long count);
 
 // ---- index arrays: an 8-byte header holding the allocation's size, then the

@@ -777,11 +777,8 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
       made = zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, &leaves, &reader);
     } else {
       // a target over the same box, freed before the product, leaves its
-      // zeros to the result's blocks; not to a product spread over the
-      // workers, each of which makes its zeros faster in its own cache than
-      // it writes another's
-      const bool spread = par && (double)A.numbers * (double)B.numbers > (double)g_zlk_polymul_parpairs;
-      const t_hcoef_ratzeros zeros(spread ? 0 : fvd_getsize(box));
+      // arrays to the result's blocks, each made zeros where it is filled
+      const t_hcoef_ratzeros zeros(fvd_getsize(box));
       made = zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, &leaves, &reader);
     }
     if (made && !zlk_errorflag() && kinds.all <= 0) {

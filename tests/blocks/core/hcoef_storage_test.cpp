@@ -84,10 +84,11 @@ TEST(HcoefStorage, ReleasingClearedLibraryElementsFreesNothingTwice) {
 
 // While a t_hcoef_ratzeros lives, the arrays of its count of fractions freed
 // come back as zeros to the arrays of that count asked for, whatever they
-// held (numbers past a word); an array with a cleared element, arrays of
-// another count and those freed after it ends are the allocator's, as are
-// the ones a second made meanwhile would keep. The checker reports the kept
-// arrays left behind or freed twice.
+// held (numbers past a word, a cleared element: that array made zeros
+// anew); arrays of another count and those freed after it ends are the
+// allocator's, as are the ones a second made meanwhile would keep. The
+// checker reports the kept arrays left behind (holding numbers still) or
+// freed twice.
 TEST(HcoefStorage, FractionArraysFreedDuringAProductServeItsZeros) {
   t_hcoef_test_cells cells;
   t_test_cctx tc;
@@ -108,13 +109,21 @@ TEST(HcoefStorage, FractionArraysFreedDuringAProductServeItsZeros) {
     mpq_set_str(at(b, 1), values[1], 10);
     EXPECT_EQ(hcoef_ratzeros_take(4), nullptr);
     void* c = HDALcallocC(4, BH_RATMP);
+    ASSERT_EQ(mpq_set_str(at(c, 0), values[1], 10), 0);
     hcoef_elem_clear(hcoef_elem<__mpq_struct(*)[1]>(c, 2));
     HDALfreeC(c, 4, BH_RATMP);
-    EXPECT_EQ(hcoef_ratzeros_take(4), nullptr) << "a cleared element";
+    void* c2 = HDALcallocC(4, BH_RATMP);
+    EXPECT_EQ(c2, c) << "a cleared element";
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(mpq_sgn(at(c2, i)), 0) << i;
+      EXPECT_EQ(mpz_cmp_ui(mpq_denref(at(c2, i)), 1), 0) << i;
+    }
+    ASSERT_EQ(mpq_set_str(at(c2, 3), values[0], 10), 0);
+    HDALfreeC(c2, 4, BH_RATMP);
     void* d = HDALcallocC(6, BH_RATMP);
     HDALfreeC(d, 6, BH_RATMP);
     EXPECT_EQ(hcoef_ratzeros_take(6), nullptr) << "another count";
-    // left for its end
+    // left for its end, with c2, holding their numbers
     HDALfreeC(b, 4, BH_RATMP);
   }
   void* e = HDALcallocC(4, BH_RATMP);

@@ -140,6 +140,10 @@ ROWS = [
     ("cf-pow", "_modenum = NUMRATMP$\ninitcf((x, -40, 40))$\nf = convcf(2^100 + x)$", "r = f^20$"),
     ("cf-mul", "_modenum = NUMDBL$\ninitcf((x, -30, 30), (z, -3, 3))$\nf = convcf(1 + x + z)$", "r = f*f*f$"),
     ("cf-rat", "_modenum = NUMRAT$\ninitcf((x, -20, 20))$\nf = convcf(1/2 + x)$", "r = f^6$"),
+    # fraction blocks mostly empty for their box, multiplied over a product
+    # of the same box: the target's arrays freed into the new blocks' zeros
+    ("cf-leaves-target", "_info off$\n_modenum = NUMRATMP$\n_mode = POLP$\nX = expi(u, 1, 0)$\nY = expi(v, 1, 0)$\n"
+     "initcf((X, -6, 6), (Y, -6, 6))$\na = convcf((1 + x/3 + (X + 1/X)/2 + (Y + 1/Y)/7)^3)$\nr = a*a$", "r = a*a$"),
     # algebra
     ("gcd", "_modenum = NUMRATMP$\np = (x + 2)^4*(x*y - 1)^2$", "r = gcd(p, (x + 2)^2*(y + 1))$"),
     ("resultant", "_modenum = NUMRATMP$\np = (x + 1)^12 + y$", "r = resultant(p, x + 2*y, x)$"),
