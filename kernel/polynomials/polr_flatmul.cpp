@@ -487,21 +487,25 @@ coef numbers_leaf(const coef& c) {
 // such nodes where the sums of the leaves' variable cancel, or from leaves
 // it read as nodes).
 void normalise(coef& c, bool dense) {
-  if (!zlk_flat::flat_isnode(c)) return;
-  bool numbers = true, real = false, frac = false;
-  auto look = [&](coef& x) {
-    normalise(x, dense);
-    numbers = numbers && is_number(x);
-    real = real || x.flag == BH_DBL;
-    frac = frac || x.flag == BH_RATMP;
-  };
   if (c.flag == BH_POLY) {
-    for (terme* t = coef2poly(c).getrootterm(); t; t = t->next) look(t->c);
-  } else {
+    for (terme* t = coef2poly(c).getrootterm(); t; t = t->next) normalise(t->c, dense);
+  } else if (c.flag == BH_POLP) {
     polplein& p = coef2polp(c);
     for (int d = p.degreemin; d <= p.degreemax; ++d)
-      if (!zlk_iszero(*p.getcoef(d))) look(*p.getcoef(d));
+      if (!zlk_iszero(*p.getcoef(d))) normalise(*p.getcoef(d), dense);
   }
+  polr_foldnumbers(c, dense);
+}
+}  // namespace
+
+void polr_foldnumbers(coef& c, bool dense) {
+  if (!zlk_flat::flat_isnode(c)) return;
+  bool real = false, frac = false;
+  const bool numbers = zlk_flat::flat_terms(c, [&](int, const coef& x) {
+    real = real || x.flag == BH_DBL;
+    frac = frac || x.flag == BH_RATMP;
+    return is_number(x);
+  });
   if (!numbers) return;
   coef r = dense ? real ? numbers_leaf<t_polrddbl>(c) : frac ? numbers_leaf<t_polrdratmp>(c) : numbers_leaf<t_polrdintmp>(c)
            : real ? numbers_leaf<t_polrsdbl>(c)
@@ -510,7 +514,6 @@ void normalise(coef& c, bool dense) {
   annulcoef(&c);
   c = r;
 }
-}  // namespace
 
 bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par, const t_zlk_flatcut* cut) {
   if (!g_zlk_polr_flatmul || !zlk_flat::flat_isnode(a) || !zlk_flat::flat_isnode(b)) return false;
@@ -569,4 +572,7 @@ bool polr_flatmul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par
   return true;
 }
 
-void polr_flatmul_register() { g_zlk_numleaves_mul = polr_flatmul; }
+void polr_flatmul_register() {
+  g_zlk_numleaves_mul = polr_flatmul;
+  g_zlk_numleaves_fold = polr_foldnumbers;
+}

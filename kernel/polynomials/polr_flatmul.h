@@ -20,5 +20,11 @@ extern bool g_zlk_polr_flatmul;
 // Products that took it (diagnostics for tests).
 extern std::atomic<long> g_zlk_polr_flatmul_count;
 
-// Registers the hook (the start-up of the numeric polynomials).
+// The node c, its coefficients in normal form, in the leaf modes' normal form:
+// coefficients that are all numbers make it a polynomial leaf of its variable
+// (dense or sparse), of the kind a product of such leaves makes. The hook the
+// products and sums of the series call (series/arith/polyarith.h).
+void polr_foldnumbers(coef& c, bool dense);
+
+// Registers the hooks (the start-up of the numeric polynomials).
 void polr_flatmul_register();

@@ -160,6 +160,8 @@ void seriespolr(t_cctx* ctx, coef* dest, coef& x, int keepx, coef& y, int keepy,
       poly_fmacctr_poly_polr_same(ctx, d, coef2poly(x), py, tws, par);
       *dest = move2coef(d);
     }
+    // the cells' leaves may have cancelled down to numbers
+    zlk_numleaves_normal(ctx, *dest);
     if (!keepx) annulcoef(&x);
     if (!keepy) {
       clear(py);
@@ -239,6 +241,8 @@ void poly_fmaccnotr_polr_polr_coef(t_cctx* ctx, coef* dest, coef& x, int keepx, 
   if (!keepx) coef_setzero(x);
   if (!keepy) coef_setzero(y);
   if (zlk_iszero(n->c)) d.remove0();
+  // the leaves' product may have left a number at degree 0
+  zlk_numleaves_normal(ctx, *dest);
 }
 // x of class P times the number y (payload N) into dest.
 template <class P, class N>
@@ -264,6 +268,8 @@ void poly_fmaccnotr_polr_cst_same_coef(t_cctx* ctx, coef* dest, coef& x, int kee
     if (!keepx) coef_setzero(x);
     if (!keepy) coef_setzero(y);
     if (zlk_iszero(n->c)) *dest = polynome_supzero(*dest, 0);
+    // the sum at degree 0 may have left a number there
+    zlk_numleaves_normal(ctx, *dest);
   } else {
     coef t = coef_rec(x).mulnotr[(unsigned char)y.flag](ctx, &x, keepx, &y, keepy, par);
     if (!keepx) coef_setzero(x);

@@ -24,21 +24,26 @@
 
 namespace {
 
-// Same kind at every node and leaf, same degrees, every number equal.
-bool same(const coef& a, const coef& b) {
+bool exact_number(const coef& c) { return c.flag == BH_INTMP || c.flag == BH_RATMP; }
+
+// Same kind at every node and leaf, same degrees, every number equal. With
+// by_value, exact numbers are compared by their values: a sum in place keeps
+// a fraction's kind when it becomes whole.
+bool same(const coef& a, const coef& b, bool by_value = false) {
+  if (by_value && exact_number(a) && exact_number(b)) return egal_t_coef(a, b);
   if (a.flag != b.flag) return false;
   if (a.flag == BH_POLY) {
     const terme *s = coef2poly(a).getrootterm(), *t = coef2poly(b).getrootterm();
     if (coef2poly(a).getvar() != coef2poly(b).getvar()) return false;
     for (; s && t; s = s->next, t = t->next)
-      if (s->deg != t->deg || !same(s->c, t->c)) return false;
+      if (s->deg != t->deg || !same(s->c, t->c, by_value)) return false;
     return !s && !t;
   }
   if (a.flag == BH_POLP) {
     const polplein &p = coef2polp(a), &q = coef2polp(b);
     if (p.var != q.var || p.degreemin != q.degreemin || p.degreemax != q.degreemax) return false;
     for (int d = p.degreemin; d <= p.degreemax; ++d)
-      if (!same(*const_cast<polplein&>(p).getcoef(d), *const_cast<polplein&>(q).getcoef(d))) return false;
+      if (!same(*const_cast<polplein&>(p).getcoef(d), *const_cast<polplein&>(q).getcoef(d), by_value)) return false;
     return true;
   }
   return egal_t_coef(a, b);
@@ -143,11 +148,12 @@ void products(const char* home) {
               // (negative degrees: whichever road the series' form allows)
               if (p == 0 && lo == 0 && s.whole >= 0 && taken != (s.whole == 1))
                 child_fail(code + 1, what + ": flat product taken " + (taken ? "1" : "0"));
-              // the pair by pair product may leave a node of numbers alone where
-              // its leaves' sums cancel: compared in the mode's form
+              // both products in the mode's form, where the leaves' sums cancel too
               coef c0 = ordoncoef_leaves(ctx, copycoef(r0)), c1 = ordoncoef_leaves(ctx, copycoef(r1));
-              if (!same(c0, c1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " pair by pair otherwise");
-              if (taken && !same(c1, r1)) child_fail(code + 2, what + ": product " + std::to_string(p) + " not in the mode's form");
+              if (!same(c0, r0, true))
+                child_fail(code + 2, what + ": product " + std::to_string(p) + " pair by pair not in the mode's form");
+              if (!same(c1, r1, !taken)) child_fail(code + 2, what + ": product " + std::to_string(p) + " not in the mode's form");
+              if (!same(r0, r1, true)) child_fail(code + 2, what + ": product " + std::to_string(p) + " pair by pair otherwise");
               annulcoef(&c0);
               if (p == 0 && !same(c1, want)) child_fail(code + 3, what + ": not the product of the numbers' mode");
               annulcoef(&c1);

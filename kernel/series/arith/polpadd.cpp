@@ -64,15 +64,22 @@ coef Paddpolpcoef(t_cctx* ctx, coef P, coef c, int par) {
   const int dmin = p.degreemin, dmax = p.degreemax;
   // memory refused (error 436): P goes whole (a cell handed to a sum is left
   // zero), c with it unless the sum took it
+  bool added = false;
   try {
     if (dmin <= 0 && dmax >= 0) {
       addinto(ctx, p.getcoef(0), &c, 0, par);
       // an end cell that cancels leaves a zero end
-      return (dmin == 0 || dmax == 0) ? supzero(P) : P;
+      if (dmin == 0 || dmax == 0) P = supzero(P);
+      added = true;
     }
   } catch (...) {
     annulcoef(&P);
     throw;
+  }
+  if (added) {
+    // the cell of degree 0 may have become a number, or gone
+    zlk_numleaves_normal(ctx, P);
+    return P;
   }
   // widen to degree 0; the new cells between are zero
   if (!polplein_spanfits(std::min(dmin, 0), std::max(dmax, 0))) {
@@ -145,12 +152,15 @@ static coef polp_add_polp_same(t_cctx* ctx, coef* a, int ka, coef* b, int kb, in
     free(Q.cells);
     coef_setzero(*b);
   }
+  coef r;
   try {
-    return supzero(R);
+    r = supzero(R);
   } catch (...) {
     annulcoef(&R);  // a trimmed array refused: R is still whole
     throw;
   }
+  zlk_numleaves_normal(ctx, r);
+  return r;
 }
 
 coef Paddpolppolp(t_cctx* ctx, coef* a, int ka, coef* b, int kb, int par) {

@@ -1,12 +1,39 @@
 #include <climits>
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
+#include "runtime/hooks/hooks.h"
 #include "runtime/objects/objects.h"
 #include "series/arith/polyarith.h"
+#include "series/recpoly/recpoly.h"
 #include "series/recpoly/polytask.h"
 #include "series/trunc/troncwork.h"
 #include "series/arith/arith.h"
 
+t_zlk_numleaves_fold g_zlk_numleaves_fold = nullptr;
+ZLK_HOOKSLOT("g_zlk_numleaves_fold", g_zlk_numleaves_fold);
+
+void zlk_numleaves_fold(coef& c) {
+  try {
+    zlk_hooked(g_zlk_numleaves_fold, "g_zlk_numleaves_fold")(c, c.flag == BH_POLP);
+  } catch (...) {
+    annulcoef(&c);  // memory refused (error 436): the node goes, zero in its place
+    throw;
+  }
+}
+
+void zlk_numleaves_normalchain(t_cctx* ctx, coef& c) {
+  if (c.flag == BH_POLY) {
+    terme* t = coef2poly(c).getrootterm();
+    while (t && t->deg < 0) t = t->next;
+    if (t && t->deg == 0) zlk_numleaves_normalchain(ctx, t->c);
+    supzero_poly(c);
+  } else if (c.flag == BH_POLP) {
+    polplein& p = coef2polp(c);
+    if (p.degreemin <= 0 && p.degreemax >= 0) zlk_numleaves_normalchain(ctx, *p.getcoef(0));
+    c = supzero(c);
+  }
+  zlk_numleaves_normal(ctx, c);
+}
 
 terme* Jaddpolycoef(t_cctx* ctx, terme* L, coef* c, int kc, int par) {
   terme** link = &L;
@@ -46,6 +73,8 @@ static coef addpolycoef(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int par) 
     throw;
   }
   p.resettotalterm();
+  // the term of degree 0 may have become a number, or gone
+  zlk_numleaves_normal(ctx, r);
   return r;
 }
 
@@ -183,15 +212,19 @@ coef poly_add(t_cctx* ctx, coef* P, int ka, coef* Q, int kb, int par) {
   else poly_add_poly_same_seq(ctx, R, coef2poly(*P), ka, coef2poly(*Q), kb);
   if (!ka) P->flag = BH_ZERO;
   if (!kb) Q->flag = BH_ZERO;
-  return move2coef(R);
+  coef r = move2coef(R);
+  zlk_numleaves_normal(ctx, r);
+  return r;
 }
 
 // ---- products by an independent coefficient ----
 
 // Terms that became zero (an underflow, a zero divisor) leave the list; the
-// result is then brought back to normal form.
-static coef normalised(coef r) {
+// result is then brought back to normal form (with leaves of numeric
+// polynomials, a leaf times one of the same variable may leave a number).
+static coef normalised(t_cctx* ctx, coef r) {
   if (r.flag == BH_POLY) supzero_poly(r);
+  zlk_numleaves_normal(ctx, r);
   return r;
 }
 
@@ -246,7 +279,7 @@ coef Jmulpoly_cst_an_nopar(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s)
     }
   }
   if (!kc) c->flag = BH_ZERO;
-  return normalised(r);
+  return normalised(ctx, r);
 }
 
 // Product of one term in place, or into a node made beforehand.
@@ -295,7 +328,7 @@ coef Jmulpoly_cst_an(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int s, int p
   }
   group.finish();
   dropcoef(c, kc);
-  return normalised(r);
+  return normalised(ctx, r);
 }
 
 coef Jmulpoly_cst(t_cctx* ctx, coef* P, int ka, coef* c, int kc, int par) {
@@ -358,6 +391,7 @@ coef Jmultrpolymono(t_cctx* ctx, polynome P, coef* c, int s, int kc, const t_tro
     r = t->c;
     polynome_allocator_t::free(t);
   }
+  zlk_numleaves_normal(ctx, r);
   return r;
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
+#include "series/recpoly/ordoncoef.h"
 #include "series/recpoly/polynome.h"
 
 class t_troncworkstack;
@@ -120,6 +121,24 @@ extern t_zlk_blockleaves_mul g_zlk_blockleaves_mul;
 typedef bool (*t_zlk_numleaves_mul)(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par,
                                     const t_zlk_flatcut* cut);
 extern t_zlk_numleaves_mul g_zlk_numleaves_mul;
+// The normal form of a node in those modes, its coefficients in theirs: a
+// node whose coefficients are all numbers is a numeric polynomial of its
+// variable, dense where dense is set. The numeric polynomials fill it too.
+typedef void (*t_zlk_numleaves_fold)(coef& c, bool dense);
+extern t_zlk_numleaves_fold g_zlk_numleaves_fold;
+// c, a node just made or changed whose coefficients are in normal form, in
+// ctx's: folded as above where ctx's leaves are numeric polynomials (a dense
+// node into a dense leaf, a sparse one into a sparse leaf), as it is in the
+// other modes, which pay only the test inline. Memory refused (error 436): c
+// goes and is left zero.
+void zlk_numleaves_fold(coef& c);
+inline void zlk_numleaves_normal(t_cctx* ctx, coef& c) {
+  if ((c.flag == BH_POLY || c.flag == BH_POLP) && zlk_mode_numleaves(ctx)) zlk_numleaves_fold(c);
+}
+// The same for c and the levels below it along its terms of degree 0 (where
+// the products insert a level of a later variable), trimmed first, from the
+// deepest up: a level emptied, or made a number, may change those above it.
+void zlk_numleaves_normalchain(t_cctx* ctx, coef& c);
 // Most entries of its dense sums: 2^18 (2 MB, which stays in cache); more
 // variables form the chunks when the inner box is larger.
 extern uint64_t g_zlk_polymul_flatbox;

@@ -115,6 +115,8 @@ coef poly_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
   if (!keep) annulcoef(c);
   if (zlk_iszero(r)) return r;
   supzero_poly(r);
+  // a leaf derived may leave a number
+  zlk_numleaves_normal(ctx, r);
   return r;
 }
 
@@ -142,5 +144,7 @@ coef polp_der_partielle_rec_coef(t_cctx* ctx, coef* c, int keep, t_variable* v) 
         o == 0 ? times_degree(ctx, *cell, d) : coef_rec(*cell).der_partielle_rec(ctx, cell, 1, v);
   }
   if (!keep) annulcoef(c);
-  return polplein_supzero(r, 0);
+  r = polplein_supzero(r, 0);
+  zlk_numleaves_normal(ctx, r);
+  return r;
 }

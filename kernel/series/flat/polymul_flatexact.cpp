@@ -42,6 +42,7 @@
 #include "series/flat/fracreduce.h"
 #include "series/arith/polyarith.h"
 #include "series/flat/polymul_flatcore.h"
+#include "series/recpoly/ordoncoef.h"
 
 int g_zlk_polymul_flatexact_words = 0;
 bool g_zlk_polymul_flatexact_wide = false;
@@ -1238,7 +1239,11 @@ coef scaled_copy(const coef& c, const __mpz_struct* den) {
 }  // namespace
 
 bool zlk_polymul_fractions(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool par) {
-  if (a.flag != BH_POLY || b.flag != BH_POLY) return false;
+  // where leaves are numeric polynomials the product folds its nodes of
+  // numbers into leaves, which the reduction does not read (values in those
+  // modes hold their numbers in leaves: only the kernel's own sums of number
+  // nodes come here)
+  if (a.flag != BH_POLY || b.flag != BH_POLY || zlk_mode_numleaves(ctx)) return false;
   t_ztmp da, db;
   mpz_set_ui(da.v, 1), mpz_set_ui(db.v, 1);
   bool fa = false, fb = false;

@@ -26,6 +26,7 @@
 #include "series/trunc/troncwork.h"
 #include "series/products/products.h"
 #include "series/recpoly/exponents.h"
+#include "series/recpoly/ordoncoef.h"
 
 t_polpmul_paths g_zlk_polpmul_paths;
 
@@ -197,9 +198,15 @@ bool keptrange(const t_troncworkstack* W, t_variable* v, int64_t lo, int64_t hi,
 }
 
 // dest after its slot T was filled: T trimmed; an emptied T may leave zero
-// ends on the levels above it.
-void finish(coef* dest, coef* T) {
+// ends on the levels above it, and with leaves of numeric polynomials a T
+// made a number may leave them with numbers alone.
+void finish(t_cctx* ctx, coef* dest, coef* T) {
+  if (T != dest && zlk_mode_numleaves(ctx)) {
+    zlk_numleaves_normalchain(ctx, *dest);
+    return;
+  }
   *T = supzero(*T);
+  zlk_numleaves_normal(ctx, *T);
   if (T != dest && zlk_iszero(*T)) *dest = polplein_supzero(*dest, 1);
 }
 
@@ -269,7 +276,7 @@ void fmacc_polp(t_cctx* ctx, coef* dest, const coef& a, const coef& b, const t_t
   const int flag = parallel && K < 2 * zlk_polytask_workers() ? 1 : 0;
   t_polpmul_body<TR> body{&coef2polp(*T), &A, &B, W, lo, flag, alldoubles(A) && alldoubles(B)};
   run_body(ctx, body, K, cum, parallel);
-  finish(dest, T);
+  finish(ctx, dest, T);
 }
 
 // dest += P*c, c independent of P's variable; P and c consumed unless kept.
@@ -297,7 +304,7 @@ void fmacc_cons(t_cctx* ctx, coef* dest, coef& Pc, int kp, coef& c, int kc, cons
         if (parallel) cum = weights.sums(K, [&](int k) { return polplein_leafcount(*P.getcoef(lo + k)); });
         t_polpcons_body<TR> body{&coef2polp(*T), &P, &c, W, lo, parallel ? 1 : 0};
         run_body(ctx, body, K, cum, parallel);
-        finish(dest, T);
+        finish(ctx, dest, T);
       }
     }
   } catch (...) {

@@ -19,6 +19,7 @@
 #include "series/products/fmaccpair.h"
 #include "series/arith/polyarith.h"
 #include "series/flat/polymul_flatexact.h"
+#include "series/recpoly/ordoncoef.h"
 #include "series/recpoly/polytask.h"
 #include "series/trunc/troncwork.h"
 
@@ -51,9 +52,16 @@ coef* fmacc_polyinsert(t_cctx* ctx, coef* dest, t_variable* v) {
   }
 }
 
-// Normal form of the accumulated level, and of dest when that level vanished.
-static void finish_dest(coef* dest, coef* D) {
+// Normal form of the accumulated level, and of dest when that level vanished;
+// with leaves of numeric polynomials, of the levels from it up to dest, which
+// a level made a number may leave with numbers alone.
+static void finish_dest(t_cctx* ctx, coef* dest, coef* D) {
+  if (D != dest && zlk_mode_numleaves(ctx)) {
+    zlk_numleaves_normalchain(ctx, *dest);
+    return;
+  }
   supzero_poly(*D);
+  zlk_numleaves_normal(ctx, *D);
   if (D != dest && zlk_iszero(*D)) polynome_supzero(*dest, 1);
 }
 
@@ -69,6 +77,7 @@ static void fallback(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t_
   coef t = fmacc_fresh([&](coef* r) { fmacc_seq<TR>(ctx, r, P, Q, W); });
   if (!zlk_iszero(t)) zlk_inccoef_seq(ctx, dest, &t);
   polynome_supzero(*dest, 1);
+  zlk_numleaves_normal(ctx, *dest);
 }
 
 // Longest degree span that the double kernel accumulates on the stack, and
@@ -137,7 +146,7 @@ static bool fmacc_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynome& Q
   if (hi - lo + 1 > std::max<int64_t>(kDenseSpan, std::min<int64_t>(8 * (int64_t)n * m, int64_t(1) << 24)))
     return false;
   if (hi < lo) {
-    finish_dest(dest, D);
+    finish_dest(ctx, dest, D);
     return true;
   }
   const int span = (int)(hi - lo + 1);
@@ -170,7 +179,7 @@ static bool fmacc_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynome& Q
     zlk_run_ranges(ctx, rows, span, cum.data(), std::min(span, kPolyRangesPerWorker * workers));
   }
   if (zlk_errorflag()) {
-    finish_dest(dest, D);
+    finish_dest(ctx, dest, D);
     return true;
   }
   polynome& d = coef2poly(*D);
@@ -192,9 +201,10 @@ static bool fmacc_dbl(t_cctx* ctx, coef* dest, coef* D, polynome& P, polynome& Q
       zeroed |= zlk_iszero(t->c);
     }
   }
-  // Skip the normalising walk when no term can have vanished.
+  // Skip the normalising walk when no term can have vanished (and, with
+  // leaves of numeric polynomials, no level can hold numbers alone).
   const terme* r = d.getrootterm();
-  if (zeroed || !r || (!r->next && r->deg == 0)) finish_dest(dest, D);
+  if (zeroed || !r || (!r->next && r->deg == 0) || zlk_mode_numleaves(ctx)) finish_dest(ctx, dest, D);
   return true;
 }
 
@@ -240,7 +250,7 @@ static void fmacc_seq(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     }
     prevlast = t;
   }
-  finish_dest(dest, D);
+  finish_dest(ctx, dest, D);
 }
 
 // ---- jobs of the parallel kernels ----
@@ -425,7 +435,7 @@ static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
     }
   }
   if (zlk_errorflag()) {
-    finish_dest(dest, D);
+    finish_dest(ctx, dest, D);
     return;
   }
   const int K = (int)dd.size();
@@ -441,7 +451,7 @@ static void fmacc_par(t_cctx* ctx, coef* dest, polynome& P, polynome& Q, const t
                          TR == 2 ? &*child : W, P.getvar(), flag};
     zlk_run_ranges(ctx, body, K, cum.data(), std::min(K, kPolyRangesPerWorker * workers));
   }
-  finish_dest(dest, D);
+  finish_dest(ctx, dest, D);
 }
 
 static inline bool bigproduct(const coef& a, const coef& b) {
@@ -508,7 +518,7 @@ static void fmacc_polycons_run(t_cctx* ctx, coef* dest, coef& P, int kp, coef& c
     weight.push_back(leafcount(p->c) * nc);
   }
   run_jobs(ctx, jobs, weight, true);
-  finish_dest(dest, D);
+  finish_dest(ctx, dest, D);
   handed = true;
   dropcoef(&c, kc);
 }
@@ -593,7 +603,7 @@ static void fmacctr_polycons_run(t_cctx* ctx, coef* dest, coef& P, int kp, coef&
     if (trunc) run_jobs(ctx, jobs2, weight, true);
     else run_jobs(ctx, jobs1, weight, true);
   }
-  finish_dest(dest, D);
+  finish_dest(ctx, dest, D);
   handed = true;
   dropcoef(&c, kc);
 }

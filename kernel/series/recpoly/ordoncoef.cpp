@@ -178,11 +178,6 @@ coef ordoncoef_leaves(t_cctx* ctx, coef c) {
 
 bool ordoncoef_leaves_follow_mode() { return leaves_follow_mode; }
 
-bool zlk_mode_numleaves(const t_cctx* ctx) {
-  const int mode = ctx->getMode();
-  return mode == ZLK_MODE_POLPV || mode == ZLK_MODE_POLYV;
-}
-
 coef zlk_in_seriesleaves(t_cctx* ctx, coef* c, int n, t_seriesleaves_fn f, void* arg) {
   if (!zlk_mode_numleaves(ctx)) return f(ctx, c, arg);
   coef r;

@@ -1,5 +1,6 @@
 // Rebuilding a coefficient in the variable order of a context.
 #pragma once
+#include "runtime/objects/objects.h"
 #include "runtime/records/records.h"
 
 class t_cctx;
@@ -29,8 +30,12 @@ template <class F>
 coef zlk_in_seriesleaves(t_cctx* ctx, coef* c, int n, F& f) {
   return zlk_in_seriesleaves(ctx, c, n, [](t_cctx* x, coef* a, void* u) { return (*static_cast<F*>(u))(x, a); }, &f);
 }
-// Whether ctx's mode has numeric polynomials as leaves (POLPV, POLYV).
-bool zlk_mode_numleaves(const t_cctx* ctx);
+// Whether ctx's mode has numeric polynomials as leaves (POLPV, POLYV); read
+// inline, as the products ask it of every node they finish.
+inline bool zlk_mode_numleaves(const t_cctx* ctx) {
+  const int mode = ctx->getMode();
+  return mode == ZLK_MODE_POLPV || mode == ZLK_MODE_POLYV;
+}
 // The monomial v^d in the representation of x's mode.
 coef monomial_of_mode(t_cctx* x, t_variable* v, int d);
 // The recursive rebuild in context x; c is consumed.
