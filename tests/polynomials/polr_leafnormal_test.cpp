@@ -15,6 +15,7 @@
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "polynomials/polr_flatmul.h"
+#include "polynomials/polr_leafseries_testing.h"
 #include "runtime/objects/objects.h"
 #include "series/arith/arith.h"
 #include "series/recpoly/recpoly.h"
@@ -23,30 +24,7 @@
 
 namespace {
 
-bool exact_number(const coef& c) { return c.flag == BH_INTMP || c.flag == BH_RATMP; }
-
-// Same kind at every node and leaf, same degrees, every number equal. With
-// by_value, exact numbers are compared by their values: a sum in place keeps
-// a fraction's kind when it becomes whole.
-bool same(const coef& a, const coef& b, bool by_value) {
-  if (by_value && exact_number(a) && exact_number(b)) return egal_t_coef(a, b);
-  if (a.flag != b.flag) return false;
-  if (a.flag == BH_POLY) {
-    const terme *s = coef2poly(a).getrootterm(), *t = coef2poly(b).getrootterm();
-    if (coef2poly(a).getvar() != coef2poly(b).getvar()) return false;
-    for (; s && t; s = s->next, t = t->next)
-      if (s->deg != t->deg || !same(s->c, t->c, by_value)) return false;
-    return !s && !t;
-  }
-  if (a.flag == BH_POLP) {
-    const polplein &p = coef2polp(a), &q = coef2polp(b);
-    if (p.var != q.var || p.degreemin != q.degreemin || p.degreemax != q.degreemax) return false;
-    for (int d = p.degreemin; d <= p.degreemax; ++d)
-      if (!same(*const_cast<polplein&>(p).getcoef(d), *const_cast<polplein&>(q).getcoef(d), by_value)) return false;
-    return true;
-  }
-  return egal_t_coef(a, b);
-}
+bool same(const coef& a, const coef& b, bool by_value) { return polr_same_series(a, b, by_value); }
 
 // c (kept) in the normal form of ctx's mode.
 bool normal(t_cctx* ctx, const coef& c) {
