@@ -21,14 +21,25 @@ void zlk_mpq_initset(__mpq_struct* d, const __mpz_struct* s) {
   }
 }
 
-void zlk_mpq_zeros(__mpq_struct* v, size_t n) {
+namespace {
+
+// Whether GMP's zero fraction can be made in place (GMP 6.2 on: a numerator
+// without a limb, a denominator of one limb, both from the kernel's memory
+// functions); num receives the zero's numerator.
+bool zero_fraction_inplace(__mpz_struct& num) {
   mpq_t zero;
   mpq_init(zero);
-  const __mpz_struct num = *mpq_numref(zero);
-  // GMP 6.2 on: a numerator without a limb, a denominator of one limb, both
-  // from the kernel's memory functions
-  const bool batch = zlk_gmpmem_installed() && num._mp_alloc == 0 && mpq_denref(zero)->_mp_alloc == 1;
+  num = *mpq_numref(zero);
+  const bool yes = zlk_gmpmem_installed() && num._mp_alloc == 0 && mpq_denref(zero)->_mp_alloc == 1;
   mpq_clear(zero);
+  return yes;
+}
+
+}  // namespace
+
+void zlk_mpq_zeros(__mpq_struct* v, size_t n) {
+  __mpz_struct num;
+  const bool batch = zero_fraction_inplace(num);
   size_t i = 0;
   try {
     if (!batch) {
@@ -58,12 +69,8 @@ void zlk_mpq_zeros(__mpq_struct* v, size_t n) {
 }
 
 bool zlk_mpq_rezeros(__mpq_struct* v, size_t n) {
-  mpq_t zero;
-  mpq_init(zero);
-  const __mpz_struct num = *mpq_numref(zero);
-  const bool batch = zlk_gmpmem_installed() && num._mp_alloc == 0 && mpq_denref(zero)->_mp_alloc == 1;
-  mpq_clear(zero);
-  if (!batch) return false;
+  __mpz_struct num;
+  if (!zero_fraction_inplace(num)) return false;
   t_gmpmem_chains chains;
   for (size_t i = 0; i < n; ++i) {
     __mpz_struct* den = mpq_denref(&v[i]);
