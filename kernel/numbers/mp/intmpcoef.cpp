@@ -979,7 +979,7 @@ bool intmp_buf_leadahead(const t_zlk_filebuf& b, double& d, long& exp, size_t& l
   if (t == 0) return false;
   // the leading 53 bits, cut as mpz_get_d_2exp cuts them
   const int z = __builtin_clzll(t);
-  d = std::ldexp((double)((t << z) >> 11), -53);
+  d = (double)((t << z) >> 11) * 0x1p-53;
   exp = (long)(64 - z) + 8 * (long)(n - lead);
   limbs = (n + sizeof(mp_limb_t) - 1) / sizeof(mp_limb_t);
   return true;
