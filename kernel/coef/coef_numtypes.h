@@ -86,14 +86,18 @@ inline bool zlk_mpz_ownlimb(const __mpz_struct* z) { return z->_mp_alloc == 1 &&
 inline bool zlk_mpzcell_inown(const __mpz_struct* cell) {
   return cell->_mp_d == &reinterpret_cast<const t_mpzcell*>(cell)->limb;
 }
-// A new cell holding 0, its record live on the own limb.
-inline __mpz_struct* zlk_mpzcell_alloc() {
-  auto* c = static_cast<t_mpzcell*>(zlk_cellblock_alloc());
+// Block p of the cells' slab (zlk_cellblock_alloc, or a batch of
+// zlk_cellblock_alloc_many) made a cell holding 0, its record live on the own
+// limb.
+inline __mpz_struct* zlk_mpzcell_at(void* p) {
+  auto* c = static_cast<t_mpzcell*>(p);
   c->z._mp_alloc = 1;
   c->z._mp_size = 0;
   c->z._mp_d = &c->limb;
   return &c->z;
 }
+// A new cell holding 0, its record live on the own limb.
+inline __mpz_struct* zlk_mpzcell_alloc() { return zlk_mpzcell_at(zlk_cellblock_alloc()); }
 inline void zlk_mpzcell_free(void* p) { zlk_cellblock_free(p); }
 // The cell of a GMP rational coefficient: its record and an own limb for each
 // part, which a part of one word may hold its value in (a fraction of the

@@ -20,6 +20,7 @@
 #include "coef/coefnum_shared.h"
 #include "numbers/modes/modes.h"
 #include "runtime/files/files.h"
+#include "numbers/mp/intmpcoef.h"
 
 namespace {
 
@@ -90,9 +91,35 @@ struct t_streamsrc {
   bool number(coef& c, int kind) { return coef_kindrec(kind).load(&c, f) != 0; }
   FILE* stream() { return f; }
 };
+// The term nodes of a whole read, taken from the slab a batch at a time: one
+// call a batch, not one a term; those left go back when the read ends.
+class t_nodebatch {
+ public:
+  t_nodebatch() = default;
+  t_nodebatch(const t_nodebatch&) = delete;
+  t_nodebatch& operator=(const t_nodebatch&) = delete;
+  ~t_nodebatch() {
+    if (m_next < m_count) zlk_termnode_free_chain(zlk_slabchain(m_node + m_next, (size_t)(m_count - m_next)));
+  }
+  terme* take() {
+    if (m_next == m_count) {
+      zlk_termnode_alloc_many(m_node, kBatch);
+      m_next = 0, m_count = kBatch;
+    }
+    return static_cast<terme*>(m_node[m_next++]);
+  }
+
+ private:
+  static constexpr int kBatch = 64;
+  void* m_node[kBatch];
+  int m_next = 0, m_count = 0;
+};
+
 struct t_bufsrc {
   t_zlk_filebuf& b;
   t_loadcoef_walk* walk;
+  t_nodebatch* nodes;
+  t_intmpcells* cells;
   // by kind: the walk's mode leaves its numbers as they are (asked once a read)
   const bool* keeps = nullptr;
   // by kind, asked once a read: kPlain, a number whose record reads its cell
@@ -103,7 +130,11 @@ struct t_bufsrc {
   bool read(void* p, size_t n) { return b.read(p, n); }
   const unsigned char* take(size_t n) { return b.take(n); }
   long long remaining() { return b.remaining(); }
-  bool number(coef& c, int kind) { return coef_kindrec(kind).loadbuf(&c, b) != 0; }
+  // GMP integers, most numbers of an exact series, in cells taken a batch at
+  // a time as the nodes are
+  bool number(coef& c, int kind) {
+    return kind == BH_INTMP ? cells->load(c, b) : coef_kindrec(kind).loadbuf(&c, b) != 0;
+  }
   FILE* stream() { return b.stream(); }
 };
 
@@ -112,6 +143,8 @@ bool read_payload(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int v
 template <class S>
 bool read_number(coef& c, int kind, S& src);
 
+inline terme* new_node(const t_streamsrc&) { return polynome_allocator_t::malloc(); }
+inline terme* new_node(const t_bufsrc& src) { return src.nodes->take(); }
 inline bool plain_number(const t_streamsrc&, int) { return false; }
 inline bool plain_number(const t_bufsrc& src, int kind) {
   return src.kinds && kind >= 0 && kind < ZLK_COEF_NKIND && (src.kinds[kind] & t_bufsrc::kPlain);
@@ -207,7 +240,7 @@ bool read_terms(coef& c, S& src, const t_loadcoef_vars& vars, int depth, int var
         ok = false;
         break;
       }
-      if (!n) n = polynome_allocator_t::malloc();
+      if (!n) n = new_node(src);
       coef& cell = n->c;
       terme* next;
       int32_t deg;
@@ -507,7 +540,9 @@ bool loadcoefbuf(coef& c, t_zlk_filebuf& b, const t_loadcoef_vars& vars, t_loadc
   for (int k = 0; k < ZLK_COEF_NKIND; ++k) kept[k] = modenum_keeps(k, walk.mode);
   unsigned char kinds[ZLK_COEF_NKIND];
   leaf_kinds(kinds);
-  t_bufsrc src{b, &walk, kept, kinds};
+  t_nodebatch nodes;
+  t_intmpcells cells;
+  t_bufsrc src{b, &walk, &nodes, &cells, kept, kinds};
   if (!read_payload(c, src, vars, 0, i)) return false;
   if (c.flag != BH_POLY && c.flag != BH_ZERO && !ordered_leaf(c)) walk.ordered = false;
   walk.terms = c.flag == BH_POLY ? (long long)coef2poly(c).gettotalterm() : c.flag == BH_ZERO ? 0 : 1;

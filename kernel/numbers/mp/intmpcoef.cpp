@@ -979,7 +979,7 @@ bool intmp_buf_leadahead(const t_zlk_filebuf& b, double& d, long& exp, size_t& l
   if (t == 0) return false;
   // the leading 53 bits, cut as mpz_get_d_2exp cuts them
   const int z = __builtin_clzll(t);
-  d = std::ldexp((double)((t << z) >> 11), -53);
+  d = (double)((t << z) >> 11) * 0x1p-53;
   exp = (long)(64 - z) + 8 * (long)(n - lead);
   limbs = (n + sizeof(mp_limb_t) - 1) / sizeof(mp_limb_t);
   return true;
@@ -987,10 +987,11 @@ bool intmp_buf_leadahead(const t_zlk_filebuf& b, double& d, long& exp, size_t& l
 
 int intmp_savecoef(const coef* c, FILE* f) { return intmp_file_out_raw(f, intmpof(*c)); }
 
-// The caller set the kind byte; a value that reads as zero or fails leaves nothing allocated.
+namespace {
+// The record of f read into the cell p and handed to c, its kind set; a value
+// that reads as zero or fails frees p and leaves c zero.
 template <class S>
-int intmp_loadfrom(coef* c, S& f) {
-  t_intmpcell p = newint();
+int load_cell(coef* c, t_intmpcell p, S& f) {
   bool ok;
   try {
     ok = load(*p, f);
@@ -1009,7 +1010,19 @@ int intmp_loadfrom(coef* c, S& f) {
   c->flag = BH_INTMP;
   return 1;
 }
+}  // namespace
+
+// A value that reads as zero or fails leaves nothing allocated.
+template <class S>
+int intmp_loadfrom(coef* c, S& f) {
+  return load_cell(c, newint(), f);
+}
 int intmp_loadcoef(coef* c, FILE* f) { return intmp_loadfrom(c, f); }
+
+bool t_intmpcells::load(coef& c, t_zlk_filebuf& b) {
+  c = coef_zero();
+  return load_cell(&c, reinterpret_cast<t_intmpcell>(zlk_mpzcell_at(take())), b) != 0;
+}
 
 int intmp_saveF(const coef* c, FILE* f, int nexp, int ncol, int* exps) {
   saveFcoef_exp(f, BH_INTMP, nexp, ncol, exps);

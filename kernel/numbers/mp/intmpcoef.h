@@ -56,15 +56,23 @@ class t_intmpcells {
   [[gnu::always_inline]] void setll(coef& c, long long v) {
     c = coef_zero();
     if (v == 0) return;
+    coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(zlk_mpzcell_in(take(), v));
+    c.flag = BH_INTMP;
+  }
+  // c, whatever it held, becomes the integer of the next record of b, read
+  // as the kind's file entry reads it: false, c zero, for a record that does
+  // not read or reads 0 (memory refused, error 436, also leaves c zero).
+  bool load(coef& c, t_zlk_filebuf& b);
+
+ private:
+  [[gnu::always_inline]] void* take() {
     if (m_next == m_count) {
       zlk_cellblock_alloc_many(m_cell, kBatch);
       m_next = 0, m_count = kBatch;
     }
-    coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(zlk_mpzcell_in(m_cell[m_next++], v));
-    c.flag = BH_INTMP;
+    return m_cell[m_next++];
   }
 
- private:
   static constexpr int kBatch = 64;
   void* m_cell[kBatch];
   int m_next = 0, m_count = 0;

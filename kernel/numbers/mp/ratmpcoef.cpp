@@ -1,5 +1,6 @@
 #include "numbers/mp/ratmpcoef.h"
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -411,16 +412,21 @@ class t_lowestterms {
   // denominator the next one stands in, from its leading bytes, asked of its
   // limbs on the way.
   void prepare(const t_zlk_filebuf& f, t_read& r) {
+    size_t n;
+    // a word is proven by the table of words, with nothing to ask of its limb
+    if (!m_recent.x || !intmp_buf_bytesahead(f, n) || n <= sizeof(mp_limb_t)) return;
+    prepare_limbs(f, r);
+  }
+  // prepare for a denominator past a word (apart: the fractions of word
+  // denominators, most of a series, keep their reader short)
+  [[gnu::noinline]] void prepare_limbs(const t_zlk_filebuf& f, t_read& r) {
     double top, bottom;
     long e1, e2;
     size_t n;
     const size_t m = m_recent.limbs.size();
-    // a word is proven by the table of words, with nothing to ask of its limb
-    if (!m_recent.x || !intmp_buf_bytesahead(f, n) || n <= sizeof(mp_limb_t)) return;
     if (!intmp_buf_leadahead(f, top, e1, n) || n < 2 || n > (size_t)kMaxLimbs || n > m + 1 || m > n + 1) return;
-    mpz_t rv;
-    bottom = mpz_get_d_2exp(&e2, mpz_roinit_n(rv, m_recent.limbs.data(), (mp_size_t)m));
-    if (!ratio(std::ldexp(top / bottom, (int)(e1 - e2)), r.a, r.b)) return;
+    bottom = lead(m_recent.limbs.data(), m, e2);
+    if (!near_ratio(quotient(top, bottom, e1 - e2), r.a, r.b)) return;
     m_next.resize(n);
     r.den.ref = m_recent.limbs.data();
     r.den.refsize = m;
@@ -608,12 +614,10 @@ class t_lowestterms {
   // a, b below 2^31 with den·b = ref·a, from the quotient's continued fraction
   bool related(const __mpz_struct* den, const t_ref& r, uint64_t& a, uint64_t& b) {
     const mp_size_t n = mpz_size(den), m = (mp_size_t)r.limbs.size();
-    if (n > m + 1 || m > n + 1) return false;
-    mpz_t rv;
-    const __mpz_struct* ref = mpz_roinit_n(rv, r.limbs.data(), m);
+    if (n > m + 1 || m > n + 1 || n == 0 || m == 0) return false;
     long e1, e2;
-    const double top = mpz_get_d_2exp(&e1, den), bottom = mpz_get_d_2exp(&e2, ref);
-    if (!ratio(std::ldexp(top / bottom, (int)(e1 - e2)), a, b)) return false;
+    const double top = lead(mpz_limbs_read(den), (size_t)n, e1), bottom = lead(r.limbs.data(), (size_t)m, e2);
+    if (!near_ratio(quotient(top, bottom, e1 - e2), a, b)) return false;
     // checked exactly: den·b against ref·a, a factor of 1 not multiplied;
     // equal limbs are what is asked, in any order (memcmp), not which is
     // larger from the top (mpn_cmp, a limb a step)
@@ -621,6 +625,42 @@ class t_lowestterms {
     const mp_limb_t* u = times(mpz_limbs_read(den), nu, b, m_u);
     const mp_limb_t* v = times(r.limbs.data(), nv, a, m_v);
     return nu == nv && memcmp(u, v, (size_t)nu * sizeof(mp_limb_t)) == 0;
+  }
+  // The leading 53 bits of the n limbs at d in [1/2, 1), cut as
+  // mpz_get_d_2exp cuts them, and the power of two they stand at (0 for 0).
+  static double lead(const mp_limb_t* d, size_t n, long& e) {
+    while (n > 0 && d[n - 1] == 0) --n;
+    e = 0;
+    if (n == 0) return 0;
+    if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
+      const uint64_t t = d[n - 1];
+      const int z = __builtin_clzll(t);
+      const uint64_t top = z && n > 1 ? t << z | (uint64_t)d[n - 2] >> (64 - z) : t << z;
+      e = 64 * (long)n - z;
+      return (double)(top >> 11) * 0x1p-53;
+    } else {
+      mpz_t v;
+      return mpz_get_d_2exp(&e, mpz_roinit_n(v, d, (mp_size_t)n));
+    }
+  }
+  // top/bottom·2^e for leads of numbers a limb apart at most; 0, which no
+  // ratio is, past that
+  static double quotient(double top, double bottom, long e) {
+    if (e < -512 || e > 512) return 0;
+    return top / bottom * std::bit_cast<double>((uint64_t)(1023 + e) << 52);
+  }
+  // ratio(q), the last one found tried first: the denominators of a run
+  // mostly stand in one ratio, which then costs a product, not the steps of
+  // a continued fraction, each waiting on a division. Either is only a
+  // candidate, checked exactly on the limbs.
+  bool near_ratio(double q, uint64_t& a, uint64_t& b) {
+    if (m_ratiob && std::fabs((double)m_ratioa - q * (double)m_ratiob) <= q * (double)m_ratiob * 0x1p-40) {
+      a = m_ratioa, b = m_ratiob;
+      return true;
+    }
+    if (!ratio(q, a, b)) return false;
+    m_ratioa = a, m_ratiob = b;
+    return true;
   }
   // a/b, both below 2^31, close to q: the quotient's continued fraction
   static bool ratio(double q, uint64_t& a, uint64_t& b) {
@@ -635,7 +675,8 @@ class t_lowestterms {
       const uint64_t p2 = w * p1 + p0, q2 = w * q1 + q0;
       if (p2 >= (1ull << 31) || q2 >= (1ull << 31)) return false;
       p0 = p1, q0 = q1, p1 = p2, q1 = q2;
-      if (std::fabs((double)p1 / (double)q1 - q) <= q * 0x1p-40) break;
+      // |p1/q1 - q| <= q·2^-40 with no division to wait on
+      if (std::fabs((double)p1 - q * (double)q1) <= q * (double)q1 * 0x1p-40) break;
       const double frac = t - whole;
       if (frac <= 0) break;
       t = 1 / frac;
@@ -712,6 +753,7 @@ class t_lowestterms {
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
   int m_misses = 0, m_skip = 0;
+  uint64_t m_ratioa = 0, m_ratiob = 0;  // the last ratio found; none while m_ratiob is 0
   std::vector<mp_limb_t> m_u, m_v, m_next, m_primes;
 };
 thread_local t_lowestterms t_lowest;

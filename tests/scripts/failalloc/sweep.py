@@ -224,6 +224,9 @@ ROWS = [
     ("file-write", "_modenum = NUMRATMP$\ns = (1 + x/3 + y)^8$", 'for j = 1 to 1 { saveidentificateur(s, "s1")$ r = load_filename("s1")$ };'),
     ("file-read", '_modenum = NUMRATMP$\ns = (1 + x/3 + y)^8$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
+    # integers of one word and of several, their terms' nodes taken in batches
+    ("file-read-int", '_modenum = NUMRATMP$\ns = (2^70 + x - 3*y)^9 + 5*x^2$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
+     'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
     # fractions of several limbs, whose denominators are proven on their way
     ("file-read-limbs", '_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
@@ -325,7 +328,7 @@ LEAKFREE = {"dbl", "dblint", "quad", "rat", "cplx", "intmp-pow", "const-power", 
             "fpmp-poly-pow", "polyv-pow", "polpv-pow", "polp-pow", "ratmp-trunc-log",
             "polyv-pow-walk", "poly-pow-walk", "new-variables", "gcd", "resultant", "integ", "file-write",
             "file-read", "factor", "array", "array-copy", "array-variables", "declare", "file-read-f", "polyv-pow-scaled", "fpmp-long", "coef-ext", "coef-ext-const",
-            "sub-limbs", "sub-gauss", "polyv-mul-ranges", "polyv-mul-gaps", "file-read-limbs",
+            "sub-limbs", "sub-gauss", "polyv-mul-ranges", "polyv-mul-gaps", "file-read-limbs", "file-read-int",
             "fpmp-products", "fpmp-functions", "fpmp-powers", "fpmp-text", "fpmp-converted",
             "fpmp-file-read", "coef-new-variable", "coef-ext-temporary", "coef-operand", "coef-ang-blocks", "coef-ang-linked", "coef-num", "coef-num-dense", "coef-num-const",
             "fpmp-hypergeometric", "fpmp-lists", "series-functions", "fpmp-series-functions", "fpmp-roots",

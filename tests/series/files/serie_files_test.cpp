@@ -1085,6 +1085,129 @@ TEST_F(SerieFiles, RandomExactSeriesRoundTripThroughEveryFormFreshSeed) {
   exact_round_trips(ctx, path("w"), seed);
 }
 
+// An integer of the byte length the file's readers treat apart: a word or
+// less, two words, past the small blocks, past the reader's block (huge), or
+// a power of two and one less at a word's end; either sign.
+void random_integer(std::mt19937& g, gmp_randstate_t st, mpz_ptr z, bool huge) {
+  static const int bytes[] = {1, 2, 7, 8, 9, 15, 16, 17, 24, 63, 64, 65, 200};
+  switch (huge ? 3 : g() % 6) {
+    case 0:
+    case 1:
+      mpz_urandomb(z, st, (mp_bitcnt_t)(8 * bytes[g() % std::size(bytes)]));
+      mpz_setbit(z, (mp_bitcnt_t)(g() % 2 ? 0 : 1));  // never zero
+      break;
+    case 2:
+      mpz_urandomb(z, st, (mp_bitcnt_t)(1 + g() % 40));
+      mpz_add_ui(z, z, 1);
+      break;
+    case 3:
+      mpz_urandomb(z, st, huge ? (mp_bitcnt_t)8 * (t_zlk_filebuf::kBlock + 1 + g() % 4096) : 1 + g() % 9000);
+      mpz_setbit(z, 0);
+      break;
+    default: {
+      // 2^(8k) or 2^(8k) - 1: every byte set, or a new byte for the top bit
+      const mp_bitcnt_t k = (mp_bitcnt_t)(8 * bytes[g() % std::size(bytes)]);
+      mpz_set_ui(z, 0);
+      mpz_setbit(z, k);
+      if (g() % 2) mpz_sub_ui(z, z, 1);
+    }
+  }
+  if (g() % 2) mpz_neg(z, z);
+}
+
+// Zero, a lone term (a number or a monomial), or sums of monomials in up to
+// all of the variables, with negative degrees now and then, and a power of a
+// sum of integers of up to 40 bits for long runs of terms; one huge number
+// when asked.
+coef random_integer_series(std::mt19937& g, const std::vector<t_variable*>& v, bool huge) {
+  gmp_randstate_t st;
+  gmp_randinit_default(st);
+  gmp_randseed_ui(st, g());
+  mpz_t z;
+  mpz_init(z);
+  auto number = [&](bool big) {
+    random_integer(g, st, z, big);
+    return copy2coef(z);
+  };
+  auto monomial = [&](coef k) {
+    for (size_t j = g() % (v.size() + 1); j > 0; --j)
+      if (const int d = (int)(g() % 9) - 2; d != 0)
+        k = zlk_mulcoef(k, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v[g() % v.size()], d), 0);
+    return k;
+  };
+  coef sum = coef_zero();
+  const int shape = huge ? 2 : (int)(g() % 8);
+  if (shape == 1) sum = g() % 2 ? number(false) : monomial(number(false));
+  if (shape > 1) {
+    for (int k = (int)(g() % 40); k > 0; --k) sum = zlk_addcoef(sum, 0, monomial(number(false)), 0);
+    if (huge) sum = zlk_addcoef(sum, 0, monomial(number(true)), 0);
+    if (g() % 2) {
+      coef base = coef_zero();
+      for (int i = 0; i < 4; ++i) {
+        mpz_urandomb(z, st, 1 + g() % 40);
+        if (g() % 2) mpz_neg(z, z);
+        coef k = mpz_sgn(z) ? copy2coef(z) : intmp_ll2coef(1);
+        if (i) k = zlk_mulcoef(k, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, v[g() % v.size()], 1), 0);
+        base = zlk_addcoef(base, 0, k, 0);
+      }
+      coef p = copycoef(base);
+      for (int n = 2 + (int)(g() % 14); n > 1; --n) p = zlk_mulcoef(p, 0, base, 1);
+      annulcoef(&base);
+      sum = zlk_addcoef(sum, 0, p, 0);
+    }
+  }
+  mpz_clear(z);
+  gmp_randclear(st);
+  return sum;
+}
+
+// Random integer series in 1 to 14 variables, sparse and dense, written and
+// read back equal by the session's read on one worker and on four, and by
+// the buffered and the stream readers.
+TEST_F(SerieFiles, RandomIntegerSeriesReadBackEqualOnOneAndFourWorkers) {
+  number_test_tables();
+  polp_test_tables();
+  ctx.setModenum(NUMRATMP);
+  std::vector<t_variable*> all;
+  for (int i = 0; i < 14; ++i) all.push_back(adrvar(&ctx, ("v" + std::to_string(i)).c_str(), 1));
+  for (const unsigned seed : {4093u, (unsigned)std::random_device{}()}) {
+    std::mt19937 g(seed);
+    for (int round = 0; round < 24; ++round) {
+      const bool dense = round % 3 == 2;
+      SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round) + (dense ? " dense" : ""));
+      // few variables in the dense form: a dense level spans every degree between
+      const std::vector<t_variable*> v(all.begin(), all.begin() + (dense ? 1 + g() % 4 : 1 + g() % all.size()));
+      ctx.setMode(2);
+      coef value = random_integer_series(g, v, round == 0);
+      if (dense) {
+        ctx.setMode(3);
+        creutoplein(&value, 0);
+      }
+      t_serie w("w", copycoef(value), 1, 1);
+      ASSERT_TRUE(quiet([&] { EXPECT_TRUE(w.Vsave(&ctx, path("w").c_str(), "w", "")); }));
+      for (int workers : {1, 4}) {
+        t_test_workers n(workers);
+        t_idcommon* back = nullptr;
+        ASSERT_TRUE(quiet([&] { back = loadidc(&ctx, path("w").c_str(), false); }));
+        ASSERT_NE(back, nullptr) << workers << " workers";
+        EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(back)->getcoef(), value)) << workers << " workers";
+        back->Vdelete();
+      }
+      t_tworeads r;
+      ASSERT_TRUE(quiet([&] { r = read_both_ways(&ctx, path("w")); }));
+      ASSERT_TRUE(r.ok[0] && r.ok[1]);
+      EXPECT_TRUE(same_tree(r.c[0], r.c[1], false));
+      for (coef& c : r.c) {
+        EXPECT_TRUE(idcoef_equal(c, value));
+        annulcoef(&c);
+      }
+      annulcoef(&value);
+    }
+  }
+  ctx.setMode(2);
+  ctx.setModenum(NUMDBL);
+}
+
 TEST_F(SerieFiles, FileLayouts) {
   t_variable* a = adrvar(&ctx, "a", 1);
   t_variable* b = adrvar(&ctx, "b", 1);
