@@ -508,25 +508,45 @@ TEST_F(FlatExact, SumsWithinTheNormsTakeFewerWords) {
 // Negative degrees of the inner variables (Laurent series, the exponentials
 // of angles) shift the operands' boxes: the flattened product gives the terms
 // of the list kernels, integers and fractions, in small boxes (chunk keys of
-// shifted variables) and large ones, on one worker and on all.
+// shifted variables) and large ones, on one worker and on all: integers of
+// up to a word but its sign bit, fractions on every term or on two terms of
+// three (integers before the walk's first fraction and after it), and the
+// shifts and boxes of the Poisson products of two angles. One fixed seed and
+// one fresh (printed).
 TEST_F(FlatExact, NegativeInnerDegreesShiftTheBoxes) {
-  std::mt19937_64 g(45);
+  const uint64_t fresh = std::random_device{}();
+  fprintf(stderr, "seed %llu\n", (unsigned long long)fresh);
+  for (const uint64_t seed : {uint64_t(45), fresh}) {
+  std::mt19937_64 g(seed);
+  SCOPED_TRACE("seed " + std::to_string(seed));
   struct {
     int n, nv, bits;
     int sa[4], sb[4];  // shifts of the variables 1.. of a and b
     uint64_t box;
     bool fractions;
+    bool someints = false;  // a third of the terms integers, the others fractions
   } cases[] = {{200, 3, 20, {-3, 0}, {0, -5}, uint64_t(1) << 18, false},
                {150, 4, 60, {-2, -6, 0}, {-1, 0, -4}, 30, false},
                {150, 4, 100, {-7, 0, -1}, {0, -2, 0}, uint64_t(1) << 18, false},
-               {120, 3, 30, {-4, -4}, {-4, -4}, 50, true}};
+               {120, 3, 30, {-4, -4}, {-4, -4}, 50, true},
+               // integers of a whole word but its sign bit: sums of three words
+               {150, 4, 63, {0, -3, -1}, {-2, 0, 0}, 40, false},
+               {150, 4, 63, {-1, -1, -1}, {0, 0, -6}, uint64_t(1) << 18, false},
+               // integers before the first fraction of the walk, and after
+               {150, 4, 20, {-2, 0, -3}, {0, -4, 0}, 30, true, true},
+               {200, 3, 40, {0, -5}, {-1, 0}, uint64_t(1) << 18, true, true},
+               // shifts and boxes of the Poisson products: two angles, the
+               // box over the last two variables or the last alone
+               {250, 4, 20, {0, -6, -6}, {0, -6, -6}, 169, true, true},
+               {250, 4, 20, {0, -6, -6}, {0, -6, -6}, 13, false}};
   for (auto& k : cases) {
     auto shifted = [&](const int* sh) {
       t_zterms m = random(g, k.n, k.nv, 6, k.bits, 0), r;
       for (auto& [e, v] : m) {
         std::vector<int> f = e;
         for (int l = 1; l < k.nv; ++l) f[l] += sh[l - 1];
-        r[f] = k.fractions ? v + "/" + std::to_string(1 + g() % 5) : v;
+        const bool over = k.fractions && (!k.someints || g() % 3);
+        r[f] = over ? v + "/" + std::to_string(1 + g() % 5) : v;
       }
       return r;
     };
@@ -542,6 +562,7 @@ TEST_F(FlatExact, NegativeInnerDegreesShiftTheBoxes) {
     }
     g_zlk_polymul_flatbox = uint64_t(1) << 18;
     annulcoef(&a), annulcoef(&b);
+  }
   }
 }
 
