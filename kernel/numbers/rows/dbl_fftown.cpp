@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 #include <immintrin.h>
-#include <vector>
 #include "runtime/system/system.h"
 
 // Its own namespace, not a file-local one: builds that compile a folder's
@@ -12,8 +11,8 @@
 namespace dbl_fftown_detail {
 
 // Blocks of the two-level turns: e^(-i(a B + b) pi/N) from the turns of a B and
-// of b, each correctly rounded, joined in long double (an ulp at most), a
-// sixtieth of the sines a table of every angle would take.
+// of b, each within an ulp, joined in doubles (two ulps at most), a
+// thirtieth of the sines a table of every angle would take.
 constexpr int64_t kTurnBlock = 64;
 
 // The turn e^(-i pi k/N) for 0 <= k < N from those up to N/2: past N/2 the
@@ -174,24 +173,21 @@ int64_t zlk_fftown_length(int64_t m) {
 
 void zlk_fftown_turns(double* tw, int64_t N) {
   using namespace dbl_fftown_detail;
-  const long double pi = 3.141592653589793238462643383279502884L;
+  const double pi = 3.141592653589793;
   // up to an eighth of a turn directly (k <= N/4), the rest to a quarter
   // turn (N/2) by symmetry: the sine and cosine of pi/2 - t swapped
   const int64_t q = N / 4;
-  std::vector<long double> hc((size_t)(q / kTurnBlock + 2)), hs(hc.size()), lc((size_t)kTurnBlock), ls(lc.size());
+  double lc[kTurnBlock], ls[kTurnBlock];
+  for (int64_t b = 0; b < kTurnBlock && b <= q; ++b) sincos(pi * (double)b / (double)N, &ls[b], &lc[b]);
   for (int64_t a = 0; a * kTurnBlock <= q; ++a) {
-    const long double t = pi * (long double)(a * kTurnBlock) / (long double)N;
-    hc[(size_t)a] = cosl(t), hs[(size_t)a] = sinl(t);
-  }
-  for (int64_t b = 0; b < kTurnBlock && b <= q; ++b) {
-    const long double t = pi * (long double)b / (long double)N;
-    lc[(size_t)b] = cosl(t), ls[(size_t)b] = sinl(t);
-  }
-  for (int64_t k = 0; k <= q; ++k) {
-    const size_t a = (size_t)(k / kTurnBlock), b = (size_t)(k % kTurnBlock);
-    const long double c = hc[a] * lc[b] - hs[a] * ls[b], s = hs[a] * lc[b] + hc[a] * ls[b];
-    tw[2 * k] = (double)c, tw[2 * k + 1] = -(double)s;
-    if (N / 2 - k > q) tw[2 * (N / 2 - k)] = (double)s, tw[2 * (N / 2 - k) + 1] = -(double)c;
+    double hs, hc;
+    sincos(pi * (double)(a * kTurnBlock) / (double)N, &hs, &hc);
+    for (int64_t b = 0; b < kTurnBlock && a * kTurnBlock + b <= q; ++b) {
+      const int64_t k = a * kTurnBlock + b;
+      const double c = hc * lc[b] - hs * ls[b], sn = hs * lc[b] + hc * ls[b];
+      tw[2 * k] = c, tw[2 * k + 1] = -sn;
+      if (N / 2 - k > q) tw[2 * (N / 2 - k)] = sn, tw[2 * (N / 2 - k) + 1] = -c;
+    }
   }
 }
 

@@ -4,7 +4,7 @@
 // makes its plans, several times the work of the product itself at 10^4
 // cells. Lengths that come back take FFTW's plans. The exact sums do not
 // depend on the transform that gives them, so neither road changes a result;
-// the error bound the products certify holds for both (turns within an ulp,
+// the error bound the products certify holds for both (turns within two ulps,
 // radix-4 stages, one of radix 2, 3 or 5 last).
 #pragma once
 #include <cstdint>
