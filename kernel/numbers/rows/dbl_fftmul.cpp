@@ -47,6 +47,9 @@ constexpr double kFftBound = 16.0;
 // FFTW's planned one (from 2,000 to 260,000 cells); and the own transform's
 // turns and the pages of their array, a cell.
 constexpr double kOwnCellNs = 12.0, kFftwCellNs = 10.0, kOwnTurnNs = 1.5;
+// Past this length the own transform's passes leave the caches, where FFTW's
+// recursive plans stay in them (at 2^19, half as slow again): FFTW's road.
+constexpr int64_t kOwnMostLength = int64_t(1) << 18;
 int64_t ownlength(int64_t nx, int64_t ny, int transforms, bool note);
 
 // The least 2^p 3^q 5^r (p >= 1) at least m: lengths FFTW transforms at full
@@ -599,7 +602,7 @@ int64_t ownlength(int64_t nx, int64_t ny, int transforms, bool note) {
   const int64_t L = smooth_at_least(nx + ny - 1);
   if (planned(L) || asked(L, note)) return 0;
   const int64_t P = zlk_fftown_length(nx + ny - 1);
-  return ownmore(P, L, transforms) < fftwfirst(L) ? P : 0;
+  return P <= kOwnMostLength && ownmore(P, L, transforms) < fftwfirst(L) ? P : 0;
 }
 }  // namespace dbl_fftmul_detail
 

@@ -512,7 +512,8 @@ TEST(DblFftOwn, RandomIntegerRowsOnEveryRoadGiveTheSchoolbookSums) {
 
 // The rule: a length neither planned nor asked for costs its first product
 // the own transform's little more, and that product notes it; the next one
-// makes FFTW's plans, after which the length costs nothing more. Lengths no
+// makes FFTW's plans, after which the length costs nothing more. Long
+// lengths stay on FFTW's road. Lengths no
 // other test multiplies; the first of them still new is taken.
 TEST(DblFftOwn, FirstProductOfALengthTakesTheOwnTransformThenFftwPlans) {
   if (!zlk_dbl_fft_available() || !zlk_fftown_available()) GTEST_SKIP() << "no transform or no own transform";
@@ -534,6 +535,10 @@ TEST(DblFftOwn, FirstProductOfALengthTakesTheOwnTransformThenFftwPlans) {
     ASSERT_TRUE(zlk_dbl_fft_intmul(r.data(), n, x.data(), nx, y.data(), ny));
     EXPECT_TRUE(r == want);
     EXPECT_EQ(zlk_dbl_fft_firstcost(nx, ny), 0);
+    // past 2^18 values the own transform is slower than FFTW's plans cost,
+    // on 2^19 cells too, where both transforms have one length: the first
+    // product of such a length costs FFTW's planning
+    EXPECT_GE(zlk_dbl_fft_firstcost(262144, 262145), 4 * 524288);
     return;
   }
   GTEST_SKIP() << "every length planned already";
