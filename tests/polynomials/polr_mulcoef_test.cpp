@@ -634,8 +634,8 @@ TEST(PolrMulcoefStartupDeathTest, FusedSeriesAndNumericPolynomials) { expect_chi
 // common denominator); doubles of small whole numbers do too, since the
 // transforms give them exactly; other doubles agree bit for bit between the
 // modes on runs, where both take one road, with gaps or on a lattice those of the sparse
-// loops (whichever road forms them), and between the worker counts
-// everywhere. One fixed seed and one fresh one, printed with the failing
+// loops (whichever road forms them), and between the worker counts and the
+// transforms of the exact sums (FFTW's plans, the kernel's own) everywhere. One fixed seed and one fresh one, printed with the failing
 // case.
 enum t_leafkind { L_INT, L_RAT, L_DBL };
 struct t_leafcase {
@@ -883,8 +883,13 @@ void check_long_leaves(const char* home) {
       const bool run = !c.gap && c.step == 1;
       const t_cells loops = c.kind == L_DBL && !run ? loopsums(a, b) : t_cells();
       t_cells first;
-      for (int workers : {1, 4, 8}) {
+      // exact sums on FFTW's plans and on the kernel's own transform, as the
+      // rule takes them (a length's first product on its own) and always
+      const std::pair<int, eFftOwn> runs[] = {
+          {1, eFftOwn::never}, {1, eFftOwn::always}, {4, eFftOwn::rule}, {8, eFftOwn::always}};
+      for (auto [workers, own] : runs) {
         zlk_set_gcpu(workers);
+        g_zlk_dbl_fftown = own;
         t_cells dense, sparse;
         const uint64_t splits = g_zlk_kron_split_count.load();
         bool ok = c.kind == L_INT   ? leafproducts<t_polrdintmp, t_polrsintmp>(ctx, &x, a, b, dense, sparse)
@@ -897,7 +902,8 @@ void check_long_leaves(const char* home) {
           why = "sparse against dense, bits";
         if (!why && c.kind == L_DBL && !run && (sparse.deg != loops.deg || sparse.bits != loops.bits))
           why = "sparse with gaps against the loops' sums, bits";
-        if (!why && workers == 1) first = sparse;
+        g_zlk_dbl_fftown = eFftOwn::rule;
+        if (!why && workers == 1 && own == eFftOwn::never) first = sparse;
         if (!why && (sparse.deg != first.deg || sparse.val != first.val || sparse.bits != first.bits))
           why = "more workers against 1";
         // long sparse fractions of word parts take the ranges on workers, and
@@ -907,8 +913,8 @@ void check_long_leaves(const char* home) {
         if (!why && g_zlk_kron_split_count.load() - splits != (uint64_t)cut)
           why = "the ranges on workers taken where they should not be, or not taken";
         if (why) {
-          fprintf(stderr, "seed %llu, case %d (kind %d, %d x %d terms, gap %d, %d bits), %d workers: %s\n",
-                  (unsigned long long)seed, at, (int)c.kind, c.na, c.nb, c.gap, c.bits, workers, why);
+          fprintf(stderr, "seed %llu, case %d (kind %d, %d x %d terms, gap %d, %d bits), %d workers, own road %d: %s\n",
+                  (unsigned long long)seed, at, (int)c.kind, c.na, c.nb, c.gap, c.bits, workers, (int)own, why);
           exit(70);
         }
       }

@@ -1,4 +1,5 @@
 #include "numbers/rows/dbl_fftmul.h"
+#include "numbers/rows/dbl_fftown.h"
 #include "numbers/libs/fft_plans.h"
 #include "numbers/libs/fftwlib.h"
 #include "numbers/rows/mp_kron.h"
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <mutex>
 #endif
+
+eFftOwn g_zlk_dbl_fftown = eFftOwn::rule;
 
 #ifndef ZELK_HAVE_FFTW
 
@@ -38,6 +41,16 @@ namespace dbl_fftmul_detail {
 
 // The transform's error bound, in units of log2(L) 2^-53 |x|_2 |y|_2.
 constexpr double kFftBound = 16.0;
+
+// The times of an exact product of one piece each (three transforms), in ns
+// a cell of its transform's length, on the kernel's own transform and on
+// FFTW's planned one (from 2,000 to 260,000 cells); and the own transform's
+// turns and the pages of their array, a cell.
+constexpr double kOwnCellNs = 12.0, kFftwCellNs = 10.0, kOwnTurnNs = 1.5;
+// Past this length the own transform's passes leave the caches, where FFTW's
+// recursive plans stay in them (at 2^19, half as slow again): FFTW's road.
+constexpr int64_t kOwnMostLength = int64_t(1) << 18;
+int64_t ownlength(int64_t nx, int64_t ny, int transforms, bool note);
 
 // The least 2^p 3^q 5^r (p >= 1) at least m: lengths FFTW transforms at full
 // speed.
@@ -64,6 +77,7 @@ struct t_plan {
   int64_t n;
   fftw_plan fwd, inv;
   const double* tw;  // cos and -sin of 2 pi k/n, interleaved
+  bool own = false;  // the kernel's own transform (zlk_fftown_length), tw its turns
 };
 constexpr int kMaxLengths = 256;
 struct t_lengths {
@@ -114,10 +128,11 @@ bool plan_for(int64_t n, t_plan& out) {
 }
 
 // X[0..n/2] = the transform of the n doubles of in, as FFTW's real forward
-// transform gives it.
+// transform gives it; the own transform overwrites in.
 void rfft(const t_plan& p, fftw_complex* in, fftw_complex* X) {
   const int64_t m = p.n / 2;
-  fftw_execute_dft(p.fwd, in, X);
+  if (p.own) zlk_fftown(reinterpret_cast<double*>(in), reinterpret_cast<double*>(X), m, p.tw, false);
+  else fftw_execute_dft(p.fwd, in, X);
   // the transforms E of the even values and O of the odd ones, from Z and its
   // mirror: X[k] = E[k] + w^k O[k], X[m - k] = conj(E[k] - w^k O[k])
   const double z0r = X[0][0], z0i = X[0][1];
@@ -151,7 +166,8 @@ void irfft(const t_plan& p, fftw_complex* X, fftw_complex* out) {
     X[k][0] = er - oi, X[k][1] = ei + orr;
     if (j != k) X[j][0] = er + oi, X[j][1] = -ei + orr;
   }
-  fftw_execute_dft(p.inv, X, out);
+  if (p.own) zlk_fftown(reinterpret_cast<double*>(X), reinterpret_cast<double*>(out), m, p.tw, true);
+  else fftw_execute_dft(p.inv, X, out);
 }
 
 // Pieces per operand at most: past them the integer product is faster.
@@ -164,7 +180,7 @@ constexpr int kMaxPieces = 3;
 // system rather than a fault a page (most of a first product's time). Each
 // thread keeps those of its last product up to a bounded length, so that
 // repeated products do not map fresh pages.
-constexpr int kMaxArrays = 2 * kMaxPieces + 2;
+constexpr int kMaxArrays = 2 * kMaxPieces + 3;  // and the own transform's turns
 struct t_arrays {
   int64_t h = 0;
   fftw_complex* s[kMaxArrays] = {};
@@ -475,11 +491,18 @@ bool band(double* r, int64_t a, int64_t b, const double* x, int64_t nx, const do
   const bool exact = E < 0.25 * unit && mx * my * (double)std::min(nx, ny) < std::ldexp(1.0, 51 + lx + ly);
   if (exactonly && !exact) return false;
   if (exact && byflint(r, a, top, x, nx, lx, y, ny, ly)) return true;
+  // the own transform for exact cells alone, its longer length within the bound
+  int64_t P = exact ? ownlength(nx, ny, x == y && nx == ny ? 2 : 3, true) : 0;
+  if (P && !(E * std::log2((double)P) / lg < 0.25 * unit)) P = 0;
   t_plan p;
-  if (!plan_for(L, p)) return false;
-  t_use use(L);
+  if (!P && !plan_for(L, p)) return false;
+  t_use use(P ? P : L);
   t_arrays& w = use.get();
-  if (!w.reserve(L, 3)) return false;
+  if (!w.reserve(P ? P : L, P ? 4 : 3)) return false;
+  if (P) {
+    zlk_fftown_turns(reinterpret_cast<double*>(w.s[3]), P / 2);
+    p = {P, nullptr, nullptr, reinterpret_cast<const double*>(w.s[3]), true};
+  }
   const double* out = convolve(p, x, nx, ex, y, ny, ey, false, w.s[0], w.s[1], w.s[2]);
   if (exact) {
     exactcells(r, a, top, out, 1 / unit, std::ldexp(1.0, lx + ly));
@@ -528,14 +551,32 @@ bool zlk_dbl_fftband_exact(double* r, int64_t a, int64_t b, const double* x, int
 
 bool zlk_dbl_fft_available() { return true; }
 
-int64_t zlk_dbl_fft_firstcost(int64_t nx, int64_t ny) {
-  using namespace dbl_fftmul_detail;
-  if (nx < 1 || ny < 1 || nx + ny - 1 > (int64_t)INT32_MAX) return 0;
-  const int64_t L = smooth_at_least(nx + ny - 1);
+namespace dbl_fftmul_detail {
+// The lengths asked for, each slot written once (0 while free).
+constexpr int kAskedLengths = 256;
+std::atomic<int64_t> g_asked[kAskedLengths];
+
+// Whether FFTW planned the length L.
+bool planned(int64_t L) {
   t_lengths& ls = lengths();
   const int seen = ls.count.load(std::memory_order_acquire);
   for (int i = 0; i < seen; ++i)
-    if (ls.made[i].n == L) return 0;
+    if (ls.made[i].n == L) return true;
+  return false;
+}
+// Whether a product asked for L before (a full table says yes), and with
+// note, L noted.
+bool asked(int64_t L, bool note) {
+  for (std::atomic<int64_t>& slot : g_asked) {
+    int64_t v = slot.load(std::memory_order_acquire);
+    if (!v && (!note || slot.compare_exchange_strong(v, L))) return false;
+    if (v == L) return true;
+  }
+  return true;
+}
+
+// What FFTW's first product of the length L costs beyond its later ones (ns).
+int64_t fftwfirst(int64_t L) {
   // measured on lengths of 4,000 to 200,000: both plans and the turns about
   // 50 us and 4 ns a cell; FFTW's planner about 250 us, its loading as much
   const int64_t plans = 50000 + 4 * L;
@@ -543,22 +584,42 @@ int64_t zlk_dbl_fft_firstcost(int64_t nx, int64_t ny) {
   return plans + (zlk_fftwlib_ifloaded() ? 250000 : 500000);
 }
 
-namespace dbl_fftmul_detail {
-// The lengths asked for, each slot written once (0 while free).
-constexpr int kAskedLengths = 256;
-std::atomic<int64_t> g_asked[kAskedLengths];
+// What a product on the kernel's own transform of the length P costs
+// more than on FFTW's planned one of the smooth length L (ns), `transforms`
+// of each, the own turns included.
+int64_t ownmore(int64_t P, int64_t L, int transforms) {
+  return (int64_t)((kOwnCellNs * (double)P - kFftwCellNs * (double)L) * transforms / 3 + kOwnTurnNs * (double)P);
+}
+
+// The road of a product of nx by ny cells whose sums come out exact on either
+// road: 0 for FFTW's plans (already made, or the length asked for before: a
+// length that comes back is planned), else the length of the kernel's own
+// transform, where it costs less than FFTW's first product. `transforms`:
+// those of the product; note: the length noted as asked for.
+int64_t ownlength(int64_t nx, int64_t ny, int transforms, bool note) {
+  if (!zlk_fftown_available()) return 0;
+  if (g_zlk_dbl_fftown != eFftOwn::rule) return g_zlk_dbl_fftown == eFftOwn::always ? zlk_fftown_length(nx + ny - 1) : 0;
+  const int64_t L = smooth_at_least(nx + ny - 1);
+  if (planned(L) || asked(L, note)) return 0;
+  const int64_t P = zlk_fftown_length(nx + ny - 1);
+  return P <= kOwnMostLength && ownmore(P, L, transforms) < fftwfirst(L) ? P : 0;
+}
 }  // namespace dbl_fftmul_detail
+
+int64_t zlk_dbl_fft_firstcost(int64_t nx, int64_t ny) {
+  using namespace dbl_fftmul_detail;
+  if (nx < 1 || ny < 1 || nx + ny - 1 > (int64_t)INT32_MAX) return 0;
+  const int64_t L = smooth_at_least(nx + ny - 1);
+  if (planned(L)) return 0;
+  // the exact products of one piece each, the most common (three transforms)
+  if (const int64_t P = ownlength(nx, ny, 3, false)) return std::max<int64_t>(1, ownmore(P, L, 3));
+  return fftwfirst(L);
+}
 
 bool zlk_dbl_fft_askedbefore(int64_t nx, int64_t ny) {
   using namespace dbl_fftmul_detail;
   if (nx < 1 || ny < 1 || nx + ny - 1 > (int64_t)INT32_MAX) return true;
-  const int64_t L = smooth_at_least(nx + ny - 1);
-  for (std::atomic<int64_t>& slot : g_asked) {
-    int64_t v = slot.load(std::memory_order_acquire);
-    if (!v && slot.compare_exchange_strong(v, L)) return false;
-    if (v == L) return true;
-  }
-  return true;
+  return asked(smooth_at_least(nx + ny - 1), true);
 }
 
 namespace dbl_fftmul_detail {
@@ -651,7 +712,9 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x,
   if (!bx || !by || bx > 62 || by > 62) return false;
   // every sum below 2^126
   if (bx + by + 64 - __builtin_clzll((uint64_t)std::min(nx, ny)) > 126) return false;
-  const int64_t L = smooth_at_least(nx + ny - 1);
+  // the own transform's length, or FFTW's
+  const int64_t P = ownlength(nx, ny, square ? 2 : 3, true);
+  const int64_t L = P ? P : smooth_at_least(nx + ny - 1);
   const double lg = std::log2((double)L), u = std::ldexp(1.0, -53);
   // The pieces: wx bits of x in cx pieces, wy of y in cy, the fewest
   // transforms (cx + cy forward, one backward per shift wx m + wy l of the
@@ -698,7 +761,7 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x,
   }
   if (!kx) return false;
   t_plan p;
-  if (!plan_for(L, p)) return false;
+  if (!P && !plan_for(L, p)) return false;
   t_use use(L);
   t_arrays& sp = use.get();
   const int64_t h = L / 2 + 1;
@@ -708,7 +771,12 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x,
   // the first's values then in the whole operand's transform, joined to the
   // second's as they are read, with no array of sums
   const bool one = kx == 1 && ky == 1, two = nshifts == 2;
-  if (!sp.reserve(L, (one || two ? 1 : 2) + kx + (square ? 0 : ky))) return false;
+  const int arrays = (one || two ? 1 : 2) + kx + (square ? 0 : ky);
+  if (!sp.reserve(L, arrays + (P ? 1 : 0))) return false;
+  if (P) {
+    zlk_fftown_turns(reinterpret_cast<double*>(sp.s[arrays]), P / 2);
+    p = {P, nullptr, nullptr, reinterpret_cast<const double*>(sp.s[arrays]), true};
+  }
   fftw_complex* A = sp.s[0];
   fftw_complex** X = sp.s + (one || two ? 1 : 2);
   fftw_complex** Y = square ? X : X + kx;

@@ -102,10 +102,19 @@ bool zlk_dbl_fft_intmul(t_dbl_fftint_reader& out, int64_t len, const int64_t* x,
 bool zlk_dbl_fft_available();
 
 // What the first product of nx by ny cells through the transform costs beyond
-// the later ones of its length, in nanoseconds: the plans of its length and
+// the later ones of its length, in nanoseconds: on a length neither planned
+// nor asked for, what the kernel's own transform costs more where it is the
+// cheaper (the exact products then take it); else the plans of its length and
 // their turns, and before the process's first plan FFTW's loading and
 // planner; 0 once its length is planned (or without the transform).
 int64_t zlk_dbl_fft_firstcost(int64_t nx, int64_t ny);
+// The transform the exact products of a length FFTW has not planned take: by
+// the rule, the kernel's own (numbers/rows/dbl_fftown.h) on the length's first
+// product where it costs less than FFTW's first one, FFTW's plans once the
+// length comes back; the tests take one road. The sums are the same.
+enum class eFftOwn { rule, always, never };
+extern eFftOwn g_zlk_dbl_fftown;
+
 // Notes that a product of nx by ny cells asked for the transform's length,
 // and says whether one asked for it before (also once too many lengths were
 // noted to tell).

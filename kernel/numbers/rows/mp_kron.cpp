@@ -243,7 +243,8 @@ inline constexpr int64_t kFlintLoadNs = 1500000;
 bool fft_over_flint(int64_t nx, int64_t ny) {
   if (g_zlk_kron_fft != eKronFft::rule) return g_zlk_kron_fft == eKronFft::always;
   const int64_t first = zlk_dbl_fft_firstcost(nx, ny);
-  if (!first) return true;
+  // whether FLINT is mapped is asked of the loader only when it decides
+  if (first <= kFftSavesNs * (nx + ny - 1)) return true;
   const int64_t more = first - (zlk_flint_mapped() ? 0 : kFlintLoadNs);
   return more <= kFftSavesNs * (nx + ny - 1) || zlk_dbl_fft_askedbefore(nx, ny);
 }

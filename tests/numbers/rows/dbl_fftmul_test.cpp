@@ -7,16 +7,21 @@
 // the exact form on the operands it takes and those it leaves; the operands
 // it declines; threads at once giving the sequential cells. The
 // exact products of integer rows against 128-bit schoolbook sums, at widths
-// that take one, two and three pieces, the operands it declines, and a
-// product made inside the sink that takes another's sums.
+// that take one, two and three pieces, on FFTW's plans and on the kernel's
+// own transform, the operands it declines, and a product made inside the
+// sink that takes another's sums; the own transform against the direct sums
+// of the discrete transform, and the rule that takes it for a length's first
+// product and FFTW's plans for the later ones.
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <thread>
 #include <vector>
 #include "numbers/rows/dbl_fftmul.h"
+#include "numbers/rows/dbl_fftown.h"
 #include "numbers/rows/mp_kron.h"
 #include "numbers/rows/vecmachine.h"
 
@@ -152,20 +157,23 @@ TEST(DblFftMul, IntegerOperandsGiveTheRowsCellsBitForBit) {
       // the rule takes it before a transform not yet planned
       for (auto [a, b] : {std::pair<int64_t, int64_t>{0, n - 1}, {n / 3, n - 5}, {0, n / 2}})
         for (int held = 0; held < 2; ++held)
-          for (eKronFft road : {eKronFft::always, eKronFft::never}) {
-            g_zlk_kron_fft = road;
+          for (int road = 0; road < 3; ++road) {
+            // the transform on FFTW's plans or on the kernel's own, or FLINT
+            g_zlk_kron_fft = road < 2 ? eKronFft::always : eKronFft::never;
+            g_zlk_dbl_fftown = road == 1 ? eFftOwn::always : eFftOwn::never;
             std::vector<double> got((size_t)(b - a + 1), 0.0);
             if (held)
               for (size_t k = 0; k < got.size(); ++k) got[k] = (double)(k % 5);
             std::vector<double> want = got;
             const bool done = zlk_dbl_fftband(got.data(), a, b, x.data(), nx, y.data(), ny);
             g_zlk_kron_fft = eKronFft::rule;
+            g_zlk_dbl_fftown = eFftOwn::rule;
             // a short band may be left to the rows, the whole one never
             if (a == 0 && b == n - 1) ASSERT_TRUE(done);
             if (!done) continue;
             rows(want.data(), a, b, x, y);
             EXPECT_EQ(got, want) << nx << "x" << ny << " numbers " << (int)kind << " band " << a << ".." << b
-                                 << " road " << (int)road;
+                                 << " road " << road;
           }
     }
 }
@@ -306,13 +314,18 @@ TEST(DblFftMul, IntegerRowsGiveTheExactSums) {
     auto y = c.square ? x : introw(g, c.ny, c.by, c.zeros);
     const auto want = introws(x, y);
     const int64_t n = (int64_t)want.size();
-    for (int64_t len : {n, n / 2 + 1, int64_t(1)}) {
-      std::vector<__int128> r((size_t)len, 12345);
-      ASSERT_TRUE(zlk_dbl_fft_intmul(r.data(), len, x.data(), (int64_t)x.size(), y.data(), (int64_t)y.size()))
-          << c.nx << "x" << c.ny << " bits " << c.bx << "," << c.by << " len " << len;
-      for (int64_t k = 0; k < len; ++k)
-        ASSERT_TRUE(r[(size_t)k] == want[(size_t)k]) << c.nx << "x" << c.ny << " bits " << c.bx << " cell " << k;
-    }
+    for (eFftOwn road : {eFftOwn::never, eFftOwn::always})
+      for (int64_t len : {n, n / 2 + 1, int64_t(1)}) {
+        std::vector<__int128> r((size_t)len, 12345);
+        g_zlk_dbl_fftown = road;
+        const bool done = zlk_dbl_fft_intmul(r.data(), len, x.data(), (int64_t)x.size(), y.data(), (int64_t)y.size());
+        g_zlk_dbl_fftown = eFftOwn::rule;
+        ASSERT_TRUE(done) << c.nx << "x" << c.ny << " bits " << c.bx << "," << c.by << " len " << len << " road "
+                          << (int)road;
+        for (int64_t k = 0; k < len; ++k)
+          ASSERT_TRUE(r[(size_t)k] == want[(size_t)k])
+              << c.nx << "x" << c.ny << " bits " << c.bx << " cell " << k << " road " << (int)road;
+      }
   }
   // magnitudes of 62 bits at every cell: the sums near 2^126 stay exact
   std::vector<int64_t> big(300, (int64_t(1) << 62) - 1), one(300, 1);
@@ -406,6 +419,129 @@ TEST(DblFftMul, ProductInsideTheSinkOfAnotherKeepsBothSums) {
     EXPECT_TRUE(nest.in == inner) << bits;
     EXPECT_TRUE(nest.got == want) << bits;
   }
+}
+
+// The own transform against the discrete transform's direct sums in long
+// double, forward and backward, on every form of its lengths (2^a, 3 2^a,
+// 5 2^a, each last stage: of radix 4, 2, 3, 5, after odd and even strides),
+// and backward after forward giving N times the values: each value within
+// 4 log2(N) 2^-52 of the sum of the magnitudes it adds (a wrong index or
+// turn is off by a whole term). One fixed seed and one fresh one, printed.
+TEST(DblFftOwn, TransformGivesTheDirectSums) {
+  if (!zlk_fftown_available()) GTEST_SKIP() << "no vector units for the own transform";
+  const uint64_t seeds[] = {41, std::random_device{}()};
+  for (uint64_t seed : seeds) {
+    std::mt19937_64 g(seed);
+    std::uniform_real_distribution<double> U(-1, 1);
+    for (int64_t N : {4, 8, 12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 160, 192, 320, 640, 1536, 2560}) {
+      std::vector<double> tw((size_t)(N + 2)), x((size_t)(2 * N)), in, out((size_t)(2 * N)), back((size_t)(2 * N));
+      zlk_fftown_turns(tw.data(), N);
+      for (double& v : x) v = U(g) * (g() % 4 ? 1.0 : 1e3);
+      double mags = 0;
+      for (int64_t t = 0; t < N; ++t) mags += std::hypot(x[2 * t], x[2 * t + 1]);
+      const double bound = 4 * std::log2((double)N) * std::ldexp(1.0, -52) * mags;
+      for (bool backward : {false, true}) {
+        in = x;
+        zlk_fftown(in.data(), out.data(), N, tw.data(), backward);
+        // the roots of unity in long double
+        std::vector<long double> rc((size_t)N), rs((size_t)N);
+        for (int64_t k = 0; k < N; ++k) {
+          const long double a = (backward ? 2 : -2) * 3.141592653589793238462643383279502884L * (long double)k /
+                                (long double)N;
+          rc[(size_t)k] = cosl(a), rs[(size_t)k] = sinl(a);
+        }
+        double worst = 0;
+        for (int64_t j = 0; j < N; ++j) {
+          long double sr = 0, si = 0;
+          for (int64_t t = 0; t < N; ++t) {
+            const long double c = rc[(size_t)(j * t % N)], sn = rs[(size_t)(j * t % N)];
+            sr += x[2 * t] * c - x[2 * t + 1] * sn;
+            si += x[2 * t] * sn + x[2 * t + 1] * c;
+          }
+          worst = std::max(worst, (double)std::max(fabsl(sr - out[2 * j]), fabsl(si - out[2 * j + 1])));
+        }
+        EXPECT_LE(worst, bound) << "seed " << seed << " N " << N << (backward ? " backward" : " forward");
+        if (backward) continue;
+        zlk_fftown(out.data(), back.data(), N, tw.data(), true);
+        double round = 0;
+        for (int64_t k = 0; k < 2 * N; ++k) round = std::max(round, std::fabs(back[k] - (double)N * x[k]));
+        EXPECT_LE(round, 2 * N * bound) << "seed " << seed << " N " << N << " backward after forward";
+      }
+    }
+  }
+}
+
+TEST(DblFftOwn, LengthIsTheLeastOfItsForms) {
+  // 2^a, 3 2^a, 5 2^a from a = 3 on
+  const std::pair<int64_t, int64_t> cases[] = {{1, 8},         {8, 8},         {9, 16},          {17, 24},
+                                               {25, 32},       {33, 40},       {41, 48},         {19999, 20480},
+                                               {20481, 24576}, {24577, 32768}, {199999, 262144}, {262145, 327680}};
+  for (auto [m, want] : cases) EXPECT_EQ(zlk_fftown_length(m), want) << m;
+}
+
+// Random integer rows of random lengths (every form of the own transform's
+// lengths, squares among them) and widths of one to three pieces: the sums
+// on the own transform, on FFTW's plans and by the rule the schoolbook's,
+// each length's first product by the rule and its second alike. One fixed
+// seed and one fresh one, printed.
+TEST(DblFftOwn, RandomIntegerRowsOnEveryRoadGiveTheSchoolbookSums) {
+  if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
+  const uint64_t seeds[] = {43, std::random_device{}()};
+  for (uint64_t seed : seeds) {
+    std::mt19937_64 g(seed);
+    for (int round = 0; round < 12; ++round) {
+      const int nx = 256 + (int)(g() % 3000), ny = g() % 4 ? 256 + (int)(g() % 3000) : nx;
+      const int bits = 1 + (int)(g() % 40);
+      const auto x = introw(g, nx, bits, (int)(g() % 4));
+      const auto y = ny == nx && g() % 2 ? x : introw(g, ny, 1 + (int)(g() % 40), 0);
+      const auto want = introws(x, y);
+      const int64_t n = (int64_t)want.size();
+      for (eFftOwn road : {eFftOwn::always, eFftOwn::never, eFftOwn::rule, eFftOwn::rule}) {
+        std::vector<__int128> r((size_t)n, 7);
+        g_zlk_dbl_fftown = road;
+        const bool done = zlk_dbl_fft_intmul(r.data(), n, x.data(), nx, y.data(), (int64_t)y.size());
+        g_zlk_dbl_fftown = eFftOwn::rule;
+        // wide numbers on long rows may take more pieces than pay, on either road
+        if (!done) continue;
+        EXPECT_TRUE(r == want) << "seed " << seed << " " << nx << "x" << y.size() << " bits " << bits << " road "
+                               << (int)road;
+      }
+    }
+  }
+}
+
+// The rule: a length neither planned nor asked for costs its first product
+// the own transform's little more, and that product notes it; the next one
+// makes FFTW's plans, after which the length costs nothing more. Long
+// lengths stay on FFTW's road. Lengths no
+// other test multiplies; the first of them still new is taken.
+TEST(DblFftOwn, FirstProductOfALengthTakesTheOwnTransformThenFftwPlans) {
+  if (!zlk_dbl_fft_available() || !zlk_fftown_available()) GTEST_SKIP() << "no transform or no own transform";
+  std::mt19937_64 g(47);
+  for (int nx : {2777, 2791, 2803, 2819}) {
+    const int ny = nx + 222;
+    if (zlk_dbl_fft_firstcost(nx, ny) == 0) continue;  // planned by an earlier product
+    const auto x = introw(g, nx, 10, 0), y = introw(g, ny, 10, 0);
+    const auto want = introws(x, y);
+    const int64_t n = (int64_t)want.size();
+    const int64_t first = zlk_dbl_fft_firstcost(nx, ny);
+    std::vector<__int128> r((size_t)n);
+    ASSERT_TRUE(zlk_dbl_fft_intmul(r.data(), n, x.data(), nx, y.data(), ny));
+    EXPECT_TRUE(r == want);
+    // the length was asked for: FFTW's first product now costs more
+    const int64_t second = zlk_dbl_fft_firstcost(nx, ny);
+    EXPECT_LT(first, second);
+    EXPECT_LT(first, 250000);  // below FFTW's plans and planner
+    ASSERT_TRUE(zlk_dbl_fft_intmul(r.data(), n, x.data(), nx, y.data(), ny));
+    EXPECT_TRUE(r == want);
+    EXPECT_EQ(zlk_dbl_fft_firstcost(nx, ny), 0);
+    // past 2^18 values the own transform is slower than FFTW's plans cost,
+    // on 2^19 cells too, where both transforms have one length: the first
+    // product of such a length costs FFTW's planning
+    EXPECT_GE(zlk_dbl_fft_firstcost(262144, 262145), 4 * 524288);
+    return;
+  }
+  GTEST_SKIP() << "every length planned already";
 }
 
 }  // namespace
