@@ -20,7 +20,7 @@
 #include "coef/coefnum_shared.h"
 #include "numbers/modes/modes.h"
 #include "runtime/files/files.h"
-#include "numbers/mp/intmpcoef.h"
+#include "numbers/mp/mp.h"
 
 namespace {
 
