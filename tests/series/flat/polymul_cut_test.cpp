@@ -19,7 +19,10 @@
 // numbers must give the whole product cut and the truncated kernel's value,
 // bit for bit; doubles that take the whole product's kernel the whole product
 // cut, bit for bit; the other rounded products (the truncated kernel's) the
-// whole product cut to rounding.
+// whole product cut to rounding. Each round also draws a truncation of its
+// own (bounds of variables, total degrees of sets of them, the angle, a
+// variable in several groups, budgets from 0 to past the greatest degrees),
+// taken on one of its modes and workers against the whole product cut by it.
 #include <gtest/gtest.h>
 #include <gmp.h>
 #include <array>
@@ -112,6 +115,9 @@ std::string random_sum(std::mt19937& g, const char* const* v, int nv, int count,
 }
 
 const char* const kVars[] = {"x", "y", "z", "w"};
+// the representation modes, those of numeric leaves last, and the workers
+const char* const kModes[] = {"POLY", "POLP", "POLYV", "POLPV"};
+const int kWorkers[] = {1, 4, 8};
 struct t_case {
   const char* tronc;
   bool angle;  // the truncation bounds X
@@ -136,6 +142,33 @@ const t_case kCases[] = {
     {"({X, 1}, {(x, X), 2})", true}, {"({(x, y, z, w), 90}, {w, 3})", false},
 };
 
+// A random truncation of 1 to 3 groups over the variables v (nv of them) and,
+// with angle, the angle X: bounds of one variable or total degrees of a set
+// of them, a variable in several groups now and then, the budgets from 0
+// (below the least degrees of the rounds with negative powers) to past the
+// greatest of the product, top. (A negative budget the kernels may read
+// apart: number by number, a product is added without the budget read.)
+std::string random_tronc(std::mt19937& g, const char* const* v, int nv, bool angle, int top) {
+  std::string s;
+  const int groups = 1 + (int)(g() % 3);
+  unsigned singles = 0;  // the variables bounded alone, which a truncation names once
+  for (int k = 0; k < groups; ++k) {
+    // a set of the variables, X among them with the angle
+    const int n = nv + (angle ? 1 : 0);
+    std::string set;
+    int count = 0;
+    const unsigned mask = 1 + (unsigned)(g() % ((1u << n) - 1));
+    for (int i = 0; i < n; ++i)
+      if (mask >> i & 1) set += std::string(count++ ? ", " : "") + (i < nv ? v[i] : "X");
+    const int budget = (int)(g() % (unsigned)(top + 4));
+    if (count == 1 && (singles & mask)) continue;
+    if (count == 1) singles |= mask;
+    s += std::string(s.empty() ? "" : ", ") + "{" + (count > 1 ? "(" + set + ")" : set) + ", " +
+         std::to_string(budget) + "}";
+  }
+  return "(" + s + ")";
+}
+
 // fixed: a seed known to take every road (a fresh one may draw no product
 // whose budgets drop too few pairs to prune)
 void compare(const char* home, unsigned seed, bool fixed) {
@@ -154,6 +187,9 @@ void compare(const char* home, unsigned seed, bool fixed) {
   long uncut = 0;   // flat ones whose truncation dropped nothing, made whole
   long leaves = 0;  // of numeric leaves that took the whole kernels
   long shared = 0;  // under a variable in several groups that took them
+  long drawn = 0;   // products under a drawn truncation that took them
+  // the drawn truncations, apart from the operands' draws
+  std::mt19937 gt(seed ^ 0x5bd1e995u);
   // small products too, that the flat kernels refuse
   g_zlk_polymul_cutpairs = 0;
   const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox, table = g_zlk_polymul_cuttable;
@@ -185,8 +221,16 @@ void compare(const char* home, unsigned seed, bool fixed) {
         // leaves of numeric polynomials in the last variable for integers,
         // fractions and doubles
         const bool leafkinds = kind.exact || doubles;
-        for (const char* mode : {"POLY", "POLP", "POLYV", "POLPV"})
-          for (int workers : {1, 4, 8}) {
+        // the round's drawn truncation, its budgets at most past every degree
+        // of the product, and the mode and workers it is taken on (never
+        // those of the dense form's least degree of the angle, which the
+        // product keeps apart from E)
+        const std::string drawntronc = random_tronc(gt, kVars, nv, withx, 4 * k + 4);
+        const char* const drawnmode = kModes[gt() % (leafkinds ? 4 : 2)];
+        const bool dense = drawnmode[3] == 'P';
+        const int drawnworkers = withx && dense ? kWorkers[1 + gt() % 2] : kWorkers[gt() % 3];
+        for (const char* mode : kModes)
+          for (int workers : kWorkers) {
             const bool leafmode = strlen(mode) == 5;
             if (leafmode && !leafkinds) continue;
             // the value of expr, also kept in the script as name: the
@@ -201,10 +245,14 @@ void compare(const char* home, unsigned seed, bool fixed) {
               why = "a difference";
               return child_printed(std::string(np) + " - " + nq + ";") == "0";
             };
+            // the operands made on the first workers of the mode, the same
+            // value on the others
+            const std::string operands = "a = (" + a + ")^" + std::to_string(k) + "$ b = (" + b + ")^" +
+                                         std::to_string(k) + " + 1$ ";
             const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
-                                      "$ _cpu = " + std::to_string(child_workers(workers)) +
-                                      "$ a = (" + a + ")^" + std::to_string(k) + "$ b = (" + b + ")^" +
-                                      std::to_string(k) + " + 1$ W = a*b$ T = " + t.tronc + "$ usetronc(T)$ E = W*1$";
+                                      "$ _cpu = " + std::to_string(child_workers(workers)) + "$ " +
+                                      (workers == kWorkers[0] ? operands : "") + "W = a*b$ T = " + t.tronc +
+                                      "$ usetronc(T)$ E = W*1$";
             // the dense product of two series keeps no degree of X below X's
             // least one (its product by a number, E's, keeps them)
             const bool least = withx && mode[3] == 'P' && workers == 1;
@@ -252,7 +300,7 @@ void compare(const char* home, unsigned seed, bool fixed) {
             coef r0 = value("R0", "a*b");
             // the truncated kernel to rounding (intervals print no one number)
             const bool near = !dbl || !strcmp(kind.modenum, "NUMDBLINT") || least ||
-                              negligible(child_printed("a*b - E;"));
+                              negligible(child_printed("R0 - E;"));
             g_zlk_polymul_cut = true;
             coef e = value("E", "E");
             std::string why;
@@ -267,6 +315,20 @@ void compare(const char* home, unsigned seed, bool fixed) {
             if (!near) child_fail(code + 3000, what + "the truncated kernel against the whole product cut");
             for (coef* c : {&r, &r0, &e})
               if (!zlk_iszero(*c)) annulcoef(c);
+            if (mode != drawnmode || workers != drawnworkers) continue;
+            child_run(("T2 = " + drawntronc + "$ usetronc(T2)$ E2 = W*1$").c_str(), code);
+            const long before2 = g_zlk_polymul_paths.cut;
+            coef r2 = value("R2", "a*b");
+            drawn += g_zlk_polymul_paths.cut > before2;
+            coef e2 = value("E2", "E2");
+            const std::string drawnwhat = what + "under the drawn truncation " + drawntronc;
+            if ((!dbl || flat) && !equal(r2, e2, "R2", "E2", why))
+              child_fail(code + 4000, drawnwhat + " against the whole product cut: " + why);
+            // the other rounded ones to rounding (intervals print no one number)
+            if (dbl && !flat && strcmp(kind.modenum, "NUMDBLINT") && !negligible(child_printed("R2 - E2;")))
+              child_fail(code + 5000, drawnwhat + " against the whole product cut, to rounding");
+            for (coef* c : {&r2, &e2})
+              if (!zlk_iszero(*c)) annulcoef(c);
           }
         x->settrdegmin(kNoLeast);
         ++code;
@@ -274,9 +336,11 @@ void compare(const char* home, unsigned seed, bool fixed) {
   fprintf(stderr,
           "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact and %ld of doubles "
           "pruned, %ld dropping nothing, %ld of doubles dropping too few to prune, %ld of numeric leaves, "
-          "%ld under variables in several groups\n",
-          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl, leaves, shared);
-  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0 && leaves > 0 && shared > 0, 9);
+          "%ld under variables in several groups, %ld under drawn truncations\n",
+          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl, leaves, shared, drawn);
+  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0 && leaves > 0 && shared > 0 &&
+                  drawn > 0,
+              9);
   child_check(!fixed || wholedbl > 0, 8);
   exit(0);
 }
