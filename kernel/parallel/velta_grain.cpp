@@ -100,9 +100,12 @@ int VELTA_idleprocessors() {
 }
 
 int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most) {
+  return VELTA_grain_helpers(elapsed, done, left, most, VELTA_getgrain());
+}
+
+int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most, int64_t grain) {
   if (most <= 0 || left <= 0) return 0;
-  if (VELTA_getgrain() == 0) return most;
-  const int64_t grain = std::max<int64_t>(1, VELTA_postgrain());
+  if (grain <= 0) return most;
   if (done <= 0) return 0;
   // the participants the rest keeps busy for a grain each, the caller one of them
   const double rest = (double)std::max<int64_t>(elapsed, 0) * left / done;

@@ -27,7 +27,7 @@ inline constexpr int kVeltaAwakeGrainShare = 8;
 // The grain a post is judged by now.
 inline int64_t VELTA_postgrain() {
   const int64_t grain = VELTA_getgrain();
-  return VELTA_awakeworkers() > 0 ? grain / kVeltaAwakeGrainShare : grain;
+  return grain > 0 && VELTA_awakeworkers() > 0 ? std::max<int64_t>(1, grain / kVeltaAwakeGrainShare) : grain;
 }
 
 // A monotonic clock in nanoseconds: the processor's time-stamp counter once
@@ -53,6 +53,9 @@ inline int64_t VELTA_grainclock() {
 // nanoseconds and left units remain: the rest, at the pace seen, shared by the
 // caller and the helpers, each with a grain at least.
 int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most);
+// The same with a grain of the caller's (VELTA_postgrain: that of the awake
+// workers where there are some); 0 as the set grain's 0.
+int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most, int64_t grain);
 
 // Processors that run nothing now: the machine's count less the tasks the
 // system has running, the caller among them (its load figures, read at most
@@ -139,7 +142,7 @@ int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers
       target = 2 * std::max(done, 1.0);
       continue;
     }
-    if ((*helpers = VELTA_grain_helpers(elapsed, done, total - done, std::min(most, n - k))) > 0 &&
+    if ((*helpers = VELTA_grain_helpers(elapsed, done, total - done, std::min(most, n - k), VELTA_postgrain())) > 0 &&
         (*helpers = std::min(*helpers, VELTA_idleprocessors())) > 0)
       return k;
     target = 2 * std::max(done, 1.0);
