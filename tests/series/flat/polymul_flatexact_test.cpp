@@ -970,8 +970,9 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
 
 // Pairs of numbers of several words cost about a product per pair of words:
 // such products run as jobs at fewer pairs than those of machine words, and
-// give the terms of one worker. The threshold lies between the pairs and the
-// pairs times the words' product (2 x 2 words, fractions of 2-word numerators).
+// give the terms of one worker. The least work the workers are woken ahead for
+// lies between the pairs and the pairs times the words' product (2 x 2 words,
+// fractions of 2-word numerators).
 TEST_F(FlatExact, NumbersOfSeveralWordsRunAsJobsAtFewerPairs) {
   std::mt19937_64 g(44);
   struct {
@@ -997,7 +998,8 @@ TEST_F(FlatExact, NumbersOfSeveralWordsRunAsJobsAtFewerPairs) {
     const t_zterms want = fmacc(a, b, {}, true, 1, &flat);
     {
       t_test_workers w(most);
-      g_zlk_polymul_parpairs = 2 * (int64_t)ma.size() * (int64_t)mb.size();
+      // (that least work: two jobs' worth, an eighth of the threshold)
+      g_zlk_polymul_parpairs = 16 * (int64_t)ma.size() * (int64_t)mb.size();
       g_zlk_polymul_paths.reset();
       coef d = coef_zero(), ca = a, cb = b;
       fmaccnotr_polypoly(&ctx, &d, ca, 1, cb, 1, 1);
