@@ -629,6 +629,9 @@ void VELTA_wakeahead(int count) {
 }
 
 bool VELTA_LocalThreadManager::awakeforwork(VELTA_workerthread_data* rec) {
+  // not on a machine whose processors are all taken: there the look would
+  // hold one that another program (or the poster) waits for
+  if (VELTA_idleprocessors() - VELTA_awakeworkers() <= 0) return false;
   g_velta_awake.fetch_add(1, std::memory_order_relaxed);
   const int64_t until = VELTA_grainclock() + VELTA_AWAKE_NS;
   bool found = false;

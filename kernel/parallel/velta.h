@@ -334,7 +334,8 @@ class VELTA_LocalThreadManager {
   void performultiplejobs(VELTA_workerthread_data* rec);
   // The idle state, until a task is queued for an available worker; then the work state.
   void waitforwork(VELTA_workerthread_data* rec, t_idlefunc& idle);
-  // Awake for VELTA_AWAKE_NS before the sleep: whether a task came meanwhile.
+  // Awake for VELTA_AWAKE_NS before the sleep, where processors idle: whether
+  // a task came meanwhile.
   bool awakeforwork(VELTA_workerthread_data* rec);
   void work(VELTA_workerthread_data* rec, t_idlefunc idle);
   void execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
