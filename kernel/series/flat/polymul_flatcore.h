@@ -881,6 +881,14 @@ struct t_flatkeep {
       if (!take(l, l ? e[l] : e[l] + off0, s)) return false;
     return true;
   }
+  // The exponents [first, second] of the first box variable that a chunk of
+  // sums s keeps at the most: within its group's budget and, in a dense
+  // result, from its least truncated degree.
+  std::pair<int64_t, int64_t> first(const int64_t* s) const {
+    const int g = group[c];
+    if (g < 0) return {INT64_MIN, INT64_MAX};
+    return {least[c], budget[g] - s[g]};
+  }
   // The last exponents [first, second] kept in the row of box exponents e, in
   // a chunk whose sums are s (first > second: none). Told at every row: the
   // places of the box before the last one in no group are passed over, and a
@@ -1237,11 +1245,26 @@ class t_flatgroup {
     // under a truncation: the chunk's sums, and the last exponents its row keeps
     [[maybe_unused]] int64_t kept[t_flatkeep::kMaxGroups];
     [[maybe_unused]] int64_t keptlo = 0, kepthi = 0;
-    if constexpr (CUT)
+    if constexpr (CUT) {
       if (!m.keeper->chunk(ex, kept)) {
         std::fill(s + lo, s + hi + 1, S{});
         return;
       }
+      // the sums past the first box variable's kept degrees cleared at once,
+      // not walked: most of a chunk's box under a truncation that drops most
+      const auto [e0, e1] = m.keeper->first(kept);
+      const int64_t low0 = (int64_t)m.P->low[L.c] + m.Q->low[L.c], stride = L.bstride[L.c];
+      const int64_t radix = L.radix[L.c];
+      const int64_t from = e0 <= low0 ? lo : e0 >= low0 + radix ? hi + 1 : std::max<int64_t>(lo, (e0 - low0) * stride);
+      const int64_t to = e1 < low0 ? -1 : e1 >= low0 + radix ? hi : std::min<int64_t>(hi, (e1 - low0 + 1) * stride - 1);
+      if (from > to) {
+        std::fill(s + lo, s + hi + 1, S{});
+        return;
+      }
+      std::fill(s + lo, s + from, S{});
+      std::fill(s + to + 1, s + hi + 1, S{});
+      lo = (uint32_t)from, hi = (uint32_t)to;
+    }
     // the sums [row, row + radix of the last variable) share the exponents
     // of the other box variables: a sum there finds its exponents by one
     // subtraction, the others by one multiplication per box variable
