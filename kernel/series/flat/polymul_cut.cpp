@@ -129,27 +129,58 @@ uint64_t keptpairs(const t_leaves& X, const std::vector<char>& ux, const t_leave
   return k;
 }
 
+// The numbers of an operand by their sum in one group: n[d - base]; wide
+// when the sums spread over too many values to count (then not counted).
+struct t_sums {
+  static constexpr uint64_t kMost = uint64_t(1) << 16;
+  int64_t base = 0;
+  std::vector<uint64_t> n;
+  bool wide = false;
+  void add(int64_t d, uint64_t k = 1) {
+    if (const uint64_t at = (uint64_t)(d - base); at < n.size()) {
+      n[at] += k;
+      return;
+    }
+    grow(d, k);
+  }
+  void grow(int64_t d, uint64_t k) {
+    if (wide) return;
+    if (n.empty()) base = d;
+    if (d < base) {
+      if ((uint64_t)(base - d) + n.size() > kMost) return widen();
+      n.insert(n.begin(), (size_t)(base - d), 0);
+      base = d;
+    } else if ((uint64_t)(d - base) >= n.size()) {
+      if ((uint64_t)(d - base) >= kMost) return widen();
+      n.resize((size_t)(d - base) + 1, 0);
+    }
+    n[(size_t)(d - base)] += k;
+  }
+  void widen() {
+    wide = true;
+    n.clear();
+  }
+};
+
 // What loosen() reads of an operand, in one walk: the least degree of every
 // truncated variable (at most 0, by its index), the greatest sum in every
 // group of the degrees of its variables down to any of them (as the
-// truncation tells them at every variable; at least 0), and the sum in
-// every group at each of its numbers. A leaf of another form (a numeric
-// polynomial) gives its degrees in the truncated variables, each of its
-// degrees in the first of them taken for a number.
+// truncation tells them at every variable; at least 0), and its numbers by
+// their sum in every group. A leaf of another form (a numeric polynomial)
+// gives its degrees in the truncated variables, each of its degrees in the
+// first of them taken for a number.
 struct t_opdegs {
-  static constexpr int64_t kLeafSpan = 64;
   int ng = 0;
   // the groups of every variable, by its index
   const std::vector<std::vector<int>>* groups = nullptr;
   const std::vector<const t_variable*>* tv = nullptr;
   std::vector<int64_t> least;
   int64_t most[kMaxGroups] = {0};
-  t_leaves at;
+  t_sums at[kMaxGroups];
   int64_t s[kMaxGroups] = {0};  // the sums above the node walked
 
   void number() {
-    at.deg.insert(at.deg.end(), s, s + ng);
-    ++at.n;
+    for (int g = 0; g < ng; ++g) at[g].add(s[g]);
   }
 
   // false for a leaf that is no number nor numeric polynomial
@@ -186,11 +217,12 @@ struct t_opdegs {
       for (int g : gs) most[g] = std::max(most[g], s[g] + hi);
       if (any) continue;
       any = true;
-      // (a sparse leaf's wide span: its ends alone)
-      const int64_t step = hi - lo < kLeafSpan ? 1 : hi - lo;
-      for (int64_t d = lo; d <= hi; d += step) {
-        for (int g = 0; g < ng; ++g) at.deg.push_back(s[g] + (std::find(gs.begin(), gs.end(), g) != gs.end() ? d : 0));
-        ++at.n;
+      for (int g = 0; g < ng; ++g) {
+        if (std::find(gs.begin(), gs.end(), g) == gs.end()) {
+          at[g].add(s[g], (uint64_t)(hi - lo) + 1);
+          continue;
+        }
+        for (int64_t d = lo; d <= hi; ++d) at[g].add(s[g] + d);
       }
     }
     if (!any) number();
@@ -228,16 +260,35 @@ bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_b
       groups[i].assign(g, g + groupsof(w, nullptr, g, flags[i]));
     }
   t_opdegs A, B;
-  for (t_opdegs* D : {&A, &B}) D->ng = D->at.ng = ngroups, D->groups = &groups, D->tv = &tv, D->least.assign(nvar, 0);
+  for (t_opdegs* D : {&A, &B}) D->ng = ngroups, D->groups = &groups, D->tv = &tv, D->least.assign(nvar, 0);
   if (!A.walk(ctx, a) || !B.walk(ctx, b)) return false;
   auto drops = [&](int g) { return A.most[g] + B.most[g] > niv[g]; };
-  // the groups that drop terms, those that keep fewest pairs first
+  // the groups that drop terms, those that keep fewest pairs first (the pairs
+  // of numbers counted by the sums of their groups, as the flat kernels count
+  // them, where the sums span few values)
   std::vector<uint64_t> keeps(ngroups, UINT64_MAX);
   std::vector<int> rank(ngroups);
-  const std::vector<char> alla(A.at.n, 1), allb(B.at.n, 1);
-  for (int g = 0; g < ngroups; ++g) {
-    rank[g] = g;
-    if (drops(g)) keeps[g] = keptpairs(A.at, alla, B.at, allb, g, niv[g]);
+  for (int g = 0; g < ngroups; ++g) rank[g] = g;
+  if (std::none_of(A.at, A.at + ngroups, [](const t_sums& x) { return x.wide; }) &&
+      std::none_of(B.at, B.at + ngroups, [](const t_sums& x) { return x.wide; })) {
+    t_zlk_flatcut cut{&flags, ngroups, {}};
+    zlk_flat::t_cutcounts CA, CB;
+    for (auto [D, C] : {std::pair{&A, &CA}, std::pair{&B, &CB}}) {
+      C->ng = ngroups;
+      C->at[0] = 0;
+      for (int g = 0; g < ngroups; ++g) {
+        C->lo[g] = D->at[g].base;
+        C->at[g + 1] = C->at[g] + D->at[g].n.size();
+        C->n.insert(C->n.end(), D->at[g].n.begin(), D->at[g].n.end());
+      }
+    }
+    uint64_t na = 0, nb = 0, k[kMaxGroups];
+    for (uint64_t x : A.at[0].n) na += x;
+    for (uint64_t x : B.at[0].n) nb += x;
+    std::copy(niv, niv + ngroups, cut.budget);
+    zlk_flat::flat_cutfew(cut, CA, CB, na, nb, 1, k);
+    for (int g = 0; g < ngroups; ++g)
+      if (drops(g)) keeps[g] = k[g];
   }
   std::sort(rank.begin(), rank.end(), [&](int x, int y) {
     return keeps[x] != keeps[y] ? keeps[x] < keeps[y] : niv[x] != niv[y] ? niv[x] < niv[y] : x < y;
