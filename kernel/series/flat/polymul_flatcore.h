@@ -1066,7 +1066,7 @@ inline bool flat_cutfew(const t_zlk_flatcut& cut, const t_cutcounts& CP, const t
 template <class V>
 void flat_sortblocks(t_flatpoly<V>& Q, int32_t* qg, std::vector<uint64_t>* wide = nullptr, size_t stride = 0) {
   const bool words = wide && !wide->empty();
-  std::vector<uint32_t> perm, idx;
+  std::vector<uint32_t> perm, idx, at;
   std::vector<V> val;
   std::vector<int32_t> deg;
   std::vector<uint64_t> w;
@@ -1075,8 +1075,18 @@ void flat_sortblocks(t_flatpoly<V>& Q, int32_t* qg, std::vector<uint64_t>* wide 
     if (std::is_sorted(qg + s, qg + e)) continue;
     const uint32_t m = e - s;
     perm.resize(m);
-    for (uint32_t i = 0; i < m; ++i) perm[i] = s + i;
-    std::stable_sort(perm.begin(), perm.end(), [&](uint32_t x, uint32_t y) { return qg[x] < qg[y]; });
+    const auto [lo, hi] = std::minmax_element(qg + s, qg + e);
+    const uint64_t span = (uint64_t)((int64_t)*hi - *lo) + 1;
+    if (span <= 2 * (uint64_t)m + 64) {
+      // degrees that span little more than the entries: counted, in order
+      at.assign(span + 1, 0);
+      for (uint32_t i = s; i < e; ++i) ++at[qg[i] - *lo + 1];
+      for (uint64_t k = 1; k <= span; ++k) at[k] += at[k - 1];
+      for (uint32_t i = s; i < e; ++i) perm[at[qg[i] - *lo]++] = i;
+    } else {
+      for (uint32_t i = 0; i < m; ++i) perm[i] = s + i;
+      std::stable_sort(perm.begin(), perm.end(), [&](uint32_t x, uint32_t y) { return qg[x] < qg[y]; });
+    }
     idx.assign(Q.idx.begin() + s, Q.idx.begin() + e);
     val.assign(Q.val.begin() + s, Q.val.begin() + e);
     deg.assign(qg + s, qg + e);
