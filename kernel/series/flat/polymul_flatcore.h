@@ -881,13 +881,18 @@ struct t_flatkeep {
       if (!take(l, l ? e[l] : e[l] + off0, s)) return false;
     return true;
   }
-  // The exponents [first, second] of the first box variable that a chunk of
-  // sums s keeps at the most: within its group's budget and, in a dense
-  // result, from its least truncated degree.
-  std::pair<int64_t, int64_t> first(const int64_t* s) const {
+  // The box indices [from, to] within [lo, hi] that a chunk of sums s may
+  // keep: the first box variable (of least degree low, stride, radix) within
+  // its group's budget and, in a dense result, from its least truncated
+  // degree (from > to: none).
+  std::pair<int64_t, int64_t> boxrange(const int64_t* s, int64_t lo, int64_t hi, int64_t low, int64_t stride,
+                                       int64_t radix) const {
     const int g = group[c];
-    if (g < 0) return {INT64_MIN, INT64_MAX};
-    return {least[c], budget[g] - s[g]};
+    if (g < 0) return {lo, hi};
+    const int64_t e0 = least[c], e1 = budget[g] - s[g];
+    const int64_t from = e0 <= low ? lo : e0 >= low + radix ? hi + 1 : std::max(lo, (e0 - low) * stride);
+    const int64_t to = e1 < low ? -1 : e1 >= low + radix ? hi : std::min(hi, (e1 - low + 1) * stride - 1);
+    return {from, to};
   }
   // The last exponents [first, second] kept in the row of box exponents e, in
   // a chunk whose sums are s (first > second: none). Told at every row: the
@@ -1255,26 +1260,8 @@ class t_flatgroup {
     // under a truncation: the chunk's sums, and the last exponents its row keeps
     [[maybe_unused]] int64_t kept[t_flatkeep::kMaxGroups];
     [[maybe_unused]] int64_t keptlo = 0, kepthi = 0;
-    if constexpr (CUT) {
-      if (!m.keeper->chunk(ex, kept)) {
-        std::fill(s + lo, s + hi + 1, S{});
-        return;
-      }
-      // the sums past the first box variable's kept degrees cleared at once,
-      // not walked: most of a chunk's box under a truncation that drops most
-      const auto [e0, e1] = m.keeper->first(kept);
-      const int64_t low0 = (int64_t)m.P->low[L.c] + m.Q->low[L.c], stride = L.bstride[L.c];
-      const int64_t radix = L.radix[L.c];
-      const int64_t from = e0 <= low0 ? lo : e0 >= low0 + radix ? hi + 1 : std::max<int64_t>(lo, (e0 - low0) * stride);
-      const int64_t to = e1 < low0 ? -1 : e1 >= low0 + radix ? hi : std::min<int64_t>(hi, (e1 - low0 + 1) * stride - 1);
-      if (from > to) {
-        std::fill(s + lo, s + hi + 1, S{});
-        return;
-      }
-      std::fill(s + lo, s + from, S{});
-      std::fill(s + to + 1, s + hi + 1, S{});
-      lo = (uint32_t)from, hi = (uint32_t)to;
-    }
+    if constexpr (CUT)
+      if (!keptbox(s, ex, kept, lo, hi)) return;
     // the sums [row, row + radix of the last variable) share the exponents
     // of the other box variables: a sum there finds its exponents by one
     // subtraction, the others by one multiplication per box variable
@@ -1336,6 +1323,26 @@ class t_flatgroup {
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
     }
     for (; b <= hi; ++b) visit(b);
+  }
+  // Under a truncation: the chunk's sums into kept and its sums [lo, hi]
+  // narrowed to those its first box variable keeps, the others cleared at
+  // once, not walked (most of a chunk's box under a truncation that drops
+  // most); false, all cleared, when it keeps none. Out of line: the whole
+  // products' kernels, whose code shares this class, keep their inlining.
+  template <class S>
+  [[gnu::noinline]] bool keptbox(S* s, const int32_t* ex, int64_t* kept, uint32_t& lo, uint32_t& hi) const {
+    if (m.keeper->chunk(ex, kept)) {
+      const auto [from, to] = m.keeper->boxrange(kept, lo, hi, (int64_t)m.P->low[L.c] + m.Q->low[L.c],
+                                                  L.bstride[L.c], L.radix[L.c]);
+      if (from <= to) {
+        std::fill(s + lo, s + from, S{});
+        std::fill(s + to + 1, s + hi + 1, S{});
+        lo = (uint32_t)from, hi = (uint32_t)to;
+        return true;
+      }
+    }
+    std::fill(s + lo, s + hi + 1, S{});
+    return false;
   }
   // The unit's terms in recursive form: the coefficient of its degree, or
   // its part of them.
