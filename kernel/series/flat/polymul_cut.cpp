@@ -90,84 +90,226 @@ int groupsof(const t_troncwork* w, const t_variable* v, int* g, int f = -1) {
   return pos[f];
 }
 
-// The greatest sum in every group of the degrees of its variables down to
-// any of them in c (as the truncation tells them at every variable), at
-// least 0, raised in most; s: the sums above c. A leaf of another form (a
-// numeric polynomial) gives its degrees in the truncated variables tv.
-void groupmost(t_cctx* ctx, const coef& c, const t_troncwork* w, const std::vector<const t_variable*>& tv, int64_t* s,
-               int64_t* most) {
-  int gs[kMaxGroups];
-  if (!flat_isnode(c)) {
-    for (const t_variable* u : tv) {
+// The leaves of an operand in walk order, with the degree of each in every
+// group.
+struct t_leaves {
+  int ng = 0;
+  size_t n = 0;
+  std::vector<int64_t> deg;
+  const int64_t* at(size_t i) const { return deg.data() + i * (size_t)ng; }
+};
+
+// The pairs of useful leaves of X (ux) and Y (uy) whose degrees in group g
+// add up to at most B.
+uint64_t keptpairs(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, const std::vector<char>& uy,
+                   int g, int64_t B) {
+  std::vector<int64_t> yd;
+  for (size_t j = 0; j < Y.n; ++j)
+    if (uy[j]) yd.push_back(Y.at(j)[g]);
+  if (yd.empty()) return 0;
+  const auto [lo, hi] = std::minmax_element(yd.begin(), yd.end());
+  const int64_t base = *lo, top = *hi;
+  const uint64_t span = (uint64_t)(top - base) + 1, ny = yd.size();
+  uint64_t k = 0;
+  if (span <= 2 * ny + 64) {
+    // below[d]: Y's useful leaves of degree below base + d
+    std::vector<uint64_t> below(span + 1, 0);
+    for (int64_t d : yd) ++below[d - base + 1];
+    for (uint64_t d = 1; d <= span; ++d) below[d] += below[d - 1];
+    for (size_t i = 0; i < X.n; ++i)
+      if (ux[i]) {
+        const int64_t t = B - X.at(i)[g];
+        k += t < base ? 0 : t >= top ? ny : below[t - base + 1];
+      }
+    return k;
+  }
+  std::sort(yd.begin(), yd.end());
+  for (size_t i = 0; i < X.n; ++i)
+    if (ux[i]) k += (uint64_t)(std::upper_bound(yd.begin(), yd.end(), B - X.at(i)[g]) - yd.begin());
+  return k;
+}
+
+// The numbers of an operand by their sum in one group: n[d - base]; wide
+// when the sums spread over too many values to count (then not counted).
+struct t_sums {
+  static constexpr uint64_t kMost = uint64_t(1) << 16;
+  int64_t base = 0;
+  std::vector<uint64_t> n;
+  bool wide = false;
+  void add(int64_t d, uint64_t k = 1) {
+    if (const uint64_t at = (uint64_t)(d - base); at < n.size()) {
+      n[at] += k;
+      return;
+    }
+    grow(d, k);
+  }
+  void grow(int64_t d, uint64_t k) {
+    if (wide) return;
+    if (n.empty()) base = d;
+    if (d < base) {
+      if ((uint64_t)(base - d) + n.size() > kMost) return widen();
+      n.insert(n.begin(), (size_t)(base - d), 0);
+      base = d;
+    } else if ((uint64_t)(d - base) >= n.size()) {
+      if ((uint64_t)(d - base) >= kMost) return widen();
+      n.resize((size_t)(d - base) + 1, 0);
+    }
+    n[(size_t)(d - base)] += k;
+  }
+  void widen() {
+    wide = true;
+    n.clear();
+  }
+};
+
+// What loosen() reads of an operand, in one walk: the least degree of every
+// truncated variable (at most 0, by its index), the greatest sum in every
+// group of the degrees of its variables down to any of them (as the
+// truncation tells them at every variable; at least 0), and its numbers by
+// their sum in every group. A leaf of another form (a numeric polynomial)
+// gives its degrees in the truncated variables, each of its degrees in the
+// first of them taken for a number.
+struct t_opdegs {
+  int ng = 0;
+  // the groups of every variable, by its index
+  const std::vector<std::vector<int>>* groups = nullptr;
+  const std::vector<const t_variable*>* tv = nullptr;
+  std::vector<int64_t> least;
+  int64_t most[kMaxGroups] = {0};
+  t_sums at[kMaxGroups];
+  int64_t s[kMaxGroups] = {0};  // the sums above the node walked
+
+  void number() {
+    for (int g = 0; g < ng; ++g) at[g].add(s[g]);
+  }
+
+  // false for a leaf that is no number nor numeric polynomial
+  bool walk(t_cctx* ctx, const coef& c) {
+    if (!flat_isnode(c)) {
+      if (coefkind_isnumber(c.flag)) {
+        number();
+        return true;
+      }
+      return coefkind_isnumpoly(c.flag) && leaf(ctx, c);
+    }
+    const int i = flat_var(c)->getcctxindex();
+    const std::vector<int>& gs = (*groups)[i];
+    if (gs.empty())
+      return flat_terms(c, [&](int, const coef& x) { return walk(ctx, x); });
+    int64_t& low = least[i];
+    return flat_terms(c, [&](int d, const coef& x) {
+      low = std::min<int64_t>(low, d);
+      for (int g : gs) most[g] = std::max(most[g], s[g] += d);
+      const bool ok = walk(ctx, x);
+      for (int g : gs) s[g] -= d;
+      return ok;
+    });
+  }
+  bool leaf(t_cctx* ctx, const coef& c) {
+    bool any = false;
+    for (const t_variable* u : *tv) {
+      if (!u) continue;
       int lo = 0, hi = 0;
       if (!coef_rec(c).puisminmax(ctx, &c, u, lo, hi)) continue;
-      for (int k = 0, n = groupsof(w, u, gs); k < n; ++k) most[gs[k]] = std::max(most[gs[k]], s[gs[k]] + hi);
+      const std::vector<int>& gs = (*groups)[u->getcctxindex()];
+      int64_t& low = least[u->getcctxindex()];
+      low = std::min<int64_t>(low, lo);
+      for (int g : gs) most[g] = std::max(most[g], s[g] + hi);
+      if (any) continue;
+      any = true;
+      for (int g = 0; g < ng; ++g) {
+        if (std::find(gs.begin(), gs.end(), g) == gs.end()) {
+          at[g].add(s[g], (uint64_t)(hi - lo) + 1);
+          continue;
+        }
+        for (int64_t d = lo; d <= hi; ++d) at[g].add(s[g] + d);
+      }
     }
-    return;
-  }
-  const int n = groupsof(w, flat_var(c), gs);
-  flat_terms(c, [&](int d, const coef& x) {
-    for (int k = 0; k < n; ++k) most[gs[k]] = std::max(most[gs[k]], s[gs[k]] += d);
-    groupmost(ctx, x, w, tv, s, most);
-    for (int k = 0; k < n; ++k) s[gs[k]] -= d;
+    if (!any) number();
     return true;
-  });
-}
-
-// Whether every leaf of c is a number or a numeric polynomial, whose degrees
-// loosen() reads.
-bool numleaves(const coef& c) {
-  if (!flat_isnode(c)) return coefkind_isnumber(c.flag) || coefkind_isnumpoly(c.flag);
-  return flat_terms(c, [](int, const coef& x) { return numleaves(x); });
-}
+  }
+};
 
 // The groups of w, some variable in several of them, as the flat kernels take
-// them for the product of a and b, one a variable, in G (its flags in own).
-// A group that can drop no term of the product (its sums in a and in b add
-// up to at most its budget) goes, and so do its variables that no other
-// group holds, unless the dense form's least degree of one drops terms. A
-// variable in several groups that can drop terms stays in the one of least
-// budget: the others go without it, their budgets grown by what its least
-// degrees in a and b could give back, so that every term the truncation
-// keeps is kept. The answer: whether some more are, a group that can drop
-// terms having lost a variable, so that the truncation itself must cut the
-// product. (w has at most kMaxGroups groups.)
-bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_basicvector<int>& own, t_groups& G) {
+// them for the product of a and b, one a variable, in G (its flags in own);
+// false, doing nothing, for a leaf of a or b that is no number nor numeric
+// polynomial. A group that can drop no term of the product (its sums in a and
+// in b add up to at most its budget) goes, and so do its variables that no
+// other group holds, unless the dense form's least degree of one drops terms.
+// A variable in several groups that can drop terms stays in the one that
+// keeps the fewest pairs of numbers (of least budget among equals), whose
+// pairs past it the kernels then leave out: the others go without it, their
+// budgets grown by what its least degrees in a and b could give back, so that
+// every term the truncation keeps is kept. more: whether some more are, a
+// group that can drop terms having lost a variable, so that the truncation
+// itself must cut the product. (w has at most kMaxGroups groups.)
+bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_basicvector<int>& own, t_groups& G,
+            bool& more) {
   const t_basicvector<int>& flags = *w->getflagtrvector();
   const uint64_t nvar = flags.getsize();
-  // the truncated variables and their least degrees (at most 0), in the
-  // leaves too
-  std::vector<const t_variable*> tv(nvar, nullptr), vars;
-  std::vector<int64_t> least(nvar, 0);
-  for (uint64_t i = 0; i < nvar; ++i) {
-    if (flags[i] < 0 || i >= (uint64_t)ctx->getVariableCount() || !(tv[i] = ctx->getVariable((int32_t)i))) continue;
-    vars.push_back(tv[i]);
-    for (const coef* c : {&a, &b}) {
-      int lo = 0, hi = 0;
-      coef_rec(*c).puisminmax(ctx, c, tv[i], lo, hi);
-      least[i] += lo;
-    }
-  }
+  // the truncated variables
+  std::vector<const t_variable*> tv(nvar, nullptr);
+  for (uint64_t i = 0; i < nvar; ++i)
+    if (flags[i] >= 0 && i < (uint64_t)ctx->getVariableCount()) tv[i] = ctx->getVariable((int32_t)i);
   const int ngroups = (int)w->getsizeniv();
   const int* niv = w->getniv();
-  int64_t s[kMaxGroups] = {0}, ma[kMaxGroups] = {0}, mb[kMaxGroups] = {0};
-  groupmost(ctx, a, w, vars, s, ma);
-  groupmost(ctx, b, w, vars, s, mb);
-  auto drops = [&](int g) { return ma[g] + mb[g] > niv[g]; };
+  std::vector<std::vector<int>> groups(nvar);
+  for (uint64_t i = 0; i < nvar; ++i)
+    if (flags[i] >= 0) {
+      int g[kMaxGroups];
+      groups[i].assign(g, g + groupsof(w, nullptr, g, flags[i]));
+    }
+  t_opdegs A, B;
+  for (t_opdegs* D : {&A, &B}) D->ng = ngroups, D->groups = &groups, D->tv = &tv, D->least.assign(nvar, 0);
+  if (!A.walk(ctx, a) || !B.walk(ctx, b)) return false;
+  auto drops = [&](int g) { return A.most[g] + B.most[g] > niv[g]; };
+  // the groups that drop terms, those that keep fewest pairs first (the pairs
+  // of numbers counted by the sums of their groups, as the flat kernels count
+  // them, where the sums span few values)
+  std::vector<uint64_t> keeps(ngroups, UINT64_MAX);
+  std::vector<int> rank(ngroups);
+  for (int g = 0; g < ngroups; ++g) rank[g] = g;
+  if (std::none_of(A.at, A.at + ngroups, [](const t_sums& x) { return x.wide; }) &&
+      std::none_of(B.at, B.at + ngroups, [](const t_sums& x) { return x.wide; })) {
+    t_zlk_flatcut cut{&flags, ngroups, {}};
+    zlk_flat::t_cutcounts CA, CB;
+    for (auto [D, C] : {std::pair{&A, &CA}, std::pair{&B, &CB}}) {
+      C->ng = ngroups;
+      C->at[0] = 0;
+      for (int g = 0; g < ngroups; ++g) {
+        C->lo[g] = D->at[g].base;
+        C->at[g + 1] = C->at[g] + D->at[g].n.size();
+        C->n.insert(C->n.end(), D->at[g].n.begin(), D->at[g].n.end());
+      }
+    }
+    uint64_t na = 0, nb = 0, k[kMaxGroups];
+    for (uint64_t x : A.at[0].n) na += x;
+    for (uint64_t x : B.at[0].n) nb += x;
+    std::copy(niv, niv + ngroups, cut.budget);
+    zlk_flat::flat_cutfew(cut, CA, CB, na, nb, 1, k);
+    for (int g = 0; g < ngroups; ++g)
+      if (drops(g)) keeps[g] = k[g];
+  }
+  std::sort(rank.begin(), rank.end(), [&](int x, int y) {
+    return keeps[x] != keeps[y] ? keeps[x] < keeps[y] : niv[x] != niv[y] ? niv[x] < niv[y] : x < y;
+  });
+  std::vector<int> pos(ngroups);
+  for (int k = 0; k < ngroups; ++k) pos[rank[k]] = k;
   std::vector<int64_t> extra(ngroups, 0);
   std::vector<int> kept(nvar, -1), renum(ngroups, -1);
-  bool more = false;
+  more = false;
   for (uint64_t i = 0; i < nvar; ++i) {
     if (!tv[i]) continue;
-    int g[kMaxGroups];
+    int g[kMaxGroups] = {0};
     const int n = groupsof(w, tv[i], g);
+    const int64_t least = A.least[i] + B.least[i];
     int best = -1;
     for (int k = 0; k < n; ++k)
-      if (drops(g[k]) && (best < 0 || niv[g[k]] < niv[best])) best = g[k];
+      if (drops(g[k]) && (best < 0 || pos[g[k]] < pos[best])) best = g[k];
     // in no group that drops terms: in none, unless its least degree in the
     // dense form drops some
     if (best < 0) {
-      if (least[i] >= tv[i]->gettrdegmin()) continue;
+      if (least >= tv[i]->gettrdegmin()) continue;
       best = g[0];
       for (int k = 1; k < n; ++k)
         if (niv[g[k]] < niv[best]) best = g[k];
@@ -175,7 +317,7 @@ bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_b
     kept[i] = best;
     for (int k = 0; k < n; ++k)
       if (g[k] != best && drops(g[k])) {
-        extra[g[k]] -= least[i];
+        extra[g[k]] -= least;
         more = true;
       }
   }
@@ -188,7 +330,7 @@ bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_b
   own.resize(nvar);
   for (uint64_t i = 0; i < nvar; ++i) own[i] = kept[i] < 0 ? -1 : renum[kept[i]];
   G.flags = &own;
-  return more;
+  return true;
 }
 
 // Whether v shares its group of G with another variable.
@@ -199,15 +341,6 @@ bool sharesgroup(const t_groups& G, const t_variable* v) {
   for (uint64_t i = 0; i < G.flags->getsize(); ++i) n += (*G.flags)[i] == g;
   return n > 1;
 }
-
-// The leaves of an operand in walk order, with the degree of each in every
-// group.
-struct t_leaves {
-  int ng = 0;
-  size_t n = 0;
-  std::vector<int64_t> deg;
-  const int64_t* at(size_t i) const { return deg.data() + i * (size_t)ng; }
-};
 
 // Walks c: false for a number that is no GMP integer or fraction.
 bool walk(const coef& c, const t_groups& G, int64_t* s, t_leaves& L) {
@@ -361,36 +494,6 @@ void sortdegrees(std::vector<int64_t>& d) {
     for (uint32_t c = n[v]; c; --c) d[k++] = base + (int64_t)v;
 }
 
-// The pairs of useful leaves of X (ux) and Y (uy) whose degrees in group g
-// add up to at most B.
-uint64_t keptpairs(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, const std::vector<char>& uy,
-                   int g, int64_t B) {
-  std::vector<int64_t> yd;
-  for (size_t j = 0; j < Y.n; ++j)
-    if (uy[j]) yd.push_back(Y.at(j)[g]);
-  if (yd.empty()) return 0;
-  const auto [lo, hi] = std::minmax_element(yd.begin(), yd.end());
-  const int64_t base = *lo, top = *hi;
-  const uint64_t span = (uint64_t)(top - base) + 1, ny = yd.size();
-  uint64_t k = 0;
-  if (span <= 2 * ny + 64) {
-    // below[d]: Y's useful leaves of degree below base + d
-    std::vector<uint64_t> below(span + 1, 0);
-    for (int64_t d : yd) ++below[d - base + 1];
-    for (uint64_t d = 1; d <= span; ++d) below[d] += below[d - 1];
-    for (size_t i = 0; i < X.n; ++i)
-      if (ux[i]) {
-        const int64_t t = B - X.at(i)[g];
-        k += t < base ? 0 : t >= top ? ny : below[t - base + 1];
-      }
-    return k;
-  }
-  std::sort(yd.begin(), yd.end());
-  for (size_t i = 0; i < X.n; ++i)
-    if (ux[i]) k += (uint64_t)(std::upper_bound(yd.begin(), yd.end(), B - X.at(i)[g]) - yd.begin());
-  return k;
-}
-
 // The bands of X (useful leaves ux) against Y (uy) in group g minimising the
 // pairs plus the cost a band, when they cost less than best.
 void plan(const t_leaves& X, const std::vector<char>& ux, const t_leaves& Y, const std::vector<char>& uy, int g,
@@ -476,8 +579,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   t_basicvector<int> own;
   t_groups G;
   if (w->getcomplexity() == etronccomplex_complex) {
-    if (!numleaves(a) || !numleaves(b)) return false;
-    loose = loosen(ctx, w, a, b, own, G);
+    if (!loosen(ctx, w, a, b, own, G, loose)) return false;
   } else {
     G.flags = w->getflagtrvector();
     G.ng = (int)w->getsizeniv();

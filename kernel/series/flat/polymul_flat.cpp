@@ -119,9 +119,12 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
 }
 
 // Under a truncation the pairs of entries past a budget are left out where
-// that spares a thirty-second of the pairs: a term of P then reads its bound from
-// a table, and its loop over Q's entries is the whole product's.
-constexpr uint64_t kDblSpare = 32;
+// that spares a fifth of the pairs: a term of P then reads its bound from a
+// table, and its loop over Q's entries is the whole product's. Its shorter
+// bounded loops cost more a pair: (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^6 and its
+// successor under a total degree 6 of x and y, 85 % of the pairs kept, took
+// as long as the whole product pruned and a twentieth less unpruned.
+constexpr uint64_t kDblSpare = 5;
 // Where the pairs of entries past a budget are left out, the product runs as
 // jobs (when its whole would) from this share of the threshold's pairs kept:
 // their count is the least of the groups' counts, above the pairs within

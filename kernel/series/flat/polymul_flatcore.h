@@ -871,6 +871,19 @@ struct t_flatkeep {
       if (!take(l, l ? e[l] : e[l] + off0, s)) return false;
     return true;
   }
+  // The box indices [from, to] within [lo, hi] that a chunk of sums s may
+  // keep: the first box variable (of least degree low, stride, radix) within
+  // its group's budget and, in a dense result, from its least truncated
+  // degree (from > to: none).
+  std::pair<int64_t, int64_t> boxrange(const int64_t* s, int64_t lo, int64_t hi, int64_t low, int64_t stride,
+                                       int64_t radix) const {
+    const int g = group[c];
+    if (g < 0) return {lo, hi};
+    const int64_t e0 = least[c], e1 = budget[g] - s[g];
+    const int64_t from = e0 <= low ? lo : e0 >= low + radix ? hi + 1 : std::max(lo, (e0 - low) * stride);
+    const int64_t to = e1 < low ? -1 : e1 >= low + radix ? hi : std::min(hi, (e1 - low + 1) * stride - 1);
+    return {from, to};
+  }
   // The last exponents [first, second] kept in the row of box exponents e, in
   // a chunk whose sums are s (first > second: none). Told at every row: the
   // places of the box before the last one in no group are passed over, and a
@@ -1048,7 +1061,7 @@ inline bool flat_cutfew(const t_zlk_flatcut& cut, const t_cutcounts& CP, const t
 template <class V>
 void flat_sortblocks(t_flatpoly<V>& Q, int32_t* qg, std::vector<uint64_t>* wide = nullptr, size_t stride = 0) {
   const bool words = wide && !wide->empty();
-  std::vector<uint32_t> perm, idx;
+  std::vector<uint32_t> perm, idx, at;
   std::vector<V> val;
   std::vector<int32_t> deg;
   std::vector<uint64_t> w;
@@ -1057,8 +1070,18 @@ void flat_sortblocks(t_flatpoly<V>& Q, int32_t* qg, std::vector<uint64_t>* wide 
     if (std::is_sorted(qg + s, qg + e)) continue;
     const uint32_t m = e - s;
     perm.resize(m);
-    for (uint32_t i = 0; i < m; ++i) perm[i] = s + i;
-    std::stable_sort(perm.begin(), perm.end(), [&](uint32_t x, uint32_t y) { return qg[x] < qg[y]; });
+    const auto [lo, hi] = std::minmax_element(qg + s, qg + e);
+    const uint64_t span = (uint64_t)((int64_t)*hi - *lo) + 1;
+    if (span <= 2 * (uint64_t)m + 64) {
+      // degrees that span little more than the entries: counted, in order
+      at.assign(span + 1, 0);
+      for (uint32_t i = s; i < e; ++i) ++at[qg[i] - *lo + 1];
+      for (uint64_t k = 1; k <= span; ++k) at[k] += at[k - 1];
+      for (uint32_t i = s; i < e; ++i) perm[at[qg[i] - *lo]++] = i;
+    } else {
+      for (uint32_t i = 0; i < m; ++i) perm[i] = s + i;
+      std::stable_sort(perm.begin(), perm.end(), [&](uint32_t x, uint32_t y) { return qg[x] < qg[y]; });
+    }
     idx.assign(Q.idx.begin() + s, Q.idx.begin() + e);
     val.assign(Q.val.begin() + s, Q.val.begin() + e);
     deg.assign(qg + s, qg + e);
@@ -1228,10 +1251,7 @@ class t_flatgroup {
     [[maybe_unused]] int64_t kept[t_flatkeep::kMaxGroups];
     [[maybe_unused]] int64_t keptlo = 0, kepthi = 0;
     if constexpr (CUT)
-      if (!m.keeper->chunk(ex, kept)) {
-        std::fill(s + lo, s + hi + 1, S{});
-        return;
-      }
+      if (!keptbox(s, ex, kept, lo, hi)) return;
     // the sums [row, row + radix of the last variable) share the exponents
     // of the other box variables: a sum there finds its exponents by one
     // subtraction, the others by one multiplication per box variable
@@ -1293,6 +1313,26 @@ class t_flatgroup {
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
     }
     for (; b <= hi; ++b) visit(b);
+  }
+  // Under a truncation: the chunk's sums into kept and its sums [lo, hi]
+  // narrowed to those its first box variable keeps, the others cleared at
+  // once, not walked (most of a chunk's box under a truncation that drops
+  // most); false, all cleared, when it keeps none. Out of line: the whole
+  // products' kernels, whose code shares this class, keep their inlining.
+  template <class S>
+  [[gnu::noinline]] bool keptbox(S* s, const int32_t* ex, int64_t* kept, uint32_t& lo, uint32_t& hi) const {
+    if (m.keeper->chunk(ex, kept)) {
+      const auto [from, to] = m.keeper->boxrange(kept, lo, hi, (int64_t)m.P->low[L.c] + m.Q->low[L.c],
+                                                  L.bstride[L.c], L.radix[L.c]);
+      if (from <= to) {
+        std::fill(s + lo, s + from, S{});
+        std::fill(s + to + 1, s + hi + 1, S{});
+        lo = (uint32_t)from, hi = (uint32_t)to;
+        return true;
+      }
+    }
+    std::fill(s + lo, s + hi + 1, S{});
+    return false;
   }
   // The unit's terms in recursive form: the coefficient of its degree, or
   // its part of them.
