@@ -618,32 +618,6 @@ void VELTA_LocalThreadManager::wakesleepers(int count, bool bypost) {
 
 void VELTA_LocalThreadManager::notifyall() { notifytaskavail(INT_MAX); }
 
-void VELTA_LocalThreadManager::wakeahead(int count) {
-  if (count <= 0) return;
-  ensurestarted();
-  if (m_sleepers.load(std::memory_order_relaxed) > 0) wakesleepers(count, false);
-}
-
-void VELTA_wakeahead(int count) {
-  if (VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager()) m->wakeahead(count);
-}
-
-bool VELTA_LocalThreadManager::awakeforwork(VELTA_workerthread_data* rec) {
-  // not on a machine whose processors are all taken: there the look would
-  // hold one that another program (or the poster) waits for
-  if (VELTA_idleprocessors() - VELTA_awakeworkers() <= 0) return false;
-  g_velta_awake.fetch_add(1, std::memory_order_relaxed);
-  const int64_t until = VELTA_grainclock() + VELTA_AWAKE_NS;
-  bool found = false;
-  // the processor yielded at every look: a thread of the process (the
-  // poster's sequential work among them) that waits for it runs first
-  while (!(found = m_queuedtask.load(std::memory_order_acquire) != 0) && rec->isavailable() &&
-         VELTA_grainclock() < until)
-    sched_yield();
-  g_velta_awake.fetch_sub(1, std::memory_order_relaxed);
-  return found && rec->isavailable();
-}
-
 bool VELTA_LocalThreadManager::findandexecute(int index) {
   VELTA_workerthread_data* rec;
   VELTA_task_local* slot;
@@ -827,9 +801,6 @@ void VELTA_LocalThreadManager::waitforwork(VELTA_workerthread_data* rec, t_idlef
       if (!rec->isavailable()) zlk_futex_wait(&m_parkseq, parked, nullptr);
       continue;
     }
-    // awake a while first: the next work of a loop, or the work a wake ahead
-    // announced, is taken without a wake
-    if (awakeforwork(rec)) return;
     // registered, then the sequence, then the count: a post between the
     // test and the wait has moved the sequence, and the wait returns at once
     m_sleepers.fetch_add(1, std::memory_order_seq_cst);

@@ -43,8 +43,6 @@ void VELTA_setindexcpu(int index);
 // Whether a host has created the manager of remote nodes
 // (parallel/veltadist.h); without it distributed loops run in shared memory.
 bool VELTA_dist_issupported();
-// LocalThreadManager::wakeahead of the process's pool, when there is one.
-void VELTA_wakeahead(int count);
 // Waits on the condition until signalled or until now plus the relative time.
 int zlk_pthread_cond_timedwait_relative_np(pthread_cond_t* cond, pthread_mutex_t* mutex,
                                            const struct timespec* reltime);
@@ -108,12 +106,6 @@ void VELTA_task_memcpy_default(T* dst, const T* src) {
 // Stack of each worker thread: as large as the kernel thread's, since a series
 // operation recurses on it once per variable.
 constexpr size_t VELTA_WORKER_STACKSIZE = size_t(1) << 30;
-
-// How long a worker left without a task stays awake looking for one before it
-// sleeps: longer than what a loop of products does between two (the sums,
-// the assignment, the next operands' reading), a small share of a processor
-// after work that needed the workers.
-constexpr int64_t VELTA_AWAKE_NS = 300000;
 
 constexpr int VELTA_TASK_INLINE_MAX = 127;
 constexpr int VELTA_TASK_BUFFER = 135;
@@ -294,10 +286,6 @@ class VELTA_LocalThreadManager {
   void notifytaskavail(int count = 1);
   // Wakes every sleeping worker (a barrier that needs them all).
   void notifyall();
-  // Wakes up to count sleeping workers (starting them the first time) ahead
-  // of work about to be posted: they look for it while they are awake, and
-  // the system's wake is paid while the poster prepares it.
-  void wakeahead(int count);
   // How many times posts woke sleeping workers (diagnostics for tests; the
   // wakes of one worker by another that took a task are not counted).
   long wakes() const { return m_wakes.load(std::memory_order_relaxed); }
@@ -334,9 +322,6 @@ class VELTA_LocalThreadManager {
   void performultiplejobs(VELTA_workerthread_data* rec);
   // The idle state, until a task is queued for an available worker; then the work state.
   void waitforwork(VELTA_workerthread_data* rec, t_idlefunc& idle);
-  // Awake for VELTA_AWAKE_NS before the sleep, where processors idle: whether
-  // a task came meanwhile.
-  bool awakeforwork(VELTA_workerthread_data* rec);
   void work(VELTA_workerthread_data* rec, t_idlefunc idle);
   void execute_loop_forfast(void* state, VELTA_workerthread_data::t_fastcopy copy,
                             VELTA_workerthread_data::t_fastrun run);

@@ -68,7 +68,6 @@ int64_t VELTA_grainclock_system() {
 }
 
 std::atomic<int64_t> g_velta_grain{VELTA_GRAIN_DEFAULT};
-std::atomic<int> g_velta_awake{0};
 thread_local constinit int64_t g_velta_grainplainuntil __attribute__((tls_model("initial-exec"))) = 0;
 thread_local constinit unsigned g_velta_grainplainasks __attribute__((tls_model("initial-exec"))) = 0;
 
@@ -92,7 +91,7 @@ int VELTA_idleprocessors() {
     double l1, l5, l15;
     int running = 0, total = 0;
     if (fscanf(f, "%lf %lf %lf %d/%d", &l1, &l5, &l15, &running, &total) == 5 && running > 0)
-      idle = std::max(0, (int)std::thread::hardware_concurrency() - running + VELTA_awakeworkers());
+      idle = std::max(0, (int)std::thread::hardware_concurrency() - running);
     fclose(f);
   }
   s_idle.store(idle, std::memory_order_relaxed);
@@ -100,12 +99,9 @@ int VELTA_idleprocessors() {
 }
 
 int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most) {
-  return VELTA_grain_helpers(elapsed, done, left, most, VELTA_getgrain());
-}
-
-int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most, int64_t grain) {
   if (most <= 0 || left <= 0) return 0;
-  if (grain <= 0) return most;
+  const int64_t grain = VELTA_getgrain();
+  if (grain == 0) return most;
   if (done <= 0) return 0;
   // the participants the rest keeps busy for a grain each, the caller one of them
   const double rest = (double)std::max<int64_t>(elapsed, 0) * left / done;

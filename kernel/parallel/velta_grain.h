@@ -17,19 +17,6 @@ inline int64_t VELTA_getgrain() { return g_velta_grain.load(std::memory_order_re
 void VELTA_setgrain(int64_t ns);
 inline constexpr int64_t VELTA_GRAIN_DEFAULT = 100000;
 
-// Workers awake without a task, looking for one a while before they sleep
-// (waitforwork of parallel/velta.h): helpers posted now start at once, where
-// a sleeper takes a wake of the system's, tens of microseconds on a machine
-// whose processors idle in a guest. Their grain is a share of the grain.
-extern std::atomic<int> g_velta_awake;
-inline int VELTA_awakeworkers() { return g_velta_awake.load(std::memory_order_relaxed); }
-inline constexpr int kVeltaAwakeGrainShare = 8;
-// The grain a post is judged by now.
-inline int64_t VELTA_postgrain() {
-  const int64_t grain = VELTA_getgrain();
-  return grain > 0 && VELTA_awakeworkers() > 0 ? std::max<int64_t>(1, grain / kVeltaAwakeGrainShare) : grain;
-}
-
 // A monotonic clock in nanoseconds: the processor's time-stamp counter once
 // it has been measured against the system clock (a read costs a few cycles),
 // the system clock until then.
@@ -53,16 +40,12 @@ inline int64_t VELTA_grainclock() {
 // nanoseconds and left units remain: the rest, at the pace seen, shared by the
 // caller and the helpers, each with a grain at least.
 int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most);
-// The same with a grain of the caller's (VELTA_postgrain: that of the awake
-// workers where there are some); 0 as the set grain's 0.
-int VELTA_grain_helpers(int64_t elapsed, double done, double left, int most, int64_t grain);
 
 // Processors that run nothing now: the machine's count less the tasks the
 // system has running, the caller among them (its load figures, read at most
-// every 50 ms), and the awake workers, which run only to look for work.
-// Helpers posted beyond them would wait for processors other programs hold,
-// and the join for them: the grain posts no more. With load awareness off
-// (tests), no bound.
+// every 50 ms). Helpers posted beyond them would wait for processors other
+// programs hold, and the join for them: the grain posts no more. With load
+// awareness off (tests), no bound.
 int VELTA_idleprocessors();
 void VELTA_setloadaware(bool on);
 
@@ -115,7 +98,7 @@ int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers
     *helpers = std::min(most, n - 1);
     return 0;
   }
-  if (leastns > 0 && leastns / (most + 1) / 2 >= VELTA_postgrain() &&
+  if (leastns > 0 && leastns / (most + 1) / 2 >= VELTA_getgrain() &&
       (*helpers = std::min({most, n - 1, VELTA_idleprocessors()})) > 0)
     return 0;
   const double total = (double)before(n);
@@ -138,11 +121,11 @@ int VELTA_grain_prefix(int n, int parts, int most, W before, R run, int* helpers
     now = VELTA_grainclock();
     const int64_t elapsed = now - t0;
     // (the common answer, none, without the call)
-    if (elapsed * (total - done) < 2 * (double)VELTA_postgrain() * done) {
+    if (elapsed * (total - done) < 2 * (double)VELTA_getgrain() * done) {
       target = 2 * std::max(done, 1.0);
       continue;
     }
-    if ((*helpers = VELTA_grain_helpers(elapsed, done, total - done, std::min(most, n - k), VELTA_postgrain())) > 0 &&
+    if ((*helpers = VELTA_grain_helpers(elapsed, done, total - done, std::min(most, n - k))) > 0 &&
         (*helpers = std::min(*helpers, VELTA_idleprocessors())) > 0)
       return k;
     target = 2 * std::max(done, 1.0);

@@ -847,38 +847,6 @@ TEST(VeltaAllNodes, IdleWorkersSleepUntilWorkComes) {
   EXPECT_EQ(woke, 0) << "worker thread " << woke << " went to sleep again in every window";
 }
 
-// Workers woken ahead of work stay awake a while, take what is posted then,
-// and go back to sleep when nothing comes: none is left looking for work.
-TEST(VeltaAllNodes, WorkersWokenAheadTakeWorkOrSleepAgain) {
-  const int n = zlk_test_scheduler();
-  if (n < 2) GTEST_SKIP() << "one processor: no worker";
-  VELTA_LocalThreadManager* m = VELTA_LocalThreadManager::getlocalmanager();
-  auto asleep = [] {
-    for (int k = 0; k < 1000 && VELTA_awakeworkers() > 0; ++k)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return VELTA_awakeworkers() == 0;
-  };
-  for (int round = 0; round < 3; ++round) {
-    m->wakeahead(n - 1);
-    struct t_count : VELTA_task<t_count> {
-      std::atomic<int>* runs;
-      void run() { runs->fetch_add(1); }
-    };
-    std::atomic<int> runs{0};
-    t_count job;
-    job.runs = &runs;
-    {
-      VELTADispatcherLocal_independant_task group;
-      for (int k = 0; k < 4 * n; ++k) group.add(job);
-      group.finish();
-    }
-    EXPECT_EQ(runs.load(), 4 * n) << "round " << round;
-    EXPECT_TRUE(asleep()) << "round " << round << ": " << VELTA_awakeworkers() << " workers still awake";
-  }
-  m->wakeahead(n - 1);
-  EXPECT_TRUE(asleep()) << VELTA_awakeworkers() << " workers woken for nothing still awake";
-}
-
 TEST(VeltaAllNodes, BarrierReleasesAllAtTheLastArrival) {
   const int kThreads = 6;
   VELTA_barrier barrier(kThreads);

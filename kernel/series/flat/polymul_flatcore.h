@@ -1617,11 +1617,7 @@ bool flat_run(t_cctx* ctx, M& mul, const F& P, const F& Q, const t_layout& L, bo
   // f*(f+1), f = (1+x+y+z+t)^20, are 8 % of the work each.
   const int workers = par ? zlk_polytask_workers() : 1;
   const int ranges = workers > 1 ? kFlatRangesPerWorker * workers : 1;
-  // awake workers take a job at once: jobs of a share of the products serve
-  // (the ten jobs of f*(f+1), f = (1+x+y+z+t)^10, left eight workers two
-  // rounds of them)
-  const uint64_t share = par && VELTA_awakeworkers() > 0 ? kVeltaAwakeGrainShare : 1;
-  const uint64_t least = std::max<uint64_t>(1, flat_jobproducts() / mul.weight / share);
+  const uint64_t least = std::max<uint64_t>(1, flat_jobproducts() / mul.weight);
   const uint64_t piece =
       g_zlk_polymul_flatpiece ? g_zlk_polymul_flatpiece : std::max<uint64_t>(least, products / (uint64_t)ranges + 1);
   // the caller times the first units alone while the helpers wait (the

@@ -1078,16 +1078,6 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   const int la = (int)(abits + 63) / 64, lb = (int)(bbits + 63) / 64;
   if (wide) words = zlk_flatexact_limbs(abits, bbits, std::min(na, nb));
   if (!words) return false;
-  // a pair of numbers of several words costs about one product per pair of
-  // their words: (1+x/3+y/5+z/7+t/11)^10 squared, a million pairs of two
-  // words each, takes as long as four million pairs of machine words
-  const uint64_t weight = wide ? (uint64_t)la * (uint64_t)lb : 1;
-  const uint64_t work = std::max(na * nb, whole) * weight;
-  // Workers woken now are awake once the operands are read and the plan made,
-  // and then a product below the threshold of the sleepers' wakes is shared as
-  // the grain finds it worth: f*(f+1), f = (1+x+y+z+t)^10, a million pairs,
-  // 0.3 ms on one thread.
-  const bool ahead = work > 2 * flat_jobproducts() && zlk_polytask_wakeahead(par);
   mpz_mul(den, A.den, B.den);
   const int da = flat_lowdeg(a), db = flat_lowdeg(b);
   // a truncation that drops nothing: the whole product, its layout, plan and
@@ -1180,8 +1170,11 @@ bool zlk_polymul_flat_exact(t_cctx* ctx, coef* out, const coef& a, const coef& b
   }
   M.dense = a.flag == BH_POLP;
   M.leaves = leaves;
-  M.weight = weight;
-  par = par && (ahead || work > (uint64_t)g_zlk_polymul_parpairs);
+  // a pair of numbers of several words costs about one product per pair of
+  // their words: (1+x/3+y/5+z/7+t/11)^10 squared, a million pairs of two
+  // words each, takes as long as four million pairs of machine words
+  M.weight = wide ? (uint64_t)la * (uint64_t)lb : 1;
+  par = par && std::max(na * nb, whole) * M.weight > (uint64_t)g_zlk_polymul_parpairs;
   M.maxdeg = maxdeg;
   if (!flat_run(ctx, M, *M.P, *M.Q, L, par, flat_var(a), out)) return false;
   if (jobs) *jobs = par;

@@ -14,16 +14,6 @@
 void zlk_polytask_init();
 // How many workers take jobs now (1 without the scheduler).
 int zlk_polytask_workers();
-// A work of products about to be shared, where par allows: the workers are
-// woken ahead of it (VELTA_wakeahead) unless it is nested in a prefix run
-// alone; whether they were.
-inline bool zlk_polytask_wakeahead(bool par) {
-  if (!par || VELTA_grain_plain()) return false;
-  const int workers = zlk_polytask_workers();
-  if (workers <= 1) return false;
-  VELTA_wakeahead(workers - 1);
-  return true;
-}
 
 // Base of a job class T, which provides runcctx(t_cctx*).
 template <class T>

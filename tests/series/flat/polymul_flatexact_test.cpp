@@ -151,15 +151,12 @@ class FlatExact : public PolyTest {
     if (bits) *bits = b;
     return out;
   }
-  // dest += a*b through the product cell, on the flat path or the list kernels
-  // (always: jobs, however small the product; else as the thresholds and the
-  // grain decide).
-  t_zterms fmacc(const coef& a, const coef& b, const t_zterms& dest, bool flat, int workers, long* flatpaths,
-                 bool always = true) {
+  // dest += a*b through the product cell, on the flat path or the list kernels.
+  t_zterms fmacc(const coef& a, const coef& b, const t_zterms& dest, bool flat, int workers, long* flatpaths) {
     g_zlk_polymul_flat = flat;
     t_test_workers w(workers);
-    std::optional<t_par_always> jobs;
-    if (workers > 1 && always) jobs.emplace();
+    std::optional<t_par_always> always;  // the jobs, however small the product
+    if (workers > 1) always.emplace();
     g_zlk_polymul_paths.reset();
     coef d = make(dest), ca = a, cb = b;
     fmaccnotr_polypoly(&ctx, &d, ca, 1, cb, 1, workers > 1);
@@ -350,33 +347,6 @@ TEST_F(FlatExact, RepeatedProductsFreedByTheWorkersGiveTheTermsOfOneThread) {
     g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
     g_zlk_polymul_flatbox = uint64_t(1) << 18;
     annulcoef(&a), annulcoef(&b);
-  }
-}
-
-// Products below the threshold of the sleeping workers, above a few jobs' worth:
-// the workers woken ahead of them take jobs as the grain finds the rest worth
-// it, each round finding them awake from the last or asleep. However many
-// helpers that gives, the terms are those of one thread, bit for bit: one
-// word, two, and several words a number. One fixed seed and one fresh.
-TEST_F(FlatExact, ProductsOnWorkersWokenAheadGiveTheTermsOfOneThread) {
-  const uint64_t fresh = std::random_device{}();
-  for (const uint64_t seed : {uint64_t(19), fresh}) {
-    std::mt19937_64 g(seed);
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    const struct {
-      int na, nb, nv, dmax, bits;
-    } cases[] = {{700, 600, 4, 8, 20}, {1000, 900, 4, 10, 45}, {300, 260, 3, 9, 100}};
-    for (const auto& k : cases) {
-      coef a = make(random(g, k.na, k.nv, k.dmax, k.bits, 0)), b = make(random(g, k.nb, k.nv, k.dmax, k.bits, 0));
-      long flat = 0;
-      const t_zterms want = fmacc(a, b, {}, true, 1, &flat);
-      EXPECT_EQ(flat, 1) << k.bits;
-      for (int workers : {4, 8, VELTA_getmaxavailablecpu()})
-        for (int round = 0; round < 3; ++round)
-          EXPECT_EQ(fmacc(a, b, {}, true, workers, &flat, false), want)
-              << k.bits << " workers " << workers << " round " << round;
-      annulcoef(&a), annulcoef(&b);
-    }
   }
 }
 
@@ -991,9 +961,8 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
 
 // Pairs of numbers of several words cost about a product per pair of words:
 // such products run as jobs at fewer pairs than those of machine words, and
-// give the terms of one worker. The least work the workers are woken ahead for
-// lies between the pairs and the pairs times the words' product (2 x 2 words,
-// fractions of 2-word numerators).
+// give the terms of one worker. The threshold lies between the pairs and the
+// pairs times the words' product (2 x 2 words, fractions of 2-word numerators).
 TEST_F(FlatExact, NumbersOfSeveralWordsRunAsJobsAtFewerPairs) {
   std::mt19937_64 g(44);
   struct {
@@ -1019,8 +988,7 @@ TEST_F(FlatExact, NumbersOfSeveralWordsRunAsJobsAtFewerPairs) {
     const t_zterms want = fmacc(a, b, {}, true, 1, &flat);
     {
       t_test_workers w(most);
-      // (that least work: two jobs' worth, an eighth of the threshold)
-      g_zlk_polymul_parpairs = 16 * (int64_t)ma.size() * (int64_t)mb.size();
+      g_zlk_polymul_parpairs = 2 * (int64_t)ma.size() * (int64_t)mb.size();
       g_zlk_polymul_paths.reset();
       coef d = coef_zero(), ca = a, cb = b;
       fmaccnotr_polypoly(&ctx, &d, ca, 1, cb, 1, 1);

@@ -75,11 +75,6 @@ TEST(Grain, HelpersFromThePaceSeen) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(VELTA_grain_helpers(c.elapsed, c.done, c.left, c.most), c.want) << c.elapsed << " " << c.left;
-  // the grain of awake workers, a share of the set one: two grains of the set
-  // one give as many participants as the shares in them
-  const int share = kVeltaAwakeGrainShare;
-  EXPECT_EQ(VELTA_grain_helpers(g, 1, 2, 64, g / share), 2 * share - 1);
-  EXPECT_EQ(VELTA_grain_helpers(g, 1, 2, 64, g), 1);
   VELTA_setgrain(0);
   EXPECT_EQ(VELTA_grain_helpers(1, 1, 1e-9, 6), 6);
   VELTA_setgrain(VELTA_GRAIN_DEFAULT);
@@ -90,34 +85,20 @@ TEST(Grain, HelpersFromThePaceSeen) {
 // timed on a prefix first (quick pieces: the caller then runs them all).
 TEST(Grain, WorkKnownLongTakesHelpersBeforeAnyPrefix) {
   VELTA_setloadaware(false);  // whatever else the machine runs
-  // the workers of the tests before asleep: awake ones lower the grain
-  for (int k = 0; k < 1000 && VELTA_awakeworkers() > 0; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(VELTA_awakeworkers(), 0);
   const int64_t g = VELTA_GRAIN_DEFAULT;
-  const int64_t a = g / kVeltaAwakeGrainShare;
   const struct {
     int64_t leastns;
     int n, most;
-    int want;     // helpers posted at once; 0: a prefix timed first
-    bool awake;   // one worker awake (counted as such)
+    int want;  // helpers posted at once; 0: a prefix timed first
   } cases[] = {
-      {0, 100, 7, 0, false},           // no known time
-      {16 * g, 100, 7, 7, false},      // two grains for the caller and seven helpers
-      {16 * g - 8, 100, 7, 0, false},  // short of it by a nanosecond each
-      {16 * g, 100, 15, 0, false},     // not two grains each for fifteen helpers
-      {1000 * g, 4, 7, 3, false},      // no more helpers than pieces left
-      {1000 * g, 100, 0, 0, false},    // no worker to help: the caller runs it all
-      {16 * a, 100, 7, 7, true},       // two grains of awake workers each
-      {16 * a, 100, 7, 0, false},      // the same asleep: a prefix first
+      {0, 100, 7, 0},               // no known time
+      {16 * g, 100, 7, 7},          // two grains for the caller and seven helpers
+      {16 * g - 8, 100, 7, 0},      // short of it by a nanosecond each
+      {16 * g, 100, 15, 0},         // not two grains each for fifteen helpers
+      {1000 * g, 4, 7, 3},          // no more helpers than pieces left
+      {1000 * g, 100, 0, 0},        // no worker to help: the caller runs it all
   };
   for (const auto& c : cases) {
-    if (c.awake) g_velta_awake.fetch_add(1);
-    struct t_asleep {
-      bool on;
-      ~t_asleep() {
-        if (on) g_velta_awake.fetch_sub(1);
-      }
-    } asleep{c.awake};
     int ran = 0, helpers = -1;
     const int k0 = VELTA_grain_prefix(
         c.n, 10, c.most, [](int k) { return (uint64_t)k; }, [&](int a, int e) { ran += e - a; }, &helpers, c.leastns);
