@@ -91,6 +91,30 @@ struct t_streamsrc {
   bool number(coef& c, int kind) { return coef_kindrec(kind).load(&c, f) != 0; }
   FILE* stream() { return f; }
 };
+// The term nodes of a whole read, taken from the slab a batch at a time: one
+// call a batch, not one a term; those left go back when the read ends.
+class t_nodebatch {
+ public:
+  t_nodebatch() = default;
+  t_nodebatch(const t_nodebatch&) = delete;
+  t_nodebatch& operator=(const t_nodebatch&) = delete;
+  ~t_nodebatch() {
+    if (m_next < m_count) zlk_termnode_free_chain(zlk_slabchain(m_node + m_next, (size_t)(m_count - m_next)));
+  }
+  terme* take() {
+    if (m_next == m_count) {
+      zlk_termnode_alloc_many(m_node, kBatch);
+      m_next = 0, m_count = kBatch;
+    }
+    return static_cast<terme*>(m_node[m_next++]);
+  }
+
+ private:
+  static constexpr int kBatch = 64;
+  void* m_node[kBatch];
+  int m_next = 0, m_count = 0;
+};
+
 struct t_bufsrc {
   t_zlk_filebuf& b;
   t_loadcoef_walk* walk;
@@ -120,7 +144,7 @@ template <class S>
 bool read_number(coef& c, int kind, S& src);
 
 inline terme* new_node(const t_streamsrc&) { return polynome_allocator_t::malloc(); }
-inline terme* new_node(const t_bufsrc& src) { return static_cast<terme*>(src.nodes->take()); }
+inline terme* new_node(const t_bufsrc& src) { return src.nodes->take(); }
 inline bool plain_number(const t_streamsrc&, int) { return false; }
 inline bool plain_number(const t_bufsrc& src, int kind) {
   return src.kinds && kind >= 0 && kind < ZLK_COEF_NKIND && (src.kinds[kind] & t_bufsrc::kPlain);

@@ -166,40 +166,6 @@ inline void* zlk_slabchain(void* const* p, size_t n) {
   return p[0];
 }
 
-// The term nodes of one maker of many terms (a file's read, a product's
-// result), taken from the slab a batch at a time: one call a batch, not one
-// a term; those left go back in one call when it ends.
-class t_nodebatch {
- public:
-  static constexpr int kBatch = 64;
-  t_nodebatch() = default;
-  t_nodebatch(const t_nodebatch&) = delete;
-  t_nodebatch& operator=(const t_nodebatch&) = delete;
-  t_nodebatch(t_nodebatch&& o) noexcept : m_next(o.m_next), m_count(o.m_count) {
-    for (int i = m_next; i < m_count; ++i) m_node[i] = o.m_node[i];
-    o.m_next = o.m_count = 0;
-  }
-  t_nodebatch& operator=(t_nodebatch&&) = delete;
-  ~t_nodebatch() {
-    if (m_next < m_count) zlk_termnode_free_chain(zlk_slabchain(m_node + m_next, (size_t)(m_count - m_next)));
-  }
-  // Whether a node is at hand: the next take() is not refused.
-  bool ready() const { return m_next < m_count; }
-  // A node, its bytes as the slab left them; a batch refused is error 436,
-  // nothing taken.
-  void* take() {
-    if (m_next == m_count) {
-      zlk_termnode_alloc_many(m_node, kBatch);
-      m_next = 0, m_count = kBatch;
-    }
-    return m_node[m_next++];
-  }
-
- private:
-  void* m_node[kBatch];
-  int m_next = 0, m_count = 0;
-};
-
 // Small blocks of up to 64 bytes (the limbs of numbers, rational cells), cut
 // from slabs of 16, 32 and 64 bytes (numbers of up to eight words: the C
 // library's heap costs more, and a thread freeing blocks another one made

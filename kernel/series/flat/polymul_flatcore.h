@@ -402,6 +402,9 @@ class t_termbuilder {
   // The nodes taken ahead and not used go back; so do, when memory ran out
   // while the result was built, its sparse levels and pending node.
   ~t_termbuilder() {
+    // (in one call: each unit of a product leaves half a batch on average)
+    if (m_nextnode < m_nodecount)
+      zlk_termnode_free_chain(zlk_slabchain(m_nodecache + m_nextnode, (size_t)(m_nodecount - m_nextnode)));
     if (!zlk_iszero(m_carry)) annulcoef(&m_carry);
     for (int j = 1; j < m_nv; ++j)
       for (auto& t : m_level[j].cells) annulcoef(&t.second);
@@ -422,7 +425,7 @@ class t_termbuilder {
   t_termbuilder(t_termbuilder&& o)
       : m_vars(o.m_vars), m_order(o.m_order), m_nv(o.m_nv), m_dense(o.m_dense), m_part(o.m_part),
         m_nodes(o.m_nodes), m_any(o.m_any), m_leaf(o.m_leaf), m_carry(o.m_carry), m_pending(o.m_pending),
-        m_fresh(std::move(o.m_fresh)), m_maker(std::move(o.m_maker)), m_lany(o.m_lany) {
+        m_maker(std::move(o.m_maker)), m_lany(o.m_lany) {
     memcpy(m_cur, o.m_cur, sizeof m_cur);
     memcpy(m_lcur, o.m_lcur, sizeof m_lcur);
     o.m_lany = false;
@@ -434,6 +437,9 @@ class t_termbuilder {
       to.cells = std::move(from.cells);
       from.head = nullptr, from.tail = &from.head;
     }
+    memcpy(m_nodecache, o.m_nodecache, sizeof m_nodecache);
+    m_nextnode = o.m_nextnode, m_nodecount = o.m_nodecount;
+    o.m_nextnode = o.m_nodecount = 0;
     o.m_any = false, o.m_pending = nullptr, o.m_carry = coef_zero();
   }
   bool empty() const { return !m_any && !m_lany; }
@@ -572,7 +578,7 @@ class t_termbuilder {
   // by append() without the levels' walk of node().
   bool next_in_list(const int32_t* e) const {
     const int j = m_nv - 1;
-    if (!m_nodes || !m_any || j < 1 || (j == 1 && m_part) || !m_fresh.ready()) return false;
+    if (!m_nodes || !m_any || j < 1 || (j == 1 && m_part) || m_nextnode == m_nodecount) return false;
     for (int k = 1; k < j; ++k)
       if (e[k] != m_cur[k]) return false;
     return true;
@@ -644,7 +650,11 @@ class t_termbuilder {
   // A node of degree d and no successor, from a batch taken at once: one
   // call to the slab per batch, not one per node.
   terme* newnode(int d) {
-    terme* t = static_cast<terme*>(m_fresh.take());
+    if (m_nextnode == m_nodecount) {
+      zlk_termnode_alloc_many(m_nodecache, kNodeBatch);
+      m_nextnode = 0, m_nodecount = kNodeBatch;
+    }
+    terme* t = static_cast<terme*>(m_nodecache[m_nextnode++]);
     t->next = nullptr;
     t->deg = d;
     t->c = coef_zero();  // what the destructor finds if its number never comes
@@ -655,6 +665,7 @@ class t_termbuilder {
     if (!zlk_iszero(t->c)) annulcoef(&t->c);
     polynome_allocator_t::free(t);
   }
+  static constexpr int kNodeBatch = 32;
 
   const t_flatvars& m_vars;
   const int* m_order;
@@ -668,9 +679,8 @@ class t_termbuilder {
   coef m_carry = coef_zero();
   terme* m_pending = nullptr;  // the last entry's node, its level not yet known
   t_level m_level[kMaxVars];
-  // nodes taken ahead; those not used go back in one call (each unit of a
-  // product leaves half a batch on average)
-  t_nodebatch m_fresh;
+  void* m_nodecache[kNodeBatch];
+  int m_nextnode = 0, m_nodecount = 0;
   // the caller's leaves: their maker, and the outer exponents of the leaf it makes
   std::unique_ptr<t_flatleaf> m_maker;
   bool m_lany = false;

@@ -405,29 +405,6 @@ TEST(TermSlab, BatchesGiveTheNodesOfSingleAllocations) {
   EXPECT_EQ(s.blocks(), s.spareblocks());
 }
 
-// A batch of term nodes moved while it holds some gives each node once: the
-// one moved from holds none (its end frees nothing still in use) and the
-// one moved to gives the rest, distinct, then takes a fresh batch.
-TEST(TermSlab, NodeBatchMovedGivesEachNodeOnce) {
-  std::vector<void*> got;
-  {
-    t_nodebatch a;
-    EXPECT_FALSE(a.ready());
-    for (int i = 0; i < 5; ++i) got.push_back(a.take());
-    EXPECT_TRUE(a.ready());
-    t_nodebatch b(std::move(a));
-    EXPECT_FALSE(a.ready());
-    while (b.ready()) got.push_back(b.take());
-    EXPECT_EQ(got.size(), (size_t)t_nodebatch::kBatch);
-    got.push_back(b.take());  // the next batch
-    EXPECT_TRUE(b.ready());
-  }
-  // every node still the test's alone: written whole after both batches ended
-  for (void* p : got) memset(p, 0x5a, ZLK_TERMNODE_SIZE);
-  EXPECT_EQ(std::set<void*>(got.begin(), got.end()).size(), got.size());
-  zlk_termnode_free_chain(zlk_slabchain(got.data(), got.size()));
-}
-
 // Nodes made and freed in any interleaving, singly or as short chains, come
 // back distinct and are left untouched while they are held: the slab reads
 // the links of freed nodes ahead of their turn, and a walk that went on into
