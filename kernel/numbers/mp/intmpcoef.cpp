@@ -655,6 +655,31 @@ __attribute__((target("avx512f"), noinline)) bool relate_avx512(const mp_limb_t*
   carry = top[7];
   return _mm512_test_epi64_mask(bad, LO) == 0;
 }
+// relate_avx512 four limbs a step, m a multiple of 4, for the processors
+// with no 512-bit units: the scalar carries' chain of a product a limb cost
+// a denominator several times its copy.
+__attribute__((target("avx2"), noinline)) bool relate_avx2(const mp_limb_t* x, const mp_limb_t* r, size_t m,
+                                                           uint64_t k, uint64_t& carry) {
+  const __m256i K = _mm256_set1_epi64x((long long)k), LO = _mm256_set1_epi64x(0xffffffffLL);
+  __m256i bad = _mm256_setzero_si256(), last = _mm256_setzero_si256();
+  for (size_t i = 0; i < m; i += 4) {
+    const __m256i X = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
+    const __m256i R = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i));
+    const __m256i te = _mm256_sub_epi64(_mm256_mul_epu32(X, K), _mm256_and_si256(R, LO));
+    const __m256i to = _mm256_sub_epi64(_mm256_mul_epu32(_mm256_srli_epi64(X, 32), K), _mm256_srli_epi64(R, 32));
+    const __m256i oute = _mm256_srli_epi64(_mm256_add_epi64(te, LO), 32);
+    const __m256i outo = _mm256_srli_epi64(_mm256_add_epi64(to, LO), 32);
+    // the high digits' carries a limb up, the lowest from the last step's top
+    const __m256i below = _mm256_blend_epi32(_mm256_permute4x64_epi64(outo, 0x90),
+                                             _mm256_permute4x64_epi64(last, 0xff), 0x03);
+    bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_add_epi64(to, oute), _mm256_add_epi64(te, below)));
+    last = outo;
+  }
+  alignas(32) uint64_t top[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(top), last);
+  carry = top[3];
+  return _mm256_testz_si256(bad, LO) != 0;
+}
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -691,20 +716,21 @@ struct t_relatefold {
     copy[i] = w;
   }
   // The whole limbs, lowest first: where one side's factor is 1, the limbs a
-  // vector holds compared by relate_avx512 once they are written, the rest
-  // through the carries as they come.
+  // vector holds compared by relate_avx512 (or relate_avx2) once they are
+  // written, the rest through the carries as they come.
   void whole(mp_limb_t* d, const unsigned char* end, size_t count) {
     size_t i = 0;
 #ifdef ZLK_INTMP_RELATE_VECTOR
     if constexpr (Side != t_relateside::kBoth) {
-      const size_t m = std::min(count, refsize) & ~size_t(7);
+      const bool wide = zlk_cpu_has(t_zlk_cpufeature::avx512f);
+      const size_t m = std::min(count, refsize) & ~size_t(wide ? 7 : 3);
       const uint64_t factor = Side == t_relateside::kX ? k : refk;
-      if (m && factor < (1ull << 31) && zlk_cpu_has(t_zlk_cpufeature::avx512f) &&
-          zlk_cpu_has(t_zlk_cpufeature::avx2)) {
+      if (m && factor < (1ull << 31) && zlk_cpu_has(t_zlk_cpufeature::avx2)) {
         uint64_t carry;
         twin_avx2(d, copy, end, count);
-        const bool agree = Side == t_relateside::kX ? relate_avx512(d, ref, m, k, carry)
-                                                     : relate_avx512(ref, d, m, refk, carry);
+        const mp_limb_t* x = Side == t_relateside::kX ? d : ref;
+        const mp_limb_t* r = Side == t_relateside::kX ? ref : d;
+        const bool agree = wide ? relate_avx512(x, r, m, factor, carry) : relate_avx2(x, r, m, factor, carry);
         (Side == t_relateside::kX ? c1 : c2) = carry;
         diff = agree ? 0 : 1;
         for (i = m; i < count; ++i) (*this)(i, d[i]);
