@@ -550,7 +550,10 @@ unsigned long long head_bytes(int32_t size) {
 // nothing, their halves' sums, or the relation of t_intmp_limbfold. Each is
 // a value of set_bytes' own with what it reads copied in: stores of limbs
 // could be stores to the fields of t_intmp_limbfold, which would then go to
-// memory and back at every limb.
+// memory and back at every limb. It is made from the t_intmp_limbfold in the
+// function that folds, not handed down by value: a value built by word
+// stores and copied on by wider loads waits for the stores to reach memory,
+// which cost a fraction's read more than its proof.
 //
 // The whole limbs of a long number go through one loop (whole()) where the
 // fold allows it: the limbs' bytes reversed and their halves summed with no
@@ -589,6 +592,7 @@ void whole_limbs(mp_limb_t* d, const unsigned char* end, size_t count, uint64_t&
 
 struct t_nofold {
   static constexpr bool kWhole = sizeof(mp_limb_t) == 8;
+  explicit t_nofold(t_intmp_limbfold*) {}
   void whole(mp_limb_t* d, const unsigned char* end, size_t count) {
     uint64_t low = 0, high = 0;
     whole_limbs<false>(d, end, count, low, high);
@@ -600,6 +604,7 @@ struct t_nofold {
 // limbs, more than a number of a file holds.
 struct t_sumfold {
   static constexpr bool kWhole = sizeof(mp_limb_t) == 8;
+  explicit t_sumfold(t_intmp_limbfold* fold) : f(fold) {}
   t_intmp_limbfold* f;
   uint64_t low = 0, high = 0;
   void whole(mp_limb_t* d, const unsigned char* end, size_t count) { whole_limbs<true>(d, end, count, low, high); }
@@ -691,8 +696,8 @@ enum class t_relateside { kX, kRef, kBoth };
 template <t_relateside Side>
 struct t_relatefold {
   static constexpr bool kWhole = sizeof(mp_limb_t) == 8 && sizeof(unsigned long long) == 8;
-  explicit t_relatefold(t_intmp_limbfold& fold)
-      : f(&fold), ref(fold.ref), copy(fold.copy), refsize(fold.refsize), k(fold.k), refk(fold.refk) {}
+  explicit t_relatefold(t_intmp_limbfold* fold)
+      : f(fold), ref(fold->ref), copy(fold->copy), refsize(fold->refsize), k(fold->k), refk(fold->refk) {}
   t_intmp_limbfold* f;
   const mp_limb_t* ref;
   mp_limb_t* copy;
@@ -762,7 +767,8 @@ struct t_relatefold {
 // lowest limb first.
 template <class F>
 __attribute__((noinline)) void set_limbs(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative,
-                                         F fold) {
+                                         t_intmp_limbfold* src) {
+  F fold(src);
   constexpr size_t B = sizeof(mp_limb_t);
   const size_t limbs = (n + B - 1) / B;
   // The old value is dropped whole: limbs of the new size straight from the
@@ -805,7 +811,9 @@ __attribute__((noinline)) void set_limbs(__mpz_struct* x, const unsigned char* b
 // Two words, the next most common numbers of a series, as set_limbs sets
 // them but with no call into GMP and no loop.
 template <class F>
-inline void set_twolimbs(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative, F fold) {
+inline void set_twolimbs(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative,
+                         t_intmp_limbfold* src) {
+  F fold(src);
   constexpr size_t B = sizeof(mp_limb_t);
   if (x->_mp_alloc < 2) {
     void* fresh = zlk_gmpmem_alloc(2 * B);
@@ -829,8 +837,9 @@ inline void set_twolimbs(__mpz_struct* x, const unsigned char* buf, size_t n, bo
 // has one (the own limb of a cell), as most numbers of a series are, in
 // place: no call, into GMP or another.
 template <class F>
-inline void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative, F fold) {
+inline void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool negative, t_intmp_limbfold* src) {
   if (n <= sizeof(mp_limb_t) && x->_mp_alloc >= 1) {
+    F fold(src);
     mp_limb_t w = 0;
     for (size_t j = 0; j < n; ++j) w = w << 8 | buf[j];
     x->_mp_d[0] = w;
@@ -841,11 +850,11 @@ inline void set_bytes(__mpz_struct* x, const unsigned char* buf, size_t n, bool 
   }
   if constexpr (sizeof(mp_limb_t) == 8 && sizeof(uint64_t) == 8) {
     if (n > 8 && n <= 16 && (x->_mp_alloc >= 2 || zlk_gmpmem_installed())) {
-      set_twolimbs(x, buf, n, negative, fold);
+      set_twolimbs<F>(x, buf, n, negative, src);
       return;
     }
   }
-  set_limbs(x, buf, n, negative, fold);
+  set_limbs<F>(x, buf, n, negative, src);
 }
 }  // namespace
 
@@ -865,21 +874,21 @@ int intmp_file_inp_raw(FILE* f, __mpz_struct* x) {
   if (n > sizeof local && n > bytesleft(f)) return 0;
   unsigned char* buf = n <= sizeof local ? local : static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   const bool ok = zlk_fread(buf, n, f) == n;
-  if (ok) set_bytes(x, buf, (size_t)n, size < 0, t_nofold{});
+  if (ok) set_bytes<t_nofold>(x, buf, (size_t)n, size < 0, nullptr);
   if (buf != local) free(buf);
   return ok;
 }
 
 namespace {
 template <class F>
-int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, F fold) {
+int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold* src) {
   const unsigned char* head = b.take(4);
   if (!head) return 0;
   const int32_t size = head_size(head);
   const unsigned long long n = head_bytes(size);
   if (n == 0) {
     mpz_set_ui(x, 0);
-    fold.end(0);
+    F(src).end(0);
     return 1;
   }
   // a word, where the block holds eight bytes from it on: read whole and
@@ -893,6 +902,7 @@ int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, F fold) {
       b.take((size_t)n);
       x->_mp_d[0] = (mp_limb_t)w;
       x->_mp_size = w == 0 ? 0 : size < 0 ? -1 : 1;
+      F fold(src);
       fold(0, (mp_limb_t)w);
       fold.end(1);
       return 1;
@@ -904,14 +914,14 @@ int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, F fold) {
     const unsigned char* p = b.take((size_t)n);
     if (!p) return 0;
     if (n > ZLK_SMALLBLOCK_MAX) b.heapahead(((size_t)n + sizeof(mp_limb_t) - 1) & ~(sizeof(mp_limb_t) - 1));
-    set_bytes(x, p, (size_t)n, size < 0, fold);
+    set_bytes<F>(x, p, (size_t)n, size < 0, src);
     return 1;
   }
   unsigned char* buf = static_cast<unsigned char*>(zlk_malloc(n, "fballoc_alloc"));
   bool ok;
   try {
     ok = b.read(buf, n);
-    if (ok) set_bytes(x, buf, (size_t)n, size < 0, fold);
+    if (ok) set_bytes<F>(x, buf, (size_t)n, size < 0, src);
   } catch (...) {
     // the limbs refused (error 436): the bytes read go
     free(buf);
@@ -922,22 +932,22 @@ int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, F fold) {
 }
 }  // namespace
 
-int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) { return buf_inp(b, x, t_nofold{}); }
+int intmp_buf_inp_raw(t_zlk_filebuf& b, __mpz_struct* x) { return buf_inp<t_nofold>(b, x, nullptr); }
 
 int intmp_buf_inp_folded(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold& fold) {
   fold.mod = 0;
   fold.same = false;
-  if (!fold.ref) return buf_inp(b, x, t_sumfold{&fold});
+  if (!fold.ref) return buf_inp<t_sumfold>(b, x, &fold);
   // the copy has room for the limbs of the bytes the caller saw ahead: a
   // record that does not say so is read without the relation
   size_t bytes;
   if (!intmp_buf_bytesahead(b, bytes) || (bytes + sizeof(mp_limb_t) - 1) / sizeof(mp_limb_t) > fold.copysize) {
     fold.ref = nullptr;
-    return buf_inp(b, x, t_sumfold{&fold});
+    return buf_inp<t_sumfold>(b, x, &fold);
   }
-  if (fold.refk == 1) return buf_inp(b, x, t_relatefold<t_relateside::kX>(fold));
-  if (fold.k == 1) return buf_inp(b, x, t_relatefold<t_relateside::kRef>(fold));
-  return buf_inp(b, x, t_relatefold<t_relateside::kBoth>(fold));
+  if (fold.refk == 1) return buf_inp<t_relatefold<t_relateside::kX>>(b, x, &fold);
+  if (fold.k == 1) return buf_inp<t_relatefold<t_relateside::kRef>>(b, x, &fold);
+  return buf_inp<t_relatefold<t_relateside::kBoth>>(b, x, &fold);
 }
 
 bool intmp_buf_inp_shortpair(t_zlk_filebuf& b, __mpz_struct* x, __mpz_struct* y, uint64_t& xmod) {
