@@ -426,7 +426,7 @@ class t_lowestterms {
     const size_t m = m_recent.limbs.size();
     if (!intmp_buf_leadahead(f, top, e1, n) || n < 2 || n > (size_t)kMaxLimbs || n > m + 1 || m > n + 1) return;
     bottom = lead(m_recent.limbs.data(), m, e2);
-    if (!near_ratio(quotient(top, bottom, e1 - e2), r.a, r.b)) return;
+    if (!near_ratio(top, bottom, e1 - e2, r.a, r.b)) return;
     m_next.resize(n);
     r.den.ref = m_recent.limbs.data();
     r.den.refsize = m;
@@ -489,7 +489,7 @@ class t_lowestterms {
           m_recent.limbs.resize((size_t)n);
           m_recent.x = x;
         }
-        return coprime(num, x, sums);
+        return coprime_x(num, x, sums);
       }
     } else if (m_recent.x && related(den, m_recent, a, b) && widen(m_recent.x, a, x)) {
       if (a != b && b == 1) {
@@ -501,7 +501,7 @@ class t_lowestterms {
       } else if (a != b) {
         remember(m_recent, den, x);
       }
-      return coprime(num, x, sums);
+      return coprime_x(num, x, sums);
     }
     for (int k = 0; k < kAnchors; ++k) {
       const t_ref& ref = m_anchors[(m_last + kAnchors - k) % kAnchors];
@@ -536,7 +536,7 @@ class t_lowestterms {
     m_last = (m_last + 1) % kAnchors;
     remember(m_anchors[m_last], den, x);
     remember(m_recent, den, x);
-    return coprime(num, x, sums);
+    return coprime_x(num, x, sums);
   }
 
   // gcd(num, x) = 1. Two is the lowest bit; primes that divide 2^64 - 1 (3,
@@ -580,6 +580,13 @@ class t_lowestterms {
         if (w.odd % kMersenne[k].p == 0) w.primes |= (unsigned char)(1u << k);
     return w;
   }
+  // coprime(num, x, sums) through the t_word of x, made once for a run of
+  // denominators past a word that share it: the two divisions coprime asks
+  // of x and of the numerator's sum cost a long denominator's proof a third.
+  bool coprime_x(const __mpz_struct* num, uint64_t x, const t_intmp_limbfold* sums) {
+    if (m_xword.x != x) m_xword = word(0, x);
+    return coprime_word(num, m_xword, sums);
+  }
   // coprime(num, w.x, sums)
   static bool coprime_word(const __mpz_struct* num, const t_word& w, const t_intmp_limbfold* sums) {
     if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
@@ -617,7 +624,7 @@ class t_lowestterms {
     if (n > m + 1 || m > n + 1 || n == 0 || m == 0) return false;
     long e1, e2;
     const double top = lead(mpz_limbs_read(den), (size_t)n, e1), bottom = lead(r.limbs.data(), (size_t)m, e2);
-    if (!near_ratio(quotient(top, bottom, e1 - e2), a, b)) return false;
+    if (!near_ratio(top, bottom, e1 - e2, a, b)) return false;
     // checked exactly: den·b against ref·a, a factor of 1 not multiplied;
     // equal limbs are what is asked, in any order (memcmp), not which is
     // larger from the top (mpn_cmp, a limb a step)
@@ -649,17 +656,29 @@ class t_lowestterms {
     if (e < -512 || e > 512) return 0;
     return top / bottom * std::bit_cast<double>((uint64_t)(1023 + e) << 52);
   }
-  // ratio(q), the last one found tried first: the denominators of a run
-  // mostly stand in one ratio, which then costs a product, not the steps of
-  // a continued fraction, each waiting on a division. Either is only a
-  // candidate, checked exactly on the limbs.
-  bool near_ratio(double q, uint64_t& a, uint64_t& b) {
-    if (m_ratiob && std::fabs((double)m_ratioa - q * (double)m_ratiob) <= q * (double)m_ratiob * 0x1p-40) {
-      a = m_ratioa, b = m_ratiob;
-      return true;
+  // ratio(quotient(top, bottom, e)), the last ratios found tried first,
+  // the latest first: the denominators of a run mostly stand in a few
+  // ratios (those of a power's terms in 1/3, 1, 1/9, 3, ...), which then
+  // cost products, not a division and the steps of a continued fraction,
+  // each waiting on a division. Either is only a candidate, checked exactly
+  // on the limbs.
+  bool near_ratio(double top, double bottom, long e, uint64_t& a, uint64_t& b) {
+    if (e < -512 || e > 512) return false;
+    // q·bottom: |a - q·b| <= q·b·2^-40 with bottom multiplied through
+    const double t = top * std::bit_cast<double>((uint64_t)(1023 + e) << 52);
+    int k = 0;
+    for (; k < kRatios && m_ratiob[k]; ++k) {
+      const double tb = t * (double)m_ratiob[k];
+      if (std::fabs((double)m_ratioa[k] * bottom - tb) <= tb * 0x1p-40) break;
     }
-    if (!ratio(q, a, b)) return false;
-    m_ratioa = a, m_ratiob = b;
+    if (k < kRatios && m_ratiob[k]) {
+      a = m_ratioa[k], b = m_ratiob[k];
+    } else {
+      if (!ratio(quotient(top, bottom, e), a, b)) return false;
+      k = kRatios - 1;
+    }
+    for (; k > 0; --k) m_ratioa[k] = m_ratioa[k - 1], m_ratiob[k] = m_ratiob[k - 1];
+    m_ratioa[0] = a, m_ratiob[0] = b;
     return true;
   }
   // a/b, both below 2^31, close to q: the quotient's continued fraction
@@ -750,10 +769,13 @@ class t_lowestterms {
   // the two places of a word in one line of the cache
   alignas(64) t_word m_words[1 << kWordBits];
   t_read m_read;
+  t_word m_xword;  // the word of coprime_x's last x
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
   int m_misses = 0, m_skip = 0;
-  uint64_t m_ratioa = 0, m_ratiob = 0;  // the last ratio found; none while m_ratiob is 0
+  // the last ratios found, the latest first; none from the first b of 0 on
+  static constexpr int kRatios = 4;
+  uint64_t m_ratioa[kRatios] = {}, m_ratiob[kRatios] = {};
   std::vector<mp_limb_t> m_u, m_v, m_next, m_primes;
 };
 thread_local t_lowestterms t_lowest;
