@@ -1085,6 +1085,109 @@ TEST_F(SerieFiles, RandomExactSeriesRoundTripThroughEveryFormFreshSeed) {
   exact_round_trips(ctx, path("w"), seed);
 }
 
+// Of the fractions of w past a word, one time in `every`, the denominator d
+// made d + 2^(64 i) (a limb below its top: it leads as d does, so a reader
+// takes it for the run's next ratio, and it is not) and the numerator that
+// times s, a whole number of a few units, which the same place of want
+// becomes. w and want are copies of one tree.
+void near_run_leaves(coef& w, coef& want, std::mt19937& g, unsigned every) {
+  if (w.flag == BH_POLY) {
+    terme* u = coef2poly(want).getrootterm();
+    for (terme* t = coef2poly(w).getrootterm(); t; t = t->next, u = u->next) near_run_leaves(t->c, u->c, g, every);
+    return;
+  }
+  if (w.flag == BH_POLP) {
+    polplein &p = coef2polp(w), &q = coef2polp(want);
+    for (int i = 0; i < p.getlen(); ++i) near_run_leaves(p.cells[i], q.cells[i], g, every);
+    return;
+  }
+  if (w.flag != BH_RATMP || mpz_size(mpq_denref(ratmpof(w))) < 2 || g() % every) return;
+  __mpq_struct* q = ratmpof(w);
+  const long s = (long)(1 + g() % 5) * (g() % 2 ? -1 : 1);
+  mpz_t bit;
+  mpz_init_set_ui(bit, 1);
+  mpz_mul_2exp(bit, bit, 64 * (g() % (mpz_size(mpq_denref(q)) - 1)));
+  mpz_add(mpq_denref(q), mpq_denref(q), bit);
+  mpz_mul_si(mpq_numref(q), mpq_denref(q), s);
+  mpz_clear(bit);
+  annulcoef(&want);
+  want = intmp_ll2coef(s);
+}
+
+// Random series of fractions in one variable: powers (k0 + k1·x)^n of
+// fractions of small denominators, up to some hundreds, whose numbers run to
+// many limbs and whose denominators come in runs each a small ratio of the
+// one before (the proof of lowest terms on the reader's way), with a few
+// fractions of their own, and now and then fractions in the file not in
+// lowest terms: with a common factor, or over a denominator that leads as
+// the run's next one would. Each read, buffered on one worker and on four
+// and record by record from the stream, must give the series written in
+// lowest terms: against the value made by the kernel's arithmetic and a gcd
+// of each fraction's parts.
+void univariate_fraction_round_trips(t_cctx& ctx, const std::string& p, unsigned seed) {
+  std::mt19937 g(seed);
+  t_variable* x = adrvar(&ctx, "x", 1);
+  ctx.setModenum(NUMRATMP);
+  static const long long dens[] = {1, 2, 3, 5, 6, 7, 9, 10, 12, 17, 49, 255, 641 * 3, 1000003};
+  for (int round = 0; round < 16; ++round) {
+    const bool dense = round % 4 == 3;
+    SCOPED_TRACE("seed " + std::to_string(seed) + " round " + std::to_string(round) + (dense ? " dense" : ""));
+    ctx.setMode(2);
+    coef base = coef_zero();
+    for (int i = 0; i < 2; ++i) {
+      const long long n = (long long)(g() % 23) - 11;
+      coef k = ratmp_numdenll2coef(n ? n : 1, dens[g() % std::size(dens)]);
+      if (i) k = zlk_mulcoef(k, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, x, 1), 0);
+      base = zlk_addcoef(base, 0, k, 0);
+    }
+    modenum_convert(&base);
+    coef value = copycoef(base);
+    for (int n = 1 + (int)(g() % (round % 2 ? 400 : 60)); n > 1; --n) value = zlk_mulcoef(value, 0, base, 1);
+    annulcoef(&base);
+    for (int k = (int)(g() % 4); k > 0; --k) {
+      coef q = ratmp_numdenll2coef((long long)(g() % 2001) - 1000, 1 + (long long)(g() % 90));
+      if (!zlk_iszero(q)) q = zlk_mulcoef(q, 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, x, (int)(g() % 500)), 0);
+      value = zlk_addcoef(value, 0, q, 0);
+    }
+    if (dense) {
+      ctx.setMode(3);
+      creutoplein(&value, 0);
+    }
+    coef written = copycoef(value);
+    if (g() % 3 == 0) unreduce_leaves(written, g, 1 + g() % 6);
+    if (g() % 2 == 0) near_run_leaves(written, value, g, 1 + g() % 30);
+    t_serie w("w", written, 1, 1);
+    ASSERT_TRUE(quiet([&] { EXPECT_TRUE(w.Vsave(&ctx, p.c_str(), "w", "")); }));
+    for (int workers : {1, 4}) {
+      t_test_workers n(workers);
+      t_idcommon* back = nullptr;
+      ASSERT_TRUE(quiet([&] { back = loadidc(&ctx, p.c_str(), false); }));
+      ASSERT_NE(back, nullptr) << workers << " workers";
+      EXPECT_TRUE(lowest_leaves(static_cast<t_idcoef*>(back)->getcoef())) << workers << " workers";
+      EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(back)->getcoef(), value)) << workers << " workers";
+      back->Vdelete();
+    }
+    t_tworeads r;
+    ASSERT_TRUE(quiet([&] { r = read_both_ways(&ctx, p); }));
+    ASSERT_TRUE(r.ok[0] && r.ok[1]);
+    EXPECT_TRUE(same_tree(r.c[0], r.c[1], false));
+    for (coef& c : r.c) {
+      EXPECT_TRUE(lowest_leaves(c));
+      EXPECT_TRUE(idcoef_equal(c, value));
+      annulcoef(&c);
+    }
+    annulcoef(&value);
+  }
+  ctx.setMode(2);
+  ctx.setModenum(NUMDBL);
+}
+
+TEST_F(SerieFiles, RandomUnivariateFractionSeriesReadBackOnOneAndFourWorkers) {
+  number_test_tables();
+  polp_test_tables();
+  for (const unsigned seed : {7127u, (unsigned)std::random_device{}()}) univariate_fraction_round_trips(ctx, path("w"), seed);
+}
+
 // An integer of the byte length the file's readers treat apart: a word or
 // less, two words, past the small blocks, past the reader's block (huge), or
 // a power of two and one less at a word's end; either sign.
