@@ -656,29 +656,24 @@ class t_lowestterms {
     if (e < -512 || e > 512) return 0;
     return top / bottom * std::bit_cast<double>((uint64_t)(1023 + e) << 52);
   }
-  // ratio(quotient(top, bottom, e)), the last ratios found tried first,
-  // the latest first: the denominators of a run mostly stand in a few
-  // ratios (those of a power's terms in 1/3, 1, 1/9, 3, ...), which then
-  // cost products, not a division and the steps of a continued fraction,
-  // each waiting on a division. Either is only a candidate, checked exactly
-  // on the limbs.
+  // ratio(quotient(top, bottom, e)), looked up first among the ratios
+  // found, by the quotient's leading bits: the denominators of a run mostly
+  // stand in a few ratios (those of a power's terms in 1/3, 1, 1/9, 3, ...),
+  // which then cost a product, not the steps of a continued fraction, each
+  // waiting on a division. Either is only a candidate, checked exactly on
+  // the limbs.
   bool near_ratio(double top, double bottom, long e, uint64_t& a, uint64_t& b) {
-    if (e < -512 || e > 512) return false;
-    // q·bottom: |a - q·b| <= q·b·2^-40 with bottom multiplied through
-    const double t = top * std::bit_cast<double>((uint64_t)(1023 + e) << 52);
-    int k = 0;
-    for (; k < kRatios && m_ratiob[k]; ++k) {
-      const double tb = t * (double)m_ratiob[k];
-      if (std::fabs((double)m_ratioa[k] * bottom - tb) <= tb * 0x1p-40) break;
+    const double q = quotient(top, bottom, e);
+    // a ratio's quotients agree in far more than the 30 bits kept (a
+    // quotient at the edge of two keys takes the continued fraction)
+    const uint64_t key = std::bit_cast<uint64_t>(q) >> 22;
+    t_ratio& known = m_ratios[(key * 0x9e3779b97f4a7c15ull) >> (64 - kRatioBits)];
+    if (known.b && std::fabs((double)known.a - q * (double)known.b) <= q * (double)known.b * 0x1p-40) {
+      a = known.a, b = known.b;
+      return true;
     }
-    if (k < kRatios && m_ratiob[k]) {
-      a = m_ratioa[k], b = m_ratiob[k];
-    } else {
-      if (!ratio(quotient(top, bottom, e), a, b)) return false;
-      k = kRatios - 1;
-    }
-    for (; k > 0; --k) m_ratioa[k] = m_ratioa[k - 1], m_ratiob[k] = m_ratiob[k - 1];
-    m_ratioa[0] = a, m_ratiob[0] = b;
+    if (!ratio(q, a, b)) return false;
+    known.a = (uint32_t)a, known.b = (uint32_t)b;
     return true;
   }
   // a/b, both below 2^31, close to q: the quotient's continued fraction
@@ -773,9 +768,13 @@ class t_lowestterms {
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
   int m_misses = 0, m_skip = 0;
-  // the last ratios found, the latest first; none from the first b of 0 on
-  static constexpr int kRatios = 4;
-  uint64_t m_ratioa[kRatios] = {}, m_ratiob[kRatios] = {};
+  // ratios found, below 2^31 each, by their quotients' leading bits; b 0
+  // for none
+  struct t_ratio {
+    uint32_t a = 0, b = 0;
+  };
+  static constexpr int kRatioBits = 6;
+  t_ratio m_ratios[1 << kRatioBits];
   std::vector<mp_limb_t> m_u, m_v, m_next, m_primes;
 };
 thread_local t_lowestterms t_lowest;
