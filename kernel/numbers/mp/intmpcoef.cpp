@@ -914,6 +914,9 @@ int buf_inp(t_zlk_filebuf& b, __mpz_struct* x, t_intmp_limbfold* src) {
     const unsigned char* p = b.take((size_t)n);
     if (!p) return 0;
     if (n > ZLK_SMALLBLOCK_MAX) b.heapahead(((size_t)n + sizeof(mp_limb_t) - 1) & ~(sizeof(mp_limb_t) - 1));
+    // the limbs are read from the number's end down, which the processor
+    // does not fetch ahead of: the next records' first lines asked for now
+    for (size_t off = 0; off < 1024; off += 64) __builtin_prefetch(p + n + off);
     set_bytes<F>(x, p, (size_t)n, size < 0, src);
     return 1;
   }
