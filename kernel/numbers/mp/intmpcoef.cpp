@@ -661,15 +661,28 @@ __attribute__((target("avx512f"), noinline)) bool relate_avx512(const mp_limb_t*
   return _mm512_test_epi64_mask(bad, LO) == 0;
 }
 // relate_avx512 four limbs a step, m a multiple of 4, for the processors
-// with no 512-bit units: the scalar carries' chain of a product a limb cost
-// a denominator several times its copy.
-__attribute__((target("avx2"), noinline)) bool relate_avx2(const mp_limb_t* x, const mp_limb_t* r, size_t m,
-                                                           uint64_t k, uint64_t& carry) {
+// with no 512-bit units (where the scalar carries' chain of a product a limb
+// cost a denominator several times its copy), in the pass of twin_avx2:
+// the count limbs whose big-endian bytes end at end written to d and copy,
+// the first m of them related to r as they come (x·k against r when XSide,
+// r·k against them else).
+template <bool XSide>
+__attribute__((target("avx2"), noinline)) bool twin_relate_avx2(mp_limb_t* __restrict d, mp_limb_t* __restrict copy,
+                                                                const unsigned char* end, size_t count,
+                                                                const mp_limb_t* r, size_t m, uint64_t k,
+                                                                uint64_t& carry) {
   const __m256i K = _mm256_set1_epi64x((long long)k), LO = _mm256_set1_epi64x(0xffffffffLL);
+  // the bytes of each limb reversed, once its four limbs are in order
+  const __m256i REV = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 15,
+                                       14, 13, 12, 11, 10, 9, 8);
   __m256i bad = _mm256_setzero_si256(), last = _mm256_setzero_si256();
   for (size_t i = 0; i < m; i += 4) {
-    const __m256i X = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + i));
-    const __m256i R = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i));
+    const __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(end - 8 * (i + 4)));
+    const __m256i W = _mm256_shuffle_epi8(_mm256_permute4x64_epi64(raw, 0x1b), REV);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), W);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(copy + i), W);
+    const __m256i other = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r + i));
+    const __m256i X = XSide ? W : other, R = XSide ? other : W;
     const __m256i te = _mm256_sub_epi64(_mm256_mul_epu32(X, K), _mm256_and_si256(R, LO));
     const __m256i to = _mm256_sub_epi64(_mm256_mul_epu32(_mm256_srli_epi64(X, 32), K), _mm256_srli_epi64(R, 32));
     const __m256i oute = _mm256_srli_epi64(_mm256_add_epi64(te, LO), 32);
@@ -679,6 +692,11 @@ __attribute__((target("avx2"), noinline)) bool relate_avx2(const mp_limb_t* x, c
                                              _mm256_permute4x64_epi64(last, 0xff), 0x03);
     bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_add_epi64(to, oute), _mm256_add_epi64(te, below)));
     last = outo;
+  }
+  for (size_t i = m; i < count; ++i) {
+    unsigned long long b;
+    memcpy(&b, end - 8 * (i + 1), 8);
+    d[i] = copy[i] = (mp_limb_t)__builtin_bswap64(b);
   }
   alignas(32) uint64_t top[4];
   _mm256_store_si256(reinterpret_cast<__m256i*>(top), last);
@@ -721,8 +739,9 @@ struct t_relatefold {
     copy[i] = w;
   }
   // The whole limbs, lowest first: where one side's factor is 1, the limbs a
-  // vector holds compared by relate_avx512 (or relate_avx2) once they are
-  // written, the rest through the carries as they come.
+  // vector holds compared by relate_avx512 once they are written (or by
+  // twin_relate_avx2 as they are), the rest through the carries as they
+  // come.
   void whole(mp_limb_t* d, const unsigned char* end, size_t count) {
     size_t i = 0;
 #ifdef ZLK_INTMP_RELATE_VECTOR
@@ -732,10 +751,14 @@ struct t_relatefold {
       const uint64_t factor = Side == t_relateside::kX ? k : refk;
       if (m && factor < (1ull << 31) && zlk_cpu_has(t_zlk_cpufeature::avx2)) {
         uint64_t carry;
-        twin_avx2(d, copy, end, count);
-        const mp_limb_t* x = Side == t_relateside::kX ? d : ref;
-        const mp_limb_t* r = Side == t_relateside::kX ? ref : d;
-        const bool agree = wide ? relate_avx512(x, r, m, factor, carry) : relate_avx2(x, r, m, factor, carry);
+        bool agree;
+        if (wide) {
+          twin_avx2(d, copy, end, count);
+          agree = Side == t_relateside::kX ? relate_avx512(d, ref, m, factor, carry)
+                                           : relate_avx512(ref, d, m, factor, carry);
+        } else {
+          agree = twin_relate_avx2<Side == t_relateside::kX>(d, copy, end, count, ref, m, factor, carry);
+        }
         (Side == t_relateside::kX ? c1 : c2) = carry;
         diff = agree ? 0 : 1;
         for (i = m; i < count; ++i) (*this)(i, d[i]);
