@@ -143,6 +143,8 @@ void cleanenv() {
 }
 
 int env_checkuse(const t_idcommon* id) {
+  // no environment saved, none holds a truncation: the kinds need no asking
+  if (!s_envs) return 1;
   const troncature* t = tronc_of(id);
   const troncmon* m = trmon_of(id);
   for (const t_envsave* e = s_envs; e; e = e->next)
