@@ -56,12 +56,13 @@ int zlk_fft_plans_made() { return 0; }
 namespace fft_plans_detail {
 
 // Written once under the planner lock, then published by the count: a
-// request for a known shape reads them without the lock.
+// request for a known shape reads them without the lock. Made by the
+// compiler: filled at start, the table would cost the start-up its pages.
 struct t_entry {
   t_fftshape shape;
-  fftw_plan plan;
+  fftw_plan plan = nullptr;
 };
-t_entry g_entries[kFftMaxPlans];
+constinit t_entry g_entries[kFftMaxPlans];
 std::atomic<int> g_count{0};
 
 fftw_plan find(const t_fftshape& s, int from, int to) {
