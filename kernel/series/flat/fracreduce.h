@@ -177,7 +177,7 @@ class t_fracreduce {
   __attribute__((noinline)) t_fracreduce(const t_fracreduce& o)
       : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
         m_whole(o.m_whole), m_vector(o.m_vector), m_fold(o.m_fold), m_two(o.m_two), m_odd(o.m_odd), m_w(o.m_w),
-        m_ncoarse(o.m_ncoarse), m_nfine(o.m_nfine) {
+        m_ncoarse(o.m_ncoarse), m_nfine(o.m_nfine), m_nwhole(o.m_nwhole) {
     // the powers copied as numbers of their own, none shared when one is refused
     for (t_prime& q : m_primes)
       for (auto& x : q.pow) x = __mpz_struct{};
@@ -263,6 +263,7 @@ class t_fracreduce {
         m_w[0].steps.push_back(st);
       }
       m_nfine = (int)most - 1;
+      m_nwhole = (int)std::min<size_t>(m_w[0].steps.size(), 4);
       tables(vectors);
     }
   }
@@ -336,19 +337,19 @@ class t_fracreduce {
 #ifdef ZLK_FRACREDUCE_VECTOR
     if (m_vector) return take_vector<C, CELLS>(m, neg, c, cells);
 #endif
-    return take_words<C, CELLS>(m, neg, c, cells);
+    // (the count of odd primes read from a member of its own: through the
+    // steps' vector its loads were a tenth of the reduction)
+    switch (m_nwhole) {
+      case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
+      case 1: return take_whole<1, C, CELLS>(m, neg, c, cells);
+      case 2: return take_whole<2, C, CELLS>(m, neg, c, cells);
+      case 3: return take_whole<3, C, CELLS>(m, neg, c, cells);
+      case 4: return take_whole<4, C, CELLS>(m, neg, c, cells);
+      default: return take_words<C, CELLS>(m, neg, c, cells);
+    }
   }
   template <class C, class CELLS>
   __attribute__((noinline)) bool take_words(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
-    if (m_whole) {
-      switch (m_w[0].steps.size()) {
-        case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
-        case 1: return take_whole<1, C, CELLS>(m, neg, c, cells);
-        case 2: return take_whole<2, C, CELLS>(m, neg, c, cells);
-        case 3: return take_whole<3, C, CELLS>(m, neg, c, cells);
-        default: return take_whole<4, C, CELLS>(m, neg, c, cells);
-      }
-    }
     if (!m_small) return false;
     // each prime's exponent in m from m itself, so that the primes' chains of
     // products run side by side; then one quotient by all their powers
@@ -656,6 +657,7 @@ class t_fracreduce {
   unsigned __int128 m_odd = 0;
   std::vector<t_whole> m_w;  // one when m_whole
   int m_ncoarse = 0, m_nfine = 0;
+  int m_nwhole = -1;  // m_whole: the odd primes of take_whole (4 at most); else -1
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
   t_ratmpcells m_cells;  // of the numbers take(n) makes in words
