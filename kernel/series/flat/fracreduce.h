@@ -268,32 +268,43 @@ class t_fracreduce {
     }
   }
   // The inverse of the odd primes' powers that divide m and the odd
-  // denominator left, per tuple of exponents, when the tuples are few: a
-  // load for two chains of 128-bit products. The folded tests of the primes
-  // side by side, lane i for prime i.
+  // denominator left, per tuple of exponents of the first primes, as many as
+  // keep the tuples few: a load for two chains of 128-bit products; each
+  // prime after them one product of each by its inverse. The folded tests of
+  // the primes side by side, lane i for prime i, whose sum of the lanes is
+  // the entry of all the primes: their table may be larger.
   void tables(bool vectors) {
     const std::vector<t_step>& steps = m_w[0].steps;
     std::vector<t_entry>& tab = m_w[0].tab;
     uint32_t* tstride = m_w[0].tstride;
-    size_t n = 1;
-    for (const t_step& st : steps) n *= st.e + 1;
-    if (steps.size() <= kTableMostPrimes && n <= kTableMost) {
-      // prime i's exponents over the tuples of the primes before it: one
-      // product a tuple
-      tab.assign(n, t_entry{1, 0});
-      size_t stride = 1;
-      for (size_t i = 0; i < steps.size(); ++i) {
-        tstride[i] = (uint32_t)stride;
-        for (unsigned long k = 1; k <= steps[i].e; ++k)
-          for (size_t j = 0; j < stride; ++j) tab[k * stride + j].inv = tab[j].inv * steps[i].pinv[k];
-        stride *= steps[i].e + 1;
-      }
-      for (t_entry& x : tab) x.den = m_odd * x.inv;
-    }
-#ifdef ZLK_FRACREDUCE_VECTOR
     unsigned long most = 0;
-    for (const t_step& st : steps) most = std::max(most, st.e);
-    if (!m_fold || tab.empty() || steps.empty() || most > kMostTests || !vectors || !vector_cpu()) return;
+    size_t all = 1;
+    for (const t_step& st : steps) most = std::max(most, st.e), all *= st.e + 1;
+    bool vec = false;
+#ifdef ZLK_FRACREDUCE_VECTOR
+    vec = m_fold && !steps.empty() && most <= kMostTests && all <= kTableMost && vectors && vector_cpu();
+#else
+    (void)vectors;
+#endif
+    // (a table of 2,197 entries, 70 KB, for 3^12 5^12 7^12 waited on the
+    // second cache and took its pages and its making from a first product)
+    const size_t limit = vec ? kTableMost : kTableFew;
+    size_t n = 1;
+    int& T = m_w[0].ntab;
+    for (T = 0; T < (int)steps.size() && n * (steps[T].e + 1) <= limit; ++T) n *= steps[T].e + 1;
+    // prime i's exponents over the tuples of the primes before it: one
+    // product a tuple
+    tab.assign(n, t_entry{1, 0});
+    size_t stride = 1;
+    for (int i = 0; i < T; ++i) {
+      tstride[i] = (uint32_t)stride;
+      for (unsigned long k = 1; k <= steps[i].e; ++k)
+        for (size_t j = 0; j < stride; ++j) tab[k * stride + j].inv = tab[j].inv * steps[i].pinv[k];
+      stride *= steps[i].e + 1;
+    }
+    for (t_entry& x : tab) x.den = m_odd * x.inv;
+    if (!vec) return;
+#ifdef ZLK_FRACREDUCE_VECTOR
     t_vectests V;
     for (auto& row : V.inv) std::fill(row, row + 4, 1);  // (bound 0: dividing nothing, the fold is never 0)
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -308,8 +319,6 @@ class t_fracreduce {
     V.n = (int)most;
     m_w[0].vec.push_back(V);
     m_vector = true;
-#else
-    (void)vectors;
 #endif
   }
   // (a power never set is zero: its clearing frees nothing)
@@ -436,19 +445,18 @@ class t_fracreduce {
   // the power of 2 by shifts.
   template <int N, class C, class CELLS>
   bool finish(unsigned __int128 m, bool neg, const unsigned long* k, C& c, CELLS& cells) const {
-    unsigned __int128 inv = 1, den;  // of the odd primes' powers in m; the odd denominator left
+    unsigned __int128 inv, den;  // of the odd primes' powers in m; the odd denominator left
     const t_whole& W = m_w[0];
-    if (!W.tab.empty()) {
-      uint32_t at = 0;
-      for (int i = 0; i < N; ++i) {
-        uint32_t x = (uint32_t)k[i] * W.tstride[i];
-        asm("" : "+r"(x));  // (in words: as a vector the sum waited on the exponents' stores)
-        at += x;
-      }
-      inv = W.tab[at].inv, den = W.tab[at].den;
-    } else {
-      for (int i = 0; i < N; ++i) inv *= W.steps[i].pinv[k[i]];
-      den = m_odd * inv;
+    uint32_t at = 0;  // (the primes past the table have stride 0)
+    for (int i = 0; i < N; ++i) {
+      uint32_t x = (uint32_t)k[i] * W.tstride[i];
+      asm("" : "+r"(x));  // (in words: as a vector the sum waited on the exponents' stores)
+      at += x;
+    }
+    inv = W.tab[at].inv, den = W.tab[at].den;
+    for (int i = W.ntab; i < N; ++i) {
+      const unsigned __int128 x = W.steps[i].pinv[k[i]];
+      inv *= x, den *= x;
     }
     const uint64_t lo = (uint64_t)m;
     unsigned t = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64));
@@ -628,7 +636,9 @@ class t_fracreduce {
       st.fmost64.push_back(k <= st.e ? ~0ULL / (uint64_t)w.pw[k] : 0);
     }
   }
-  static constexpr size_t kTableMost = 4096, kTableMostPrimes = 4;
+  // the tuples of a table: of all the primes for the vector tests; of the
+  // first primes, within the first cache, for the tests in words
+  static constexpr size_t kTableMost = 4096, kTableFew = 256, kTableMostPrimes = 4;
   // the folded tests side by side: per exponent k (1 up to the greatest),
   // the inverses of the primes' k-th powers and the quotients' bounds, lane i
   // for prime i; the primes' factors of the fold and strides in the tables
@@ -651,6 +661,7 @@ class t_fracreduce {
     std::vector<t_step> steps;
     std::vector<t_entry> tab;
     uint32_t tstride[kTableMostPrimes] = {0};
+    int ntab = 0;  // the first primes, in the table
     std::vector<t_vectests> vec;
   };
   unsigned m_two = 0;
