@@ -177,7 +177,7 @@ class t_fracreduce {
   __attribute__((noinline)) t_fracreduce(const t_fracreduce& o)
       : m_primes(o.m_primes), m_strip(o.m_strip), m_small(o.m_small), m_words(o.m_words),
         m_whole(o.m_whole), m_vector(o.m_vector), m_fold(o.m_fold), m_two(o.m_two), m_odd(o.m_odd), m_w(o.m_w),
-        m_ncoarse(o.m_ncoarse), m_nfine(o.m_nfine) {
+        m_ncoarse(o.m_ncoarse), m_nfine(o.m_nfine), m_nwhole(o.m_nwhole) {
     // the powers copied as numbers of their own, none shared when one is refused
     for (t_prime& q : m_primes)
       for (auto& x : q.pow) x = __mpz_struct{};
@@ -263,36 +263,48 @@ class t_fracreduce {
         m_w[0].steps.push_back(st);
       }
       m_nfine = (int)most - 1;
+      m_nwhole = (int)std::min<size_t>(m_w[0].steps.size(), 4);
       tables(vectors);
     }
   }
   // The inverse of the odd primes' powers that divide m and the odd
-  // denominator left, per tuple of exponents, when the tuples are few: a
-  // load for two chains of 128-bit products. The folded tests of the primes
-  // side by side, lane i for prime i.
+  // denominator left, per tuple of exponents of the first primes, as many as
+  // keep the tuples few: a load for two chains of 128-bit products; each
+  // prime after them one product of each by its inverse. The folded tests of
+  // the primes side by side, lane i for prime i, whose sum of the lanes is
+  // the entry of all the primes: their table may be larger.
   void tables(bool vectors) {
     const std::vector<t_step>& steps = m_w[0].steps;
     std::vector<t_entry>& tab = m_w[0].tab;
     uint32_t* tstride = m_w[0].tstride;
-    size_t n = 1;
-    for (const t_step& st : steps) n *= st.e + 1;
-    if (steps.size() <= kTableMostPrimes && n <= kTableMost) {
-      // prime i's exponents over the tuples of the primes before it: one
-      // product a tuple
-      tab.assign(n, t_entry{1, 0});
-      size_t stride = 1;
-      for (size_t i = 0; i < steps.size(); ++i) {
-        tstride[i] = (uint32_t)stride;
-        for (unsigned long k = 1; k <= steps[i].e; ++k)
-          for (size_t j = 0; j < stride; ++j) tab[k * stride + j].inv = tab[j].inv * steps[i].pinv[k];
-        stride *= steps[i].e + 1;
-      }
-      for (t_entry& x : tab) x.den = m_odd * x.inv;
-    }
-#ifdef ZLK_FRACREDUCE_VECTOR
     unsigned long most = 0;
-    for (const t_step& st : steps) most = std::max(most, st.e);
-    if (!m_fold || tab.empty() || steps.empty() || most > kMostTests || !vectors || !vector_cpu()) return;
+    size_t all = 1;
+    for (const t_step& st : steps) most = std::max(most, st.e), all *= st.e + 1;
+    bool vec = false;
+#ifdef ZLK_FRACREDUCE_VECTOR
+    vec = m_fold && !steps.empty() && most <= kMostTests && all <= kTableMost && vectors && vector_cpu();
+#else
+    (void)vectors;
+#endif
+    // (a table of 2,197 entries, 70 KB, for 3^12 5^12 7^12 waited on the
+    // second cache and took its pages and its making from a first product)
+    const size_t limit = vec ? kTableMost : kTableFew;
+    size_t n = 1;
+    int& T = m_w[0].ntab;
+    for (T = 0; T < (int)steps.size() && n * (steps[T].e + 1) <= limit; ++T) n *= steps[T].e + 1;
+    // prime i's exponents over the tuples of the primes before it: one
+    // product a tuple
+    tab.assign(n, t_entry{1, 0});
+    size_t stride = 1;
+    for (int i = 0; i < T; ++i) {
+      tstride[i] = (uint32_t)stride;
+      for (unsigned long k = 1; k <= steps[i].e; ++k)
+        for (size_t j = 0; j < stride; ++j) tab[k * stride + j].inv = tab[j].inv * steps[i].pinv[k];
+      stride *= steps[i].e + 1;
+    }
+    for (t_entry& x : tab) x.den = m_odd * x.inv;
+    if (!vec) return;
+#ifdef ZLK_FRACREDUCE_VECTOR
     t_vectests V;
     for (auto& row : V.inv) std::fill(row, row + 4, 1);  // (bound 0: dividing nothing, the fold is never 0)
     for (size_t i = 0; i < steps.size(); ++i) {
@@ -307,8 +319,6 @@ class t_fracreduce {
     V.n = (int)most;
     m_w[0].vec.push_back(V);
     m_vector = true;
-#else
-    (void)vectors;
 #endif
   }
   // (a power never set is zero: its clearing frees nothing)
@@ -336,19 +346,19 @@ class t_fracreduce {
 #ifdef ZLK_FRACREDUCE_VECTOR
     if (m_vector) return take_vector<C, CELLS>(m, neg, c, cells);
 #endif
-    return take_words<C, CELLS>(m, neg, c, cells);
+    // (the count of odd primes read from a member of its own: through the
+    // steps' vector its loads were a tenth of the reduction)
+    switch (m_nwhole) {
+      case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
+      case 1: return take_whole<1, C, CELLS>(m, neg, c, cells);
+      case 2: return take_whole<2, C, CELLS>(m, neg, c, cells);
+      case 3: return take_whole<3, C, CELLS>(m, neg, c, cells);
+      case 4: return take_whole<4, C, CELLS>(m, neg, c, cells);
+      default: return take_words<C, CELLS>(m, neg, c, cells);
+    }
   }
   template <class C, class CELLS>
   __attribute__((noinline)) bool take_words(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
-    if (m_whole) {
-      switch (m_w[0].steps.size()) {
-        case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
-        case 1: return take_whole<1, C, CELLS>(m, neg, c, cells);
-        case 2: return take_whole<2, C, CELLS>(m, neg, c, cells);
-        case 3: return take_whole<3, C, CELLS>(m, neg, c, cells);
-        default: return take_whole<4, C, CELLS>(m, neg, c, cells);
-      }
-    }
     if (!m_small) return false;
     // each prime's exponent in m from m itself, so that the primes' chains of
     // products run side by side; then one quotient by all their powers
@@ -435,19 +445,18 @@ class t_fracreduce {
   // the power of 2 by shifts.
   template <int N, class C, class CELLS>
   bool finish(unsigned __int128 m, bool neg, const unsigned long* k, C& c, CELLS& cells) const {
-    unsigned __int128 inv = 1, den;  // of the odd primes' powers in m; the odd denominator left
+    unsigned __int128 inv, den;  // of the odd primes' powers in m; the odd denominator left
     const t_whole& W = m_w[0];
-    if (!W.tab.empty()) {
-      uint32_t at = 0;
-      for (int i = 0; i < N; ++i) {
-        uint32_t x = (uint32_t)k[i] * W.tstride[i];
-        asm("" : "+r"(x));  // (in words: as a vector the sum waited on the exponents' stores)
-        at += x;
-      }
-      inv = W.tab[at].inv, den = W.tab[at].den;
-    } else {
-      for (int i = 0; i < N; ++i) inv *= W.steps[i].pinv[k[i]];
-      den = m_odd * inv;
+    uint32_t at = 0;  // (the primes past the table have stride 0)
+    for (int i = 0; i < N; ++i) {
+      uint32_t x = (uint32_t)k[i] * W.tstride[i];
+      asm("" : "+r"(x));  // (in words: as a vector the sum waited on the exponents' stores)
+      at += x;
+    }
+    inv = W.tab[at].inv, den = W.tab[at].den;
+    for (int i = W.ntab; i < N; ++i) {
+      const unsigned __int128 x = W.steps[i].pinv[k[i]];
+      inv *= x, den *= x;
     }
     const uint64_t lo = (uint64_t)m;
     unsigned t = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64));
@@ -627,7 +636,9 @@ class t_fracreduce {
       st.fmost64.push_back(k <= st.e ? ~0ULL / (uint64_t)w.pw[k] : 0);
     }
   }
-  static constexpr size_t kTableMost = 4096, kTableMostPrimes = 4;
+  // the tuples of a table: of all the primes for the vector tests; of the
+  // first primes, within the first cache, for the tests in words
+  static constexpr size_t kTableMost = 4096, kTableFew = 256, kTableMostPrimes = 4;
   // the folded tests side by side: per exponent k (1 up to the greatest),
   // the inverses of the primes' k-th powers and the quotients' bounds, lane i
   // for prime i; the primes' factors of the fold and strides in the tables
@@ -650,12 +661,14 @@ class t_fracreduce {
     std::vector<t_step> steps;
     std::vector<t_entry> tab;
     uint32_t tstride[kTableMostPrimes] = {0};
+    int ntab = 0;  // the first primes, in the table
     std::vector<t_vectests> vec;
   };
   unsigned m_two = 0;
   unsigned __int128 m_odd = 0;
   std::vector<t_whole> m_w;  // one when m_whole
   int m_ncoarse = 0, m_nfine = 0;
+  int m_nwhole = -1;  // m_whole: the odd primes of take_whole (4 at most); else -1
   mpz_t m_den, m_rest, m_work;
   mpq_t m_q;
   t_ratmpcells m_cells;  // of the numbers take(n) makes in words

@@ -744,9 +744,12 @@ struct t_leafrecords {
 
 // A sum reduced in words (t_fracreduce::take), called: in line, its choice
 // of tests moved the loops of the integer kernels, which share the code
-// around it, and cost fateman20 2 %.
+// around it, and cost fateman20 2 %. Flattened: its tests and the cells'
+// making in one body, no call on the way (the product of two series of 532
+// fractions took 1.5 % less).
 template <class C, class CELLS>
-__attribute__((noinline)) bool reduce_words(const t_fracreduce& r, unsigned __int128 m, bool neg, C& c, CELLS& cells) {
+__attribute__((noinline, flatten)) bool reduce_words(const t_fracreduce& r, unsigned __int128 m, bool neg, C& c,
+                                                     CELLS& cells) {
   return r.take(m, neg, c, cells);
 }
 
