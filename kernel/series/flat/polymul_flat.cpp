@@ -314,8 +314,12 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
       DP.read(P, L), DQ.read(Q, L);
       M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
     }
-    // nor where the pairs kept make a product too small for them
-    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs / (M.pg ? kDblKeptShare : 1);
+    // nor where the pairs kept make a product too small for them; the
+    // caller's leaves unpruned run them as their whole product does, whose
+    // loops they share: (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^6 and its successor
+    // under a total degree 6 of x and y, 241,000 pairs kept, on one thread
+    // took a third longer on 8 workers than the whole product on them
+    par = par && ((leaves && !M.pg) || M.kept > (uint64_t)g_zlk_polymul_parpairs / (M.pg ? kDblKeptShare : 1));
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
     g_zlk_polymul_flatdbl_pruned = M.pg != nullptr;
   }
