@@ -840,6 +840,9 @@ inline bool flat_cutdrops(const t_zlk_flatcut& cut, const t_flatvars& vars, cons
   }
   for (int g = 0; g < cut.ng; ++g)
     if (most[g] > cut.budget[g]) return true;
+  for (int k = 0; k < cut.ncap; ++k)
+    for (int i = 0; i < vars.n; ++i)
+      if (vars.v[i]->getcctxindex() == cut.capvar[k] && (int64_t)maxa[i] + maxb[i] > cut.cap[k]) return true;
   return false;
 }
 
@@ -851,12 +854,15 @@ inline bool flat_cutdrops(const t_zlk_flatcut& cut, const t_flatvars& vars, cons
 // term already past), or, in a dense result, when a degree lies below its
 // variable's least truncated degree. Chunks share their leading exponents,
 // rows of the box all but the last: those are told once a chunk (chunk()) and
-// once a row (row()), which leaves a range of the last exponent to a term.
+// once a row (row()), which leaves a range of the last exponent to a term. A
+// variable's bound of its own beside its group (the cut's caps) is told with
+// its group's budget.
 struct t_flatkeep {
   static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
   int nv = 0, c = 0, ng = 0;
   int group[kMaxVars];      // by place; -1: none
   int32_t least[kMaxVars];  // by place
+  int64_t cap[kMaxVars];    // by place; INT64_MAX: none
   int64_t budget[kMaxGroups];
   int32_t off0 = 0;  // the main degree of the chunk key's 0
   t_flatkeep(const t_cutdegs& D, const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut, bool dense,
@@ -865,6 +871,11 @@ struct t_flatkeep {
     std::copy(D.group, D.group + kMaxVars, group);
     std::copy(cut.budget, cut.budget + ng, budget);
     std::fill(least, least + kMaxVars, INT32_MIN);
+    std::fill(cap, cap + kMaxVars, INT64_MAX);
+    for (int k = 0; k < cut.ncap; ++k)
+      for (int i = 0; i < vars.n; ++i)
+        if (vars.v[i]->getcctxindex() == cut.capvar[k])
+          cap[L.rank[i]] = std::min(cap[L.rank[i]], cut.cap[k]);
     if (dense)
       for (int i = 0; i < vars.n; ++i)
         if (group[L.rank[i]] >= 0) least[L.rank[i]] = vars.v[i]->gettrdegmin();
@@ -888,8 +899,8 @@ struct t_flatkeep {
   std::pair<int64_t, int64_t> boxrange(const int64_t* s, int64_t lo, int64_t hi, int64_t low, int64_t stride,
                                        int64_t radix) const {
     const int g = group[c];
-    if (g < 0) return {lo, hi};
-    const int64_t e0 = least[c], e1 = budget[g] - s[g];
+    if (g < 0 && cap[c] == INT64_MAX) return {lo, hi};
+    const int64_t e0 = least[c], e1 = std::min(g < 0 ? INT64_MAX : budget[g] - s[g], cap[c]);
     const int64_t from = e0 <= low ? lo : e0 >= low + radix ? hi + 1 : std::max(lo, (e0 - low) * stride);
     const int64_t to = e1 < low ? -1 : e1 >= low + radix ? hi : std::min(hi, (e1 - low + 1) * stride - 1);
     return {from, to};
@@ -905,14 +916,14 @@ struct t_flatkeep {
       const int l = mid[0], h = group[l];
       const int32_t d = e[l];
       const int64_t sum = s[h] + d;
-      if (d < least[l] || sum > budget[h]) return {1, 0};
-      return {lo, g < 0 ? INT64_MAX : budget[g] - (g == h ? sum : s[g])};
+      if (d < least[l] || d > cap[l] || sum > budget[h]) return {1, 0};
+      return {lo, std::min(cap[nv - 1], g < 0 ? INT64_MAX : budget[g] - (g == h ? sum : s[g]))};
     }
     int64_t t[kMaxGroups];
     memcpy(t, s, sizeof t);
     for (int k = 0; k < nmid; ++k)
       if (!take(mid[k], e[mid[k]], t)) return {1, 0};
-    return {lo, g < 0 ? INT64_MAX : budget[g] - t[g]};
+    return {lo, std::min(cap[nv - 1], g < 0 ? INT64_MAX : budget[g] - t[g])};
   }
 
  private:
@@ -920,7 +931,7 @@ struct t_flatkeep {
   int mid[kMaxVars], nmid = 0;
   bool take(int l, int32_t d, int64_t* s) const {
     const int g = group[l];
-    return g < 0 || (d >= least[l] && (s[g] += d) <= budget[g]);
+    return d <= cap[l] && (g < 0 || (d >= least[l] && (s[g] += d) <= budget[g]));
   }
 };
 
