@@ -733,11 +733,13 @@ struct t_cutdegs {
   int group[kMaxVars];  // by place; -1: none
   // whether a group holds a box variable: its degree varies within a block
   bool inbox[kMaxGroups] = {false};
+  int firstbox = 0;  // the place of the first box variable
   size_t entries() const { return n; }
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
     ng = cut.ng;
+    firstbox = L.c;
     for (int i = 0; i < vars.n; ++i) group[L.rank[i]] = (*cut.flags)[vars.v[i]->getcctxindex()];
     for (int l = L.c; l < L.nv; ++l)
       if (group[l] >= 0) inbox[group[l]] = true;
@@ -865,6 +867,9 @@ struct t_flatkeep {
   int64_t cap[kMaxVars];    // by place; INT64_MAX: none
   int64_t budget[kMaxGroups];
   int32_t off0 = 0;  // the main degree of the chunk key's 0
+  // whether the sums past the first box variable's budget may have been made
+  // (t_flatcutplan::pastfirst), and so must be cleared
+  bool pastfirst = true;
   t_flatkeep(const t_cutdegs& D, const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut, bool dense,
              int32_t offset)
       : nv(L.nv), c(L.c), ng(cut.ng), off0(offset) {
@@ -896,6 +901,9 @@ struct t_flatkeep {
   // keep: the first box variable (of least degree low, stride, radix) within
   // its group's budget and, in a dense result, from its least truncated
   // degree (from > to: none).
+  // Whether the first box variable has a bound of its own (a cap), below its
+  // group's budget at times.
+  bool firstcapped() const { return cap[c] != INT64_MAX; }
   std::pair<int64_t, int64_t> boxrange(const int64_t* s, int64_t lo, int64_t hi, int64_t low, int64_t stride,
                                        int64_t radix) const {
     const int g = group[c];
@@ -1130,6 +1138,14 @@ struct t_flatcutplan : t_flatplan {
   // the pairs of entries within the budgets at most (those within one
   // group's), where setcut counted them
   uint64_t kept = UINT64_MAX;
+  // whether a pair of entries kept can make a sum past the budget of the
+  // first box variable's group, told by its degree alone: not where the pairs
+  // are pruned in that group and its later box variables have no negative
+  // degree (the first variable's degree is then at most what the budget
+  // leaves it), so that those sums, never made, need no clearing: their
+  // pages are never touched (a page first touched costs as much as a
+  // thousand pairs)
+  bool pastfirst = true;
 
   bool keep(const t_blockpair& p) const {
     const size_t ng = (size_t)cut->ng;
@@ -1187,6 +1203,9 @@ struct t_flatcutplan : t_flatplan {
     if (sel < 0) return;
     flat_sortblocks(Q, DQ.of(sel), qwide, stride);
     pg = DP.of(sel), qg = DQ.of(sel), bsel = c->budget[sel];
+    pastfirst = DP.group[DP.firstbox] != sel;
+    for (int l = DP.firstbox + 1; l < kMaxVars && !pastfirst; ++l)
+      pastfirst = DP.group[l] == sel && (P.low[l] < 0 || Q.low[l] < 0);
     counts(Q);
   }
 
@@ -1347,7 +1366,7 @@ class t_flatgroup {
                                                   L.bstride[L.c], L.radix[L.c]);
       if (from <= to) {
         std::fill(s + lo, s + from, S{});
-        std::fill(s + to + 1, s + hi + 1, S{});
+        if (m.keeper->pastfirst || m.keeper->firstcapped()) std::fill(s + to + 1, s + hi + 1, S{});
         lo = (uint32_t)from, hi = (uint32_t)to;
         return true;
       }
