@@ -149,6 +149,14 @@ struct t_sums {
     }
     grow(d, k);
   }
+  // one number at each sum of [d, d + k): the range made once, not at each
+  void addrun(int64_t d, uint64_t k) {
+    if (!k) return;
+    add(d + (int64_t)k - 1);
+    if (--k) add(d);
+    if (wide) return;
+    for (uint64_t* at = n.data() + (d - base) + 1, *end = at + k - 1; at < end; ++at) ++*at;
+  }
   void grow(int64_t d, uint64_t k) {
     if (wide) return;
     if (n.empty()) base = d;
@@ -211,29 +219,36 @@ struct t_opdegs {
       return ok;
     });
   }
+  // A numeric polynomial is of one variable: the truncated variable the last
+  // leaf was of is asked first, and no other once one answers; its degrees
+  // are counted as one run a group.
   bool leaf(t_cctx* ctx, const coef& c) {
-    bool any = false;
-    for (const t_variable* u : *tv) {
-      if (!u) continue;
+    auto of = [&](const t_variable* u) {
       int lo = 0, hi = 0;
-      if (!coef_rec(c).puisminmax(ctx, &c, u, lo, hi)) continue;
+      if (!u || !coef_rec(c).puisminmax(ctx, &c, u, lo, hi)) return false;
       const std::vector<int>& gs = (*groups)[u->getcctxindex()];
       int64_t& low = least[u->getcctxindex()];
       low = std::min<int64_t>(low, lo);
       for (int g : gs) most[g] = std::max(most[g], s[g] + hi);
-      if (any) continue;
-      any = true;
       for (int g = 0; g < ng; ++g) {
         if (std::find(gs.begin(), gs.end(), g) == gs.end()) {
           at[g].add(s[g], (uint64_t)(hi - lo) + 1);
           continue;
         }
-        for (int64_t d = lo; d <= hi; ++d) at[g].add(s[g] + d);
+        at[g].addrun(s[g] + lo, (uint64_t)(hi - lo) + 1);
       }
-    }
-    if (!any) number();
+      return true;
+    };
+    if (lastvar < tv->size() && of((*tv)[lastvar])) return true;
+    for (size_t k = 0; k < tv->size(); ++k)
+      if (k != lastvar && of((*tv)[k])) {
+        lastvar = k;
+        return true;
+      }
+    number();
     return true;
   }
+  size_t lastvar = SIZE_MAX;  // the truncated variable of the last leaf, by index
 };
 
 // The groups of w, some variable in several of them, as the flat kernels take
