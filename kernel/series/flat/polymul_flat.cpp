@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -21,7 +20,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/hooks/hooks.h"
-#include "runtime/system/zlk_os.h"
+#include "runtime/system/system.h"
 #include "series/arith/polyarith.h"
 #include "series/flat/polymul_flatcore.h"
 #include "series/values/serie.h"
@@ -184,8 +183,7 @@ struct t_flatsums {
   // n sums at least (the ones held are zero: nothing to copy)
   double* get(size_t want) {
     if (n >= want) return at;
-    double* x = zlk_failalloc() ? nullptr : static_cast<double*>(calloc(want, sizeof(double)));
-    if (!x) throw std::bad_alloc();
+    double* x = static_cast<double*>(zlk_calloc(want, sizeof(double), "flat_sums"));
     free(at);
     at = x, n = want;
     return at;
