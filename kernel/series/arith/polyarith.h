@@ -72,9 +72,11 @@ bool poly_parwork(const coef& a, const coef& b, bool sum);
 // spared those that freed the statement's target first.
 struct t_polymul_paths {
   // cut: truncated products made as whole ones cut (series/flat/polymul_cut.h);
-  // uncut: of those, the flat kernels' ones whose truncation drops nothing
-  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0}, parts{0}, spared{0}, cut{0}, uncut{0};
-  void reset() { seq = par = fallback = flat = parts = spared = cut = uncut = 0; }
+  // uncut: of those, the flat kernels' ones whose truncation drops nothing;
+  // capped: of numeric leaves, those whose kernel kept to a variable's own
+  // bound beside its group
+  std::atomic<long> seq{0}, par{0}, fallback{0}, flat{0}, parts{0}, spared{0}, cut{0}, uncut{0}, capped{0};
+  void reset() { seq = par = fallback = flat = parts = spared = cut = uncut = capped = 0; }
 };
 extern t_polymul_paths g_zlk_polymul_paths;
 
@@ -97,6 +99,12 @@ struct t_zlk_flatcut {
   int ng;                           // groups, at most kMaxGroups
   static constexpr int kMaxGroups = 8;
   int64_t budget[kMaxGroups];       // a term is kept when its degrees in a group add up to at most this
+  // bounds of single variables beside their groups (a variable bounded alone
+  // and in a total degree too): a term is kept when the degree of variable
+  // capvar[k] (by context index) is at most cap[k]
+  int ncap = 0;
+  int capvar[kMaxGroups] = {};
+  int64_t cap[kMaxGroups] = {};
 };
 // leaves: the doubles over the variables it takes (the last ones in the
 // context order, the main one not among them) become its leaves; reader: the

@@ -26,7 +26,9 @@
 // A variable in several groups (a total degree and a bound of one of its
 // variables) the kernels take in one group alone: the budgets of the others
 // grow by what its negative degrees could give back, so that no kept term is
-// lost, and the product is cut by the truncation itself after.
+// lost, and the product is cut by the truncation itself after. A bound of that
+// variable alone the kernels of numeric leaves keep to beside its group, so
+// that their product needs no cut after for it.
 #include "series/flat/polymul_cut.h"
 #include <algorithm>
 #include <climits>
@@ -72,6 +74,10 @@ struct t_groups {
   const t_basicvector<int>* flags;
   int ng;
   int64_t budget[kMaxGroups];
+  // bounds of single variables their groups left (as t_zlk_flatcut's)
+  int ncap = 0;
+  int capvar[kMaxGroups];
+  int64_t cap[kMaxGroups];
   int of(const t_variable* v) const { return (*flags)[v->getcctxindex()]; }
 };
 
@@ -143,6 +149,14 @@ struct t_sums {
     }
     grow(d, k);
   }
+  // one number at each sum of [d, d + k): the range made once, not at each
+  void addrun(int64_t d, uint64_t k) {
+    if (!k) return;
+    add(d + (int64_t)k - 1);
+    if (--k) add(d);
+    if (wide) return;
+    for (uint64_t* at = n.data() + (d - base) + 1, *end = at + k - 1; at < end; ++at) ++*at;
+  }
   void grow(int64_t d, uint64_t k) {
     if (wide) return;
     if (n.empty()) base = d;
@@ -205,29 +219,36 @@ struct t_opdegs {
       return ok;
     });
   }
+  // A numeric polynomial is of one variable: the truncated variable the last
+  // leaf was of is asked first, and no other once one answers; its degrees
+  // are counted as one run a group.
   bool leaf(t_cctx* ctx, const coef& c) {
-    bool any = false;
-    for (const t_variable* u : *tv) {
-      if (!u) continue;
+    auto of = [&](const t_variable* u) {
       int lo = 0, hi = 0;
-      if (!coef_rec(c).puisminmax(ctx, &c, u, lo, hi)) continue;
+      if (!u || !coef_rec(c).puisminmax(ctx, &c, u, lo, hi)) return false;
       const std::vector<int>& gs = (*groups)[u->getcctxindex()];
       int64_t& low = least[u->getcctxindex()];
       low = std::min<int64_t>(low, lo);
       for (int g : gs) most[g] = std::max(most[g], s[g] + hi);
-      if (any) continue;
-      any = true;
       for (int g = 0; g < ng; ++g) {
         if (std::find(gs.begin(), gs.end(), g) == gs.end()) {
           at[g].add(s[g], (uint64_t)(hi - lo) + 1);
           continue;
         }
-        for (int64_t d = lo; d <= hi; ++d) at[g].add(s[g] + d);
+        at[g].addrun(s[g] + lo, (uint64_t)(hi - lo) + 1);
       }
-    }
-    if (!any) number();
+      return true;
+    };
+    if (lastvar < tv->size() && of((*tv)[lastvar])) return true;
+    for (size_t k = 0; k < tv->size(); ++k)
+      if (k != lastvar && of((*tv)[k])) {
+        lastvar = k;
+        return true;
+      }
+    number();
     return true;
   }
+  size_t lastvar = SIZE_MAX;  // the truncated variable of the last leaf, by index
 };
 
 // The groups of w, some variable in several of them, as the flat kernels take
@@ -240,9 +261,12 @@ struct t_opdegs {
 // keeps the fewest pairs of numbers (of least budget among equals), whose
 // pairs past it the kernels then leave out: the others go without it, their
 // budgets grown by what its least degrees in a and b could give back, so that
-// every term the truncation keeps is kept. more: whether some more are, a
-// group that can drop terms having lost a variable, so that the truncation
-// itself must cut the product. (w has at most kMaxGroups groups.)
+// every term the truncation keeps is kept. A group of that variable alone (a
+// bound of it beside a total degree) goes too, its budget a cap of the
+// variable in G, which the kernels of numeric leaves keep to. more: whether
+// some more terms are kept, a group of several variables that can drop terms
+// having lost one, so that the truncation itself must cut the product (the
+// caps too where they are not kept to). (w has at most kMaxGroups groups.)
 bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_basicvector<int>& own, t_groups& G,
             bool& more) {
   const t_basicvector<int>& flags = *w->getflagtrvector();
@@ -296,8 +320,11 @@ bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_b
   std::vector<int> pos(ngroups);
   for (int k = 0; k < ngroups; ++k) pos[rank[k]] = k;
   std::vector<int64_t> extra(ngroups, 0);
-  std::vector<int> kept(nvar, -1), renum(ngroups, -1);
+  std::vector<int> kept(nvar, -1), renum(ngroups, -1), members(ngroups, 0);
+  for (const std::vector<int>& gs : groups)
+    for (int g : gs) ++members[g];
   more = false;
+  G.ncap = 0;
   for (uint64_t i = 0; i < nvar; ++i) {
     if (!tv[i]) continue;
     int g[kMaxGroups] = {0};
@@ -315,11 +342,19 @@ bool loosen(t_cctx* ctx, const t_troncwork* w, const coef& a, const coef& b, t_b
         if (niv[g[k]] < niv[best]) best = g[k];
     }
     kept[i] = best;
-    for (int k = 0; k < n; ++k)
-      if (g[k] != best && drops(g[k])) {
-        extra[g[k]] -= least;
-        more = true;
+    for (int k = 0; k < n; ++k) {
+      if (g[k] == best || !drops(g[k])) continue;
+      if (members[g[k]] == 1) {
+        // the variable's own bound: one cap a variable, the least of them
+        int at = 0;
+        while (at < G.ncap && G.capvar[at] != (int)i) ++at;
+        if (at == G.ncap) G.capvar[G.ncap] = (int)i, G.cap[G.ncap++] = niv[g[k]];
+        else G.cap[at] = std::min<int64_t>(G.cap[at], niv[g[k]]);
+        continue;
       }
+      extra[g[k]] -= least;
+      more = true;
+    }
   }
   G.ng = 0;
   for (int g = 0; g < ngroups; ++g)
@@ -587,6 +622,13 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   }
   t_zlk_flatcut C{G.flags, G.ng, {}};
   std::copy(G.budget, G.budget + G.ng, C.budget);
+  // the caps the kernels of numeric leaves keep to; the others' products are
+  // cut by the truncation after
+  t_zlk_flatcut CL = C;
+  CL.ncap = G.ncap;
+  std::copy(G.capvar, G.capvar + G.ncap, CL.capvar);
+  std::copy(G.cap, G.cap + G.ncap, CL.cap);
+  const bool recut = loose || G.ncap > 0;
   // the product made: the operands not kept consumed, the truncation's cut
   // where the kernels did not make it, nothing kept after an error
   auto done = [&](coef& r, bool cutdone) {
@@ -604,11 +646,15 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   // leaves of numeric polynomials (the modes POLYV and POLPV), with numbers
   // among them at times: read and made by the whole product's flat kernels;
   // the loose groups' cut that they leave is the product by one's, which
-  // reaches into the leaves
+  // reaches into the leaves (a variable's own bound beside its group they
+  // keep to: (1+x/3+y/5+z/2+w/7)^12 times its successor in doubles under a
+  // total degree 12 and w to 3 made a quarter of its terms for that product
+  // to drop, a fifth of its time on 8 workers)
   auto leaves = [&]() {
     coef r;
-    if (!g_zlk_numleaves_mul || !g_zlk_numleaves_mul(ctx, &r, a, b, par != 0, &C)) return false;
+    if (!g_zlk_numleaves_mul || !g_zlk_numleaves_mul(ctx, &r, a, b, par != 0, &CL)) return false;
     if (loose && !zlk_errorflag()) r = zlk_tronc_keep(ctx, r);
+    if (CL.ncap) ++g_zlk_polymul_paths.capped;
     return done(r, true);
   };
   // doubles: the whole product's kernel with the pairs past the budgets left
@@ -618,7 +664,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   if (kind == BH_DBL) {
     coef r;
     if (!zlk_polymul_flat_dbl(ctx, &r, a, b, par != 0, &C)) return leaves();
-    return done(r, !loose);
+    return done(r, !recut);
   }
   if (kind != BH_INTMP && kind != BH_RATMP) return leaves();
   const uint64_t na0 = leafcount(a), nb0 = leafcount(b), pairs = na0 * nb0;
@@ -632,7 +678,7 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   if (pairs < g_zlk_polymul_cutplan) {
     coef r;
     if (!zlk_polymul_flat_exact(ctx, &r, a, b, par != 0, nullptr, nullptr, nullptr, maxdeg, 0, &C)) return leaves();
-    return done(r, !loose);
+    return done(r, !recut);
   }
   t_leaves A, B;
   A.ng = B.ng = G.ng;
@@ -760,6 +806,6 @@ bool zlk_polymul_cut(t_cctx* ctx, coef* out, coef& a, int keep_a, coef& b, int k
   ++g_zlk_polymul_paths.cut;
   move(*out, h.sum);
   // the products by a coefficient make the terms past a budget
-  if (!madecut || loose) cutby(*out, w);
+  if (!madecut || recut) cutby(*out, w);
   return true;
 }

@@ -10,6 +10,7 @@
 // main variable are rebuilt as one recursive coefficient. That degree is one
 // job, so the parallel result equals the sequential one bit for bit.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <type_traits>
@@ -19,6 +20,7 @@
 #include "runtime/objects/objects.h"
 #include "runtime/containers/containers.h"
 #include "runtime/hooks/hooks.h"
+#include "runtime/system/system.h"
 #include "series/arith/polyarith.h"
 #include "series/flat/polymul_flatcore.h"
 #include "series/values/serie.h"
@@ -171,9 +173,24 @@ struct t_flatmul : t_flatcutplan {
 
 // Per thread: the sums, zero between chunks; one array for the whole and the
 // truncated kernel, so that the first truncated product after whole ones
-// neither allocates nor faults in sums of its own.
-std::vector<double>& flat_sums() {
-  static thread_local std::vector<double> tl_acc;
+// neither allocates nor faults in sums of its own. Zeroed by the system as
+// its pages are first touched, not at once: a truncated product touches only
+// those of the sums it keeps.
+struct t_flatsums {
+  double* at = nullptr;
+  size_t n = 0;
+  ~t_flatsums() { free(at); }
+  // n sums at least (the ones held are zero: nothing to copy)
+  double* get(size_t want) {
+    if (n >= want) return at;
+    double* x = static_cast<double*>(zlk_calloc(want, sizeof(double), "flat_sums"));
+    free(at);
+    at = x, n = want;
+    return at;
+  }
+};
+t_flatsums& flat_sums() {
+  static thread_local t_flatsums tl_acc;
   return tl_acc;
 }
 
@@ -213,14 +230,13 @@ void t_flatmul::addbounded(double* __restrict s, uint32_t a, uint32_t z) const {
 
 template <bool CUT, class LEAF>
 void t_flatmul::run(size_t u) {
-  std::vector<double>& acc = flat_sums();  // looked up once rather than at every entry
-  if (acc.size() < L->box) acc.resize(L->box);
+  double* const sums = flat_sums().get(L->box);  // looked up once rather than at every entry
   t_flatgroup<LEAF, t_flatmul> G(*this, u);
   // chunks end with their sums cleared: an error stops the product between two
   for (uint32_t a = G.begin(); a < G.end() && !zlk_errorflag();) {
     uint32_t lo, hi;
     const uint32_t z = G.chunk(a, lo, hi);
-    double* s = acc.data();
+    double* s = sums;
     pg ? addbounded(s, a, z) : addpairs(s, a, z);
     // refused memory (error 436) leaves no sum behind for the thread's next product
     try {
@@ -314,9 +330,14 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
       DP.read(P, L), DQ.read(Q, L);
       M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
     }
-    // nor where the pairs kept make a product too small for them
-    par = par && M.kept > (uint64_t)g_zlk_polymul_parpairs / (M.pg ? kDblKeptShare : 1);
+    // nor where the pairs kept make a product too small for them; the
+    // caller's leaves unpruned run them as their whole product does, whose
+    // loops they share: (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^6 and its successor
+    // under a total degree 6 of x and y, 241,000 pairs kept, on one thread
+    // took a third longer on 8 workers than the whole product on them
+    par = par && ((leaves && !M.pg) || M.kept > (uint64_t)g_zlk_polymul_parpairs / (M.pg ? kDblKeptShare : 1));
     M.keeper = &K.emplace(DP, vars, L, *cut, M.dense, P.off + Q.off);
+    K->pastfirst = M.pastfirst;
     g_zlk_polymul_flatdbl_pruned = M.pg != nullptr;
   }
   return flat_run(ctx, M, P, Q, L, par, flat_var(a), out);

@@ -733,11 +733,13 @@ struct t_cutdegs {
   int group[kMaxVars];  // by place; -1: none
   // whether a group holds a box variable: its degree varies within a block
   bool inbox[kMaxGroups] = {false};
+  int firstbox = 0;  // the place of the first box variable
   size_t entries() const { return n; }
   t_cutdegs() { std::fill(group, group + kMaxVars, -1); }
   // the groups of the variables of a product laid out by L
   void setgroups(const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut) {
     ng = cut.ng;
+    firstbox = L.c;
     for (int i = 0; i < vars.n; ++i) group[L.rank[i]] = (*cut.flags)[vars.v[i]->getcctxindex()];
     for (int l = L.c; l < L.nv; ++l)
       if (group[l] >= 0) inbox[group[l]] = true;
@@ -840,6 +842,9 @@ inline bool flat_cutdrops(const t_zlk_flatcut& cut, const t_flatvars& vars, cons
   }
   for (int g = 0; g < cut.ng; ++g)
     if (most[g] > cut.budget[g]) return true;
+  for (int k = 0; k < cut.ncap; ++k)
+    for (int i = 0; i < vars.n; ++i)
+      if (vars.v[i]->getcctxindex() == cut.capvar[k] && (int64_t)maxa[i] + maxb[i] > cut.cap[k]) return true;
   return false;
 }
 
@@ -851,20 +856,31 @@ inline bool flat_cutdrops(const t_zlk_flatcut& cut, const t_flatvars& vars, cons
 // term already past), or, in a dense result, when a degree lies below its
 // variable's least truncated degree. Chunks share their leading exponents,
 // rows of the box all but the last: those are told once a chunk (chunk()) and
-// once a row (row()), which leaves a range of the last exponent to a term.
+// once a row (row()), which leaves a range of the last exponent to a term. A
+// variable's bound of its own beside its group (the cut's caps) is told with
+// its group's budget.
 struct t_flatkeep {
   static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
   int nv = 0, c = 0, ng = 0;
   int group[kMaxVars];      // by place; -1: none
   int32_t least[kMaxVars];  // by place
+  int64_t cap[kMaxVars];    // by place; INT64_MAX: none
   int64_t budget[kMaxGroups];
   int32_t off0 = 0;  // the main degree of the chunk key's 0
+  // whether the sums past the first box variable's budget may have been made
+  // (t_flatcutplan::pastfirst), and so must be cleared
+  bool pastfirst = true;
   t_flatkeep(const t_cutdegs& D, const t_flatvars& vars, const t_layout& L, const t_zlk_flatcut& cut, bool dense,
              int32_t offset)
       : nv(L.nv), c(L.c), ng(cut.ng), off0(offset) {
     std::copy(D.group, D.group + kMaxVars, group);
     std::copy(cut.budget, cut.budget + ng, budget);
     std::fill(least, least + kMaxVars, INT32_MIN);
+    std::fill(cap, cap + kMaxVars, INT64_MAX);
+    for (int k = 0; k < cut.ncap; ++k)
+      for (int i = 0; i < vars.n; ++i)
+        if (vars.v[i]->getcctxindex() == cut.capvar[k])
+          cap[L.rank[i]] = std::min(cap[L.rank[i]], cut.cap[k]);
     if (dense)
       for (int i = 0; i < vars.n; ++i)
         if (group[L.rank[i]] >= 0) least[L.rank[i]] = vars.v[i]->gettrdegmin();
@@ -885,11 +901,14 @@ struct t_flatkeep {
   // keep: the first box variable (of least degree low, stride, radix) within
   // its group's budget and, in a dense result, from its least truncated
   // degree (from > to: none).
+  // Whether the first box variable has a bound of its own (a cap), below its
+  // group's budget at times.
+  bool firstcapped() const { return cap[c] != INT64_MAX; }
   std::pair<int64_t, int64_t> boxrange(const int64_t* s, int64_t lo, int64_t hi, int64_t low, int64_t stride,
                                        int64_t radix) const {
     const int g = group[c];
-    if (g < 0) return {lo, hi};
-    const int64_t e0 = least[c], e1 = budget[g] - s[g];
+    if (g < 0 && cap[c] == INT64_MAX) return {lo, hi};
+    const int64_t e0 = least[c], e1 = std::min(g < 0 ? INT64_MAX : budget[g] - s[g], cap[c]);
     const int64_t from = e0 <= low ? lo : e0 >= low + radix ? hi + 1 : std::max(lo, (e0 - low) * stride);
     const int64_t to = e1 < low ? -1 : e1 >= low + radix ? hi : std::min(hi, (e1 - low + 1) * stride - 1);
     return {from, to};
@@ -905,14 +924,14 @@ struct t_flatkeep {
       const int l = mid[0], h = group[l];
       const int32_t d = e[l];
       const int64_t sum = s[h] + d;
-      if (d < least[l] || sum > budget[h]) return {1, 0};
-      return {lo, g < 0 ? INT64_MAX : budget[g] - (g == h ? sum : s[g])};
+      if (d < least[l] || d > cap[l] || sum > budget[h]) return {1, 0};
+      return {lo, std::min(cap[nv - 1], g < 0 ? INT64_MAX : budget[g] - (g == h ? sum : s[g]))};
     }
     int64_t t[kMaxGroups];
     memcpy(t, s, sizeof t);
     for (int k = 0; k < nmid; ++k)
       if (!take(mid[k], e[mid[k]], t)) return {1, 0};
-    return {lo, g < 0 ? INT64_MAX : budget[g] - t[g]};
+    return {lo, std::min(cap[nv - 1], g < 0 ? INT64_MAX : budget[g] - t[g])};
   }
 
  private:
@@ -920,7 +939,7 @@ struct t_flatkeep {
   int mid[kMaxVars], nmid = 0;
   bool take(int l, int32_t d, int64_t* s) const {
     const int g = group[l];
-    return g < 0 || (d >= least[l] && (s[g] += d) <= budget[g]);
+    return d <= cap[l] && (g < 0 || (d >= least[l] && (s[g] += d) <= budget[g]));
   }
 };
 
@@ -1119,6 +1138,14 @@ struct t_flatcutplan : t_flatplan {
   // the pairs of entries within the budgets at most (those within one
   // group's), where setcut counted them
   uint64_t kept = UINT64_MAX;
+  // whether a pair of entries kept can make a sum past the budget of the
+  // first box variable's group, told by its degree alone: not where the pairs
+  // are pruned in that group and its later box variables have no negative
+  // degree (the first variable's degree is then at most what the budget
+  // leaves it), so that those sums, never made, need no clearing: their
+  // pages are never touched (a page first touched costs as much as a
+  // thousand pairs)
+  bool pastfirst = true;
 
   bool keep(const t_blockpair& p) const {
     const size_t ng = (size_t)cut->ng;
@@ -1176,6 +1203,9 @@ struct t_flatcutplan : t_flatplan {
     if (sel < 0) return;
     flat_sortblocks(Q, DQ.of(sel), qwide, stride);
     pg = DP.of(sel), qg = DQ.of(sel), bsel = c->budget[sel];
+    pastfirst = DP.group[DP.firstbox] != sel;
+    for (int l = DP.firstbox + 1; l < kMaxVars && !pastfirst; ++l)
+      pastfirst = DP.group[l] == sel && (P.low[l] < 0 || Q.low[l] < 0);
     counts(Q);
   }
 
@@ -1336,7 +1366,7 @@ class t_flatgroup {
                                                   L.bstride[L.c], L.radix[L.c]);
       if (from <= to) {
         std::fill(s + lo, s + from, S{});
-        std::fill(s + to + 1, s + hi + 1, S{});
+        if (m.keeper->pastfirst || m.keeper->firstcapped()) std::fill(s + to + 1, s + hi + 1, S{});
         lo = (uint32_t)from, hi = (uint32_t)to;
         return true;
       }

@@ -8,7 +8,8 @@
 // intervals of doubles and MPFR numbers; and in the dense form a least degree
 // of the angle; the modes whose leaves are numeric polynomials in the last
 // variable for integers, fractions and doubles; variables in several groups
-// at once (a total degree and a bound of one of its variables); and
+// at once (a total degree and a bound of one of its variables, which the
+// kernels of numeric leaves keep to beside the total degree); and
 // univariate ones, whose dense integer products go through
 // one big-integer product; and truncations that drop nothing (or only the
 // degrees below the angle's least one), which the flat kernels make whole,
@@ -187,6 +188,7 @@ void compare(const char* home, unsigned seed, bool fixed) {
   long uncut = 0;   // flat ones whose truncation dropped nothing, made whole
   long leaves = 0;  // of numeric leaves that took the whole kernels
   long shared = 0;  // under a variable in several groups that took them
+  long capped = 0;  // of numeric leaves that kept to a variable's own bound beside its group
   long drawn = 0;   // products under a drawn truncation that took them
   // the drawn truncations, apart from the operands' draws
   std::mt19937 gt(seed ^ 0x5bd1e995u);
@@ -271,6 +273,7 @@ void compare(const char* home, unsigned seed, bool fixed) {
             g_zlk_polymul_parpairs = workers > 1 && g() % 2 ? 1024 : parpairs;
             g_zlk_polymul_cut = true;
             const long before = g_zlk_polymul_paths.cut, whole = g_zlk_polymul_paths.uncut;
+            const long beforecap = g_zlk_polymul_paths.capped;
             g_zlk_polymul_flatexact_pruned = false;
             g_zlk_polymul_flatdbl_pruned = false;
             g_zlk_polymul_flatdbl_whole = false;
@@ -279,6 +282,7 @@ void compare(const char* home, unsigned seed, bool fixed) {
             wholedbl += doubles && g_zlk_polymul_flatdbl_whole;
             cut += g_zlk_polymul_paths.cut > before;
             leaves += leafmode && g_zlk_polymul_paths.cut > before;
+            capped += g_zlk_polymul_paths.capped > beforecap;
             shared += t_cctx::getLocalCctx()->getTroncwork()->getcomplexity() == etronccomplex_complex &&
                       g_zlk_polymul_paths.cut > before;
             uncut += g_zlk_polymul_paths.uncut > whole;
@@ -336,11 +340,13 @@ void compare(const char* home, unsigned seed, bool fixed) {
   fprintf(stderr,
           "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact and %ld of doubles "
           "pruned, %ld dropping nothing, %ld of doubles dropping too few to prune, %ld of numeric leaves, "
-          "%ld under variables in several groups, %ld under drawn truncations\n",
-          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl, leaves, shared, drawn);
+          "%ld under variables in several groups (%ld of numeric leaves keeping to a variable's own bound), "
+          "%ld under drawn truncations\n",
+          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl, leaves, shared, capped, drawn);
   child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0 && leaves > 0 && shared > 0 &&
                   drawn > 0,
               9);
+  child_check(!fixed || capped > 0, 7);
   child_check(!fixed || wholedbl > 0, 8);
   exit(0);
 }
