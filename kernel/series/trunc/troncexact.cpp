@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 #include "coef/coefarithm.h"
 #include "coef/coefkind.h"
@@ -144,25 +146,35 @@ struct t_exactcut {
 
 }  // namespace
 
-bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, int64_t* budgets) {
+namespace {
+
+// The grown budgets for a product of the factors ops, each taken times[k]
+// times (a power takes its base n times), into budgets.
+bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>> ops, int64_t* budgets) {
   const t_troncwork* w = ctx->getTroncwork();
   if (!w || w->isloose()) return false;
   // a product of numbers, or by zero, has nothing to cut
-  auto bare = [](const coef& c) { return c.flag == BH_ZERO || coefkind_isnumber(c.flag); };
-  if (bare(a) && bare(b)) return false;
-  if (a.flag == BH_ZERO || b.flag == BH_ZERO) return false;
+  auto bare = [](const coef* c) { return c->flag == BH_ZERO || coefkind_isnumber(c->flag); };
+  if (std::all_of(ops.begin(), ops.end(), [&](const auto& o) { return bare(o.first); })) return false;
+  if (std::any_of(ops.begin(), ops.end(), [](const auto& o) { return o.first->flag == BH_ZERO; })) return false;
   const int ng = (int)w->getsizeniv();
   const int* niv = w->getniv();
   bool grow = std::any_of(niv, niv + ng, [](int x) { return x < 0; });
   const t_truncvars T(ctx, w);
   std::vector<int64_t> back(ng, 0);
-  for (const coef* c : {&a, &b}) {
+  for (const auto& [c, times] : ops) {
     std::vector<int64_t> least(T.groups.size(), 0);
     leastdegrees(ctx, T, *c, least);
     for (size_t i = 0; i < least.size(); ++i)
       if (least[i] < 0) {
         grow = true;
-        for (int g : T.groups[i]) back[(size_t)g] += least[i];
+        for (int g : T.groups[i]) {
+          // saturates: a budget past the int range keeps every term
+          int64_t d;
+          if (__builtin_mul_overflow(least[i], (int64_t)std::min<uint64_t>(times, INT64_MAX), &d) ||
+              __builtin_add_overflow(back[(size_t)g], d, &back[(size_t)g]))
+            back[(size_t)g] = INT64_MIN / 2;
+        }
       }
   }
   if (!grow) return false;
@@ -170,8 +182,14 @@ bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, int64_t* budget
   return true;
 }
 
+}  // namespace
+
+bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, int64_t* budgets) {
+  return loosen(ctx, {{&a, 1}, {&b, 1}}, budgets);
+}
+
 void zlk_tronc_cutexact(t_cctx* ctx, const t_troncwork* w, coef& c) {
-  if (!w || (!isnode(c) && (c.flag == BH_ZERO || coefkind_isnumber(c.flag)))) return;
+  if (!w || c.flag == BH_ZERO) return;
   const t_truncvars T(ctx, w);
   t_exactcut cut{ctx, w, T, std::vector<int64_t>(w->getniv(), w->getniv() + w->getsizeniv())};
   cut.item(c);
@@ -181,10 +199,20 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b) : m_ctx(ct
   const t_troncwork* w = ctx->getTroncwork();
   if (!w) return;
   std::vector<int64_t> budgets(w->getsizeniv());
-  if (!zlk_tronc_loosen(ctx, a, b, budgets.data())) return;
+  if (zlk_tronc_loosen(ctx, a, b, budgets.data())) own(budgets.data());
+}
+
+t_troncloose::t_troncloose(t_cctx* ctx, const coef& base, unsigned n) : m_ctx(ctx) {
+  const t_troncwork* w = ctx->getTroncwork();
+  if (!w || n < 2) return;
+  std::vector<int64_t> budgets(w->getsizeniv());
+  if (loosen(ctx, {{&base, n}}, budgets.data())) own(budgets.data());
+}
+
+void t_troncloose::own(const int64_t* budgets) {
   m_own = new t_cctx;
-  m_own->pushandcopyLocalCctx(ctx);
-  m_own->setTroncwork(new t_troncwork(w, budgets.data(), true));
+  m_own->pushandcopyLocalCctx(m_ctx);
+  m_own->setTroncwork(new t_troncwork(m_ctx->getTroncwork(), budgets, true));
 }
 
 t_troncloose::~t_troncloose() {

@@ -152,7 +152,8 @@ class t_tronccell {
 // for them (or ctx's truncation is already grown), budgets then unread.
 bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, int64_t* budgets);
 // c less its terms past the truncation w by the rule above, in place; a
-// number alone is kept whole (a product of numbers carries no variable).
+// number is a term of degree 0 (the product whose result it is had a
+// variable: a product of two numbers is never grown nor cut).
 void zlk_tronc_cutexact(t_cctx* ctx, const t_troncwork* w, coef& c);
 // The context of one product under grown budgets: a copy of ctx whose
 // truncation is grown as zlk_tronc_loosen says, the thread's current context
@@ -160,6 +161,9 @@ void zlk_tronc_cutexact(t_cctx* ctx, const t_troncwork* w, coef& c);
 class t_troncloose {
  public:
   t_troncloose(t_cctx* ctx, const coef& a, const coef& b);
+  // The same for base^n made by products: its partial products are cut only
+  // at the end, for a term a cut dropped could still meet negative powers.
+  t_troncloose(t_cctx* ctx, const coef& base, unsigned n);
   ~t_troncloose();
   t_troncloose(const t_troncloose&) = delete;
   t_troncloose& operator=(const t_troncloose&) = delete;
@@ -169,6 +173,7 @@ class t_troncloose {
   void cut(coef& c) const;
 
  private:
+  void own(const int64_t* budgets);
   t_cctx* m_ctx;
   t_cctx* m_own = nullptr;
 };
