@@ -209,6 +209,19 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& base, unsigned n) : m_ctx(ct
   if (loosen(ctx, {{&base, n}}, budgets.data())) own(budgets.data());
 }
 
+t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient) : m_ctx(ctx) {
+  const t_troncwork* w = ctx->getTroncwork();
+  if (!w || w->isloose()) return;
+  // the quotient's terms are a's times those of 1/b, which has no negative
+  // power where b has none: a's least degrees bound the quotient's
+  const t_truncvars T(ctx, w);
+  std::vector<int64_t> least(T.groups.size(), 0);
+  leastdegrees(ctx, T, b, least);
+  if (std::any_of(least.begin(), least.end(), [](int64_t d) { return d < 0; })) return;
+  std::vector<int64_t> budgets(w->getsizeniv());
+  if (loosen(ctx, {{&a, 1}}, budgets.data())) own(budgets.data());
+}
+
 void t_troncloose::own(const int64_t* budgets) {
   m_own = new t_cctx;
   m_own->pushandcopyLocalCctx(m_ctx);

@@ -164,6 +164,11 @@ class t_troncloose {
   // The same for base^n made by products: its partial products are cut only
   // at the end, for a term a cut dropped could still meet negative powers.
   t_troncloose(t_cctx* ctx, const coef& base, unsigned n);
+  // The same for the quotient a/b, whose cells are cut as they are made:
+  // grown by a's negative powers where b has none (where b has some, the
+  // quotient's are unbounded, and nothing is grown).
+  struct t_quotient {};
+  t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient);
   ~t_troncloose();
   t_troncloose(const t_troncloose&) = delete;
   t_troncloose& operator=(const t_troncloose&) = delete;
