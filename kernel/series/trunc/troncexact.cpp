@@ -149,8 +149,14 @@ struct t_exactcut {
 namespace {
 
 // The grown budgets for a product of the factors ops, each taken times[k]
-// times (a power takes its base n times), into budgets.
-bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>> ops, int64_t* budgets) {
+// times (a power takes its base n times), into budgets. A group grows when
+// its budget is negative, or when one of its variables has negative powers
+// and the group holds others (whose degrees met above it those powers give
+// back); chained: products whose results are cut before they are multiplied
+// again, where a negative power of the group's lone variable gives back the
+// degrees of the terms such a cut has dropped.
+bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>> ops, bool chained,
+            int64_t* budgets) {
   const t_troncwork* w = ctx->getTroncwork();
   if (!w || w->isloose()) return false;
   // a product of numbers, or by zero, has nothing to cut
@@ -159,15 +165,16 @@ bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>>
   if (std::any_of(ops.begin(), ops.end(), [](const auto& o) { return o.first->flag == BH_ZERO; })) return false;
   const int ng = (int)w->getsizeniv();
   const int* niv = w->getniv();
-  bool grow = std::any_of(niv, niv + ng, [](int x) { return x < 0; });
   const t_truncvars T(ctx, w);
+  std::vector<int> members(ng, 0);
+  for (const std::vector<int>& gs : T.groups)
+    for (int g : gs) ++members[(size_t)g];
   std::vector<int64_t> back(ng, 0);
   for (const auto& [c, times] : ops) {
     std::vector<int64_t> least(T.groups.size(), 0);
     leastdegrees(ctx, T, *c, least);
     for (size_t i = 0; i < least.size(); ++i)
-      if (least[i] < 0) {
-        grow = true;
+      if (least[i] < 0)
         for (int g : T.groups[i]) {
           // saturates: a budget past the int range keeps every term
           int64_t d;
@@ -175,17 +182,20 @@ bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>>
               __builtin_add_overflow(back[(size_t)g], d, &back[(size_t)g]))
             back[(size_t)g] = INT64_MIN / 2;
         }
-      }
   }
-  if (!grow) return false;
-  for (int g = 0; g < ng; ++g) budgets[g] = std::max<int64_t>((int64_t)niv[g] - back[(size_t)g], 0);
-  return true;
+  bool grow = false;
+  for (int g = 0; g < ng; ++g) {
+    const bool grows = niv[g] < 0 || (back[(size_t)g] < 0 && (chained || members[(size_t)g] > 1));
+    budgets[g] = grows ? std::max<int64_t>((int64_t)niv[g] - back[(size_t)g], 0) : niv[g];
+    grow = grow || grows;
+  }
+  return grow;
 }
 
 }  // namespace
 
 bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, int64_t* budgets) {
-  return loosen(ctx, {{&a, 1}, {&b, 1}}, budgets);
+  return loosen(ctx, {{&a, 1}, {&b, 1}}, false, budgets);
 }
 
 void zlk_tronc_cutexact(t_cctx* ctx, const t_troncwork* w, coef& c) {
@@ -206,7 +216,7 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& base, unsigned n) : m_ctx(ct
   const t_troncwork* w = ctx->getTroncwork();
   if (!w || n < 2) return;
   std::vector<int64_t> budgets(w->getsizeniv());
-  if (loosen(ctx, {{&base, n}}, budgets.data())) own(budgets.data());
+  if (loosen(ctx, {{&base, n}}, true, budgets.data())) own(budgets.data());
 }
 
 t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient) : m_ctx(ctx) {
@@ -219,7 +229,7 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient
   leastdegrees(ctx, T, b, least);
   if (std::any_of(least.begin(), least.end(), [](int64_t d) { return d < 0; })) return;
   std::vector<int64_t> budgets(w->getsizeniv());
-  if (loosen(ctx, {{&a, 1}}, budgets.data())) own(budgets.data());
+  if (loosen(ctx, {{&a, 1}}, false, budgets.data())) own(budgets.data());
 }
 
 void t_troncloose::own(const int64_t* budgets) {

@@ -142,10 +142,11 @@ class t_tronccell {
 // (0 for a variable a term lacks) is at most the group's budget. The kernels
 // weigh a term's degrees variable by variable as they descend, dropping it at
 // the first budget it passes, and never weigh a variable it lacks: that keeps
-// exactly those terms only when no budget is negative and no truncated
-// variable has a negative power in the operands. Otherwise a product is made
-// under budgets grown by what those negative powers can give back (and at
-// least 0), which lose no kept term, and is then cut by the rule.
+// exactly those terms only when no budget is negative and no variable of a
+// group of several has a negative power in the operands (a lone variable's
+// they weigh pair by pair). Otherwise a product is made under budgets grown by
+// what those negative powers can give back (and at least 0), which lose no
+// kept term, and is then cut by the rule.
 //
 // The grown budgets of ctx's truncation for the product of a and b into
 // budgets (getsizeniv() of them): false when the kernels' own way is exact

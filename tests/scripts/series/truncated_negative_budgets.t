@@ -7,13 +7,16 @@ x$ y$
 X = expi(th, 1, 0)$
 Ty = ({y, -1})$ Tx = ({x, -1})$
 Txy = ({(x, y), 1})$ Tneg = ({(x, y), -1})$
-TX = ({X, -1})$
+TX = ({X, -1})$ TX0 = ({X, 0})$
+Tdiv = ({(x, y), 1}, {x, 4})$
 // y's terms in x are y-free: they go (x outermost, y seen last)
 W = (x + y)*(x + 1)$
 L = (x + y^-1)*(x + 1)$
 // y^3*x^-2 has degree 1 in (x, y), y^-1*x^-2 degree -3
 A = y^3 + y$ B = x^-2 + 1$ V = A*B$
 P = (X + 1/X + 1)*(X + 2)$
+// x^2*y^-1 has degree 1 in (x, y): the quotient keeps it
+N = x^2*y^-1 + y$ D = 1 + x$
 macro cases {
   _mode; _modenum; _cpu;
   usetronc(Ty)$
@@ -36,6 +39,11 @@ macro cases {
   P*1;
   (x + X^-1)*(1 + x);
   (X + 1/X)^2;
+  // the squares' cuts must not lose X^2, which X^-2 brings back to X^0
+  usetronc(TX0)$
+  (X + 1/X)^4;
+  usetronc(Tdiv)$
+  N/D;
   usetronc$
 };
 macro workers {
