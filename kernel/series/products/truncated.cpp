@@ -52,9 +52,10 @@ coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int pa
   if (!coef_cctx_isTruncatedVariableEps(ctx)) {
     t_troncloose loose(ctx, a, b);
     if (loose.active()) {
-      coef r = plain_mul(loose.get(), a, keep_a, b, keep_b, parallel);
-      loose.cut(r);
-      return r;
+      // held while it is cut: a refused allocation (error 436) leaves nothing
+      t_coef_owned r(plain_mul(loose.get(), a, keep_a, b, keep_b, parallel));
+      loose.cut(r.get());
+      return r.take();
     }
   }
   return plain_mul(ctx, a, keep_a, b, keep_b, parallel);
@@ -64,9 +65,10 @@ void truncated_fma(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int ke
   if (!coef_cctx_isTruncatedVariableEps(ctx)) {
     t_troncloose loose(ctx, a, b);
     if (loose.active()) {
-      coef t = plain_mul(loose.get(), a, keep_a, b, keep_b, parallel);
-      loose.cut(t);
-      zlk_inccoef_seq(ctx, dest, &t);
+      t_coef_owned t(plain_mul(loose.get(), a, keep_a, b, keep_b, parallel));
+      loose.cut(t.get());
+      coef s = t.take();
+      zlk_inccoef_seq(ctx, dest, &s);
       return;
     }
   }

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 #include <vector>
 #include "coef/coefarithm.h"
@@ -232,10 +233,14 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient
   if (loosen(ctx, {{&a, 1}}, false, budgets.data())) own(budgets.data());
 }
 
+// The grown record is made before the context is pushed, so that a refused
+// allocation (error 436) leaves the thread's current context as it was.
 void t_troncloose::own(const int64_t* budgets) {
-  m_own = new t_cctx;
-  m_own->pushandcopyLocalCctx(m_ctx);
-  m_own->setTroncwork(new t_troncwork(m_ctx->getTroncwork(), budgets, true));
+  std::unique_ptr<t_troncwork> w(new t_troncwork(m_ctx->getTroncwork(), budgets, true));
+  std::unique_ptr<t_cctx> c(new t_cctx);
+  c->pushandcopyLocalCctx(m_ctx);
+  c->setTroncwork(w.release());
+  m_own = c.release();
 }
 
 t_troncloose::~t_troncloose() {
