@@ -76,6 +76,38 @@ void leastdegrees(t_cctx* ctx, const t_truncvars& T, const coef& c, std::vector<
   }
 }
 
+// Whether c has a negative power of a truncated variable that makes a group
+// grow (of a group of several variables, or any where chained): read first,
+// without allocating, so that the products that need no growing (nearly all)
+// pay only this walk.
+bool lowers(t_cctx* ctx, const t_troncwork* w, const coef& c, bool chained) {
+  if (isnode(c)) {
+    const t_variable* v = nodevar(c);
+    const int lo = c.flag == BH_POLY ? coef2poly(c).getrootterm()->deg : coef2polp(c).degreemin;
+    if (lo < 0 && ctx->isTruncatedVariable(v) && (chained || w->sharesgroup(v))) return true;
+    if (c.flag == BH_POLY) {
+      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+        if (lowers(ctx, w, t->c, chained)) return true;
+      return false;
+    }
+    const polplein& p = coef2polp(c);
+    for (int d : zlk_degrees(p.degreemin, p.degreemax))
+      if (const coef& x = *const_cast<polplein&>(p).getcoef(d); !zlk_iszero(x) && lowers(ctx, w, x, chained))
+        return true;
+    return false;
+  }
+  if (c.flag == BH_ZERO || coefkind_isnumber(c.flag)) return false;
+  const t_basicvector<int>& flags = *w->getflagtrvector();
+  const uint64_t n = std::min<uint64_t>(flags.getsize(), (uint64_t)ctx->getVariableCount());
+  for (uint64_t i = 0; i < n; ++i) {
+    if (flags[i] < 0) continue;
+    const t_variable* u = ctx->getVariable((int32_t)i);
+    int lo = 0, hi = 0;
+    if ((chained || w->sharesgroup(u)) && coef_rec(c).puisminmax(ctx, &c, u, lo, hi) && lo < 0) return true;
+  }
+  return false;
+}
+
 // Cuts a value by the rule, the budgets left by the degrees above a term in
 // left.
 struct t_exactcut {
@@ -157,7 +189,7 @@ namespace {
 // again, where a negative power of the group's lone variable gives back the
 // degrees of the terms such a cut has dropped.
 bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>> ops, bool chained,
-            int64_t* budgets) {
+            std::vector<int64_t>& budgets) {
   const t_troncwork* w = ctx->getTroncwork();
   if (!w || w->isloose()) return false;
   // a product of numbers, or by zero, has nothing to cut
@@ -166,7 +198,11 @@ bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>>
   if (std::any_of(ops.begin(), ops.end(), [](const auto& o) { return o.first->flag == BH_ZERO; })) return false;
   const int ng = (int)w->getsizeniv();
   const int* niv = w->getniv();
+  if (std::none_of(niv, niv + ng, [](int x) { return x < 0; }) &&
+      std::none_of(ops.begin(), ops.end(), [&](const auto& o) { return lowers(ctx, w, *o.first, chained); }))
+    return false;
   const t_truncvars T(ctx, w);
+  budgets.resize((size_t)ng);
   std::vector<int> members(ng, 0);
   for (const std::vector<int>& gs : T.groups)
     for (int g : gs) ++members[(size_t)g];
@@ -195,7 +231,7 @@ bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>>
 
 }  // namespace
 
-bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, int64_t* budgets) {
+bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, std::vector<int64_t>& budgets) {
   return loosen(ctx, {{&a, 1}, {&b, 1}}, false, budgets);
 }
 
@@ -209,15 +245,15 @@ void zlk_tronc_cutexact(t_cctx* ctx, const t_troncwork* w, coef& c) {
 t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b) : m_ctx(ctx) {
   const t_troncwork* w = ctx->getTroncwork();
   if (!w) return;
-  std::vector<int64_t> budgets(w->getsizeniv());
-  if (zlk_tronc_loosen(ctx, a, b, budgets.data())) own(budgets.data());
+  std::vector<int64_t> budgets;
+  if (zlk_tronc_loosen(ctx, a, b, budgets)) own(budgets.data());
 }
 
 t_troncloose::t_troncloose(t_cctx* ctx, const coef& base, unsigned n) : m_ctx(ctx) {
   const t_troncwork* w = ctx->getTroncwork();
   if (!w || n < 2) return;
-  std::vector<int64_t> budgets(w->getsizeniv());
-  if (loosen(ctx, {{&base, n}}, true, budgets.data())) own(budgets.data());
+  std::vector<int64_t> budgets;
+  if (loosen(ctx, {{&base, n}}, true, budgets)) own(budgets.data());
 }
 
 t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient) : m_ctx(ctx) {
@@ -229,8 +265,8 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient
   std::vector<int64_t> least(T.groups.size(), 0);
   leastdegrees(ctx, T, b, least);
   if (std::any_of(least.begin(), least.end(), [](int64_t d) { return d < 0; })) return;
-  std::vector<int64_t> budgets(w->getsizeniv());
-  if (loosen(ctx, {{&a, 1}}, false, budgets.data())) own(budgets.data());
+  std::vector<int64_t> budgets;
+  if (loosen(ctx, {{&a, 1}}, false, budgets)) own(budgets.data());
 }
 
 // The grown record is made before the context is pushed, so that a refused

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 #include "runtime/records/records.h"
 #include "runtime/containers/containers.h"
 
@@ -148,10 +149,10 @@ class t_tronccell {
 // what those negative powers can give back (and at least 0), which lose no
 // kept term, and is then cut by the rule.
 //
-// The grown budgets of ctx's truncation for the product of a and b into
-// budgets (getsizeniv() of them): false when the kernels' own way is exact
-// for them (or ctx's truncation is already grown), budgets then unread.
-bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, int64_t* budgets);
+// The grown budgets of ctx's truncation for the product of a and b, one a
+// group: false when the kernels' own way is exact for them (or ctx's
+// truncation is already grown), budgets then untouched.
+bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, std::vector<int64_t>& budgets);
 // c less its terms past the truncation w by the rule above, in place; a
 // number is a term of degree 0 (the product whose result it is had a
 // variable: a product of two numbers is never grown nor cut).
