@@ -87,7 +87,13 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   }
   try {
     B = takecoef(b, kb);
-    return div_polp(ctx, A, B, R);
+    // where the cells' own cuts are lossy (a negative budget, negative
+    // powers in A), the quotient is made under grown budgets and cut once
+    t_troncloose loose(ctx, A, B, t_troncloose::t_quotient{});
+    if (!loose.active()) return div_polp(ctx, A, B, R);
+    t_coef_owned q(div_polp(loose.get(), A, B, R));
+    loose.cut(q.get());
+    return q.take();
   } catch (...) {
     // memory refused (error 436): what the quotient holds goes (a value
     // handed on is left zero)

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coef_reptypes.h"
@@ -41,6 +42,7 @@
 #include "runtime/hooks/hooks.h"
 #include "series/trunc/troncature.h"
 #include "series/trunc/troncunit.h"
+#include "series/trunc/troncwork.h"
 #include "series/arith/polparith.h"
 #include "series/arith/polyarith.h"
 
@@ -89,15 +91,26 @@ coef power_by_squaring(coef x, unsigned int n) {
     }
   }
   // the square and the power so far are held between the products, so that
-  // a product refused its memory (error 436) leaves nothing behind
+  // a product refused its memory (error 436) leaves nothing behind; under a
+  // truncation that the products' own cuts would make lossy (a negative
+  // budget, negative powers), the products are made under grown budgets and
+  // the power cut once
   t_coef_owned square(x);
+  std::optional<t_troncloose> loose;
+  if (coef_cctx_getTronc(ctx) && !coef_cctx_isTruncatedVariableEps(ctx)) loose.emplace(ctx, square.get(), n);
   t_coef_owned r(copycoef(*ctx->get1()));
   while (n) {
     if (n & 1) r.reset(zlk_mulcoef(r.take(), 0, square.get(), 1));
     n >>= 1;
     if (n) square.reset(zlk_mulcoef(square.get(), 1, square.get(), 1));
   }
-  return r.take();
+  coef p = r.take();
+  if (loose && loose->active()) {
+    t_coef_owned held(p);
+    loose->cut(held.get());
+    p = held.take();
+  }
+  return p;
 }
 
 // Lowest and highest exponent of any variable in c (0 and 0 for a number);

@@ -30,7 +30,7 @@ void eps_rewrite(t_cctx* ctx, coef& x, int& keep) {
   }
 }
 
-coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+coef plain_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
   bool eps = coef_cctx_isTruncatedVariableEps(ctx);
   if (eps) {
     eps_rewrite(ctx, a, keep_a);
@@ -44,7 +44,34 @@ coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int pa
   return r;
 }
 
+// Where the kernels' own way is not exact for these operands (a negative
+// budget, negative powers of truncated variables: troncwork.h), the product
+// under grown budgets, cut by the truncation itself. eps rewritten keeps the
+// kernels' way.
+coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
+    t_troncloose loose(ctx, a, b);
+    if (loose.active()) {
+      // held while it is cut: a refused allocation (error 436) leaves nothing
+      t_coef_owned r(plain_mul(loose.get(), a, keep_a, b, keep_b, parallel));
+      loose.cut(r.get());
+      return r.take();
+    }
+  }
+  return plain_mul(ctx, a, keep_a, b, keep_b, parallel);
+}
+
 void truncated_fma(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
+    t_troncloose loose(ctx, a, b);
+    if (loose.active()) {
+      t_coef_owned t(plain_mul(loose.get(), a, keep_a, b, keep_b, parallel));
+      loose.cut(t.get());
+      coef s = t.take();
+      zlk_inccoef_seq(ctx, dest, &s);
+      return;
+    }
+  }
   TRONC_WORKSTACK(ctx, ws);
   if (!coef_cctx_isTruncatedVariableEps(ctx)) {
     coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);

@@ -17,7 +17,12 @@ t_troncwork::t_troncwork(const troncature* t, t_basicvector<int>& flags)
 }
 
 t_troncwork::t_troncwork(const t_troncwork* o)
-    : m_complexity(o->m_complexity), m_pos(o->m_pos), m_niv(o->m_niv), m_shared(o->m_shared), m_flags(o->m_flags) {}
+    : m_complexity(o->m_complexity),
+      m_loose(o->m_loose),
+      m_pos(o->m_pos),
+      m_niv(o->m_niv),
+      m_shared(o->m_shared),
+      m_flags(o->m_flags) {}
 
 // A budget past the int range keeps everything (or nothing) a product of the
 // cell can make: it saturates without an error.
@@ -35,6 +40,23 @@ t_troncwork::t_troncwork(const t_troncwork* o, const t_variable* v, int64_t d) :
       for (int i = 1; i <= m_pos[f]; ++i) lower(m_niv[m_pos[f + i]], d);
       break;
     default: zlk_iceerror(1017, "t_troncwork::t_troncwork", (int)m_complexity);
+  }
+}
+
+t_troncwork::t_troncwork(const t_troncwork* o, const int64_t* budgets, bool loose) : t_troncwork(o) {
+  m_loose = loose;
+  for (uint64_t g = 0; g < m_niv.getsize(); ++g) m_niv[g] = (int)std::clamp<int64_t>(budgets[g], INT_MIN, INT_MAX);
+}
+
+int t_troncwork::groupsof(int i, int* g) const {
+  const int f = (*m_flags)[i];
+  if (f < 0) return 0;
+  switch (m_complexity) {
+    case etronccomplex_single: g[0] = 0; return 1;
+    case etronccomplex_nodep: g[0] = f; return 1;
+    default:
+      for (int k = 1; k <= m_pos[f]; ++k) g[k - 1] = m_pos[f + k];
+      return m_pos[f];
   }
 }
 

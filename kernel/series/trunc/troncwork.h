@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 #include "runtime/records/records.h"
 #include "runtime/containers/containers.h"
 
@@ -29,6 +30,11 @@ class t_troncwork {
   // A copy with the budgets left once v took d degrees (a negative d gives
   // degrees back), as a product's level below v^d has them.
   t_troncwork(const t_troncwork* other, const t_variable* v, int64_t d);
+  // A copy with the budgets of its groups given (each saturated to the int
+  // range); loose: grown past the truncation's own for one product, which
+  // the truncation itself cuts after (products made under it are not grown
+  // again).
+  t_troncwork(const t_troncwork* other, const int64_t* budgets, bool loose);
   ~t_troncwork() {}
 
   void init(const troncature* t, t_basicvector<int>& flags);
@@ -44,9 +50,15 @@ class t_troncwork {
   const int* getniv() const { return m_niv.getdata(); }
   const int* getpos() const { return m_pos.getdata(); }
   void debug(FILE* f) const;
+  bool isloose() const { return m_loose; }
+  // The groups of the variable of context index i into g (at most
+  // getsizeniv() of them), their count returned: 0 for a variable outside
+  // the truncation.
+  int groupsof(int i, int* g) const;
 
  private:
   uint32_t m_complexity;
+  bool m_loose = false;
   t_basicvector<int> m_pos;
   t_basicvector<int> m_niv;
   t_basicvector<int> m_shared;  // per group: 1 when it holds several variables
@@ -123,6 +135,52 @@ class t_tronccell {
   t_cctx* get() const { return m_ctx; }
 
  private:
+  t_cctx* m_ctx;
+  t_cctx* m_own = nullptr;
+};
+
+// A truncation keeps the terms whose degree in the variables of each group
+// (0 for a variable a term lacks) is at most the group's budget. The kernels
+// weigh a term's degrees variable by variable as they descend, dropping it at
+// the first budget it passes, and never weigh a variable it lacks: that keeps
+// exactly those terms only when no budget is negative and no variable of a
+// group of several has a negative power in the operands (a lone variable's
+// they weigh pair by pair). Otherwise a product is made under budgets grown by
+// what those negative powers can give back (and at least 0), which lose no
+// kept term, and is then cut by the rule.
+//
+// The grown budgets of ctx's truncation for the product of a and b, one a
+// group: false when the kernels' own way is exact for them (or ctx's
+// truncation is already grown), budgets then untouched.
+bool zlk_tronc_loosen(t_cctx* ctx, const coef& a, const coef& b, std::vector<int64_t>& budgets);
+// c less its terms past the truncation w by the rule above, in place; a
+// number is a term of degree 0 (the product whose result it is had a
+// variable: a product of two numbers is never grown nor cut).
+void zlk_tronc_cutexact(t_cctx* ctx, const t_troncwork* w, coef& c);
+// The context of one product under grown budgets: a copy of ctx whose
+// truncation is grown as zlk_tronc_loosen says, the thread's current context
+// while this lives; active() false (and get() ctx) when no growing is needed.
+class t_troncloose {
+ public:
+  t_troncloose(t_cctx* ctx, const coef& a, const coef& b);
+  // The same for base^n made by products: its partial products are cut only
+  // at the end, for a term a cut dropped could still meet negative powers.
+  t_troncloose(t_cctx* ctx, const coef& base, unsigned n);
+  // The same for the quotient a/b, whose cells are cut as they are made:
+  // grown by a's negative powers where b has none (where b has some, the
+  // quotient's are unbounded, and nothing is grown).
+  struct t_quotient {};
+  t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient);
+  ~t_troncloose();
+  t_troncloose(const t_troncloose&) = delete;
+  t_troncloose& operator=(const t_troncloose&) = delete;
+  bool active() const { return m_own != nullptr; }
+  t_cctx* get() const { return m_own ? m_own : m_ctx; }
+  // The result cut by ctx's own truncation.
+  void cut(coef& c) const;
+
+ private:
+  void own(const int64_t* budgets);
   t_cctx* m_ctx;
   t_cctx* m_own = nullptr;
 };

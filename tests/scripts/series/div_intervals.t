@@ -18,11 +18,11 @@ macro modes {
 };
 _modenum = NUMDBLINT$ %modes;
 _modenum = NUMQUADINT$ %modes;
-// the fuzzer's statements, under a truncation that empties y and z
+// the fuzzer's statements, under a truncation that empties y and z (of budget 0)
 _modenum = NUMDBL$ _mode = POLY$
 s1 = (1+x+y)^3$
 _cpu = 2$ subst(s1, x, y+100000);
-_mode = POLYV$ T = ({x, 12}, {(y, z), -2})$ usetronc(T)$ s1 = s1$ s2 = s1*(1+x)^1$
+_mode = POLYV$ T = ({x, 12}, {(y, z), 0})$ usetronc(T)$ s1 = s1$ s2 = s1*(1+x)^1$
 _modenum = NUMDBLINT$
 try { div(s1, s2, q, r)$ } catch { "refused"; };
 usetronc$ _cpu = 1$

@@ -22,16 +22,26 @@
 // cut, bit for bit; the other rounded products (the truncated kernel's) the
 // whole product cut to rounding. Each round also draws a truncation of its
 // own (bounds of variables, total degrees of sets of them, the angle, a
-// variable in several groups, budgets from 0 to past the greatest degrees),
-// taken on one of its modes and workers against the whole product cut by it.
+// variable in several groups, budgets from below 0 to past the greatest
+// degrees), taken on one of its modes and workers against the whole product
+// cut by it. Budgets below 0 and operands with negative powers: a term goes
+// when its degree in a group's variables (0 for those it lacks) passes the
+// budget, whatever the order of the variables; in the sparse and dense forms
+// every product by 1 is checked against that rule read on the whole
+// product's terms.
 #include <gtest/gtest.h>
 #include <gmp.h>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 #include <mpfr.h>
+#include "coef/coefkind.h"
 #include "numbers/mpfr/mpfr.h"
 #include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
@@ -80,6 +90,88 @@ bool same(const coef& a, const coef& b, std::string& why) {
     }
     default: return why = "kind " + std::to_string(a.flag) + " not compared", false;
   }
+}
+
+// A group of a truncation: its variables' context indexes and its budget.
+struct t_group {
+  std::vector<int> vars;
+  int budget;
+};
+
+// The groups of a truncation written as the scripts write it, ({x, 3},
+// {(x, y), 4}), its variables looked up in the child's context.
+std::vector<t_group> groupsof(const std::string& tronc) {
+  std::vector<t_group> out;
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  for (size_t at = tronc.find('{'); at != std::string::npos; at = tronc.find('{', at + 1)) {
+    const size_t comma = tronc.rfind(',', tronc.find('}', at));
+    t_group g{{}, std::stoi(tronc.substr(comma + 1))};
+    std::string names = tronc.substr(at + 1, comma - at - 1);
+    for (char& c : names)
+      if (c == '(' || c == ')' || c == ',') c = ' ';
+    size_t k = 0;
+    while ((k = names.find_first_not_of(' ', k)) != std::string::npos) {
+      const size_t e = names.find(' ', k);
+      const std::string name = names.substr(k, e == std::string::npos ? std::string::npos : e - k);
+      t_arbreid* node = recherche_symbole(ctx, name.c_str());
+      t_variable* v = node ? dynamic_cast<t_variable*>(node->getData()) : nullptr;
+      child_check(v != nullptr, 4);
+      g.vars.push_back(v->getcctxindex());
+      k = e;
+    }
+    out.push_back(g);
+  }
+  return out;
+}
+
+// The numbers of c by their monomials (context index and degree of every
+// variable of non-zero degree, by index); false for a leaf that is no number.
+using t_monomial = std::vector<std::pair<int, int>>;
+bool monomials(const coef& c, t_monomial& m, std::map<t_monomial, const coef*>& out) {
+  if (c.flag == BH_ZERO) return true;
+  if (!zlk_flat::flat_isnode(c)) {
+    if (!coefkind_isnumber(c.flag)) return false;
+    t_monomial k = m;
+    std::sort(k.begin(), k.end());
+    out[k] = &c;
+    return true;
+  }
+  const int i = zlk_flat::flat_var(c)->getcctxindex();
+  return zlk_flat::flat_terms(c, [&](int d, const coef& x) {
+    if (d) m.push_back({i, d});
+    const bool ok = monomials(x, m, out);
+    if (d) m.pop_back();
+    return ok;
+  });
+}
+
+// Whether cut holds exactly the terms of whole whose degree in the variables
+// of every group, 0 for those a term lacks, is at most the group's budget,
+// with the same numbers bit for bit where bits is set (a number alone is kept
+// whole: a product of numbers is never cut). The rule is read here on the
+// whole product's terms, apart from any kernel. (An interval's product by 1
+// may widen it by the road it takes: intervals and MPFR numbers are compared
+// by their terms kept alone.)
+bool rulecut(const coef& whole, const coef& cut, const std::vector<t_group>& groups, bool bits, std::string& why) {
+  std::map<t_monomial, const coef*> W, C;
+  t_monomial m;
+  if (!monomials(whole, m, W) || !monomials(cut, m, C)) return why = "a leaf that is no number", false;
+  const bool number = !zlk_flat::flat_isnode(whole);
+  size_t kept = 0;
+  for (const auto& [k, x] : W) {
+    bool keep = true;
+    for (const t_group& g : groups) {
+      int64_t d = 0;
+      for (const auto& [v, e] : k)
+        if (std::find(g.vars.begin(), g.vars.end(), v) != g.vars.end()) d += e;
+      keep = keep && d <= g.budget;
+    }
+    const auto at = C.find(k);
+    if ((keep || number) != (at != C.end())) return why = keep ? "a kept term lost" : "a term past a budget kept", false;
+    if (bits && at != C.end() && !same(*x, *at->second, why)) return why += " in a kept term", false;
+    kept += at != C.end();
+  }
+  return C.size() == kept || (why = "terms the whole product lacks", false);
 }
 
 // Every printed coefficient of a difference in doubles below 1e-9 times the
@@ -141,14 +233,17 @@ const t_case kCases[] = {
     // nothing beside one that does
     {"({(x, y, z, w), 5}, {w, 2})", false}, {"({(x, y), 4}, {x, 1}, {(y, z), 3})", false},
     {"({X, 1}, {(x, X), 2})", true}, {"({(x, y, z, w), 90}, {w, 3})", false},
+    // budgets below 0: terms that lack the group's variables go too, and
+    // negative powers met below a variable give its group budget back
+    {"({y, -1})", false}, {"({(x, y), -1}, {z, 2})", false}, {"({X, -1})", true},
+    {"({(x, y, z, w), -2}, {w, -1})", false}, {"({X, 0}, {(x, X), -1})", true},
 };
 
 // A random truncation of 1 to 3 groups over the variables v (nv of them) and,
 // with angle, the angle X: bounds of one variable or total degrees of a set
-// of them, a variable in several groups now and then, the budgets from 0
+// of them, a variable in several groups now and then, the budgets from -3
 // (below the least degrees of the rounds with negative powers) to past the
-// greatest of the product, top. (A negative budget the kernels may read
-// apart: number by number, a product is added without the budget read.)
+// greatest of the product, top.
 std::string random_tronc(std::mt19937& g, const char* const* v, int nv, bool angle, int top) {
   std::string s;
   const int groups = 1 + (int)(g() % 3);
@@ -161,7 +256,7 @@ std::string random_tronc(std::mt19937& g, const char* const* v, int nv, bool ang
     const unsigned mask = 1 + (unsigned)(g() % ((1u << n) - 1));
     for (int i = 0; i < n; ++i)
       if (mask >> i & 1) set += std::string(count++ ? ", " : "") + (i < nv ? v[i] : "X");
-    const int budget = (int)(g() % (unsigned)(top + 4));
+    const int budget = (int)(g() % (unsigned)(top + 7)) - 3;
     if (count == 1 && (singles & mask)) continue;
     if (count == 1) singles |= mask;
     s += std::string(s.empty() ? "" : ", ") + "{" + (count > 1 ? "(" + set + ")" : set) + ", " +
@@ -253,7 +348,7 @@ void compare(const char* home, unsigned seed, bool fixed) {
                                          std::to_string(k) + " + 1$ ";
             const std::string setup = std::string("usetronc$ _mode = ") + mode + "$ _modenum = " + kind.modenum +
                                       "$ _cpu = " + std::to_string(child_workers(workers)) + "$ " +
-                                      (workers == kWorkers[0] ? operands : "") + "W = a*b$ T = " + t.tronc +
+                                      (workers == kWorkers[0] ? operands : "") + "W = a*b$ W1 = W*1$ T = " + t.tronc +
                                       "$ usetronc(T)$ E = W*1$";
             // the dense product of two series keeps no degree of X below X's
             // least one (its product by a number, E's, keeps them)
@@ -317,9 +412,18 @@ void compare(const char* home, unsigned seed, bool fixed) {
             if ((!dbl || flat) && !least && !equal(r, e, "R", "E", why))
               child_fail(code + 2000, what + "against the whole product cut: " + why);
             if (!near) child_fail(code + 3000, what + "the truncated kernel against the whole product cut");
+            // the whole product by 1 untruncated: the numbers a product by 1
+            // makes (an interval's widened), which the truncation only selects
+            coef wholew = leafmode ? coef_zero() : child_value("W1");
+            const bool bits = kind.exact || !strcmp(kind.modenum, "NUMDBL");
+            if (!leafmode && !least && !rulecut(wholew, e, groupsof(t.tronc), bits, why))
+              child_fail(code + 6000, what + "the product by 1 against the rule: " + why);
             for (coef* c : {&r, &r0, &e})
               if (!zlk_iszero(*c)) annulcoef(c);
-            if (mode != drawnmode || workers != drawnworkers) continue;
+            if (mode != drawnmode || workers != drawnworkers) {
+              if (!zlk_iszero(wholew)) annulcoef(&wholew);
+              continue;
+            }
             child_run(("T2 = " + drawntronc + "$ usetronc(T2)$ E2 = W*1$").c_str(), code);
             const long before2 = g_zlk_polymul_paths.cut;
             coef r2 = value("R2", "a*b");
@@ -328,10 +432,12 @@ void compare(const char* home, unsigned seed, bool fixed) {
             const std::string drawnwhat = what + "under the drawn truncation " + drawntronc;
             if ((!dbl || flat) && !equal(r2, e2, "R2", "E2", why))
               child_fail(code + 4000, drawnwhat + " against the whole product cut: " + why);
+            if (!leafmode && !rulecut(wholew, e2, groupsof(drawntronc), bits, why))
+              child_fail(code + 7000, drawnwhat + " the product by 1 against the rule: " + why);
             // the other rounded ones to rounding (intervals print no one number)
             if (dbl && !flat && strcmp(kind.modenum, "NUMDBLINT") && !negligible(child_printed("R2 - E2;")))
               child_fail(code + 5000, drawnwhat + " against the whole product cut, to rounding");
-            for (coef* c : {&r2, &e2})
+            for (coef* c : {&r2, &e2, &wholew})
               if (!zlk_iszero(*c)) annulcoef(c);
           }
         x->settrdegmin(kNoLeast);
