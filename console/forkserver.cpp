@@ -115,6 +115,4 @@ void console_forkserver() {
     if (!send_int(sock, status)) server_fails("the child's status could not be sent");
   }
 }
-#else
-void console_forkserver() {}
 #endif

@@ -18,5 +18,9 @@
 
 // Returns at once in a program that is not a server; in a server, returns only
 // in a child, whose standard streams, folder and environment are then the
-// session's.
+// session's. Nothing at all in a build without the injection.
+#ifdef ZELK_FAILALLOC
 void console_forkserver();
+#else
+inline void console_forkserver() {}
+#endif
