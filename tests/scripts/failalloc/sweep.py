@@ -19,8 +19,8 @@ Each session is a child that the checked console, started once as a server
 of sessions (console/forkserver.h), forks before its main begins: the child
 goes on as a console started afresh would, spared the loading of the program
 that is the same in every session. Every row's first session, with nothing
-refused, is run both ways: the two must print the same and count the same
-allocations.
+refused, is run both ways: the two must print the same and, on one worker,
+count the same allocations.
 
 A console that does not count its allocations (a plain build, or a file
 half-written by a build) or that is rebuilt while the sweep runs cannot be
@@ -584,11 +584,13 @@ class Case:
         self.ok = strip(out)
         if SERVERS["zelk"]:
             # a forked session is what a console started afresh is, or the
-            # sweep would judge something else than the console
+            # sweep would judge something else than the console: the same
+            # output, and on one worker the same allocations (on several, a
+            # statement's count may follow how its work was split)
             rc, fresh = run(zelk, self.text, env, timeout, self.leaks, fresh=True)
             m = list(REPORT.finditer(fresh))
             made = int(m[0].group(2)) if m and not unrefused_fault(rc, fresh, timeout) else None
-            if made != self.allocations or strip(fresh) != self.ok:
+            if made is None or (workers == 1 and made != self.allocations) or strip(fresh) != self.ok:
                 self.problem = ("a forked session differs from one started afresh (%s allocations, %s):\n%s\n"
                                 "started afresh:\n%s" % (self.allocations, made, out, fresh))
                 return
