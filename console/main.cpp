@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include "forkserver.h"
 #include "kernel_stack.h"
 #include "lineedit.h"
 #include "startup/zelk.h"
@@ -58,6 +59,7 @@ int finish(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  console_forkserver();
   t_args args{argc, argv, 0};
   zlk_run_on_kernel_stack(run_kernel, &args);
   return finish(args.status);

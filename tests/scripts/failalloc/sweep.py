@@ -13,6 +13,14 @@ sanitizer speaks.
   sweep.py ZELK --sample 6      six N drawn per row and worker count (CI)
   options: --rows REGEX  --workers 1,4  --seed S  --jobs J  --max N  --no-leaks
            --leaks-where-clean (leaks looked for on the rows of LEAKFREE alone)
+           --fresh (every session a program started afresh)
+
+Each session is a child that the checked console, started once as a server
+of sessions (console/forkserver.h), forks before its main begins: the child
+goes on as a console started afresh would, spared the loading of the program
+that is the same in every session. Every row's first session, with nothing
+refused, is run both ways: the two must print the same and, on one worker,
+count the same allocations.
 
 A console that does not count its allocations (a plain build, or a file
 half-written by a build) or that is rebuilt while the sweep runs cannot be
@@ -23,9 +31,13 @@ import concurrent.futures
 import os
 import random
 import re
+import selectors
+import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 # name, setup statements (one a line), the statement (assigning r), and
@@ -342,12 +354,138 @@ def looks_for_leaks(row):
     return LEAKS[0] == "all" or (LEAKS[0] == "clean" and row[0] in LEAKFREE)
 
 
-def run(zelk, text, env_extra, timeout, leaks=True):
+def session_env(zelk, home, leaks):
+    return {"LANG": "en", "HOME": home, "PATH": os.environ.get("PATH", ""), "ZELKDIR": os.path.dirname(zelk),
+            "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0" % leaks}
+
+
+class ForkServer:
+    """The checked console started once, forking a session for each request
+    (console/forkserver.h). It reads its sanitizers' options when it starts,
+    so a server serves the sessions of one leak setting; its environment is a
+    session's, less what a session sets of its own."""
+
+    def __init__(self, zelk, leaks):
+        self.home = tempfile.TemporaryDirectory()
+        self.sock, theirs = socket.socketpair(socket.AF_UNIX, socket.SOCK_SEQPACKET)
+        env = session_env(zelk, self.home.name, leaks)
+        env["ZELK_FORK_SERVER"] = str(theirs.fileno())
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen([zelk], cwd=self.home.name, env=env, stdin=subprocess.DEVNULL,
+                                        stdout=self.log, stderr=subprocess.STDOUT, pass_fds=(theirs.fileno(),))
+        theirs.close()
+
+    def said(self):
+        self.log.seek(0)
+        return self.log.read().decode(errors="replace")
+
+    def receive_int(self, deadline):
+        self.sock.settimeout(max(0.001, deadline - time.time()))
+        try:
+            data = self.sock.recv(64)
+        except socket.timeout:
+            return None
+        if len(data) != 4:
+            raise ConnectionError("the fork server ended:\n" + self.said())
+        return int.from_bytes(data, sys.byteorder, signed=True)
+
+    def run(self, work, env, text, timeout):
+        """As subprocess.run with input=text, stdout and stderr to one pipe:
+        (status, output), or (None, output) past the timeout."""
+        deadline = time.time() + timeout
+        in_r, in_w = os.pipe()
+        out_r, out_w = os.pipe()
+        try:
+            request = (work + "\0" + "".join("%s=%s\0" % kv for kv in env.items())).encode()
+            socket.send_fds(self.sock, [request], [in_r, out_w, out_w])
+        finally:
+            os.close(in_r)
+            os.close(out_w)
+        pid = self.receive_int(deadline)
+        if pid is None:
+            os.close(in_w)
+            os.close(out_r)
+            raise ConnectionError("the fork server made no child:\n" + self.said())
+        data, chunks, ended = text.encode(), [], False
+        os.set_blocking(in_w, False)
+        with selectors.DefaultSelector() as sel:
+            sel.register(out_r, selectors.EVENT_READ)
+            if data:
+                sel.register(in_w, selectors.EVENT_WRITE)
+            else:
+                os.close(in_w)
+            while not ended:
+                left = deadline - time.time()
+                events = sel.select(left) if left > 0 else []
+                if not events:
+                    break
+                for key, _ in events:
+                    if key.fd == in_w:
+                        try:
+                            data = data[os.write(in_w, data[:65536]):]
+                        except BrokenPipeError:
+                            data = b""
+                        if not data:
+                            sel.unregister(in_w)
+                            os.close(in_w)
+                    else:
+                        chunk = os.read(out_r, 65536)
+                        if chunk:
+                            chunks.append(chunk)
+                        else:
+                            ended = True
+            if data:
+                sel.unregister(in_w)
+                os.close(in_w)
+        os.close(out_r)
+        if not ended:
+            os.kill(pid, signal.SIGKILL)
+        status = self.receive_int(time.time() + 60)
+        if status is None:
+            raise ConnectionError("the fork server did not wait for its child:\n" + self.said())
+        out = b"".join(chunks).decode(errors="replace")
+        return (os.waitstatus_to_exitcode(status) if ended else None), out
+
+    def stop(self):
+        self.sock.close()
+        try:
+            self.process.wait(60)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+        self.log.close()
+        self.home.cleanup()
+
+
+# the servers of each thread of the sweep, by leak setting; None: sessions
+# started afresh
+SERVERS = {"local": threading.local(), "all": [], "lock": threading.Lock(), "zelk": None}
+
+
+def server(leaks):
+    mine = SERVERS["local"].__dict__.setdefault("servers", {})
+    if leaks not in mine:
+        mine[leaks] = ForkServer(SERVERS["zelk"], leaks)
+        with SERVERS["lock"]:
+            SERVERS["all"].append(mine[leaks])
+    return mine[leaks]
+
+
+def stop_servers():
+    for s in SERVERS["all"]:
+        s.stop()
+    SERVERS["all"].clear()
+
+
+def run(zelk, text, env_extra, timeout, leaks=True, fresh=False):
     with tempfile.TemporaryDirectory() as work:
-        env = {"LANG": "en", "HOME": work, "PATH": os.environ.get("PATH", ""),
-               "ZELKDIR": os.path.dirname(zelk),
-               "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0" % leaks}
+        env = session_env(zelk, work, leaks)
         env.update(env_extra)
+        if SERVERS["zelk"] and not fresh:
+            try:
+                return server(leaks).run(work, env, text, timeout)
+            except (ConnectionError, OSError) as e:
+                return -1, "the session could not be forked: %s" % e
         try:
             p = subprocess.run([zelk], input=text.encode(), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                cwd=work, env=env, timeout=timeout)
@@ -406,7 +544,8 @@ def probe_console(zelk, timeout):
     if not os.access(zelk, os.X_OK):
         print("cannot judge: %s is not an executable console" % zelk)
         raise SystemExit(2)
-    rc, out = run(zelk, "r = 1$\n", {"ZELK_FAIL_ALLOC": "0", "ZELK_FAIL_ALLOC_STATEMENT": "1"}, timeout, False)
+    rc, out = run(zelk, "r = 1$\n", {"ZELK_FAIL_ALLOC": "0", "ZELK_FAIL_ALLOC_STATEMENT": "1"}, timeout, False,
+                  fresh=True)
     fault = unrefused_fault(rc, out, timeout)
     if fault == "no count of allocations":
         fault += " (not a checked build with the allocation-failure injection)"
@@ -443,6 +582,18 @@ class Case:
         m = list(REPORT.finditer(out))
         self.allocations = int(m[0].group(2))
         self.ok = strip(out)
+        if SERVERS["zelk"]:
+            # a forked session is what a console started afresh is, or the
+            # sweep would judge something else than the console: the same
+            # output, and on one worker the same allocations (on several, a
+            # statement's count may follow how its work was split)
+            rc, fresh = run(zelk, self.text, env, timeout, self.leaks, fresh=True)
+            m = list(REPORT.finditer(fresh))
+            made = int(m[0].group(2)) if m and not unrefused_fault(rc, fresh, timeout) else None
+            if made is None or (workers == 1 and made != self.allocations) or strip(fresh) != self.ok:
+                self.problem = ("a forked session differs from one started afresh (%s allocations, %s):\n%s\n"
+                                "started afresh:\n%s" % (self.allocations, made, out, fresh))
+                return
         rc, out = run(zelk, script(row, workers, False)[1], {}, timeout, self.leaks)
         self.failed = strip(out)
 
@@ -484,6 +635,7 @@ def main():
     ap.add_argument("--no-leaks", action="store_true", help="memory left unreleased at the end is not looked for")
     ap.add_argument("--leaks-where-clean", action="store_true",
                     help="memory left unreleased is looked for on the rows of LEAKFREE alone")
+    ap.add_argument("--fresh", action="store_true", help="every session a console started afresh, not forked")
     a = ap.parse_args()
     # the runs start in folders of their own
     a.zelk = os.path.abspath(a.zelk)
@@ -499,9 +651,11 @@ def main():
     probe_console(a.zelk, a.timeout)
     stamp = console_stamp(a.zelk)
     server = Server(a.zelk) if any("SCSCP_PORT" in r[1] for r in rows) else None
+    SERVERS["zelk"] = None if a.fresh else a.zelk
     try:
         status = sweep(a, rows, seed, started)
     finally:
+        stop_servers()
         if server:
             server.stop()
     if console_stamp(a.zelk) != stamp:
