@@ -35,7 +35,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <utility>
@@ -124,23 +123,37 @@ std::vector<t_group> groupsof(const std::string& tronc) {
   return out;
 }
 
-// The numbers of c by their monomials (context index and degree of every
-// variable of non-zero degree, by index); false for a leaf that is no number.
-using t_monomial = std::vector<std::pair<int, int>>;
-bool monomials(const coef& c, t_monomial& m, std::map<t_monomial, const coef*>& out) {
+// The numbers of c by their monomials: the degree of every variable met, in
+// the slot it took when first met (slots shared by the series compared);
+// false for a leaf that is no number or more variables than slots. Flat keys
+// in one sorted vector: the check runs on every product of the test, and a
+// map keyed by vectors spent most of its time allocating.
+constexpr int kSlots = 8;
+using t_monomial = std::array<int, kSlots>;
+struct t_monomials {
+  std::vector<int> vars;  // the context index of each slot taken
+  std::vector<std::pair<t_monomial, const coef*>> W, C;
+  int slot(int index) {
+    for (size_t s = 0; s < vars.size(); ++s)
+      if (vars[s] == index) return (int)s;
+    if (vars.size() == kSlots) return -1;
+    vars.push_back(index);
+    return (int)vars.size() - 1;
+  }
+};
+bool monomials(const coef& c, t_monomial& m, t_monomials& slots, std::vector<std::pair<t_monomial, const coef*>>& out) {
   if (c.flag == BH_ZERO) return true;
   if (!zlk_flat::flat_isnode(c)) {
     if (!coefkind_isnumber(c.flag)) return false;
-    t_monomial k = m;
-    std::sort(k.begin(), k.end());
-    out[k] = &c;
+    out.push_back({m, &c});
     return true;
   }
-  const int i = zlk_flat::flat_var(c)->getcctxindex();
+  const int s = slots.slot(zlk_flat::flat_var(c)->getcctxindex());
+  if (s < 0) return false;
   return zlk_flat::flat_terms(c, [&](int d, const coef& x) {
-    if (d) m.push_back({i, d});
-    const bool ok = monomials(x, m, out);
-    if (d) m.pop_back();
+    m[s] += d;
+    const bool ok = monomials(x, m, slots, out);
+    m[s] -= d;
     return ok;
   });
 }
@@ -153,25 +166,31 @@ bool monomials(const coef& c, t_monomial& m, std::map<t_monomial, const coef*>& 
 // may widen it by the road it takes: intervals and MPFR numbers are compared
 // by their terms kept alone.)
 bool rulecut(const coef& whole, const coef& cut, const std::vector<t_group>& groups, bool bits, std::string& why) {
-  std::map<t_monomial, const coef*> W, C;
-  t_monomial m;
-  if (!monomials(whole, m, W) || !monomials(cut, m, C)) return why = "a leaf that is no number", false;
+  t_monomials M;
+  t_monomial m{};
+  if (!monomials(whole, m, M, M.W) || !monomials(cut, m, M, M.C))
+    return why = "a leaf that is no number, or too many variables", false;
+  auto bykey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  std::sort(M.C.begin(), M.C.end(), bykey);
+  for (size_t k = 1; k < M.C.size(); ++k)
+    if (M.C[k - 1].first == M.C[k].first) return why = "a monomial twice in the cut product", false;
   const bool number = !zlk_flat::flat_isnode(whole);
   size_t kept = 0;
-  for (const auto& [k, x] : W) {
+  for (const auto& [k, x] : M.W) {
     bool keep = true;
     for (const t_group& g : groups) {
       int64_t d = 0;
-      for (const auto& [v, e] : k)
-        if (std::find(g.vars.begin(), g.vars.end(), v) != g.vars.end()) d += e;
+      for (size_t s = 0; s < M.vars.size(); ++s)
+        if (std::find(g.vars.begin(), g.vars.end(), M.vars[s]) != g.vars.end()) d += k[s];
       keep = keep && d <= g.budget;
     }
-    const auto at = C.find(k);
-    if ((keep || number) != (at != C.end())) return why = keep ? "a kept term lost" : "a term past a budget kept", false;
-    if (bits && at != C.end() && !same(*x, *at->second, why)) return why += " in a kept term", false;
-    kept += at != C.end();
+    const auto at = std::lower_bound(M.C.begin(), M.C.end(), std::make_pair(k, (const coef*)nullptr), bykey);
+    const bool found = at != M.C.end() && at->first == k;
+    if ((keep || number) != found) return why = keep ? "a kept term lost" : "a term past a budget kept", false;
+    if (bits && found && !same(*x, *at->second, why)) return why += " in a kept term", false;
+    kept += found;
   }
-  return C.size() == kept || (why = "terms the whole product lacks", false);
+  return M.C.size() == kept || (why = "terms the whole product lacks", false);
 }
 
 // Every printed coefficient of a difference in doubles below 1e-9 times the
