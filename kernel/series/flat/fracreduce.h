@@ -454,7 +454,7 @@ class t_fracreduce {
       at += x;
     }
     inv = W.tab[at].inv, den = W.tab[at].den;
-    for (int i = W.ntab; i < N; ++i) {
+    for (unsigned i = W.ntab; i < (unsigned)N; ++i) {
       const unsigned __int128 x = W.steps[i].pinv[k[i]];
       inv *= x, den *= x;
     }
