@@ -284,9 +284,26 @@ std::string random_tronc(std::mt19937& g, const char* const* v, int nv, bool ang
   return "(" + s + ")";
 }
 
+// The kinds: modes, whether exact, with fractions, with complex numbers. A
+// seed's rounds are split by kind, each run by a process of its own (a whole
+// seed is minutes of a processor under the sanitizers); every share draws the
+// operands and truncations of all the rounds, so a seed gives the same rounds
+// however it is split, and takes the products of its own kind only.
+struct t_kind {
+  const char* name;  // also the test's
+  const char* modenum;
+  bool exact, fractions, cplx;
+};
+const t_kind kKinds[] = {
+    {"Fractions", "NUMRATMP", true, true, false},  {"Integers", "NUMRATMP", true, false, false},
+    {"Doubles", "NUMDBL", false, true, false},      {"ComplexDoubles", "NUMDBL", false, true, true},
+    {"Intervals", "NUMDBLINT", false, true, false}, {"MPFR", "NUMFPMP", false, true, false},
+};
+const int kShares = sizeof kKinds / sizeof kKinds[0];
+
 // fixed: a seed known to take every road (a fresh one may draw no product
 // whose budgets drop too few pairs to prune)
-void compare(const char* home, unsigned seed, bool fixed) {
+void compare(const char* home, unsigned seed, bool fixed, int share) {
   child_start_kernel(home, true);
   child_run("_info off$ X = expi(th, 1, 0)$ v = x + y + z + w$", 2);
   t_arbreid* node = recherche_symbole(t_cctx::getLocalCctx(), "X");
@@ -310,18 +327,7 @@ void compare(const char* home, unsigned seed, bool fixed) {
   g_zlk_polymul_cutpairs = 0;
   const uint64_t plan = g_zlk_polymul_cutplan, box = g_zlk_polymul_cutbox, table = g_zlk_polymul_cuttable;
   const int64_t parpairs = g_zlk_polymul_parpairs;
-  // the kinds: modes, whether exact, with fractions, with complex numbers
-  struct t_kind {
-    const char* name;
-    const char* modenum;
-    bool exact, fractions, cplx;
-  };
-  const t_kind kinds[] = {
-      {"fractions", "NUMRATMP", true, true, false},  {"integers", "NUMRATMP", true, false, false},
-      {"doubles", "NUMDBL", false, true, false},      {"complex doubles", "NUMDBL", false, true, true},
-      {"intervals", "NUMDBLINT", false, true, false}, {"MPFR", "NUMFPMP", false, true, false},
-  };
-  for (const t_kind& kind : kinds)
+  for (const t_kind& kind : kKinds)
     for (const t_case& t : kCases)
       for (bool angle : {false, true}) {
         const bool fractions = kind.fractions;
@@ -349,6 +355,12 @@ void compare(const char* home, unsigned seed, bool fixed) {
           for (int workers : kWorkers) {
             const bool leafmode = strlen(mode) == 5;
             if (leafmode && !leafkinds) continue;
+            // another share's round: only its draws, the road and the jobs
+            if (&kind != &kKinds[share]) {
+              g();
+              if (workers > 1) g();
+              continue;
+            }
             // the value of expr, also kept in the script as name: the
             // numeric leaves, which same() does not read, are compared by
             // their difference, zero only where every number is the same
@@ -463,25 +475,48 @@ void compare(const char* home, unsigned seed, bool fixed) {
         ++code;
       }
   fprintf(stderr,
-          "seed %u: %ld truncated products made whole and cut, %ld of doubles, %ld exact and %ld of doubles "
-          "pruned, %ld dropping nothing, %ld of doubles dropping too few to prune, %ld of numeric leaves, "
+          "seed %u, share %d: %ld truncated products made whole and cut, %ld of doubles, %ld exact and %ld of "
+          "doubles pruned, %ld dropping nothing, %ld of doubles dropping too few to prune, %ld of numeric leaves, "
           "%ld under variables in several groups (%ld of numeric leaves keeping to a variable's own bound), "
           "%ld under drawn truncations\n",
-          seed, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl, leaves, shared, capped, drawn);
-  child_check(cut > 0 && cutdbl > 0 && pruned > 0 && pruneddbl > 0 && uncut > 0 && leaves > 0 && shared > 0 &&
-                  drawn > 0,
-              9);
-  child_check(!fixed || capped > 0, 7);
-  child_check(!fixed || wholedbl > 0, 8);
+          seed, share, cut, cutdbl, pruned, pruneddbl, uncut, wholedbl, leaves, shared, capped, drawn);
+  // the roads a kind's rounds must have taken: those of complex numbers,
+  // intervals and MPFR numbers take the truncated kernel alone
+  const t_kind& kind = kKinds[share];
+  const bool doubles = !strcmp(kind.modenum, "NUMDBL") && !kind.cplx;
+  if (kind.exact || doubles)
+    child_check(cut > 0 && uncut > 0 && leaves > 0 && shared > 0 && drawn > 0, 9);
+  if (kind.exact) {
+    child_check(pruned > 0, 5);
+    child_check(!fixed || capped > 0, 7);
+  }
+  if (doubles) {
+    child_check(cutdbl > 0 && pruneddbl > 0, 6);
+    child_check(!fixed || wholedbl > 0, 8);
+  }
   exit(0);
 }
 
-TEST(TruncatedProductCutDeathTest, SameBitsAsTheTruncatedKernelFixedSeed) {
-  expect_child_passes([](const char* home) { compare(home, 16901, true); });
+struct t_round {
+  bool fixed;
+  int share;
+};
+class TruncatedProductCutDeathTest : public ::testing::TestWithParam<t_round> {};
+
+TEST_P(TruncatedProductCutDeathTest, SameBitsAsTheTruncatedKernel) {
+  const t_round r = GetParam();
+  const unsigned seed = r.fixed ? 16901 : std::random_device{}();
+  expect_child_passes([seed, r](const char* home) { compare(home, seed, r.fixed, r.share); });
 }
-TEST(TruncatedProductCutDeathTest, SameBitsAsTheTruncatedKernelFreshSeed) {
-  const unsigned seed = std::random_device{}();
-  expect_child_passes([seed](const char* home) { compare(home, seed, false); });
+std::vector<t_round> rounds() {
+  std::vector<t_round> v;
+  for (bool fixed : {true, false})
+    for (int k = 0; k < kShares; ++k) v.push_back({fixed, k});
+  return v;
 }
+std::string round_name(const ::testing::TestParamInfo<t_round>& i) {
+  return std::string(i.param.fixed ? "FixedSeed" : "FreshSeed") + kKinds[i.param.share].name;
+}
+INSTANTIATE_TEST_SUITE_P(Kinds, TruncatedProductCutDeathTest, ::testing::ValuesIn(rounds()), round_name);
 
 }  // namespace
