@@ -387,14 +387,15 @@ long count_nodes(const coef& c) {
   return n;
 }
 // The bytes a sparse result of GMP integers takes in its slabs: its term
-// nodes, the integers' cells and the limbs beyond a cell's own one (in small
-// blocks of their slab's size up to 64 bytes); the floor of what its product
-// leaves, whatever it used on the way.
+// nodes, the integers' cells (of one own limb or, wide, of two) and the limbs
+// beyond a cell's own ones (in small blocks of their slab's size up to 64
+// bytes); the floor of what its product leaves, whatever it used on the way.
 double model_bytes(const coef& c) {
   if (c.flag == BH_INTMP) {
     const __mpz_struct* z = intmpof(c);
+    const double cell = (double)(zlk_cellblock_iswide(z) ? ZLK_WIDECELLBLOCK_SIZE : ZLK_CELLBLOCK_SIZE);
     const size_t limbs = zlk_mpzcell_inown(z) ? 0 : (size_t)z->_mp_alloc * sizeof(mp_limb_t);
-    return (double)ZLK_CELLBLOCK_SIZE + (double)(limbs <= ZLK_SMALLBLOCK_MAX && limbs ? zlk_smallblock_size(limbs) : limbs);
+    return cell + (double)(limbs <= ZLK_SMALLBLOCK_MAX && limbs ? zlk_smallblock_size(limbs) : limbs);
   }
   if (c.flag != BH_POLY) return 0;
   double n = 0;

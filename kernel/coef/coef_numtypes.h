@@ -71,16 +71,28 @@ static_assert(sizeof(zrat) == 32 && sizeof(zquad) == 16 && sizeof(t_dbiasinterva
 // other block, a larger one takes its limbs from GMP's memory functions, which
 // grow them out of the own limb. Cells come from blocks of their own, so that
 // those functions know an own limb from its address (zlk_cellblock_holds) and
-// never free it. Cells are made and freed only through the two functions below.
+// never free it. Cells are made and freed only through the functions below.
 struct t_mpzcell {
   __mpz_struct z;
   mp_limb_t limb;
 };
 static_assert(sizeof(t_mpzcell) == ZLK_CELLBLOCK_SIZE && offsetof(t_mpzcell, limb) == 16,
               "own limb of an integer cell");
-// Whether the limbs of the record z are the own limb of an integer cell (its
+// An integer of two words made as words (the terms of a product) has a cell
+// of 32 bytes with two limbs of its own: a cell and a block of 16 bytes for
+// its limbs would take 40. Its own limbs are known from their block as the
+// one of a cell is (zlk_widecell_holds); it is freed as any cell.
+struct t_mpzwidecell {
+  __mpz_struct z;
+  mp_limb_t limb[2];
+};
+static_assert(sizeof(t_mpzwidecell) == ZLK_WIDECELLBLOCK_SIZE && offsetof(t_mpzwidecell, limb) == 16,
+              "own limbs of a wide integer cell");
+// Whether the limbs of the record z are the own limbs of an integer cell (its
 // own cell's or, after a swap, another's).
-inline bool zlk_mpz_ownlimb(const __mpz_struct* z) { return z->_mp_alloc == 1 && zlk_cellblock_holds(z->_mp_d); }
+inline bool zlk_mpz_ownlimb(const __mpz_struct* z) {
+  return (z->_mp_alloc == 1 && zlk_cellblock_holds(z->_mp_d)) || (z->_mp_alloc == 2 && zlk_widecell_holds(z->_mp_d));
+}
 // Whether the record of a cell holds its value in the cell's own limb; when
 // not, its limbs are GMP's to free (another cell's limb is known there).
 inline bool zlk_mpzcell_inown(const __mpz_struct* cell) {
@@ -98,7 +110,18 @@ inline __mpz_struct* zlk_mpzcell_at(void* p) {
 }
 // A new cell holding 0, its record live on the own limb.
 inline __mpz_struct* zlk_mpzcell_alloc() { return zlk_mpzcell_at(zlk_cellblock_alloc()); }
-inline void zlk_mpzcell_free(void* p) { zlk_cellblock_free(p); }
+inline void zlk_mpzcell_free(void* p) { zlk_anycellblock_free(p); }
+// The same for a cell known to be wide or not: one whose record holds its
+// value in its own limbs is wide when they are two.
+inline void zlk_mpzcell_free(void* p, bool wide) { wide ? zlk_widecellblock_free(p) : zlk_cellblock_free(p); }
+// A new wide cell holding 0, its record live on its two own limbs.
+inline __mpz_struct* zlk_mpzcell_widealloc() {
+  auto* c = static_cast<t_mpzwidecell*>(zlk_widecellblock_alloc());
+  c->z._mp_alloc = 2;
+  c->z._mp_size = 0;
+  c->z._mp_d = c->limb;
+  return &c->z;
+}
 // The cell of a GMP rational coefficient: its record and an own limb for each
 // part, which a part of one word may hold its value in (a fraction of the
 // product's words needs no other block), known from its address as an

@@ -167,7 +167,7 @@ struct t_homogsave {
   static bool place(Hcoef& b, int rank, coef& c) {
     if (b.compact != eBHTypeCompact_NO) return false;
     auto move = [](__mpz_struct* to, __mpz_struct* from) {
-      if (zlk_cellblock_holds(from->_mp_d)) mpz_set(to, from);
+      if (zlk_mpz_ownlimb(from)) mpz_set(to, from);
       else mpz_swap(to, from);
     };
     if (c.flag == BH_INTMP && (b.kind == BH_INTMP || b.kind == BH_RATMP)) {

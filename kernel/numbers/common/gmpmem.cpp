@@ -18,8 +18,11 @@
 
 namespace {
 bool small(size_t n) { return n <= ZLK_SMALLBLOCK_MAX; }
-// A block of one limb is a small block or the own limb of a number's cell.
-bool ownlimb(const void* p, size_t n) { return n == sizeof(mp_limb_t) && zlk_cellblock_holds(p); }
+// A block of one limb is a small block or the own limb of a number's cell; of
+// two limbs, a small block or the own limbs of a wide integer cell.
+bool ownlimb(const void* p, size_t n) {
+  return (n == sizeof(mp_limb_t) && zlk_cellblock_holds(p)) || (n == 2 * sizeof(mp_limb_t) && zlk_widecell_holds(p));
+}
 bool g_installed = false;
 
 // The large blocks made inside a statement or a worker's task and not freed
@@ -274,8 +277,10 @@ void zlk_gmpmem_releasescratch() {
 
 void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n) {
   if (ownlimb(p, oldn)) {
-    // a number outgrowing its cell's own limb: the limb stays with the cell
-    if (n <= sizeof(mp_limb_t)) return p;
+    // a number outgrowing its cell's own limbs: they stay with the cell (and
+    // with it when shrunk: a record of one limb in a wide cell's two would be
+    // known as no cell's own)
+    if (n == oldn) return p;
     void* q = zlk_gmpmem_alloc(n);
     memcpy(q, p, oldn < n ? oldn : n);
     return q;
@@ -312,8 +317,10 @@ t_gmpmem_chains::~t_gmpmem_chains() {
   zlk_smallblock_free_chain(m_small[1], 32);
   zlk_smallblock_free_chain(m_small[2], 64);
   zlk_cellblock_free_chain(m_cells);
+  zlk_widecellblock_free_chain(m_widecells);
   zlk_ratcellblock_free_chain(m_ratcells);
 }
+void t_gmpmem_chains::freecell(void* p) { freecell(p, zlk_cellblock_iswide(p)); }
 void t_gmpmem_chains::freesmall(void* p, size_t n) {
   const size_t s = zlk_smallblock_size(n);
   link(m_small[s == 16 ? 0 : s == 32 ? 1 : 2], p);

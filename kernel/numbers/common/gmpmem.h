@@ -11,6 +11,7 @@
 // the small blocks from the heap, where the checker sees every one.
 #pragma once
 #include <cstddef>
+#include "runtime/containers/containers.h"
 
 void* zlk_gmpmem_alloc(size_t n);
 void* zlk_gmpmem_realloc(void* p, size_t oldn, size_t n);
@@ -74,9 +75,11 @@ class t_gmpmem_chains {
   ~t_gmpmem_chains();
   // As zlk_gmpmem_free(p, n).
   void free(void* p, size_t n);
-  // As zlk_smallblock_free(p, n), as zlk_cellblock_free(p).
+  // As zlk_smallblock_free(p, n).
   void freesmall(void* p, size_t n);
-  void freecell(void* p) { link(m_cells, p); }
+  // As zlk_anycellblock_free(p); as zlk_mpzcell_free(p, wide).
+  void freecell(void* p);
+  void freecell(void* p, bool wide) { link(wide ? m_widecells : m_cells, p); }
   // As zlk_ratcellblock_free(p).
   void freeratcell(void* p) { link(m_ratcells, p); }
 
@@ -87,6 +90,7 @@ class t_gmpmem_chains {
   }
   void* m_small[3] = {nullptr, nullptr, nullptr};  // of 16, 32 and 64 bytes
   void* m_cells = nullptr;
+  void* m_widecells = nullptr;
   void* m_ratcells = nullptr;
 };
 // FLINT's blocks come from the kernel's checked allocators, so that running

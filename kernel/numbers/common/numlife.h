@@ -269,7 +269,11 @@ inline void clear(t_intfpmp& x) {
   intfpmp_invalid(x);
 }
 inline void clear(t_intmpcell& p) {
-  if (!zlk_mpzcell_inown(*p)) clear(*p);
+  if (zlk_mpzcell_inown(*p)) {
+    zlk_mpzcell_free(p, (*p)->_mp_alloc != 1);
+    return;
+  }
+  clear(*p);
   zlk_mpzcell_free(p);
 }
 inline void clear(t_ratmpcell& p) {
@@ -282,7 +286,11 @@ inline void clear_limbs(__mpz_struct* z, t_gmpmem_chains& chains) {
   if (!intmp_isinvalid(z) && z->_mp_alloc) chains.free(z->_mp_d, (size_t)z->_mp_alloc * sizeof(mp_limb_t));
 }
 inline void clear(t_intmpcell& p, t_gmpmem_chains& chains) {
-  if (!zlk_mpzcell_inown(*p)) clear_limbs(*p, chains);
+  if (zlk_mpzcell_inown(*p)) {
+    chains.freecell(p, (*p)->_mp_alloc != 1);
+    return;
+  }
+  clear_limbs(*p, chains);
   chains.freecell(p);
 }
 inline void clear(t_ratmpcell& p, t_gmpmem_chains& chains) {

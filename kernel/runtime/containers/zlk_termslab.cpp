@@ -788,6 +788,17 @@ void zlk_cellblock_free_chain(void* p) {
   }
 }
 bool zlk_cellblock_holds(const void* p) { return (reinterpret_cast<uintptr_t>(p) & 15) == kCellShift; }
+// Wide cells start 8 bytes past too: their limbs, at offset 16, are known as
+// a cell's own limb is, and both are freed alike.
+void* zlk_widecellblock_alloc() {
+  // (aligned_alloc takes a multiple of the alignment)
+  return static_cast<char*>(aligned_block((ZLK_WIDECELLBLOCK_SIZE + kCellShift + 15) & ~size_t(15))) + kCellShift;
+}
+void zlk_widecellblock_free(void* p) { zlk_cellblock_free(p); }
+void zlk_widecellblock_free_chain(void* p) { zlk_cellblock_free_chain(p); }
+bool zlk_widecell_holds(const void* p) { return zlk_cellblock_holds(p); }
+bool zlk_cellblock_iswide(const void*) { return false; }
+void zlk_anycellblock_free(void* p) { zlk_cellblock_free(p); }
 void* zlk_ratcellblock_alloc() {
   return static_cast<char*>(aligned_block(ZLK_RATCELLBLOCK_SIZE + kCellShift)) + kCellShift;
 }
@@ -818,11 +829,13 @@ t_termslab* g_small32 = nullptr;
 t_termslab* g_cells = nullptr;
 t_termslab* g_small64 = nullptr;
 t_termslab* g_ratcells = nullptr;
+t_termslab* g_widecells = nullptr;
 std::once_flag g_smallmade;
 
 inline void make_smallslabs() {
   std::call_once(g_smallmade, [] {
     g_ratcells = new t_termslab(ZLK_RATCELLBLOCK_SIZE);
+    g_widecells = new t_termslab(ZLK_WIDECELLBLOCK_SIZE);
     g_small64 = new t_termslab(64);
     g_small32 = new t_termslab(32);
     g_cells = new t_termslab(ZLK_CELLBLOCK_SIZE);
@@ -840,6 +853,10 @@ inline t_termslab& smallslab(size_t n) {
 inline t_termslab& cellslab() {
   if (__builtin_expect(!g_small16.load(std::memory_order_acquire), 0)) make_smallslabs();
   return *g_cells;
+}
+inline t_termslab& widecellslab() {
+  if (__builtin_expect(!g_small16.load(std::memory_order_acquire), 0)) make_smallslabs();
+  return *g_widecells;
 }
 inline t_termslab& ratcellslab() {
   if (__builtin_expect(!g_small16.load(std::memory_order_acquire), 0)) make_smallslabs();
@@ -874,6 +891,21 @@ bool zlk_cellblock_holds(const void* p) {
   const t_termslab* cells = &cellslab();
   const t_termslab* s = blockof(p)->slab;
   return s == cells || s == g_ratcells;
+}
+
+void* zlk_widecellblock_alloc() { return alloc_one(widecellslab(), ZLK_WIDECELLBLOCK_SIZE); }
+void zlk_widecellblock_free(void* p) {
+  if (p) widecellslab().free(p);
+}
+void zlk_widecellblock_free_chain(void* p) {
+  if (p) widecellslab().free_chain(p);
+}
+// (GMP's limbs of 16 bytes come from the slab of 16, whose blocks have the
+// same header)
+bool zlk_widecell_holds(const void* p) { return blockof(p)->slab == g_widecells; }
+bool zlk_cellblock_iswide(const void* p) { return blockof(p)->slab == g_widecells; }
+void zlk_anycellblock_free(void* p) {
+  if (p) (blockof(p)->slab == g_widecells ? widecellslab() : cellslab()).free(p);
 }
 
 void* zlk_ratcellblock_alloc() { return alloc_one(ratcellslab(), ZLK_RATCELLBLOCK_SIZE); }

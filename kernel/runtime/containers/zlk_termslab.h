@@ -64,7 +64,7 @@ class t_termslab {
   void settle();
 
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process: the
-  // kernel's six, and the few a test makes of its own).
+  // kernel's seven, and the few a test makes of its own).
   struct t_local;
   struct t_blockhead;
   static constexpr int kMaxSlabs = 10;
@@ -198,6 +198,24 @@ void zlk_cellblock_free_chain(void* first);
 // or a rational cell block (the own limbs of numbers' cells), is one of the
 // latter.
 bool zlk_cellblock_holds(const void* p);
+
+// Blocks of 32 bytes for the cells of integers of two words held in their own
+// limbs (a record and two limbs), from a slab of their own. A block of 16
+// bytes of GMP's limbs is a small block of 16 bytes or those limbs.
+constexpr size_t ZLK_WIDECELLBLOCK_SIZE = 32;
+// A block, or error 436 as above.
+void* zlk_widecellblock_alloc();
+void zlk_widecellblock_free(void* p);
+// Frees a chain of blocks linked through their first word.
+void zlk_widecellblock_free_chain(void* first);
+// Whether p, two limbs of a number (16 bytes), are the own limbs of a wide
+// cell rather than a small block.
+bool zlk_widecell_holds(const void* p);
+// Whether p, a cell of either size, is a wide one where the two are freed
+// differently (builds that check memory accesses free both alike: false).
+bool zlk_cellblock_iswide(const void* p);
+// Frees a cell of either size.
+void zlk_anycellblock_free(void* p);
 
 // Blocks of 56 bytes for the cells of GMP rationals (a record and two own
 // limbs, at offsets 32 and 48), from a slab of their own.

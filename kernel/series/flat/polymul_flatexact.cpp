@@ -201,9 +201,13 @@ coef wordscoef(uint64_t* w, int n) {
     }
   }
   while (n > 1 && w[n - 1] == 0) --n;
-  // one limb stays in the cell's own; more go to a block of their own
+  // one limb stays in the cell's own, two in a wide cell's; more go to a
+  // block of their own
   t_intmpcell p;
-  allocate(p);
+  if (n == 2)
+    p = reinterpret_cast<t_intmpcell>(zlk_mpzcell_widealloc());
+  else
+    allocate(p);
   mp_limb_t* d = mpz_limbs_write(*p, n);
   for (int i = 0; i < n; ++i) d[i] = w[i];
   mpz_limbs_finish(*p, neg ? -n : n);

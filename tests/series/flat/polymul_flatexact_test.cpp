@@ -321,6 +321,75 @@ TEST_F(FlatExact, AgreesWithListKernels) {
   }
 }
 
+// The numbers of a product's terms of two words, made in cells whose two
+// limbs are their own, live on as any number: copied, grown past their
+// limbs in place (which keeps the cell's limbs), brought back, cut to a word
+// and shrunk to one limb, and freed, on one thread and on the workers.
+TEST_F(FlatExact, TermsOfTwoWordsLiveOnAsAnyNumber) {
+  std::mt19937_64 g(5);
+  coef a = make(random(g, 200, 3, 6, 50, 0)), b = make(random(g, 200, 3, 6, 50, 0));
+  long flat = 0;
+  const t_zterms want = fmacc(a, b, {}, false, 1, &flat);
+  // the same values times 2^70, and their low 60 bits
+  t_zterms grown, low;
+  for (const auto& [e, d] : want) {
+    mpz_t x;
+    mpz_init_set_str(x, d.c_str(), 10);
+    mpz_mul_2exp(x, x, 70);
+    std::string t(mpz_sizeinbase(x, 10) + 2, '\0');
+    mpz_get_str(t.data(), 10, x);
+    t.resize(strlen(t.c_str()));
+    grown[e] = t;
+    mpz_tdiv_q_2exp(x, x, 70);
+    mpz_tdiv_r_2exp(x, x, 60);
+    low[e] = std::to_string(mpz_get_si(x));
+    mpz_clear(x);
+  }
+  // each number of a series
+  auto numbers = [](coef& c, auto&& f) {
+    auto walk = [&](auto&& self, coef& x) -> void {
+      if (x.flag != BH_POLY) {
+        if (x.flag == BH_INTMP) f(intmpof(x));
+        return;
+      }
+      for (terme* t = coef2poly(x).getrootterm(); t; t = t->next) self(self, t->c);
+    };
+    walk(walk, c);
+  };
+  for (int workers : {1, VELTA_getmaxavailablecpu()}) {
+    t_test_workers w(workers);
+    std::optional<t_par_always> always;
+    if (workers > 1) always.emplace();
+    coef r = coef_zero(), ca = a, cb = b;
+    fmaccnotr_polypoly(&ctx, &r, ca, 1, cb, 1, workers > 1);
+    // each of two words in its own cell's limbs, no block of limbs beside it
+    int two = 0, apart = 0;
+    numbers(r, [&](__mpz_struct* z) {
+      if (mpz_size(z) != 2) return;
+      ++two;
+      apart += !zlk_mpzcell_inown(z) || !zlk_mpz_ownlimb(z);
+    });
+    EXPECT_GT(two, 100) << workers;
+    EXPECT_EQ(apart, 0) << workers;
+    coef k = copycoef(r);
+    EXPECT_EQ(zterms(k), want) << workers;
+    annulcoef(&k);
+    numbers(r, [](__mpz_struct* z) { mpz_mul_2exp(z, z, 70); });
+    EXPECT_EQ(zterms(r), grown) << workers;
+    numbers(r, [](__mpz_struct* z) { mpz_tdiv_q_2exp(z, z, 70); });
+    EXPECT_EQ(zterms(r), want) << workers;
+    annulcoef(&r);
+    fmaccnotr_polypoly(&ctx, &r, ca, 1, cb, 1, workers > 1);
+    numbers(r, [](__mpz_struct* z) {
+      mpz_tdiv_r_2exp(z, z, 60);
+      mpz_realloc2(z, 64);
+    });
+    EXPECT_EQ(zterms(r), low) << workers;
+    annulcoef(&r);
+  }
+  annulcoef(&a), annulcoef(&b);
+}
+
 // A product made on the workers and freed by them, again and again, each
 // result freed before the next is made (as a script repeats h = f*g): the
 // nodes and numbers the workers freed are taken again by whichever worker
