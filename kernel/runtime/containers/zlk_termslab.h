@@ -64,10 +64,11 @@ class t_termslab {
   void settle();
 
   // Per-thread state of one slab (at most kMaxSlabs slabs in a process: the
-  // kernel's seven, and the few a test makes of its own).
+  // kernel's seven, and the eight the slab tests make of their own when one
+  // process runs them all).
   struct t_local;
   struct t_blockhead;
-  static constexpr int kMaxSlabs = 10;
+  static constexpr int kMaxSlabs = 16;
   // Empty blocks kept, faulted in, for the next products (32 MB).
   static constexpr int64_t kMaxSpare = 16;
   // Empty blocks set aside before they go back to the system together.
