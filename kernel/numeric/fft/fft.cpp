@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <utility>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
@@ -161,17 +162,36 @@ struct t_fftwjobs : VELTA_info {
   }
 };
 
+// Helpers for every job but the caller's are posted at once, as many as
+// there are workers and idle processors, without the grain's timed prefix:
+// each job is an eighth of a transform of 2^16 values or more (tens of
+// microseconds), below the grain, so the prefix kept them on the calling
+// thread while the helpers were still waking (measured, bench/fft_vs_fftw
+// -script on 8 workers: at 2^16 values 0.96 of one worker's time with the
+// prefix, 0.55 without). The caller claims jobs beside them: none waits for
+// a helper that wakes late.
 void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
   if (njobs <= 0) return;
   t_cctx* c = t_cctx::getLocalCctx();
   if (njobs > 1 && zlk_get_gcpu() > 1 && c && c->couldbeparallel()) {
     g_parallelruns.fetch_add(1, std::memory_order_relaxed);
-    t_fftwjobs jobs;
-    jobs.work = work;
-    jobs.jobdata = jobdata;
-    jobs.elsize = elsize;
-    VELTA_loop_for_rangedyn<VELTADispatcherLocal, int, t_fftwjobs>(1, 0, njobs - 1, jobs, njobs);
-    return;
+    VELTA_LocalThreadManager* manager = VELTA_LocalThreadManager::getlocalmanager();
+    const int helpers = std::min({njobs - 1, VELTA_availableworkers(manager) - 1, VELTA_idleprocessors()});
+    if (helpers > 0) {
+      t_fftwjobs jobs;
+      jobs.work = work;
+      jobs.jobdata = jobdata;
+      jobs.elsize = elsize;
+      jobs.VELTA_setparallel();
+      std::atomic<int> next{0};
+      VELTADispatcherLocal_claim_for<t_fftwjobs, int, true> claim(&jobs, &next, njobs, 0, njobs - 1, 1, 1);
+      VELTADispatcherLocal_independant_task group(manager);
+      for (int k = 0; k < helpers; ++k) group.add(claim, false);
+      group.wake();
+      claim.run();
+      group.finish();
+      return;
+    }
   }
   for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
 }
