@@ -28,7 +28,8 @@ void zlk_fft_setthreadloop(t_fftloop loop) {
 }
 
 bool t_fftshape::operator==(const t_fftshape& o) const {
-  if (kind != o.kind || rank != o.rank || inplace != o.inplace || threads != o.threads) return false;
+  if (kind != o.kind || rank != o.rank || inplace != o.inplace || threads != o.threads || unbuffered != o.unbuffered)
+    return false;
   for (int k = 0; k < rank; ++k)
     if (dims[k] != o.dims[k]) return false;
   return true;
@@ -90,8 +91,8 @@ fftw_plan make(const t_fftshape& s) {
   // values, both directions, after several kinds of earlier plans): without
   // them it makes the same plan in the time of a plan of one thread. In
   // several dimensions it would pick others.
-  const unsigned flags =
-      FFTW_ESTIMATE | (!real && s.inplace && s.rank == 1 && s.threads > 1 ? FFTW_NO_BUFFERING : 0u);
+  const bool unbuffered = !real && s.inplace && (s.unbuffered || (s.rank == 1 && s.threads > 1));
+  const unsigned flags = FFTW_ESTIMATE | (unbuffered ? FFTW_NO_BUFFERING : 0u);
   if (c && (re || !real || s.inplace) && (c2 || real || s.inplace)) {
     double* r = s.inplace ? reinterpret_cast<double*>(c) : re;
     fftw_complex* o = s.inplace ? c : c2;
