@@ -9,12 +9,12 @@
 // FFTW's twiddles are closer). The radix-2 kernels stay the path for smaller
 // sizes and for a shape FFTW cannot plan.
 #include "numeric/fft/fft.h"
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <utility>
 #ifdef ZELK_HAVE_FFTW
 #include <fftw3.h>
@@ -168,8 +168,8 @@ struct t_fftwjobs : VELTA_info {
 // microseconds), below the grain, so the prefix kept them on the calling
 // thread while the helpers were still waking (measured, bench/fft_vs_fftw
 // -script on 8 workers: at 2^16 values 0.96 of one worker's time with the
-// prefix, 0.55 without). The caller claims jobs beside them: none waits for
-// a helper that wakes late.
+// prefix, 0.84 without; at 2^17 0.82 and 0.70). The caller claims jobs
+// beside them: none waits for a helper that wakes late.
 void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
   if (njobs <= 0) return;
   t_cctx* c = t_cctx::getLocalCctx();
