@@ -28,7 +28,8 @@ void zlk_fft_setthreadloop(t_fftloop loop) {
 }
 
 bool t_fftshape::operator==(const t_fftshape& o) const {
-  if (kind != o.kind || rank != o.rank || inplace != o.inplace || threads != o.threads) return false;
+  if (kind != o.kind || rank != o.rank || inplace != o.inplace || threads != o.threads || unbuffered != o.unbuffered)
+    return false;
   for (int k = 0; k < rank; ++k)
     if (dims[k] != o.dims[k]) return false;
   return true;
@@ -71,6 +72,14 @@ fftw_plan find(const t_fftshape& s, int from, int to) {
   return nullptr;
 }
 
+// The shape as planned, one key per plan: unbuffered only for a complex plan
+// in place, and always for one of one dimension on several threads (below).
+t_fftshape plain(t_fftshape s) {
+  const bool complex = s.kind == t_fftkind::c2c_forward || s.kind == t_fftkind::c2c_backward;
+  s.unbuffered = complex && s.inplace && (s.unbuffered || (s.rank == 1 && s.threads > 1));
+  return s;
+}
+
 // The plan of s on arrays of FFTW's alignment made for it alone (FFTW_ESTIMATE
 // reads none of them); null when they cannot be had.
 fftw_plan make(const t_fftshape& s) {
@@ -90,8 +99,7 @@ fftw_plan make(const t_fftshape& s) {
   // values, both directions, after several kinds of earlier plans): without
   // them it makes the same plan in the time of a plan of one thread. In
   // several dimensions it would pick others.
-  const unsigned flags =
-      FFTW_ESTIMATE | (!real && s.inplace && s.rank == 1 && s.threads > 1 ? FFTW_NO_BUFFERING : 0u);
+  const unsigned flags = FFTW_ESTIMATE | (s.unbuffered ? FFTW_NO_BUFFERING : 0u);
   if (c && (re || !real || s.inplace) && (c2 || real || s.inplace)) {
     double* r = s.inplace ? reinterpret_cast<double*>(c) : re;
     fftw_complex* o = s.inplace ? c : c2;
@@ -112,8 +120,9 @@ fftw_plan make(const t_fftshape& s) {
 
 int zlk_fft_plans_made() { return fft_plans_detail::g_count.load(std::memory_order_acquire); }
 
-fftw_plan_s* zlk_fft_plan(const t_fftshape& s) {
+fftw_plan_s* zlk_fft_plan(const t_fftshape& shape) {
   using namespace fft_plans_detail;
+  const t_fftshape s = plain(shape);
   if (s.rank < 1 || s.rank > kFftPlanMaxRank || s.threads < 1) return nullptr;
   for (int k = 0; k < s.rank; ++k)
     if (s.dims[k] < 1) return nullptr;

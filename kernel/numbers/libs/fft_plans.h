@@ -29,6 +29,9 @@ struct t_fftshape {
   int dims[kFftPlanMaxRank] = {};
   bool inplace = false;
   int threads = 1;  // FFTW's threads the plan runs on
+  // A complex plan in place planned without FFTW's buffered plans, as every
+  // one-dimensional complex plan in place on several threads is
+  bool unbuffered = false;
   bool operator==(const t_fftshape& o) const;
 };
 

@@ -9,6 +9,7 @@
 // FFTW's twiddles are closer). The radix-2 kernels stay the path for smaller
 // sizes and for a shape FFTW cannot plan.
 #include "numeric/fft/fft.h"
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -161,25 +162,45 @@ struct t_fftwjobs : VELTA_info {
   }
 };
 
+// Helpers for every job but the caller's are posted at once, as many as
+// there are workers and idle processors, without the grain's timed prefix:
+// each job is an eighth of a transform of 2^16 values or more (tens of
+// microseconds), below the grain, so the prefix kept them on the calling
+// thread while the helpers were still waking (measured, bench/fft_vs_fftw
+// -script on 8 workers: at 2^16 values 0.96 of one worker's time with the
+// prefix, 0.84 without; at 2^17 0.82 and 0.70). The caller claims jobs
+// beside them: none waits for a helper that wakes late.
 void fftw_loop(void* (*work)(char*), char* jobdata, size_t elsize, int njobs, void*) {
   if (njobs <= 0) return;
   t_cctx* c = t_cctx::getLocalCctx();
   if (njobs > 1 && zlk_get_gcpu() > 1 && c && c->couldbeparallel()) {
     g_parallelruns.fetch_add(1, std::memory_order_relaxed);
-    t_fftwjobs jobs;
-    jobs.work = work;
-    jobs.jobdata = jobdata;
-    jobs.elsize = elsize;
-    VELTA_loop_for_rangedyn<VELTADispatcherLocal, int, t_fftwjobs>(1, 0, njobs - 1, jobs, njobs);
-    return;
+    VELTA_LocalThreadManager* manager = VELTA_LocalThreadManager::getlocalmanager();
+    const int helpers = std::min({njobs - 1, VELTA_availableworkers(manager) - 1, VELTA_idleprocessors()});
+    if (helpers > 0) {
+      t_fftwjobs jobs;
+      jobs.work = work;
+      jobs.jobdata = jobdata;
+      jobs.elsize = elsize;
+      jobs.VELTA_setparallel();
+      std::atomic<int> next{0};
+      VELTADispatcherLocal_claim_for<t_fftwjobs, int, true> claim(&jobs, &next, njobs, 0, njobs - 1, 1, 1);
+      VELTADispatcherLocal_independant_task group(manager);
+      for (int k = 0; k < helpers; ++k) group.add(claim, false);
+      group.wake();
+      claim.run();
+      group.finish();
+      return;
+    }
   }
   for (int i = 0; i < njobs; ++i) work(jobdata + (size_t)i * elsize);
 }
 
 // The kept plan of an in-place transform of these sizes on arrays of FFTW's
-// alignment, per direction, made on first use; null when FFTW refuses it or
-// the process keeps its most plans.
-fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total) {
+// alignment, per direction, made on first use (unbuffered: without FFTW's
+// buffered plans); null when FFTW refuses it or the process keeps its most
+// plans.
+fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total, bool unbuffered) {
   if (ndim < 1 || ndim > kFftPlanMaxRank) return nullptr;
   t_fftshape shape;
   shape.kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
@@ -187,13 +208,15 @@ fftw_plan fftw_plan_for(const int* nn, int ndim, int sign, size_t total) {
   for (int k = 0; k < ndim; ++k) shape.dims[k] = nn[k];
   shape.inplace = true;
   shape.threads = total >= FFTW_THREADS_MIN ? FFTW_JOBS : 1;
+  shape.unbuffered = unbuffered;
   return zlk_fft_plan(shape);
 }
 
 // An array off FFTW's alignment is transformed in an aligned copy: FFTW's
 // plans differ by alignment, and a transform's bits must not depend on where
 // the caller's array lies.
-bool fftw_transform(double* x, const int* nn, int ndim, int sign, size_t from = FFTW_MIN) {
+bool fftw_transform(double* x, const int* nn, int ndim, int sign, size_t from = FFTW_MIN,
+                    size_t unbuffered = SIZE_MAX) {
   size_t total = 1;
   for (int k = 0; k < ndim; ++k) total *= (size_t)nn[k];
   if (total < from) return false;
@@ -203,7 +226,7 @@ bool fftw_transform(double* x, const int* nn, int ndim, int sign, size_t from = 
     if (!a) return false;
     std::memcpy(a, x, 2 * total * sizeof(double));
   }
-  fftw_plan p = fftw_plan_for(nn, ndim, sign, total);
+  fftw_plan p = fftw_plan_for(nn, ndim, sign, total, total >= unbuffered);
   if (p) {
     auto* c = reinterpret_cast<fftw_complex*>(a);
     fftw_execute_dft(p, c, c);
@@ -227,6 +250,12 @@ void four1(double* x, int n, int sign, double twopi) {
 // The spectra of the fft command go to FFTW from this many values: the
 // radix-2 kernels keep the bits of the short spectra scripts print.
 constexpr size_t SPECTRUM_FFTW_MIN = size_t(1) << 10;
+// From this many values a spectrum runs in place on a plan made without
+// FFTW's buffered plans: its estimate then picks another algorithm, quicker
+// than those of its plans out of place and in place (measured with FFTW
+// 3.3.10 on one core, both directions: at 2^13 values 0.5 of their time, at
+// 2^14 0.67, at 2^15 0.69; at 2^12 forward 1.0, inverse 0.65).
+constexpr size_t SPECTRUM_UNBUFFERED_MIN = size_t(1) << 13;
 #endif
 
 void fourn(double* x, const int* nn, int ndim, int sign, double twopi) {
@@ -324,7 +353,7 @@ void quad_fourn(double* data, const int* nn, int ndim, int sign) { fourn(data + 
 
 void fft_spectrum_dbl(int n, double* x, int sign) {
 #ifdef ZELK_HAVE_FFTW
-  if (fftw_transform(x, &n, 1, sign, SPECTRUM_FFTW_MIN)) return;
+  if (fftw_transform(x, &n, 1, sign, SPECTRUM_FFTW_MIN, SPECTRUM_UNBUFFERED_MIN)) return;
 #endif
   radix2_four1(x, n, sign, NAF_TWOPI);
 }
@@ -332,7 +361,7 @@ void fft_spectrum_dbl(int n, double* x, int sign) {
 #ifdef ZELK_HAVE_FFTW
 namespace {
 // The array the values are written into before a transform out of place,
-// kept by each thread for its next spectrum (below 2^16 values, 1 MiB):
+// kept by each thread for its next spectrum (below 2^13 values, 128 KiB):
 // taking and freeing one cost the fft statement at 2^10 values about 2 % of
 // its time. A call that finds it taken (a spectrum within a spectrum) makes
 // one of its own.
@@ -374,7 +403,7 @@ void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double*,
 #ifdef ZELK_HAVE_FFTW
   const size_t total = (size_t)n;
   // plans of one alignment run on arrays of that one: off it, in place
-  if (total >= SPECTRUM_FFTW_MIN && total < FFTW_MIN && fftw_alignment_of(out) == 0) {
+  if (total >= SPECTRUM_FFTW_MIN && total < SPECTRUM_UNBUFFERED_MIN && fftw_alignment_of(out) == 0) {
     const t_fftkind kind = sign < 0 ? t_fftkind::c2c_forward : t_fftkind::c2c_backward;
     fftw_plan p = zlk_fft_plan(kind, n);
     double* in = p ? take_spectrumwork(total) : nullptr;

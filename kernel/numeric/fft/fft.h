@@ -28,11 +28,11 @@ void ifftn_dbl(int ndim, const int* sizes, double* x);
 void fftn_quad(int ndim, const int* sizes, double* x);
 // The transform of the spectra of numerical vectors (sign -1 forward, +1
 // inverse): fft_dbl's, but on FFTW's plans from 2^10 values, on one thread
-// below 2^16.
+// below 2^16, from 2^13 on plans without FFTW's buffered ones (quicker).
 void fft_spectrum_dbl(int n, double* x, int sign);
 // The same transform of the n values fill(to, data) writes into to, the
 // result into out: fft_spectrum_dbl's bits on out holding those values. Below
-// 2^16 values FFTW's in-place plans copy the values aside and transform them
+// 2^13 values FFTW's in-place plans copy the values aside and transform them
 // back; here they are written aside (to is then an array of its own) and
 // transformed into out without the copy.
 void fft_spectrum_dbl_filled(int n, double* out, int sign, void (*fill)(double* to, void* data), void* data);

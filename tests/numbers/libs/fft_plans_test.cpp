@@ -1,7 +1,8 @@
 // The process's FFTW plans: threads asking at once for the same shapes, each
 // shape first asked by all of them together, get one plan per shape, the
 // same on every later request, and a distinct one for every shape that
-// differs in one field; shapes out of range get none.
+// differs in one field (but a word the plan does not heed); shapes out of
+// range get none.
 #include <gtest/gtest.h>
 #include <map>
 #include <thread>
@@ -60,6 +61,44 @@ TEST(FftPlans, OnePlanPerShapeUnderThreads) {
   // the one-dimensional form finds the same plans
   for (size_t j = 0; j < all.size(); ++j)
     if (all[j].rank == 1) EXPECT_EQ(zlk_fft_plan(all[j].kind, all[j].dims[0], 1, all[j].inplace), got[0][j]);
+}
+
+// Asked without FFTW's buffered plans: a complex plan in place of one thread
+// is another plan, while a shape planned so anyway (one dimension in place on
+// several threads) or one the word does not change (out of place, real) keeps
+// its one plan, whichever way it is asked first.
+TEST(FftPlans, UnbufferedIsAPlanOfItsOwnOnlyWhereItChangesOne) {
+  if (!zlk_dbl_fft_available()) GTEST_SKIP() << "built without FFTW";
+  const struct {
+    t_fftshape s;
+    bool distinct;
+  } cases[] = {{shape(t_fftkind::c2c_forward, {3002}, true, 1), true},
+               {shape(t_fftkind::c2c_backward, {6, 12}, true, 1), true},
+               {shape(t_fftkind::c2c_forward, {3003}, true, 2), false},
+               {shape(t_fftkind::c2c_backward, {3004}, false, 1), false},
+               {shape(t_fftkind::r2c, {3005}, true, 1), false},
+               {shape(t_fftkind::c2r, {3006}, false, 2), false}};
+  for (const auto& c : cases) {
+    for (bool unbufferedfirst : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "dims[0] " << c.s.dims[0] << " threads " << c.s.threads
+                                      << (unbufferedfirst ? ", unbuffered first" : ""));
+      t_fftshape plainshape = c.s, unbuffered = c.s;
+      unbuffered.unbuffered = true;
+      // a second round on other lengths, so that each order makes its plans
+      plainshape.dims[0] += unbufferedfirst ? 100 : 0;
+      unbuffered.dims[0] = plainshape.dims[0];
+      const int before = zlk_fft_plans_made();
+      fftw_plan_s* u = unbufferedfirst ? zlk_fft_plan(unbuffered) : nullptr;
+      fftw_plan_s* p = zlk_fft_plan(plainshape);
+      if (!unbufferedfirst) u = zlk_fft_plan(unbuffered);
+      ASSERT_NE(p, nullptr);
+      ASSERT_NE(u, nullptr);
+      EXPECT_EQ(p != u, c.distinct);
+      EXPECT_EQ(zlk_fft_plans_made() - before, c.distinct ? 2 : 1);
+      EXPECT_EQ(zlk_fft_plan(plainshape), p);
+      EXPECT_EQ(zlk_fft_plan(unbuffered), u);
+    }
+  }
 }
 
 TEST(FftPlans, ShapesOutOfRangeGetNone) {
