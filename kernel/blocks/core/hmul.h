@@ -82,6 +82,8 @@ bool hmulcoef_homog_nc_indice(Hcoef* d, int dp, const Hcoef* a, int ap, const Hc
 // ---- truncation: the variable named "VHOMOG" bounds the total homogeneous
 // degree while it takes part in the current truncation ----
 int Homogistronc(t_cctx* cctx, t_variable** v);
+// Whether the current truncation names a declared homogeneous variable itself.
+bool Hvars_truncated(t_cctx* cctx);
 Hterme* Hmultrterme(t_cctx* cctx, t_variable* v, const Hterme* a, const Hterme* b, t_Hmulcb cb,
                     const t_troncworkstack* stack, bool* ok);
 bool Hterme_fmacctr(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb,

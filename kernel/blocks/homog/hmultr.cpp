@@ -21,6 +21,13 @@ int Homogistronc(t_cctx* cctx, t_variable** v) {
   return x && cctx->isTruncatedVariable(x) ? 1 : 0;
 }
 
+bool Hvars_truncated(t_cctx* cctx) {
+  if (!cctx->getTroncwork() || !varhomog_act) return false;
+  for (int k = 0; k < g_homoginfo.nvar(); ++k)
+    if (cctx->isTruncatedVariable(varhomog_act[k])) return true;
+  return false;
+}
+
 namespace {
 // The window of kept degrees [lo, hi] of a product whose degrees span
 // [a0 + b0, a1 + b1]. false (error 219) when its upper end passes the maximum
@@ -209,7 +216,10 @@ coef Hmultrpoly(t_cctx* cctx, const Hpoly& a, const Hpoly& b, const t_troncworks
   }
   if (ok && s) s = groups.cut(s, &ok);
   if (!ok || !s) return coef_zero();
-  return Hpoly_coef(Hpoly{Hvar_copy(a.var, a.nvar), s, a.nvar});
+  coef r = Hpoly_coef(Hpoly{Hvar_copy(a.var, a.nvar), s, a.nvar});
+  // a cut may leave degree 0 alone: a number
+  if (groups.active()) Hzlk_supzero(&r);
+  return r;
 }
 
 coef Hcoef_multr_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, const t_troncworkstack* stack,
@@ -282,6 +292,9 @@ void HmcoeftrC(t_cctx* cctx, coef* a, const coef* c, const t_troncworkstack* sta
       bool ok = true;
       if (groups.active() && h.serie) h.serie = groups.cut(h.serie, &ok);
       if (!ok || !h.serie) return make_zero(a);
+      HmcoefC(a, c);
+      if (groups.active()) Hzlk_supzero(a);
+      return;
     }
     return HmcoefC(a, c);
   }
