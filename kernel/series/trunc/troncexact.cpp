@@ -266,7 +266,9 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient
   leastdegrees(ctx, T, b, least);
   if (std::any_of(least.begin(), least.end(), [](int64_t d) { return d < 0; })) return;
   std::vector<int64_t> budgets;
-  if (loosen(ctx, {{&a, 1}}, false, budgets)) own(budgets.data());
+  // b counted for none of the quotient's negative powers, but as a series:
+  // a number's quotient by it is a series the truncation cuts
+  if (loosen(ctx, {{&a, 1}, {&b, 0}}, false, budgets)) own(budgets.data());
 }
 
 // The grown record is made before the context is pushed, so that a refused

@@ -17,6 +17,11 @@ A = y^3 + y$ B = x^-2 + 1$ V = A*B$
 P = (X + 1/X + 1)*(X + 2)$
 // x^2*y^-1 has degree 1 in (x, y): the quotient keeps it
 N = x^2*y^-1 + y$ D = 1 + x$
+// nothing is free of x, whose budget is below 0: a number's quotient keeps
+// nothing either
+Tq = ({x, -2}, {(z, x), 2}, {y, 2})$ E = 1 + 3*y + 3*z$
+// z^2*x^-1 has degree 1 in (x, z): the quotient by a divisor with z^-1 keeps it
+Tz = ({z, 2}, {(x, z), 1}, {y, 0})$ F = 1 - x^-1 - y^-1*z^-1$ G = 1 + 2*y - 2*z^-1$
 macro cases {
   _mode; _modenum; _cpu;
   usetronc(Ty)$
@@ -44,6 +49,10 @@ macro cases {
   (X + 1/X)^4;
   usetronc(Tdiv)$
   N/D;
+  usetronc(Tq)$
+  1/E;
+  usetronc(Tz)$
+  F/G;
   usetronc$
 };
 macro workers {
