@@ -20,8 +20,8 @@ N = x^2*y^-1 + y$ D = 1 + x$
 // nothing is free of x, whose budget is below 0: a number's quotient keeps
 // nothing either
 Tq = ({x, -2}, {(z, x), 2}, {y, 2})$ E = 1 + 3*y + 3*z$
-// z^2*x^-1 has degree 1 in (x, z): the quotient by a divisor with z^-1 keeps it
-Tz = ({z, 2}, {(x, z), 1}, {y, 0})$ F = 1 - x^-1 - y^-1*z^-1$ G = 1 + 2*y - 2*z^-1$
+// w^2*u^-1 has degree 1 in (u, w): the quotient by a divisor with w^-1 keeps it
+Tz = ({w, 2}, {(u, w), 1}, {v, 0})$ F = 1 - u^-1 - v^-1*w^-1$ G = 1 + 2*v - 2*w^-1$
 macro cases {
   _mode; _modenum; _cpu;
   usetronc(Ty)$
