@@ -4,6 +4,7 @@
 // found below a level give budget back (see troncwork.h).
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -269,6 +270,15 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient
   // b counted for none of the quotient's negative powers, but as a series:
   // a number's quotient by it is a series the truncation cuts
   if (loosen(ctx, {{&a, 1}, {&b, 0}}, false, budgets)) own(budgets.data());
+}
+
+t_troncloose::t_troncloose(t_cctx* ctx, const coef& base, double alpha, t_power) : m_ctx(ctx) {
+  const t_troncwork* w = ctx->getTroncwork();
+  if (!w || !std::isfinite(alpha)) return;
+  const double a = std::ceil(std::fabs(alpha));
+  const uint64_t n = a < 1 ? 1 : a >= 1e18 ? UINT64_MAX : (uint64_t)a;
+  std::vector<int64_t> budgets;
+  if (loosen(ctx, {{&base, n}}, true, budgets)) own(budgets.data());
 }
 
 // The grown record is made before the context is pushed, so that a refused

@@ -18,7 +18,7 @@ P = (X + 1/X + 1)*(X + 2)$
 // x^2*y^-1 has degree 1 in (x, y): the quotient keeps it
 N = x^2*y^-1 + y$ D = 1 + x$
 // nothing is free of x, whose budget is below 0: a number's quotient keeps
-// nothing either
+// nothing either, nor do the real powers
 Tq = ({x, -2}, {(z, x), 2}, {y, 2})$ E = 1 + 3*y + 3*z$
 // w^2*u^-1 has degree 1 in (u, w): the quotient by a divisor with w^-1 keeps it
 Tz = ({w, 2}, {(u, w), 1}, {v, 0})$ F = 1 - u^-1 - v^-1*w^-1$ G = 1 + 2*v - 2*w^-1$
@@ -51,6 +51,8 @@ macro cases {
   N/D;
   usetronc(Tq)$
   1/E;
+  E^-1;
+  E^(1/2);
   usetronc(Tz)$
   F/G;
   usetronc$
