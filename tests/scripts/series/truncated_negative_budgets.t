@@ -39,6 +39,11 @@ macro cases {
   usetronc(Tneg)$
   A*B;
   V*1;
+  // every term of a logarithm or an exponential of x + y has a degree of 0
+  // or more in (x, y): none stays
+  log(1 + x + y);
+  log(2 + x + y);
+  exp(x + y);
   usetronc(TX)$
   (X + 1/X + 1)*(X + 2);
   P*1;
