@@ -79,3 +79,14 @@ _mode = POLY$ _modenum = NUMRATMP$ _cpu = 1$
 usetronc(Ty)$
 2*3;
 usetronc$
+// beside eps as a truncated variable, its numbers written as powers of eps:
+// x*y^-1 has degree 0 in (x, y), and nothing is free of x under its budget -1
+_modenum = NUMDBL$
+Ea = 0.001*x + y^-1$ Eb = x + 0.5*y$ Ec = 1 + y^-1 + 0.001*y$ Ed = 1 + y$
+Te = ({sereps, 2}, {(x, y), 0})$ Tf = ({sereps, 1}, {x, -1}, {y, 2})$
+usetronc(Te)$
+Ea*Eb;
+Ec*Ed;
+usetronc(Tf)$
+Ec*Ed;
+usetronc$
