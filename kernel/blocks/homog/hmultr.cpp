@@ -56,6 +56,8 @@ unsigned exponent(const t_homogtabexp_base* t, int r, int k) {
 
 t_Hgroupcut::t_Hgroupcut(t_cctx* cctx, t_variable* const* var, int nvar, const t_troncworkstack* stack) {
   if (!stack || !stack->gettroncwork()) return;
+  // nearly every truncated product names none of them: nothing is allocated
+  if (std::none_of(var, var + nvar, [cctx](const t_variable* v) { return cctx->isTruncatedVariable(v); })) return;
   const t_troncwork* w = stack->gettroncwork();
   std::vector<int> g(w->getsizeniv());
   std::vector<int> slot(w->getsizeniv(), -1);
