@@ -6,6 +6,8 @@
 // A result or fused destination is zero after run-time errors 217-219 and
 // 222-223, and after a missing kernel (473): the operands stay valid.
 #pragma once
+#include <climits>
+#include <vector>
 #include <gmp.h>
 #include "blocks/core/blocks.h"
 #include "blocks/core/homoginfo.h"
@@ -80,6 +82,8 @@ bool hmulcoef_homog_nc_indice(Hcoef* d, int dp, const Hcoef* a, int ap, const Hc
 // ---- truncation: the variable named "VHOMOG" bounds the total homogeneous
 // degree while it takes part in the current truncation ----
 int Homogistronc(t_cctx* cctx, t_variable** v);
+// Whether the current truncation names a declared homogeneous variable itself.
+bool Hvars_truncated(t_cctx* cctx);
 Hterme* Hmultrterme(t_cctx* cctx, t_variable* v, const Hterme* a, const Hterme* b, t_Hmulcb cb,
                     const t_troncworkstack* stack, bool* ok);
 bool Hterme_fmacctr(t_cctx* cctx, Hterme*& d, const Hterme* a, const Hterme* b, t_Hmulcb cb,
@@ -91,6 +95,33 @@ void Hcoef_fmacctr_homog_homog_homog(t_cctx* cctx, coef* d, coef& a, int keepa, 
                                      const t_troncworkstack* stack, int par);
 void HmcoeftrC(t_cctx* cctx, coef* a, const coef* c, const t_troncworkstack* stack);
 Hterme* HmultrterC(t_cctx* cctx, Hterme* s, const coef* c, const t_troncworkstack* stack, bool* ok);
+
+// The groups of a truncation that name variables of a block series
+// themselves: a monomial stays when its degree in each group's variables is
+// within the budget the group has left, as a term does in the recursive
+// kernels. A group that names every variable bounds the total degree; one
+// that names some of them is weighed monomial by monomial.
+class t_Hgroupcut {
+ public:
+  t_Hgroupcut(t_cctx* cctx, t_variable* const* var, int nvar, const t_troncworkstack* stack);
+  // Whether a group names one of the variables.
+  bool active() const { return !m_budget.empty(); }
+  // The highest total degree a monomial can have and stay; below the lowest
+  // when a budget is negative (no monomial stays).
+  int highest() const { return m_none ? -1 : m_highest; }
+  // s less its monomials past the budgets, null when none stays; false in ok
+  // (s freed) when a degree's table cannot be had.
+  Hterme* cut(Hterme* s, bool* ok) const;
+
+ private:
+  bool keepsall(int d) const;
+  bool keeps(const t_homogtabexp_base* t, int r) const;
+  bool cut(Hcoef* b, int d) const;
+  std::vector<int> m_budget;             // one a group naming a variable
+  std::vector<std::vector<int>> m_vars;  // the group's variables, by position
+  int m_highest = INT_MAX;
+  bool m_none = false;
+};
 
 // ---- monomial truncation: only the terms with the listed exponents ----
 coef HmultrmonC(t_cctx* cctx, coef* a, int keepa, coef* c, int keepc, const troncmon* mon);

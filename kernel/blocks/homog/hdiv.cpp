@@ -73,8 +73,10 @@ coef divide_recursive(t_cctx* ctx, coef* a, int ka, coef* b, int kb, const char*
   coef R = division(ctx, *a, ka, B, 0);
   if (!ka) *a = coef_zero();
   // the quotient's coefficients of the lower powers reach past the total
-  // degree: a product by 1 under the same truncation drops those terms
-  if (t1 && !zlk_errorflag()) R = zlk_mulcoef(ctx, R, 0, *ctx->get1(), 1);
+  // degree, and a's blocks, which the division takes whole, past the budgets
+  // of a group naming a homogeneous variable: a product by 1 under the same
+  // truncation drops those terms
+  if ((t1 || Hvars_truncated(ctx)) && !zlk_errorflag()) R = zlk_mulcoef(ctx, R, 0, *ctx->get1(), 1);
   if (t1) {
     usetronc(ctx, t0);
     annultronc(t1);

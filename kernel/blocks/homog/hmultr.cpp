@@ -2,6 +2,7 @@
 // truncation acts on the total homogeneous degree through the variable named
 // "VHOMOG"; the untruncated driver runs over the window of kept degrees, each
 // of them computed in full.
+#include <algorithm>
 #include <vector>
 #include "blocks/core/hadd.h"
 #include "blocks/core/hmul.h"
@@ -18,6 +19,13 @@ int Homogistronc(t_cctx* cctx, t_variable** v) {
   t_variable* x = zlk_variable_byname(cctx, "VHOMOG", 0);
   if (v) *v = x;
   return x && cctx->isTruncatedVariable(x) ? 1 : 0;
+}
+
+bool Hvars_truncated(t_cctx* cctx) {
+  if (!cctx->getTroncwork() || !varhomog_act) return false;
+  for (int k = 0; k < g_homoginfo.nvar(); ++k)
+    if (cctx->isTruncatedVariable(varhomog_act[k])) return true;
+  return false;
 }
 
 namespace {
@@ -38,7 +46,111 @@ void make_zero(coef* d) {
   if (d->flag == BH_HOMOG) h_freePoly(&coef_hpoly(*d));
   *d = coef_zero();
 }
+
+// The exponent of variable k in the monomial of rank r of a degree's table.
+unsigned exponent(const t_homogtabexp_base* t, int r, int k) {
+  return t_homogtabexp_base::get_size_storage(t) == 1 ? static_cast<const t_homogtabexp8*>(t)->get(r, k)
+                                                      : static_cast<const t_homogtabexp16*>(t)->get(r, k);
+}
 }  // namespace
+
+t_Hgroupcut::t_Hgroupcut(t_cctx* cctx, t_variable* const* var, int nvar, const t_troncworkstack* stack) {
+  if (!stack || !stack->gettroncwork()) return;
+  // nearly every truncated product names none of them: nothing is allocated
+  if (std::none_of(var, var + nvar, [cctx](const t_variable* v) { return cctx->isTruncatedVariable(v); })) return;
+  const t_troncwork* w = stack->gettroncwork();
+  std::vector<int> g(w->getsizeniv());
+  std::vector<int> slot(w->getsizeniv(), -1);
+  for (int k = 0; k < nvar; ++k) {
+    if (!cctx->isTruncatedVariable(var[k])) continue;
+    const int n = w->groupsof((int)var[k]->getcctxindex(), g.data());
+    for (int i = 0; i < n; ++i) {
+      int& s = slot[(size_t)g[i]];
+      if (s < 0) {
+        s = (int)m_budget.size();
+        m_budget.push_back(stack->getniv()[g[i]]);
+        m_vars.emplace_back();
+      }
+      m_vars[(size_t)s].push_back(k);
+    }
+  }
+  for (size_t s = 0; s < m_budget.size(); ++s)
+    if ((int)m_vars[s].size() == nvar) m_highest = std::min(m_highest, m_budget[s]);
+  // a monomial lacking a group's variables has degree 0 in it
+  for (int b : m_budget) m_none = m_none || b < 0;
+}
+
+bool t_Hgroupcut::keepsall(int d) const {
+  return std::all_of(m_budget.begin(), m_budget.end(), [d](int b) { return d <= b; });
+}
+
+bool t_Hgroupcut::keeps(const t_homogtabexp_base* t, int r) const {
+  for (size_t s = 0; s < m_budget.size(); ++s) {
+    int64_t d = 0;
+    for (int k : m_vars[s]) d += exponent(t, r, k);
+    if (d > m_budget[s]) return false;
+  }
+  return true;
+}
+
+bool t_Hgroupcut::cut(Hcoef* b, int d) const {
+  if (b->kind == 0 || keepsall(d)) return true;
+  if (m_none || d > m_highest) {
+    Hcoef_free(b);
+    return true;
+  }
+  if (!g_homoginfo.Hrequest_tab_exp(d)) return false;
+  const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+  const t_coef_vtable& rec = coef_kindrec(b->kind);
+  const int n = (int)b->count;
+  if (b->compact == eBHTypeCompact_NO) {
+    // a dense block keeps its ranks: the dropped elements become zeros
+    Hcoef zero = Hcoef_cree(1, b->kind, eBHTypeCompact_NO);
+    for (int r = 0; r < n; ++r)
+      if (!keeps(t, r)) rec.Hcoef_copydata(b, r, &zero, 0, 1);
+    Hcoef_free(&zero);
+    Hcoef_supzero(b);
+    return true;
+  }
+  // a compacted one loses them, its index along
+  auto rank = [b](int q) {
+    return b->compact == eBHTypeCompact_SHORTINDICE ? functor_eBHTypeCompact_SHORTINDICE::get(b, q)
+                                                    : functor_eBHTypeCompact_INDICE::get(b, q);
+  };
+  auto setrank = [b](int q, int r) {
+    if (b->compact == eBHTypeCompact_SHORTINDICE) functor_eBHTypeCompact_SHORTINDICE::set(b, q, r);
+    else functor_eBHTypeCompact_INDICE::set(b, q, r);
+  };
+  int kept = 0;
+  for (int q = 0; q < n; ++q) {
+    const int r = rank(q);
+    if (!keeps(t, r)) continue;
+    if (kept != q) {
+      rec.Hcoef_copydata(b, kept, b, q, 1);
+      setrank(kept, r);
+    }
+    ++kept;
+  }
+  if (kept == n) return true;
+  if (kept == 0) {
+    Hcoef_free(b);
+    return true;
+  }
+  setrank(kept, rank(n));
+  Hcoef_resize(b, kept);
+  return true;
+}
+
+Hterme* t_Hgroupcut::cut(Hterme* s, bool* ok) const {
+  *ok = true;
+  if (!s || !active()) return s;
+  for (int d = s->degmin; d <= s->degmax && *ok; ++d) *ok = cut(&Hterme_at(s, d), d);
+  if (!*ok) {
+    hfree_terme(s);
+    return nullptr;
+  }
+  return Hterme_supzero(s);
+}
 
 Hterme* Hmultrterme(t_cctx* cctx, t_variable* v, const Hterme* a, const Hterme* b, t_Hmulcb cb,
                     const t_troncworkstack* stack, bool* ok) {
@@ -78,12 +190,38 @@ bool same_variables(t_cctx* cctx, const Hpoly& a, const Hpoly& b) {
 
 coef Hmultrpoly(t_cctx* cctx, const Hpoly& a, const Hpoly& b, const t_troncworkstack* stack) {
   t_variable* v = nullptr;
-  if (!Homogistronc(cctx, &v)) return Hmulpoly(cctx, a, b);
+  const bool homog = Homogistronc(cctx, &v);
+  const t_Hgroupcut groups(cctx, a.var, a.nvar, stack);
+  if (!homog && !groups.active()) return Hmulpoly(cctx, a, b);
   if (!same_variables(cctx, a, b) || !a.serie || !b.serie) return coef_zero();
-  bool ok;
-  Hterme* s = Hmultrterme(cctx, v, a.serie, b.serie, Hmulcb_homog(), stack, &ok);
-  if (!s) return coef_zero();
-  return Hpoly_coef(Hpoly{Hvar_copy(a.var, a.nvar), s, a.nvar});
+  bool ok = true;
+  Hterme* s = nullptr;
+  if (homog) {
+    s = Hmultrterme(cctx, v, a.serie, b.serie, Hmulcb_homog(), stack, &ok);
+  } else {
+    // only the degrees a group naming every variable leaves
+    const int lo = a.serie->degmin + b.serie->degmin;
+    const int hi = std::min(groups.highest(), a.serie->degmax + b.serie->degmax);
+    if (hi >= lo && (uint32_t)hi > g_homoginfo.degmax()) {
+      zlk_runerror(cctx, 219, hi);
+      return coef_zero();
+    }
+    if (hi >= lo) {
+      s = Hterme_create(lo, hi);
+      try {
+        if (!Hterme_fmacc_range(cctx, s, a.serie, b.serie, Hmulcb_homog(), lo, hi)) s = nullptr;
+      } catch (...) {
+        hfree_terme(s);  // memory refused (error 436): the blocks made go
+        throw;
+      }
+    }
+  }
+  if (ok && s) s = groups.cut(s, &ok);
+  if (!ok || !s) return coef_zero();
+  coef r = Hpoly_coef(Hpoly{Hvar_copy(a.var, a.nvar), s, a.nvar});
+  // a cut may leave degree 0 alone: a number
+  if (groups.active()) Hzlk_supzero(&r);
+  return r;
 }
 
 coef Hcoef_multr_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keepb, const t_troncworkstack* stack,
@@ -95,6 +233,13 @@ coef Hcoef_multr_homog_homog(t_cctx* cctx, coef* a, int keepa, coef* b, int keep
 
 void Hcoef_fmacctr_homog_homog_homog(t_cctx* cctx, coef* d, coef& a, int keepa, coef& b, int keepb,
                                      const t_troncworkstack* stack, int par) {
+  const Hpoly& ah = coef_hpoly(a);
+  if (t_Hgroupcut(cctx, ah.var, ah.nvar, stack).active()) {
+    // the product cut before it meets d's own terms
+    coef p = Hcoef_multr_homog_homog(cctx, &a, keepa, &b, keepb, stack, par);
+    *d = zlk_addcoef(cctx, *d, 0, p, 0);
+    return;
+  }
   if (!Homogistronc(cctx, nullptr)) return Hcoef_fmaccnotr_homog_homog_homog(cctx, d, a, keepa, b, keepb, par);
   const Hpoly &x = coef_hpoly(a), &y = coef_hpoly(b);
   bool ok = d->flag == BH_HOMOG;
@@ -142,7 +287,19 @@ Hterme* HmultrterC(t_cctx* cctx, Hterme* s, const coef* c, const t_troncworkstac
 }
 
 void HmcoeftrC(t_cctx* cctx, coef* a, const coef* c, const t_troncworkstack* stack) {
-  if (!Homogistronc(cctx, nullptr)) return HmcoefC(a, c);
+  if (!Homogistronc(cctx, nullptr)) {
+    if (a->flag == BH_HOMOG) {
+      Hpoly& h = coef_hpoly(*a);
+      const t_Hgroupcut groups(cctx, h.var, h.nvar, stack);
+      bool ok = true;
+      if (groups.active() && h.serie) h.serie = groups.cut(h.serie, &ok);
+      if (!ok || !h.serie) return make_zero(a);
+      HmcoefC(a, c);
+      if (groups.active()) Hzlk_supzero(a);
+      return;
+    }
+    return HmcoefC(a, c);
+  }
   if (a->flag != BH_HOMOG) return;
   Hpoly& h = coef_hpoly(*a);
   for (int i = 0; i < h.nvar; ++i)

@@ -87,6 +87,21 @@ coef coef_div_polp_coef(t_cctx* ctx, coef* a, int ka, coef* b, int kb) {
   }
   try {
     B = takecoef(b, kb);
+    // a divisor of several terms with negative powers of its variable: both
+    // operands times the power that takes them out, so that only the
+    // dividend's negative powers give budgets back (the grown budgets below
+    // bound the quotient then); a lone term's quotient is its shift
+    if (const polplein& bp = coef2polp(B);
+        bp.degreemin < 0 && bp.degreemin < bp.degreemax && ctx->isTruncatedVariable(bp.var)) {
+      coef up = zlk_tronc_monomial(ctx, {{bp.var, -(int64_t)bp.degreemin}}, 1);
+      if (zlk_errorflag()) {
+        annulcoef(&A), annulcoef(&B), annulcoef(&up);
+        return coef_zero();
+      }
+      t_coef_owned held(up);
+      A = zlk_mulcoef(ctx, handcoef(&A, 1), 0, up, 1, {.truncate = false});
+      B = zlk_mulcoef(ctx, handcoef(&B, 1), 0, held.take(), 0, {.truncate = false});
+    }
     // where the cells' own cuts are lossy (a negative budget, negative
     // powers in A), the quotient is made under grown budgets and cut once
     t_troncloose loose(ctx, A, B, t_troncloose::t_quotient{});

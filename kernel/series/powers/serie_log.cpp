@@ -105,9 +105,10 @@ coef serie_log_coef(t_cctx* ctx, coef* c, int keep) {
     return coef_zero();
   }
   t_coef_owned a(copycoef(*a0));
-  // u = s/a0 - 1
+  // u = s/a0 - 1, whole: under a budget below 0 the truncation would cut the
+  // constant term the logarithm is taken of
   t_coef_owned inv(divcoef(ctx, *ctx->get1(), 1, a.get(), 1));
-  t_coef_owned u(zlk_mulcoef(ctx, s.take(), 0, inv.take(), 0));
+  t_coef_owned u(zlk_mulcoef(ctx, s.take(), 0, inv.take(), 0, {.truncate = false}));
   coef m1 = coef_creenumlong_init(ctx, -1);
   u.reset(zlk_addcoef(ctx, u.take(), 0, m1, 0));
   const t_variable* untruncated = nullptr;
@@ -142,5 +143,9 @@ coef serie_log_coef(t_cctx* ctx, coef* c, int keep) {
     power.reset(zlk_mulcoef(ctx, power.take(), 0, u.get(), 1));
   }
   if (zlk_errorflag()) return coef_zero();
+  // log(a0) is a term of degree 0 too, which a budget below 0 drops
+  if (const t_troncwork* w = ctx->getTroncwork();
+      w && std::any_of(w->getniv(), w->getniv() + w->getsizeniv(), [](int b) { return b < 0; }))
+    zlk_tronc_cutexact(ctx, w, r.get());
   return r.take();
 }

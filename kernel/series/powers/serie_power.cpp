@@ -606,18 +606,14 @@ coef zlk_dense_truncated(coef s, coef (*f)(t_cctx*, const coef&, const void*), c
   return r;
 }
 
-coef puissance_alpha(coef s, coef alpha) {
-  t_cctx* caller = t_cctx::getLocalCctx();
+namespace {
+// s^alpha in ctx, the thread's current context; s consumed.
+coef power_alpha(t_cctx* ctx, coef s, const coef& alpha) {
   coef r;
   // s is only read until it is released here, also when memory is refused
   // (error 436)
   try {
-    if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
-      r = puissance_polynome(caller, s, alpha);
-      annulcoef(&s);
-      return r;
-    }
-    if (zlk_flatrecur_power(caller, s, alpha, &r)) {
+    if (zlk_flatrecur_power(ctx, s, alpha, &r)) {
       annulcoef(&s);
       return r;
     }
@@ -625,10 +621,40 @@ coef puissance_alpha(coef s, coef alpha) {
     annulcoef(&s);
     throw;
   }
-  auto power = [](t_cctx* ctx, const coef& b, const void* a) {
-    return puissance_polynome(ctx, b, *static_cast<const coef*>(a));
+  auto power = [](t_cctx* c, const coef& b, const void* a) {
+    return puissance_polynome(c, b, *static_cast<const coef*>(a));
   };
   return zlk_dense_truncated(s, power, &alpha);
+}
+}  // namespace
+
+coef puissance_alpha(coef s, coef alpha) {
+  t_cctx* caller = t_cctx::getLocalCctx();
+  if (coef_rec(s).idflag == IDF_CONSTANTE || s.flag == BH_ZERO) {
+    coef r;
+    try {
+      r = puissance_polynome(caller, s, alpha);
+    } catch (...) {
+      annulcoef(&s);
+      throw;
+    }
+    annulcoef(&s);
+    return r;
+  }
+  // where the cells' own cuts are lossy (a negative budget, negative powers),
+  // the power is made under grown budgets and cut once
+  std::optional<t_troncloose> loose;
+  try {
+    if (coef_cctx_getTronc(caller) && !coef_cctx_isTruncatedVariableEps(caller))
+      loose.emplace(caller, s, coef2dbl(alpha), t_troncloose::t_power{});
+  } catch (...) {
+    annulcoef(&s);
+    throw;
+  }
+  if (!loose || !loose->active()) return power_alpha(caller, s, alpha);
+  t_coef_owned r(power_alpha(loose->get(), s, alpha));
+  loose->cut(r.get());
+  return r.take();
 }
 
 coef puissance(coef s, int n) {

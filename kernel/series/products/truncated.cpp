@@ -1,6 +1,7 @@
 // The truncated product and multiply-accumulate of the coefficient front door:
 // the truncation work stack of one product on the caller's stack, and the
 // rewriting in eps around it when eps is a truncated variable.
+#include <optional>
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
@@ -30,60 +31,61 @@ void eps_rewrite(t_cctx* ctx, coef& x, int& keep) {
   }
 }
 
-coef plain_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
-  bool eps = coef_cctx_isTruncatedVariableEps(ctx);
+// The product by the kernels under ctx's truncation; a and b already written
+// in eps when eps is a truncated variable (then the whole products, which
+// know nothing of eps, are not taken).
+coef kernel_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel, bool eps) {
+  coef r;
+  if (!eps && zlk_polymul_cut(ctx, &r, a, keep_a, b, keep_b, parallel)) return r;
+  TRONC_WORKSTACK(ctx, ws);
+  return coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+}
+// Where the kernels' own way is not exact for these operands (a negative
+// budget, negative powers of truncated variables, eps's among them once the
+// numbers are written in eps: troncwork.h), the product under grown budgets,
+// cut by the truncation itself before eps is folded back into the numbers.
+coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
+  const bool eps = coef_cctx_isTruncatedVariableEps(ctx);
   if (eps) {
     eps_rewrite(ctx, a, keep_a);
     eps_rewrite(ctx, b, keep_b);
   }
   coef r;
-  if (!eps && zlk_polymul_cut(ctx, &r, a, keep_a, b, keep_b, parallel)) return r;
-  TRONC_WORKSTACK(ctx, ws);
-  r = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
+  {
+    std::optional<t_troncloose> loose;
+    try {
+      loose.emplace(ctx, a, b);
+    } catch (...) {
+      // memory refused (error 436): the operands handed over go
+      dropcoef(&a, keep_a);
+      dropcoef(&b, keep_b);
+      throw;
+    }
+    if (loose->active()) {
+      // held while it is cut: a refused allocation (error 436) leaves nothing
+      t_coef_owned q(kernel_mul(loose->get(), a, keep_a, b, keep_b, parallel, eps));
+      loose->cut(q.get());
+      r = q.take();
+    } else {
+      r = kernel_mul(ctx, a, keep_a, b, keep_b, parallel, eps);
+    }
+  }
   if (eps) r = sptrcst(ctx, r);
   return r;
 }
-
-// Where the kernels' own way is not exact for these operands (a negative
-// budget, negative powers of truncated variables: troncwork.h), the product
-// under grown budgets, cut by the truncation itself. eps rewritten keeps the
-// kernels' way.
-coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
-  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
-    t_troncloose loose(ctx, a, b);
-    if (loose.active()) {
-      // held while it is cut: a refused allocation (error 436) leaves nothing
-      t_coef_owned r(plain_mul(loose.get(), a, keep_a, b, keep_b, parallel));
-      loose.cut(r.get());
-      return r.take();
-    }
-  }
-  return plain_mul(ctx, a, keep_a, b, keep_b, parallel);
-}
-
 void truncated_fma(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
-  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
-    t_troncloose loose(ctx, a, b);
-    if (loose.active()) {
-      t_coef_owned t(plain_mul(loose.get(), a, keep_a, b, keep_b, parallel));
-      loose.cut(t.get());
-      coef s = t.take();
-      zlk_inccoef_seq(ctx, dest, &s);
+  const bool eps = coef_cctx_isTruncatedVariableEps(ctx);
+  {
+    const t_troncloose loose(ctx, a, b);
+    if (!eps && !loose.active()) {
+      TRONC_WORKSTACK(ctx, ws);
+      coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
       return;
     }
   }
-  TRONC_WORKSTACK(ctx, ws);
-  if (!coef_cctx_isTruncatedVariableEps(ctx)) {
-    coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
-    return;
-  }
-  eps_rewrite(ctx, a, keep_a);
-  eps_rewrite(ctx, b, keep_b);
-  coef t = coef_rec(a).multr[coef_col(b)](ctx, &a, keep_a, &b, keep_b, &ws, parallel);
-  t = sptrcst(ctx, t);
-  *dest = zlk_addcoef_seq(dest, &t);
+  coef t = truncated_mul(ctx, a, keep_a, b, keep_b, parallel);
+  zlk_inccoef_seq(ctx, dest, &t);
 }
-
 }  // namespace
 
 void truncated_register() {

@@ -4,6 +4,7 @@
 // found below a level give budget back (see troncwork.h).
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -266,7 +267,18 @@ t_troncloose::t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient
   leastdegrees(ctx, T, b, least);
   if (std::any_of(least.begin(), least.end(), [](int64_t d) { return d < 0; })) return;
   std::vector<int64_t> budgets;
-  if (loosen(ctx, {{&a, 1}}, false, budgets)) own(budgets.data());
+  // b counted for none of the quotient's negative powers, but as a series:
+  // a number's quotient by it is a series the truncation cuts
+  if (loosen(ctx, {{&a, 1}, {&b, 0}}, false, budgets)) own(budgets.data());
+}
+
+t_troncloose::t_troncloose(t_cctx* ctx, const coef& base, double alpha, t_power) : m_ctx(ctx) {
+  const t_troncwork* w = ctx->getTroncwork();
+  if (!w || !std::isfinite(alpha)) return;
+  const double a = std::ceil(std::fabs(alpha));
+  const uint64_t n = a < 1 ? 1 : a >= 1e18 ? UINT64_MAX : (uint64_t)a;
+  std::vector<int64_t> budgets;
+  if (loosen(ctx, {{&base, n}}, true, budgets)) own(budgets.data());
 }
 
 // The grown record is made before the context is pushed, so that a refused

@@ -171,6 +171,11 @@ class t_troncloose {
   // quotient's are unbounded, and nothing is grown).
   struct t_quotient {};
   t_troncloose(t_cctx* ctx, const coef& a, const coef& b, t_quotient);
+  // The same for base^alpha, alpha not a natural number, made by its
+  // recurrence, whose cells are cut as they are made: grown as base^n is for
+  // the least n at least |alpha|.
+  struct t_power {};
+  t_troncloose(t_cctx* ctx, const coef& base, double alpha, t_power);
   ~t_troncloose();
   t_troncloose(const t_troncloose&) = delete;
   t_troncloose& operator=(const t_troncloose&) = delete;

@@ -647,8 +647,9 @@ class HomogTrunc : public HomogArith {
 };
 
 // VHOMOG truncated at 2: (1+x+y)·(1+x+y)² keeps degrees 0..2, each equal to
-// the untruncated product's block; without the truncation (or with VHOMOG not
-// in it) the product is the untruncated one.
+// the untruncated product's block; without the truncation the product is the
+// untruncated one, and with x alone truncated it keeps the monomials of
+// degree at most x's budget in x, whatever their total degree.
 TEST_F(HomogTrunc, WindowKeepsWholeDegrees) {
   coef a = power(1), b = power(2);
   coef full = Hcoef_mulnotr_homog_homog(ctx(), &a, 1, &b, 1, 0);
@@ -672,7 +673,9 @@ TEST_F(HomogTrunc, WindowKeepsWholeDegrees) {
     coef same = groups.empty() ? Hmultrpoly(ctx(), coef_hpoly(a), coef_hpoly(b), nullptr)
                                : Hmultrpoly(ctx(), coef_hpoly(a), coef_hpoly(b),
                                             &*std::make_unique<t_troncworkstack>(ctx()->getTroncwork(), b2.data()));
-    EXPECT_EQ(monomials(coef_hpoly(same).serie), all);
+    t_mono kept = all;
+    if (!groups.empty()) std::erase_if(kept, [](auto& p) { return p.first[0] > 1; });
+    EXPECT_EQ(monomials(coef_hpoly(same).serie), kept);
     Hrelease2(&same, 0, &same, 0);
   }
   for (coef* v : {&a, &b, &full, &cut, &d}) Hrelease2(v, 0, v, 0);

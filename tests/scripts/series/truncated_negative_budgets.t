@@ -17,6 +17,11 @@ A = y^3 + y$ B = x^-2 + 1$ V = A*B$
 P = (X + 1/X + 1)*(X + 2)$
 // x^2*y^-1 has degree 1 in (x, y): the quotient keeps it
 N = x^2*y^-1 + y$ D = 1 + x$
+// nothing is free of x, whose budget is below 0: a number's quotient keeps
+// nothing either, nor do the real powers
+Tq = ({x, -2}, {(z, x), 2}, {y, 2})$ E = 1 + 3*y + 3*z$
+// w^2*u^-1 has degree 1 in (u, w): the quotient by a divisor with w^-1 keeps it
+Tz = ({w, 2}, {(u, w), 1}, {v, 0})$ F = 1 - u^-1 - v^-1*w^-1$ G = 1 + 2*v - 2*w^-1$
 macro cases {
   _mode; _modenum; _cpu;
   usetronc(Ty)$
@@ -34,6 +39,11 @@ macro cases {
   usetronc(Tneg)$
   A*B;
   V*1;
+  // every term of a logarithm or an exponential of x + y has a degree of 0
+  // or more in (x, y): none stays
+  log(1 + x + y);
+  log(2 + x + y);
+  exp(x + y);
   usetronc(TX)$
   (X + 1/X + 1)*(X + 2);
   P*1;
@@ -44,6 +54,12 @@ macro cases {
   (X + 1/X)^4;
   usetronc(Tdiv)$
   N/D;
+  usetronc(Tq)$
+  1/E;
+  E^-1;
+  E^(1/2);
+  usetronc(Tz)$
+  F/G;
   usetronc$
 };
 macro workers {
@@ -62,4 +78,15 @@ _mode = POLY$ _modenum = NUMRATMP$ _cpu = 1$
 // a product of two numbers carries no variable: never cut
 usetronc(Ty)$
 2*3;
+usetronc$
+// beside eps as a truncated variable, its numbers written as powers of eps:
+// x*y^-1 has degree 0 in (x, y), and nothing is free of x under its budget -1
+_modenum = NUMDBL$
+Ea = 0.001*x + y^-1$ Eb = x + 0.5*y$ Ec = 1 + y^-1 + 0.001*y$ Ed = 1 + y$
+Te = ({sereps, 2}, {(x, y), 0})$ Tf = ({sereps, 1}, {x, -1}, {y, 2})$
+usetronc(Te)$
+Ea*Eb;
+Ec*Ed;
+usetronc(Tf)$
+Ec*Ed;
 usetronc$
