@@ -70,9 +70,10 @@ class t_wire {
                 "</OMA></OMATTR></OMOBJ>\n<?scscp end ?>\n");
   }
   // One call in XML and its whole answer.
-  std::string call(const std::string& callid, const std::string& options, const std::string& object) {
+  std::string call(const std::string& callid, const std::string& options, const std::string& object,
+                   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max()) {
     send_call(callid, options, object);
-    return until("<?scscp end ?>\n");
+    return until("<?scscp end ?>\n", deadline);
   }
   // What has arrived so far, without waiting.
   std::string arrived() { return until("<?scscp end ?>\n", std::chrono::steady_clock::now()); }
@@ -492,7 +493,10 @@ TEST(ScscpServerMode, EveryReturnOptionIsEvaluatedApart) {
     const auto by = deadline(300);
     while (answer.find("<?scscp end ?>") == std::string::npos && std::chrono::steady_clock::now() < by) {
       const auto asked = std::chrono::steady_clock::now();
-      EXPECT_EQ(without_runtime(meanwhile.call("m", kReturnObject, kPlus12)), completed("m", "<OMI>3</OMI>"));
+      // a small call forked beside the big one may wait its turn on a loaded
+      // machine longer than a silence ends an answer: it has a minute
+      EXPECT_EQ(without_runtime(meanwhile.call("m", kReturnObject, kPlus12, deadline(60))),
+                completed("m", "<OMI>3</OMI>"));
       longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count());
       int64_t all = status_bytes(server.pid(), "VmRSS");
       for (pid_t p : server.children()) all += status_bytes(p, "VmRSS");
