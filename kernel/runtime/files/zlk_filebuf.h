@@ -44,7 +44,7 @@ class t_zlk_filebuf {
 
   // A block of n bytes of the heap is about to be taken for what was read:
   // the heap grows ahead of the read's numbers (t_zlk_heapahead).
-  void heapahead(size_t n) { m_ahead.need(n); }
+  void heapahead(size_t n) { m_ahead.need(n, remaining()); }
 
   static constexpr size_t kBlock = 1 << 20;
 

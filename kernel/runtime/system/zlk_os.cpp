@@ -371,19 +371,25 @@ t_zlk_heapahead::~t_zlk_heapahead() {
   t_held.p = m_held;
 }
 
-void t_zlk_heapahead::step() {
+void t_zlk_heapahead::step(long long ahead) {
   // plain allocations: a refusal is no error, the heap grows as it would
   if (!m_held) {
     // the first step is held before the blocks start: the one freed below
     // the held one is where they go
-    m_held = malloc(kStep);
-    if (m_held) zlk_advise_populate(m_held, kStep);
+    m_heldsize = stepfor(ahead);
+    m_held = malloc(m_heldsize);
+    if (m_held) zlk_advise_populate(m_held, m_heldsize);
   }
-  void* next = m_held ? malloc(kStep) : nullptr;
-  if (next) zlk_advise_populate(next, kStep);
+  // the room freed now takes the next m_heldsize bytes; the step held
+  // after it, what the read has left past them
+  const size_t room = m_heldsize;
+  const size_t nextsize = stepfor(ahead - (long long)room);
+  void* next = m_held ? malloc(nextsize) : nullptr;
+  if (next) zlk_advise_populate(next, nextsize);
   free(m_held);
   m_held = next;
-  m_left = kStep;
+  m_heldsize = nextsize;
+  m_left = room;
 }
 
 void zlk_populate(void* p, size_t n) {

@@ -39,29 +39,45 @@ void zlk_heap_keepfreed();
 // read holds one step ahead, the one before it free for the blocks; the
 // step held at its end stays until the next read on the thread ends (a step
 // a thread), so that freeing what was read keeps the heap for the next read
-// as it did before. A refusal only leaves the heap growing as it would.
+// as it did before. A step is no larger than the bytes the read still has
+// to take (a file's own bytes bound its numbers' blocks, near enough), so
+// that a small file makes present the pages it fills, not steps of a
+// larger one. A refusal only leaves the heap growing as it would.
 class t_zlk_heapahead {
  public:
   t_zlk_heapahead() = default;
   ~t_zlk_heapahead();
   t_zlk_heapahead(const t_zlk_heapahead&) = delete;
   t_zlk_heapahead& operator=(const t_zlk_heapahead&) = delete;
-  // A block of n bytes is about to be taken (larger than a step: nothing).
-  void need(size_t n) {
+  // A block of n bytes is about to be taken (larger than half a step:
+  // nothing), ahead bytes left to read with it.
+  void need(size_t n, long long ahead) {
     const size_t taken = (n + 2 * sizeof(size_t) + 15) & ~size_t(15);  // with the C library's header
     if (taken <= m_left) {
       m_left -= taken;
       return;
     }
     if (n >= kStep / 2) return;
-    step();
-    m_left -= taken;
+    step(ahead > (long long)taken ? ahead : (long long)taken);
+    m_left = m_left > taken ? m_left - taken : 0;
   }
+  // The bytes made present ahead of the blocks and not taken yet: what is
+  // left of the freed step and the step held.
+  size_t ahead() const { return m_left + m_heldsize; }
   static constexpr size_t kStep = size_t(4) << 20;
+  // the least step: a file's last few numbers take one call, not a call each
+  static constexpr size_t kLeast = size_t(256) << 10;
+  // The step made for ahead bytes still to take.
+  static size_t stepfor(long long ahead) {
+    if (ahead <= (long long)kLeast) return kLeast;
+    if (ahead >= (long long)kStep) return kStep;
+    return ((size_t)ahead + kLeast - 1) & ~(kLeast - 1);
+  }
 
  private:
-  void step();
+  void step(long long ahead);
   void* m_held = nullptr;
+  size_t m_heldsize = 0;
   size_t m_left = 0;  // bytes of the freed step not yet counted out
 };
 

@@ -404,6 +404,34 @@ bool copied_page(const void* p) {
 }
 }  // namespace
 
+// A read makes present ahead of its blocks what it has left to read, two
+// steps at most: a small file the pages its blocks fill, not steps of a
+// large file's; a large file its two whole steps; a block larger than what
+// the read says is left, room for that block alone.
+TEST(HeapAhead, StepsNoLargerThanWhatIsLeftToRead) {
+  constexpr size_t least = t_zlk_heapahead::kLeast, step = t_zlk_heapahead::kStep;
+  struct t_case {
+    size_t block;
+    long long file;
+    int blocks;  // taken, -1: as many as the file holds
+    size_t lo, hi;
+  };
+  const t_case cases[] = {
+      {1000, 512 << 10, -1, 0, 2 * least},
+      {40 << 10, 256 << 10, -1, 0, 2 * least},
+      {1000, 100ll << 20, 1, 2 * step - 1024, 2 * step},
+      {1000, 100ll << 20, 3000, 2 * step - 3000 * 1024, 2 * step},
+      {(size_t)1 << 20, 4 << 10, 1, least, 2 * least},
+  };
+  for (const t_case& c : cases) {
+    t_zlk_heapahead ahead;
+    long long left = c.file;
+    for (int k = 0; left > 0 && k != c.blocks; ++k, left -= (long long)c.block) ahead.need(c.block, left);
+    EXPECT_GE(ahead.ahead(), c.lo) << "blocks of " << c.block << " bytes, " << c.file << " bytes read";
+    EXPECT_LE(ahead.ahead(), c.hi) << "blocks of " << c.block << " bytes, " << c.file << " bytes read";
+  }
+}
+
 // Every record of the table reads what fill wrote into the one image; a write
 // lands in its own record alone and copies only the page it falls in. A table
 // or a record size the views cannot take is refused before anything is
