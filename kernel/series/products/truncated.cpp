@@ -44,46 +44,55 @@ coef kernel_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int paral
 // budget, negative powers of truncated variables, eps's among them once the
 // numbers are written in eps: troncwork.h), the product under grown budgets,
 // cut by the truncation itself before eps is folded back into the numbers.
+// The operands are read once, into loose; a refused allocation (error 436)
+// on the way drops those handed over.
+void read_loose(std::optional<t_troncloose>& loose, t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b) {
+  try {
+    loose.emplace(ctx, a, b);
+  } catch (...) {
+    dropcoef(&a, keep_a);
+    dropcoef(&b, keep_b);
+    throw;
+  }
+}
+coef loose_mul(t_cctx* ctx, const t_troncloose& loose, coef& a, int keep_a, coef& b, int keep_b, int parallel,
+               bool eps) {
+  coef r;
+  if (loose.active()) {
+    // held while it is cut: a refused allocation (error 436) leaves nothing
+    t_coef_owned q(kernel_mul(loose.get(), a, keep_a, b, keep_b, parallel, eps));
+    loose.cut(q.get());
+    r = q.take();
+  } else {
+    r = kernel_mul(ctx, a, keep_a, b, keep_b, parallel, eps);
+  }
+  if (eps) r = sptrcst(ctx, r);
+  return r;
+}
 coef truncated_mul(t_cctx* ctx, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
   const bool eps = coef_cctx_isTruncatedVariableEps(ctx);
   if (eps) {
     eps_rewrite(ctx, a, keep_a);
     eps_rewrite(ctx, b, keep_b);
   }
-  coef r;
-  {
-    std::optional<t_troncloose> loose;
-    try {
-      loose.emplace(ctx, a, b);
-    } catch (...) {
-      // memory refused (error 436): the operands handed over go
-      dropcoef(&a, keep_a);
-      dropcoef(&b, keep_b);
-      throw;
-    }
-    if (loose->active()) {
-      // held while it is cut: a refused allocation (error 436) leaves nothing
-      t_coef_owned q(kernel_mul(loose->get(), a, keep_a, b, keep_b, parallel, eps));
-      loose->cut(q.get());
-      r = q.take();
-    } else {
-      r = kernel_mul(ctx, a, keep_a, b, keep_b, parallel, eps);
-    }
-  }
-  if (eps) r = sptrcst(ctx, r);
-  return r;
+  std::optional<t_troncloose> loose;
+  read_loose(loose, ctx, a, keep_a, b, keep_b);
+  return loose_mul(ctx, *loose, a, keep_a, b, keep_b, parallel, eps);
 }
 void truncated_fma(t_cctx* ctx, coef* dest, coef& a, int keep_a, coef& b, int keep_b, int parallel) {
-  const bool eps = coef_cctx_isTruncatedVariableEps(ctx);
-  {
-    const t_troncloose loose(ctx, a, b);
-    if (!eps && !loose.active()) {
-      TRONC_WORKSTACK(ctx, ws);
-      coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
-      return;
-    }
+  if (coef_cctx_isTruncatedVariableEps(ctx)) {
+    coef t = truncated_mul(ctx, a, keep_a, b, keep_b, parallel);
+    zlk_inccoef_seq(ctx, dest, &t);
+    return;
   }
-  coef t = truncated_mul(ctx, a, keep_a, b, keep_b, parallel);
+  std::optional<t_troncloose> loose;
+  read_loose(loose, ctx, a, keep_a, b, keep_b);
+  if (!loose->active()) {
+    TRONC_WORKSTACK(ctx, ws);
+    coef_rec(a).fmacctr[coef_col(b)][coef_col(*dest)](ctx, dest, a, keep_a, b, keep_b, &ws, parallel);
+    return;
+  }
+  coef t = loose_mul(ctx, *loose, a, keep_a, b, keep_b, parallel, false);
   zlk_inccoef_seq(ctx, dest, &t);
 }
 }  // namespace
