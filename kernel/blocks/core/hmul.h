@@ -109,14 +109,26 @@ class t_Hgroupcut {
   // The highest total degree a monomial can have and stay; below the lowest
   // when a budget is negative (no monomial stays).
   int highest() const { return m_none ? -1 : m_highest; }
+  // The exponent table of the blocks of degree d of the series being cut
+  // (null, with the error said, when it cannot be had): the homogeneous
+  // blocks' by default, those of a d'Alembert class otherwise.
+  struct t_tables {
+    const t_homogtabexp_base* (*get)(const void* user, int d);
+    const void* user;
+  };
+  static t_tables homogeneous();
   // s less its monomials past the budgets, null when none stays; false in ok
   // (s freed) when a degree's table cannot be had.
-  Hterme* cut(Hterme* s, bool* ok) const;
+  Hterme* cut(Hterme* s, bool* ok, t_tables tables = homogeneous()) const;
+  // The product a·b over the degrees a group naming every variable leaves,
+  // not yet cut (null when none is left); false in ok when it cannot be made
+  // (error 219 past the maximum degree).
+  Hterme* product(t_cctx* cctx, const Hterme* a, const Hterme* b, t_Hmulcb cb, bool* ok) const;
 
  private:
   bool keepsall(int d) const;
   bool keeps(const t_homogtabexp_base* t, int r) const;
-  bool cut(Hcoef* b, int d) const;
+  bool cut(Hcoef* b, int d, t_tables tables) const;
   std::vector<int> m_budget;             // one a group naming a variable
   std::vector<std::vector<int>> m_vars;  // the group's variables, by position
   int m_highest = INT_MAX;

@@ -56,6 +56,27 @@ HDALcoef product_payload(const HDALcoef& a, const HDALcoef& b, Hterme* s) {
                   (signed char)(a.altsum + b.altsum)};
 }
 
+// The exponent tables of the blocks of a d'Alembert class: what a cut of a
+// series of the class weighs its monomials by.
+struct t_hdalclass {
+  int altsum, parity;
+};
+const t_homogtabexp_base* class_table(const void* user, int d) {
+  const t_hdalclass& c = *static_cast<const t_hdalclass*>(user);
+  const t_homogtabexp_base* t = HDALrequest_tab_exp(d, c.altsum, c.parity);
+  // a block of a class without monomials cannot exist: the declarations
+  // changed under the value
+  if (!t) zlk_runerror(441);
+  return t;
+}
+// s cut by the groups naming the blocks' variables, for a series of class
+// (altsum, parity); null when nothing stays or a table cannot be had.
+Hterme* groupcut(const t_Hgroupcut& groups, Hterme* s, int altsum, int parity) {
+  const t_hdalclass c{altsum, parity};
+  bool ok;
+  return groups.cut(s, &ok, {class_table, &c});
+}
+
 // false after error ecount (counts differ) or ecount - 1 (a variable differs).
 bool same_variables(t_cctx* cctx, const HDALcoef& a, const HDALcoef& b, int ecount) {
   if (a.nvar != b.nvar) {
@@ -228,21 +249,35 @@ void Hcoef_fmaccnotr_hdal_hdal_hdal(t_cctx* cctx, coef* d, coef& a, int keepa, c
 
 void Hcoef_fmacctr_hdal_hdal_hdal(t_cctx* cctx, coef* d, coef& a, int keepa, coef& b, int keepb,
                                   const t_troncworkstack* stack, int par) {
+  const HDALcoef& x = payload(a);
+  if (t_Hgroupcut(cctx, x.var, x.nvar, stack).active()) {
+    // the product cut before it meets d's own terms
+    coef p = Hcoef_multr_hdal_hdal(cctx, &a, keepa, &b, keepb, stack, par);
+    *d = zlk_addcoef(cctx, *d, 0, p, 0);
+    return;
+  }
   if (!Homogistronc(cctx, nullptr)) return Hcoef_fmaccnotr_hdal_hdal_hdal(cctx, d, a, keepa, b, keepb, par);
   fmacc(cctx, d, a, keepa, b, keepb, stack);
 }
 
 coef HDALmultrpoly(t_cctx* cctx, const HDALcoef& a, const HDALcoef& b, const t_troncworkstack* stack) {
   t_variable* v = nullptr;
-  if (!Homogistronc(cctx, &v)) return HDALmulplsbloc(cctx, a, b);
+  const bool homog = Homogistronc(cctx, &v);
+  // groups naming the blocks' own variables weigh each monomial
+  const t_Hgroupcut groups(cctx, a.var, a.nvar, stack);
+  if (!homog && !groups.active()) return HDALmulplsbloc(cctx, a, b);
   if (!same_variables(cctx, a, b, 451)) return coef_zero();
+  if (!a.serie || !b.serie) return value(product_payload(a, b, nullptr));
   t_hdalhandle h = HDALgetmuladr(a.altsum, a.parity, b.altsum, b.parity);
+  const t_Hmulcb cb = {HDALgettabmul, HDALgetsize, &h};
   bool ok;
-  Hterme* s = Hmultrterme(cctx, v, a.serie, b.serie, {HDALgettabmul, HDALgetsize, &h}, stack, &ok);
+  Hterme* s = homog ? Hmultrterme(cctx, v, a.serie, b.serie, cb, stack, &ok)
+                    : groups.product(cctx, a.serie, b.serie, cb, &ok);
   if (!ok) {
     hfree_terme(s);
     s = nullptr;
   }
+  if (s) s = groupcut(groups, s, (signed char)(a.altsum + b.altsum), a.parity ^ b.parity);
   return value(product_payload(a, b, s));
 }
 
@@ -262,8 +297,15 @@ void HDALmulbloccst(coef* a, const coef* c) {
 }
 
 void HDALmultrC(t_cctx* cctx, coef* a, const coef* c, const t_troncworkstack* stack) {
-  if (!Homogistronc(cctx, nullptr)) return HDALmulbloccst(a, c);
   HDALcoef& h = payload(*a);
+  if (!Homogistronc(cctx, nullptr)) {
+    const t_Hgroupcut groups(cctx, h.var, h.nvar, stack);
+    if (groups.active() && h.serie) {
+      h.serie = groupcut(groups, h.serie, h.altsum, h.parity);
+      if (!h.serie) return make_zero(a);
+    }
+    return HDALmulbloccst(a, c);
+  }
   for (int k = 0; k < h.nvar; ++k)
     if (cctx->isTruncatedVariable(h.var[k])) {
       zlk_runerror(cctx, 470);
@@ -299,11 +341,8 @@ coef Hcoef_multr_cst_hdal(t_cctx* cctx, coef* c, int keepc, coef* a, int keepa, 
 namespace {
 const t_homogtabexp_base* hdal_table(const coef& a, int d) {
   const HDALcoef& h = payload(a);
-  const t_homogtabexp_base* t = HDALrequest_tab_exp(d, h.altsum, h.parity);
-  // a block of a class without monomials cannot exist: the declarations
-  // changed under the value
-  if (!t) zlk_runerror(441);
-  return t;
+  const t_hdalclass c{h.altsum, h.parity};
+  return class_table(&c, d);
 }
 coef hdal_wrap(const coef& a, const coef& b, Hterme* r) { return value(product_payload(payload(a), payload(b), r)); }
 const t_Hmonops s_hdalops = {takecoef6, hdal_table, HDALzlk_supzero, hdal_wrap, callbacks};

@@ -93,14 +93,21 @@ bool t_Hgroupcut::keeps(const t_homogtabexp_base* t, int r) const {
   return true;
 }
 
-bool t_Hgroupcut::cut(Hcoef* b, int d) const {
+t_Hgroupcut::t_tables t_Hgroupcut::homogeneous() {
+  auto get = [](const void*, int d) -> const t_homogtabexp_base* {
+    return g_homoginfo.Hrequest_tab_exp(d) ? g_homoginfo.Hgettabexpb(d) : nullptr;
+  };
+  return {get, nullptr};
+}
+
+bool t_Hgroupcut::cut(Hcoef* b, int d, t_tables tables) const {
   if (b->kind == 0 || keepsall(d)) return true;
   if (m_none || d > m_highest) {
     Hcoef_free(b);
     return true;
   }
-  if (!g_homoginfo.Hrequest_tab_exp(d)) return false;
-  const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
+  const t_homogtabexp_base* t = tables.get(tables.user, d);
+  if (!t) return false;
   const t_coef_vtable& rec = coef_kindrec(b->kind);
   const int n = (int)b->count;
   if (b->compact == eBHTypeCompact_NO) {
@@ -141,15 +148,35 @@ bool t_Hgroupcut::cut(Hcoef* b, int d) const {
   return true;
 }
 
-Hterme* t_Hgroupcut::cut(Hterme* s, bool* ok) const {
+Hterme* t_Hgroupcut::cut(Hterme* s, bool* ok, t_tables tables) const {
   *ok = true;
   if (!s || !active()) return s;
-  for (int d = s->degmin; d <= s->degmax && *ok; ++d) *ok = cut(&Hterme_at(s, d), d);
+  for (int d = s->degmin; d <= s->degmax && *ok; ++d) *ok = cut(&Hterme_at(s, d), d, tables);
   if (!*ok) {
     hfree_terme(s);
     return nullptr;
   }
   return Hterme_supzero(s);
+}
+
+Hterme* t_Hgroupcut::product(t_cctx* cctx, const Hterme* a, const Hterme* b, t_Hmulcb cb, bool* ok) const {
+  *ok = true;
+  const int lo = a->degmin + b->degmin;
+  const int hi = std::min(highest(), a->degmax + b->degmax);
+  if (hi < lo) return nullptr;
+  if ((uint32_t)hi > g_homoginfo.degmax()) {
+    zlk_runerror(cctx, 219, hi);
+    *ok = false;
+    return nullptr;
+  }
+  Hterme* s = Hterme_create(lo, hi);
+  try {
+    if (!Hterme_fmacc_range(cctx, s, a, b, cb, lo, hi)) s = nullptr;
+  } catch (...) {
+    hfree_terme(s);  // memory refused (error 436): the blocks made go
+    throw;
+  }
+  return s;
 }
 
 Hterme* Hmultrterme(t_cctx* cctx, t_variable* v, const Hterme* a, const Hterme* b, t_Hmulcb cb,
@@ -199,22 +226,7 @@ coef Hmultrpoly(t_cctx* cctx, const Hpoly& a, const Hpoly& b, const t_troncworks
   if (homog) {
     s = Hmultrterme(cctx, v, a.serie, b.serie, Hmulcb_homog(), stack, &ok);
   } else {
-    // only the degrees a group naming every variable leaves
-    const int lo = a.serie->degmin + b.serie->degmin;
-    const int hi = std::min(groups.highest(), a.serie->degmax + b.serie->degmax);
-    if (hi >= lo && (uint32_t)hi > g_homoginfo.degmax()) {
-      zlk_runerror(cctx, 219, hi);
-      return coef_zero();
-    }
-    if (hi >= lo) {
-      s = Hterme_create(lo, hi);
-      try {
-        if (!Hterme_fmacc_range(cctx, s, a.serie, b.serie, Hmulcb_homog(), lo, hi)) s = nullptr;
-      } catch (...) {
-        hfree_terme(s);  // memory refused (error 436): the blocks made go
-        throw;
-      }
-    }
+    s = groups.product(cctx, a.serie, b.serie, Hmulcb_homog(), &ok);
   }
   if (ok && s) s = groups.cut(s, &ok);
   if (!ok || !s) return coef_zero();

@@ -1,0 +1,101 @@
+// Truncations whose groups name variables held in d'Alembert blocks (z, zb,
+// w, wb) beside outer ones (t, u), or alone: the blocks' product, the whole
+// product cut by 1 and the square must keep exactly the terms the rule keeps,
+// read on the terms of the product the recursive form makes whole, on one
+// worker and on four. The second operand is moved to another class than the
+// first by a monomial of its own, so that the product's blocks are weighed
+// by the tables of a third. Random operands, budgets from -3.
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include "series/trunc_rule_testing.h"
+
+namespace {
+using namespace trunc_rule;
+
+const char* const kVars[] = {"z", "zb", "w", "wb", "t", "u"};
+// the monomials of the class (0, 0), from which every operand is made
+const char* const kInvariants[] = {"z*zb", "w*wb", "z*wb", "zb*w"};
+// what moves the second operand to a class of its own
+const char* const kShifts[] = {"1", "z", "zb*w^2", "wb"};
+
+// 1 and count terms of one or two invariant monomials, an outer variable now
+// and then (u's power -1 too), integers.
+std::string random_operand(std::mt19937& g, int count) {
+  std::string s = "1";
+  for (int k = 0; k < count; ++k) {
+    const int c = (int)(g() % 9) - 4;
+    if (c == 0) continue;
+    s += " + (" + std::to_string(c) + ")";
+    for (int d = 1 + (int)(g() % 2); d > 0; --d) s += "*" + std::string(kInvariants[g() % 4]);
+    if (g() % 3 == 0) s += "*t";
+    if (g() % 5 == 0) s += g() % 2 ? "*u" : "*u^(-1)";
+  }
+  return s;
+}
+
+// The value of the script expression expr over HA, HB and HW, the operands
+// and the whole product in d'Alembert blocks, under the truncation T,
+// brought back to the recursive form.
+coef in_blocks(const std::string& expr, int code) {
+  child_run(("_mode = POLH$ usetronc(T)$ hb_ = " + expr + "$ usetronc$ _mode = POLP$").c_str(), code);
+  coef v = child_value("hb_");
+  // a number has no blocks to expand
+  if (v.flag == BH_ZERO || coefkind_isnumber(v.flag)) return v;
+  annulcoef(&v);
+  // d'Alembert blocks go back to homogeneous ones, and those to the terms
+  child_run("_mode = POLH$ invhdal(hb_)$ invhomogene(hb_)$ _mode = POLP$", code);
+  return child_value("hb_");
+}
+
+void compare(const char* home, unsigned seed) {
+  child_start_kernel(home, true);
+  child_run("_info off$ s = z + zb + w + wb + t + u$ varconj((z, zb))$ varconj((w, wb))$ _mode = POLH$"
+            " inithdal(4, 24)$ varhdal(z, zb, w, wb)$ _mode = POLP$",
+            2);
+  std::mt19937 g(seed);
+  for (int round = 0; round < 24; ++round) {
+    const std::string a = random_operand(g, 3 + (int)(g() % 3));
+    const std::string b = "(" + random_operand(g, 3 + (int)(g() % 3)) + ")*" + kShifts[g() % 4];
+    const std::string tronc = random_tronc(g, kVars, 6, false, 12);
+    child_run(("_mode = POLP$ usetronc$ A = " + a + "$ B = " + b + "$ T = " + tronc +
+               "$ W = A*B$ S = A*A$ _mode = POLH$ HA = A$ hdal(HA)$ HB = B$ hdal(HB)$ HW = W$ hdal(HW)$"
+               " _mode = POLP$")
+                  .c_str(),
+              3);
+    const std::vector<t_group> groups = groupsof(tronc);
+    const coef whole = child_value("W"), square = child_value("S");
+    for (int workers : {1, 4}) {
+      child_run(child_workers_setting(workers).c_str(), 10);
+      struct t_road {
+        const char* expr;
+        const coef& whole;
+      };
+      const t_road roads[] = {{"HA*HB", whole}, {"HW*1", whole}, {"HA^2", square}, {"HA*HA", square}};
+      for (const t_road& r : roads) {
+        coef got = in_blocks(r.expr, 5);
+        std::string why;
+        if (!rulecut(r.whole, got, groups, true, why)) {
+          printf("seed %u round %d, %d workers: %s under %s with A = %s, B = %s: %s\n", seed, round, workers, r.expr,
+                 tronc.c_str(), a.c_str(), b.c_str(), why.c_str());
+          child_check(false, 6);
+        }
+        annulcoef(&got);
+      }
+    }
+    coef w = whole, s = square;
+    annulcoef(&w);
+    annulcoef(&s);
+  }
+  exit(0);
+}
+
+TEST(HdalTruncationDeathTest, BlocksKeepTheRuleFixedSeed) {
+  expect_child_passes([](const char* home) { compare(home, 16903); });
+}
+TEST(HdalTruncationDeathTest, BlocksKeepTheRuleFreshSeed) {
+  const unsigned seed = std::random_device{}();
+  expect_child_passes([seed](const char* home) { compare(home, seed); });
+}
+
+}  // namespace
