@@ -65,11 +65,23 @@ void fftn_tmpl(P x, const int* sizes, int ndim, int sign, const T& pi);
 void fft_radix2(double* x, int n, int sign, double twopi);
 void fftn_radix2(double* x, const int* sizes, int ndim, int sign, double twopi);
 bool fft_on_fftw();
-// How many parallel loops of the transforms have gone to the workers so far,
-// and from how many values a transform runs over the workers when it may (0
-// without FFTW: never).
+// How many parallel loops of the transforms and of fft_blocks have gone to the
+// workers so far, and from how many values a transform runs over the workers
+// when it may (0 without FFTW: never).
 uint64_t fft_parallel_runs();
 uint64_t fft_parallel_from();
+
+// f(data, b, e) over [0, n): when the transforms of n values run over the
+// workers (n from fft_parallel_from()) and the calling context may run in
+// parallel, in as many blocks as a transform has jobs, each posted to a
+// helper at once as the transform's jobs are; else in one call on the calling
+// thread. For the passes over the values beside such a transform, bound by
+// memory, which the grain's timed prefix would keep on the calling thread.
+void fft_blocks(uint64_t n, void (*f)(void*, uint64_t, uint64_t), void* data);
+template <class F>
+void fft_blocks(uint64_t n, F& f) {
+  fft_blocks(n, [](void* d, uint64_t b, uint64_t e) { (*static_cast<F*>(d))(b, e); }, &f);
+}
 
 // The reset of the FFT layer: nothing to do, it keeps no state between calls
 // but each thread's work array of a spectrum, whose values are written anew.

@@ -419,6 +419,17 @@ ZLK_FREQ_DISPATCH(fft2_samples,
                    const double* __restrict g, uint64_t b, uint64_t e),
                   (w, x, y, g, b, e))
 
+// A pass over the m values of a spectrum: beside a transform on the workers
+// in the blocks of fft_blocks, posted as the transform's jobs are; else in the
+// vectors' blocks.
+template <class F>
+void spectrum_blocks(uint64_t m, F& f) {
+  if (fft_parallel_from() != 0 && m >= fft_parallel_from())
+    fft_blocks(m, f);
+  else
+    zlk_vecnum_blocks(m, f);
+}
+
 // Value k of the spectrum from its bin: the phase of the origin and the scale.
 template <bool zeros, class E>
 inline E fft2_value(const E& bin, double fk, double phi, double inv) {
@@ -480,7 +491,7 @@ void fft2_finish_shifted(E* out, double* fr, uint32_t m, double step, double tur
     auto pass = [=](uint64_t b, uint64_t e) {
       for (uint64_t k = b; k < e; ++k) out[k] = cmul(out[k], expi_or_one<false, E>(phi * fr[k]));
     };
-    zlk_vecnum_blocks(m, pass);
+    spectrum_blocks(m, pass);
   }
   fr[m] = turn * ((double)h / t);
   out[m] = zeros ? nyquist : cmul(nyquist, expi_or_one<false, E>(phi * fr[m]));
@@ -532,7 +543,7 @@ bool fft2(t_cctx* ctx, const R* re, const R* im, Z*& spectrum, R*& freqs, double
         fft2_samples(to, x, y, g, b, e);
       }
     };
-    zlk_vecnum_blocks(m, block);
+    spectrum_blocks(m, block);
     if (weights) weights->Vdelete();
   };
   if constexpr (dbl) {
@@ -571,7 +582,7 @@ void ifft2_phases(E* w, const E* sp, uint32_t m, double c, double t) {
     for (uint64_t k = mid; k < e; ++k)
       w[k] = cmul(expi_or_one<zeros, E>(c * (double)((int64_t)k - 2 * h) / t), sp[k - h]);
   };
-  zlk_vecnum_blocks(m, phases);
+  spectrum_blocks(m, phases);
 }
 
 template <class Z, class R>
@@ -613,7 +624,7 @@ bool ifft2(t_cctx* ctx, const Z* spectrum, R*& re, R*& im, double step, double o
       bi[k] = w[k].im;
     }
   };
-  zlk_vecnum_blocks(m, parts);
+  spectrum_blocks(m, parts);
   work->Vdelete();
   re = a;
   im = b;

@@ -3,7 +3,9 @@
 // multiprecision kernel against a naive DFT at a higher precision, and the
 // kernels run side by side on threads.
 #include <gtest/gtest.h>
+#include <atomic>
 #include <cmath>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -404,6 +406,51 @@ TEST_F(FftKernels, SequentialAgainstParallel) {
       double worstref = 0;
       for (size_t k = 0; k < first.size(); ++k) worstref = std::max(worstref, std::fabs(first[k] - ref[k]));
       EXPECT_LE(worstref, bound);
+    }
+  }
+}
+
+// The passes beside a transform on the workers: every value in exactly one
+// block, whatever the count (lengths no multiple of the jobs or of a line
+// among them); one block on the calling thread on one worker and below the
+// size the transforms go over the workers from, several from it, as a
+// parallel run.
+TEST_F(FftKernels, BlocksCoverEachValueOnce) {
+  zlk_test_scheduler();
+  t_test_cctx tc;
+  const uint64_t from = fft_parallel_from();
+  const uint64_t sizes[] = {0, 1, 7, 1000, (1u << 16) - 1, 1u << 16, (1u << 16) + 1, (1u << 17) + 5, (1u << 18) + 3};
+  for (uint64_t n : sizes) {
+    for (int workers : {1, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << "n " << n << ", " << workers << " workers");
+      t_test_gcpu count(workers);
+      struct t_seen {
+        std::vector<std::atomic<int>> hits;
+        std::mutex lock;
+        std::vector<std::pair<uint64_t, uint64_t>> blocks;
+        explicit t_seen(uint64_t n) : hits(n) {}
+      } seen(n);
+      auto mark = [&seen](uint64_t b, uint64_t e) {
+        for (uint64_t i = b; i < e; ++i) seen.hits[i].fetch_add(1, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> hold(seen.lock);
+        seen.blocks.push_back({b, e});
+      };
+      const uint64_t before = fft_parallel_runs();
+      fft_blocks(n, mark);
+      uint64_t wrong = 0;
+      for (uint64_t i = 0; i < n; ++i) wrong += seen.hits[i].load() != 1;
+      EXPECT_EQ(wrong, 0u);
+      const bool split = workers > 1 && from != 0 && n >= from;
+      if (n == 0) {
+        EXPECT_TRUE(seen.blocks.empty());
+      } else if (split) {
+        EXPECT_GT(seen.blocks.size(), 1u);
+        EXPECT_GT(fft_parallel_runs(), before);
+      } else {
+        ASSERT_EQ(seen.blocks.size(), 1u);
+        EXPECT_EQ(seen.blocks[0], std::make_pair(uint64_t(0), n));
+        EXPECT_EQ(fft_parallel_runs(), before);
+      }
     }
   }
 }
