@@ -103,6 +103,34 @@ inline coef num2coef(T& x, bool keep) {
   }
 }
 
+// The cell of one number for a walk that only reads it: a GMP integer or
+// rational lent as it lies (the cell points at the polynomial's own number, a
+// rational of denominator 1 at its numerator as the integer kind, the kinds
+// its copy would have), never to be freed; any other number copied, lent
+// false, to be freed. A walk over a long polynomial (the bound of a power)
+// spent as long making and freeing the copies as the product itself took.
+template <class T>
+inline coef lent2coef(T& x, bool& lent) {
+  coef c = coef_zero();
+  if constexpr (std::is_same_v<T, __mpz_struct[1]>) {
+    coef_ptr<t_intmpcell>(c) = &x;
+    c.flag = BH_INTMP;
+  } else if constexpr (std::is_same_v<T, __mpq_struct[1]>) {
+    if (mpz_cmp_ui(mpq_denref(x), 1) == 0) {
+      coef_ptr<t_intmpcell>(c) = reinterpret_cast<t_intmpcell>(mpq_numref(x));
+      c.flag = BH_INTMP;
+    } else {
+      coef_ptr<t_ratmpcell>(c) = &x;
+      c.flag = BH_RATMP;
+    }
+  } else {
+    lent = false;
+    return num2coef(x, true);
+  }
+  lent = true;
+  return c;
+}
+
 // Every imaginary part zero, or every denominator 1: the walk stops at the
 // first coefficient that says otherwise.
 template <class P>

@@ -1,6 +1,7 @@
 // The numeric polynomial kinds in the exports of series: the term walk that
 // hands every term to a writer with the exponents of the series' variables,
-// and the OpenMath object. Each number is seen as a cell of its own kind,
+// and the OpenMath object. Each number is seen as a cell of its own kind, as
+// the walks of series lend theirs: a GMP number lent where it lies, any other
 // made for its term and freed after it.
 #pragma once
 #include "coef/coefutil.h"
@@ -17,9 +18,10 @@ template <class P, class F>
 void each_cell(const P& p, F f) {
   for (auto it = p.getiter(); it.end(); it.next()) {
     auto& x = const_cast<typename P::elem_t&>(*it.getcoef());
-    coef e = zlk_iszero(x) ? coef_zero() : polr_bridge_detail::num2coef(x, true);
+    bool lent = true;
+    coef e = zlk_iszero(x) ? coef_zero() : polr_bridge_detail::lent2coef(x, lent);
     f(it.getdegree(), static_cast<const coef&>(e));
-    annulcoef(&e);
+    if (!lent) annulcoef(&e);
   }
 }
 }  // namespace polr_export_detail

@@ -1,19 +1,22 @@
-// The numeric polynomial kinds in the exports of series: their term walk and
-// OpenMath object against those of the same polynomial held as a series
-// polynomial (dense as kind 4, sparse as kind 1) on random polynomials of
-// several number kinds, and the forms a peer reads. Run in a child: start-up
+// The numeric polynomial kinds in the exports of series: their term walk,
+// OpenMath object and the bound of their powers drawn through the walk against
+// those of the same polynomial held as a series polynomial (dense as kind 4,
+// sparse as kind 1) on random polynomials of several number kinds (fractions
+// beside integral numbers among them), and the forms a peer reads. Run in a child: start-up
 // is once per process.
 #include <gtest/gtest.h>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <type_traits>
 #include "coef/coefutil.h"
 #include "coef/foreach.h"
 #include "polynomials/polr_export.h"
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_monomial.h"
 #include "scscp/om_capture.h"
+#include "series/powers/power_size.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
@@ -65,6 +68,15 @@ void against_series(t_cctx* ctx, t_variable* x, std::mt19937& g, int& code) {
     P p;
     if constexpr (polr_isdense<P>) dbuild(p, x, t);
     else sbuild(p, x, t, t.rbegin()->first);
+    if constexpr (std::is_same_v<typename P::elem_t, __mpq_struct[1]>) {
+      // fractions beside integral numbers, which the walk hands as integers
+      std::uniform_int_distribution<int> den(1, 7);
+      for (auto it = p.getiter(); it.end(); it.next()) {
+        auto& q = const_cast<__mpq_struct(&)[1]>(*it.getcoef());
+        mpz_set_ui(mpq_denref(q), (unsigned long)den(g));
+        mpq_canonicalize(q);
+      }
+    }
     coef series = coef_zero();
     polr_convert_to_coef(series, p);
     coef c = move2coef(p);
@@ -73,6 +85,13 @@ void against_series(t_cctx* ctx, t_variable* x, std::mt19937& g, int& code) {
       continue;
     }
     CHECK(walk(ctx, c, x) == walk(ctx, series, x), code);
+    // the bound of a power reads the leaf's terms through the same walk
+    for (unsigned n : {2u, 7u}) {
+      const t_power_sizebound a = zlk_power_sizebound(ctx, c, n), b = zlk_power_sizebound(ctx, series, n);
+      CHECK(a.terms == b.terms && a.numeratorbits == b.numeratorbits && a.denominatorbits == b.denominatorbits &&
+                a.bytes == b.bytes && (a.bytes > 0 || t.size() < 2),
+            code);
+    }
     for (bool mv : {false, true})
       for (const char* refused : {(const char*)nullptr, "polyu", "polyr"})
         CHECK(openmath(ctx, c, mv, refused) == openmath(ctx, series, mv, refused), code + 1);
@@ -99,6 +118,8 @@ void exports(const char* home) {
   against_series<t_polrsdbl>(ctx, &x, g, code);
   against_series<t_polrdratmp>(ctx, &x, g, code);
   against_series<t_polrsratmp>(ctx, &x, g, code);
+  against_series<t_polrdintmp>(ctx, &x, g, code);
+  against_series<t_polrsintmp>(ctx, &x, g, code);
   against_series<t_polrdzdbl>(ctx, &x, g, code);
   against_series<t_polrszintmp>(ctx, &x, g, code);
   against_series<t_polrdquad>(ctx, &x, g, code);

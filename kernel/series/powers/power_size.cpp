@@ -2,6 +2,7 @@
 #include "series/powers/power_size.h"
 #include <gmp.h>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -41,7 +42,8 @@ struct t_span {
       first = lo = hi = d;
       return;
     }
-    g = std::gcd(g, d - first);
+    // (a step of 1 stays 1: the gcd's loop a term was half the walk of a leaf)
+    if (g != 1) g = std::gcd(g, d - first);
     lo = std::min(lo, d);
     hi = std::max(hi, d);
   }
@@ -59,11 +61,24 @@ struct t_modsum {
       f = g, e = ge;
       return;
     }
-    if (ge > e) f = std::ldexp(f, (int)std::max<long>(e - ge, -2000)), e = ge;
-    f += std::ldexp(g, (int)std::max<long>(ge - e, -2000));
+    if (ge > e) f = scaled(f, e - ge), e = ge;
+    f += scaled(g, ge - e);
+    // f was in [1/2, 1) and g below 2: the sum is below 3, and halving it is
+    // what frexp would do (a call a term, three terms a number)
+    if (f >= 0.5 && f < 4) {
+      while (f >= 1) f *= 0.5, ++e;
+      return;
+    }
     int k;
     f = std::frexp(f, &k);
     e += k;
+  }
+  // x 2^k for k <= 0: by the power of two itself while it is a normal
+  // number (the same product ldexp makes), else by ldexp
+  static double scaled(double x, long k) {
+    if (k == 0) return x;
+    if (k >= -1000) return x * std::bit_cast<double>(uint64_t(1023 + k) << 52);
+    return std::ldexp(x, (int)std::max<long>(k, -2000));
   }
   void add(const t_modsum& o) { add(o.f, o.e); }
   double log2() const { return f == 0 ? -INFINITY : double(e) + std::log2(f); }

@@ -1448,6 +1448,53 @@ TEST_F(FlatExact, PowerSizeBoundHoldsThePower) {
   ctx.setModenum(mode);
 }
 
+// The bound's numbers are n log2 of the sum of the operand's moduli: numbers
+// of sizes far apart (the smaller ones below the larger's last bit, more than
+// a thousand bits apart, the larger first or last), numbers that carry the
+// sum into a new power of two, fractions over a common denominator. Each sum
+// here is exact in a double's mantissa or lost below it alike, so the bound
+// equals the one read from the exact sum.
+TEST_F(FlatExact, PowerSizeBoundSumsTheModuliOfNumbersFarApart) {
+  const t_eModeNum mode = ctx.getModenum();
+  ctx.setModenum(NUMRATMP);
+  auto pow2 = [](unsigned long k) {
+    mpz_t z;
+    mpz_init(z);
+    mpz_ui_pow_ui(z, 2, k);
+    std::vector<char> text(mpz_sizeinbase(z, 10) + 2);
+    mpz_get_str(text.data(), 10, z);
+    mpz_clear(z);
+    return std::string(text.data());
+  };
+  typedef std::vector<int> E;
+  const struct {
+    const char* what;
+    std::vector<std::string> numbers;  // of x^0, x^1, ...
+    double log2sum;                    // log2 of the sum of their moduli
+  } cases[] = {
+      {"small integers", {"3", "-5", "7", "1"}, 4},
+      {"a carry into 2^3", {"7", "-1"}, 3},
+      {"the larger last, 1500 and 3000 bits apart", {"1", pow2(1500), "-" + pow2(3000)}, 3000},
+      {"the larger first", {pow2(3000), "1", "-" + pow2(1500)}, 3000},
+      {"within a mantissa", {pow2(40), pow2(10), "3"}, std::log2(std::ldexp(1, 40) + 1024 + 3)},
+      {"fractions", {"1/3", "-2/3", "1/6"}, 0},  // 7/6 over the denominator 6: 7, and 6^n
+  };
+  for (auto& k : cases) {
+    t_zterms m;
+    for (size_t i = 0; i < k.numbers.size(); ++i) m[E{int(i), 0, 0, 0, 0}] = k.numbers[i];
+    coef c = make(m);
+    for (unsigned n : {2u, 9u}) {
+      const t_power_sizebound b = zlk_power_sizebound(&ctx, c, n);
+      const double den = std::string(k.what) == "fractions" ? std::log2(6.0) : 0;
+      const double sum = std::string(k.what) == "fractions" ? std::log2(7.0 / 6) : k.log2sum;
+      EXPECT_EQ(b.numeratorbits, std::floor(n * std::max(0.0, den + sum)) + 1) << k.what << " " << n;
+      EXPECT_EQ(b.denominatorbits, std::floor(n * den) + 1) << k.what << " " << n;
+    }
+    annulcoef(&c);
+  }
+  ctx.setModenum(mode);
+}
+
 // Powers of fractions scaled variable by variable (x = c_0 h(s_1 x_1, ...) /
 // D) equal the repeated products term for term: negative constant terms and
 // ratios, terms of several variables, a variable without a term of its own,
