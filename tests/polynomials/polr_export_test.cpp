@@ -16,7 +16,7 @@
 #include "polynomials/polr_fmacc_testing.h"
 #include "polynomials/polr_monomial.h"
 #include "scscp/om_capture.h"
-#include "series/powers/power_size.h"
+#include "series/powers/powers.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 #include "startup/zlk_startup.h"
