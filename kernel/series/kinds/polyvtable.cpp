@@ -153,9 +153,24 @@ bool delete_parallel(terme* r, uint64_t known) {
   if (workers < 2) return false;
   if (known) {
     if (2 * known < g_zlk_polyfree_parnodes) return false;
+    // the levels down the first term of each list that has a list below it
+    // among its first few: a list's first terms are bare numbers at times
+    // (the least power of an angle's exponential in a Poisson product), and
+    // the levels counted down the first terms alone judged the 27,461
+    // fractions of f*(f+1), f = (1+x/3+y/5+(X+1/X)/2+(Y+1/Y)/7)^10 cut to
+    // the angles within 6, a series of one level, freed on the caller in
+    // thrice the workers' time (a long list of numbers is not walked)
+    constexpr int kLevelLook = 64;
     uint64_t levels = 1;
-    for (const terme* t = r; t->c.flag == BH_POLY && coef2poly(t->c).getrootterm(); t = coef2poly(t->c).getrootterm())
-      ++levels;
+    int look = 0;
+    for (const terme* t = r; t && look < kLevelLook;) {
+      if (t->c.flag != BH_POLY) {
+        t = t->next, ++look;
+        continue;
+      }
+      if (!(t = coef2poly(t->c).getrootterm())) break;
+      ++levels, look = 0;
+    }
     if (known * levels < g_zlk_polyfree_parnodes) return false;
   }
   t_cctx* ctx = t_cctx::getLocalCctx();

@@ -550,6 +550,46 @@ TEST_F(PolyMul, LargeSeriesFreedByTheWorkers) {
   }
 }
 
+// A series whose descriptor counted its numbers is judged by its levels down
+// the first terms that have a list below them: a first term of x alone (a
+// bare number, as the least power of an angle's exponential in a Poisson
+// product) hides none of the levels of the terms after it. The cube of x, y
+// and z in 0 .. 12 is 2,197 numbers on three levels.
+TEST_F(PolyMul, SeriesFreedByTheWorkersWhateverItsFirstTerm) {
+  const int all = VELTA_getmaxavailablecpu();
+  const struct {
+    bool bare;  // x^-1 alone before the cube
+    uint64_t parnodes;
+    int workers;
+    bool parallel;
+  } cases[] = {
+      {false, 2300, all, true},  // three levels: 6,591 of the threshold's 2,300
+      {true, 2300, all, true},   // the same levels after a bare number
+      {true, 2300, 1, false},    // one worker: freed here
+      {true, 8000, all, false},  // more than the numbers on three levels
+  };
+  for (const auto& k : cases) {
+    t_terms m;
+    for (int i = 0; i <= 12; ++i)
+      for (int j = 0; j <= 12; ++j)
+        for (int l = 0; l <= 12; ++l) m[{i, j, l, 0, 0}] = 1 + i + 2 * j + 3 * l;
+    if (k.bare) m[{-1, 0, 0, 0, 0}] = 5;
+    coef a = make(m);
+    ASSERT_EQ(coef2poly(a).getrootterm()->c.flag == BH_POLY, !k.bare);
+    coef copy = copycoef(a);
+    coef2poly(a).settotalterm((uint32_t)m.size());
+    t_test_workers w(k.workers);
+    g_zlk_polyfree_parnodes = k.parnodes;
+    const uint64_t before = g_zlk_polyfree_parallel.load();
+    annulcoef(&a);
+    g_zlk_polyfree_parnodes = ZLK_POLYFREE_PARNODES;
+    EXPECT_EQ(g_zlk_polyfree_parallel.load() - before, k.parallel && all > 1 ? 1u : 0u)
+        << k.bare << " " << k.parnodes << " " << k.workers;
+    EXPECT_EQ(terms(copy), m);
+    annulcoef(&copy);
+  }
+}
+
 // At the default threshold the square of f = (1+x+y+z+t)^10, 10,626 numbers
 // on 4 levels, fewer than half the threshold, is freed where it is whatever
 // the workers, without a walk of its nodes to judge it; that of
