@@ -454,10 +454,13 @@ class t_fracreduce {
       at += x;
     }
     inv = W.tab[at].inv, den = W.tab[at].den;
-    for (unsigned i = W.ntab; i < (unsigned)N; ++i) {
-      const unsigned __int128 x = W.steps[i].pinv[k[i]];
-      inv *= x, den *= x;
-    }
+    // (each prime by its own index, not from the table's count: k's
+    // exponents indexed by a count read at run time went through the stack)
+    for (int i = 0; i < N; ++i)
+      if (i >= W.ntab) {
+        const unsigned __int128 x = W.steps[i].pinv[k[i]];
+        inv *= x, den *= x;
+      }
     const uint64_t lo = (uint64_t)m;
     unsigned t = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64));
     t = std::min(t, m_two);
