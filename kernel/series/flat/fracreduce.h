@@ -408,9 +408,9 @@ class t_fracreduce {
   // to the one before: a third of the time went in waiting on them.) m and
   // the denominator are then both multiplied by the inverse of the powers
   // divided out (exact: they divide both) and shifted by the power of 2.
-  // take_whole with the count of fine tests fixed when the tests are
-  // folded (strides of 2 to 5: exponents 2 to 24), so that the exponents
-  // stay in registers through tests written out, with no loop.
+  // take_whole with the counts of both rounds of tests fixed when the tests
+  // are folded (strides of 2 to 5: exponents 2 to 24), so that the
+  // exponents stay in registers through tests written out, with no loop.
   template <int N, class C, class CELLS>
   bool take_fine(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
     if (m_fold) switch (m_nfine) {
@@ -439,7 +439,11 @@ class t_fracreduce {
         f[i] = a[0];
         for (int j = 1; j < kFoldLimbs; ++j) f[i] += a[j] * st[i].fold[j];
       }
-      for (int t = 0; t < m_ncoarse; ++t)
+      // (the stride's tests as many as the fine ones when those are fixed:
+      // a prime's exponent e/g is below its stride g, the tests past it
+      // divide nothing)
+      const int ncoarse = NF >= 0 ? NF : m_ncoarse;
+      for (int t = 0; t < ncoarse; ++t)
         for (int i = 0; i < N; ++i) k[i] += f[i] * st[i].cinv64[t] <= st[i].cmost64[t];
       for (int i = 0; i < N; ++i) k0[i] = k[i] * st[i].g, k[i] = k0[i];
       const int nfine = NF >= 0 ? NF : m_nfine;
