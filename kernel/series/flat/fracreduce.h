@@ -349,11 +349,11 @@ class t_fracreduce {
     // (the count of odd primes read from a member of its own: through the
     // steps' vector its loads were a tenth of the reduction)
     switch (m_nwhole) {
-      case 0: return take_whole<0, C, CELLS>(m, neg, c, cells);
-      case 1: return take_whole<1, C, CELLS>(m, neg, c, cells);
-      case 2: return take_whole<2, C, CELLS>(m, neg, c, cells);
-      case 3: return take_whole<3, C, CELLS>(m, neg, c, cells);
-      case 4: return take_whole<4, C, CELLS>(m, neg, c, cells);
+      case 0: return take_whole<0, -1, C, CELLS>(m, neg, c, cells);
+      case 1: return take_fine<1, C, CELLS>(m, neg, c, cells);
+      case 2: return take_fine<2, C, CELLS>(m, neg, c, cells);
+      case 3: return take_fine<3, C, CELLS>(m, neg, c, cells);
+      case 4: return take_fine<4, C, CELLS>(m, neg, c, cells);
       default: return take_words<C, CELLS>(m, neg, c, cells);
     }
   }
@@ -408,7 +408,21 @@ class t_fracreduce {
   // to the one before: a third of the time went in waiting on them.) m and
   // the denominator are then both multiplied by the inverse of the powers
   // divided out (exact: they divide both) and shifted by the power of 2.
+  // take_whole with the counts of both rounds of tests fixed when the tests
+  // are folded (strides of 2 to 5: exponents 2 to 24), so that the
+  // exponents stay in registers through tests written out, with no loop.
   template <int N, class C, class CELLS>
+  bool take_fine(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
+    if (m_fold) switch (m_nfine) {
+        case 1: return take_whole<N, 1, C, CELLS>(m, neg, c, cells);
+        case 2: return take_whole<N, 2, C, CELLS>(m, neg, c, cells);
+        case 3: return take_whole<N, 3, C, CELLS>(m, neg, c, cells);
+        case 4: return take_whole<N, 4, C, CELLS>(m, neg, c, cells);
+      }
+    return take_whole<N, -1, C, CELLS>(m, neg, c, cells);
+  }
+  // (NF: the count of fine tests, or -1 for m_nfine's)
+  template <int N, int NF, class C, class CELLS>
   bool take_whole(unsigned __int128 m, bool neg, C& c, CELLS& cells) const {
     unsigned long k[N > 0 ? N : 1], k0[N > 0 ? N : 1];
     const t_step* st = m_w[0].steps.data();
@@ -425,10 +439,15 @@ class t_fracreduce {
         f[i] = a[0];
         for (int j = 1; j < kFoldLimbs; ++j) f[i] += a[j] * st[i].fold[j];
       }
-      for (int t = 0; t < m_ncoarse; ++t)
+      // (the stride's tests as many as the fine ones when those are fixed:
+      // a prime's exponent e/g is below its stride g, the tests past it
+      // divide nothing)
+      const int ncoarse = NF >= 0 ? NF : m_ncoarse;
+      for (int t = 0; t < ncoarse; ++t)
         for (int i = 0; i < N; ++i) k[i] += f[i] * st[i].cinv64[t] <= st[i].cmost64[t];
       for (int i = 0; i < N; ++i) k0[i] = k[i] * st[i].g, k[i] = k0[i];
-      for (int u = 1; u <= m_nfine; ++u)
+      const int nfine = NF >= 0 ? NF : m_nfine;
+      for (int u = 1; u <= nfine; ++u)
         for (int i = 0; i < N; ++i) k[i] += f[i] * st[i].finv64[k0[i] + u] <= st[i].fmost64[k0[i] + u];
     } else {
       for (int t = 0; t < m_ncoarse; ++t)
@@ -454,10 +473,13 @@ class t_fracreduce {
       at += x;
     }
     inv = W.tab[at].inv, den = W.tab[at].den;
-    for (unsigned i = W.ntab; i < (unsigned)N; ++i) {
-      const unsigned __int128 x = W.steps[i].pinv[k[i]];
-      inv *= x, den *= x;
-    }
+    // (each prime by its own index, not from the table's count: k's
+    // exponents indexed by a count read at run time went through the stack)
+    for (int i = 0; i < N; ++i)
+      if (i >= W.ntab) {
+        const unsigned __int128 x = W.steps[i].pinv[k[i]];
+        inv *= x, den *= x;
+      }
     const uint64_t lo = (uint64_t)m;
     unsigned t = lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll((uint64_t)(m >> 64));
     t = std::min(t, m_two);

@@ -921,7 +921,9 @@ TEST_F(FlatExact, FractionProductsAreTheSchoolbookProduct) {
 // prime's power is below 2^36, on both sides of that bound; the folded tests
 // run in a vector where the processor has one (and the tables of exponents
 // are small), and in words by a reducer told not to use it: both give the
-// same. One fixed seed and one fresh.
+// same. Beside random numerators, each prime to every power up to its own in
+// the denominator and one past, in a numerator of one word and of two. One
+// fixed seed and one fresh.
 TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
   const uint64_t fresh = std::random_device{}();
   for (const uint64_t seed : {uint64_t(31), fresh}) {
@@ -949,6 +951,15 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
       {3 * 4294967291ul, 4, "3 4294967291", 0},  // the greatest prime near 2^32
       {1024, 20, "2", 0},              // 2^200
       {210, 20, "2 3 5 7", 0},         // beyond 2^128 unless the numerator takes enough out
+      // the folded tests of each count of odd primes with each count of
+      // tests after the stride's (1 to 4: strides of 2 to 5)
+      {105, 2, "3 5 7", 1, true, true},                // stride 2
+      {15, 3, "3 5", 1, true, true},                   // two odd primes, stride 2
+      {35, 6, "5 7", 1, true, true},                   // stride 3
+      {1155, 4, "3 5 7 11", 1, true, true},            // four odd primes, stride 3
+      {15, 15, "3 5", 1, true},                        // 5^15 below 2^36, stride 4
+      {43046721ul * 25 * 7, 1, "3 5 7", 1, true},      // 3^16: stride 5 beside strides 2 and 1
+      {43046721ul * 2, 1, "2 3", 1, true, true},       // stride 5 alone, with a power of 2
       {11 * 13 * 17 * 19 * 23, 2, "11 13 17 19 23", -1},
   };
   mpz_t d, n, f;
@@ -974,6 +985,13 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
       primes.push_back(strtoul(p, &end, 10));
       p = *end ? end + 1 : end;
     }
+    // each prime to every power up to its own in d^e, and one past
+    std::vector<std::pair<unsigned long, unsigned long>> powers;
+    for (unsigned long p : primes) {
+      unsigned long v = 0;
+      for (unsigned long x = k.d; x % p == 0; x /= p) ++v;
+      for (unsigned long j = 0; j <= v * k.e + 1; ++j) powers.push_back({p, j});
+    }
     int inwords = 0, tries = 0;
     for (int round = 0; round < 3000; ++round) {
       // a random magnitude, then prime factors while it stays below 2^128
@@ -993,6 +1011,24 @@ TEST_F(FlatExact, FractionsReducedInWordsAreGmpsCanonicalOnes) {
         mpz_pow_ui(f, d, k.e);
         mpz_mul_ui(n, f, round == 2 ? 12345 : ~0ul);
         if (mpz_sizeinbase(n, 2) > 128) mpz_set_ui(n, 7);
+      }
+      // the powers in turn, times a cofactor the prime does not divide: the
+      // numerator below 2^63, then past 2^64 (when the power leaves room)
+      const size_t sweep = round - 4;
+      if (round >= 4 && sweep < 2 * powers.size()) {
+        const auto [p, j] = powers[sweep / 2];
+        mpz_ui_pow_ui(n, p, j);
+        const size_t have = mpz_sizeinbase(n, 2), most = sweep % 2 ? 127 : 63;
+        if (have < most) {
+          mpz_set_ui(f, g());
+          mpz_mul_2exp(f, f, 64);
+          mpz_add_ui(f, f, g());
+          mpz_tdiv_r_2exp(f, f, most - have);
+          mpz_setbit(f, most - have - 1);
+          while (mpz_divisible_ui_p(f, p)) mpz_add_ui(f, f, 1);
+          mpz_mul(n, n, f);
+        }
+        if (mpz_sizeinbase(n, 2) > 128) mpz_set_ui(n, 1);
       }
       const bool neg = round == 1 || (g() & 1);
       if (neg) mpz_neg(n, n);
