@@ -34,6 +34,7 @@ namespace {
 struct t_zeros {
   std::mutex lock;
   std::atomic<bool> open{false};
+  std::atomic<size_t> held{0};  // arrays kept: a product with no target asks for none under the lock
   std::vector<unsigned long long> counts;  // increasing
   std::vector<std::vector<void*>> kept[2];  // [rational][place of the count]
 };
@@ -74,6 +75,7 @@ t_hcoef_zeros::~t_hcoef_zeros() {
   {
     std::lock_guard<std::mutex> hold(z.lock);
     z.open.store(false, std::memory_order_relaxed);
+    z.held.store(0, std::memory_order_relaxed);
     counts.swap(z.counts);
     for (int r = 0; r < 2; ++r) left[r].swap(z.kept[r]);
   }
@@ -85,7 +87,8 @@ t_hcoef_zeros::~t_hcoef_zeros() {
 
 void* hcoef_zeros_take(unsigned long long count, bool rational) {
   t_zeros& z = zeros();
-  if (!z.open.load(std::memory_order_relaxed) || count == 0) return nullptr;
+  if (!z.open.load(std::memory_order_relaxed) || z.held.load(std::memory_order_relaxed) == 0 || count == 0)
+    return nullptr;
   void* data;
   {
     std::lock_guard<std::mutex> hold(z.lock);
@@ -93,6 +96,7 @@ void* hcoef_zeros_take(unsigned long long count, bool rational) {
     if (at < 0 || z.kept[rational][(size_t)at].empty()) return nullptr;
     data = z.kept[rational][(size_t)at].back();
     z.kept[rational][(size_t)at].pop_back();
+    z.held.fetch_sub(1, std::memory_order_relaxed);
   }
   // turned into zeros here, on the thread that fills it next: the freeing
   // of a target whose product runs on the workers costs its caller nothing,
@@ -126,6 +130,7 @@ bool hcoef_zeros_keep(void* data, unsigned long long count, bool rational) {
   if (at < 0) return false;
   try {
     z.kept[rational][(size_t)at].push_back(data);
+    z.held.fetch_add(1, std::memory_order_relaxed);
   } catch (const std::bad_alloc&) {
     return false;  // freed by the caller
   }
