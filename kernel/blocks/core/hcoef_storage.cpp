@@ -1,4 +1,5 @@
 #include "blocks/core/hcoef_storage.h"
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -27,54 +28,86 @@ void HDALfreeC(void* data, int count, int kind) {
 }
 
 namespace {
-struct t_ratzeros {
+// The counts kept while a t_hcoef_zeros lives, and per kind (integers,
+// fractions) and count the arrays kept; open tells, without the lock, that
+// one lives.
+struct t_zeros {
   std::mutex lock;
-  std::atomic<unsigned long long> count{0};  // 0: none lives
-  std::vector<void*> arrays;
+  std::atomic<bool> open{false};
+  std::atomic<size_t> held{0};  // arrays kept: a product with no target asks for none under the lock
+  std::vector<unsigned long long> counts;  // increasing
+  std::vector<std::vector<void*>> kept[2];  // [rational][place of the count]
 };
-t_ratzeros& ratzeros() {
-  static auto* z = new t_ratzeros();
+t_zeros& zeros() {
+  static auto* z = new t_zeros();
   return *z;
+}
+// The place of count among the kept counts, or -1 (under the lock).
+int place_of(const t_zeros& z, unsigned long long count) {
+  const auto it = std::lower_bound(z.counts.begin(), z.counts.end(), count);
+  return it != z.counts.end() && *it == count ? (int)(it - z.counts.begin()) : -1;
 }
 }  // namespace
 
-t_hcoef_ratzeros::t_hcoef_ratzeros(int count) {
-  if (count <= 0) return;
-  t_ratzeros& z = ratzeros();
+t_hcoef_zeros::t_hcoef_zeros(const std::vector<int>& counts) {
+  std::vector<unsigned long long> c;
+  for (int n : counts)
+    if (n > 0) c.push_back((unsigned long long)n);
+  std::sort(c.begin(), c.end());
+  c.erase(std::unique(c.begin(), c.end()), c.end());
+  if (c.empty()) return;
+  std::vector<std::vector<void*>> lists[2] = {std::vector<std::vector<void*>>(c.size()),
+                                              std::vector<std::vector<void*>>(c.size())};
+  t_zeros& z = zeros();
   std::lock_guard<std::mutex> hold(z.lock);
-  if (z.count.load(std::memory_order_relaxed) != 0) return;
-  z.count.store((unsigned long long)count, std::memory_order_relaxed);
+  if (z.open.load(std::memory_order_relaxed)) return;
+  z.counts.swap(c);
+  for (int r = 0; r < 2; ++r) z.kept[r].swap(lists[r]);
+  z.open.store(true, std::memory_order_relaxed);
   m_open = true;
 }
 
-t_hcoef_ratzeros::~t_hcoef_ratzeros() {
+t_hcoef_zeros::~t_hcoef_zeros() {
   if (!m_open) return;
-  t_ratzeros& z = ratzeros();
-  std::vector<void*> left;
-  unsigned long long n;
+  t_zeros& z = zeros();
+  std::vector<unsigned long long> counts;
+  std::vector<std::vector<void*>> left[2];
   {
     std::lock_guard<std::mutex> hold(z.lock);
-    n = z.count.load(std::memory_order_relaxed);
-    z.count.store(0, std::memory_order_relaxed);
-    left.swap(z.arrays);
+    z.open.store(false, std::memory_order_relaxed);
+    z.held.store(0, std::memory_order_relaxed);
+    counts.swap(z.counts);
+    for (int r = 0; r < 2; ++r) left[r].swap(z.kept[r]);
   }
   // closed: they are freed as any other
-  for (void* data : left) HDALfreeC(data, (int)n, BH_RATMP);
+  for (int r = 0; r < 2; ++r)
+    for (size_t i = 0; i < left[r].size(); ++i)
+      for (void* data : left[r][i]) HDALfreeC(data, (int)counts[i], r ? BH_RATMP : BH_INTMP);
 }
 
-void* hcoef_ratzeros_take(unsigned long long count) {
-  t_ratzeros& z = ratzeros();
-  if (z.count.load(std::memory_order_relaxed) != count || count == 0) return nullptr;
+void* hcoef_zeros_take(unsigned long long count, bool rational) {
+  t_zeros& z = zeros();
+  if (!z.open.load(std::memory_order_relaxed) || z.held.load(std::memory_order_relaxed) == 0 || count == 0)
+    return nullptr;
   void* data;
   {
     std::lock_guard<std::mutex> hold(z.lock);
-    if (z.count.load(std::memory_order_relaxed) != count || z.arrays.empty()) return nullptr;
-    data = z.arrays.back();
-    z.arrays.pop_back();
+    const int at = z.open.load(std::memory_order_relaxed) ? place_of(z, count) : -1;
+    if (at < 0 || z.kept[rational][(size_t)at].empty()) return nullptr;
+    data = z.kept[rational][(size_t)at].back();
+    z.kept[rational][(size_t)at].pop_back();
+    z.held.fetch_sub(1, std::memory_order_relaxed);
   }
   // turned into zeros here, on the thread that fills it next: the freeing
   // of a target whose product runs on the workers costs its caller nothing,
   // and the array is in this thread's cache when its numbers are written
+  if (!rational) {
+    __mpz_struct* v = static_cast<__mpz_struct*>(data);
+    if (zlk_mpz_rezeros(v, (size_t)count)) return data;
+    zlk_mpz_clears(v, (size_t)count);
+    free(data);
+    return nullptr;
+  }
   __mpq_struct* v = static_cast<__mpq_struct*>(data);
   if (zlk_mpq_rezeros(v, (size_t)count)) return data;
   // a number without a block of its own to keep: every one freed, the
@@ -89,13 +122,15 @@ void* hcoef_ratzeros_take(unsigned long long count) {
   return data;
 }
 
-bool hcoef_ratzeros_keep(void* data, unsigned long long count) {
-  t_ratzeros& z = ratzeros();
-  if (z.count.load(std::memory_order_relaxed) != count || count == 0) return false;
+bool hcoef_zeros_keep(void* data, unsigned long long count, bool rational) {
+  t_zeros& z = zeros();
+  if (!z.open.load(std::memory_order_relaxed) || count == 0) return false;
   std::lock_guard<std::mutex> hold(z.lock);
-  if (z.count.load(std::memory_order_relaxed) != count) return false;
+  const int at = z.open.load(std::memory_order_relaxed) ? place_of(z, count) : -1;
+  if (at < 0) return false;
   try {
-    z.arrays.push_back(data);
+    z.kept[rational][(size_t)at].push_back(data);
+    z.held.fetch_add(1, std::memory_order_relaxed);
   } catch (const std::bad_alloc&) {
     return false;  // freed by the caller
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <type_traits>
+#include <vector>
 #include "coef/coef_numtypes.h"
 #include "coef/coefkind.h"
 #include "coef/hcoef.h"
@@ -45,30 +46,33 @@ class t_hdalfill {
   int m_count, m_kind;
 };
 
-// ---- zeros of fractions kept for a product: while a t_hcoef_ratzeros
-// lives, the arrays of its count of fractions freed are kept as they are and
-// the arrays of that count asked for are taken from those, made zeros by the
-// thread that takes them (their denominators' blocks kept), so that a
-// product freeing its target before it makes blocks over the same box makes
-// no zero, and its workers, not its caller, clear the target's numbers. One
-// lives at a time in the process (another made meanwhile does nothing);
-// those left are freed when it ends. ----
-class t_hcoef_ratzeros {
+// ---- zeros kept for a product: while a t_hcoef_zeros lives, the arrays
+// of GMP integers and fractions freed whose count is one of its counts are
+// kept as they are, and the arrays of those counts asked for are taken from
+// them, made zeros by the thread that takes them (the blocks of numbers of a
+// word or two kept, as the fractions' denominators'), so that a product
+// freeing its target before it makes blocks over the same degrees or box
+// makes no zero, takes no block for those numbers, and its workers, not its
+// caller, clear the target's numbers. One lives at a time in the process
+// (another made meanwhile does nothing); those left are freed when it ends. ----
+class t_hcoef_zeros {
  public:
-  explicit t_hcoef_ratzeros(int count);
-  ~t_hcoef_ratzeros();
-  t_hcoef_ratzeros(const t_hcoef_ratzeros&) = delete;
-  t_hcoef_ratzeros& operator=(const t_hcoef_ratzeros&) = delete;
+  // counts: any order, repeats and those below 1 ignored
+  explicit t_hcoef_zeros(const std::vector<int>& counts);
+  explicit t_hcoef_zeros(int count) : t_hcoef_zeros(std::vector<int>{count}) {}
+  ~t_hcoef_zeros();
+  t_hcoef_zeros(const t_hcoef_zeros&) = delete;
+  t_hcoef_zeros& operator=(const t_hcoef_zeros&) = delete;
 
  private:
   bool m_open = false;
 };
-// A kept array made count zeros, or null. Memory refused (error 436): the
-// array is freed.
-void* hcoef_ratzeros_take(unsigned long long count);
-// Whether the array of count live fractions was kept; false: it is the
-// caller's to free.
-bool hcoef_ratzeros_keep(void* data, unsigned long long count);
+// A kept array of fractions (rational) or GMP integers made count zeros, or
+// null. Memory refused (error 436): the array is freed.
+void* hcoef_zeros_take(unsigned long long count, bool rational);
+// Whether the array of count live fractions (rational) or GMP integers was
+// kept; false: it is the caller's to free.
+bool hcoef_zeros_keep(void* data, unsigned long long count, bool rational);
 
 // ---- index arrays: an 8-byte header holding the allocation's size, then the
 // n + 1 positions of 16 (compaction 1) or 32 bits (compaction 2); the pointer
@@ -188,8 +192,8 @@ inline void hcoef_elem_assign(E& d, const E& s) {
 template <class P>
 void* zlk_Hcoef_memcalloc_Hcoef(unsigned long long count, int) {
   typedef std::remove_pointer_t<P> E;
-  if constexpr (std::is_same_v<E, mpq_t>) {
-    if (void* kept = hcoef_ratzeros_take(count)) return kept;
+  if constexpr (std::is_same_v<E, mpq_t> || std::is_same_v<E, mpz_t>) {
+    if (void* kept = hcoef_zeros_take(count, std::is_same_v<E, mpq_t>)) return kept;
   }
   size_t bytes;
   if (__builtin_mul_overflow(count, sizeof(E), &bytes)) zlk_nomemory(SIZE_MAX, "HDALcallocC");
@@ -230,9 +234,10 @@ void zlk_Hcoef_memfree_Hcoef(void* data, unsigned long long count, int) {
   typedef std::remove_pointer_t<P> E;
   // the limbs in chains: a block holds many small numbers
   if constexpr (std::is_same_v<E, mpz_t>) {
+    if (hcoef_zeros_keep(data, count, false)) return;
     zlk_mpz_clears(static_cast<__mpz_struct*>(data), (size_t)count);
   } else if constexpr (std::is_same_v<E, mpq_t>) {
-    if (hcoef_ratzeros_keep(data, count)) return;
+    if (hcoef_zeros_keep(data, count, true)) return;
     zlk_mpq_clears(static_cast<__mpq_struct*>(data), (size_t)count);
   } else {
     for (unsigned long long i = 0; i < count; ++i) hcoef_elem_clear(hcoef_elem<P>(data, (int64_t)i));

@@ -778,7 +778,7 @@ bool cf_leaves_mul(t_cctx* ctx, coef* out, const coef& a, const coef& b, bool pa
     } else {
       // a target over the same box, freed before the product, leaves its
       // arrays to the result's blocks, each made zeros where it is filled
-      const t_hcoef_ratzeros zeros(fvd_getsize(box));
+      const t_hcoef_zeros zeros(fvd_getsize(box));
       made = zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, &leaves, &reader);
     }
     if (made && !zlk_errorflag() && kinds.all <= 0) {

@@ -36,11 +36,13 @@ struct t_homogsave {
   t_variable* const* vars;
   int nvar;
   int degmax;
+  // per degree up to the highest one met, grown as degrees come (a product
+  // opens one a job, most of whose degrees it never meets)
   std::vector<Hcoef> blocks;     // one per degree, empty until used
   std::vector<const t_homogtabexp_base*> tabs;  // per degree in use: its exponent table
-  std::vector<uint32_t> exps;    // exponents met on the way down
   std::vector<int> start;        // per degree: the rank found last
-  int lowest = INT_MAX, highest = -1;  // the degrees of the part in use
+  std::vector<uint32_t> exps;    // exponents met on the way down
+  int lowest = INT_MAX, highest = -1;  // the degrees of the part in use: no other block holds elements
   bool failed = false;
   // the tree's numbers are moved into the blocks, not copied: the caller
   // drops the tree, whatever the outcome
@@ -48,13 +50,10 @@ struct t_homogsave {
 
   t_homogsave(t_variable* const* v, int n, bool move)
       : vars(v), nvar(n), degmax((int)g_homoginfo.degmax()), take(move) {
-    blocks.assign((size_t)degmax + 1, Hcoef{});
-    tabs.assign((size_t)degmax + 1, nullptr);
     exps.assign((size_t)(n > 0 ? n : 1), 0);
-    start.assign((size_t)degmax + 1, 0);
   }
   ~t_homogsave() {
-    for (Hcoef& b : blocks) Hcoef_free(&b);
+    for (int d = lowest; d <= highest; ++d) Hcoef_free(&blocks[d]);
   }
   t_homogsave(const t_homogsave&) = delete;
   t_homogsave& operator=(const t_homogsave&) = delete;
@@ -121,6 +120,7 @@ struct t_homogsave {
       return nullptr;
     }
     if (zero) return nullptr;
+    if ((size_t)d >= blocks.size()) grow((size_t)d + 1);
     Hcoef& b = blocks[d];
     if (b.kind == 0) {
       // the degree's first number in this part: its block and table
@@ -150,6 +150,13 @@ struct t_homogsave {
     }
     if (rank < 0) zlk_iceerror(1011, "saveHcoef_cmn", (int)d);
     return &b;
+  }
+
+  // Room for the degrees below n (out of line: once a degree at most).
+  [[gnu::noinline]] void grow(size_t n) {
+    blocks.resize(n, Hcoef{});
+    tabs.resize(n, nullptr);
+    start.resize(n, 0);
   }
 
   // The double c added to element rank of the double block b by the kernel

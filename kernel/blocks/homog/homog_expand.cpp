@@ -103,15 +103,21 @@ class t_homogreader final : public zlk_flat::t_flatreader {
   bool gather(const coef& c, std::vector<int32_t>& e, size_t at, KINDS&& kinds, TAKE&& take, ORDER&& order) const {
     const Hterme* s = coef_hpoly(c).serie;
     const size_t w = (size_t)m_n;
-    size_t n = 0;
+    bool dense = true;  // no block compacted
     for (int k = 0; k < s->getlen(); ++k) {
       const Hcoef& b = s->tab[k];
       if (!b.data || b.kind == 0 || b.count <= 0) continue;
       if (!kinds(b.kind)) return false;
       const int d = s->degmin + k;
-      if (!g_homoginfo.Hrequest_tab_exp(d)) return false;
-      const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(d);
-      if (!t) return false;
+      if (!g_homoginfo.Hrequest_tab_exp(d) || !g_homoginfo.Hgettabexpb(d)) return false;
+      dense = dense && b.compact == eBHTypeCompact_NO;
+    }
+    if (m_n == 2 && dense) return gather2(s, e, take);
+    size_t n = 0;
+    for (int k = 0; k < s->getlen(); ++k) {
+      const Hcoef& b = s->tab[k];
+      if (!b.data || b.kind == 0 || b.count <= 0) continue;
+      const t_homogtabexp_base* t = g_homoginfo.Hgettabexpb(s->degmin + k);
       for (int i = 0; i < b.count; ++i) {
         if (!take(b, i)) continue;
         ++n;
@@ -137,6 +143,26 @@ class t_homogreader final : public zlk_flat::t_flatreader {
     for (size_t i = 0; i < n; ++i)
       std::copy_n(es.begin() + (ptrdiff_t)(by[i] * w), w, e.begin() + (ptrdiff_t)((at + i) * w));
     order(by);
+    return true;
+  }
+  // gather() for two variables and blocks not compacted, whose element r
+  // of degree d is (r, d - r): the elements walked in the order the product
+  // takes them, the leading variable's exponent first, then the degree
+  // (gathered by degree, they were sorted: a sixth of the reading of a
+  // product of leaves of about 60 numbers each).
+  template <class TAKE>
+  bool gather2(const Hterme* s, std::vector<int32_t>& e, TAKE&& take) const {
+    const bool first = m_byorder[0] == 0;  // x^r y^(d-r): r leads, else d - r
+    const int len = s->getlen(), top = s->degmin + len - 1;
+    for (int lead = 0; lead <= top; ++lead)
+      for (int k = std::max(0, lead - s->degmin); k < len; ++k) {
+        const Hcoef& b = s->tab[k];
+        if (!b.data || b.kind == 0 || b.count <= 0) continue;
+        const int d = s->degmin + k, r = first ? lead : d - lead;
+        if (!take(b, r)) continue;
+        e.push_back(r);
+        e.push_back(d - r);
+      }
     return true;
   }
   // v past at put in the order by

@@ -782,15 +782,21 @@ coef expanded(const coef& c) {
   }
 }
 
+// By degree: whether a product of blocks of the degrees of a and b has it.
+std::vector<char> reached_degrees(const t_leafcount& a, const t_leafcount& b) {
+  std::vector<char> reach(a.degrees.size() + b.degrees.size(), 0);
+  for (size_t i = 0; i < a.degrees.size(); ++i)
+    for (size_t j = 0; a.degrees[i] && j < b.degrees.size(); ++j)
+      if (b.degrees[j]) reach[i + j] = 1;
+  return reach;
+}
+
 // The exponent table of every degree a product of blocks of the degrees of a
 // and b can have, built on this thread in increasing degree where it is not
 // yet (each says so, in that order, never from a worker); false after a
 // run-time error.
 bool build_tables(const t_leafcount& a, const t_leafcount& b) {
-  std::vector<char> reach(a.degrees.size() + b.degrees.size(), 0);
-  for (size_t i = 0; i < a.degrees.size(); ++i)
-    for (size_t j = 0; a.degrees[i] && j < b.degrees.size(); ++j)
-      if (b.degrees[j]) reach[i + j] = 1;
+  const std::vector<char> reach = reached_degrees(a, b);
   for (size_t d = 0; d < reach.size(); ++d)
     if (reach[d] && !g_homoginfo.Hgettabexpb((int)d) &&
         (g_homoginfo.size((int)d) < 0 || !g_homoginfo.Hrequest_tab_exp((int)d)))
@@ -855,6 +861,17 @@ bool through_recursive(t_cctx* ctx, coef* out, const coef& a, const coef& b, boo
     const std::unique_ptr<zlk_flat::t_flatleaves> leaves = homog_flatleaves(h.var, h.nvar);
     const std::unique_ptr<zlk_flat::t_flatreader> reader = homog_flatreader(h.var, h.nvar);
     coef r = coef_zero();
+    // a target of blocks of the same degrees, freed before the product,
+    // leaves its arrays of GMP numbers to the result's blocks, each made
+    // zeros where it is filled (a product repeated frees and makes them all)
+    std::vector<int> counts;
+    if (read) {
+      const std::vector<char> reach = reached_degrees(ca, cb);
+      for (size_t d = 0; d < reach.size() && d <= g_homoginfo.degmax(); ++d)
+        if (const int64_t n = reach[d] ? g_homoginfo.Hcompute_size((int)d) : -1; n > 0 && n <= INT_MAX)
+          counts.push_back((int)n);
+    }
+    const t_hcoef_zeros zeros(counts);
     if (reader && (read ? zlk_polymul_flat_exact(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get())
                         : zlk_polymul_flat_dbl(ctx, &r, a, b, par, nullptr, leaves.get(), reader.get()))) {
       if (zlk_errorflag()) annulcoef(&r);

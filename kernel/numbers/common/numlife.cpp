@@ -91,6 +91,28 @@ bool zlk_mpq_rezeros(__mpq_struct* v, size_t n) {
   return true;
 }
 
+bool zlk_mpz_rezeros(__mpz_struct* v, size_t n) {
+  mpz_t zero;
+  mpz_init(zero);
+  if (zero->_mp_alloc != 0 || !zlk_gmpmem_installed()) {
+    mpz_clear(zero);
+    return false;
+  }
+  t_gmpmem_chains chains;
+  for (size_t i = 0; i < n; ++i) {
+    __mpz_struct* z = &v[i];
+    // (GMP's zero, most of a block's elements, left as it is: no store)
+    if (z->_mp_alloc == 0 && !intmp_isinvalid(z)) continue;
+    if (!intmp_isinvalid(z) && z->_mp_alloc <= 2 && !zlk_mpz_ownlimb(z)) {
+      z->_mp_size = 0;
+    } else {
+      clear_limbs(z, chains);
+      *z = *zero;
+    }
+  }
+  return true;
+}
+
 void zlk_mpz_clears(__mpz_struct* v, size_t n) {
   if (!zlk_gmpmem_installed()) {
     for (size_t i = 0; i < n; ++i) clear(&v[i]);

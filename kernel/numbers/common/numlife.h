@@ -146,6 +146,11 @@ void zlk_mpq_zeros(__mpq_struct* v, size_t n);
 // of v a live one still, where a denominator has no block of its own to keep
 // (the own limb of a number cell) or the zeros are not made in batches.
 bool zlk_mpq_rezeros(__mpq_struct* v, size_t n);
+// n live integers turned into zeros, a number's block of up to two limbs
+// kept (larger ones handed back), as zlk_mpq_rezeros keeps numerators; false,
+// with nothing changed, where GMP's zero takes a limb or GMP's blocks are not
+// the kernel's.
+bool zlk_mpz_rezeros(__mpz_struct* v, size_t n);
 // n live numbers destroyed, their limbs handed back in chains.
 void zlk_mpz_clears(__mpz_struct* v, size_t n);
 void zlk_mpq_clears(__mpq_struct* v, size_t n);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdlib>
 #include <string>
+#include <vector>
 #include "blocks/core/hcoef_storage.h"
 #include "coef/coefnum_testing.h"
 #include "blocks/hcoef_testing.h"
@@ -82,7 +83,7 @@ TEST(HcoefStorage, ReleasingClearedLibraryElementsFreesNothingTwice) {
     });
 }
 
-// While a t_hcoef_ratzeros lives, the arrays of its count of fractions freed
+// While a t_hcoef_zeros lives, the arrays of its count of fractions freed
 // come back as zeros to the arrays of that count asked for, whatever they
 // held (numbers past a word, a cleared element: that array made zeros
 // anew); arrays of another count and those freed after it ends are the
@@ -95,8 +96,8 @@ TEST(HcoefStorage, FractionArraysFreedDuringAProductServeItsZeros) {
   auto at = [](void* a, int i) { return &static_cast<__mpq_struct*>(a)[i]; };
   const char* const values[] = {"3/7", "1180591620717411303425/18446744073709551629", "-5", "0"};
   {
-    const t_hcoef_ratzeros zeros(4);
-    const t_hcoef_ratzeros second(6);
+    const t_hcoef_zeros zeros(4);
+    const t_hcoef_zeros second(6);
     void* a = HDALcallocC(4, BH_RATMP);
     for (int i = 0; i < 4; ++i) ASSERT_EQ(mpq_set_str(at(a, i), values[i], 10), 0);
     HDALfreeC(a, 4, BH_RATMP);
@@ -107,7 +108,7 @@ TEST(HcoefStorage, FractionArraysFreedDuringAProductServeItsZeros) {
       EXPECT_EQ(mpz_cmp_ui(mpq_denref(at(b, i)), 1), 0) << i;
     }
     mpq_set_str(at(b, 1), values[1], 10);
-    EXPECT_EQ(hcoef_ratzeros_take(4), nullptr);
+    EXPECT_EQ(hcoef_zeros_take(4, true), nullptr);
     void* c = HDALcallocC(4, BH_RATMP);
     ASSERT_EQ(mpq_set_str(at(c, 0), values[1], 10), 0);
     hcoef_elem_clear(hcoef_elem<__mpq_struct(*)[1]>(c, 2));
@@ -122,13 +123,66 @@ TEST(HcoefStorage, FractionArraysFreedDuringAProductServeItsZeros) {
     HDALfreeC(c2, 4, BH_RATMP);
     void* d = HDALcallocC(6, BH_RATMP);
     HDALfreeC(d, 6, BH_RATMP);
-    EXPECT_EQ(hcoef_ratzeros_take(6), nullptr) << "another count";
+    EXPECT_EQ(hcoef_zeros_take(6, true), nullptr) << "another count";
     // left for its end, with c2, holding their numbers
     HDALfreeC(b, 4, BH_RATMP);
   }
   void* e = HDALcallocC(4, BH_RATMP);
   HDALfreeC(e, 4, BH_RATMP);
-  EXPECT_EQ(hcoef_ratzeros_take(4), nullptr) << "after its end";
+  EXPECT_EQ(hcoef_zeros_take(4, true), nullptr) << "after its end";
+}
+
+// Integers too, and arrays of each of several counts: each count's freed
+// arrays come back, as zeros, to arrays of that count of the same kind, the
+// numbers of a word or two keeping their blocks for the values written next
+// (a zero of two limbs then takes a value of two without growing); a count
+// not given, or an integer array asked as fractions, is not served. The
+// checker reports an array kept twice or a block lost.
+TEST(HcoefStorage, ArraysOfEachCountAndKindFreedDuringAProductServeTheirZeros) {
+  t_hcoef_test_cells cells;
+  t_test_cctx tc;
+  const char* const values[] = {"-7", "36893488147419103233", "0", "-1361129467683753853853498429727072845825", "18446744073709551615"};
+  std::vector<std::pair<void*, std::pair<int, int>>> left;  // freed once it ends
+  {
+    const t_hcoef_zeros zeros(std::vector<int>{5, 3, 0, 5, -2, 9});
+    for (int kind : {BH_INTMP, BH_RATMP})
+      for (int count : {3, 5, 9}) {
+        const bool rational = kind == BH_RATMP;
+        auto num = [&](void* a, int i) {
+          return rational ? mpq_numref(&static_cast<__mpq_struct*>(a)[i]) : &static_cast<__mpz_struct*>(a)[i];
+        };
+        void* a = HDALcallocC(count, kind);
+        // (set from a copy: each number's block just its size, as a product writes them)
+        for (int i = 0; i < count; ++i) {
+          mpz_t v;
+          mpz_init_set_str(v, values[i % 5], 10);
+          mpz_set(num(a, i), v);
+          mpz_clear(v);
+        }
+        if (rational) mpz_set_ui(mpq_denref(&static_cast<__mpq_struct*>(a)[1]), 7);  // 36893488147419103233/7
+        HDALfreeC(a, count, kind);
+        EXPECT_EQ(hcoef_zeros_take(count, !rational), nullptr) << kind << " " << count << ": the other kind";
+        EXPECT_EQ(hcoef_zeros_take(4, rational), nullptr) << kind << ": a count not given";
+        void* b = HDALcallocC(count, kind);
+        EXPECT_EQ(b, a) << kind << " " << count;
+        for (int i = 0; i < count; ++i) {
+          EXPECT_EQ(mpz_sgn(num(b, i)), 0) << kind << " " << count << " " << i;
+          if (rational) EXPECT_EQ(mpz_cmp_ui(mpq_denref(&static_cast<__mpq_struct*>(b)[i]), 1), 0) << count << " " << i;
+        }
+        // element 1 held two limbs: its block takes two again, as a
+        // product's sums are written (larger numbers' blocks went back)
+        __mpz_struct* z = num(b, 1);
+        EXPECT_EQ(z->_mp_alloc, 2) << kind << " " << count;
+        if (count > 3) EXPECT_EQ(num(b, 3)->_mp_alloc, 0) << kind << " " << count;
+        mp_limb_t* l = mpz_limbs_write(z, 2);
+        l[0] = 5, l[1] = 9;
+        mpz_limbs_finish(z, -2);
+        EXPECT_TRUE(z->_mp_size == -2 && z->_mp_d[0] == 5 && z->_mp_d[1] == 9) << kind << " " << count;
+        EXPECT_EQ(hcoef_zeros_take(count, rational), nullptr) << kind << " " << count << ": taken once";
+        left.push_back({b, {count, kind}});
+      }
+  }
+  for (auto& [data, ck] : left) HDALfreeC(data, ck.first, ck.second);
 }
 
 // Shrinking keeps the first elements by value, whatever the kind.

@@ -3,7 +3,7 @@
 // over one by one give it, block for block and kind for kind, a lone number
 // of degree 0 being that number, a block of integers turned into fractions by
 // a later fraction of its degree, numbers of two words and more, and the
-// same numbers in doubles.
+// same numbers in doubles; and the leaves they read where they are.
 #include <gtest/gtest.h>
 #include <gmp.h>
 #include <random>
@@ -14,9 +14,12 @@
 #include "blocks/core/hterme.h"
 #include "coef/coefutil.h"
 #include "coef/coefvalue.h"
+#include "language/interp/arbreid.h"
 #include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
 #include "series/flat/flat.h"
+#include "series/recpoly/polynome.h"
+#include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
 
@@ -157,6 +160,63 @@ void inplace(const char* home, unsigned seed) {
 TEST(HomogFlatLeavesDeathTest, NumbersWrittenInPlaceMakeTheLeavesOfNumbersHandedOver) {
   const unsigned seed = std::random_device{}();
   expect_child_passes([seed](const char* home) { inplace(home, seed); });
+}
+
+// The reader gives a block series' non-zero numbers in ascending
+// lexicographic order of their exponents, the variables in the context's
+// order, whichever homogeneous variable is declared first: the walk of dense
+// blocks against that of the same random series compacted (gathered by
+// degree, then sorted), entry for entry.
+void reader_order(const char* home, const char* declare, unsigned seed) {
+  child_start_kernel(home, true);
+  child_run((std::string("_info off$ _mode = POLP$ _modenum = NUMRATMP$ inithomogene(2, 40)$ ") + declare).c_str(),
+            2);
+  t_cctx* ctx = t_cctx::getLocalCctx();
+  const char* const dens[] = {"1", "1", "3", "4"};
+  std::mt19937 g(seed);
+  for (int round = 0; round < 6; ++round) {
+    const std::string what = std::string(declare) + " seed " + std::to_string(seed) + " round " + std::to_string(round);
+    std::string s = "0";
+    for (int k = 0, n = 30 + (int)(g() % 90); k < n; ++k) {
+      const int i = (int)(g() % 31), j = (int)(g() % (31 - i));
+      s += " + (" + std::to_string((int)(g() % 19) - 9) + ")/" + dens[g() % 4] + "*a^" + std::to_string(i) + "*b^" +
+           std::to_string(j);
+    }
+    child_run(("s = " + s + "$ _homog_compact = 0$ hd = s$ homogene(hd)$ _homog_compact = 1$ hc = s$ homogene(hc)$ "
+               "_homog_compact = 0$").c_str(),
+              10 + round);
+    const coef &d = adrser(ctx, "hd", 0)->getcoef(), &c = adrser(ctx, "hc", 0)->getcoef();
+    if (d.flag != BH_HOMOG || c.flag != BH_HOMOG) child_fail(20, what + ": no block series");
+    const Hpoly& h = coef_hpoly(d);
+    bool compacted = false;
+    for (int k = 0; k < coef_hpoly(c).serie->getlen(); ++k)
+      compacted = compacted || coef_hpoly(c).serie->tab[k].compact != eBHTypeCompact_NO;
+    if (!compacted) child_fail(21, what + ": no block compacted");
+    const std::unique_ptr<zlk_flat::t_flatreader> reader = homog_flatreader(h.var, h.nvar);
+    std::vector<int32_t> e[2];
+    std::vector<const __mpz_struct*> num[2], den[2];
+    if (!reader->terms(d, e[0], num[0], den[0]) || !reader->terms(c, e[1], num[1], den[1]))
+      child_fail(22, what + ": not read");
+    if (e[0] != e[1] || num[0].size() != num[1].size() || num[0].empty()) child_fail(23, what + ": other entries");
+    // (x, y): the variables in the context's order
+    const int x = polynome_cmpvar(ctx, h.var[0], h.var[1]) < 0 ? 0 : 1, y = 1 - x;
+    for (size_t k = 0; k < num[0].size(); ++k) {
+      if (mpz_cmp(num[0][k], num[1][k]) != 0 || (den[0][k] == nullptr) != (den[1][k] == nullptr) ||
+          (den[0][k] && mpz_cmp(den[0][k], den[1][k]) != 0))
+        child_fail(24, what + ": entry " + std::to_string(k) + " another number");
+      if (k > 0) {
+        const int32_t* p = &e[0][2 * (k - 1)];
+        const int32_t* q = &e[0][2 * k];
+        if (!(p[x] < q[x] || (p[x] == q[x] && p[y] < q[y]))) child_fail(25, what + ": entry " + std::to_string(k) + " out of order");
+      }
+    }
+  }
+  exit(0);
+}
+TEST(HomogFlatLeavesDeathTest, LeavesAreReadInTheContextsOrderOfTheVariables) {
+  const unsigned seed = std::random_device{}();
+  for (const char* declare : {"varhomogene(a, b)$", "varhomogene(b, a)$"})
+    expect_child_passes([=](const char* home) { reader_order(home, declare, seed); });
 }
 
 }  // namespace
