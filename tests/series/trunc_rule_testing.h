@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -184,6 +185,39 @@ inline std::string random_tronc(std::mt19937& g, const char* const* v, int nv, b
          std::to_string(budget) + "}";
   }
   return "(" + s + ")";
+}
+
+// The value of the script expression expr made in the block representation
+// (the mode POLH) under the truncation T, brought back to the recursive form
+// by the statements back on hb_.
+inline coef in_blocks(const std::string& expr, const char* back, int code) {
+  child_run(("_mode = POLH$ usetronc(T)$ hb_ = " + expr + "$ usetronc$ _mode = POLP$").c_str(), code);
+  coef v = child_value("hb_");
+  // a number has no blocks to expand
+  if (v.flag == BH_ZERO || coefkind_isnumber(v.flag)) return v;
+  annulcoef(&v);
+  child_run(("_mode = POLH$ " + std::string(back) + " _mode = POLP$").c_str(), code);
+  return child_value("hb_");
+}
+
+// A road of the block products and the whole product whose cut it must be.
+struct t_blockroad {
+  const char* expr;
+  const coef& whole;
+};
+// Each road's value in blocks against the rule read on its whole product
+// (code 6 when one breaks it, said after what: the round's seed, operands...).
+inline void check_blockroads(std::initializer_list<t_blockroad> roads, const char* back,
+                             const std::vector<t_group>& groups, const std::string& what) {
+  for (const t_blockroad& r : roads) {
+    coef got = in_blocks(r.expr, back, 5);
+    std::string why;
+    if (!rulecut(r.whole, got, groups, true, why)) {
+      printf("%s: %s: %s\n", what.c_str(), r.expr, why.c_str());
+      child_check(false, 6);
+    }
+    annulcoef(&got);
+  }
 }
 
 }  // namespace trunc_rule

@@ -34,19 +34,8 @@ std::string random_operand(std::mt19937& g, int count) {
   return s;
 }
 
-// The value of the script expression expr over HA, HB and HW, the operands
-// and the whole product in d'Alembert blocks, under the truncation T,
-// brought back to the recursive form.
-coef in_blocks(const std::string& expr, int code) {
-  child_run(("_mode = POLH$ usetronc(T)$ hb_ = " + expr + "$ usetronc$ _mode = POLP$").c_str(), code);
-  coef v = child_value("hb_");
-  // a number has no blocks to expand
-  if (v.flag == BH_ZERO || coefkind_isnumber(v.flag)) return v;
-  annulcoef(&v);
-  // d'Alembert blocks go back to homogeneous ones, and those to the terms
-  child_run("_mode = POLH$ invhdal(hb_)$ invhomogene(hb_)$ _mode = POLP$", code);
-  return child_value("hb_");
-}
+// d'Alembert blocks go back to homogeneous ones, and those to the terms
+const char* const kBack = "invhdal(hb_)$ invhomogene(hb_)$";
 
 void compare(const char* home, unsigned seed) {
   child_start_kernel(home, true);
@@ -67,21 +56,10 @@ void compare(const char* home, unsigned seed) {
     const coef whole = child_value("W"), square = child_value("S");
     for (int workers : {1, 4}) {
       child_run(child_workers_setting(workers).c_str(), 10);
-      struct t_road {
-        const char* expr;
-        const coef& whole;
-      };
-      const t_road roads[] = {{"HA*HB", whole}, {"HW*1", whole}, {"HA^2", square}, {"HA*HA", square}};
-      for (const t_road& r : roads) {
-        coef got = in_blocks(r.expr, 5);
-        std::string why;
-        if (!rulecut(r.whole, got, groups, true, why)) {
-          printf("seed %u round %d, %d workers: %s under %s with A = %s, B = %s: %s\n", seed, round, workers, r.expr,
-                 tronc.c_str(), a.c_str(), b.c_str(), why.c_str());
-          child_check(false, 6);
-        }
-        annulcoef(&got);
-      }
+      // HA, HB and HW: the operands and the whole product in d'Alembert blocks
+      check_blockroads({{"HA*HB", whole}, {"HW*1", whole}, {"HA^2", square}, {"HA*HA", square}}, kBack, groups,
+                       "seed " + std::to_string(seed) + " round " + std::to_string(round) + ", " +
+                           std::to_string(workers) + " workers, under " + tronc + " with A = " + a + ", B = " + b);
     }
     coef w = whole, s = square;
     annulcoef(&w);

@@ -28,18 +28,6 @@ std::string random_operand(std::mt19937& g, int count) {
   return s;
 }
 
-// The value of the script expression expr made in the block representation
-// under the truncation T, brought back to the recursive form.
-coef in_blocks(const std::string& expr, int code) {
-  child_run(("_mode = POLH$ usetronc(T)$ hb_ = " + expr + "$ usetronc$ _mode = POLP$").c_str(), code);
-  coef v = child_value("hb_");
-  // a number has no blocks to expand
-  if (v.flag == BH_ZERO || coefkind_isnumber(v.flag)) return v;
-  annulcoef(&v);
-  child_run("invhomogene(hb_)$", code);
-  return child_value("hb_");
-}
-
 void compare(const char* home, unsigned seed) {
   child_start_kernel(home, true);
   child_run("_info off$ inithomogene(2, 24)$ varhomogene(x, y)$", 2);
@@ -59,28 +47,16 @@ void compare(const char* home, unsigned seed) {
     const coef whole = child_value("W"), square = child_value("S");
     for (int workers : {1, 4}) {
       child_run(child_workers_setting(workers).c_str(), 10);
-      struct t_road {
-        const char* expr;
-        const coef& whole;
-      };
-      const t_road roads[] = {{"A*B", whole}, {"W*1", whole}, {"A^2", square}};
-      for (const t_road& r : roads) {
-        coef got = in_blocks(r.expr, 5);
-        std::string why;
-        if (!rulecut(r.whole, got, groups, true, why)) {
-          printf("seed %u round %d, %d workers: %s under %s with A = %s, B = %s: %s\n", seed, round, workers, r.expr,
-                 tronc.c_str(), a.c_str(), b.c_str(), why.c_str());
-          child_check(false, 6);
-        }
-        annulcoef(&got);
-      }
+      check_blockroads({{"A*B", whole}, {"W*1", whole}, {"A^2", square}}, "invhomogene(hb_)$", groups,
+                       "seed " + std::to_string(seed) + " round " + std::to_string(round) + ", " +
+                           std::to_string(workers) + " workers, under " + tronc + " with A = " + a + ", B = " + b);
       // the quotient against the recursive form's under the same truncation,
       // every variable bounded besides (a quotient needs it)
       std::string tq = tronc.substr(0, tronc.size() - 1);
       for (const char* v : kVars)
         if (tronc.find(v) == std::string::npos) tq += ", {" + std::string(v) + ", 5}";
       child_run(("_mode = POLP$ T = " + tq + ")$ usetronc(T)$ Q0 = A/(" + d + ")$ usetronc$").c_str(), 7);
-      coef got = in_blocks("A/(" + d + ")", 8);
+      coef got = in_blocks("A/(" + d + ")", "invhomogene(hb_)$", 8);
       coef want = child_value("Q0");
       std::string why;
       if (!same(want, got, why)) {
