@@ -18,7 +18,7 @@
 #include "numbers/mp/mp.h"
 #include "runtime/objects/objects.h"
 #include "series/flat/flat.h"
-#include "series/recpoly/polynome.h"
+#include "series/recpoly/recpoly.h"
 #include "series/values/values.h"
 #include "startup/child_kernel.h"
 #include "startup/child_start.h"
