@@ -418,6 +418,7 @@ TEST_F(FftKernels, SequentialAgainstParallel) {
 TEST_F(FftKernels, BlocksCoverEachValueOnce) {
   zlk_test_scheduler();
   t_test_cctx tc;
+  VELTA_setloadaware(false);  // whatever else the machine runs
   const uint64_t from = fft_parallel_from();
   const uint64_t sizes[] = {0, 1, 7, 1000, (1u << 16) - 1, 1u << 16, (1u << 16) + 1, (1u << 17) + 5, (1u << 18) + 3};
   for (uint64_t n : sizes) {
@@ -453,6 +454,7 @@ TEST_F(FftKernels, BlocksCoverEachValueOnce) {
       }
     }
   }
+  VELTA_setloadaware(true);
 }
 
 // ---- the multiprecision kernels ----
