@@ -213,7 +213,7 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
     size_t next = 0;
     if constexpr (batch) {
       m_blocks.resize(m_at.size());
-      zlk_smallblock_alloc_many(sizeof(N), m_blocks.data(), m_blocks.size());
+      N::allocator_t::alloc_many(m_blocks.data(), m_blocks.size());
     }
     try {
       for (const t_entry& t : m_at) {
@@ -234,12 +234,12 @@ class t_polrleaf final : public zlk_flat::t_flatleaf {
       }
     } catch (...) {
       if constexpr (batch)
-        for (size_t i = next; i < m_blocks.size(); ++i) zlk_smallblock_free(m_blocks[i], sizeof(N));
+        for (size_t i = next; i < m_blocks.size(); ++i) N::allocator_t::free(static_cast<N*>(m_blocks[i]));
       p.clear();
       throw;
     }
     if constexpr (batch)
-      for (size_t i = next; i < m_blocks.size(); ++i) zlk_smallblock_free(m_blocks[i], sizeof(N));
+      for (size_t i = next; i < m_blocks.size(); ++i) N::allocator_t::free(static_cast<N*>(m_blocks[i]));
     if (!count) return coef_zero();
     p.setdegreemax(at->deg);
     p.settotalterm(count);

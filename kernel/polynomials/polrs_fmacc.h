@@ -101,7 +101,7 @@ class t_nodebatch {
   t_nodebatch(const t_nodebatch&) = delete;
   t_nodebatch& operator=(const t_nodebatch&) = delete;
   ~t_nodebatch() {
-    while (used_ < have_) zlk_smallblock_free(buf_[used_++], sizeof(ND));
+    while (used_ < have_) ND::allocator_t::free(static_cast<ND*>(buf_[used_++]));
   }
   // a node of degree d; at most `left` more are asked for after this one
   ND* get(int d, int64_t left) {
@@ -110,7 +110,7 @@ class t_nodebatch {
       // took went back with the refusal
       const int want = (int)std::min<int64_t>(kBatch, left + 1);
       used_ = have_ = 0;
-      zlk_smallblock_alloc_many(sizeof(ND), buf_, (size_t)want);
+      ND::allocator_t::alloc_many(buf_, (size_t)want);
       have_ = want;
     }
     ND* t = static_cast<ND*>(buf_[used_++]);

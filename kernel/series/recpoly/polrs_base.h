@@ -41,16 +41,34 @@ inline void polrs_coefclear(C& c) {
 // The node of the numeric polynomials, one block per term: a small block of
 // the thread's slabs when it fits one (every number but the widest), as a
 // product of long lists makes and frees a node per term; else a heap block.
+// A node of the term nodes' size (a GMP rational's) comes from their slab:
+// in the small blocks of 64 bytes a quarter of each was lost, and a long
+// product's result faulted in a third more pages of nodes than it holds.
 template <class N>
 struct polrs_fballoc_t {
   static constexpr bool small = sizeof(N) <= ZLK_SMALLBLOCK_MAX;
+  static constexpr bool termsized = sizeof(N) == ZLK_TERMNODE_SIZE;
   static N* malloc() {
-    if constexpr (small) return static_cast<N*>(zlk_smallblock_alloc(sizeof(N)));
+    if constexpr (termsized) return static_cast<N*>(zlk_termnode_alloc());
+    else if constexpr (small) return static_cast<N*>(zlk_smallblock_alloc(sizeof(N)));
     else return static_cast<N*>(zlk_malloc(sizeof(N), "fballoc_alloc"));
   }
   static void free(N* n) {
-    if constexpr (small) zlk_smallblock_free(n, sizeof(N));
+    if constexpr (termsized) zlk_termnode_free(n);
+    else if constexpr (small) zlk_smallblock_free(n, sizeof(N));
     else std::free(n);
+  }
+  // count nodes into out (small nodes only), or error 436 as the slabs give it
+  static void alloc_many(void** out, size_t count) {
+    static_assert(small);
+    if constexpr (termsized) zlk_termnode_alloc_many(out, count);
+    else zlk_smallblock_alloc_many(sizeof(N), out, count);
+  }
+  // a chain of small nodes linked through their first word
+  static void free_chain(void* first) {
+    static_assert(small);
+    if constexpr (termsized) zlk_termnode_free_chain(first);
+    else zlk_smallblock_free_chain(first, sizeof(N));
   }
 };
 template <class T>
@@ -160,7 +178,7 @@ constexpr bool polrs_runfree() {
 template <class T>
 inline void polrs_lterm_free(T* t) {
   if constexpr (polrs_chainfree<T>()) {
-    zlk_smallblock_free_chain(t, sizeof(T));
+    T::allocator_t::free_chain(t);
     return;
   } else if constexpr (polrs_runfree<T>()) {
     constexpr int kRun = 256;
@@ -185,7 +203,7 @@ inline void polrs_lterm_free(T* t) {
       }
       T* rest = last->next;
       last->next = nullptr;
-      zlk_smallblock_free_chain(t, sizeof(T));
+      T::allocator_t::free_chain(t);
       t = rest;
     }
     return;
