@@ -1,4 +1,5 @@
 #include "parallel/velta.h"
+#include "parallel/velta_grain.h"
 #include <linux/futex.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -20,6 +21,16 @@ namespace {
 thread_local int VELTA_indexcpu = -1;
 
 const struct timespec kOneMillisecond = {0, 1000000};
+
+// How long the caller of liveworkers keeps its processor for the workers to
+// start (a pool of 16 starts in about a millisecond) before it sleeps.
+constexpr int64_t kStartSpinNs = 10000000;
+
+void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
 
 bool startswith(const char* line, const char* key) { return strncmp(line, key, strlen(key)) == 0; }
 
@@ -545,6 +556,7 @@ void VELTA_LocalThreadManager::startchildren(int index) {
     recountavailable();
     pthread_mutex_lock(&m_mutex);
     ++m_absent;
+    m_arrived.fetch_add(1, std::memory_order_release);
     pthread_cond_broadcast(&m_startcond);
     pthread_mutex_unlock(&m_mutex);
     startchildren(c);
@@ -555,6 +567,16 @@ int VELTA_LocalThreadManager::liveworkers() {
   {
     std::lock_guard<std::mutex> lock(m_startmutex);
     if (!m_creating) return m_nthread;
+  }
+  // The caller keeps its processor while they start, for a while: blocked,
+  // it gives the processor up to one of them and is woken on another, whose
+  // caches hold nothing of its work (the first product after "_cpu = 8" paid
+  // for it, slower than on one worker). Alone on the machine it leaves the
+  // processor to them at once.
+  if (VELTA_getncpu() > 1) {
+    const int64_t until = VELTA_grainclock() + kStartSpinNs;
+    while (m_arrived.load(std::memory_order_acquire) < m_nthread - 1 && VELTA_grainclock() < until)
+      for (int k = 0; k < 64; ++k) cpu_relax();
   }
   pthread_mutex_lock(&m_mutex);
   while (m_started + m_absent < m_nthread - 1) pthread_cond_wait(&m_startcond, &m_mutex);
@@ -777,6 +799,7 @@ void* VELTA_LocalThreadManager::threadfunc(void* firstrundata) {
   // A post before the first idle wait is not lost: the wait tests the count.
   pthread_mutex_lock(&manager->m_mutex);
   ++manager->m_started;
+  manager->m_arrived.fetch_add(1, std::memory_order_release);
   pthread_cond_signal(&manager->m_startcond);
   pthread_mutex_unlock(&manager->m_mutex);
   t_idlefunc idle = manager->getidlefunc();

@@ -348,6 +348,7 @@ class VELTA_LocalThreadManager {
   pthread_cond_t m_startcond;  // with m_mutex: a worker has set its index
   int m_started;               // workers that have set their index (under m_mutex)
   int m_absent = 0;            // workers that could not be created (under m_mutex)
+  std::atomic<int> m_arrived{0};  // m_started + m_absent, read without the mutex
   std::atomic<bool> m_launched{false};
   std::once_flag m_startonce;
   std::mutex m_startmutex;                       // guards the two below

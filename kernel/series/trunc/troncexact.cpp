@@ -77,37 +77,49 @@ void leastdegrees(t_cctx* ctx, const t_truncvars& T, const coef& c, std::vector<
   }
 }
 
-// Whether c has a negative power of a truncated variable that makes a group
-// grow (of a group of several variables, or any where chained): read first,
-// without allocating, so that the products that need no growing (nearly all)
-// pay only this walk.
-bool lowers(t_cctx* ctx, const t_troncwork* w, const coef& c, bool chained) {
-  if (isnode(c)) {
-    const t_variable* v = nodevar(c);
-    const int lo = c.flag == BH_POLY ? coef2poly(c).getrootterm()->deg : coef2polp(c).degreemin;
-    if (lo < 0 && ctx->isTruncatedVariable(v) && (chained || w->sharesgroup(v))) return true;
-    if (c.flag == BH_POLY) {
-      for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
-        if (lowers(ctx, w, t->c, chained)) return true;
+// The truncated variables whose negative powers make a group grow (of a
+// group of several variables, or any where chained), listed once for a walk
+// of the operands: a leaf asks only for them, not for every variable.
+struct t_lowering {
+  t_cctx* ctx;
+  const t_troncwork* w;
+  bool chained;
+  std::vector<const t_variable*> vars;
+  t_lowering(t_cctx* c, const t_troncwork* tw, bool ch) : ctx(c), w(tw), chained(ch) {
+    const t_basicvector<int>& flags = *w->getflagtrvector();
+    const uint64_t n = std::min<uint64_t>(flags.getsize(), (uint64_t)ctx->getVariableCount());
+    for (uint64_t i = 0; i < n; ++i) {
+      if (flags[i] < 0) continue;
+      const t_variable* u = ctx->getVariable((int32_t)i);
+      if (chained || w->sharesgroup(u)) vars.push_back(u);
+    }
+  }
+  // Whether c has a negative power of one of them: read first, without
+  // allocating, so that the products that need no growing (nearly all) pay
+  // only this walk, and none when no variable can grow a group.
+  bool in(const coef& c) const {
+    if (isnode(c)) {
+      const t_variable* v = nodevar(c);
+      const int lo = c.flag == BH_POLY ? coef2poly(c).getrootterm()->deg : coef2polp(c).degreemin;
+      if (lo < 0 && ctx->isTruncatedVariable(v) && (chained || w->sharesgroup(v))) return true;
+      if (c.flag == BH_POLY) {
+        for (const terme* t = coef2poly(c).getrootterm(); t; t = t->next)
+          if (in(t->c)) return true;
+        return false;
+      }
+      const polplein& p = coef2polp(c);
+      for (int d : zlk_degrees(p.degreemin, p.degreemax))
+        if (const coef& x = *const_cast<polplein&>(p).getcoef(d); !zlk_iszero(x) && in(x)) return true;
       return false;
     }
-    const polplein& p = coef2polp(c);
-    for (int d : zlk_degrees(p.degreemin, p.degreemax))
-      if (const coef& x = *const_cast<polplein&>(p).getcoef(d); !zlk_iszero(x) && lowers(ctx, w, x, chained))
-        return true;
+    if (c.flag == BH_ZERO || coefkind_isnumber(c.flag)) return false;
+    for (const t_variable* u : vars) {
+      int lo = 0, hi = 0;
+      if (coef_rec(c).puisminmax(ctx, &c, u, lo, hi) && lo < 0) return true;
+    }
     return false;
   }
-  if (c.flag == BH_ZERO || coefkind_isnumber(c.flag)) return false;
-  const t_basicvector<int>& flags = *w->getflagtrvector();
-  const uint64_t n = std::min<uint64_t>(flags.getsize(), (uint64_t)ctx->getVariableCount());
-  for (uint64_t i = 0; i < n; ++i) {
-    if (flags[i] < 0) continue;
-    const t_variable* u = ctx->getVariable((int32_t)i);
-    int lo = 0, hi = 0;
-    if ((chained || w->sharesgroup(u)) && coef_rec(c).puisminmax(ctx, &c, u, lo, hi) && lo < 0) return true;
-  }
-  return false;
-}
+};
 
 // Cuts a value by the rule, the budgets left by the degrees above a term in
 // left.
@@ -199,9 +211,12 @@ bool loosen(t_cctx* ctx, std::initializer_list<std::pair<const coef*, uint64_t>>
   if (std::any_of(ops.begin(), ops.end(), [](const auto& o) { return o.first->flag == BH_ZERO; })) return false;
   const int ng = (int)w->getsizeniv();
   const int* niv = w->getniv();
-  if (std::none_of(niv, niv + ng, [](int x) { return x < 0; }) &&
-      std::none_of(ops.begin(), ops.end(), [&](const auto& o) { return lowers(ctx, w, *o.first, chained); }))
-    return false;
+  if (std::none_of(niv, niv + ng, [](int x) { return x < 0; })) {
+    const t_lowering scan(ctx, w, chained);
+    // (a node's variable among them is among the listed ones)
+    if (scan.vars.empty() || std::none_of(ops.begin(), ops.end(), [&](const auto& o) { return scan.in(*o.first); }))
+      return false;
+  }
   const t_truncvars T(ctx, w);
   budgets.resize((size_t)ng);
   std::vector<int> members(ng, 0);
