@@ -167,7 +167,19 @@ int tree_int(t_cctx* cctx, int index, treeabs* node) {
     zlk_runlocerror(cctx, node->loc, 704);
     return 0;
   }
-  if (s_absruninfo.node) s_absruninfo.node(cctx, node->loc, node, s_absruninfo.nodedata);
+  if (s_absruninfo.node) {
+    s_absruninfo.node(cctx, node->loc, node, s_absruninfo.nodedata);
+  } else if (node->kind == et_entier && (node->flags & TREE_SMALLINT)) {
+    // A small integer literal, the commonest leaf: its value is the node's,
+    // nothing it does can fail, allocate, use a name or move the location,
+    // so the frame below would only be saved and put back.
+    absrun_enum* tag;
+    absrun_data* value;
+    tree_getedparam_int(cctx, index, tag, value);
+    value->i = node->literal;
+    *tag = kr_entier;
+    return 0;
+  }
   elt_runpile* pile = tree_run_getpile(cctx);
   const unsigned savedinuse = pile->inuse.getIdUsed();
   // copied whole, as bytes: these two copies are run for every node

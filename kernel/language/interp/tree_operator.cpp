@@ -6,6 +6,7 @@
 #include <vector>
 #include "coef/clean.h"
 #include "coef/coefarithm.h"
+#include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -91,6 +92,13 @@ void number_coefficient(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   if (*tag == kr_double || *tag == kr_entierlong || *tag == kr_entier) tree_run_detail::number2coef(cctx, tag, value);
 }
 
+// Whether a and b are doubles of the double kind, in a mode that keeps that
+// kind and with no truncation set.
+bool plain_doubles(t_cctx* cctx, const coef& a, const coef& b) {
+  return a.flag == BH_DBL && b.flag == BH_DBL && !coef_cctx_getTronc(cctx) &&
+         modenum_keeps(BH_DBL, cctx->getModenum());
+}
+
 // Two numbers in slots k and k+1: their product into slot k as a coefficient,
 // as the product of the two constants made of them gives it (in the mode's
 // kind, then cleaned), with no object made for the operands or the result.
@@ -106,14 +114,18 @@ void number_product(t_cctx* cctx, absrun_enum* tag, absrun_data* value) {
   const coef a = value[0].c, b = value[1].c;
   absrun_setend(tag[0], value[0]);
   absrun_setend(tag[1], value[1]);
-  value[0].c = zlk_mulcoef(cctx, a, 0, b, 0);
+  // Two plain doubles that the mode keeps as they are, with no truncation to
+  // apply: the product is the machine's, as the general multiply makes it, and
+  // converting a double to the mode changes nothing.
+  const bool plain = plain_doubles(cctx, a, b);
+  value[0].c = plain ? doublcoef(coef2type<double>(a) * coef2type<double>(b)) : zlk_mulcoef(cctx, a, 0, b, 0);
   tag[0] = kr_coef;
-  modenum_convert(cctx, &value[0].c);
+  if (!plain || value[0].c.flag != BH_DBL) modenum_convert(cctx, &value[0].c);
   const coef r = value[0].c;
   absrun_setend(tag[0], value[0]);
   value[0].c = clean_coef(cctx, r);
   tag[0] = kr_coef;
-  modenum_convert(cctx, &value[0].c);
+  if (!plain || value[0].c.flag != BH_DBL) modenum_convert(cctx, &value[0].c);
 }
 
 // Whether evaluating the tree may run a procedure (the script's, a library's or

@@ -3,6 +3,7 @@
 // arguments before the handler starts, so that no argument makes a statement
 // run for minutes or take the machine's memory before it is refused.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <vector>
 #include "coef/coefvtable.h"
@@ -73,13 +74,12 @@ bool realof(absrun_enum tag, const absrun_data& v, double& x) {
   }
 }
 
-}  // namespace
-
-bool tree_cmd_sizesok(t_cctx* cctx, const treeabs* node, const absrun_enum* tag, const absrun_data* value, int n) {
-  const t_sizerows& t = rows();
-  if (node->kind < FIRST_KIND || node->kind > LAST_KIND || t.first[node->kind - FIRST_KIND] < 0) return true;
-  const std::vector<t_sizerow>& r = t.sorted;
-  for (auto at = r.begin() + t.first[node->kind - FIRST_KIND]; at != r.end() && at->kind == node->kind; ++at)
+// The rows of a kind that has some, from its first; apart from the test of
+// the kind, so that the kinds without rows, nearly every node, return before
+// the frame the loop needs is made.
+__attribute__((noinline)) bool rows_ok(t_cctx* cctx, const std::vector<t_sizerow>& r, int32_t first, int32_t kind,
+                                       const absrun_enum* tag, const absrun_data* value, int n) {
+  for (auto at = r.begin() + first; at != r.end() && at->kind == kind; ++at)
     for (int k = at->place < 0 ? 0 : at->place; k < n && (at->place < 0 || k == at->place); ++k) {
       double x;
       if (realof(tag[k], value[k], x) && std::fabs(x) > (double)at->bound) {
@@ -89,3 +89,29 @@ bool tree_cmd_sizesok(t_cctx* cctx, const treeabs* node, const absrun_enum* tag,
     }
   return true;
 }
+
+// The rows once made, read by every node with one load: the function-local
+// static's guard and the call that may make them stay out of the check's own
+// frame, whose every call is then a tail call.
+std::atomic<const t_sizerows*> s_made{nullptr};
+
+bool sizesok_first(t_cctx* cctx, const treeabs* node, const absrun_enum* tag, const absrun_data* value, int n);
+
+}  // namespace
+
+bool tree_cmd_sizesok(t_cctx* cctx, const treeabs* node, const absrun_enum* tag, const absrun_data* value, int n) {
+  const t_sizerows* t = s_made.load(std::memory_order_acquire);
+  if (!t) return sizesok_first(cctx, node, tag, value, n);
+  const int32_t kind = node->kind;
+  if (kind < FIRST_KIND || kind > LAST_KIND) return true;
+  const int32_t first = t->first[kind - FIRST_KIND];
+  return first < 0 || rows_ok(cctx, t->sorted, first, kind, tag, value, n);
+}
+
+namespace {
+__attribute__((noinline)) bool sizesok_first(t_cctx* cctx, const treeabs* node, const absrun_enum* tag,
+                                             const absrun_data* value, int n) {
+  s_made.store(&rows(), std::memory_order_release);
+  return tree_cmd_sizesok(cctx, node, tag, value, n);
+}
+}  // namespace

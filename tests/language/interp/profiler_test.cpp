@@ -357,6 +357,32 @@ void watching_gcov(t_cctx* cctx, t_tree_loc loc, treeabs* node, void* data) {
   gcov_pre_callback(cctx, loc, node, data);
 }
 
+// The node hook sees every node run, the small integer literals too, which
+// the dispatcher otherwise reads without its frame; the values are the same
+// with and without the hook.
+std::vector<int32_t> s_literals;
+void literal_watch(t_cctx*, t_tree_loc, treeabs* node, void*) {
+  if (node->kind == et_entier && (node->flags & TREE_SMALLINT)) s_literals.push_back(node->literal);
+}
+
+TEST_F(Profiler, NodeHookSeesEveryLiteral) {
+  // 5000000000 is no 32-bit literal: read from its text, with or without the hook
+  const char* const source = "a = 7 + 2*3; b = a - 40; c = 2147483646 + 5000000000; a; b; c;";
+  const std::string plain = capture_stdout([&] { zelk(source); });
+  ASSERT_EQ(zlk_errorflag(), 0);
+  s_literals.clear();
+  zlk_set_funchooknodeint(literal_watch, nullptr);
+  const std::string watched = capture_stdout([&] { zelk(source); });
+  zlk_set_funchooknodeint(nullptr, nullptr);
+  EXPECT_EQ(zlk_errorflag(), 0);
+  EXPECT_EQ(watched, plain);
+  EXPECT_NE(plain.find("13"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("-27"), std::string::npos) << plain;
+  EXPECT_NE(plain.find("7147483646"), std::string::npos) << plain;
+  std::sort(s_literals.begin(), s_literals.end());
+  EXPECT_EQ(s_literals, (std::vector<int32_t>{2, 3, 7, 40, 2147483646}));
+}
+
 TEST_F(Profiler, ParallelLoopBodiesAreRecorded) {
   const int savedcpu = zlk_get_gcpu();
   zlk_set_gcpu(std::max(2, zlk_test_scheduler()));
