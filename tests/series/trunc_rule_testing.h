@@ -138,22 +138,36 @@ inline bool rulecut(const coef& whole, const coef& cut, const std::vector<t_grou
   t_monomial m{};
   if (!monomials(whole, m, M, M.W) || !monomials(cut, m, M, M.C))
     return why = "a leaf that is no number, or too many variables", false;
-  auto bykey = [](const auto& a, const auto& b) { return a.first < b.first; };
+  // Keys ordered by their bytes and each group's slots found once: in the
+  // unoptimised checked build the arrays' own comparisons, element by element,
+  // and a search of a group's variables for every term were a third of the
+  // truncated products' tests. Any order that equal keys share finds them.
+  auto same_key = [](const t_monomial& a, const t_monomial& b) { return memcmp(a.data(), b.data(), sizeof a) == 0; };
+  auto bykey = [](const auto& a, const auto& b) { return memcmp(a.first.data(), b.first.data(), sizeof a.first) < 0; };
   std::sort(M.C.begin(), M.C.end(), bykey);
   for (size_t k = 1; k < M.C.size(); ++k)
-    if (M.C[k - 1].first == M.C[k].first) return why = "a monomial twice in the cut product", false;
+    if (same_key(M.C[k - 1].first, M.C[k].first)) return why = "a monomial twice in the cut product", false;
   const bool number = !zlk_flat::flat_isnode(whole);
+  // ingroup[g * kSlots + s]: whether the variable of slot s is in group g
+  std::vector<char> ingroup(groups.size() * kSlots, 0);
+  for (size_t g = 0; g < groups.size(); ++g)
+    for (size_t s = 0; s < M.vars.size(); ++s)
+      ingroup[g * kSlots + s] =
+          std::find(groups[g].vars.begin(), groups[g].vars.end(), M.vars[s]) != groups[g].vars.end();
+  const char* const in = ingroup.data();
+  const size_t nslots = M.vars.size();
   size_t kept = 0;
   for (const auto& [k, x] : M.W) {
     bool keep = true;
-    for (const t_group& g : groups) {
+    const int* const degree = k.data();
+    for (size_t g = 0; g < groups.size(); ++g) {
       int64_t d = 0;
-      for (size_t s = 0; s < M.vars.size(); ++s)
-        if (std::find(g.vars.begin(), g.vars.end(), M.vars[s]) != g.vars.end()) d += k[s];
-      keep = keep && d <= g.budget;
+      for (size_t s = 0; s < nslots; ++s)
+        if (in[g * kSlots + s]) d += degree[s];
+      keep = keep && d <= groups[g].budget;
     }
     const auto at = std::lower_bound(M.C.begin(), M.C.end(), std::make_pair(k, (const coef*)nullptr), bykey);
-    const bool found = at != M.C.end() && at->first == k;
+    const bool found = at != M.C.end() && same_key(at->first, k);
     if ((keep || number) != found) return why = keep ? "a kept term lost" : "a term past a budget kept", false;
     if (bits && found && !same(*x, *at->second, why)) return why += " in a kept term", false;
     kept += found;

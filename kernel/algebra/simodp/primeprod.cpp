@@ -53,11 +53,15 @@ struct t_primetable {
 // The primes above 2^30 by sieving windows of odd numbers with the primes
 // below 2^16 (every composite below 2^32 has such a factor): a thousand times
 // faster than testing each candidate, which the first determinant waited for.
+// The sieves are walked through plain pointers: in the unoptimised checked
+// build a call to the vector's operator[] for each of the millions of marks
+// was a twentieth of every session that makes the table.
 struct t_prime32table {
   unsigned int p[simodp_nprime];
   t_prime32table() {
     constexpr unsigned kSmall = 1u << 16;
-    std::vector<char> composite(kSmall, 0);
+    std::vector<char> composite_store(kSmall, 0);
+    char* const composite = composite_store.data();
     std::vector<unsigned> small;
     for (unsigned n = 3; n < kSmall; n += 2) {
       if (composite[n]) continue;
@@ -66,11 +70,15 @@ struct t_prime32table {
     }
     // window k holds the odd numbers lo + 2k
     constexpr size_t kWindow = 1u << 17;
-    std::vector<char> hit(kWindow);
+    std::vector<char> hit_store(kWindow);
+    char* const hit = hit_store.data();
+    const unsigned* const q_first = small.data();
+    const unsigned* const q_end = q_first + small.size();
     int i = 0;
     for (unsigned long long lo = (1ull << 30) + 1; i < simodp_nprime; lo += 2 * kWindow) {
-      std::fill(hit.begin(), hit.end(), 0);
-      for (unsigned q : small) {
+      memset(hit, 0, kWindow);
+      for (const unsigned* at = q_first; at != q_end; ++at) {
+        const unsigned q = *at;
         unsigned long long m = (lo + q - 1) / q * q;
         if (m % 2 == 0) m += q;
         for (; m < lo + 2 * kWindow; m += 2 * q) hit[(m - lo) / 2] = 1;

@@ -355,8 +355,12 @@ def looks_for_leaks(row):
 
 
 def session_env(zelk, home, leaks):
+    # Each allocation's stack kept to its eight innermost callers, as in the
+    # other tests of the checked console: the whole stack taken at every
+    # allocation was a twentieth of a session, and what is detected stays the
+    # same (only a report's list of callers is shorter).
     return {"LANG": "en", "HOME": home, "PATH": os.environ.get("PATH", ""), "ZELKDIR": os.path.dirname(zelk),
-            "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0" % leaks}
+            "ASAN_OPTIONS": "detect_leaks=%d:allocator_may_return_null=1:abort_on_error=0:malloc_context_size=8" % leaks}
 
 
 class ForkServer:
