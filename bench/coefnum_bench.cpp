@@ -110,7 +110,7 @@ void BM_TableInit(benchmark::State& st) {
     coefdbl_vtable_init();
     benchmark::ClobberMemory();
   }
-  st.counters["table_MiB"] = (double)sizeof(g_zlk_coef_vtable) / (1 << 20);
+  st.counters["table_MiB"] = (double)(sizeof(t_coef_vtable) * ZLK_COEF_NKIND) / (1 << 20);
   st.counters["fused_MiB"] =
       3.0 * sizeof(g_zlk_coef_vtable[0].fmaccnotr) * ZLK_COEF_NKIND / (1 << 20);
 }

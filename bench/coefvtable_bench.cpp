@@ -19,7 +19,7 @@ void BM_TableInitCold(benchmark::State& st) {
     coefdbl_vtable_init();
     benchmark::ClobberMemory();
   }
-  st.counters["table_MiB"] = (double)sizeof(g_zlk_coef_vtable) / (1 << 20);
+  st.counters["table_MiB"] = (double)(sizeof(t_coef_vtable) * ZLK_COEF_NKIND) / (1 << 20);
 }
 BENCHMARK(BM_TableInitCold)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,12 @@
 #include "runtime/system/system.h"
 #include "coef/coef_startup.h"
 
-t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
+// Reserved before any start-up, zero as a static table would be until
+// coef_vtable_init fills it. Its cells are functions and literals, and the rows
+// of the multiply-accumulate cells come from mappings of their own
+// (cellrow_alloc): nothing on the heap is reached only through the table.
+t_coef_vtable* const g_zlk_coef_vtable =
+    static_cast<t_coef_vtable*>(zlk_maptable(sizeof(t_coef_vtable) * ZLK_COEF_NKIND, "coef_vtable"));
 uint64_t g_BHSize[ZLK_COEF_NKIND];
 const void* g_BHZero[ZLK_COEF_NKIND];
 const void* gc_BHUn[ZLK_COEF_NKIND];
@@ -490,7 +495,7 @@ void coef_vtable_init() {
   const bool mapped = map_default_records();
   s_shareddefaults = mapped;
   if (!mapped)
-    for (auto& r : g_zlk_coef_vtable) coef_vtable_init_default(r);
+    for (int k = 0; k < ZLK_COEF_NKIND; ++k) coef_vtable_init_default(g_zlk_coef_vtable[k]);
   t_coef_vtable* t = g_zlk_coef_vtable;
   // Every kind of the table of kinds writes the whole head of its record (the
   // single entries and the cells by second operand before gcd) at start-up:

@@ -321,7 +321,9 @@ struct alignas(4096) t_coef_vtable {
   t_cretab_adr Hcoef_cretab_adr32[5][5][5];
 };
 
-extern t_coef_vtable g_zlk_coef_vtable[ZLK_COEF_NKIND];
+// The ZLK_COEF_NKIND records, in a mapping of their own (zlk_maptable): none
+// of their cells is heap memory, and the leak checker need not read them.
+extern t_coef_vtable* const g_zlk_coef_vtable;
 
 // Companion per-kind tables of the block layer.
 extern uint64_t g_BHSize[ZLK_COEF_NKIND];

@@ -31,8 +31,10 @@
 #include "runtime/errors/errors.h"
 #include "series/values/values.h"
 
-// At a page boundary, so that its whole pages can be mapped (start-up below).
-alignas(4096) t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];
+// Reserved before any start-up, zero until vecnum_vtable_init fills it; whole
+// pages, so that they can be mapped (start-up below).
+t_vecnum_vtable* const g_zlk_vecnum_vtable =
+    static_cast<t_vecnum_vtable*>(zlk_maptable(sizeof(t_vecnum_vtable) * ZLK_VECNUM_NBKIND, "vecnum_vtable"));
 extern "C" t_vecnum_vtable* zlk_vecnum_getvtable() { return g_zlk_vecnum_vtable; }
 
 // ---- the defaults ----
@@ -607,7 +609,7 @@ bool map_default_table() {
 
 void vecnum_vtable_init() {
   if (!map_default_table())
-    for (auto& r : g_zlk_vecnum_vtable) set_defaults(r);
+    for (int k = 0; k < ZLK_VECNUM_NBKIND; ++k) set_defaults(g_zlk_vecnum_vtable[k]);
   zlk_register_declaretype(IDF_VECDBL, "vnumR", true, true, true, true, false);
   zlk_register_declaretype(IDF_VECZDBL, "vnumC", true, true, true, true, false);
   register_kind<t_vecnumdbl>(156);

@@ -2,6 +2,7 @@
 #include "runtime/standin.h"
 #include "treeabs_kinds.h"
 
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -149,7 +151,7 @@ static void startup_and_check_records(const char* home) {
   // pages present and still the shared file's (not a copy of a written one)
   if (FILE* f = coef_vtable_shareddefaults() ? fopen("/proc/self/pagemap", "rb") : nullptr) {
     int records = 0;
-    for (const t_coef_vtable& r : g_zlk_coef_vtable) {
+    for (const t_coef_vtable& r : std::span(g_zlk_coef_vtable, ZLK_COEF_NKIND)) {
       const size_t pages = sizeof r / 4096;
       std::vector<uint64_t> entry(pages);
       if (fseek(f, (long)((uintptr_t)&r / 4096 * 8), SEEK_SET) != 0 ||
@@ -207,7 +209,7 @@ static void startup_and_check_record_heads(const char* home) {
   const size_t head = (offsetof(t_coef_vtable, atan2) + 4095) / 4096;
   const size_t pages = sizeof(t_coef_vtable) / 4096;
   int series = 0;
-  for (const t_coef_vtable& r : g_zlk_coef_vtable) {
+  for (const t_coef_vtable& r : std::span(g_zlk_coef_vtable, ZLK_COEF_NKIND)) {
     std::vector<uint64_t> entry(pages);
     if (fseek(f, (long)((uintptr_t)&r / 4096 * 8), SEEK_SET) != 0 || fread(entry.data(), 8, pages, f) != pages)
       exit(3);
@@ -252,13 +254,13 @@ static void startup_and_check_vector_records(const char* home) {
   const t_vecnum_vtable& last = g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND - 1];
   if (zlk_vecnum_cancreate(ZLK_VECNUM_NBKIND - 1)) exit(3);
   int same = 0;
-  for (const t_vecnum_vtable& r : g_zlk_vecnum_vtable) same += std::memcmp(&r, &last, sizeof r) == 0;
+  for (const t_vecnum_vtable& r : std::span(g_zlk_vecnum_vtable, ZLK_VECNUM_NBKIND)) same += std::memcmp(&r, &last, sizeof r) == 0;
   if (same < ZLK_VECNUM_NBKIND / 2) exit(4);
   for (short f : {IDF_VECDBL, IDF_VECZDBL, IDF_VECQUAD, IDF_VECZQUAD})
     if (!zlk_vecnum_cancreate(f) || std::memcmp(&g_zlk_vecnum_vtable[f], &last, sizeof last) == 0) exit(5);
   FILE* f = fopen("/proc/self/pagemap", "rb");
   if (!f) exit(0);
-  const size_t pages = sizeof g_zlk_vecnum_vtable / 4096;
+  const size_t pages = sizeof(t_vecnum_vtable) * ZLK_VECNUM_NBKIND / 4096;
   std::vector<uint64_t> entry(pages);
   if (fseek(f, (long)((uintptr_t)g_zlk_vecnum_vtable / 4096 * 8), SEEK_SET) != 0 ||
       fread(entry.data(), 8, pages, f) != pages)
@@ -272,4 +274,39 @@ static void startup_and_check_vector_records(const char* home) {
 
 TEST(StartupDeathTest, VectorTableCostsTheWrittenPages) {
   expect_child_passes(startup_and_check_vector_records);
+}
+
+// The operation tables lie in no writable segment of a loaded object: the
+// leak checker reads every word of those segments at each exit, and the
+// tables' megabytes of cells made a third of what it read. Each table is
+// looked up by its first and its last byte.
+namespace {
+struct t_table_span {
+  const char* name;
+  uintptr_t from, to;
+  bool inside;
+};
+
+int find_in_writable_segments(dl_phdr_info* info, size_t, void* arg) {
+  auto* t = static_cast<t_table_span*>(arg);
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const ElfW(Phdr)& h = info->dlpi_phdr[i];
+    if (h.p_type != PT_LOAD || !(h.p_flags & PF_W)) continue;
+    const uintptr_t from = info->dlpi_addr + h.p_vaddr, to = from + h.p_memsz;
+    if (t->from < to && from < t->to) t->inside = true;
+  }
+  return 0;
+}
+}  // namespace
+
+TEST(StartupTables, OperationTablesAreOutsideTheScannedData) {
+  const auto span = [](const char* name, const void* p, size_t bytes) {
+    return t_table_span{name, reinterpret_cast<uintptr_t>(p), reinterpret_cast<uintptr_t>(p) + bytes, false};
+  };
+  for (t_table_span t : {span("coefficients", g_zlk_coef_vtable, sizeof(t_coef_vtable) * ZLK_COEF_NKIND),
+                         span("vectors", g_zlk_vecnum_vtable, sizeof(t_vecnum_vtable) * ZLK_VECNUM_NBKIND)}) {
+    ASSERT_NE(t.from, 0u) << t.name;
+    dl_iterate_phdr(find_in_writable_segments, &t);
+    EXPECT_FALSE(t.inside) << "the " << t.name << "' table lies in a writable segment";
+  }
 }

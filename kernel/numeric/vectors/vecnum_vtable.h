@@ -110,7 +110,9 @@ static_assert(offsetof(t_vecnum_vtable, poleval_evalgridsparse) ==
                   (19 + 5 * ZLK_VECNUM_NBKIND + 13 * ZLK_VECNUM_NBCOEFKIND) * sizeof(void*),
               "every entry of a record is counted");
 
-extern t_vecnum_vtable g_zlk_vecnum_vtable[ZLK_VECNUM_NBKIND];
+// The ZLK_VECNUM_NBKIND records, in a mapping of their own (zlk_maptable):
+// their cells are functions, and the leak checker need not read them.
+extern t_vecnum_vtable* const g_zlk_vecnum_vtable;
 extern "C" t_vecnum_vtable* zlk_vecnum_getvtable();
 
 // ---- wrappers over the entries of the vector's record ----

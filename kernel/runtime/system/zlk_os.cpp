@@ -468,6 +468,12 @@ bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, voi
   return true;
 }
 
+void* zlk_maptable(size_t bytes, const char* what) {
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) zlk_nomemory(bytes, what);
+  return p;
+}
+
 bool zlk_fitsinmemory(unsigned long long n) {
   const unsigned long long limit = s_memorylimit.load(std::memory_order_relaxed);
   if (limit != 0 && n >= limit) return false;

@@ -94,6 +94,14 @@ void zlk_populate(void* p, size_t n);
 // the table untouched.
 bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void* record, void* arg), void* arg);
 
+// Room of bytes (page-aligned, zero) for a table kept for the life of the
+// process, in a mapping of its own rather than in the program's data: the
+// leak checker reads all of that data at every exit, word by word, and a
+// table of megabytes of cells made most of it. The checker reads no such
+// mapping, so a table placed there holds no pointer to heap memory that
+// nothing else holds (function addresses, literals and other mappings only).
+void* zlk_maptable(size_t bytes, const char* what);
+
 // The pages of the C library's free blocks given back to the system: after a
 // statement stopped by exhaustion, whose freed work would otherwise stay
 // resident.
