@@ -470,8 +470,19 @@ bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void*, voi
 
 void* zlk_maptable(size_t bytes, const char* what) {
   void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) zlk_nomemory(bytes, what);
-  return p;
+  if (p != MAP_FAILED) return p;
+  // Reserved while the program's globals are set up, before the streams and
+  // messages of the kernel's own errors exist: the program cannot start, and
+  // says so on the error stream alone.
+  const char* const parts[] = {"zelk: no memory for the table ", what, "\n"};
+  for (const char* text : parts)
+    for (size_t n = strlen(text); n > 0;) {
+      const ssize_t w = write(STDERR_FILENO, text, n);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) break;
+      text += w, n -= size_t(w);
+    }
+  _exit(1);
 }
 
 bool zlk_fitsinmemory(unsigned long long n) {

@@ -100,6 +100,8 @@ bool zlk_maprecords(void* table, size_t size, int count, void (*fill)(void* reco
 // table of megabytes of cells made most of it. The checker reads no such
 // mapping, so a table placed there holds no pointer to heap memory that
 // nothing else holds (function addresses, literals and other mappings only).
+// Called by the initialisers of globals, it reports a refusal by itself and
+// ends the program, which has no session yet.
 void* zlk_maptable(size_t bytes, const char* what);
 
 // The pages of the C library's free blocks given back to the system: after a
