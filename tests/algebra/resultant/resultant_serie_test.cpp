@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
 #include "algebra/resultant/resultant_serie.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -171,8 +172,79 @@ void linear(const char* home) {
   exit(0);
 }
 
+// Homogeneous blocks change no resultant: random small operands in x, y and z
+// over the integers and the rationals, their resultants in every variable
+// with and without a prime, on 1 and 4 workers, first with no block declared,
+// then with x and y homogeneous (the operands built again, recursive) and,
+// in z, with both operands in blocks; each equal to the first. The blocks'
+// bound on degrees is below the general method's products.
+void blocks_as_recursive(const char* home) {
+  child_start_kernel(home, true);
+  child_run("_modenum = NUMRATMP$", 2);
+  std::mt19937 rng(23);
+  auto poly = [&](bool rational) {
+    std::string p;
+    for (int t = 0; t < 4; ++t) {
+      const int c = (int)(rng() % 9) - 4;
+      if (!c) continue;
+      p += " + (" + std::to_string(c) + (rational && rng() % 2 ? "/3" : "") + ")*x^" + std::to_string(rng() % 3) +
+           "*y^" + std::to_string(rng() % 2) + "*z^" + std::to_string(rng() % 4);
+    }
+    return "(x + y + z + 1)^" + std::to_string(1 + rng() % 2) + p;
+  };
+  struct t_case {
+    std::string a, b, x;
+    bool rational;
+  };
+  std::vector<t_case> cases;
+  for (int i = 0; i < 16; ++i) {
+    const bool rational = i % 4 == 3;
+    cases.push_back({poly(rational), poly(rational), std::string(1, "zyx"[i % 3]), rational});
+  }
+  const char* primes[] = {"", ", 10007"};
+  const char* workers[] = {"_cpu = 1$", "_cpu = 4$"};
+  auto name = [](size_t i, int p) { return "W" + std::to_string(i) + "_" + std::to_string(p); };
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (int p = 0; p < 2; ++p) {
+      if (p && cases[i].rational) continue;  // a prime takes integers only
+      const std::string run = name(i, p) + " = resultant(" + cases[i].a + ", " + cases[i].b + ", " + cases[i].x +
+                              primes[p] + ")$";
+      child_run(run.c_str(), 3);
+    }
+  child_run("inithomogene(2, 6)$ varhomogene(x, y)$", 4);
+  for (const bool inblocks : {false, true})
+    for (const char* w : workers) {
+      child_run(w, 5);
+      for (size_t i = 0; i < cases.size(); ++i) {
+        const t_case& c = cases[i];
+        // a dependence on x inside the blocks is refused (233)
+        if (inblocks && c.x != "z") continue;
+        std::string set = "A = " + c.a + "$ B = " + c.b + "$";
+        // blocks are values of the dense mode
+        if (inblocks) set = "_mode = POLP$ " + set + " homogene(A)$ homogene(B)$";
+        child_run(set.c_str(), 6);
+        for (int p = 0; p < 2; ++p) {
+          if (p && c.rational) continue;
+          const std::string run = "R = resultant(A, B, " + c.x + primes[p] + ")$";
+          const std::string what = std::string(w) + (inblocks ? " blocks " : " declared ") + run + " " + set;
+          // the variables' order differs once x and y are homogeneous: the
+          // difference is compared
+          const std::string diff = run + " D = R - " + name(i, p) + "$";
+          zlk_seterrorflag(0);
+          zelk(diff.c_str());
+          const t_idcommon* d = named("D");
+          if (zlk_errorflag() || !d || (d->getFlag() != IDF_CONSTANTE && d->getFlag() != IDF_SERIE) ||
+              !zlk_iszero(static_cast<const t_idcoef*>(d)->getcoef()))
+            child_fail(7, what);
+        }
+      }
+    }
+  exit(0);
+}
+
 }  // namespace
 
 TEST(ResultantSerieDeathTest, LinearOperandByOneEvaluation) { expect_child_passes(linear); }
 TEST(ResultantSerieDeathTest, RoutesByShape) { expect_child_passes(routes); }
 TEST(ResultantSerieDeathTest, UnivariateResiduesTakeTheGeneralPath) { expect_child_passes(residues); }
+TEST(ResultantSerieDeathTest, BlocksGiveTheRecursiveFormsValue) { expect_child_passes(blocks_as_recursive); }
