@@ -98,6 +98,22 @@ t_resultant_serie_methods& resultant_serie_methods() {
 }
 
 coef resultant_serie(t_cctx* cctx, t_serie* a, t_serie* b, t_variable* x, const long long* prime) {
+  // Operands in homogeneous blocks are brought to the recursive form, whose
+  // methods are the fast ones and whose products keep no degree bound of the
+  // blocks; a dependence on x inside the blocks stays for the checks (233).
+  try {
+    for (t_serie* s : {a, b})
+      if (!zlk_errorflag() && s->haveBH() && !s->getdescripteur()->dependonhomog(x)) s->Vinvhomogene(cctx);
+  } catch (...) {
+    a->Vdelete();  // memory refused (error 436): the operands go with the unwinding
+    b->Vdelete();
+    throw;
+  }
+  if (zlk_errorflag()) {
+    a->Vdelete();
+    b->Vdelete();
+    return coef_zero();
+  }
   return prime ? resultant_serie_modp(cctx, a, b, x, *prime) : resultant_serie_classic(cctx, a, b, x);
 }
 

@@ -11,6 +11,7 @@
 #include "series/recpoly/polplein.h"
 #include "series/recpoly/polynome.h"
 #include "series/recpoly/exponents.h"
+#include "series/powers/serie_power.h"
 
 namespace {
 // The non-zero terms of a sparse or dense polynomial, ascending in degree, as
@@ -136,6 +137,9 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
   couple** tail = &walked;
   couple*& leaves = walk.leaves;
   t_variable const* blockvar = nullptr;
+  // A value without homogeneous blocks holds its homogeneous variables in its
+  // recursive levels, walked as any other's: they leave the last ranks.
+  const bool blocks = zlk_coef_treeholds(*c, BH_HOMOG, BH_HDAL);
   {
     t_cctx local;
     local.pushandcopyLocalCctx(ctx);
@@ -143,7 +147,7 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
     local.setTrmon(nullptr);
     int pos = local.reorder_init(true);
     for (couple const* l = list; l; l = l->next) {
-      if (!l->var1 || local.isHomogeneousVariable(l->var1) || var_in_liste(l->var1, walked) ||
+      if (!l->var1 || (blocks && local.isHomogeneousVariable(l->var1)) || var_in_liste(l->var1, walked) ||
           var_in_liste(l->var1, leaves))
         continue;
       if (local.isFourierVariable(l->var1)) {
@@ -154,7 +158,7 @@ int foreach_cmtab(t_cctx* ctx, coef* c, couple const* list, t_foreach_callback c
         blockvar = l->var1;
         continue;
       }
-      local.reorder(l->var1, pos, false);
+      local.reorder(l->var1, pos, !blocks);
       *tail = cree_couple_adr(l->var1, nullptr, nullptr, nullptr, nullptr);
       tail = &(*tail)->next;
     }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <vector>
+#include "algebra/resultant/resultant_mpz.h"
 #include "algebra/resultant/resultant_serie.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -171,8 +173,98 @@ void linear(const char* home) {
   exit(0);
 }
 
+// Homogeneous blocks change no resultant: random small operands in y and z or
+// in x, y and z over the integers and the rationals, their resultants in
+// every variable with and without a prime, on 1 and 4 workers, first with no
+// block declared, then with x and y homogeneous (the operands built again,
+// recursive) and, in z, with both operands in blocks; each equal to the
+// first, by the same method. The blocks' bound on degrees is below the
+// general method's products.
+void blocks_as_recursive(const char* home) {
+  child_start_kernel(home, true);
+  child_run("_modenum = NUMRATMP$", 2);
+  std::mt19937 rng(23);
+  // in y and z alone (the bivariate route) or in x, y and z
+  auto poly = [&](bool rational, bool two) {
+    std::string p;
+    for (int t = 0; t < 4; ++t) {
+      const int c = (int)(rng() % 9) - 4;
+      if (!c) continue;
+      p += " + (" + std::to_string(c) + (rational && rng() % 2 ? "/3" : "") + ")*x^" +
+           std::to_string(two ? 0 : rng() % 3) + "*y^" + std::to_string(rng() % 2) + "*z^" + std::to_string(rng() % 4);
+    }
+    return (two ? "(y + z + 1)^" : "(x + y + z + 1)^") + std::to_string(1 + rng() % 2) + p;
+  };
+  struct t_case {
+    std::string a, b, x;
+    bool rational;
+  };
+  std::vector<t_case> cases;
+  for (int i = 0; i < 20; ++i) {
+    const bool rational = i % 4 == 3, two = i % 5 == 4;
+    cases.push_back({poly(rational, two), poly(rational, two), std::string(1, "zyx"[two ? i % 2 : i % 3]), rational});
+  }
+  const char* primes[] = {"", ", 10007"};
+  const char* workers[] = {"_cpu = 1$", "_cpu = 4$"};
+  auto name = [](size_t i, int p) { return "W" + std::to_string(i) + "_" + std::to_string(p); };
+  // The method a run took, after each of two resultants of other variables
+  // that take the bivariate and the rational ones: the same pair twice when
+  // the run took a method, the sentinels' own when the general path ran.
+  auto route = [](const std::string& run, int code) {
+    std::pair<int, int> m;
+    for (int* at : {&m.first, &m.second}) {
+      child_run(at == &m.first ? "S = resultant(u^2 + v, u - v^2, u)$" : "S = resultant(u^2 + v/2, u - v^2, u)$",
+                code);
+      zlk_seterrorflag(0);
+      zelk(run.c_str());
+      *at = resultant_mpz_laststats().method;
+    }
+    return m;
+  };
+  std::vector<std::pair<int, int>> routes(cases.size() * 2);
+  for (size_t i = 0; i < cases.size(); ++i)
+    for (int p = 0; p < 2; ++p) {
+      if (p && cases[i].rational) continue;  // a prime takes integers only
+      const std::string run = name(i, p) + " = resultant(" + cases[i].a + ", " + cases[i].b + ", " + cases[i].x +
+                              primes[p] + ")$";
+      routes[2 * i + p] = route(run, 3);
+      child_check(!zlk_errorflag(), 3);
+    }
+  child_run("inithomogene(2, 6)$ varhomogene(x, y)$", 4);
+  for (const bool inblocks : {false, true})
+    for (const char* w : workers) {
+      child_run(w, 5);
+      for (size_t i = 0; i < cases.size(); ++i) {
+        const t_case& c = cases[i];
+        // a dependence on x inside the blocks is refused (233)
+        if (inblocks && c.x != "z") continue;
+        std::string set = "A = " + c.a + "$ B = " + c.b + "$";
+        // blocks are values of the dense mode
+        if (inblocks) set = "_mode = POLP$ " + set + " homogene(A)$ homogene(B)$";
+        child_run(set.c_str(), 6);
+        for (int p = 0; p < 2; ++p) {
+          if (p && c.rational) continue;
+          const std::string run = "R = resultant(A, B, " + c.x + primes[p] + ")$";
+          const std::string what = std::string(w) + (inblocks ? " blocks " : " declared ") + run + " " + set;
+          // the variables' order differs once x and y are homogeneous: the
+          // difference is compared
+          const std::string diff = run + " D = R - " + name(i, p) + "$";
+          const std::pair<int, int> m = route(diff, 7);
+          const t_idcommon* d = named("D");
+          if (zlk_errorflag() || !d || (d->getFlag() != IDF_CONSTANTE && d->getFlag() != IDF_SERIE) ||
+              !zlk_iszero(static_cast<const t_idcoef*>(d)->getcoef()))
+            child_fail(7, what);
+          // the recursive form's method, not the general path
+          if (m != routes[2 * i + p]) child_fail(8, "route " + what);
+        }
+      }
+    }
+  exit(0);
+}
+
 }  // namespace
 
 TEST(ResultantSerieDeathTest, LinearOperandByOneEvaluation) { expect_child_passes(linear); }
 TEST(ResultantSerieDeathTest, RoutesByShape) { expect_child_passes(routes); }
 TEST(ResultantSerieDeathTest, UnivariateResiduesTakeTheGeneralPath) { expect_child_passes(residues); }
+TEST(ResultantSerieDeathTest, BlocksGiveTheRecursiveFormsValue) { expect_child_passes(blocks_as_recursive); }
