@@ -6,6 +6,8 @@
 // first by a monomial of its own, so that the product's blocks are weighed
 // by the tables of a third. Random operands, budgets from -3.
 #include <gtest/gtest.h>
+#include <array>
+#include <map>
 #include <random>
 #include <string>
 #include "series/trunc_rule_testing.h"
@@ -14,24 +16,38 @@ namespace {
 using namespace trunc_rule;
 
 const char* const kVars[] = {"z", "zb", "w", "wb", "t", "u"};
-// the monomials of the class (0, 0), from which every operand is made
-const char* const kInvariants[] = {"z*zb", "w*wb", "z*wb", "zb*w"};
 // what moves the second operand to a class of its own
 const char* const kShifts[] = {"1", "z", "zb*w^2", "wb"};
 
 // 1 and count terms of one or two invariant monomials, an outer variable now
-// and then (u's power -1 too), integers.
+// and then (u's power -1 too), integers. Terms of one monomial are summed
+// first, and one that cancels them all gives way to z*zb: an operand must
+// stay a series, since blocks are made only of series.
 std::string random_operand(std::mt19937& g, int count) {
-  std::string s = "1";
+  // the monomials of the class (0, 0), from which every operand is made:
+  // z*zb, w*wb, z*wb, zb*w, as exponents of z, zb, w, wb
+  static const int kInvExp[4][4] = {{1, 1, 0, 0}, {0, 0, 1, 1}, {1, 0, 0, 1}, {0, 1, 1, 0}};
+  std::map<std::array<int, 6>, int> terms;  // z, zb, w, wb, t, u
   for (int k = 0; k < count; ++k) {
     const int c = (int)(g() % 9) - 4;
     if (c == 0) continue;
-    s += " + (" + std::to_string(c) + ")";
-    for (int d = 1 + (int)(g() % 2); d > 0; --d) s += "*" + std::string(kInvariants[g() % 4]);
-    if (g() % 3 == 0) s += "*t";
-    if (g() % 5 == 0) s += g() % 2 ? "*u" : "*u^(-1)";
+    std::array<int, 6> e{};
+    for (int d = 1 + (int)(g() % 2); d > 0; --d) {
+      const int which = (int)(g() % 4);
+      for (int v = 0; v < 4; ++v) e[v] += kInvExp[which][v];
+    }
+    if (g() % 3 == 0) e[4] = 1;
+    if (g() % 5 == 0) e[5] = g() % 2 ? 1 : -1;
+    terms[e] += c;
   }
-  return s;
+  std::string s = "1";
+  for (const auto& [e, c] : terms) {
+    if (c == 0) continue;
+    s += " + (" + std::to_string(c) + ")";
+    for (int v = 0; v < 6; ++v)
+      if (e[v] != 0) s += "*" + std::string(kVars[v]) + (e[v] == 1 ? "" : "^(" + std::to_string(e[v]) + ")");
+  }
+  return s == "1" ? s + " + z*zb" : s;
 }
 
 // d'Alembert blocks go back to homogeneous ones, and those to the terms
