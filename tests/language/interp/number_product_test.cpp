@@ -30,9 +30,16 @@ struct t_operand {
   double d;
   std::string text() const {
     char s[64];
-    if (integer) snprintf(s, sizeof s, "(%d)", i);
-    else snprintf(s, sizeof s, "(%.17g)", d);
-    return s;
+    if (integer) {
+      snprintf(s, sizeof s, "(%d)", i);
+      return s;
+    }
+    // %.17g writes an integral double below 1e17 without a point, which
+    // would read as an integer literal: a point keeps it a double
+    snprintf(s, sizeof s, "%.17g", d);
+    std::string t = s;
+    if (t.find_first_of(".en") == std::string::npos) t += ".";
+    return "(" + t + ")";
   }
   coef value(t_cctx* c) const {
     if (integer) return coef_creenum_init0(i);
@@ -66,8 +73,19 @@ void product_cases(const char* home) {
   std::mt19937_64 rng(20270104);
   std::uniform_real_distribution<double> mant(-1, 1);
   std::uniform_int_distribution<int> expo(-60, 60);
-  for (int k = 0; k < 40; ++k)
-    cases.push_back({dbl(std::ldexp(mant(rng), expo(rng))), dbl(std::ldexp(mant(rng), expo(rng)))});
+  // drawn one by one: the order of a call's arguments is the compiler's
+  // choice, and the cases must be the same in every build
+  auto draw = [&]() {
+    const double m = mant(rng);
+    return std::ldexp(m, expo(rng));
+  };
+  for (int k = 0; k < 40; ++k) {
+    const double x = draw();
+    cases.push_back({dbl(x), dbl(draw())});
+  }
+  // integral doubles, which print without a point
+  cases.push_back({dbl(55525916276402208.0), dbl(29120397793256512.0)});
+  cases.push_back({dbl(-9007199254740993.0), dbl(3.0)});
   int code = 10;
   // every mode a script can set, from the table of modes
   for (int m = NUMDBL; modenum_isscriptmode(m); ++m) {
