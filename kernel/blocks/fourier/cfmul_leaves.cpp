@@ -590,17 +590,21 @@ class t_cfreader final : public zlk_flat::t_flatreader {
 
  private:
   // keep(i) for every element in index order; the exponents of those it
-  // keeps appended to e
+  // keeps appended to e, worked out from the index: most elements are
+  // zeros, passed over by the test alone
   template <class F>
   void walk(std::vector<int32_t>& e, int count, F&& keep) const {
     const int n = (int)m_box->count;
-    int32_t at[kMaxVars];
-    for (int v = 0; v < n; ++v) at[v] = m_box->lower[v];
+    int32_t width[kMaxVars];
+    for (int v = 0; v < n; ++v) width[v] = m_box->upper[v] - m_box->lower[v] + 1;
     for (int i = 0; i < count; ++i) {
-      if (keep(i)) e.insert(e.end(), at, at + n);
+      if (!keep(i)) continue;
+      const size_t at = e.size();
+      e.resize(at + (size_t)n);
+      int32_t rest = i;
       for (int v = n - 1; v >= 0; --v) {
-        if (++at[v] <= m_box->upper[v]) break;
-        at[v] = m_box->lower[v];
+        e[at + (size_t)v] = m_box->lower[v] + rest % width[v];
+        rest /= width[v];
       }
     }
   }

@@ -74,9 +74,14 @@ bool zlk_mpq_rezeros(__mpq_struct* v, size_t n) {
   t_gmpmem_chains chains;
   for (size_t i = 0; i < n; ++i) {
     __mpz_struct* den = mpq_denref(&v[i]);
+    __mpz_struct* z = mpq_numref(&v[i]);
+    // a zero whose numerator never took a block, most of a block's
+    // elements: left as it is, neither its denominator's limb read (a live
+    // fraction is canonical: over 1) nor a store
+    if (z->_mp_alloc == 0 && z->_mp_size == 0 && !intmp_isinvalid(z) && den->_mp_alloc == 1 && den->_mp_size == 1)
+      continue;
     // the zeros made before it stay live zeros
     if (intmp_isinvalid(den) || den->_mp_alloc < 1 || zlk_mpz_ownlimb(den)) return false;
-    __mpz_struct* z = mpq_numref(&v[i]);
     if (z->_mp_alloc <= 2 && !intmp_isinvalid(z) && !zlk_mpz_ownlimb(z)) {
       // a numerator of a word or two keeps its block for the value written
       // there next

@@ -144,7 +144,9 @@ void zlk_mpq_zeros(__mpq_struct* v, size_t n);
 // kept and a numerator's of up to two limbs too (larger ones handed back), so
 // that the array serves again without a block taken; false, and every number
 // of v a live one still, where a denominator has no block of its own to keep
-// (the own limb of a number cell) or the zeros are not made in batches.
+// (the own limb of a number cell) or the zeros are not made in batches. A zero
+// whose numerator never took a block is left as it is, whatever holds its
+// denominator's limb: it is a live zero already, and most elements are such.
 bool zlk_mpq_rezeros(__mpq_struct* v, size_t n);
 // n live integers turned into zeros, a number's block of up to two limbs
 // kept (larger ones handed back), as zlk_mpq_rezeros keeps numerators; false,

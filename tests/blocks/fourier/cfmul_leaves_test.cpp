@@ -78,6 +78,8 @@ void products(const char* home) {
       {"lone blocks, doubles", holds, "1", small, nullptr, true, true, false, true, true},
       {"integers past a word, a box that holds the product", holds, "2^70 + 1", one, nullptr, true},
       {"integers past a word, the operands' box", operands, "-(2^64 + 3)", one, nullptr, true},
+      // sides of several lengths: the exponents read from an element's index
+      {"fractions, a box of unequal sides", "initcf((X, -3, 4), (Y, -2, 1))$", "1", small, nullptr, true},
   };
   std::mt19937 g(8731);
   int code = 10;

@@ -336,6 +336,18 @@ TEST(GmpMem, FractionsTurnedBackIntoZerosServeAgain) {
   for (size_t i = 0; i < at; ++i) EXPECT_TRUE(mpq_equal(&v[i], zero)) << i;
   EXPECT_TRUE(mpq_equal(&v[at + 1], x));
   mpz_swap(mpq_denref(&v[at]), cell);
+  // a zero never written is passed over, whatever holds its denominator: it
+  // stays the zero it is, the others are made zeros around it
+  mpq_t untouched;
+  mpq_init(untouched);
+  mpz_swap(mpq_denref(untouched), cell);
+  std::swap(v[at], *untouched);
+  EXPECT_TRUE(zlk_mpq_rezeros(v.data(), n));
+  for (size_t i = 0; i < n; ++i) EXPECT_TRUE(mpq_equal(&v[i], zero)) << i;
+  EXPECT_TRUE(zlk_mpz_ownlimb(mpq_denref(&v[at])));
+  std::swap(v[at], *untouched);
+  mpz_swap(mpq_denref(untouched), cell);
+  mpq_clear(untouched);
   zlk_mpzcell_free(cell);
   zlk_mpq_clears(v.data(), n);
   mpq_clear(zero), mpq_clear(x), mpq_clear(want);
