@@ -1368,6 +1368,16 @@ class t_flatgroup {
       }
       if (!any) continue;
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
+      // under a truncation the rest of a row past its budget (its last
+      // exponent only grows along the row) is cleared at once, its sums not
+      // tested one by one
+      if constexpr (CUT)
+        if (const uint32_t next = b + SKIP;
+            next <= hi && next - row < rowend - row && (int64_t)(next - row) + lastlow > kepthi) {
+          const uint32_t end = (uint32_t)std::min<uint64_t>(rowend, (uint64_t)hi + 1);
+          std::fill(s + next, s + end, S{});
+          b = end - SKIP;
+        }
     }
     for (; b <= hi; ++b) visit(b);
   }
