@@ -86,13 +86,13 @@ bool scan(const coef& c, bool top, t_flatvars& vars, int* maxd, int* mind, uint6
 }
 
 // Second walk: the entries in lexicographic order of the context order, which
-// the recursive forms give when every inner variable comes later; C, when
-// given, counts them by their degrees in a truncation's groups.
+// the recursive forms give when every inner variable comes later; D, when
+// given, takes their degrees in a truncation's groups.
 bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int parent, int* e, t_flatpoly<double>& F,
-             t_readreals& R, t_cutcounts* C) {
+             t_readreals& R, t_cutdegs* D) {
   if (c.flag == BH_DBL) {
     F.push(L, e, dblval(c));
-    if (C) C->add(e);
+    if (D) D->take(F, e);
     return true;
   }
   if (R.reads(c)) {
@@ -105,7 +105,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
       const int32_t* x = R.e.data() + k * (size_t)nv;
       for (int i = 0; i < nv; ++i) e[rank[i]] = x[i];
       F.push(L, e, R.v[k]);
-      if (C) C->add(e);
+      if (D) D->take(F, e);
     }
     for (int i = 0; i < nv; ++i) e[rank[i]] = 0;
     return true;
@@ -114,7 +114,7 @@ bool flatten(const coef& c, const t_flatvars& vars, const t_layout& L, int paren
   if (r <= parent) return false;  // out of order: not in normal form
   const bool ok = flat_terms(c, [&](int deg, const coef& x) {
     e[r] = deg;
-    return flatten(x, vars, L, r, e, F, R, C);
+    return flatten(x, vars, L, r, e, F, R, D);
   });
   e[r] = 0;
   return ok;
@@ -295,39 +295,50 @@ bool zlk_polymul_flat_dbl(t_cctx* ctx, coef* out, const coef& a, const coef& b, 
   P.setlow(L, mina), Q.setlow(L, minb);
   P.idx.reserve(na), P.val.reserve(na), Q.idx.reserve(nb), Q.val.reserve(nb);
   // the layout, the operands' entries and so the plan are the whole product's;
-  // under a truncation whose budgets may leave out few pairs the entries are
-  // counted by degree on the way
+  // under a truncation the entries' degrees in its groups are taken on the
+  // way, from their exponents, and counted: every budget is then told whether
+  // it leaves out few pairs (read back from the box indices for the cut's
+  // plan, the degrees of two series of 532 terms under a total degree 6 of
+  // two variables, 85 % of the pairs kept, cost the first truncated product of
+  // a process a thirtieth, and the later ones a fiftieth)
+  const bool cutting = cut && cut->ng;
   t_cutdegs DP, DQ;
-  t_cutcounts CA, CB;
-  bool counted = false;
-  if (cut && cut->ng) {
+  if (cutting) {
     DP.setgroups(vars, L, *cut), DQ.setgroups(vars, L, *cut);
-    counted = CA.set(DP, L, maxa, mina, da, na) && CB.set(DQ, L, maxb, minb, db, nb) && flat_cutnear(*cut, CA, CB);
+    DP.start(na), DQ.start(nb);
   }
   int e[kMaxVars] = {0};
-  if (!flatten(a, vars, L, -1, e, P, RA, counted ? &CA : nullptr) ||
-      !flatten(b, vars, L, -1, e, Q, RB, counted ? &CB : nullptr))
+  if (!flatten(a, vars, L, -1, e, P, RA, cutting ? &DP : nullptr) ||
+      !flatten(b, vars, L, -1, e, Q, RB, cutting ? &DQ : nullptr))
     return false;
   P.start.push_back((uint32_t)P.idx.size());
   Q.start.push_back((uint32_t)Q.idx.size());
+  if (cutting && !(DP.done() && DQ.done())) DP.read(P, L), DQ.read(Q, L);
+  // (counted where the degrees span few more values than the entries)
+  t_cutcounts CA, CB;
+  const bool counted = cutting && CA.set(DP, L, maxa, mina, da, na) && CB.set(DQ, L, maxb, minb, db, nb);
+  if (counted) CA.count(DP, P), CB.count(DQ, Q);
 
   t_flatmul M;
   M.vars = &vars, M.L = &L, M.P = &P, M.Q = &Q;
   M.dense = a.flag == BH_POLP;
   M.leaves = leaves;
   std::optional<t_flatkeep> K;
-  if (cut && cut->ng) {
+  if (cutting) {
     // budgets that leave out few pairs: the whole product's plan, only the
-    // terms past them not made, and no entry's degrees read back (pairs of
-    // blocks or entries left out would spare less than they cost, even those
-    // of a group in the chunk keys)
+    // terms past them not made (pairs of entries left out would spare less
+    // than they cost), unless a group of chunk variables alone leaves out
+    // pairs of blocks, which cost nothing a pair ((1+x/3+y/5+(X+1/X)/2+
+    // (Y+1/Y)/7)^10 and its successor under X and Y to 6, 94 % of the pairs
+    // kept in each group, took a twentieth longer with every pair made)
     uint64_t kept[t_cutdegs::kMaxGroups] = {0};
     g_zlk_polymul_flatdbl_whole =
         counted && flat_cutfew(*cut, CA, CB, P.idx.size(), Q.idx.size(), kDblSpare, kept);
+    for (int g = 0; g < cut->ng && g_zlk_polymul_flatdbl_whole; ++g)
+      g_zlk_polymul_flatdbl_whole = DP.inbox[g] || kept[g] == (uint64_t)P.idx.size() * Q.idx.size();
     if (g_zlk_polymul_flatdbl_whole) {
       for (int g = 0; g < cut->ng; ++g) M.kept = std::min(M.kept, kept[g]);
     } else {
-      DP.read(P, L), DQ.read(Q, L);
       M.setcut(cut, P, Q, DP, DQ, kDblSpare, nullptr, 0, counted ? kept : nullptr);
     }
     // nor where the pairs kept make a product too small for them; the

@@ -741,6 +741,9 @@ struct t_cutdegs {
     ng = cut.ng;
     firstbox = L.c;
     for (int i = 0; i < vars.n; ++i) group[L.rank[i]] = (*cut.flags)[vars.v[i]->getcctxindex()];
+    nplace = 0;
+    for (int l = 0; l < L.nv; ++l)
+      if (group[l] >= 0) place[nplace++] = l;
     for (int l = L.c; l < L.nv; ++l)
       if (group[l] >= 0) inbox[group[l]] = true;
     ncol = nblk = 0;
@@ -749,6 +752,42 @@ struct t_cutdegs {
       else blk[nblk] = g, col[g] = nblk++;
     }
   }
+  // The degrees of the entries taken as the operand is flattened, from each
+  // entry's exponents (none read back from its box index): room for n
+  // entries, then take() at each entry the flattening pushes. done(): whether
+  // the entries taken were the n expected (read() otherwise).
+  void start(size_t entries) {
+    n = entries, taken = 0;
+    deg.resize(n * (size_t)ncol);
+    bdeg.clear();
+  }
+  // The entry F pushed last, of exponents e by place (inline in the
+  // flattening's loop: a call an entry cost as much as the degrees).
+  template <class V>
+  [[gnu::always_inline]] void take(const t_flatpoly<V>& F, const int* e) {
+    if (taken >= n) {
+      ++taken;
+      return;
+    }
+    const bool block = bdeg.size() < F.key.size() * (size_t)nblk;
+    if (ng == 1) {
+      // one group, most truncations: its sum kept in a register (through the
+      // sums of the groups in memory, each addition waited for the last)
+      int64_t d = 0;
+      for (int k = 0; k < nplace; ++k) d += e[place[k]];
+      if (ncol) deg[taken] = narrow(d);
+      else if (block) bdeg.push_back(narrow(d));
+      ++taken;
+      return;
+    }
+    int64_t s[kMaxGroups] = {0};
+    for (int k = 0; k < nplace; ++k) s[group[place[k]]] += e[place[k]];
+    if (block)
+      for (int k = 0; k < nblk; ++k) bdeg.push_back(narrow(s[blk[k]]));
+    for (int k = 0; k < ncol; ++k) deg[(size_t)k * n + taken] = narrow(s[colg[k]]);
+    ++taken;
+  }
+  bool done() const { return taken == n; }
   // The degrees in group g (one that holds a box variable) of the entries.
   const int32_t* of(int g) const { return deg.data() + (size_t)col[g] * n; }
   int32_t* of(int g) { return deg.data() + (size_t)col[g] * n; }
@@ -814,8 +853,9 @@ struct t_cutdegs {
  private:
   std::vector<int32_t> deg;   // ncol columns of n entries
   std::vector<int32_t> bdeg;  // nblk a block
-  size_t n = 0;
+  size_t n = 0, taken = 0;
   int ncol = 0, nblk = 0;
+  int nplace = 0, place[kMaxVars];  // the places in a group
   // the column of each group among those of its kind; the groups of the
   // columns of entries, and of blocks
   int col[kMaxGroups], colg[kMaxGroups], blk[kMaxGroups];
@@ -992,20 +1032,12 @@ inline uint64_t flat_keptpairs(const t_cutdegs& DP, const t_cutdegs& DQ, int g, 
 }
 
 // The entries of an operand by their degree in every group of a truncation,
-// counted as the operand is flattened, from each entry's exponents (none read
-// back from its box index, nor kept an entry): the counts of group g from
-// n.data() + at[g], of the degrees from lo[g], the least its variables'
-// bounds allow.
+// counted from the degrees the flattening took (t_cutdegs): the counts of
+// group g from n.data() + at[g], of the degrees from lo[g], the least its
+// variables' bounds allow.
 struct t_cutcounts {
   static constexpr int kMaxGroups = t_zlk_flatcut::kMaxGroups;
-  int nv = 0, ng = 0;
-  int group[kMaxVars];  // by place; -1: none
-  // the places in a group, and their groups; the place of each group's lone
-  // variable where every group has one (most truncations): its entry's
-  // exponent is the group's degree
-  int np = 0, place[kMaxVars], placeg[kMaxVars];
-  int lone[kMaxGroups];
-  bool lones = false;
+  int ng = 0;
   int64_t lo[kMaxGroups];
   size_t at[kMaxGroups + 1];
   std::vector<uint64_t> n;
@@ -1015,47 +1047,32 @@ struct t_cutcounts {
   // far more values than the operand has entries: the counts would cost more
   // than they tell.
   bool set(const t_cutdegs& D, const t_layout& L, const int* maxd, const int* mind, int low0, uint64_t entries) {
-    nv = L.nv, ng = D.ng;
-    std::copy(D.group, D.group + kMaxVars, group);
+    ng = D.ng;
     int64_t hi[kMaxGroups] = {0};
-    int places[kMaxGroups] = {0};
     std::fill(lo, lo + kMaxGroups, 0);
     for (int i = 0; i < L.nv; ++i)
-      if (const int g = group[L.rank[i]]; g >= 0)
-        lo[g] += i ? mind[i] : low0, hi[g] += maxd[i], lone[g] = L.rank[i], ++places[g];
-    np = 0;
-    for (int l = 0; l < L.nv; ++l)
-      if (group[l] >= 0) place[np] = l, placeg[np++] = group[l];
-    lones = std::all_of(places, places + ng, [](int k) { return k == 1; });
+      if (const int g = D.group[L.rank[i]]; g >= 0) lo[g] += i ? mind[i] : low0, hi[g] += maxd[i];
     at[0] = 0;
     for (int g = 0; g < ng; ++g) at[g + 1] = at[g] + (size_t)(hi[g] - lo[g] + 1);
     if (at[ng] > 2 * entries + 64) return false;
     n.assign(at[ng], 0);
     return true;
   }
-  // One entry, of exponents e by place.
-  void add(const int* e) {
-    if (lones) {
-      for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(e[lone[g]] - lo[g])];
-      return;
+  // The entries of F, whose degrees D took.
+  template <class V>
+  void count(const t_cutdegs& D, const t_flatpoly<V>& F) {
+    const size_t nb = F.key.size();
+    for (int g = 0; g < ng; ++g) {
+      uint64_t* c = n.data() + at[g];
+      if (!D.inbox[g]) {
+        for (size_t b = 0; b < nb; ++b) c[D.block(b, g) - lo[g]] += F.start[b + 1] - F.start[b];
+        continue;
+      }
+      const int32_t* d = D.of(g);
+      for (size_t i = 0, e = D.entries(); i < e; ++i) ++c[d[i] - lo[g]];
     }
-    int64_t s[kMaxGroups] = {0};
-    for (int k = 0; k < np; ++k) s[placeg[k]] += e[place[k]];
-    for (int g = 0; g < ng; ++g) ++n[at[g] + (size_t)(s[g] - lo[g])];
   }
 };
-
-// Whether every budget of cut lies in the top quarter of the degrees that the
-// pairs of entries of P and Q span in its group, by the bounds of CP and CQ:
-// the budgets that leave out few pairs do, and the counts of the others (most
-// truncations) would cost a product that drops many pairs a twentieth.
-inline bool flat_cutnear(const t_zlk_flatcut& cut, const t_cutcounts& CP, const t_cutcounts& CQ) {
-  for (int g = 0; g < cut.ng; ++g) {
-    const int64_t lo = CP.lo[g] + CQ.lo[g], span = (int64_t)(CP.at[g + 1] - CP.at[g] + CQ.at[g + 1] - CQ.at[g]) - 2;
-    if (4 * (cut.budget[g] - lo) < 3 * span) return false;
-  }
-  return true;
-}
 
 // Whether the budgets of cut leave out fewer than a share 1/spare of the pairs
 // of the entries of P and Q (np and nq of them), counted by degree in CP and
@@ -1351,6 +1368,16 @@ class t_flatgroup {
       }
       if (!any) continue;
       for (uint32_t k = b; k < b + SKIP; ++k) visit(k);
+      // under a truncation the rest of a row past its budget (its last
+      // exponent only grows along the row) is cleared at once, its sums not
+      // tested one by one
+      if constexpr (CUT)
+        if (const uint32_t next = b + SKIP;
+            next <= hi && next - row < rowend - row && (int64_t)(next - row) + lastlow > kepthi) {
+          const uint32_t end = (uint32_t)std::min<uint64_t>(rowend, (uint64_t)hi + 1);
+          std::fill(s + next, s + end, S{});
+          b = end - SKIP;
+        }
     }
     for (; b <= hi; ++b) visit(b);
   }
