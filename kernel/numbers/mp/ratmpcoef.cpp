@@ -904,9 +904,12 @@ int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
 // A zero denominator fails the load; anything else is canonicalised and normalised.
 // The parts are read where they stay, in the cell's own limbs or limbs of
 // their size, with no fraction in between to move over.
+// The record read into the fraction cell block, c given it (or, read as 0
+// or a whole number, what it normalises to; failing, c zero and the block
+// freed).
 template <class S>
-int ratmp_loadfrom(coef* c, S& f) {
-  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
+int ratmp_loadinto(coef* c, void* block, S& f) {
+  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(block);
   t_mpqcell* cell = reinterpret_cast<t_mpqcell*>(p);
   *mpq_numref(*p) = {1, 0, &cell->num};
   *mpq_denref(*p) = {1, 1, &cell->den};
@@ -934,6 +937,10 @@ int ratmp_loadfrom(coef* c, S& f) {
   coef_ptr<t_ratmpcell>(*c) = p;
   c->flag = BH_RATMP;
   return 1;
+}
+template <class S>
+int ratmp_loadfrom(coef* c, S& f) {
+  return ratmp_loadinto(c, zlk_mpqcell_alloc(), f);
 }
 int ratmp_loadcoef(coef* c, FILE* f) { return ratmp_loadfrom(c, f); }
 
@@ -1035,6 +1042,10 @@ void t_ratmpcells::refill(bool wide) {
     m_nextrec = 0, m_countrec = kBatch;
   }
   if (wide) reservelimbs();
+}
+bool t_ratmpcells::load(coef& c, t_zlk_filebuf& b) {
+  refill(false);
+  return ratmp_loadinto(&c, m_rec[m_nextrec++], b) != 0;
 }
 void t_ratmpcells::set(__mpz_struct* z, unsigned __int128 m, bool neg) { setwords(z, limbs(), m, neg); }
 void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg) {
