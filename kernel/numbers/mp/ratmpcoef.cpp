@@ -643,30 +643,46 @@ class t_lowestterms {
       // divisor of a word would first make the constants of its division,
       // each fraction again
       if (w.odd < t_smallmod::kLimit && n <= t_smallmod::kMaxLimbs)
-        return std::gcd(m_smallmod.of(w.odd).mod(d, n), w.odd) == 1;
+        return smallmod(w.odd).coprime(d, n);
       return mpz_gcd_ui(nullptr, num, w.odd) == 1;
     }
     return coprime(num, w.x, sums);
   }
-  // Limbs modulo an odd p below 2^20 for a run of numbers: each 32-bit half
-  // times its place's 2^(32 k) mod p (tables made once for p, as long as the
-  // numbers ask), summed with no chain from limb to limb (a remainder carried
-  // from one limb to the next would wait on its product each limb).
+  // Whether limbs have no prime of an odd p below 2^20, for a run of
+  // numbers: each 32-bit half times its place's 2^(32 k) mod p (tables made
+  // once for p, as long as the numbers ask) summed with no chain from limb to
+  // limb (a remainder carried from one limb to the next would wait on its
+  // product each limb), and the sum, which is the number modulo each prime
+  // of p, asked of each by a product (as the primes of 2^64 - 1 are), where
+  // GMP's greatest common divisor of a word would take a division and the
+  // steps of a gcd each fraction.
   struct t_smallmod {
     static constexpr uint64_t kLimit = uint64_t(1) << 20;
     // numbers past it take GMP's greatest common divisor: the tables stay small
     static constexpr size_t kMaxLimbs = size_t(1) << 15;
     uint64_t p = 0;
     std::vector<uint64_t> low, high;  // 2^(64 i) and 2^(64 i + 32) mod p
+    // the primes of p (3·5·7·11·13·17·19 is past the limit: six at most)
+    t_mersenne primes[6];
+    int count = 0;
     t_smallmod& of(uint64_t odd) {
       if (p != odd) {
-        p = odd;
+        p = 0;
         low.clear();
         high.clear();
+        count = 0;
+        uint64_t left = odd;
+        for (uint64_t f = 3; f * f <= left; f += 2)
+          if (left % f == 0) {
+            primes[count++] = {f, mersenne_inverse(f), UINT64_MAX / f};
+            while (left % f == 0) left /= f;
+          }
+        if (left > 1) primes[count++] = {left, mersenne_inverse(left), UINT64_MAX / left};
+        p = odd;
       }
       return *this;
     }
-    uint64_t mod(const mp_limb_t* d, size_t n) {
+    bool coprime(const mp_limb_t* d, size_t n) {
       if (high.size() < n) {
         // room for both first: a growth refused (error 436) leaves the
         // tables as long as each other
@@ -678,14 +694,17 @@ class t_lowestterms {
           high.push_back((low[i] << 32) % p);
         }
       }
-      uint64_t r = 0;
-      // (2^32 - 1)(2^20 - 1) is below 2^52: 2^12 products to a word
+      // (2^32 - 1)(2^20 - 1) is below 2^52: 2^12 products to a word; a
+      // longer number's runs reduced modulo p
       constexpr size_t kRun = 4096 / 2;
-      for (size_t at = 0; at < n; at += kRun) {
-        const size_t count = std::min(n - at, kRun);
-        r = (r + smallmod_sum(d + at, low.data() + at, high.data() + at, count) % p) % p;
+      uint64_t r = smallmod_sum(d, low.data(), high.data(), std::min(n, kRun));
+      for (size_t at = kRun; at < n; at += kRun) {
+        const size_t run = std::min(n - at, kRun);
+        r = r % p + smallmod_sum(d + at, low.data() + at, high.data() + at, run) % p;
       }
-      return r;
+      for (int k = 0; k < count; ++k)
+        if (r * primes[k].inverse <= primes[k].limit) return false;
+      return true;
     }
   };
   // the n limbs at d modulo 2^64 - 1 (which may stand for 0)
@@ -846,7 +865,6 @@ class t_lowestterms {
   alignas(64) t_word m_words[1 << kWordBits];
   t_read m_read;
   t_word m_xword;  // the word of coprime_x's last x
-  t_smallmod m_smallmod;
   t_ref m_recent, m_anchors[kAnchors];
   int m_last = 0;
   int m_misses = 0, m_skip = 0;
@@ -858,6 +876,18 @@ class t_lowestterms {
   static constexpr int kRatioBits = 6;
   t_ratio m_ratios[1 << kRatioBits];
   std::vector<mp_limb_t> m_u, m_v, m_next, m_primes;
+  // the tables of the last moduli asked: the denominators of a series in
+  // several variables take turns among the products of a few primes
+  static constexpr int kSmallMods = 8;
+  t_smallmod m_smallmods[kSmallMods];
+  int m_nextsmallmod = 0;
+  t_smallmod& smallmod(uint64_t odd) {
+    for (t_smallmod& m : m_smallmods)
+      if (m.p == odd) return m;
+    t_smallmod& m = m_smallmods[m_nextsmallmod];
+    m_nextsmallmod = (m_nextsmallmod + 1) % kSmallMods;
+    return m.of(odd);
+  }
 };
 thread_local t_lowestterms t_lowest;
 
