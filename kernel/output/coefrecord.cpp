@@ -120,6 +120,7 @@ struct t_bufsrc {
   t_loadcoef_walk* walk;
   t_nodebatch* nodes;
   t_intmpcells* cells;
+  t_ratmpcells* fractions;
   // by kind: the walk's mode leaves its numbers as they are (asked once a read)
   const bool* keeps = nullptr;
   // by kind, asked once a read: kPlain, a number whose record reads its cell
@@ -130,10 +131,12 @@ struct t_bufsrc {
   bool read(void* p, size_t n) { return b.read(p, n); }
   const unsigned char* take(size_t n) { return b.take(n); }
   long long remaining() { return b.remaining(); }
-  // GMP integers, most numbers of an exact series, in cells taken a batch at
-  // a time as the nodes are
+  // GMP integers and fractions, most numbers of an exact series, in cells
+  // taken a batch at a time as the nodes are
   bool number(coef& c, int kind) {
-    return kind == BH_INTMP ? cells->load(c, b) : coef_kindrec(kind).loadbuf(&c, b) != 0;
+    return kind == BH_INTMP   ? cells->load(c, b)
+           : kind == BH_RATMP ? fractions->load(c, b)
+                              : coef_kindrec(kind).loadbuf(&c, b) != 0;
   }
   FILE* stream() { return b.stream(); }
 };
@@ -542,7 +545,8 @@ bool loadcoefbuf(coef& c, t_zlk_filebuf& b, const t_loadcoef_vars& vars, t_loadc
   leaf_kinds(kinds);
   t_nodebatch nodes;
   t_intmpcells cells;
-  t_bufsrc src{b, &walk, &nodes, &cells, kept, kinds};
+  t_ratmpcells fractions;
+  t_bufsrc src{b, &walk, &nodes, &cells, &fractions, kept, kinds};
   if (!read_payload(c, src, vars, 0, i)) return false;
   if (c.flag != BH_POLY && c.flag != BH_ZERO && !ordered_leaf(c)) walk.ordered = false;
   walk.terms = c.flag == BH_POLY ? (long long)coef2poly(c).gettotalterm() : c.flag == BH_ZERO ? 0 : 1;

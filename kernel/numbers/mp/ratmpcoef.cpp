@@ -9,6 +9,9 @@
 #include <cstring>
 #include <numeric>
 #include <vector>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 #include "coef/coef_cctxsettings.h"
 #include "coef/coefcree.h"
 #include "coef/coefnum_pairs.h"
@@ -36,6 +39,7 @@
 #include "numbers/mp/intmpcoef.h"
 #include "runtime/errors/errors.h"
 #include "runtime/files/files.h"
+#include "runtime/system/system.h"
 
 coef move2coef(t_ratmpcell& p) {
   coef r = move2coef(*p);  // normalising wrap of the value: zero, integer or a new cell
@@ -389,6 +393,37 @@ constexpr t_mersenne kMersenne[] = {
     {6700417, mersenne_inverse(6700417), UINT64_MAX / 6700417}};
 static_assert(kMersenne[6].p * kMersenne[6].inverse == 1 && kMersenne[0].p * kMersenne[0].inverse == 1);
 
+// The halves of count limbs times their places: sum over i of low 32 bits
+// of d[i] times low[i] and high 32 bits times high[i] (each place below 2^32;
+// the caller keeps the sum within a word).
+inline uint64_t smallmod_sum_loop(const mp_limb_t* d, const uint64_t* low, const uint64_t* high, size_t count) {
+  uint64_t s = 0;
+  for (size_t i = 0; i < count; ++i) s += (d[i] & 0xffffffffu) * low[i] + (d[i] >> 32) * high[i];
+  return s;
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"), noinline)) uint64_t smallmod_sum_avx2(const mp_limb_t* d, const uint64_t* low,
+                                                                      const uint64_t* high, size_t count) {
+  __m256i sum = _mm256_setzero_si256();
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m256i D = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+    const __m256i L = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low + i));
+    const __m256i H = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(high + i));
+    sum = _mm256_add_epi64(sum, _mm256_add_epi64(_mm256_mul_epu32(D, L), _mm256_mul_epu32(_mm256_srli_epi64(D, 32), H)));
+  }
+  alignas(32) uint64_t lanes[4];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sum);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3] + smallmod_sum_loop(d + i, low + i, high + i, count - i);
+}
+#endif
+inline uint64_t smallmod_sum(const mp_limb_t* d, const uint64_t* low, const uint64_t* high, size_t count) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (zlk_cpu_has(t_zlk_cpufeature::avx2)) return smallmod_sum_avx2(d, low, high, count);
+#endif
+  return smallmod_sum_loop(d, low, high, count);
+}
+
 // Proves a fraction read from a file in its lowest terms without its greatest
 // common divisor, which is most of a read's time: the denominators of a
 // series are mostly built from a few small primes and come in runs where the
@@ -588,7 +623,7 @@ class t_lowestterms {
     return coprime_word(num, m_xword, sums);
   }
   // coprime(num, w.x, sums)
-  static bool coprime_word(const __mpz_struct* num, const t_word& w, const t_intmp_limbfold* sums) {
+  bool coprime_word(const __mpz_struct* num, const t_word& w, const t_intmp_limbfold* sums) {
     if constexpr (GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == 8) {
       const mp_limb_t* d = num->_mp_d;
       const size_t n = mpz_size(num);
@@ -603,10 +638,75 @@ class t_lowestterms {
         }
         return true;
       }
+      // primes that 2^64 - 1 has not (7, 13, 1000003, ...): the numerator
+      // modulo them in one pass of products, where GMP's greatest common
+      // divisor of a word would first make the constants of its division,
+      // each fraction again
+      if (w.odd < t_smallmod::kLimit && n <= t_smallmod::kMaxLimbs)
+        return smallmod(w.odd).coprime(d, n);
       return mpz_gcd_ui(nullptr, num, w.odd) == 1;
     }
     return coprime(num, w.x, sums);
   }
+  // Whether limbs have no prime of an odd p below 2^20, for a run of
+  // numbers: each 32-bit half times its place's 2^(32 k) mod p (tables made
+  // once for p, as long as the numbers ask) summed with no chain from limb to
+  // limb (a remainder carried from one limb to the next would wait on its
+  // product each limb), and the sum, which is the number modulo each prime
+  // of p, asked of each by a product (as the primes of 2^64 - 1 are), where
+  // GMP's greatest common divisor of a word would take a division and the
+  // steps of a gcd each fraction.
+  struct t_smallmod {
+    static constexpr uint64_t kLimit = uint64_t(1) << 20;
+    // numbers past it take GMP's greatest common divisor: the tables stay small
+    static constexpr size_t kMaxLimbs = size_t(1) << 15;
+    uint64_t p = 0;
+    std::vector<uint64_t> low, high;  // 2^(64 i) and 2^(64 i + 32) mod p
+    // the primes of p (3·5·7·11·13·17·19 is past the limit: six at most)
+    t_mersenne primes[6];
+    int count = 0;
+    t_smallmod& of(uint64_t odd) {
+      if (p != odd) {
+        p = 0;
+        low.clear();
+        high.clear();
+        count = 0;
+        uint64_t left = odd;
+        for (uint64_t f = 3; f * f <= left; f += 2)
+          if (left % f == 0) {
+            primes[count++] = {f, mersenne_inverse(f), UINT64_MAX / f};
+            while (left % f == 0) left /= f;
+          }
+        if (left > 1) primes[count++] = {left, mersenne_inverse(left), UINT64_MAX / left};
+        p = odd;
+      }
+      return *this;
+    }
+    bool coprime(const mp_limb_t* d, size_t n) {
+      if (high.size() < n) {
+        // room for both first: a growth refused (error 436) leaves the
+        // tables as long as each other
+        low.resize(high.size());
+        low.reserve(n);
+        high.reserve(n);
+        for (size_t i = high.size(); i < n; ++i) {
+          low.push_back(i ? (high[i - 1] << 32) % p : 1 % p);
+          high.push_back((low[i] << 32) % p);
+        }
+      }
+      // (2^32 - 1)(2^20 - 1) is below 2^52: 2^12 products to a word; a
+      // longer number's runs reduced modulo p
+      constexpr size_t kRun = 4096 / 2;
+      uint64_t r = smallmod_sum(d, low.data(), high.data(), std::min(n, kRun));
+      for (size_t at = kRun; at < n; at += kRun) {
+        const size_t run = std::min(n - at, kRun);
+        r = r % p + smallmod_sum(d + at, low.data() + at, high.data() + at, run) % p;
+      }
+      for (int k = 0; k < count; ++k)
+        if (r * primes[k].inverse <= primes[k].limit) return false;
+      return true;
+    }
+  };
   // the n limbs at d modulo 2^64 - 1 (which may stand for 0)
   static uint64_t limbs_mod(const mp_limb_t* d, size_t n) {
     // the halves summed apart: no carry between them for 2^32 limbs
@@ -776,6 +876,18 @@ class t_lowestterms {
   static constexpr int kRatioBits = 6;
   t_ratio m_ratios[1 << kRatioBits];
   std::vector<mp_limb_t> m_u, m_v, m_next, m_primes;
+  // the tables of the last moduli asked: the denominators of a series in
+  // several variables take turns among the products of a few primes
+  static constexpr int kSmallMods = 8;
+  t_smallmod m_smallmods[kSmallMods];
+  int m_nextsmallmod = 0;
+  t_smallmod& smallmod(uint64_t odd) {
+    for (t_smallmod& m : m_smallmods)
+      if (m.p == odd) return m;
+    t_smallmod& m = m_smallmods[m_nextsmallmod];
+    m_nextsmallmod = (m_nextsmallmod + 1) % kSmallMods;
+    return m.of(odd);
+  }
 };
 thread_local t_lowestterms t_lowest;
 
@@ -822,9 +934,12 @@ int ratmp_savecoef(const coef* c, FILE* f) { return save(ratmpof(*c), f); }
 // A zero denominator fails the load; anything else is canonicalised and normalised.
 // The parts are read where they stay, in the cell's own limbs or limbs of
 // their size, with no fraction in between to move over.
+// The record read into the fraction cell block, c given it (or, read as 0
+// or a whole number, what it normalises to; failing, c zero and the block
+// freed).
 template <class S>
-int ratmp_loadfrom(coef* c, S& f) {
-  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(zlk_mpqcell_alloc());
+int ratmp_loadinto(coef* c, void* block, S& f) {
+  t_ratmpcell p = reinterpret_cast<t_ratmpcell>(block);
   t_mpqcell* cell = reinterpret_cast<t_mpqcell*>(p);
   *mpq_numref(*p) = {1, 0, &cell->num};
   *mpq_denref(*p) = {1, 1, &cell->den};
@@ -852,6 +967,10 @@ int ratmp_loadfrom(coef* c, S& f) {
   coef_ptr<t_ratmpcell>(*c) = p;
   c->flag = BH_RATMP;
   return 1;
+}
+template <class S>
+int ratmp_loadfrom(coef* c, S& f) {
+  return ratmp_loadinto(c, zlk_mpqcell_alloc(), f);
 }
 int ratmp_loadcoef(coef* c, FILE* f) { return ratmp_loadfrom(c, f); }
 
@@ -953,6 +1072,10 @@ void t_ratmpcells::refill(bool wide) {
     m_nextrec = 0, m_countrec = kBatch;
   }
   if (wide) reservelimbs();
+}
+bool t_ratmpcells::load(coef& c, t_zlk_filebuf& b) {
+  refill(false);
+  return ratmp_loadinto(&c, m_rec[m_nextrec++], b) != 0;
 }
 void t_ratmpcells::set(__mpz_struct* z, unsigned __int128 m, bool neg) { setwords(z, limbs(), m, neg); }
 void t_ratmpcells::set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg) {

@@ -50,6 +50,11 @@ class t_ratmpcells {
   // (d > 0, coprime to m, both below 2^128; d = 1 kept as the denominator).
   void set(__mpz_struct* z, unsigned __int128 m, bool neg);
   void set(__mpq_struct* q, unsigned __int128 m, unsigned __int128 d, bool neg);
+  // c, whatever it held, becomes the fraction of the next record of b, read
+  // in a cell of the batch as the kind's file entry reads it (zero or a
+  // whole number normalised): false, c zero, for a record that does not
+  // read or reads 0 (memory refused, error 436, also leaves c zero).
+  bool load(coef& c, t_zlk_filebuf& b);
 
  private:
   static constexpr int kBatch = 32;

@@ -242,6 +242,10 @@ ROWS = [
     # fractions of several limbs, whose denominators are proven on their way
     ("file-read-limbs", '_modenum = NUMRATMP$\ns = (x + 1/3)^60$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
+    # and over a prime that 2^64 - 1 lacks, whose numerators are taken
+    # modulo it through tables of their places
+    ("file-read-limbs-odd", '_modenum = NUMRATMP$\ns = (x + 1/7)^200$\nsaveidentificateur(s)$\nt = s$\ns = 0$',
+     'for j = 1 to 1 { loadidentificateur(s)$ r = s - t + 1$ };'),
     ("file-read-f", '_modenum = NUMRATMP$\ns = (2 + x + y)^6$\nsaveidentificateurF(s)$\nt = s$\ns = 0$',
      'for j = 1 to 1 { loadidentificateurF(s)$ r = s - t + 1$ };'),
     ("fpmp-file-read", "_modenum = NUMFPMP$\n_modenum_prec = 60$\ns = (1/3 + x + 2.5*I*y)^4$\n"

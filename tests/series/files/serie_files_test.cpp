@@ -1188,6 +1188,90 @@ TEST_F(SerieFiles, RandomUnivariateFractionSeriesReadBackOnOneAndFourWorkers) {
   for (const unsigned seed : {7127u, (unsigned)std::random_device{}()}) univariate_fraction_round_trips(ctx, path("w"), seed);
 }
 
+// Runs of denominators p^k for odd p that 2^64 - 1 does not hold (7, 11, 13,
+// 21 = 3·7, 91 = 7·13, 969969 = 3·7·11·13·17·19, just below the limit where
+// the reader still works out numerators modulo p itself; 1000003 and one
+// past that limit through GMP's gcd; 17·257 through the limbs' sums), over
+// numerators of the limb counts that reader treats apart (a word, a few, the
+// ends of its four-limb steps, of its runs of 2048 limbs and past its limit
+// of 2^15), some with every half set (the largest products it sums). Now
+// and then a fraction is written over a common factor p, which a numerator
+// modulo p must find. Each read, buffered on one worker and on four and
+// record by record from the stream, gives the series in lowest terms.
+TEST_F(SerieFiles, FractionRunsOverOddPrimesReadBackInLowestTerms) {
+  number_test_tables();
+  polp_test_tables();
+  t_variable* x = adrvar(&ctx, "x", 1);
+  ctx.setModenum(NUMRATMP);
+  static const unsigned long odd[] = {7, 11, 13, 21, 91, 969969, 1000003, (1ul << 20) + 7, 17 * 257};
+  static const size_t limbs[] = {1, 2, 3, 4, 5, 7, 8, 9, 2047, 2048, 2049, 4100, (1u << 15) + 1};
+  for (const unsigned seed : {5099u, (unsigned)std::random_device{}()}) {
+    std::mt19937 g(seed);
+    gmp_randstate_t st;
+    gmp_randinit_default(st);
+    gmp_randseed_ui(st, g());
+    for (const unsigned long p : odd) {
+      SCOPED_TRACE("seed " + std::to_string(seed) + " p " + std::to_string(p));
+      ctx.setMode(2);
+      coef want = coef_zero();
+      std::vector<bool> common(25, false);
+      mpq_t q;
+      mpq_init(q);
+      for (int k = 1; k <= 24; ++k) {
+        // the longest numbers now and then only: each is a quarter megabyte
+        size_t n = limbs[g() % (std::size(limbs) - 1)];
+        if (g() % 40 == 0) n = limbs[std::size(limbs) - 1];
+        if (g() % 4 == 0) {
+          mpz_set_ui(mpq_numref(q), 1);
+          mpz_mul_2exp(mpq_numref(q), mpq_numref(q), 64 * n);
+          mpz_sub_ui(mpq_numref(q), mpq_numref(q), 1);
+        } else {
+          mpz_urandomb(mpq_numref(q), st, 64 * n);
+          mpz_setbit(mpq_numref(q), 64 * n - 1 - g() % 32);
+        }
+        if (g() % 2) mpz_neg(mpq_numref(q), mpq_numref(q));
+        mpz_ui_pow_ui(mpq_denref(q), p, (unsigned long)k);
+        mpq_canonicalize(q);
+        common[(size_t)k] = g() % 4 == 0;
+        want = zlk_addcoef(want, 0, zlk_mulcoef(copy2coef(q), 0, g_zlk_coef_vtable[BH_POLY].crecoef(BH_POLY, x, k), 0), 0);
+      }
+      mpq_clear(q);
+      // written over a common factor now and then: the tree's own cells
+      // changed, which no arithmetic puts back in lowest terms
+      coef written = copycoef(want);
+      ASSERT_EQ(written.flag, BH_POLY);
+      for (terme* t = coef2poly(written).getrootterm(); t; t = t->next)
+        if (t->c.flag == BH_RATMP && common[(size_t)t->deg]) {
+          mpz_mul_ui(mpq_numref(ratmpof(t->c)), mpq_numref(ratmpof(t->c)), p);
+          mpz_mul_ui(mpq_denref(ratmpof(t->c)), mpq_denref(ratmpof(t->c)), p);
+        }
+      t_serie s("w", written, 1, 1);
+      ASSERT_TRUE(quiet([&] { EXPECT_TRUE(s.Vsave(&ctx, path("w").c_str(), "w", "")); }));
+      for (int workers : {1, 4}) {
+        t_test_workers n(workers);
+        t_idcommon* back = nullptr;
+        ASSERT_TRUE(quiet([&] { back = loadidc(&ctx, path("w").c_str(), false); }));
+        ASSERT_NE(back, nullptr) << workers << " workers";
+        EXPECT_TRUE(lowest_leaves(static_cast<t_idcoef*>(back)->getcoef())) << workers << " workers";
+        EXPECT_TRUE(idcoef_equal(static_cast<t_idcoef*>(back)->getcoef(), want)) << workers << " workers";
+        back->Vdelete();
+      }
+      t_tworeads r;
+      ASSERT_TRUE(quiet([&] { r = read_both_ways(&ctx, path("w")); }));
+      ASSERT_TRUE(r.ok[0] && r.ok[1]);
+      for (coef& c : r.c) {
+        EXPECT_TRUE(lowest_leaves(c));
+        EXPECT_TRUE(idcoef_equal(c, want));
+        annulcoef(&c);
+      }
+      annulcoef(&want);
+    }
+    gmp_randclear(st);
+  }
+  ctx.setMode(2);
+  ctx.setModenum(NUMDBL);
+}
+
 // An integer of the byte length the file's readers treat apart: a word or
 // less, two words, past the small blocks, past the reader's block (huge), or
 // a power of two and one less at a word's end; either sign.
