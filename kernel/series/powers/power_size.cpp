@@ -486,4 +486,4 @@ bool zlk_power_sizefits(t_cctx* ctx, const coef& x, unsigned int n) {
 }
 
 void zlk_power_setkeptranges(t_power_keptranges_fn f) { s_keptranges = f; }
-void zlk_power_setleafreader(t_power_leafreader_fn f) { s_leafreader = f; }
+t_power_leafreader_fn zlk_power_setleafreader(t_power_leafreader_fn f) { return std::exchange(s_leafreader, f); }

@@ -57,5 +57,7 @@ class t_power_leafterms {
 };
 // Hands the terms of leaf to out and returns true, or returns false at once
 // (nothing handed) for a kind it does not read; the polynomials register it.
+// Returns the reader it replaces (tests compare the bound read both ways: a
+// null reader leaves every leaf to the term walk).
 typedef bool (*t_power_leafreader_fn)(const coef& leaf, t_power_leafterms& out);
-void zlk_power_setleafreader(t_power_leafreader_fn f);
+t_power_leafreader_fn zlk_power_setleafreader(t_power_leafreader_fn f);
