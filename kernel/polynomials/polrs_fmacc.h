@@ -451,10 +451,19 @@ struct t_listread {
   t_listread(const t_listread&) = delete;
   t_listread& operator=(const t_listread&) = delete;
   t_side& x() { return mine_ ? kept()[0] : own_[0]; }
-  t_side& y() { return mine_ ? kept()[1] : own_[1]; }
-  // both lists; false when either has no term
+  // (x's arrays for a square)
+  t_side& y() { return same_ ? x() : mine_ ? kept()[1] : own_[1]; }
+  // both lists; false when either has no term. Two lists of the same nodes
+  // (a power squares copies of one polynomial) are read once: the second
+  // walk and its arrays were a twentieth of a first square of 2000 terms.
   template <class LX, class LY>
   bool read(const LX& a, const LY& b) {
+    same_ = false;
+    if constexpr (std::is_same_v<LX, LY>)
+      if (a.getrootterm() == b.getrootterm()) {
+        same_ = true;
+        return one(a, x());
+      }
     return one(a, x()) && one(b, y());
   }
 
@@ -497,6 +506,7 @@ struct t_listread {
   }
   const bool mine_;
   t_side own_[2];
+  bool same_ = false;
 };
 using t_dblread = t_listread<double>;
 

@@ -2,6 +2,7 @@
 // its files, in one place.
 #include "polynomials/polynomials_startup.h"
 #include "polynomials/polr_flatmul.h"
+#include "polynomials/polr_powerbound.h"
 #include "runtime/objects/objects.h"
 
 void polynomials_startup() {
@@ -12,4 +13,6 @@ void polynomials_startup() {
   zlk_id_register_typeinit(ZLK_IDINIT_POLEVAL, poleval_vtable_init);
   // series of numeric polynomial leaves multiplied whole
   polr_flatmul_register();
+  // their terms read where they lie by the size bound of powers
+  polr_powerbound_register();
 }

@@ -385,8 +385,11 @@ size_t t_termslab::alloc_many(void** out, size_t n) {
 }
 
 // No freed node of the thread's block: one from the list taken from the
-// pool, or a node cut.
-__attribute__((noinline)) void* t_termslab::alloc_more(t_local& L) {
+// pool, or a node cut. It starts on a line of 64 bytes, whatever code comes
+// before it: 16 bytes in, where code added to the numeric polynomials moved
+// it, its own time in the product of two sparse series of 6,188 terms
+// (sparse12) rose by a sixth and the product's by 2%.
+__attribute__((noinline, aligned(64))) void* t_termslab::alloc_more(t_local& L) {
   if (!L.cache && (L.look || (L.cut & (kLookPool - 1)) == 0 || L.cur == L.end)) take_pooled(L);
   if (L.nfree) return take_lowest(L, m_size);
   if (L.cache) {

@@ -30,6 +30,8 @@ namespace {
 
 t_power_keptranges_fn s_keptranges = nullptr;
 ZLK_HOOKSLOT("zlk_power_setkeptranges", s_keptranges);
+t_power_leafreader_fn s_leafreader = nullptr;
+ZLK_HOOKSLOT("zlk_power_setleafreader", s_leafreader);
 
 // The exponents of one variable over x's terms (0 in a term without it).
 struct t_span {
@@ -155,19 +157,24 @@ struct t_operand {
     return a;
   }
 
-  // The number's facts; the modulus of an exact one (zero for the others).
-  t_modsum number(const coef& c) {
-    const int k = (unsigned char)c.flag;
+  // The facts of a number of kind k but its size; whether it is exact.
+  bool kindfacts(int k) {
     const t_coefkind_row* row = coefkind_row(k);
     if (!coefkind_isnumber(k) || !row) {
       sized = false;
       width = std::max(width, double(sizeof(coef)));
-      return {};
+      return false;
     }
     width = std::max(width, double(row->width));
     complex = complex || row->form == t_coefkind_form::cplx;
-    if (row->sort != t_coefkind_sort::exact) {
-      exact = false;
+    if (row->sort == t_coefkind_sort::exact) return true;
+    exact = false;
+    return false;
+  }
+  // The number's facts; the modulus of an exact one (zero for the others).
+  t_modsum number(const coef& c) {
+    const int k = (unsigned char)c.flag;
+    if (!kindfacts(k)) {
       if (k == BH_FPMP) floatbits = std::max(floatbits, double(mpfr_get_prec(fpmpof(c))));
       if (k == BH_ZFPMP) floatbits = std::max(floatbits, double(mpc_get_prec(zfpmpof(c))));
       return {};
@@ -201,24 +208,89 @@ struct t_operand {
     if (terms) spans.back().see(0);
   }
 
+  // The exponent of v on the path.
+  int64_t pathdegree(const t_variable* v) const {
+    int64_t d = 0;
+    for (const auto& [w, e] : path)
+      if (w == v) d = e;
+    return d;
+  }
+  // One term counted, of weight the sum of its exponents' moduli in the
+  // bounded variables and of number's modulus m.
+  void counted(int64_t weight, const t_modsum& m) {
+    ++terms;
+    if (weight == 0) l1zero.add(m);
+    else l1rest.add(m);
+  }
   // One term: its number and its exponents besides those of the path.
   template <class Exponent>
   void term(const coef& c, Exponent exponent) {
     if (zlk_iszero(c)) return;
     int64_t weight = 0;
     for (t_span& s : spans) {
-      int64_t d = 0;
-      for (const auto& [v, e] : path)
-        if (v == s.var) d = e;
-      d += exponent(s.var);
+      const int64_t d = pathdegree(s.var) + exponent(s.var);
       if (bounded(s.var)) weight += d < 0 ? -d : d;
       s.see(d);
     }
-    ++terms;
-    const t_modsum m = number(c);
-    if (weight == 0) l1zero.add(m);
-    else l1rest.add(m);
+    counted(weight, number(c));
   }
+
+  // The terms of a leaf as its kind's reader hands them: what term() makes of
+  // them, the exponents of the other variables, the same for every term of
+  // the leaf, seen once at its first term. The leaf's variable is entered at
+  // its first term of a degree other than 0, as the term walk enters it.
+  struct t_leafreading final : t_power_leafterms {
+    t_operand& op;
+    const t_variable* var = nullptr;
+    bool started = false, bounded = false;
+    int64_t rest = 0;   // the weight of the other variables
+    int64_t base = 0;   // the path's exponent of var
+    size_t at = SIZE_MAX;  // var's span, once entered
+    int kind = -1;         // the kind whose facts were taken (a search of the kinds' rows)
+    explicit t_leafreading(t_operand& o) : op(o) {}
+    void variable(const t_variable* v) override { var = v; }
+    size_t spanof(const t_variable* v) const {
+      for (size_t i = 0; i < op.spans.size(); ++i)
+        if (op.spans[i].var == v) return i;
+      return SIZE_MAX;
+    }
+    // sees the term's exponents; its weight
+    int64_t degree(int64_t d) {
+      if (!started) {
+        started = true;
+        for (t_span& s : op.spans) {
+          if (s.var == var) continue;
+          const int64_t e = op.pathdegree(s.var);
+          if (op.bounded(s.var)) rest += e < 0 ? -e : e;
+          s.see(e);
+        }
+        base = op.pathdegree(var);
+        bounded = op.bounded(var);
+        at = spanof(var);
+      }
+      if (at == SIZE_MAX && d != 0) {
+        op.enter(var);
+        at = spanof(var);
+      }
+      if (at == SIZE_MAX) return rest;
+      const int64_t e = base + d;
+      op.spans[at].see(e);
+      return rest + (bounded ? (e < 0 ? -e : e) : 0);
+    }
+    void facts(int k) {
+      if (k != kind) op.kindfacts(kind = k);
+    }
+    void exact(int64_t d, const __mpz_struct* num, const __mpz_struct* den) override {
+      const int64_t w = degree(d);
+      facts(den ? BH_RATMP : BH_INTMP);
+      op.counted(w, op.exactpart(num, den));
+    }
+    void inexact(int64_t d, int k) override {
+      const int64_t w = degree(d);
+      facts(k);
+      op.counted(w, {});
+    }
+  };
 
   // A leaf that is no number gives its terms through its kind's term walk,
   // with the box its products keep.
@@ -245,6 +317,10 @@ struct t_operand {
         }
       kept.push_back(t_kept{v, lo, hi});
     });
+    if (coefkind_isnumpoly(k) && s_leafreader) {
+      t_leafreading reading(*this);
+      if (s_leafreader(c, reading)) return;
+    }
     // one record over the context's variables serves every leaf
     if (!info) {
       std::vector<const t_variable*> vars;
@@ -410,3 +486,4 @@ bool zlk_power_sizefits(t_cctx* ctx, const coef& x, unsigned int n) {
 }
 
 void zlk_power_setkeptranges(t_power_keptranges_fn f) { s_keptranges = f; }
+t_power_leafreader_fn zlk_power_setleafreader(t_power_leafreader_fn f) { return std::exchange(s_leafreader, f); }
