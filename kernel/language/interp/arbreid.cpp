@@ -197,7 +197,7 @@ struct t_foundslot {
   t_arbreid** tree;
   char text[24];
 };
-constexpr unsigned FOUND_BITS = 7;
+constexpr unsigned FOUND_BITS = 6;
 constexpr size_t FOUND_SLOTS = size_t(1) << FOUND_BITS;
 // One table a thread: the slots are written without a lock.
 thread_local t_foundslot tl_found[FOUND_SLOTS];
@@ -219,15 +219,13 @@ t_identificateur_syntaxe recherche_id_remembered(t_cctx* cctx, const char* name)
   t_foundslot& s = tl_found[found_index(name)];
   if (s.key == name && s.generation == generation && s.cctx == cctx && same_text(s.text, name))
     return t_identificateur_syntaxe(s.node ? s.node->getName() : name, s.node, s.tree);
-  t_identificateur_syntaxe ids = scoped_search(cctx, name, false);
-  const size_t n = strlen(name);
-  // another thread may have changed a shared table during the walk
-  if (n >= sizeof s.text || zlk_genarbre_generation() != generation) {
-    s.key = nullptr;
-    return ids;
-  }
-  memcpy(s.text, name, n + 1);
-  s.key = name;
+  const t_identificateur_syntaxe ids = scoped_search(cctx, name, false);
+  // the text copied in the pass that measures it: most names are short
+  size_t n = 0;
+  while (n < sizeof s.text && (s.text[n] = name[n]) != 0) ++n;
+  // a text too long for its slot is not remembered, nor an answer found while
+  // another thread changed a shared table
+  s.key = n < sizeof s.text && zlk_genarbre_generation() == generation ? name : nullptr;
   s.generation = generation;
   s.cctx = cctx;
   s.node = ids.getNode();

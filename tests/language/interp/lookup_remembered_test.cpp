@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const s_pool[] = {"a", "b", "c", "i", "x", "loc", "pl", "fresh"};
+const char* const s_pool[] = {"a", "b", "c", "k", "x", "loc", "pl", "fresh"};
 
 struct t_compared {
   long nodes = 0;
@@ -46,37 +46,42 @@ void lookup_cases(const char* home) {
   FILE* f = fopen(lib.c_str(), "w");
   child_check(f != nullptr, 3);
   // a file's private names, one of them made inside a loop of the file
-  child_check(fputs("private a, loc; a = 5$ loc = a$ b = a + loc$ for i = 1 to 2 { c = a + i$ };\n", f) >= 0, 4);
+  child_check(fputs("private a, loc; a = 5$ loc = a$ b = a + loc$ for k = 1 to 2 { c = a + k$ };\n", f) >= 0, 4);
   child_check(fclose(f) == 0, 5);
   child_run(
       "macro pl[v] { private a; a = v$ b = a + 1$ return a; };"
       "macro pr[k] { if (k > 0) then { private c; c = k$ return %pr[k-1] + c; }; return 0; };"
-      "macro pall { private _ALL; a = 3$ loc = a$ return loc; };",
+      "macro pall { private _ALL; a = 3$ loc = a$ return loc; };"
+      "macro pnone { return 1; };",
       6);
   const std::string include = "include \"" + lib + "\"$";
-  const std::string statements[] = {
-      "a = 1$",
-      "b = 2$",
-      "c = a$",
-      "x = (1 + y)^2$",
-      "i = 7$",
-      "delete(a)$",
-      "delete(b)$",
-      "delete(c)$",
-      "delete(i)$",
-      "for i = 1 to 2 { a = i$ };",
-      "for i = 1 to 3 { private a; a = i$ b = a$ };",
-      "for i = 1 to 2 { private c; c = i$ for i = 1 to 2 { c = c + i$ }; };",
-      "b = %pl[2]$",
-      "c = %pr[3]$",
-      "a = %pall$",
-      "macro pl[v] { return v + 1; };",
-      "macro pl[v] { private a; a = v$ b = a + 1$ return a; };",
-      "pl = 4$",
-      "dim c[1:2]$",
-      "loc = x$",
-      "fresh = a + b$",
-      include,
+  struct {
+    std::string text;
+    bool mayfail;  // a name deleted twice, an array declared twice
+  } const statements[] = {
+      {"a = 1$", false},
+      {"b = 2$", false},
+      {"c = a$", false},
+      {"x = (1 + y)^2$", false},
+      {"k = 7$", false},
+      {"delete(a)$", true},
+      {"delete(b)$", true},
+      {"delete(c)$", true},
+      {"delete(k)$", true},
+      {"for k = 1 to 2 { a = k$ };", false},
+      {"for k = 1 to 3 { private a; a = k$ b = a$ };", false},
+      {"for k = 1 to 2 { private c; c = k$ for k = 1 to 2 { c = c + k$ }; };", false},
+      {"fresh = %pl[2]$", false},
+      {"c = %pr[3]$", false},
+      // a procedure without locals hides the loop's names all the same
+      {"for k = 1 to 2 { private c; c = k$ b = %pnone + c$ };", false},
+      {"a = %pall$", false},
+      {"macro pl[v] { return v + 1; };", false},
+      {"macro pl[v] { private a; a = v$ b = a + 1$ return a; };", false},
+      {"dim c[1:2]$", true},
+      {"loc = x$", false},
+      {"fresh = a + b$", false},
+      {include, false},
   };
   t_compared seen;
   t_cctx* cctx = t_cctx::getLocalCctx();
@@ -85,8 +90,13 @@ void lookup_cases(const char* home) {
     std::mt19937 draw(seed);
     std::uniform_int_distribution<size_t> pick(0, std::size(statements) - 1);
     for (int n = 0; n < 150; ++n) {
+      const auto& st = statements[pick(draw)];
       zlk_seterrorflag(0);
-      zelk(statements[pick(draw)].c_str());  // a name deleted twice is an error: the run goes on
+      zelk(st.text.c_str());
+      if (zlk_errorflag() && !st.mayfail) {
+        fprintf(stderr, "refused: %s\n", st.text.c_str());
+        exit(9);
+      }
       zlk_seterrorflag(0);
       compare_all(cctx, seen);
       if (seen.differ) {
