@@ -342,11 +342,11 @@ void supprime_symbolearbre_id(t_cctx* cctx, t_arbreid** root) {
 
 void supprime_list_celpar(t_cctx* cctx, cellule_parametre*& names, t_arbreid** root) {
   if (!names) return;
-  zlk_genarbre_changed();  // the frame owns those names no more
   for (cellule_parametre* c = names; c; c = c->next)
     if (t_arbreid* node = zlk_genarbre_find(c->name, *root)) supprime_elt_arbre_id(cctx, node, 1, root);
   macro_detruit_parametre(names);
   names = nullptr;
+  zlk_genarbre_changed();  // the frame owns those names no more
 }
 
 list_arbre_id* list_arbre_id_add(t_arbreid* node, list_arbre_id* list) {

@@ -64,6 +64,8 @@ t_cctx::t_cctx()
       m_openmprun(true),
       m_privatesessionocas(nullptr) {
   startsettingcells();
+  // where a name was found in a context gone holds for none at its address
+  zlk_genarbre_changed();
 }
 
 // The start values of the table of words, then what the context derives from
@@ -78,8 +80,6 @@ void t_cctx::startsettingcells() {
   setModenumPrec(m_modenum_prec);
   clean_update();
   setOrder(m_order);
-  // where a name was found in a context gone holds for none at its address
-  zlk_genarbre_changed();
 }
 
 // Owners free only what this instance owns; members are destroyed in reverse
