@@ -184,6 +184,55 @@ t_arbreid* find_object(const t_idcommon* obj, t_arbreid* root) {
 
 t_identificateur_syntaxe recherche_id(t_cctx* cctx, const char* name) { return scoped_search(cctx, name, false); }
 
+namespace {
+// Where a name was found, for the context and the generation of the tables
+// then (zlk_genarbre_generation). The key is the address of the text looked
+// up, the text itself kept beside it: a later text at that address is another
+// name.
+struct t_foundslot {
+  const char* key;
+  uint64_t generation;
+  const t_cctx* cctx;
+  t_arbreid* node;
+  t_arbreid** tree;
+  char text[24];
+};
+constexpr unsigned FOUND_BITS = 6;
+constexpr size_t FOUND_SLOTS = size_t(1) << FOUND_BITS;
+// One table a thread: the slots are written without a lock.
+thread_local t_foundslot tl_found[FOUND_SLOTS];
+
+// Fibonacci hashing: the texts of a statement lie at a regular stride apart,
+// which the low bits of their addresses would fold onto a few slots.
+size_t found_index(const char* name) {
+  return size_t((uint64_t(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull) >> (64 - FOUND_BITS));
+}
+
+bool same_text(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+}  // namespace
+
+t_identificateur_syntaxe recherche_id_remembered(t_cctx* cctx, const char* name) {
+  const uint64_t generation = zlk_genarbre_generation();
+  t_foundslot& s = tl_found[found_index(name)];
+  if (s.key == name && s.generation == generation && s.cctx == cctx && same_text(s.text, name))
+    return t_identificateur_syntaxe(s.node ? s.node->getName() : name, s.node, s.tree);
+  const t_identificateur_syntaxe ids = scoped_search(cctx, name, false);
+  // the text copied in the pass that measures it: most names are short
+  size_t n = 0;
+  while (n < sizeof s.text && (s.text[n] = name[n]) != 0) ++n;
+  // a text too long for its slot is not remembered, nor an answer found while
+  // another thread changed a shared table
+  s.key = n < sizeof s.text && zlk_genarbre_generation() == generation ? name : nullptr;
+  s.generation = generation;
+  s.cctx = cctx;
+  s.node = ids.getNode();
+  s.tree = ids.getInsertTree();
+  return ids;
+}
+
 t_arbreid* recherche_symbole(t_cctx* cctx, const char* name) {
   return scoped_search(cctx, name, true).getNode();
 }
@@ -292,10 +341,12 @@ void supprime_symbolearbre_id(t_cctx* cctx, t_arbreid** root) {
 }
 
 void supprime_list_celpar(t_cctx* cctx, cellule_parametre*& names, t_arbreid** root) {
+  if (!names) return;
   for (cellule_parametre* c = names; c; c = c->next)
     if (t_arbreid* node = zlk_genarbre_find(c->name, *root)) supprime_elt_arbre_id(cctx, node, 1, root);
   macro_detruit_parametre(names);
   names = nullptr;
+  zlk_genarbre_changed();  // the frame owns those names no more
 }
 
 list_arbre_id* list_arbre_id_add(t_arbreid* node, list_arbre_id* list) {

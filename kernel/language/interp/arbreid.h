@@ -35,6 +35,10 @@ t_arbreid* init_elt_arbre_id(t_arbreid* node, t_idcommon* value);
 
 // Where the identifier of that name lives, or would be inserted.
 t_identificateur_syntaxe recherche_id(t_cctx* cctx, const char* name);
+// The same answer, remembered per thread and name while the generation of
+// the tables stands still (no table, frame or private name changed): the
+// evaluator's road, where a loop looks up the same names at every turn.
+t_identificateur_syntaxe recherche_id_remembered(t_cctx* cctx, const char* name);
 // Where that very object is held.
 t_identificateur_syntaxe recherche_id(t_cctx* cctx, const t_idcommon* obj);
 t_arbreid* recherche_symbole(t_cctx* cctx, const char* name);

@@ -103,11 +103,15 @@ t_privatefileid* zlk_fileprivateid_locate(t_cctx* cctx, const char* name) {
 }
 
 t_list_privatefileid* zlk_fileprivateid_list(t_cctx* cctx) {
-  if (!cctx->getPrivateFileId()) cctx->setPrivateFileId(new t_list_privatefileid);
+  if (!cctx->getPrivateFileId()) {
+    cctx->setPrivateFileId(new t_list_privatefileid);
+    zlk_genarbre_changed();  // where a private name is found
+  }
   return cctx->getPrivateFileId();
 }
 
 void zlk_fileprivateid_reset(t_cctx* cctx) {
   delete cctx->getPrivateFileId();
   cctx->setPrivateFileId(nullptr);
+  zlk_genarbre_changed();
 }

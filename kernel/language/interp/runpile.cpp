@@ -36,6 +36,8 @@ elt_runpile* tree_run_setpile(t_cctx* cctx, erunpile kind, const char* name, tre
   p->stack = previous ? previous->stack : nullptr;
   p->kind = kind;
   *cctx->getRunPile() = p;
+  // the frames decide where a name is found
+  zlk_genarbre_changed();
   return p;
 }
 
@@ -46,6 +48,7 @@ void tree_run_addstack(elt_runpile* pile) {
 
 void tree_run_removepile(t_cctx* cctx, elt_runpile* pile) {
   *cctx->getRunPile() = pile->previous;
+  zlk_genarbre_changed();
   supprime_list_celpar(cctx, pile->privatenames, &pile->locals);
   supprime_symbolearbre_id(cctx, &pile->locals);
   // a value returned where nobody takes it (a return at the top level of the
@@ -65,6 +68,8 @@ void tree_run_setsharedcode(elt_runpile* pile, treesharedcode* code) {
   treesharedcode_attach(code);
   treesharedcode_detach(pile->code);
   pile->code = code;
+  // a procedure's text names the file whose private names it sees
+  zlk_genarbre_changed();
 }
 
 void tree_run_setpile_entertry(elt_runpile* pile) { ++pile->trydepth; }

@@ -572,6 +572,8 @@ void privatepublic(t_cctx* cctx, int k, treeabs* node, bool isprivate) {
     return;
   }
   cellule_parametre* names = (*tag == kr_par) ? static_cast<cellule_parametre*>(value->p) : nullptr;
+  // the names made private or public change where a name is found
+  zlk_genarbre_changed();
   elt_runpile* target = tree_run_getpile(cctx);
   while (target && !isscope(target->kind)) target = target->previous;
   if (!target) {

@@ -226,7 +226,7 @@ void syntax2ref(t_cctx* cctx, absrun_enum* tag, absrun_data* value, const t_iden
 enum e_lookup { LOOKUP_SYMBOLE, LOOKUP_ALIASAFFECT, LOOKUP_ID };
 
 void lookup(t_cctx* cctx, const char* name, int i, bool unknownAllowed, e_lookup mode) {
-  t_identificateur_syntaxe ids = recherche_id(cctx, name);
+  t_identificateur_syntaxe ids = recherche_id_remembered(cctx, name);
   absrun_enum* tag;
   absrun_data* value;
   slot(cctx, i, tag, value);
@@ -275,7 +275,7 @@ void find_symboleid(t_cctx* cctx, char* name, int i, bool unknownAllowed) {
 }
 
 void find_symboleval_d(t_cctx* cctx, const char* name, int i, bool unknownAllowed) {
-  t_identificateur_syntaxe ids = recherche_id(cctx, name);
+  t_identificateur_syntaxe ids = recherche_id_remembered(cctx, name);
   t_genarbre<t_idcommon*>* node = ids.getNode();
   if (!node) return find_symbole(cctx, name, i, unknownAllowed);
   absrun_enum* tag;

@@ -3,11 +3,21 @@
 // stores no copy of it, only its first character, which a search compares
 // without reaching the item (a node keeps its item's name while in the tree).
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include "runtime/errors/zlk_error.h"
 #include "runtime/system/zlk_os.h"
+
+// Every change of a tree's shape (a node inserted, removed or freed) moves
+// this count on, and so does whatever else decides where a name is found (the
+// interpreter's frames and private names): an answer remembered with the
+// count it was found under holds while the count stands still. One count for
+// the process, as contexts on other threads may change the tables shared.
+inline constinit std::atomic<uint64_t> g_zlk_genarbre_generation{0};
+inline void zlk_genarbre_changed() { g_zlk_genarbre_generation.fetch_add(1, std::memory_order_relaxed); }
+inline uint64_t zlk_genarbre_generation() { return g_zlk_genarbre_generation.load(std::memory_order_relaxed); }
 
 // How the tree reads an item's name and disposes of an item. Element types
 // whose accessors are not getName()/destroy() specialise this.
@@ -194,6 +204,7 @@ void zlk_genarbre_rotation_droite_gauche(t_genarbre<T>** root, t_genarbre_init<T
 // the caller's and the tree is untouched).
 template <class T>
 t_genarbre<T>* zlk_genarbre_insert(T item, t_genarbre<T>** root) {
+  zlk_genarbre_changed();
   const char* key = zlk_genarbre_traits<T>::name(item);
   if (!*root) return *root = zlk_genarbre_create(item);
 
@@ -281,6 +292,7 @@ void zlk_genarbre_voidfunc(t_genarbre<T>* root, void (*f)(T)) {
 template <class T>
 void zlk_genarbre_destroy(t_genarbre<T>* root) {
   if (!root) return;
+  zlk_genarbre_changed();
   zlk_genarbre_destroy(root->left);
   zlk_genarbre_destroy(root->right);
   zlk_genarbre_traits<T>::destroy(root->data);
@@ -413,6 +425,7 @@ void find_and_movefromarbre_elt_arbre(t_genarbre<T>** link, t_genarbre<T>* n, in
 // Removes the node and frees it; its item becomes the caller's.
 template <class T>
 void zlk_genarbre_movefromarbre(t_genarbre<T>** root, t_genarbre<T>* n) {
+  zlk_genarbre_changed();
   int height_decreased = 0;
   find_and_movefromarbre_elt_arbre(root, n, height_decreased);
 }

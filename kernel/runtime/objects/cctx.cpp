@@ -64,6 +64,8 @@ t_cctx::t_cctx()
       m_openmprun(true),
       m_privatesessionocas(nullptr) {
   startsettingcells();
+  // where a name was found in a context gone holds for none at its address
+  zlk_genarbre_changed();
 }
 
 // The start values of the table of words, then what the context derives from
@@ -87,6 +89,7 @@ void t_cctx::startsettingcells() {
 t_cctx::~t_cctx() {
   if (s_privatecctx == this) setLocalCctx(m_parent);
   cst_destroy();
+  zlk_genarbre_changed();
 }
 
 // ---- copies ----
@@ -132,6 +135,7 @@ t_cctx* t_cctx::copyfrom(t_cctx* c) {
   m_userlibrarypath.setnotOwner();
   m_readoptions_history.setnotOwner();
   cst_setnull();
+  zlk_genarbre_changed();  // the frames and private names of another context
   return this;
 }
 
