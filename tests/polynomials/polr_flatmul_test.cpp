@@ -27,8 +27,6 @@ namespace {
 
 bool same(const coef& a, const coef& b, bool by_value = false) { return polr_same_series(a, b, by_value); }
 
-enum t_numbers { kDoubles, kIntegers, kFractions };
-
 struct t_shape {
   const char* what;
   unsigned vars;  // bit k: variable k appears (the last, t, is the leaves')
@@ -37,39 +35,9 @@ struct t_shape {
   int whole;  // the flat product takes it (1) or not (0); -1: too few pairs, maybe
 };
 
-// A random series over the variables of mask, in the context's mode and
-// numeric mode: each term a number times the mode's monomials, exponents
-// from lo (negative degrees) to 4.
-coef random_series(t_cctx* ctx, std::mt19937& g, t_variable* const* v, unsigned mask, int terms, t_numbers nums,
-                   int lo) {
-  const char kind = (char)mode_getcoefflag(ctx);
-  std::uniform_int_distribution<int> deg(lo, 4), val(-9, 9), den(0, 3);
-  const int dens[] = {1, 2, 3, 5};
-  coef r = coef_zero();
-  for (int i = 0; i < terms; ++i) {
-    int c = val(g);
-    if (c == 0) c = 1;
-    const int d = dens[den(g)];
-    coef t = nums == kDoubles ? doublcoef(c) : nums == kIntegers || d == 1 ? intmp_ll2coef(c) : ratmp_numdenll2coef(c, d);
-    for (int j = 0; j < 4; ++j) {
-      if (!(mask >> j & 1)) continue;
-      if (const int e = deg(g))
-        t = zlk_mulcoef(ctx, coef_kindrec(kind).crecoef(kind, v[j], e), 0, t, 0, {.par = 0});
-    }
-    zlk_inccoef_seq(ctx, &r, &t);
-  }
-  return r;
-}
-
-// The seed from ZELK_SEED when set (to replay a failure), else a fresh one.
-unsigned seed_of() {
-  const char* s = getenv("ZELK_SEED");
-  return s ? (unsigned)strtoul(s, nullptr, 10) : std::random_device{}();
-}
-
 void products(const char* home) {
   t_cctx* ctx = child_started_cctx(home);
-  const unsigned seed = seed_of();
+  const unsigned seed = polr_seed_of();
   fprintf(stderr, "seed %u\n", seed);
   t_variable x("x"), y("y"), z("z"), t("t");
   t_variable* const vars[4] = {&x, &y, &z, &t};
@@ -97,7 +65,7 @@ void products(const char* home) {
           auto make = [&](int m, unsigned sd, unsigned mask, int terms) {
             ctx->setMode(m);
             std::mt19937 h(sd);
-            return random_series(ctx, h, vars, mask, terms, nums, lo);
+            return polr_random_series(ctx, h, vars, mask, terms, nums, {lo, 4, 9, 4});
           };
           // the POLY product, read in the leaf mode
           coef pa = make(mode[1], sa, s.vars, s.terms), pb = make(mode[1], sb, s.other, s.terms);

@@ -26,37 +26,6 @@
 
 namespace {
 
-enum t_numbers { kDoubles, kIntegers, kFractions };
-
-// A random series over the variables of mask (bit k: variable k; the last,
-// t, the leaves'), in the context's mode and numeric mode: each term a number
-// times the mode's monomials, exponents from lo to dmax.
-coef random_series(t_cctx* ctx, std::mt19937& g, t_variable* const* v, unsigned mask, int terms, t_numbers nums,
-                   int lo, int dmax) {
-  const char kind = (char)mode_getcoefflag(ctx);
-  std::uniform_int_distribution<int> deg(lo, dmax), val(-999, 999), den(0, 4);
-  const int dens[] = {1, 2, 3, 5, 7};
-  coef r = coef_zero();
-  for (int i = 0; i < terms; ++i) {
-    int c = val(g);
-    if (c == 0) c = 1;
-    const int d = dens[den(g)];
-    coef t = nums == kDoubles ? doublcoef(c) : nums == kIntegers || d == 1 ? intmp_ll2coef(c) : ratmp_numdenll2coef(c, d);
-    for (int j = 0; j < 4; ++j) {
-      if (!(mask >> j & 1)) continue;
-      if (const int e = deg(g))
-        t = zlk_mulcoef(ctx, coef_kindrec(kind).crecoef(kind, v[j], e), 0, t, 0, {.par = 0});
-    }
-    zlk_inccoef_seq(ctx, &r, &t);
-  }
-  return r;
-}
-
-unsigned seed_of() {
-  const char* s = getenv("ZELK_SEED");
-  return s ? (unsigned)strtoul(s, nullptr, 10) : std::random_device{}();
-}
-
 coef power(const coef& x, unsigned n) {
   coef base = copycoef(x), e = intmp_ll2coef(n);
   return coef_rec(e).exponentiation(&base, &e);
@@ -64,7 +33,7 @@ coef power(const coef& x, unsigned n) {
 
 void bounds_and_powers(const char* home) {
   t_cctx* ctx = child_started_cctx(home);
-  const unsigned seed = seed_of();
+  const unsigned seed = polr_seed_of();
   fprintf(stderr, "seed %u\n", seed);
   t_variable x("x"), y("y"), z("z"), t("t");
   t_variable* const vars[4] = {&x, &y, &z, &t};
@@ -102,7 +71,7 @@ void bounds_and_powers(const char* home) {
           auto make = [&](int m) {
             ctx->setMode(m);
             std::mt19937 h(sd);
-            return random_series(ctx, h, vars, s.vars, s.terms, nums, lo, s.dmax);
+            return polr_random_series(ctx, h, vars, s.vars, s.terms, nums, {lo, s.dmax, 999, 5});
           };
           coef p = make(mode[1]);
           coef a = make(mode[0]);
