@@ -772,8 +772,11 @@ size_t resident_pages(void* p) {
 // own thread runs), and more nodes fault in windows that keep within twice
 // what they use; a thread's later blocks are faulted in whole when taken.
 TEST(TermSlab, OnlyLaterBlocksOfAThreadAreFaultedInAhead) {
-  static t_termslab* own = new t_termslab(64);
-  t_termslab& s = *own;
+  // a slab of its own each run: a slab lives as long as the process, and
+  // the spare blocks of an earlier run (--gtest_repeat) are faulted in
+  static std::vector<t_termslab*> runs;
+  runs.push_back(new t_termslab(64));
+  t_termslab& s = *runs.back();
   const size_t page = (size_t)sysconf(_SC_PAGESIZE);
   void* here = s.alloc();
   ASSERT_NE(here, nullptr);
