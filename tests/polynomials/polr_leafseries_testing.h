@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdlib>
 #include <random>
+#include <string>
 #include "coef/coefarithm.h"
 #include "coef/coefutil.h"
 #include "coef/coefvtable.h"
@@ -71,4 +72,11 @@ inline coef polr_random_series(t_cctx* ctx, std::mt19937& g, t_variable* const* 
 inline unsigned polr_seed_of() {
   const char* s = getenv("ZELK_SEED");
   return s ? (unsigned)strtoul(s, nullptr, 10) : std::random_device{}();
+}
+
+// A case's name in a failure's message: the leaf mode, the numbers, the shape.
+inline std::string polr_case_name(int leafmode, t_numbers nums, const char* shape, int lo, unsigned seed) {
+  return std::string(leafmode == ZLK_MODE_POLYV ? "POLYV" : "POLPV") + ", " +
+         (nums == kDoubles ? "doubles" : nums == kIntegers ? "integers" : "fractions") + ", " + shape +
+         (lo ? ", negative degrees" : "") + " (seed " + std::to_string(seed) + ")";
 }

@@ -62,10 +62,7 @@ void bounds_and_powers(const char* home) {
     for (t_numbers nums : {kDoubles, kIntegers, kFractions})
       for (const t_shape& s : shapes)
         for (int lo : {0, -2}) {
-          const std::string what = std::string(mode[0] == ZLK_MODE_POLYV ? "POLYV" : "POLPV") + ", " +
-                                   (nums == kDoubles ? "doubles" : nums == kIntegers ? "integers" : "fractions") +
-                                   ", " + s.what + (lo ? ", negative degrees" : "") + " (seed " +
-                                   std::to_string(seed) + ")";
+          const std::string what = polr_case_name(mode[0], nums, s.what, lo, seed);
           const unsigned sd = (unsigned)g();
           ctx->setModenum(nums == kDoubles ? NUMDBL : NUMRATMP);
           auto make = [&](int m) {
